@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+// The exception kinds the program raises. An operation that cannot go on shows its message
+// and throws EAbort, which the guard at the event-loop boundary swallows; every other kind
+// reaches the error mapper, which turns it into a Chinese message by its class.
+class Exception : public std::exception {
+public:
+    explicit Exception(QString message = {}) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    const QString& message() const { return m_message; }
+    const char* what() const noexcept override { return m_utf8.constData(); }
+    // The class name the error box shows in front of the message.
+    virtual QString className() const { return QStringLiteral("Exception"); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// The silent abort: the message, if any, has been shown already.
+class EAbort : public Exception {
+public:
+    EAbort() : Exception(QStringLiteral("Operation aborted")) {}
+    QString className() const override { return QStringLiteral("EAbort"); }
+};
+
+// A text that is not a valid number or date.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+    QString className() const override { return QStringLiteral("EConvertError"); }
+};
+
+// A value outside its range, or an index outside a list.
+class ERangeError : public Exception {
+public:
+    using Exception::Exception;
+    QString className() const override { return QStringLiteral("ERangeError"); }
+};
+
+// Throws the silent abort.
+[[noreturn]] inline void Abort()
+{
+    throw EAbort();
+}

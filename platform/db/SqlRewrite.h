@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The statements are written in the original engine's local SQL. SQLite lacks two of its
+// constructs; this one step, run on every statement before it is prepared, turns them into
+// SQLite's, outside quoted literals:
+//   EXTRACT(YEAR|MONTH|DAY FROM x)  ->  CAST(strftime('%Y'|'%m'|'%d', x) AS INTEGER)
+//   SUBSTRING(x FROM a FOR b)       ->  substr(x, a, b)
+QString RewriteSql(const QString& sql);
+
+// The names of the :NAME placeholders of a statement, outside quoted literals, in order of
+// first appearance, without the colon.
+QStringList SqlParamNames(const QString& sql);

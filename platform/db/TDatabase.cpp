@@ -1,0 +1,248 @@
+#include "platform/db/TDatabase.h"
+
+#include "platform/db/DbErrors.h"
+#include "platform/db/SqlRewrite.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TSession.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <map>
+#include <memory>
+
+namespace {
+
+std::map<QString, std::unique_ptr<TDatabase>>& registry()
+{
+    static std::map<QString, std::unique_ptr<TDatabase>> databases;
+    return databases;
+}
+
+EDBEngineError openError(const QString& text)
+{
+    DbEngineErrorEntry e;
+    e.errorCode = EDBEngineError::OpenFailed;
+    e.category = int(e.errorCode >> 8);
+    e.subCode = int(e.errorCode & 0xFF);
+    e.message = text;
+    return EDBEngineError(text, {e});
+}
+
+} // namespace
+
+TDatabase::TDatabase(QString name, QString folder) : m_name(std::move(name)), m_folder(std::move(folder)) {}
+
+TDatabase::~TDatabase()
+{
+    close();
+}
+
+TDatabase& TDatabase::open(const QString& databaseName, const QString& alias)
+{
+    if (TDatabase* db = find(databaseName))
+        return *db;
+    const QString folder = TSession::aliasPath(alias);
+    if (folder.isEmpty())
+        throw openError(QStringLiteral("Alias not found: ") + alias);
+    std::unique_ptr<TDatabase> db(new TDatabase(databaseName, folder));
+    db->openConnection();
+    TDatabase& ref = *db;
+    registry()[databaseName] = std::move(db);
+    return ref;
+}
+
+TDatabase& TDatabase::byName(const QString& databaseName)
+{
+    if (TDatabase* db = find(databaseName))
+        return *db;
+    if (databaseName == TSession::MainDatabaseName)
+        return open(databaseName, TSession::MainAlias);
+    throw openError(QStringLiteral("Unknown database: ") + databaseName);
+}
+
+TDatabase* TDatabase::find(const QString& databaseName)
+{
+    auto it = registry().find(databaseName);
+    return it == registry().end() ? nullptr : it->second.get();
+}
+
+void TDatabase::closeAll()
+{
+    registry().clear();
+}
+
+QString TDatabase::filePath() const
+{
+    return TSession::databaseFile(m_folder);
+}
+
+QSqlDatabase TDatabase::connection() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+void TDatabase::openConnection()
+{
+    const QString file = filePath();
+    // SQLite would create a missing file; a missing database is an installation fault.
+    if (!QFileInfo(file).isFile())
+        throw openError(QStringLiteral("Database file not found: ") + file);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        const EDBEngineError error = EDBEngineError::fromSqlError(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw error;
+    }
+    // One complete file in the database folder at every moment, so that a backup can archive
+    // it as it is, with nothing left beside it.
+    exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    exec(QStringLiteral("PRAGMA synchronous=FULL"));
+}
+
+QSqlQuery TDatabase::prepare(const QString& sql) const
+{
+    QSqlQuery query(connection());
+    if (!query.prepare(RewriteSql(sql)))
+        throw EDBEngineError::fromSqlError(query.lastError());
+    return query;
+}
+
+void TDatabase::execPrepared(QSqlQuery& query)
+{
+    if (!query.exec())
+        throw EDBEngineError::fromSqlError(query.lastError());
+}
+
+QSqlQuery TDatabase::exec(const QString& sql, const QVariantList& positional) const
+{
+    QSqlQuery query = prepare(sql);
+    for (const QVariant& v : positional)
+        query.addBindValue(v);
+    execPrepared(query);
+    return query;
+}
+
+QSqlQuery TDatabase::exec(const QString& sql, const QVariantHash& named) const
+{
+    QSqlQuery query = prepare(sql);
+    for (auto it = named.cbegin(); it != named.cend(); ++it)
+        query.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
+    execPrepared(query);
+    return query;
+}
+
+void TDatabase::beginTransaction()
+{
+    if (m_transactionDepth == 0)
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        exec(QStringLiteral("SAVEPOINT qv_%1").arg(m_transactionDepth));
+    ++m_transactionDepth;
+}
+
+void TDatabase::commitTransaction()
+{
+    if (m_transactionDepth == 0)
+        return;
+    if (m_transactionDepth == 1)
+        exec(QStringLiteral("COMMIT"));
+    else
+        exec(QStringLiteral("RELEASE SAVEPOINT qv_%1").arg(m_transactionDepth - 1));
+    --m_transactionDepth;
+}
+
+void TDatabase::rollbackTransaction()
+{
+    if (m_transactionDepth == 0)
+        return;
+    --m_transactionDepth;
+    if (m_transactionDepth == 0) {
+        exec(QStringLiteral("ROLLBACK"));
+    } else {
+        exec(QStringLiteral("ROLLBACK TO SAVEPOINT qv_%1").arg(m_transactionDepth));
+        exec(QStringLiteral("RELEASE SAVEPOINT qv_%1").arg(m_transactionDepth));
+    }
+}
+
+void TDatabase::registerDataSet(TDataSet* dataSet)
+{
+    if (!m_dataSets.contains(dataSet))
+        m_dataSets.append(dataSet);
+}
+
+void TDatabase::unregisterDataSet(TDataSet* dataSet)
+{
+    m_dataSets.removeAll(dataSet);
+}
+
+void TDatabase::closeDataSets()
+{
+    const QList<TDataSet*> open = m_dataSets;
+    for (TDataSet* ds : open)
+        ds->Close();
+}
+
+void TDatabase::loadCatalog() const
+{
+    m_catalog.clear();
+    QSqlQuery tables(connection());
+    tables.setForwardOnly(true);
+    if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') ORDER BY name")))
+        throw EDBEngineError::fromSqlError(tables.lastError());
+    QStringList names;
+    while (tables.next())
+        names << tables.value(0).toString();
+    for (const QString& table : names) {
+        QSqlQuery info(connection());
+        info.setForwardOnly(true);
+        if (!info.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)))
+            continue;
+        while (info.next()) {
+            const QString column = info.value(1).toString().toUpper();
+            m_catalog[column].append({table.toUpper(), ParseDeclaredType(info.value(2).toString())});
+        }
+    }
+    m_catalogLoaded = true;
+}
+
+void TDatabase::reloadCatalog()
+{
+    m_catalogLoaded = false;
+}
+
+ColumnType TDatabase::columnType(const QString& column, const QString& preferredTable) const
+{
+    if (!m_catalogLoaded)
+        loadCatalog();
+    const auto it = m_catalog.constFind(column.toUpper());
+    if (it == m_catalog.cend() || it->isEmpty())
+        return {};
+    if (!preferredTable.isEmpty()) {
+        const QString table = preferredTable.toUpper();
+        for (const CatalogEntry& e : *it)
+            if (e.table == table)
+                return e.type;
+    }
+    // Prefer a table's declaration over a view's (views declare no sizes).
+    for (const CatalogEntry& e : *it)
+        if (e.type.type != TFieldType::ftUnknown)
+            return e.type;
+    return it->first().type;
+}
+
+void TDatabase::close()
+{
+    closeDataSets();
+    m_transactionDepth = 0;
+    m_catalogLoaded = false;
+    if (QSqlDatabase::contains(m_name)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/db/FieldTypes.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+class TDataSet;
+
+// A connection to one database folder, known by its database name. The routines and
+// datasets of the program name the database ("REVOdoridovEdazEzuz"); the connection is
+// opened from the alias the first time it is asked for.
+class TDatabase {
+public:
+    TDatabase(const TDatabase&) = delete;
+    TDatabase& operator=(const TDatabase&) = delete;
+    ~TDatabase();
+
+    // Opens (or returns the open) connection of the database name from the alias.
+    // Throws EDBEngineError when the alias or its database file is missing or unreadable.
+    static TDatabase& open(const QString& databaseName, const QString& alias);
+    // The open connection of that name; the main database is opened from its alias on demand.
+    static TDatabase& byName(const QString& databaseName);
+    static TDatabase* find(const QString& databaseName);
+    // Closes every connection (datasets first).
+    static void closeAll();
+
+    const QString& name() const { return m_name; }
+    const QString& folder() const { return m_folder; }
+    QString filePath() const;
+    QSqlDatabase connection() const;
+
+    // A query on this connection with the statement rewritten and prepared. Throws on error.
+    QSqlQuery prepare(const QString& sql) const;
+    // Runs a statement with positional or named values. Throws EDBEngineError on failure.
+    QSqlQuery exec(const QString& sql, const QVariantList& positional = {}) const;
+    QSqlQuery exec(const QString& sql, const QVariantHash& named) const;
+    // Runs a prepared query and throws EDBEngineError on failure.
+    static void execPrepared(QSqlQuery& query);
+
+    // Transactions nest: the outermost is BEGIN IMMEDIATE, inner ones are savepoints.
+    // Use TTransaction rather than these.
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+    bool inTransaction() const { return m_transactionDepth > 0; }
+
+    // Datasets open on this connection, so that they can all be closed at once.
+    void registerDataSet(TDataSet* dataSet);
+    void unregisterDataSet(TDataSet* dataSet);
+    void closeDataSets();
+
+    // The declared type of a column. A preferred table decides when several tables
+    // declare a column of that name differently.
+    ColumnType columnType(const QString& column, const QString& preferredTable = {}) const;
+    void reloadCatalog();
+
+    // Closes the datasets and the connection; the next byName() opens it again.
+    void close();
+
+private:
+    TDatabase(QString name, QString folder);
+    void openConnection();
+    void loadCatalog() const;
+
+    QString m_name;
+    QString m_folder;
+    int m_transactionDepth = 0;
+    QList<TDataSet*> m_dataSets;
+    struct CatalogEntry {
+        QString table;
+        ColumnType type;
+    };
+    mutable QHash<QString, QList<CatalogEntry>> m_catalog;
+    mutable bool m_catalogLoaded = false;
+};

@@ -1,0 +1,213 @@
+#include "platform/db/TQuery.h"
+
+#include "platform/db/DbErrors.h"
+#include "platform/db/RowCodec.h"
+#include "platform/db/SqlRewrite.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TUpdateSQL.h"
+
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlRecord>
+
+TQuery::TQuery() = default;
+
+TQuery::~TQuery()
+{
+    if (m_openOn)
+        m_openOn->unregisterDataSet(this);
+}
+
+void TQuery::SetSQLText(const QString& text)
+{
+    SQL = text.split(QLatin1Char('\n'));
+}
+
+TDatabase& TQuery::Database() const
+{
+    return TDatabase::byName(DatabaseName);
+}
+
+QString TQuery::WriteTable() const
+{
+    if (!UpdateTableName.isEmpty())
+        return UpdateTableName;
+    static const QRegularExpression single(QStringLiteral(R"(\bFROM\s+([A-Za-z_]\w*)\s*(?:$|WHERE\b|ORDER\b|GROUP\b))"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const auto m = single.match(SQLText().simplified());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QSqlQuery TQuery::bound(const QString& sql) const
+{
+    QSqlQuery query = Database().prepare(sql);
+    for (const QString& name : SqlParamNames(sql))
+        query.bindValue(QLatin1Char(':') + name, m_params.value(name.toUpper()));
+    return query;
+}
+
+int TQuery::ExecSQL()
+{
+    QSqlQuery query = bound(SQLText());
+    TDatabase::execPrepared(query);
+    return query.numRowsAffected();
+}
+
+namespace {
+
+ColumnType typeFromDriver(const QSqlField& field)
+{
+    switch (field.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return {TFieldType::ftInteger, 0};
+    case QMetaType::Double:
+        return {TFieldType::ftFloat, 0};
+    case QMetaType::QByteArray:
+        return {TFieldType::ftBlob, 0};
+    default:
+        return {TFieldType::ftString, 0};
+    }
+}
+
+} // namespace
+
+void TQuery::InternalOpen(QVector<ColumnDef>& columns, std::vector<QByteArray>& rows)
+{
+    TDatabase& db = Database();
+    QSqlQuery query = bound(SQLText());
+    query.setForwardOnly(true);
+    TDatabase::execPrepared(query);
+
+    const QSqlRecord record = query.record();
+    const int n = record.count();
+    const QString table = WriteTable();
+    columns.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        ColumnDef c;
+        c.name = record.fieldName(i);
+        c.type = db.columnType(c.name, table);
+        if (c.type.type == TFieldType::ftUnknown)
+            c.type = typeFromDriver(record.field(i));
+        columns.append(c);
+    }
+    while (query.next()) {
+        RowCodec::Builder row(n);
+        for (int i = 0; i < n; ++i)
+            row.add(query.value(i));
+        rows.push_back(row.finish());
+    }
+    db.registerDataSet(this);
+    m_openOn = &db;
+}
+
+void TQuery::InternalClose()
+{
+    if (m_openOn)
+        m_openOn->unregisterDataSet(this);
+    m_openOn = nullptr;
+}
+
+void TQuery::ApplyChange(TUpdateKind kind, const QVector<QVariant>& values, const QVector<QVariant>& oldValues)
+{
+    if (UpdateObject) {
+        QStringList names;
+        for (const ColumnDef& c : Columns())
+            names << c.name;
+        UpdateObject->Apply(Database(), kind, names, values, oldValues);
+        return;
+    }
+    writeLive(kind, values, oldValues);
+}
+
+void TQuery::writeLive(TUpdateKind kind, const QVector<QVariant>& values, const QVector<QVariant>& oldValues)
+{
+    const QString table = WriteTable();
+    if (table.isEmpty())
+        throw EDatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name));
+    TDatabase& db = Database();
+
+    // The table's own columns among the dataset's, and its key.
+    QSqlQuery info = db.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+    QStringList tableColumns, keyColumns;
+    while (info.next()) {
+        tableColumns << info.value(1).toString();
+        if (info.value(5).toInt() > 0)
+            keyColumns << info.value(1).toString();
+    }
+    QList<int> slots;
+    QStringList names;
+    for (int i = 0; i < Columns().size(); ++i) {
+        for (const QString& t : tableColumns) {
+            if (t.compare(Columns()[i].name, Qt::CaseInsensitive) == 0) {
+                slots << i;
+                names << t;
+            }
+        }
+    }
+    if (slots.isEmpty())
+        throw EDatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name));
+
+    QStringList where;
+    QVariantList whereValues;
+    for (int k = 0; k < names.size(); ++k) {
+        if (!keyColumns.isEmpty() && !keyColumns.contains(names[k], Qt::CaseInsensitive))
+            continue;
+        const QVariant& v = oldValues.value(slots[k]);
+        if (v.isNull()) {
+            where << names[k] + QStringLiteral(" IS NULL");
+        } else {
+            where << names[k] + QStringLiteral(" = ?");
+            whereValues << v;
+        }
+    }
+
+    QString sql;
+    QVariantList bind;
+    if (kind == TUpdateKind::ukInsert) {
+        QStringList marks;
+        for (int k = 0; k < names.size(); ++k) {
+            marks << QStringLiteral("?");
+            bind << values.value(slots[k]);
+        }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    } else if (kind == TUpdateKind::ukModify) {
+        QStringList sets;
+        for (int k = 0; k < names.size(); ++k) {
+            sets << names[k] + QStringLiteral(" = ?");
+            bind << values.value(slots[k]);
+        }
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QLatin1Char(',')), where.join(QLatin1String(" AND ")));
+        bind += whereValues;
+    } else {
+        sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where.join(QLatin1String(" AND ")));
+        bind = whereValues;
+    }
+    QSqlQuery q = db.exec(sql, bind);
+    if (kind != TUpdateKind::ukInsert && q.numRowsAffected() == 0) {
+        DbEngineErrorEntry e;
+        e.errorCode = EDBEngineError::RecordChanged;
+        e.category = int(e.errorCode >> 8);
+        e.subCode = int(e.errorCode & 0xFF);
+        e.message = QStringLiteral("Record changed by another user");
+        throw EDBEngineError(e.message, {e});
+    }
+}
+
+void TQuery::BeginApply()
+{
+    Database().beginTransaction();
+}
+
+void TQuery::EndApply(bool commit)
+{
+    if (commit) {
+        Database().commitTransaction();
+        return;
+    }
+    try {
+        Database().rollbackTransaction();
+    } catch (...) {
+        // The apply's own error is the one to report.
+    }
+}

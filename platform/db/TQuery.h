@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/db/TDataSet.h"
+#include "platform/db/TSession.h"
+
+#include <QMap>
+#include <QSqlQuery>
+#include <QStringList>
+
+class TDatabase;
+class TUpdateSQL;
+
+// The SQL query dataset: a SELECT on a named database, its rows held in memory. Without
+// cached updates a post writes at once; with them, changes wait for ApplyUpdates. Changes
+// are written by the update object's statements, or, without one, to the table the query
+// reads (UpdateTableName, or the single table after FROM) by its primary key.
+class TQuery : public TDataSet {
+public:
+    TQuery();
+    ~TQuery() override;
+
+    QString DatabaseName = TSession::MainDatabaseName;
+    QStringList SQL;
+    TUpdateSQL* UpdateObject = nullptr;
+    QString UpdateTableName;
+
+    QString SQLText() const { return SQL.join(QLatin1Char('\n')); }
+    void SetSQLText(const QString& text);
+
+    // Named parameters, bound to :NAME before the statement runs.
+    QVariant& ParamByName(const QString& name) { return m_params[name.toUpper()]; }
+    QVariant Param(const QString& name) const { return m_params.value(name.toUpper()); }
+    void ClearParams() { m_params.clear(); }
+
+    // Runs a statement that returns no rows; the number of rows it changed.
+    int ExecSQL();
+
+    TDatabase& Database() const;
+    // The table writes go to when there is no update object; empty when the statement
+    // reads several tables.
+    QString WriteTable() const;
+
+protected:
+    void InternalOpen(QVector<ColumnDef>& columns, std::vector<QByteArray>& rows) override;
+    void InternalClose() override;
+    void ApplyChange(TUpdateKind kind, const QVector<QVariant>& values, const QVector<QVariant>& oldValues) override;
+    void BeginApply() override;
+    void EndApply(bool commit) override;
+
+private:
+    QSqlQuery bound(const QString& sql) const;
+    void writeLive(TUpdateKind kind, const QVector<QVariant>& values, const QVector<QVariant>& oldValues);
+
+    QMap<QString, QVariant> m_params;
+    TDatabase* m_openOn = nullptr;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/db/TDataSet.h"
+
+#include <QStringList>
+
+class TDatabase;
+
+// The statements that write a cached dataset's changes: :COL stands for the new value of
+// column COL, :OLD_COL for the value the row had when it was read.
+class TUpdateSQL {
+public:
+    QStringList ModifySQL;
+    QStringList InsertSQL;
+    QStringList DeleteSQL;
+
+    QStringList& SQL(TUpdateKind kind);
+    const QStringList& SQL(TUpdateKind kind) const;
+
+    // Runs the statement of that kind. Throws EDBEngineError on a database error and
+    // EDatabaseError when a modify or delete finds no row.
+    void Apply(TDatabase& database, TUpdateKind kind, const QStringList& columns, const QVector<QVariant>& values,
+               const QVector<QVariant>& oldValues) const;
+};

@@ -1,0 +1,63 @@
+#include "platform/text/Gbk.h"
+
+#include <QList>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace Gbk {
+
+namespace {
+
+// GBK: ASCII takes one byte, everything else two (or is unrepresentable, counted as two).
+int charBytes(char32_t ucs4)
+{
+    return ucs4 < 0x80 ? 1 : 2;
+}
+
+} // namespace
+
+int byteLength(const QString& text)
+{
+    int bytes = 0;
+    for (char32_t c : text.toUcs4())
+        bytes += charBytes(c);
+    return bytes;
+}
+
+QString truncateToBytes(const QString& text, int maxBytes)
+{
+    if (maxBytes <= 0)
+        return {};
+    int bytes = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
+        const int n = charBytes(c);
+        if (bytes + n > maxBytes)
+            break;
+        bytes += n;
+        i += pair ? 2 : 1;
+    }
+    return text.left(i);
+}
+
+QByteArray encode(const QString& text, bool* ok)
+{
+    QStringEncoder encoder("GBK");
+    QByteArray out = encoder.encode(text);
+    if (ok)
+        *ok = encoder.isValid() && !encoder.hasError();
+    return out;
+}
+
+QString decode(const QByteArray& bytes, bool* ok)
+{
+    QStringDecoder decoder("GBK");
+    QString out = decoder.decode(bytes);
+    if (ok)
+        *ok = decoder.isValid() && !decoder.hasError();
+    return out;
+}
+
+} // namespace Gbk

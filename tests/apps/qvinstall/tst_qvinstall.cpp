@@ -1,0 +1,102 @@
+#include "platform/db/TSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The installer as a person runs it: a folder in, a database and an alias out, and an
+// existing database never overwritten by accident.
+class TestQvInstall : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    int run(const QStringList& args, QString* output = nullptr)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QV_ALIAS_FILE", m_dir.filePath("aliases.ini"));
+        p.setProcessEnvironment(env);
+        p.start(QVINSTALL_PATH, args);
+        p.waitForFinished(60000);
+        if (output)
+            *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        return p.exitCode();
+    }
+
+    QStringList tables(const QString& file)
+    {
+        QStringList names;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "inspect");
+            db.setDatabaseName(file);
+            db.open();
+            QSqlQuery q(db);
+            q.exec("SELECT name FROM sqlite_master WHERE type = 'table'");
+            while (q.next())
+                names << q.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase("inspect");
+        return names;
+    }
+
+private Q_SLOTS:
+    void installsTheTablesAndRegistersTheAlias()
+    {
+        const QString folder = m_dir.filePath("school/db");
+        QString out;
+        QCOMPARE(run({folder}, &out), 0);
+        const QString file = TSession::databaseFile(folder);
+        QVERIFY(QFileInfo(file).isFile());
+        QVERIFY(QFileInfo(m_dir.filePath("school/DataFile")).isDir());
+        const QStringList names = tables(file);
+        for (const char* t : {"SYS_USER_TABLE", "SYS_RIGHT_TABLE", "SYS_COMPOSE_TABLE", "SYS_PROGRAM_TABLE", "SYS_ID_TABLE",
+                              "SYS_COMPANY_TABLE", "SYS_STUDENTS_DBGRID_TABLE", "SYS_PRINT_NAME_TABLE", "SYS_BACK_TABLE",
+                              "QV_STUDENTS_TABLE", "QV_YEAR_CLASS_TABLE", "SYS_STUDENTS_FIELD_TABLE"})
+            QVERIFY2(names.contains(t), t);
+        qputenv("QV_ALIAS_FILE", m_dir.filePath("aliases.ini").toLocal8Bit());
+        QCOMPARE(TSession::aliasPath(TSession::MainAlias), QDir(folder).absolutePath());
+        qunsetenv("QV_ALIAS_FILE");
+    }
+
+    void secondRunWithoutForceRefusesAndChangesNothing()
+    {
+        const QString folder = m_dir.filePath("again/db");
+        QCOMPARE(run({folder}), 0);
+        const QString file = TSession::databaseFile(folder);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "mark");
+            db.setDatabaseName(file);
+            db.open();
+            QSqlQuery(db).exec("INSERT INTO SYS_BACK_TABLE (BACK_FILE) VALUES ('mark')");
+        }
+        QSqlDatabase::removeDatabase("mark");
+        const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        QString out;
+        QVERIFY(run({folder}, &out) != 0);
+        QVERIFY2(out.contains("--force"), qPrintable(out));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        f.close();
+        QCOMPARE(run({"--force", folder}), 0);
+        QVERIFY(!tables(file).isEmpty());
+    }
+
+    void unwritableFolderGetsAClearMessage()
+    {
+        if (QFileInfo("/proc").isWritable())
+            QSKIP("running with a writable /proc");
+        QString out;
+        QVERIFY(run({"/proc/qv-not-writable/db"}, &out) != 0);
+        QVERIFY2(out.contains("不能"), qPrintable(out));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQvInstall)
+#include "tst_qvinstall.moc"

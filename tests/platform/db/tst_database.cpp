@@ -1,0 +1,105 @@
+#include "platform/db/DbErrors.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
+#include "platform/db/TTransaction.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+class TestDatabaseConnection : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensByNameFromTheAlias()
+    {
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        TDatabase& main = TDatabase::byName(TSession::MainDatabaseName);
+        QCOMPARE(QDir(main.folder()).absolutePath(), QDir(db.databaseFolder()).absolutePath());
+        QVERIFY(TSession::aliasExists(TSession::MainAlias));
+        QCOMPARE(db.value("PRAGMA journal_mode").toString(), QString("delete"));
+    }
+
+    void missingAliasOrFileIsAnOpenError()
+    {
+        TestDatabase db;
+        TDatabase::closeAll();
+        QFile::remove(TSession::databaseFile(db.databaseFolder()));
+        QVERIFY(!TSession::aliasExists(TSession::MainAlias));
+        try {
+            TDatabase::byName(TSession::MainDatabaseName);
+            QFAIL("opened a missing database");
+        } catch (const EDBEngineError& e) {
+            QCOMPARE(e.entries().first().errorCode, EDBEngineError::OpenFailed);
+        }
+        // SQLite must not have made an empty file in its place.
+        QVERIFY(!QFile::exists(TSession::databaseFile(db.databaseFolder())));
+    }
+
+    void transactionsRollBackUnlessCommitted()
+    {
+        TestDatabase db;
+        db.exec("CREATE TABLE T_X (A VARCHAR(4))");
+        {
+            TTransaction outer(db.database());
+            db.database().exec("INSERT INTO T_X VALUES ('1')");
+            {
+                TTransaction inner(db.database());
+                db.database().exec("INSERT INTO T_X VALUES ('2')");
+            }
+            {
+                TTransaction inner(db.database());
+                db.database().exec("INSERT INTO T_X VALUES ('3')");
+                inner.commit();
+            }
+            outer.commit();
+        }
+        QCOMPARE(db.count("SELECT COUNT(*) FROM T_X"), 2);
+        QCOMPARE(db.count("SELECT COUNT(*) FROM T_X WHERE A = '2'"), 0);
+        {
+            TTransaction t(db.database());
+            db.database().exec("DELETE FROM T_X");
+        }
+        QCOMPARE(db.count("SELECT COUNT(*) FROM T_X"), 2);
+        QVERIFY(!db.database().inTransaction());
+    }
+
+    void quotedAndChineseValuesSurviveBoundStatements()
+    {
+        TestDatabase db;
+        db.exec("CREATE TABLE T_X (A VARCHAR(20))");
+        db.database().exec("INSERT INTO T_X VALUES (?)", {QString("O'Neil 王小明")});
+        QCOMPARE(db.value("SELECT A FROM T_X").toString(), QString("O'Neil 王小明"));
+        QCOMPARE(db.database().exec("SELECT COUNT(*) FROM T_X WHERE A = :a", QVariantHash{{"a", "O'Neil 王小明"}}).next(), true);
+    }
+
+    void sqliteErrorsMapToEngineCodes_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<uint>("code");
+        QTest::addColumn<bool>("native");
+        QTest::newRow("duplicate key") << "INSERT INTO T_K VALUES ('a')" << uint(EDBEngineError::KeyViolation) << false;
+        QTest::newRow("syntax error is unlisted") << "SELEKT 1" << 0u << true;
+    }
+    void sqliteErrorsMapToEngineCodes()
+    {
+        QFETCH(QString, sql);
+        QFETCH(uint, code);
+        QFETCH(bool, native);
+        TestDatabase db;
+        db.exec("CREATE TABLE T_K (K VARCHAR(4) PRIMARY KEY); INSERT INTO T_K VALUES ('a')");
+        try {
+            db.database().exec(sql);
+            QFAIL("no error");
+        } catch (const EDBEngineError& e) {
+            QCOMPARE(e.entries().size(), 1);
+            QCOMPARE(e.entries().first().errorCode, code);
+            QCOMPARE(e.entries().first().nativeError != 0, native);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseConnection)
+#include "tst_database.moc"

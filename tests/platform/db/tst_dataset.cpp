@@ -1,0 +1,507 @@
+#include "platform/base/Exceptions.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
+#include "platform/db/TUpdateSQL.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QTest>
+#include <memory>
+
+// Scenarios of the dataset against a small table: what the windows rely on when they
+// open, move, edit, insert, cancel, post and apply.
+class TestDataSet : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+
+    void fill()
+    {
+        m_db->exec("CREATE TABLE T_PEOPLE (ID VARCHAR(10) PRIMARY KEY, NAME VARCHAR(16), AGE INTEGER,"
+                   " SCORE FLOAT, BIRTHDAY DATE, NOTE MEMO);"
+                   "INSERT INTO T_PEOPLE VALUES ('001','张三',12,90.5,'2010-03-04',NULL);"
+                   "INSERT INTO T_PEOPLE VALUES ('002','李四',13,NULL,NULL,'x');"
+                   "INSERT INTO T_PEOPLE VALUES ('003','王五',11,88,'2011-12-31',NULL)");
+    }
+    static std::unique_ptr<TQuery> query(const QString& sql = "SELECT * FROM T_PEOPLE ORDER BY ID")
+    {
+        auto q = std::make_unique<TQuery>();
+        q->Name = "Query1";
+        q->SetSQLText(sql);
+        return q;
+    }
+    QString name(const QString& id) const
+    {
+        return m_db->value("SELECT NAME FROM T_PEOPLE WHERE ID = '" + id + "'").toString();
+    }
+    // The modify, insert and delete statements in the shape the windows write them.
+    static void setUpdateStatements(TUpdateSQL& u)
+    {
+        u.ModifySQL = QStringList{"update T_PEOPLE", "set", "  ID = :ID,", "  NAME = :NAME,", "  AGE = :AGE",
+                                  "where", "  ID = :OLD_ID"};
+        u.InsertSQL = QStringList{"insert into T_PEOPLE", "  (ID, NAME, AGE)", "values", "  (:ID, :NAME, :AGE)"};
+        u.DeleteSQL = QStringList{"delete from T_PEOPLE", "where", "  ID = :OLD_ID"};
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+        fill();
+    }
+    void cleanup() { m_db.reset(); }
+
+    void fieldsTakeKindsAndSizesFromTheTable()
+    {
+        auto q = query();
+        q->Open();
+        QCOMPARE(q->RecordCount(), 3);
+        QCOMPARE(q->FieldByName("ID")->DataType(), TFieldType::ftString);
+        QCOMPARE(q->FieldByName("NAME")->Size(), 16);
+        QCOMPARE(q->FieldByName("AGE")->DataType(), TFieldType::ftInteger);
+        QCOMPARE(q->FieldByName("SCORE")->DataType(), TFieldType::ftFloat);
+        QCOMPARE(q->FieldByName("BIRTHDAY")->DataType(), TFieldType::ftDate);
+        QCOMPARE(q->FieldByName("NOTE")->DataType(), TFieldType::ftMemo);
+        QCOMPARE(q->FieldByName("name")->AsString(), QString("张三"));
+        QCOMPARE(q->FieldByName("SCORE")->AsString(), QString("90.5"));
+        QCOMPARE(q->FieldByName("BIRTHDAY")->AsString(), QString("2010-03-04"));
+        q->Next();
+        QCOMPARE(q->FieldByName("SCORE")->AsString(), QString());
+        QVERIFY(q->FieldByName("SCORE")->IsNull());
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q->FieldByName("MISSING"));
+    }
+
+    void navigationEndsAndBookmarks()
+    {
+        auto q = query();
+        q->Open();
+        QVERIFY(q->Bof());
+        q->Prior();
+        QVERIFY(q->Bof());
+        QCOMPARE(q->RecNo(), 1);
+        q->Next();
+        const TBookmark second = q->GetBookmark();
+        q->Next();
+        QVERIFY(!q->Eof());
+        q->Next();
+        QVERIFY(q->Eof());
+        QCOMPARE(q->FieldByName("ID")->AsString(), QString("003"));
+        q->GotoBookmark(second);
+        QCOMPARE(q->FieldByName("ID")->AsString(), QString("002"));
+        QVERIFY(q->Locate("NAME", QString("王五")));
+        QCOMPARE(q->RecNo(), 3);
+        QVERIFY(!q->Locate("NAME", QString("nobody")));
+        QCOMPARE(q->RecNo(), 3);
+    }
+
+    void editAndCancelRestoresValues()
+    {
+        auto q = query();
+        q->Open();
+        q->Edit();
+        QCOMPARE(q->State(), TDataSetState::dsEdit);
+        q->FieldByName("NAME")->SetAsString("赵六");
+        q->FieldByName("AGE")->SetAsString("20");
+        QCOMPARE(q->FieldByName("NAME")->OldValue().toString(), QString("张三"));
+        q->Cancel();
+        QCOMPARE(q->State(), TDataSetState::dsBrowse);
+        QCOMPARE(q->FieldByName("NAME")->AsString(), QString("张三"));
+        QCOMPARE(q->FieldByName("AGE")->AsInteger(), 12);
+        QCOMPARE(name("001"), QString("张三"));
+    }
+
+    void insertAndCancelRemovesTheRow()
+    {
+        auto q = query();
+        q->Open();
+        q->Next();
+        q->Append();
+        QCOMPARE(q->State(), TDataSetState::dsInsert);
+        QCOMPARE(q->RecordCount(), 4);
+        QVERIFY(q->FieldByName("ID")->IsNull());
+        q->FieldByName("ID")->SetAsString("009");
+        q->Cancel();
+        QCOMPARE(q->RecordCount(), 3);
+        QVERIFY(!q->Locate("ID", QString("009")));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE"), 3);
+    }
+
+    void postWithoutCacheWritesAtOnce()
+    {
+        auto q = query();
+        q->Open();
+        q->Edit();
+        q->FieldByName("NAME")->SetAsString("O'Neil 小明");
+        q->Post();
+        QCOMPARE(name("001"), QString("O'Neil 小明"));
+        q->Append();
+        q->FieldByName("ID")->SetAsString("O'1");
+        q->FieldByName("BIRTHDAY")->SetAsString("2009-2-3");
+        q->Post();
+        QCOMPARE(m_db->value("SELECT BIRTHDAY FROM T_PEOPLE WHERE ID = 'O''1'").toString(), QString("2009-02-03"));
+        q->Delete();
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE WHERE ID = 'O''1'"), 0);
+    }
+
+    void badNumbersAndDatesAreRefusedByKind_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("integer") << "AGE" << " 42 " << true << "42";
+        QTest::newRow("integer refuses letters") << "AGE" << "4x" << false << "12";
+        QTest::newRow("float") << "SCORE" << "0.1" << true << "0.1";
+        QTest::newRow("float refuses a comma") << "SCORE" << "1,5" << false << "90.5";
+        QTest::newRow("date padded") << "BIRTHDAY" << "2008-1-9" << true << "2008-01-09";
+        QTest::newRow("two-digit year") << "BIRTHDAY" << "69-1-9" << true << "2069-01-09";
+        QTest::newRow("date refuses 31 February") << "BIRTHDAY" << "2008-02-31" << false << "2010-03-04";
+        QTest::newRow("empty makes null") << "SCORE" << "" << true << "";
+    }
+    void badNumbersAndDatesAreRefusedByKind()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(QString, stored);
+        auto q = query();
+        q->Open();
+        q->Edit();
+        if (accepted)
+            q->FieldByName(field)->SetAsString(text);
+        else
+            QVERIFY_THROWS_EXCEPTION(EConvertError, q->FieldByName(field)->SetAsString(text));
+        QCOMPARE(q->FieldByName(field)->AsString(), stored);
+    }
+
+    void stringFieldKeepsWhatFitsInItsGbkBytes()
+    {
+        auto q = query();
+        q->Open();
+        q->Edit();
+        // NAME holds 16 bytes: 8 Chinese characters, not 9; a character is never split.
+        q->FieldByName("NAME")->SetAsString("一二三四五六七八九");
+        QCOMPARE(q->FieldByName("NAME")->AsString(), QString("一二三四五六七八"));
+        q->FieldByName("NAME")->SetAsString("a一二三四五六七八");
+        QCOMPARE(q->FieldByName("NAME")->AsString(), QString("a一二三四五六七"));
+    }
+
+    void cachedKeyChangeIsWrittenToTheOldRowOnce()
+    {
+        TUpdateSQL u;
+        setUpdateStatements(u);
+        auto q = query();
+        q->UpdateObject = &u;
+        q->SetCachedUpdates(true);
+        q->Open();
+        q->Edit();
+        q->FieldByName("ID")->SetAsString("101");
+        q->FieldByName("NAME")->SetAsString("O'Neil");
+        q->Post();
+        QVERIFY(q->UpdatesPending());
+        QCOMPARE(name("001"), QString("张三"));
+        q->ApplyUpdates();
+        QVERIFY(!q->UpdatesPending());
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE"), 3);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE WHERE ID = '001'"), 0);
+        QCOMPARE(name("101"), QString("O'Neil"));
+        // Applying again writes nothing more.
+        q->ApplyUpdates();
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE"), 3);
+    }
+
+    void failedApplyWritesNothingAndKeepsAllPending()
+    {
+        TUpdateSQL u;
+        setUpdateStatements(u);
+        auto q = query();
+        q->UpdateObject = &u;
+        q->SetCachedUpdates(true);
+        q->Open();
+        q->Edit();
+        q->FieldByName("NAME")->SetAsString("甲");
+        q->Post();
+        q->Append();
+        q->FieldByName("ID")->SetAsString("004");
+        q->Post();
+        // The third change collides with an existing key.
+        q->Append();
+        q->FieldByName("ID")->SetAsString("002");
+        q->Post();
+        QVERIFY_THROWS_EXCEPTION(EDBEngineError, q->ApplyUpdates());
+        QCOMPARE(name("001"), QString("张三"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE"), 3);
+        QVERIFY(q->UpdatesPending());
+        // The failing record is current; mend it and the same apply writes all three.
+        QCOMPARE(q->FieldByName("ID")->AsString(), QString("002"));
+        q->Edit();
+        q->FieldByName("ID")->SetAsString("005");
+        q->Post();
+        q->ApplyUpdates();
+        QCOMPARE(name("001"), QString("甲"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE"), 5);
+    }
+
+    void keyViolationMapsToTheEngineCode()
+    {
+        auto q = query();
+        q->Open();
+        q->Append();
+        q->FieldByName("ID")->SetAsString("001");
+        try {
+            q->Post();
+            QFAIL("a duplicate key was posted");
+        } catch (const EDBEngineError& e) {
+            QCOMPARE(e.entries().first().errorCode, EDBEngineError::KeyViolation);
+            QCOMPARE(e.entries().first().nativeError, 0);
+        }
+        QCOMPARE(q->State(), TDataSetState::dsInsert);
+    }
+
+    void updateErrorHandlerCanReturnTheRecordToEdit()
+    {
+        TUpdateSQL u;
+        setUpdateStatements(u);
+        auto q = query();
+        q->UpdateObject = &u;
+        q->SetCachedUpdates(true);
+        int calls = 0;
+        q->OnUpdateError = [&calls](TDataSet& ds, const EDatabaseError&, TUpdateKind kind, TUpdateAction& action) {
+            ++calls;
+            QCOMPARE(kind, TUpdateKind::ukModify);
+            ds.Edit();
+            action = TUpdateAction::uaAbort;
+        };
+        q->Open();
+        q->Next();
+        q->Edit();
+        q->FieldByName("ID")->SetAsString("003");
+        q->Post();
+        QVERIFY_THROWS_EXCEPTION(EAbort, q->ApplyUpdates());
+        QCOMPARE(calls, 1);
+        QCOMPARE(q->State(), TDataSetState::dsEdit);
+        QCOMPARE(q->FieldByName("ID")->AsString(), QString("003"));
+        q->FieldByName("ID")->SetAsString("007");
+        q->ApplyUpdates();
+        QCOMPARE(name("007"), QString("李四"));
+    }
+
+    void deletedRowsAreAppliedAndCancelledUpdatesRestore()
+    {
+        TUpdateSQL u;
+        setUpdateStatements(u);
+        auto q = query();
+        q->UpdateObject = &u;
+        q->SetCachedUpdates(true);
+        q->Open();
+        q->Delete();
+        q->Edit();
+        q->FieldByName("NAME")->SetAsString("改");
+        q->Post();
+        QCOMPARE(q->RecordCount(), 2);
+        q->CancelUpdates();
+        QCOMPARE(q->RecordCount(), 3);
+        QVERIFY(!q->UpdatesPending());
+        QVERIFY(q->Locate("ID", QString("002")));
+        QCOMPARE(q->FieldByName("NAME")->AsString(), QString("李四"));
+        q->First();
+        q->Delete();
+        q->ApplyUpdates();
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE WHERE ID = '001'"), 0);
+    }
+
+    void rowsWrittenByStatementAreNotAppliedAgain()
+    {
+        TUpdateSQL u;
+        setUpdateStatements(u);
+        auto q = query();
+        q->UpdateObject = &u;
+        q->SetCachedUpdates(true);
+        q->Open();
+        q->Edit();
+        q->FieldByName("NAME")->SetAsString("已写");
+        m_db->exec("UPDATE T_PEOPLE SET NAME = '已写' WHERE ID = '001'");
+        q->PostCommitted();
+        QVERIFY(!q->UpdatesPending());
+        m_db->exec("DELETE FROM T_PEOPLE WHERE ID = '002'");
+        q->Next();
+        q->DeleteCommitted();
+        QVERIFY(!q->UpdatesPending());
+        q->ApplyUpdates();
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE"), 2);
+    }
+
+    void eventsFireInTheEngineOrder_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("open") << "open" << QStringList{"BeforeOpen", "state", "AfterOpen", "AfterScroll"};
+        QTest::newRow("append") << "append"
+                                << QStringList{"BeforeInsert", "BeforeScroll", "state", "OnNewRecord",
+                                               "AfterInsert", "AfterScroll"};
+        QTest::newRow("edit") << "edit" << QStringList{"BeforeEdit", "state", "AfterEdit"};
+        QTest::newRow("post") << "post" << QStringList{"update", "BeforePost", "state", "AfterPost"};
+        QTest::newRow("cancel") << "cancel" << QStringList{"BeforeCancel", "state", "AfterCancel"};
+        QTest::newRow("delete") << "delete"
+                                << QStringList{"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"};
+        QTest::newRow("next") << "next" << QStringList{"BeforeScroll", "AfterScroll"};
+        QTest::newRow("move while editing posts first")
+            << "editnext"
+            << QStringList{"BeforeEdit", "state", "AfterEdit", "update", "BeforePost", "state", "AfterPost",
+                           "BeforeScroll", "AfterScroll"};
+        QTest::newRow("close") << "close" << QStringList{"BeforeClose", "state", "AfterClose"};
+    }
+    void eventsFireInTheEngineOrder()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, events);
+        auto q = query();
+        QStringList seen;
+        struct Spy : TDataLink {
+            QStringList* seen;
+            void DataSetStateChanged() override { seen->append("state"); }
+            void UpdateData() override { seen->append("update"); }
+        } spy;
+        spy.seen = &seen;
+        q->AddDataLink(&spy);
+        auto log = [&seen](const char* name) { return [&seen, name](TDataSet&) { seen << name; }; };
+        q->BeforeOpen = log("BeforeOpen");
+        q->AfterOpen = log("AfterOpen");
+        q->BeforeClose = log("BeforeClose");
+        q->AfterClose = log("AfterClose");
+        q->BeforeInsert = log("BeforeInsert");
+        q->OnNewRecord = log("OnNewRecord");
+        q->AfterInsert = log("AfterInsert");
+        q->BeforeEdit = log("BeforeEdit");
+        q->AfterEdit = log("AfterEdit");
+        q->BeforePost = log("BeforePost");
+        q->AfterPost = log("AfterPost");
+        q->BeforeCancel = log("BeforeCancel");
+        q->AfterCancel = log("AfterCancel");
+        q->BeforeDelete = log("BeforeDelete");
+        q->AfterDelete = log("AfterDelete");
+        q->BeforeScroll = log("BeforeScroll");
+        q->AfterScroll = log("AfterScroll");
+        if (operation != "open")
+            q->Open();
+        if (operation == "post" || operation == "cancel")
+            q->Edit();
+        if (operation == "post")
+            q->FieldByName("NAME")->SetAsString("新");
+        seen.clear();
+        if (operation == "open")
+            q->Open();
+        else if (operation == "append")
+            q->Append();
+        else if (operation == "edit")
+            q->Edit();
+        else if (operation == "post")
+            q->Post();
+        else if (operation == "cancel")
+            q->Cancel();
+        else if (operation == "delete")
+            q->Delete();
+        else if (operation == "next")
+            q->Next();
+        else if (operation == "close")
+            q->Close();
+        else if (operation == "editnext") {
+            q->Edit();
+            q->FieldByName("NAME")->SetAsString("新");
+            q->Next();
+        }
+        QCOMPARE(seen, events);
+        q->RemoveDataLink(&spy);
+    }
+
+    void beforeHandlerAbortLeavesTheStateUnchanged()
+    {
+        auto q = query();
+        q->BeforeEdit = [](TDataSet&) { Abort(); };
+        q->BeforeInsert = [](TDataSet&) { Abort(); };
+        q->Open();
+        QVERIFY_THROWS_EXCEPTION(EAbort, q->Edit());
+        QCOMPARE(q->State(), TDataSetState::dsBrowse);
+        QVERIFY_THROWS_EXCEPTION(EAbort, q->Append());
+        QCOMPARE(q->State(), TDataSetState::dsBrowse);
+        QCOMPARE(q->RecordCount(), 3);
+    }
+
+    void disabledControlsHearOneRefreshWhenEnabled()
+    {
+        auto q = query();
+        struct Counter : TDataLink {
+            int changed = 0, scrolled = 0, state = 0;
+            void DataSetChanged() override { ++changed; }
+            void DataSetScrolled() override { ++scrolled; }
+            void DataSetStateChanged() override { ++state; }
+        } counter;
+        q->AddDataLink(&counter);
+        q->Open();
+        counter = Counter();
+        q->DisableControls();
+        q->DisableControls();
+        q->Next();
+        q->Edit();
+        q->Cancel();
+        q->EnableControls();
+        QCOMPARE(counter.changed, 0);
+        q->EnableControls();
+        QCOMPARE(counter.changed, 1);
+        QCOMPARE(counter.scrolled, 0);
+        QCOMPARE(counter.state, 1);
+        q->RemoveDataLink(&counter);
+    }
+
+    void lookupFieldShowsTheOtherDatasetsValue()
+    {
+        m_db->exec("CREATE TABLE T_CLASS (CLASS_ID VARCHAR(9), CLASS_NAME VARCHAR(20));"
+                   "INSERT INTO T_CLASS VALUES ('12', '一年级一班');"
+                   "INSERT INTO T_CLASS VALUES ('13', '一年级二班')");
+        auto classes = query("SELECT * FROM T_CLASS");
+        classes->Open();
+        auto q = query();
+        q->AddLookupField("CLASS_NAME", "AGE", classes.get(), "CLASS_ID", "CLASS_NAME");
+        q->Open();
+        QCOMPARE(q->FieldByName("CLASS_NAME")->AsString(), QString("一年级一班"));
+        q->Next();
+        QCOMPARE(q->FieldByName("CLASS_NAME")->AsString(), QString("一年级二班"));
+        q->Next();
+        QCOMPARE(q->FieldByName("CLASS_NAME")->AsString(), QString());
+        // The other dataset's current row does not move.
+        QCOMPARE(classes->RecNo(), 1);
+    }
+
+    void parametersAreBoundByName()
+    {
+        auto q = query("SELECT * FROM T_PEOPLE WHERE NAME = :NAME OR ID = :id");
+        q->ParamByName("NAME") = QString("李四");
+        q->ParamByName("ID") = QString("x' OR '1'='1");
+        q->Open();
+        QCOMPARE(q->RecordCount(), 1);
+        QCOMPARE(q->FieldByName("ID")->AsString(), QString("002"));
+    }
+
+    void fieldOrderCanBeChanged()
+    {
+        auto q = query();
+        q->Open();
+        q->FieldByName("AGE")->SetIndex(0);
+        QCOMPARE(q->Fields(0)->FieldName(), QString("AGE"));
+        QCOMPARE(q->Fields(1)->FieldName(), QString("ID"));
+        QCOMPARE(q->FieldByName("ID")->Index(), 1);
+        QCOMPARE(q->FieldByName("AGE")->AsInteger(), 12);
+    }
+
+    void closingTheDatabaseClosesItsDatasets()
+    {
+        auto q = query();
+        q->Open();
+        m_db->database().closeDataSets();
+        QVERIFY(!q->Active());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataSet)
+#include "tst_dataset.moc"

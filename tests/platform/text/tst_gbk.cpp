@@ -1,0 +1,45 @@
+#include "platform/text/Gbk.h"
+
+#include <QTest>
+
+class TestGbk : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lengthAndTruncation_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("ascii") << "abc" << 3 << 2 << "ab";
+        QTest::newRow("chinese") << "学生资料" << 8 << 5 << "学生";
+        QTest::newRow("16 bytes take 8 characters, not 9") << "一二三四五六七八九" << 18 << 16 << "一二三四五六七八";
+        QTest::newRow("mixed, never split") << "a学b" << 4 << 2 << "a";
+        QTest::newRow("empty") << "" << 0 << 4 << "";
+        QTest::newRow("zero limit") << "abc" << 3 << 0 << "";
+    }
+    void lengthAndTruncation()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, bytes);
+        QFETCH(int, limit);
+        QFETCH(QString, kept);
+        QCOMPARE(Gbk::byteLength(text), bytes);
+        QCOMPARE(Gbk::truncateToBytes(text, limit), kept);
+    }
+
+    void roundTrip()
+    {
+        bool ok = false;
+        const QByteArray bytes = Gbk::encode(QStringLiteral("学生A"), &ok);
+        QVERIFY(ok);
+        QCOMPARE(bytes, QByteArray("\xd1\xa7\xc9\xfa" "A"));
+        QCOMPARE(Gbk::decode(bytes, &ok), QStringLiteral("学生A"));
+        QVERIFY(ok);
+        QCOMPARE(bytes.size(), Gbk::byteLength(QStringLiteral("学生A")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGbk)
+#include "tst_gbk.moc"

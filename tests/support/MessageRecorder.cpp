@@ -1,0 +1,27 @@
+#include "tests/support/MessageRecorder.h"
+
+MessageRecorder::MessageRecorder()
+{
+    SetMessageSink(this);
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    SetMessageSink(nullptr);
+}
+
+bool MessageRecorder::Show(TMessageKind kind, const QString& caption, const QString& text, QWidget*)
+{
+    m_messages.append({kind, caption, text});
+    if (kind != TMessageKind::Question)
+        return true;
+    return m_answers.isEmpty() ? false : m_answers.takeFirst();
+}
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList out;
+    for (const Message& m : m_messages)
+        out << m.text;
+    return out;
+}

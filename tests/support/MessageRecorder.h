@@ -1,0 +1,33 @@
+#pragma once
+
+#include "framework/QVMessageSink.h"
+
+#include <QList>
+#include <QStringList>
+
+// Records every message box while it lives and answers questions from a queue
+// (an empty queue answers No). Restores the program's sink when destroyed.
+class MessageRecorder : public QVMessageSink {
+public:
+    struct Message {
+        TMessageKind kind;
+        QString caption;
+        QString text;
+    };
+
+    MessageRecorder();
+    ~MessageRecorder() override;
+
+    bool Show(TMessageKind kind, const QString& caption, const QString& text, QWidget* owner) override;
+
+    // Answers for the next questions, in order.
+    void answer(std::initializer_list<bool> answers) { m_answers.append(answers); }
+    const QList<Message>& messages() const { return m_messages; }
+    QStringList texts() const;
+    QString last() const { return m_messages.isEmpty() ? QString() : m_messages.last().text; }
+    void clear() { m_messages.clear(); }
+
+private:
+    QList<Message> m_messages;
+    QList<bool> m_answers;
+};
