@@ -21,6 +21,7 @@ DbEngineErrorEntry entryFor(int sqliteCode, const QString& text)
         e.category = int(code >> 8);
         e.subCode = int(code & 0xFF);
     };
+    // Extended codes carry the primary code in their low byte.
     switch (sqliteCode & 0xFF) {
     case SqliteConstraint:
         if (text.contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive))
@@ -51,6 +52,11 @@ DbEngineErrorEntry entryFor(int sqliteCode, const QString& text)
 }
 
 } // namespace
+
+EDBEngineError EDBEngineError::fromSqlite(int resultCode, const QString& message)
+{
+    return EDBEngineError(message, {entryFor(resultCode, message)});
+}
 
 EDBEngineError EDBEngineError::fromSqlError(const QSqlError& error)
 {

@@ -35,6 +35,8 @@ public:
 
     // The engine error for a failed SQLite call.
     static EDBEngineError fromSqlError(const QSqlError& error);
+    // The engine error for a SQLite result code (primary or extended) and its message.
+    static EDBEngineError fromSqlite(int resultCode, const QString& message);
 
     // Engine codes the program reacts to by name.
     static constexpr unsigned KeyViolation = 0x2601;

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <algorithm>
 #include <cstring>
 
 namespace RowCodec {
@@ -16,56 +17,6 @@ quint32 offsetAt(const char* data, int column)
     quint32 off;
     std::memcpy(&off, data + column * sizeof(quint32), sizeof off);
     return off;
-}
-
-void appendValue(QByteArray& data, const QVariant& value)
-{
-    if (value.isNull()) {
-        data.append(char(TagNull));
-        return;
-    }
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Long: {
-        const qint64 v = value.toLongLong();
-        data.append(char(TagInt));
-        data.append(reinterpret_cast<const char*>(&v), sizeof v);
-        return;
-    }
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double v = value.toDouble();
-        data.append(char(TagDouble));
-        data.append(reinterpret_cast<const char*>(&v), sizeof v);
-        return;
-    }
-    case QMetaType::Bool:
-        data.append(char(TagBool));
-        data.append(char(value.toBool() ? 1 : 0));
-        return;
-    case QMetaType::QByteArray: {
-        const QByteArray b = value.toByteArray();
-        data.append(char(TagBytes));
-        data.append(b);
-        return;
-    }
-    case QMetaType::QDate:
-        return appendValue(data, value.toDate().toString(Qt::ISODate));
-    case QMetaType::QDateTime:
-        return appendValue(data, value.toDateTime().toString(Qt::ISODate));
-    case QMetaType::QTime:
-        return appendValue(data, value.toTime().toString(QStringLiteral("HH:mm:ss")));
-    default: {
-        const QString s = value.toString();
-        data.append(char(TagString));
-        data.append(reinterpret_cast<const char*>(s.constData()), s.size() * qsizetype(sizeof(QChar)));
-        return;
-    }
-    }
 }
 
 QVariant readValue(const char* p, quint32 length)
@@ -96,25 +47,94 @@ QVariant readValue(const char* p, quint32 length)
 
 } // namespace
 
-Builder::Builder(int columns) : m_columns(columns)
+Builder::Builder(int columns, qsizetype expectedSize) : m_columns(columns)
 {
-    m_data.resize(qsizetype(columns) * qsizetype(sizeof(quint32)));
-    m_data.reserve(m_data.size() + columns * 16);
+    const qsizetype table = qsizetype(columns) * qsizetype(sizeof(quint32));
+    m_data.reserve(std::max(expectedSize, table + columns * 16));
+    m_data.resize(table);
 }
 
-void Builder::add(const QVariant& value)
+void Builder::begin(char tag)
 {
     const quint32 off = quint32(m_data.size());
     std::memcpy(m_data.data() + m_next * sizeof(quint32), &off, sizeof off);
     ++m_next;
-    appendValue(m_data, value);
+    m_data.append(tag);
+}
+
+void Builder::addNull()
+{
+    begin(TagNull);
+}
+
+void Builder::addInt(qint64 value)
+{
+    begin(TagInt);
+    m_data.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void Builder::addDouble(double value)
+{
+    begin(TagDouble);
+    m_data.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void Builder::addString(const char16_t* text, qsizetype length)
+{
+    begin(TagString);
+    m_data.append(reinterpret_cast<const char*>(text), length * qsizetype(sizeof(char16_t)));
+}
+
+void Builder::addBytes(const char* bytes, qsizetype length)
+{
+    begin(TagBytes);
+    m_data.append(bytes, length);
+}
+
+void Builder::add(const QVariant& value)
+{
+    if (value.isNull())
+        return addNull();
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+        return addInt(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return addDouble(value.toDouble());
+    case QMetaType::Bool:
+        begin(TagBool);
+        m_data.append(char(value.toBool() ? 1 : 0));
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray& b = *static_cast<const QByteArray*>(value.constData());
+        return addBytes(b.constData(), b.size());
+    }
+    case QMetaType::QDate:
+        return add(value.toDate().toString(Qt::ISODate));
+    case QMetaType::QDateTime:
+        return add(value.toDateTime().toString(Qt::ISODate));
+    case QMetaType::QTime:
+        return add(value.toTime().toString(QStringLiteral("HH:mm:ss")));
+    case QMetaType::QString: {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        return addString(reinterpret_cast<const char16_t*>(text.constData()), text.size());
+    }
+    default: {
+        const QString text = value.toString();
+        return addString(reinterpret_cast<const char16_t*>(text.constData()), text.size());
+    }
+    }
 }
 
 QByteArray Builder::finish()
 {
     while (m_next < m_columns)
         add(QVariant());
-    m_data.squeeze();
     return std::move(m_data);
 }
 

@@ -12,11 +12,19 @@ namespace RowCodec {
 // Appends values column by column, then finish() gives the row.
 class Builder {
 public:
-    explicit Builder(int columns);
+    // expectedSize: the bytes the row will likely take (the previous row's size), so that
+    // the buffer is allocated once and never shrunk.
+    explicit Builder(int columns, qsizetype expectedSize = 0);
     void add(const QVariant& value);
+    void addNull();
+    void addInt(qint64 value);
+    void addDouble(double value);
+    void addString(const char16_t* text, qsizetype length);
+    void addBytes(const char* bytes, qsizetype length);
     QByteArray finish();
 
 private:
+    void begin(char tag);
     QByteArray m_data;
     int m_columns;
     int m_next = 0;

@@ -3,12 +3,11 @@
 #include "platform/db/DbErrors.h"
 #include "platform/db/RowCodec.h"
 #include "platform/db/SqlRewrite.h"
+#include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TUpdateSQL.h"
 
 #include <QRegularExpression>
-#include <QSqlField>
-#include <QSqlRecord>
 
 TQuery::TQuery() = default;
 
@@ -53,49 +52,52 @@ int TQuery::ExecSQL()
     return query.numRowsAffected();
 }
 
-namespace {
-
-ColumnType typeFromDriver(const QSqlField& field)
-{
-    switch (field.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return {TFieldType::ftInteger, 0};
-    case QMetaType::Double:
-        return {TFieldType::ftFloat, 0};
-    case QMetaType::QByteArray:
-        return {TFieldType::ftBlob, 0};
-    default:
-        return {TFieldType::ftString, 0};
-    }
-}
-
-} // namespace
 
 void TQuery::InternalOpen(QVector<ColumnDef>& columns, std::vector<QByteArray>& rows)
 {
     TDatabase& db = Database();
-    QSqlQuery query = bound(SQLText());
-    query.setForwardOnly(true);
-    TDatabase::execPrepared(query);
+    const QString sql = SQLText();
+    SqliteStatement statement(db, RewriteSql(sql));
+    for (const QString& name : SqlParamNames(sql))
+        statement.bind(name, m_params.value(name.toUpper()));
 
-    const QSqlRecord record = query.record();
-    const int n = record.count();
+    const int n = statement.columnCount();
     const QString table = WriteTable();
     columns.reserve(n);
     for (int i = 0; i < n; ++i) {
         ColumnDef c;
-        c.name = record.fieldName(i);
+        c.name = statement.columnName(i);
         c.type = db.columnType(c.name, table);
         if (c.type.type == TFieldType::ftUnknown)
-            c.type = typeFromDriver(record.field(i));
+            c.type = ParseDeclaredType(statement.columnDeclaredType(i));
         columns.append(c);
     }
-    while (query.next()) {
-        RowCodec::Builder row(n);
+    qsizetype expected = 0;
+    while (statement.step()) {
+        RowCodec::Builder row(n, expected);
         for (int i = 0; i < n; ++i)
-            row.add(query.value(i));
+            statement.appendTo(row, i);
         rows.push_back(row.finish());
+        expected = rows.back().size();
+    }
+    // Expressions declare no type: a column of them takes the kind of its first value.
+    for (ColumnDef& c : columns) {
+        if (c.type.type != TFieldType::ftUnknown)
+            continue;
+        const int slot = int(&c - columns.data());
+        c.type = {TFieldType::ftString, 0};
+        for (const QByteArray& r : rows) {
+            const QVariant v = RowCodec::value(r, n, slot);
+            if (v.isNull())
+                continue;
+            if (v.typeId() == QMetaType::LongLong)
+                c.type = {TFieldType::ftInteger, 0};
+            else if (v.typeId() == QMetaType::Double)
+                c.type = {TFieldType::ftFloat, 0};
+            else if (v.typeId() == QMetaType::QByteArray)
+                c.type = {TFieldType::ftBlob, 0};
+            break;
+        }
     }
     db.registerDataSet(this);
     m_openOn = &db;

@@ -1,0 +1,121 @@
+#include "platform/db/SqliteStatement.h"
+
+#include "platform/db/DbErrors.h"
+#include "platform/db/RowCodec.h"
+#include "platform/db/TDatabase.h"
+
+#include <QDate>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+SqliteStatement::SqliteStatement(const TDatabase& database, const QString& sql)
+{
+    const QVariant handle = database.connection().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw EDatabaseError(QStringLiteral("No SQLite connection for ") + database.name());
+    m_db = *static_cast<sqlite3* const*>(handle.constData());
+    const int rc = sqlite3_prepare16_v2(m_db, sql.utf16(), int(sql.size() * qsizetype(sizeof(char16_t))), &m_stmt, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void SqliteStatement::fail(int code) const
+{
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    throw EDBEngineError::fromSqlite(sqlite3_extended_errcode(m_db) ? sqlite3_extended_errcode(m_db) : code, message);
+}
+
+void SqliteStatement::bind(const QString& name, const QVariant& value)
+{
+    const int index = sqlite3_bind_parameter_index(m_stmt, (QLatin1Char(':') + name).toUtf8().constData());
+    if (index == 0)
+        return;
+    int rc = SQLITE_OK;
+    if (value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::Long:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QString text = value.typeId() == QMetaType::QDate ? value.toDate().toString(Qt::ISODate) : value.toString();
+            rc = sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * qsizetype(sizeof(char16_t))),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+bool SqliteStatement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    fail(rc);
+}
+
+int SqliteStatement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QString SqliteStatement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+QString SqliteStatement::columnDeclaredType(int column) const
+{
+    const char* declared = sqlite3_column_decltype(m_stmt, column);
+    return declared ? QString::fromUtf8(declared) : QString();
+}
+
+void SqliteStatement::appendTo(RowCodec::Builder& row, int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        row.addInt(sqlite3_column_int64(m_stmt, column));
+        return;
+    case SQLITE_FLOAT:
+        row.addDouble(sqlite3_column_double(m_stmt, column));
+        return;
+    case SQLITE_TEXT: {
+        const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(m_stmt, column));
+        row.addString(text, sqlite3_column_bytes16(m_stmt, column) / qsizetype(sizeof(char16_t)));
+        return;
+    }
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
+        row.addBytes(bytes, sqlite3_column_bytes(m_stmt, column));
+        return;
+    }
+    default:
+        row.addNull();
+        return;
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class TDatabase;
+
+namespace RowCodec {
+class Builder;
+}
+
+// A statement run on the connection's own SQLite handle. The dataset reads its rows this
+// way: a list of 100,000 records is copied from SQLite's buffers straight into the rows,
+// with no QVariant or QString made for a value nobody looks at.
+class SqliteStatement {
+public:
+    // Prepares sql (already rewritten) on the database's connection. Throws EDBEngineError.
+    SqliteStatement(const TDatabase& database, const QString& sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    // Binds :name (given without the colon); a name the statement lacks is ignored.
+    void bind(const QString& name, const QVariant& value);
+    // Steps to the next row; false at the end. Throws EDBEngineError.
+    bool step();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    // The column's declared type where it comes straight from a table column, else empty.
+    QString columnDeclaredType(int column) const;
+    // Appends the current row's value of the column to a row being built.
+    void appendTo(RowCodec::Builder& row, int column) const;
+
+private:
+    [[noreturn]] void fail(int code) const;
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+};
