@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class BlockCodec;
+class QFile;
+class QFileDevice;
+class QIODevice;
+class StagedFiles;
+
+enum TBackupMode { bmAll, bmIncremental };
+enum TRestoreMode { rmAll, rmNoOverwrite, rmNewer, rmExisting, rmExistingNewer };
+// zlib levels 1, 0, the library's default and 9.
+enum TCompressionLevel { clFastest, clNone, clDefault, clMax };
+using TPercentage = int;
+
+// The boxes the component would show on its own. The program hands them to its message
+// routines through OnMessage; the component itself shows no window.
+enum class TBackupMessageKind {
+    Prompt,     // a notice with an OK button
+    Error,      // an error text with an OK button
+    Information // a notice with OK and Cancel; true for OK
+};
+
+// Packs a set of files into one compressed archive, split into volumes when asked, and
+// unpacks such an archive into a folder. Both runs are synchronous and pass pending window
+// messages on through OnIdle once after every block.
+//
+// A restore writes nothing in place: every file goes to a temporary name beside its target and
+// all of them replace their targets together at the end of a run that ended without error and
+// was not stopped. A backup likewise replaces its volumes only once the end mark is written.
+class TQVBackupFile {
+public:
+    TQVBackupFile();
+    ~TQVBackupFile();
+    TQVBackupFile(const TQVBackupFile&) = delete;
+    TQVBackupFile& operator=(const TQVBackupFile&) = delete;
+
+    QString Version() const { return QStringLiteral("5.00"); }
+
+    // bmIncremental also sets SetArchiveFlag. Linux files carry no archive attribute, so every
+    // file counts as changed and no attribute is cleared.
+    TBackupMode BackupMode() const { return m_backupMode; }
+    void SetBackupMode(TBackupMode mode);
+
+    QString BackupTitle;
+    TCompressionLevel CompressionLevel = clFastest;
+    TRestoreMode RestoreMode = rmAll;
+    // Volume size limit in bytes, 0 for one volume. A destination on drive "A:" or "B:" sets
+    // the floppy size; other destinations keep the value given.
+    qint64 MaxSize = 0;
+    bool SetArchiveFlag = false;
+    bool SaveFileID = false;
+
+    std::function<void(const QString& fileName, TPercentage percent, bool& cont)> OnProgress;
+    std::function<void(quint16 diskId, bool& cont)> OnNeedDisk;
+    // `fa` is the archived file's packed DOS date-time.
+    std::function<void(QString& fileName, qint32 fa, bool& doRestore)> OnRestoreFile;
+    // The stream is the open temporary file that will replace fileName.
+    std::function<void(const QString& fileName, QFileDevice& stream)> OnFileRestored;
+    std::function<void(int error, const QString& errString)> OnError;
+    // Called once after every block; the program passes pending window messages on here.
+    std::function<void()> OnIdle;
+    std::function<bool(TBackupMessageKind kind, const QString& text)> OnMessage;
+
+    // Writes the archive `destination`. With sourceIsFolder, `source` is a folder and every file
+    // directly in it is taken; otherwise it is a file path or a mask with "*" and "?",
+    // optionally followed by " /s" to take the sub-folders too. True when the archive is whole.
+    bool Backup(const QString& source, const QString& destination, bool sourceIsFolder);
+
+    // Reads `archiveFile` into `targetFolder`, or to the stored full paths when it is empty.
+    // False at once when the archive does not exist. Throws Exception("不能读备份的文件") when
+    // the archive cannot be read or ends early, Exception("无效的备份文件") when a block
+    // section is not marked as one; the targets are unchanged then.
+    bool Restore(const QString& archiveFile, const QString& targetFolder);
+
+    // The error text of a code; OnError when assigned, else an error box.
+    void ShowError(int code);
+    static QString ErrorText(int code);
+
+private:
+    // The file a restore is writing or skipping; it may go on in the next volume.
+    struct RestoredFile {
+        QString target;
+        quint32 date = 0;
+        QFile* stream = nullptr;
+    };
+
+    void CollectFiles(const QString& entry, const QString& destination, QStringList& files,
+                      QSet<QString>& listed) const;
+    void backupOne(const QString& path, const QByteArray& name, QIODevice& source, quint32 date);
+    void WriteFileBlocks(QIODevice& source);
+    void nextVolume();
+    bool openVolume();
+    bool closeVolume();
+    bool write(const char* data, qint64 size);
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+
+    void restoreRecords(const QString& targetFolder);
+    void restoreFile(const QByteArray& name, quint32 date, const QString& targetFolder);
+    QString targetOf(const QString& name, const QString& targetFolder) const;
+    bool decideRestore(const QString& target, quint32 date) const;
+    void openNextVolume(const QByteArray& record);
+    void ReadFileBlocks();
+    void finishFile();
+    void requireBytes(qint64 size);
+    void readExactly(char* data, qint64 size);
+    void skipBytes(qint64 size);
+    qint32 readInt32();
+
+    void fail(int code);
+    void idle();
+    TPercentage percentDone() const;
+    void progress(const QString& fileName, TPercentage percent);
+    bool ask(TBackupMessageKind kind, const QString& text);
+    void needDisk(int volume);
+
+    TBackupMode m_backupMode = bmAll;
+
+    // State of one run.
+    qint64 m_total = 0;
+    qint64 m_processed = 0;
+    QString m_currentFile;
+    bool m_continue = true;
+    int m_errorCode = 0;
+    int m_volume = 1;
+
+    // Backup: the destination and the volume being written.
+    QString m_destination;
+    QFile* m_volumeFile = nullptr;
+
+    // Restore: the archive as given, the volume being read, the file it feeds.
+    QString m_archiveName;
+    std::unique_ptr<QFile> m_archive;
+    RestoredFile m_file;
+    // Dates of the files already staged by this restore, by target, for the restore mode.
+    QHash<QString, quint32> m_stagedDates;
+
+    std::unique_ptr<StagedFiles> m_staged;
+    std::unique_ptr<BlockCodec> m_codec;
+    QByteArray m_in;
+    QByteArray m_out;
+};

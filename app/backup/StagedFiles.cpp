@@ -1,0 +1,74 @@
+#include "app/backup/StagedFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cstdio>
+
+namespace {
+
+// Attempts at a free temporary name before giving up; a clash is already unlikely.
+constexpr int NameAttempts = 16;
+
+} // namespace
+
+StagedFiles::~StagedFiles()
+{
+    for (size_t i = m_committed; i < m_entries.size(); ++i) {
+        m_entries[i].file->close();
+        m_entries[i].file->remove();
+    }
+    if (m_committed == m_entries.size() && !m_entries.empty())
+        return;
+    for (auto folder = m_madeFolders.crbegin(); folder != m_madeFolders.crend(); ++folder)
+        QDir().rmdir(*folder);
+}
+
+QFile* StagedFiles::stage(const QString& target)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        // A short hidden name, so that a target name near the length limit still has one.
+        const QString name = folder
+                             + QStringLiteral("/.qv%1.tmp")
+                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        auto file = std::make_unique<QFile>(name);
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            m_entries.push_back({target, std::move(file)});
+            return m_entries.back().file.get();
+        }
+        if (!QFileInfo::exists(name))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+bool StagedFiles::makeFolder(const QString& folder)
+{
+    QStringList missing;
+    for (QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); !QFileInfo::exists(path);
+         path = QFileInfo(path).absolutePath())
+        missing.prepend(path);
+    if (!QDir().mkpath(folder))
+        return false;
+    m_madeFolders += missing;
+    return QFileInfo(folder).isDir();
+}
+
+bool StagedFiles::commit()
+{
+    for (; m_committed < m_entries.size(); ++m_committed) {
+        Entry& entry = m_entries[m_committed];
+        entry.file->close();
+        if (QFileInfo::exists(entry.target))
+            entry.file->setPermissions(QFile::permissions(entry.target));
+        // rename(2) replaces the target in one step, which QFile::rename does not.
+        if (std::rename(QFile::encodeName(entry.file->fileName()).constData(),
+                        QFile::encodeName(entry.target).constData())
+            != 0)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QFile;
+
+// Files that replace others all together or not at all. Each is written under a temporary
+// name beside its target; commit() renames them over their targets in the order staged.
+// Whatever was not committed is removed with this object, together with the folders it made,
+// so a run that fails or is stopped leaves every target as it was.
+class StagedFiles {
+public:
+    StagedFiles() = default;
+    ~StagedFiles();
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+
+    // Opens a new, empty file for writing that will replace `target`; nullptr when it cannot
+    // be created. The object keeps it; the caller may close it once it is written.
+    QFile* stage(const QString& target);
+
+    // Makes the folder and the missing folders above it, remembering those it made.
+    bool makeFolder(const QString& folder);
+
+    // Renames every staged file over its target, giving it the target's permissions where
+    // the target exists. False at the first rename that fails; the files already renamed stay.
+    bool commit();
+
+private:
+    struct Entry {
+        QString target;
+        std::unique_ptr<QFile> file;
+    };
+
+    std::vector<Entry> m_entries;
+    QStringList m_madeFolders;
+    size_t m_committed = 0;
+};
