@@ -10,9 +10,9 @@ MessageRecorder::~MessageRecorder()
     SetMessageSink(nullptr);
 }
 
-bool MessageRecorder::Show(TMessageKind kind, const QString& caption, const QString& text, QWidget*)
+bool MessageRecorder::Show(TMessageKind kind, const QString& caption, const QString& text, QWidget* owner)
 {
-    m_messages.append({kind, caption, text});
+    m_messages.append({kind, caption, text, owner});
     if (kind != TMessageKind::Question)
         return true;
     return m_answers.isEmpty() ? false : m_answers.takeFirst();

@@ -13,6 +13,7 @@ public:
         TMessageKind kind;
         QString caption;
         QString text;
+        QWidget* owner = nullptr;
     };
 
     MessageRecorder();

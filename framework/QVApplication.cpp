@@ -1,0 +1,53 @@
+#include "framework/QVApplication.h"
+
+#include "framework/QVFonts.h"
+#include "framework/QVFun.h"
+#include "platform/base/Exceptions.h"
+
+namespace {
+
+void showException(const std::exception& error) {
+    if (const auto* known = dynamic_cast<const Exception*>(&error))
+        ShowError(known->className() + QStringLiteral(": ") + known->message());
+    else
+        ShowError(QString::fromUtf8(error.what()));
+}
+
+QVApplication::ExceptionHandler& handler() {
+    static QVApplication::ExceptionHandler current;
+    return current;
+}
+
+void handle(const std::exception& error) {
+    // The handler shows boxes; whatever it raises itself must not cross the event loop either.
+    try {
+        if (handler())
+            handler()(error);
+        else
+            showException(error);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+QVApplication::QVApplication(int& argc, char** argv)
+    : QApplication(argc, argv) {
+    InstallFontSubstitutes();
+}
+
+bool QVApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const EAbort&) {
+    } catch (const std::exception& error) {
+        handle(error);
+    } catch (...) {
+        handle(Exception(QStringLiteral("未知的异常")));
+    }
+    return false;
+}
+
+void QVApplication::SetExceptionHandler(ExceptionHandler newHandler) {
+    handler() = std::move(newHandler);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+class QComboBox;
+class QWidget;
+
+// The routines every window shares: the message boxes, the SQL routines on a database name,
+// and a few file and folder routines.
+
+// --- Message boxes. Every refusal of the program is one of these boxes, shown over the active
+// window (brought to the front first) and passed through the one message sink.
+void ShowPrompt(const QString& text); // "提示信息", warning, OK
+void ShowError(const QString& text);  // "错误信息", error, OK
+bool AskYesNo(const QString& text);   // "提示信息", text + " ?", Yes/No; true for Yes
+void ShowPromptFor(QWidget* owner, const QString& text);
+void ShowErrorFor(QWidget* owner, const QString& text);
+
+// Raises the window and gives it the keyboard, so that a dialog opened from a stay-on-top
+// child window receives the keys. Returns the widget that had the focus before.
+QWidget* ForceForegroundFocus(QWidget* window);
+
+// --- SQL texts. User text reaches SQL as bound values ("?" with values); where a condition
+// must stay text, its values go through QuotedStr, and dates through SqlDateLiteral.
+
+// The text as an SQL string literal: in single quotes, with every quote doubled.
+QString QuotedStr(const QString& text);
+// A date as an SQL literal, written ISO ('YYYY-MM-DD') as the dates are stored; NULL for an
+// invalid date, which compares equal to nothing.
+QString SqlDateLiteral(const QDate& date);
+// The format with %1 .. %99 replaced by the arguments' texts in one pass, so that an argument
+// holding "%2" is not replaced again. A placeholder without an argument stays as written.
+QString FormatSql(const QString& format, const QVariantList& args);
+
+// --- SQL routines on a database name ("REVOdoridovEdazEzuz"). Values are bound to the "?"
+// placeholders in order. Each routine runs its own query and keeps nothing between calls.
+
+// True when the statement ran; any failure gives false, without a message.
+bool ExecSql(const QString& databaseName, const QString& sql, const QVariantList& values = {});
+bool ExecSqlFmt(const QString& databaseName, const QString& format, const QVariantList& args,
+                const QVariantList& values = {});
+// The open query, before its first row; the caller owns it. A failure throws to the caller.
+QSqlQuery OpenSqlQuery(const QString& databaseName, const QString& sql, const QVariantList& values = {});
+// The first field of the first row as text; empty when there is no row or the value is NULL.
+// A failure throws to the caller.
+QString GetSqlString(const QString& databaseName, const QString& sql, const QVariantList& values = {});
+QString GetSqlStringFmt(const QString& databaseName, const QString& format, const QVariantList& args,
+                        const QVariantList& values = {});
+// The first field of the first row read as a money text (MoneyStrToFloat): 0 when there is
+// no row or the text is not a number. A failure throws to the caller.
+double GetSqlNumber(const QString& databaseName, const QString& sql, const QVariantList& values = {});
+// The first row: a null QVariant when there is none, the value itself for a one-field result,
+// else a QVariantList of the row's values in field order. A failure throws to the caller.
+QVariant GetSqlRowValues(const QString& databaseName, const QString& sql, const QVariantList& values = {});
+QVariant GetSqlRowValuesFmt(const QString& databaseName, const QString& format, const QVariantList& args,
+                            const QVariantList& values = {});
+
+// Replaces the combo box's items by the texts of the field in every row of the open query, in
+// order, duplicates and empty texts included; the query is left past its last row. Throws
+// EDatabaseError when the query has no such field.
+void FillComboFromField(QComboBox* combo, QSqlQuery& query, const QString& fieldName);
+
+// --- Files and folders
+
+// The folder the alias names; empty when the alias is not registered.
+QString GetAliasPath(const QString& alias);
+// True when the path exists and is a folder.
+bool IsDirectory(const QString& path);
+// The system's temporary folder with a trailing "/".
+QString GetTempDir();
+// Deletes the stray table files (".DB" and ".MB" in any case) of the folder itself, keeping
+// "SYS_BACK_TABLE.DB" in any case. A folder that cannot be listed, an empty folder name, and
+// the database folder (the one holding the program's database) are left alone; deletion
+// failures are ignored.
+void ClearBackupFolder(const QString& folder);
+// Copies the folder tree into the destination, creating missing folders and replacing files
+// of the same name without asking. True when every file was copied. A destination inside the
+// source is refused; a link to a folder is not followed, since it may lead back into the tree.
+bool CopyFolder(const QString& source, const QString& destination);

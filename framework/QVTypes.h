@@ -1,0 +1,164 @@
+#pragma once
+
+#include "framework/QVDynArray.h"
+
+#include <QString>
+#include <array>
+
+class QAction;
+class QWidget;
+class TDataSet;
+
+// The records in which the windows describe their data to the framework. They own only their
+// texts; controls and datasets they name belong to the window. Kind letters: "N" number,
+// "C" character text, "D" date.
+
+// One field of a window's dataset as the list grid, the editing dataset and the find dialogs
+// see it.
+struct TFieldsData {
+    QString FieldName; // elements with an empty name are skipped by every reader
+    QString Caption;
+    // Display width in characters: > 0 the width; 0 the default; -1 shown with width 0 and
+    // left out of stored layouts; -2 hidden in the grid. The stored layout rewrites it.
+    int Width = 0;
+    bool Money = false;  // drawn as ledger digit cells
+    int DigitCount = 0;  // minimum digit cells of a money column
+    QString FooterField; // field summed by a "@Sum" footer
+    QString FooterKind;  // "@Sum", "@Count", a fixed text, or empty for none
+    QString FooterFormat;
+    QString FooterDecimals; // a number as text; empty: no rounding
+    QString RoundRule;      // a rule name of RoundToText
+    QString Kind;           // "N", "C" or "D", upper case
+    QString FindCaption;    // find caption, fixed value list ("a;b;c") or key column
+    QString TableAlias;
+    QString FindType; // find type code; blank: not offered by the find dialog
+    QString SubTable;
+    QString SubField;
+    QString SubWhereField;
+    bool Required = false;
+    QWidget* FocusControl = nullptr;
+    bool Visible = false; // elements are invisible unless set
+    QString Reserved;
+};
+using TFieldsDataArray = TDynArray<TFieldsData>;
+
+// One comparison of a check. A group with an empty FieldName or CheckField takes no part.
+struct TCheckFieldsData {
+    QString FieldName;
+    QString CheckField;
+    QString OldValue;   // written by the editing dataset only
+    QString FixedValue; // compared instead of the field's value when not empty
+    QString Kind;
+};
+
+// One SQL check run before a record is saved: a duplicate check (RefuseIfFound) or a lookup.
+struct TCheckData {
+    std::array<TCheckFieldsData, 11> Groups;
+    QString Message;
+    QString CopyFields; // comma-separated fields filled from the found row of a lookup
+    QString TriggerField;
+    QString ExtraCondition; // appended unchanged after the comparisons
+    bool Always = false;
+    QWidget* FocusControl = nullptr;
+    QString BaseSQL; // head of the statement, ending with "WHERE "
+    bool RefuseIfFound = false;
+    bool SkipIfEmpty = false;
+    bool Ask = false;
+    bool NoRenumber = false;
+};
+using TCheckDataArray = TDynArray<TCheckData>;
+
+// One value that a new record receives: a constant, a time stamp, a flag, a value from
+// another dataset or a counter.
+struct TInsertData {
+    QString FieldName;
+    QString Caption;
+    QString Condition; // appended to a counter's statement with " WHERE " or " AND "
+    int Width = 0;     // digits of a counter; 0 unpadded
+    QString Value;
+    TDataSet* SourceDataSet = nullptr;
+    QString Kind; // "A", "T", "L", "B", "C", "Y", "M" or "D"
+    QString Prefix;
+};
+using TInsertDataArray = TDynArray<TInsertData>;
+
+// One value forced into a field whenever a record enters editing.
+struct TEditData {
+    QString FieldName;
+    QString Spare;
+    QString Value;
+};
+using TEditDataArray = TDynArray<TEditData>;
+
+// One field offered to the report templates.
+struct TPrintFields {
+    QString FieldName;
+    QString Caption;
+    QString DataSetKind; // "M" master, "D" detail
+    bool Master = false; // offered in the designer's master field list
+    bool Detail = false; // offered in its detail field list
+};
+using TPrintFieldsArray = TDynArray<TPrintFields>;
+
+// One column, head row or foot row of a spreadsheet export.
+struct TExcelFieldName {
+    QString FieldName; // a column's field, or the text of a head or foot row
+    QString Spare;
+    QString Caption;
+};
+using TExcelFieldArray = TDynArray<TExcelFieldName>;
+
+// One relation operator of the find dialogs.
+struct TFindConnectTypeName {
+    QString Operator; // the SQL operator text
+    QString Caption;
+};
+using TFindConnectNamearray = TDynArray<TFindConnectTypeName>;
+
+// One link of a master/detail pair.
+struct TFieldName {
+    QString MasterField;
+    QString DetailField;
+    QString Kind;
+};
+
+// The master/detail link block of an editing dataset.
+struct TQueryChildOpen {
+    std::array<TFieldName, 11> Links;
+    QString DetailSQL; // head of the detail statement, ending with "WHERE "
+    TDataSet* DetailDataSet = nullptr;
+    bool Enabled = false;
+};
+
+// The children of a tree node held in memory, as (caption, key) pairs.
+struct TNoteTextItem {
+    QString Caption;
+    QString Key;
+};
+using TNoteText = TDynArray<TNoteTextItem>;
+
+// One tree node's data.
+struct TTreeData {
+    QString Key;
+    QString Caption;
+};
+
+// One open child window in the main window's list.
+struct TChildForm {
+    QWidget* Handle = nullptr;
+    bool Visible = false;
+    QString FormName;
+    QAction* MenuItem = nullptr;
+};
+
+// A user's rights in one program; Found tells that a rights row exists.
+struct TRights {
+    bool Add = false;
+    bool Edit = false;
+    bool Delete = false;
+    bool Browse = false;
+    bool Print = false;
+    bool Verify = false;
+    bool Currency = false;
+    bool Found = false;
+};

@@ -1,0 +1,71 @@
+#include "framework/QVGlobal.h"
+
+#include <QTest>
+
+class TestQVGlobal : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void colours_data();
+    void colours();
+    void initialState();
+    void fieldCaptions_data();
+    void fieldCaptions();
+};
+
+void TestQVGlobal::colours_data() {
+    QTest::addColumn<uint>("color");
+    QTest::addColumn<QString>("rgb");
+    QTest::newRow("browse") << uint(GBrowseColor) << "#fefaf1";
+    QTest::newRow("focus") << uint(GColorOnFocus) << "#c7f7f8";
+    QTest::newRow("edit") << uint(GEditColor) << "#eefdfd";
+    QTest::newRow("label") << uint(GLabelColor) << "#befdb7";
+    QTest::newRow("data source browse") << 0xE2FCF8u << "#f8fce2";
+    QTest::newRow("aqua") << 0xFFFF00u << "#00ffff";
+    QTest::newRow("tree selection") << 0xC08000u << "#0080c0";
+    QTest::newRow("red") << 0x0000FFu << "#ff0000";
+    QTest::newRow("blue") << 0xFF0000u << "#0000ff";
+    QTest::newRow("teal") << 0x808000u << "#008080";
+}
+
+void TestQVGlobal::colours() {
+    QFETCH(uint, color);
+    QFETCH(QString, rgb);
+    QCOMPARE(TColorToQColor(color).name(), rgb);
+}
+
+void TestQVGlobal::initialState() {
+    // Before the logon: the default user, no administrator, no working date yet.
+    QCOMPARE(GUserId, QStringLiteral("G001"));
+    QVERIFY(!GUserName.isEmpty());
+    QVERIFY(!GIsSysUser);
+    QVERIFY(GToday.isEmpty());
+    QVERIFY(GDataPath.isEmpty());
+    QCOMPARE(GLanguage, QStringLiteral("GB"));
+    QCOMPARE(GSqlType, urStandard);
+    QCOMPARE(GChildShowMode, 90);
+    QCOMPARE(GTagGroup100Count + GTagGroup200Count + GTagGroup10Count + GTagGroup20Count, 0);
+}
+
+void TestQVGlobal::fieldCaptions_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("student number") << "STUDENTS_ID" << true;
+    QTest::newRow("last text field") << "STUDENTS_TEXT_FIELD16" << true;
+    QTest::newRow("note") << "STUDENTS_TEXT_NOTE" << true;
+    QTest::newRow("birthday") << "STUDENTS_BIRTHDAY" << true;
+    QTest::newRow("past the family") << "STUDENTS_TEXT_FIELD17" << false;
+    QTest::newRow("a date field") << "STUDENTS_DATE_FIELD1" << false;
+    QTest::newRow("lower case") << "students_id" << false;
+}
+
+// A catalogue row of a field outside the family stores nothing.
+void TestQVGlobal::fieldCaptions() {
+    QFETCH(QString, field);
+    QFETCH(bool, stored);
+    QCOMPARE(GStudentsFieldCaptions.set(field, QStringLiteral("学号")), stored);
+    QCOMPARE(GStudentsFieldCaptions.value(field), stored ? QStringLiteral("学号") : QString());
+}
+
+QTEST_APPLESS_MAIN(TestQVGlobal)
+#include "tst_qvglobal.moc"
