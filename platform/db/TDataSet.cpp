@@ -550,6 +550,11 @@ void TDataSet::postRecord()
     const bool inserting = m_state == TDataSetState::dsInsert;
     Row& row = m_rows[size_t(m_current)];
     writeRow(row, inserting ? TUpdateKind::ukInsert : TUpdateKind::ukModify, m_editBuffer, m_editOriginal);
+    finishPost();
+}
+
+void TDataSet::finishPost()
+{
     m_insertedAt = -1;
     m_editBuffer.clear();
     m_editOriginal.clear();
@@ -571,13 +576,7 @@ void TDataSet::PostCommitted()
         row.status = TUpdateStatus::usUnmodified;
         row.original.clear();
     }
-    m_insertedAt = -1;
-    m_editBuffer.clear();
-    m_editOriginal.clear();
-    m_modified = false;
-    setState(TDataSetState::dsBrowse);
-    notifyRecord(nullptr);
-    fire(AfterPost);
+    finishPost();
 }
 
 void TDataSet::Cancel()
@@ -618,6 +617,11 @@ void TDataSet::Delete()
         markChanged(row, TUpdateStatus::usDeleted);
         m_deleted.push_back(row);
     }
+    removeCurrent();
+}
+
+void TDataSet::removeCurrent()
+{
     m_rows.erase(m_rows.begin() + m_current);
     m_current = std::min(m_current, RecordCount() - 1);
     m_editBuffer.clear();
@@ -641,16 +645,7 @@ void TDataSet::DeleteCommitted()
         return;
     fire(BeforeDelete);
     fire(BeforeScroll);
-    m_rows.erase(m_rows.begin() + m_current);
-    m_current = std::min(m_current, RecordCount() - 1);
-    m_editBuffer.clear();
-    m_editOriginal.clear();
-    m_modified = false;
-    m_eof = m_rows.empty();
-    setState(TDataSetState::dsBrowse);
-    notifyDataChanged();
-    fire(AfterDelete);
-    DoAfterScroll();
+    removeCurrent();
 }
 
 // ---------------------------------------------------------------- cached updates

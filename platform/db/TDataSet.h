@@ -195,6 +195,8 @@ private:
 
     void setState(TDataSetState state);
     void postRecord();
+    void finishPost();
+    void removeCurrent();
     void notifyState();
     void notifyDataChanged();
     void notifyRecord(TField* field);
