@@ -8,7 +8,12 @@
 
 TDataSet::TDataSet() = default;
 
-TDataSet::~TDataSet() = default;
+TDataSet::~TDataSet()
+{
+    // A window's query may go before the data source that shows it.
+    for (TDataLink* link : QList<TDataLink*>(m_links))
+        link->DataSetDestroyed();
+}
 
 // ---------------------------------------------------------------- notifications
 

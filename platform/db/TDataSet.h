@@ -35,6 +35,8 @@ public:
     virtual void RecordChanged(TField* field) {}
     virtual void DataSetScrolled() {}
     virtual void UpdateData() {}
+    // The dataset is being destroyed: drop every pointer to it.
+    virtual void DataSetDestroyed() {}
 };
 
 // The dataset: rows held in memory with a current record, fields, states, navigation,
@@ -55,6 +57,9 @@ public:
     // --- state
     TDataSetState State() const { return m_state; }
     virtual bool Active() const { return m_state != TDataSetState::dsInactive; }
+    // Open, whatever a subclass's Active() says: what shows the rows (grids, footers) goes by
+    // this, so that it can show them while the dataset is still finishing its opening.
+    bool IsOpen() const { return m_state != TDataSetState::dsInactive; }
     void SetActive(bool active);
     void Open();
     void Close();

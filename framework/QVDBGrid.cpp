@@ -1,0 +1,264 @@
+#include "framework/QVDBGrid.h"
+
+#include "framework/QVFormMemo.h"
+#include "framework/QVGridDelegate.h"
+#include "framework/QVGridModel.h"
+#include "framework/QVValueFun.h"
+#include "platform/db/TDataSet.h"
+
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+
+TQVDBGrid::TQVDBGrid(QWidget* parent)
+    : QTableView(parent)
+    , TQVControl(this, TQVControlKind::ckDBGrid)
+{
+    FocusColorChange = false;
+    m_model = new TQVGridModel(this);
+    m_model->OnColumnsReset = [this] { columnsReset(); };
+    m_model->OnDataChanged = [this] {
+        followDataSet();
+        viewport()->update();
+    };
+    setModel(m_model);
+    setItemDelegate(new TQVGridDelegate(
+        [this](QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
+            drawDataCell(*painter, option, index);
+        },
+        this));
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    QHeaderView* rows = verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(8);
+    rows->setDefaultSectionSize(qMax(17, fontMetrics().height() + 4));
+    horizontalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(this, &QAbstractItemView::clicked, this, &TQVDBGrid::cellClicked);
+    m_model->OnScrolled = [this] { followDataSet(); };
+}
+
+TQVDBGrid::~TQVDBGrid() = default;
+
+void TQVDBGrid::SetDataSet(TDataSet* dataSet)
+{
+    m_model->SetDataSet(dataSet);
+}
+
+TDataSet* TQVDBGrid::DataSet() const
+{
+    return m_model->DataSet();
+}
+
+int TQVDBGrid::ColumnCount() const
+{
+    return m_model->ColumnCount();
+}
+
+TField* TQVDBGrid::ColumnField(int column) const
+{
+    return m_model->ColumnField(column);
+}
+
+int TQVDBGrid::FieldColumn(const QString& fieldName) const
+{
+    return m_model->FieldColumn(fieldName);
+}
+
+const TFieldsData* TQVDBGrid::fieldsDataItem(const QString& fieldName) const
+{
+    const TFieldsData* found = nullptr;
+    for (const TFieldsData& item : FieldsData)
+        if (!item.FieldName.isEmpty() && item.FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            found = &item;
+    return found;
+}
+
+// New columns open at their fields' widths and take the field descriptions at their first
+// drawing.
+void TQVDBGrid::followDataSet()
+{
+    TDataSet* dataSet = DataSet();
+    if (!dataSet || !dataSet->IsOpen() || dataSet->IsEmpty() || ColumnCount() == 0)
+        return;
+    const int row = dataSet->RecNo() - 1;
+    if (currentIndex().isValid() && currentIndex().row() == row)
+        return;
+    m_following = true;
+    setCurrentIndex(m_model->index(row, qMax(0, currentIndex().column())));
+    m_following = false;
+}
+
+void TQVDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    TDataSet* dataSet = DataSet();
+    if (m_following || m_model->Changing() || !current.isValid() || !dataSet || !dataSet->IsOpen() ||
+        current.row() == dataSet->RecNo() - 1)
+        return;
+    try {
+        dataSet->SetRecNo(current.row() + 1);
+    } catch (...) {
+        followDataSet();
+        throw;
+    }
+}
+
+void TQVDBGrid::columnsReset()
+{
+    for (int c = 0; c < ColumnCount(); ++c)
+        horizontalHeader()->resizeSection(c, FieldColumnWidth(ColumnField(c)));
+    FieldsDataApplied = false;
+    followDataSet();
+}
+
+void TQVDBGrid::ApplyFieldsData()
+{
+    if (FieldsDataApplied || FieldsData.isEmpty())
+        return;
+    for (const TFieldsData& item : FieldsData) {
+        if (ColumnCount() <= 1)
+            break;
+        const int column = item.FieldName.isEmpty() ? -1 : FieldColumn(item.FieldName);
+        if (column < 0)
+            continue;
+        ColumnField(column)->SetDisplayLabel(item.Caption);
+        if (item.Visible) {
+            if (item.Width > 0)
+                setColumnWidth(column, item.Width);
+            else if (item.Width == -1 && Tag == 100)
+                setColumnWidth(column, 200);
+        }
+        setColumnHidden(column, !item.Visible);
+    }
+    m_model->RefreshHeaders();
+}
+
+QString TQVDBGrid::CellText(const QModelIndex& index) const
+{
+    if (NoText)
+        return {};
+    const QString text = index.data().toString();
+    return text == QLatin1String("1900-01-01") ? QString() : text;
+}
+
+void TQVDBGrid::focusInEvent(QFocusEvent* event)
+{
+    if (isEntry(event))
+        enterFocusColor();
+    QTableView::focusInEvent(event);
+}
+
+void TQVDBGrid::focusOutEvent(QFocusEvent* event)
+{
+    if (isExit(event))
+        exitFocusColor();
+    QTableView::focusOutEvent(event);
+}
+
+void TQVDBGrid::cellClicked(const QModelIndex& index)
+{
+    TDataSet* dataSet = DataSet();
+    TField* field = ColumnField(index.column());
+    if (!dataSet || !dataSet->IsOpen() || !field)
+        return;
+    if (field->DataType() == TFieldType::ftBlob)
+        TFormMemo::Instance()->ShowPicture(dataSet, field->FieldName(), field->DisplayLabel());
+    else if (field->DataType() == TFieldType::ftMemo)
+        TFormMemo::Instance()->ShowMemo(dataSet, field->FieldName(), field->DisplayLabel(), font(), MemoEditable);
+}
+
+void TQVDBGrid::paintEvent(QPaintEvent* event)
+{
+    if (!FieldsDataApplied && ColumnCount() > 0) {
+        ApplyFieldsData();
+        FieldsDataApplied = true;
+    }
+    QTableView::paintEvent(event);
+    QPainter painter(viewport());
+    if (ForcedRowCount)
+        DrawEmptyRows(painter, *this, [](int, const QRect&) {});
+    if (TotalRow > 0)
+        drawTotalRow(painter);
+}
+
+void TQVDBGrid::drawDataCell(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    TField* field = ColumnField(index.column());
+    const bool selected = option.state & QStyle::State_Selected;
+    TGridDrawState state;
+    if (selected)
+        state |= gdSelected;
+    if (option.state & QStyle::State_HasFocus)
+        state |= gdFocused;
+    TGridCanvas canvas;
+    canvas.Font = option.font;
+    canvas.Row = index.row();
+    canvas.Brush = selected ? palette().brush(QPalette::Active, QPalette::Highlight) : palette().brush(QPalette::Base);
+    canvas.FontColor = palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
+    if (field && OnApplyCellAttr)
+        OnApplyCellAttr(field, canvas, state);
+    painter.save();
+    painter.setFont(canvas.Font);
+    painter.fillRect(option.rect, canvas.Brush);
+    painter.setPen(canvas.FontColor);
+    const QString text = CellText(index);
+    const TFieldType type = field ? field->DataType() : TFieldType::ftUnknown;
+    if (type == TFieldType::ftMemo && !text.isEmpty()) {
+        // A memo shows as much of its text as fits, cut with "...".
+        const QFontMetrics metrics(canvas.Font);
+        const int limit = qMax(2, option.rect.width() - metrics.horizontalAdvance(QStringLiteral("...")) - 2);
+        QString shown = text;
+        do
+            shown.chop(1);
+        while (!shown.isEmpty() && metrics.horizontalAdvance(shown) >= limit);
+        DrawCellText(painter, option.rect, shown + QStringLiteral("..."), Qt::AlignLeft);
+    } else if (type == TFieldType::ftBlob) {
+        QPixmap picture;
+        if (picture.loadFromData(DataSet()->RowValue(index.row(), field).toByteArray()))
+            painter.drawPixmap(option.rect, picture);
+    } else {
+        DrawCellText(painter, option.rect, text, field ? field->Alignment() : Qt::AlignLeft);
+    }
+    const TFieldsData* item = field ? fieldsDataItem(field->FieldName()) : nullptr;
+    if (item && item->Money) {
+        bool negative = false;
+        const QString digits = MoneyDigits(DataSet()->RowValue(index.row(), field).toDouble(), &negative);
+        const bool totalRow = TotalRow > 0 && rowViewportPosition(index.row()) == (TotalRow - 1) * rowHeight(0);
+        DrawMoneyCells(painter, option.rect, digits, item->DigitCount, negative, text.isEmpty(),
+                       totalRow ? QBrush(TColorToQColor(TotalColor)) : canvas.Brush, Qt::black);
+    }
+    painter.restore();
+}
+
+// The total row lies over the record rows at its visual row: the total colour, and the text
+// of each entry in its field's column, the first left-aligned, the others right-aligned.
+void TQVDBGrid::drawTotalRow(QPainter& painter)
+{
+    const int height = verticalHeader()->defaultSectionSize();
+    const int top = (TotalRow - 1) * height;
+    if (top >= viewport()->height())
+        return;
+    for (int column = 0; column < ColumnCount(); ++column) {
+        if (isColumnHidden(column) || columnWidth(column) == 0)
+            continue;
+        const QRect cell(columnViewportPosition(column), top, columnWidth(column) - 1, height - 1);
+        painter.fillRect(cell, TColorToQColor(TotalColor));
+        const TField* field = ColumnField(column);
+        for (size_t i = 0; field && i < TotalEntries.size(); ++i) {
+            TTotalEntry& entry = TotalEntries[i];
+            if (entry.FieldName.isEmpty() || entry.FieldName.compare(field->FieldName(), Qt::CaseInsensitive) != 0)
+                continue;
+            entry.Rect = cell;
+            painter.setPen(entry.FontColor.isValid() ? entry.FontColor : palette().color(QPalette::Text));
+            DrawCellText(painter, cell, entry.Text, i == 0 ? Qt::AlignLeft : Qt::AlignRight);
+            break;
+        }
+    }
+}

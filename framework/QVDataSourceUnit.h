@@ -1,0 +1,81 @@
+#pragma once
+
+#include "framework/QVControl.h"
+#include "platform/data/TDataSource.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QWidget>
+
+// The data source of every data window. Whenever its dataset changes state it switches the
+// window between a browse look and an edit look: the system's controls become read-only or
+// editable and change colour by their tag, the grids are disabled while a record is edited,
+// the linked buttons are enabled by state and then limited by the user's rights.
+//
+// Tags (in detail mode each value raised by 500):
+//   0    ordinary data control          1    grid left enabled
+//   2    read-only in every state (lookup controls: never read-only; list and combo boxes:
+//        always enabled)
+//   3, 4 a data edit read-only and out of the tab order; other classes left alone
+//   5    enabled while browsing only, nothing else (whole-window mode)
+//   6    a combo edit's button usable while browsing
+//   7    a combo edit read-only in every state, its button usable while browsing
+//   30   enabled while browsing only (whole-window mode)
+//   100  left alone (whole-window mode)
+//   200  lookup controls never read-only
+class TQVDataSource : public TDataSource {
+    Q_OBJECT
+
+public:
+    // The owner is the window whose controls the data source restyles.
+    explicit TQVDataSource(QWidget* owner);
+
+    QWidget* Owner() const { return m_owner; }
+
+    TColor BrowseColor = 0xE2FCF8;
+    TColor EditColor = 0xFFFFFF;
+    TColor ColorOnFocus = 0x000000;
+    // Off: state changes leave the controls and buttons alone (the editing dataset's silent
+    // operations); the window's own handler still runs.
+    bool ActiveColor = false;
+
+    bool RightAdd = true;
+    bool RightEdit = true;
+    bool RightPrint = true;
+    bool RightCheck = true;
+    bool RightDelete = true;
+
+    // Linked buttons: tool buttons, bitmap buttons and speed buttons of the window.
+    QPointer<QAbstractButton> ButtonNew, ButtonAdd, ButtonEdit, ButtonPrint, ButtonCheck, ButtonDelete,
+        ButtonCancel, ButtonSave, ButtonFind, ButtonOther, ButtonPrior, ButtonNext, ButtonFirst, ButtonLast;
+    QPointer<QAbstractButton> Button_Add, Button_New, Button_Edit, Button_Delete, Button_Find, Button_Prior,
+        Button_Next, Button_First, Button_Last, Button_Check, Button_Print, Button_Save, Button_Cancel,
+        Button_Close;
+    QPointer<QAbstractButton> SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5;
+
+    // Restyle only the master part (tags below 500) or only the detail part (500 and above).
+    bool IS_MASTER_CHANGE = false;
+    bool IS_DETAIL_CHANGE = false;
+
+    // Puts StateChanged in front of the window's state handler and runs it once; later calls
+    // do nothing. Until then state changes reach only the window's handler.
+    void HookStateChange();
+    // With ActiveColor: restyle the controls, set the buttons by state, apply the rights;
+    // then, in any case, the window's own handler.
+    void StateChanged();
+    // Restyles the owner's controls by state and tag.
+    void UpdateControls();
+    // Each rights-bound button stays enabled only when it was and its right is granted.
+    void ApplyRights();
+
+protected:
+    void StateChange() override;
+
+private:
+    enum class TMode { Whole, Master, Detail };
+    void styleControl(TQVControl* control, TMode mode, bool browsing) const;
+    void setButtonStates(bool browsing);
+
+    QPointer<QWidget> m_owner;
+    bool m_hooked = false;
+};

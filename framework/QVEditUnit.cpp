@@ -1,0 +1,962 @@
+#include "framework/QVEditUnit.h"
+
+#include "framework/QVEditKeys.h"
+#include "framework/QVGbkLimit.h"
+#include "framework/QVIme.h"
+#include "platform/data/TDataSource.h"
+#include "platform/db/TField.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <exception>
+
+namespace {
+
+// A character handed on as a key press of its own (a replaced or input-method character).
+QKeyEvent charEvent(const QKeyEvent* original, int ch) {
+    int key = ch;
+    if (ch == 8)
+        key = Qt::Key_Backspace;
+    else if (ch == 13)
+        key = Qt::Key_Return;
+    else if (ch >= 'a' && ch <= 'z')
+        key = ch - 'a' + 'A';
+    const Qt::KeyboardModifiers mods = original ? original->modifiers() : Qt::NoModifier;
+    return QKeyEvent(QEvent::KeyPress, key, mods & ~Qt::ControlModifier, QString(QChar(ch)));
+}
+
+// Feeds the characters an input method commits through the key-press path, so that the
+// filters and the window's key handler see them as they see typed ones.
+template <typename Widget> bool commitAsKeys(Widget* widget, QInputMethodEvent* event) {
+    if (event->commitString().isEmpty() || event->replacementLength() != 0)
+        return false;
+    for (const QChar c : event->commitString()) {
+        QKeyEvent key = charEvent(nullptr, c.unicode());
+        widget->sendKey(&key);
+    }
+    if (!event->preeditString().isEmpty()) {
+        QInputMethodEvent rest(event->preeditString(), event->attributes());
+        widget->sendPreedit(&rest);
+    }
+    event->accept();
+    return true;
+}
+
+void setComboBackground(QComboBox* combo, const QColor& color) {
+    QPalette palette = combo->palette();
+    palette.setColor(QPalette::Base, color);
+    palette.setColor(QPalette::Button, color);
+    combo->setPalette(palette);
+}
+
+// A drop-down list drawn as a text field with an arrow button, so that it wears its colour
+// flat like the other controls instead of the style's shaded button.
+void paintDropDownList(QComboBox* combo, const QStyleOptionComboBox& option) {
+    QStylePainter painter(combo);
+    painter.setPen(combo->palette().color(QPalette::Text));
+    QStyleOptionComboBox field = option;
+    field.editable = true;
+    painter.drawComplexControl(QStyle::CC_ComboBox, field);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+} // namespace
+
+// ==========================================================================================
+// TQVCustomEdit
+
+TQVCustomEdit::TQVCustomEdit(QWidget* parent, TQVControlKind kind, TImeUse imeUse, bool hasEditType)
+    : QLineEdit(parent)
+    , TQVControl(this, kind)
+    , m_limit(new TGbkLimitValidator(this))
+    , m_imeUse(imeUse)
+    , m_hasEditType(hasEditType) {
+    setValidator(m_limit);
+}
+
+void TQVCustomEdit::SetMaxLength(int bytes) {
+    m_maxLength = qMax(0, bytes);
+    m_limit->SetLimit(m_maxLength);
+}
+
+void TQVCustomEdit::SetReadOnly(bool readOnly) {
+    m_ownReadOnly = readOnly;
+    RefreshTextReadOnly();
+}
+
+bool TQVCustomEdit::NumberKind() const {
+    return m_hasEditType && (EditType == etInteger || EditType == etFloat || EditType == etDate);
+}
+
+void TQVCustomEdit::RefreshTextReadOnly() {
+    setReadOnly(TextReadOnly());
+    // Qt switches the input method on with every change of the read-only state.
+    setAttribute(Qt::WA_InputMethodEnabled, !isReadOnly() && !NumberKind());
+}
+
+int TQVCustomEdit::FilterKey(int ch) {
+    if (!m_hasEditType)
+        return ch;
+    int maxLength = m_maxLength;
+    const int out = QVEditKeys::FilterEditKey(EditType, ch, text(), selectionStart(),
+                                              int(selectedText().size()), maxLength);
+    if (maxLength != m_maxLength)
+        SetMaxLength(maxLength);
+    return out;
+}
+
+int TQVCustomEdit::KeyPressStep(int ch) {
+    int out = FilterKey(ch);
+    if (out != 0 && OnKeyPress) {
+        QChar key(out);
+        OnKeyPress(key);
+        out = key.unicode();
+    }
+    return out;
+}
+
+void TQVCustomEdit::EntryStep() {
+    if (m_hasEditType) {
+        if (EditType == etFloat && m_maxLength == 0)
+            SetMaxLength(16);
+        if (EditType == etDate)
+            SetMaxLength(10);
+    }
+    enterFocusColor();
+    switch (m_imeUse) {
+    case TImeUse::ByKind:
+        ImeName = NumberKind() ? QString() : GImeName;
+        break;
+    case TImeUse::Always:
+        ImeName = GImeName;
+        break;
+    case TImeUse::Untouched:
+        break;
+    }
+    setAttribute(Qt::WA_InputMethodEnabled, !isReadOnly() && !NumberKind());
+    ImeEnter(ImeName);
+}
+
+void TQVCustomEdit::ExitStep() {
+    exitFocusColor();
+    ImeExit(ImeName, m_imeUse != TImeUse::Untouched && !NumberKind());
+}
+
+void TQVCustomEdit::PlaceRightBox(QWidget* box, int width) {
+    box->setGeometry(this->width() - width - 2, 2, width, qMax(0, height() - 4));
+    setTextMargins(0, 0, width + 2, 0);
+}
+
+void TQVCustomEdit::KeepMinimumHeight() {
+    const int characters = qMin(QFontMetrics(QApplication::font()).height(), fontMetrics().height());
+    setMinimumHeight(characters + 5);
+}
+
+void TQVCustomEdit::focusInEvent(QFocusEvent* event) {
+    const bool entry = isEntry(event);
+    if (entry)
+        BeforeEntry();
+    QLineEdit::focusInEvent(event);
+    if (entry) {
+        EntryStep();
+        if (OnEnter)
+            OnEnter();
+    }
+}
+
+void TQVCustomEdit::focusOutEvent(QFocusEvent* event) {
+    if (!isExit(event)) {
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
+    std::exception_ptr failure;
+    try {
+        ExitWrite();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    QLineEdit::focusOutEvent(event);
+    if (failure) {
+        // The text stays, selected, for the user to correct or to undo with Esc.
+        refocusAfterFailedExit([this] { selectAll(); });
+        if (ReportExitFailure())
+            std::rethrow_exception(failure);
+        return;
+    }
+    AfterExit();
+    ExitStep();
+    if (OnExit)
+        OnExit();
+}
+
+void TQVCustomEdit::keyPressEvent(QKeyEvent* event) {
+    if (KeyDownStep(event))
+        return;
+    const int ch = QVEditKeys::TypedChar(event);
+    if (ch < 0) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const int out = KeyPressStep(ch);
+    if (out == 0) {
+        // Esc still belongs to the window (its cancel button); other swallowed keys do not.
+        event->setAccepted(ch != 27);
+        return;
+    }
+    if (out == ch) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent replaced = charEvent(event, out);
+    QLineEdit::keyPressEvent(&replaced);
+    event->setAccepted(replaced.isAccepted());
+}
+
+void TQVCustomEdit::inputMethodEvent(QInputMethodEvent* event) {
+    struct Path {
+        TQVCustomEdit* self;
+        void sendKey(QKeyEvent* key) { self->keyPressEvent(key); }
+        void sendPreedit(QInputMethodEvent* rest) { self->QLineEdit::inputMethodEvent(rest); }
+    } path{this};
+    if (!commitAsKeys(&path, event))
+        QLineEdit::inputMethodEvent(event);
+}
+
+// ==========================================================================================
+// TQVEdit, TQVDBEdit, TQVMEdit
+
+TQVEdit::TQVEdit(QWidget* parent)
+    : TQVCustomEdit(parent, TQVControlKind::ckEdit, TImeUse::ByKind, true) {}
+
+TQVDBEdit::TQVDBEdit(QWidget* parent)
+    : TQVCustomEdit(parent, TQVControlKind::ckDBEdit, TImeUse::ByKind, true)
+    , m_binding(this) {
+    RefreshTextReadOnly();
+}
+
+int TQVDBEdit::KeyPressStep(int ch) {
+    const int out = TQVCustomEdit::KeyPressStep(ch);
+    return out == 0 ? 0 : m_binding.KeyPressStep(out);
+}
+
+bool TQVDBEdit::KeyDownStep(QKeyEvent* event) {
+    m_binding.KeyDownStep(event);
+    return false;
+}
+
+TQVMEdit::TQVMEdit(QWidget* parent)
+    : TQVCustomEdit(parent, TQVControlKind::ckMEdit, TImeUse::Always, false) {}
+
+// ==========================================================================================
+// TQVCustomComboBox, TQVComboBox, TQVDBComboBox
+
+TQVCustomComboBox::TQVCustomComboBox(QWidget* parent, TQVControlKind kind)
+    : QComboBox(parent)
+    , TQVControl(this, kind)
+    , m_limit(new TGbkLimitValidator(this)) {
+    setEditable(true);
+    applyLimit();
+}
+
+void TQVCustomComboBox::applyLimit() {
+    if (lineEdit() && lineEdit()->validator() != m_limit)
+        lineEdit()->setValidator(m_limit);
+}
+
+void TQVCustomComboBox::SetMaxLength(int bytes) {
+    m_maxLength = qMax(0, bytes);
+    m_limit->SetLimit(m_maxLength);
+    applyLimit();
+}
+
+void TQVCustomComboBox::SetReadOnly(bool readOnly) {
+    m_ownReadOnly = readOnly;
+    RefreshTextReadOnly();
+}
+
+void TQVCustomComboBox::RefreshTextReadOnly() {
+    applyLimit();
+    const bool numberKind = EditType == etInteger || EditType == etFloat || EditType == etDate;
+    if (lineEdit()) {
+        lineEdit()->setReadOnly(TextReadOnly());
+        lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, !TextReadOnly() && !numberKind);
+    }
+    setAttribute(Qt::WA_InputMethodEnabled, !TextReadOnly() && !numberKind && isEditable());
+}
+
+void TQVCustomComboBox::showPopup() {
+    if (MayChange())
+        QComboBox::showPopup();
+}
+
+void TQVCustomComboBox::applyColor(const QColor& color) {
+    setComboBackground(this, color);
+}
+
+void TQVCustomComboBox::paintEvent(QPaintEvent* event) {
+    if (isEditable()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    paintDropDownList(this, option);
+}
+
+void TQVCustomComboBox::focusInEvent(QFocusEvent* event) {
+    const bool entry = isEntry(event);
+    QComboBox::focusInEvent(event);
+    if (!entry)
+        return;
+    if (EditType == etFloat && m_maxLength == 0)
+        SetMaxLength(16);
+    if (EditType == etDate)
+        SetMaxLength(10);
+    enterFocusColor();
+    const bool numberKind = EditType == etInteger || EditType == etFloat || EditType == etDate;
+    ImeName = numberKind ? QString() : GImeName;
+    RefreshTextReadOnly();
+    ImeEnter(ImeName);
+    if (OnEnter)
+        OnEnter();
+}
+
+void TQVCustomComboBox::focusOutEvent(QFocusEvent* event) {
+    if (!isExit(event)) {
+        QComboBox::focusOutEvent(event);
+        return;
+    }
+    std::exception_ptr failure;
+    try {
+        ExitWrite();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    QComboBox::focusOutEvent(event);
+    if (failure) {
+        refocusAfterFailedExit([this] {
+            if (lineEdit())
+                lineEdit()->selectAll();
+        });
+        std::rethrow_exception(failure);
+    }
+    exitFocusColor();
+    const bool numberKind = EditType == etInteger || EditType == etFloat || EditType == etDate;
+    ImeExit(ImeName, !numberKind);
+    if (OnExit)
+        OnExit();
+}
+
+void TQVCustomComboBox::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_F4:
+        // These pick another item.
+        if (!MayChange())
+            return;
+        QComboBox::keyPressEvent(event);
+        return;
+    default:
+        break;
+    }
+    const int ch = QVEditKeys::TypedChar(event);
+    if (ch < 0) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    if (!lineEdit()) {
+        // A drop-down list picks by the typed letter.
+        if (ch >= 32 && !MayChange())
+            return;
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    int maxLength = m_maxLength;
+    const int out = QVEditKeys::FilterEditKey(EditType, ch, lineEdit()->text(), lineEdit()->selectionStart(),
+                                              int(lineEdit()->selectedText().size()), maxLength);
+    if (maxLength != m_maxLength)
+        SetMaxLength(maxLength);
+    if (out == 0) {
+        event->setAccepted(ch != 27);
+        return;
+    }
+    if (out >= 32 || out == 8 || out == 22 || out == 24)
+        MayChange();
+    if (out == ch) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent replaced = charEvent(event, out);
+    QComboBox::keyPressEvent(&replaced);
+    event->setAccepted(replaced.isAccepted());
+}
+
+void TQVCustomComboBox::inputMethodEvent(QInputMethodEvent* event) {
+    struct Path {
+        TQVCustomComboBox* self;
+        void sendKey(QKeyEvent* key) { self->keyPressEvent(key); }
+        void sendPreedit(QInputMethodEvent* rest) { self->QComboBox::inputMethodEvent(rest); }
+    } path{this};
+    if (!commitAsKeys(&path, event))
+        QComboBox::inputMethodEvent(event);
+}
+
+void TQVCustomComboBox::wheelEvent(QWheelEvent* event) {
+    if (MayChange())
+        QComboBox::wheelEvent(event);
+}
+
+TQVComboBox::TQVComboBox(QWidget* parent)
+    : TQVCustomComboBox(parent, TQVControlKind::ckComboBox) {}
+
+TQVDBComboBox::TQVDBComboBox(QWidget* parent)
+    : TQVCustomComboBox(parent, TQVControlKind::ckDBComboBox) {
+    m_link.OnDataChange = [this] { dataChange(); };
+    m_link.OnEditingChange = [this] { RefreshTextReadOnly(); };
+    m_link.OnUpdateData = [this] { m_link.Field()->SetAsString(currentText()); };
+    connect(this, &QComboBox::activated, this, [this] {
+        if (!m_loading)
+            m_link.SetModified();
+    });
+    connect(this, &QComboBox::editTextChanged, this, [this] {
+        if (!m_loading && lineEdit() && lineEdit()->isModified())
+            m_link.SetModified();
+    });
+    RefreshTextReadOnly();
+}
+
+bool TQVDBComboBox::MayChange() {
+    m_link.Edit();
+    return !TextReadOnly();
+}
+
+void TQVDBComboBox::dataChange() {
+    m_loading = true;
+    const TField* field = m_link.Field();
+    const QString text = field ? field->AsString() : QString();
+    if (field && field->DataType() == TFieldType::ftString && MaxLength() == 0)
+        SetMaxLength(field->Size());
+    if (isEditable()) {
+        setEditText(text);
+        lineEdit()->setModified(false);
+    } else {
+        setCurrentIndex(findText(text));
+    }
+    m_loading = false;
+}
+
+// ==========================================================================================
+// List boxes
+
+TQVCustomListBox::TQVCustomListBox(QWidget* parent, TQVControlKind kind)
+    : QListWidget(parent)
+    , TQVControl(this, kind) {}
+
+void TQVCustomListBox::focusInEvent(QFocusEvent* event) {
+    const bool entry = isEntry(event);
+    QListWidget::focusInEvent(event);
+    if (!entry)
+        return;
+    enterFocusColor();
+    if (OnEnter)
+        OnEnter();
+}
+
+void TQVCustomListBox::focusOutEvent(QFocusEvent* event) {
+    if (!isExit(event)) {
+        QListWidget::focusOutEvent(event);
+        return;
+    }
+    QListWidget::focusOutEvent(event);
+    exitFocusColor();
+    ImeExit(ImeName, true);
+    if (OnExit)
+        OnExit();
+}
+
+TQVListBox::TQVListBox(QWidget* parent)
+    : TQVCustomListBox(parent, TQVControlKind::ckListBox) {}
+
+QList<QPair<QVariant, QString>> TLookupSource::Items() const {
+    QList<QPair<QVariant, QString>> items;
+    TDataSet* dataSet = ListSource ? ListSource->DataSet() : nullptr;
+    if (!dataSet || ListSource->State() == TDataSetState::dsInactive)
+        return items;
+    const TField* key = dataSet->FindField(KeyField);
+    const TField* list = dataSet->FindField(ListField.isEmpty() ? KeyField : ListField);
+    if (!key || !list)
+        return items;
+    for (int row = 0; row < dataSet->RecordCount(); ++row)
+        items.append({dataSet->RowValue(row, key), dataSet->RowText(row, list)});
+    return items;
+}
+
+TQVDBLookupListBox::TQVDBLookupListBox(QWidget* parent)
+    : TQVCustomListBox(parent, TQVControlKind::ckDBLookupListBox) {
+    m_link.OnDataChange = [this] { dataChange(); };
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) { picked(row); });
+}
+
+void TQVDBLookupListBox::SetLookup(const TLookupSource& lookup) {
+    disconnect(m_listConnection);
+    m_lookup = lookup;
+    if (m_lookup.ListSource)
+        m_listConnection = connect(m_lookup.ListSource, &TDataSource::dataChanged, this, [this] { fill(); });
+    fill();
+}
+
+void TQVDBLookupListBox::fill() {
+    m_loading = true;
+    clear();
+    m_keys.clear();
+    for (const auto& item : m_lookup.Items()) {
+        m_keys.append(item.first);
+        addItem(item.second);
+    }
+    m_loading = false;
+    dataChange();
+}
+
+void TQVDBLookupListBox::dataChange() {
+    m_loading = true;
+    const TField* field = m_link.Field();
+    setCurrentRow(field ? int(m_keys.indexOf(field->Value())) : -1);
+    m_loading = false;
+}
+
+void TQVDBLookupListBox::picked(int row) {
+    if (m_loading || row < 0 || row >= m_keys.size())
+        return;
+    if (!m_link.Edit() || !m_link.CanModify()) {
+        dataChange();
+        return;
+    }
+    m_link.Field()->SetValue(m_keys.at(row));
+}
+
+void TQVDBLookupListBox::mousePressEvent(QMouseEvent* event) {
+    if (locked()) {
+        setFocus(Qt::MouseFocusReason);
+        return;
+    }
+    TQVCustomListBox::mousePressEvent(event);
+}
+
+void TQVDBLookupListBox::mouseMoveEvent(QMouseEvent* event) {
+    if (!locked())
+        TQVCustomListBox::mouseMoveEvent(event);
+}
+
+void TQVDBLookupListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!locked())
+        TQVCustomListBox::mouseDoubleClickEvent(event);
+}
+
+void TQVDBLookupListBox::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (locked() && key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Return &&
+        key != Qt::Key_Enter && key != Qt::Key_Escape)
+        return;
+    TQVCustomListBox::keyPressEvent(event);
+}
+
+// ==========================================================================================
+// TQVDBLookupComboBox
+
+TQVDBLookupComboBox::TQVDBLookupComboBox(QWidget* parent)
+    : QComboBox(parent)
+    , TQVControl(this, TQVControlKind::ckDBLookupComboBox) {
+    m_link.OnDataChange = [this] { dataChange(); };
+    connect(this, &QComboBox::activated, this, [this](int index) { picked(index); });
+}
+
+void TQVDBLookupComboBox::SetLookup(const TLookupSource& lookup) {
+    disconnect(m_listConnection);
+    m_lookup = lookup;
+    if (m_lookup.ListSource)
+        m_listConnection = connect(m_lookup.ListSource, &TDataSource::dataChanged, this, [this] { fill(); });
+    fill();
+}
+
+void TQVDBLookupComboBox::fill() {
+    m_loading = true;
+    clear();
+    m_keys.clear();
+    for (const auto& item : m_lookup.Items()) {
+        m_keys.append(item.first);
+        addItem(item.second);
+    }
+    m_loading = false;
+    dataChange();
+}
+
+void TQVDBLookupComboBox::dataChange() {
+    m_loading = true;
+    const TField* field = m_link.Field();
+    setCurrentIndex(field ? int(m_keys.indexOf(field->Value())) : -1);
+    m_loading = false;
+}
+
+void TQVDBLookupComboBox::picked(int index) {
+    if (m_loading || index < 0 || index >= m_keys.size())
+        return;
+    if (!m_link.Edit() || !m_link.CanModify()) {
+        dataChange();
+        return;
+    }
+    m_link.Field()->SetValue(m_keys.at(index));
+}
+
+void TQVDBLookupComboBox::showPopup() {
+    if (!locked())
+        QComboBox::showPopup();
+}
+
+void TQVDBLookupComboBox::applyColor(const QColor& color) {
+    setComboBackground(this, color);
+}
+
+void TQVDBLookupComboBox::paintEvent(QPaintEvent*) {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    paintDropDownList(this, option);
+}
+
+void TQVDBLookupComboBox::focusInEvent(QFocusEvent* event) {
+    const bool entry = isEntry(event);
+    QComboBox::focusInEvent(event);
+    if (!entry)
+        return;
+    enterFocusColor();
+    ImeName = GImeName;
+    ImeEnter(ImeName);
+    if (OnEnter)
+        OnEnter();
+}
+
+void TQVDBLookupComboBox::focusOutEvent(QFocusEvent* event) {
+    if (!isExit(event)) {
+        QComboBox::focusOutEvent(event);
+        return;
+    }
+    QComboBox::focusOutEvent(event);
+    exitFocusColor();
+    ImeExit(ImeName, true);
+    if (OnExit)
+        OnExit();
+}
+
+void TQVDBLookupComboBox::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (locked() && key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Return &&
+        key != Qt::Key_Enter && key != Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void TQVDBLookupComboBox::wheelEvent(QWheelEvent* event) {
+    if (!locked())
+        QComboBox::wheelEvent(event);
+}
+
+// ==========================================================================================
+// TQVDBMemo
+
+TQVDBMemo::TQVDBMemo(QWidget* parent)
+    : QPlainTextEdit(parent)
+    , TQVControl(this, TQVControlKind::ckDBMemo) {
+    setTabChangesFocus(true);
+    m_link.OnDataChange = [this] { dataChange(); };
+    m_link.OnEditingChange = [this] { refreshReadOnly(); };
+    m_link.OnUpdateData = [this] { m_link.Field()->SetAsString(toPlainText()); };
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_loading)
+            m_link.SetModified();
+    });
+    refreshReadOnly();
+}
+
+void TQVDBMemo::refreshReadOnly() {
+    setReadOnly(!m_link.Editing() || !m_link.CanModify());
+}
+
+void TQVDBMemo::dataChange() {
+    m_loading = true;
+    const TField* field = m_link.Field();
+    setPlainText(field ? field->AsString() : QString());
+    m_loading = false;
+}
+
+void TQVDBMemo::inputMethodEvent(QInputMethodEvent* event) {
+    // Qt lets an input method write into a read-only text; the memo refuses it.
+    if (isReadOnly()) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void TQVDBMemo::focusInEvent(QFocusEvent* event) {
+    const bool entry = isEntry(event);
+    QPlainTextEdit::focusInEvent(event);
+    if (!entry)
+        return;
+    enterFocusColor();
+    ImeName = GImeName;
+    ImeEnter(ImeName);
+    if (OnEnter)
+        OnEnter();
+}
+
+void TQVDBMemo::focusOutEvent(QFocusEvent* event) {
+    if (!isExit(event)) {
+        QPlainTextEdit::focusOutEvent(event);
+        return;
+    }
+    std::exception_ptr failure;
+    try {
+        m_link.UpdateRecord();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    QPlainTextEdit::focusOutEvent(event);
+    if (failure) {
+        refocusAfterFailedExit([this] { selectAll(); });
+        std::rethrow_exception(failure);
+    }
+    exitFocusColor();
+    ImeExit(ImeName, true);
+    if (OnExit)
+        OnExit();
+}
+
+// ==========================================================================================
+// Combo edits
+
+TEditButton::TEditButton(QWidget* parent)
+    : QToolButton(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(0, 0, 21, 17);
+}
+
+void TEditButton::paintEvent(QPaintEvent* event) {
+    QToolButton::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Button));
+    painter.drawLine(0, 0, 0, height() - 2);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(1, 1, 1, height() - 3);
+}
+
+TQVCustomComboEdit::TQVCustomComboEdit(QWidget* parent, TQVControlKind kind)
+    : TQVCustomEdit(parent, kind, TImeUse::ByKind, true)
+    , m_holder(new QWidget(this))
+    , m_button(new TEditButton(m_holder))
+    , m_savedWidth(m_button->width()) {
+    resize(width(), 21);
+    connect(m_button, &QToolButton::clicked, this, [this] { ButtonClick(); });
+    KeepMinimumHeight();
+    UpdateButtonBounds();
+}
+
+void TQVCustomComboEdit::ButtonClick() {
+    if (OnButtonClick)
+        OnButtonClick();
+}
+
+void TQVCustomComboEdit::UpdateButtonBounds() {
+    PlaceRightBox(m_holder, m_button->width());
+    m_button->resize(m_button->width(), m_holder->height());
+}
+
+int TQVCustomComboEdit::ButtonWidth() const {
+    return m_button->width();
+}
+
+void TQVCustomComboEdit::SetButtonWidth(int width) {
+    if (width == m_button->width())
+        return;
+    m_holder->setVisible(width > 1);
+    if (width < this->width())
+        m_button->resize(width, m_button->height());
+    UpdateButtonBounds();
+    rebuildGlyph();
+}
+
+void TQVCustomComboEdit::SetButtonEnabled(bool enabled) {
+    m_buttonEnabled = enabled;
+    m_button->setEnabled(enabled);
+    if (!m_buttonVisible) {
+        m_button->resize(m_savedWidth, m_button->height());
+        return;
+    }
+    m_button->setVisible(enabled);
+    if (enabled) {
+        m_button->resize(m_savedWidth, m_button->height());
+    } else {
+        m_button->resize(0, m_button->height());
+        m_button->setEnabled(false);
+    }
+    UpdateButtonBounds();
+}
+
+QString TQVCustomComboEdit::ButtonCaption() const {
+    return m_button->text();
+}
+
+void TQVCustomComboEdit::SetButtonCaption(const QString& caption) {
+    m_button->setText(caption);
+}
+
+QString TQVCustomComboEdit::ButtonHint() const {
+    return m_button->toolTip();
+}
+
+void TQVCustomComboEdit::SetButtonHint(const QString& hint) {
+    m_button->setToolTip(hint);
+}
+
+void TQVCustomComboEdit::SetDirectInput(bool directInput) {
+    m_directInput = directInput;
+    RefreshTextReadOnly();
+}
+
+void TQVCustomComboEdit::SetGlyphKind(TGlyphKind kind) {
+    if (kind == m_glyphKind)
+        return;
+    m_glyphKind = kind;
+    rebuildGlyph();
+    if (kind == gkDefault)
+        SetButtonWidth(qMax(m_glyph.width() / m_numGlyphs + 6, ButtonWidth()));
+    else if (kind == gkDropDown)
+        SetButtonWidth(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
+}
+
+void TQVCustomComboEdit::SetGlyph(const QPixmap& glyph) {
+    m_glyph = glyph;
+    m_glyphKind = gkCustom;
+    showGlyph();
+}
+
+void TQVCustomComboEdit::SetNumGlyphs(int count) {
+    m_numGlyphs = m_glyphKind == gkCustom ? qBound(1, count, 4) : 1;
+    showGlyph();
+}
+
+void TQVCustomComboEdit::rebuildGlyph() {
+    switch (m_glyphKind) {
+    case gkDefault:
+        m_glyph = GetDefaultGlyph();
+        m_numGlyphs = 1;
+        break;
+    case gkDropDown:
+        m_glyph = QPixmap();
+        m_numGlyphs = 1;
+        break;
+    case gkEllipsis: {
+        // Three 2-by-2 dots, spaced by the button's width.
+        const int space = ButtonWidth() - 6;
+        const int gap = qBound(1, space / 2, 3);
+        const int x = (space - 2 * gap) / 2;
+        QPixmap dots(qMax(1, space), 4);
+        dots.fill(Qt::transparent);
+        QPainter painter(&dots);
+        for (const int left : {x, x + gap + 2, x + 2 * gap + 4})
+            painter.fillRect(left, 1, 2, 2, Qt::black);
+        painter.end();
+        m_glyph = dots;
+        m_numGlyphs = 1;
+        break;
+    }
+    case gkCustom:
+        break;
+    }
+    showGlyph();
+}
+
+void TQVCustomComboEdit::showGlyph() {
+    m_button->setArrowType(m_glyphKind == gkDropDown ? Qt::DownArrow : Qt::NoArrow);
+    if (m_glyph.isNull()) {
+        m_button->setIcon(QIcon());
+        return;
+    }
+    // A strip of several images shows its first one (the enabled look).
+    const int imageWidth = m_glyph.width() / m_numGlyphs;
+    const QPixmap first = m_glyph.copy(0, 0, imageWidth, m_glyph.height());
+    m_button->setIcon(QIcon(first));
+    m_button->setIconSize(first.size());
+}
+
+bool TQVCustomComboEdit::KeyDownStep(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // Only the button's width counts, not whether it is enabled.
+    if (QKeyCombination(mods, Qt::Key(event->key())) == ClickKey && m_button->width() > 0) {
+        ButtonClick();
+        event->accept();
+        return true;
+    }
+    return false;
+}
+
+void TQVCustomComboEdit::focusInEvent(QFocusEvent* event) {
+    UpdateButtonBounds();
+    TQVCustomEdit::focusInEvent(event);
+    if (!m_directInput)
+        deselect();
+}
+
+void TQVCustomComboEdit::keyPressEvent(QKeyEvent* event) {
+    UpdateButtonBounds();
+    TQVCustomEdit::keyPressEvent(event);
+}
+
+void TQVCustomComboEdit::resizeEvent(QResizeEvent* event) {
+    TQVCustomEdit::resizeEvent(event);
+    UpdateButtonBounds();
+}
+
+void TQVCustomComboEdit::changeEvent(QEvent* event) {
+    TQVCustomEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        KeepMinimumHeight();
+        UpdateButtonBounds();
+    }
+}
+
+TQVComboEdit::TQVComboEdit(QWidget* parent)
+    : TQVCustomComboEdit(parent, TQVControlKind::ckComboEdit) {}
+
+TQVDBComboEdit::TQVDBComboEdit(QWidget* parent)
+    : TQVCustomComboEdit(parent, TQVControlKind::ckDBComboEdit)
+    , m_binding(this) {
+    RefreshTextReadOnly();
+}
+
+int TQVDBComboEdit::KeyPressStep(int ch) {
+    const int out = TQVCustomComboEdit::KeyPressStep(ch);
+    return out == 0 ? 0 : m_binding.KeyPressStep(out);
+}
+
+bool TQVDBComboEdit::KeyDownStep(QKeyEvent* event) {
+    if (TQVCustomComboEdit::KeyDownStep(event))
+        return true;
+    m_binding.KeyDownStep(event);
+    return false;
+}

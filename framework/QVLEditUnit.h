@@ -1,0 +1,87 @@
+#pragma once
+
+#include "framework/QVEditUnit.h"
+
+#include <QFont>
+
+class QLabel;
+
+// The lighter combo edits: the box at the right edge shows a caption in its own font and
+// colour instead of a button, and the input method is left alone. No window places one, but
+// the data source, the editing dataset and the child component know them by class.
+class TQVLCustomComboEdit : public TQVCustomEdit {
+    Q_OBJECT
+
+public:
+    // Stored for the forms' sake; it does nothing in these controls.
+    QKeyCombination ClickKey{Qt::AltModifier, Qt::Key_Down};
+
+    QLabel* CaptionLabel() const { return m_label; }
+    QString ButtonCaption() const;
+    void SetButtonCaption(const QString& caption);
+    TColor ButtonColor() const { return m_buttonColor; }
+    void SetButtonColor(TColor color);
+    QFont ButtonFont() const;
+    void SetButtonFont(const QFont& font);
+    QString ButtonHint() const;
+    void SetButtonHint(const QString& hint);
+    int ButtonWidth() const { return m_buttonWidth; }
+    void SetButtonWidth(int width);
+
+    bool DirectInput() const { return m_directInput; }
+    void SetDirectInput(bool directInput);
+
+protected:
+    TQVLCustomComboEdit(QWidget* parent, TQVControlKind kind);
+
+    // The time kind of this family takes digits and ":" only.
+    int FilterKey(int ch) override;
+    bool TextReadOnly() const override { return m_ownReadOnly || !m_directInput; }
+    bool ReportExitFailure() const override { return false; }
+
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void placeBox();
+
+    QWidget* m_holder;
+    QLabel* m_label;
+    int m_buttonWidth = 21;
+    TColor m_buttonColor;
+    bool m_directInput = true;
+};
+
+class TQVLComboEdit : public TQVLCustomComboEdit {
+    Q_OBJECT
+
+public:
+    explicit TQVLComboEdit(QWidget* parent = nullptr);
+};
+
+class TQVLDBComboEdit : public TQVLCustomComboEdit {
+    Q_OBJECT
+
+public:
+    explicit TQVLDBComboEdit(QWidget* parent = nullptr);
+
+    TDataSource* DataSource() const { return m_binding.Link.DataSource(); }
+    void SetDataSource(TDataSource* source) { m_binding.SetDataSource(source); }
+    QString DataField() const { return m_binding.Link.FieldName(); }
+    void SetDataField(const QString& name) { m_binding.SetDataField(name); }
+
+    bool ReadOnly() const override { return m_binding.Link.ReadOnly(); }
+    void SetReadOnly(bool readOnly) override { m_binding.Link.SetReadOnly(readOnly); }
+    TFieldDataLink* DataLink() override { return &m_binding.Link; }
+
+protected:
+    bool TextReadOnly() const override { return m_binding.TextReadOnly() || !DirectInput(); }
+    int KeyPressStep(int ch) override;
+    bool KeyDownStep(QKeyEvent* event) override;
+    void BeforeEntry() override { m_binding.SetFocused(true); }
+    void ExitWrite() override { m_binding.Link.UpdateRecord(); }
+    void AfterExit() override { m_binding.SetFocused(false); }
+
+private:
+    TQVEditBinding m_binding;
+};

@@ -1,0 +1,943 @@
+#include "framework/QVNDBGrid.h"
+
+#include "framework/QVFun.h"
+#include "framework/QVGridDelegate.h"
+#include "framework/QVGridFooter.h"
+#include "framework/QVGridModel.h"
+#include "framework/QVValueFun.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TSession.h"
+
+#include <QFocusEvent>
+#include <algorithm>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QStyle>
+
+namespace {
+
+// Layout texts are numbers written as integers; a text that is no number counts as 0.
+double layoutNumber(const QString& text)
+{
+    return MoneyTextToFloat(text);
+}
+
+// [0.16 x pixels]: a pixel width in characters, as the stored layouts compare widths.
+int scaled(const QString& pixels)
+{
+    return RoundHalfEven(0.16 * layoutNumber(pixels));
+}
+
+QString valueText(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isSumOrCount(const QString& footerKind)
+{
+    return footerKind == QLatin1String("@Sum") || footerKind == QLatin1String("@Count");
+}
+
+// A count in a footer's display format: quoted texts are written as they are, and the first
+// run of digit placeholders ("#", "0", with "," for thousands and "." for decimals) takes the
+// number.
+QString formatCount(const QString& format, double count)
+{
+    if (format.isEmpty())
+        return GridNumberText(count);
+    static const QString placeholders = QStringLiteral("#0,.");
+    QString out;
+    bool placed = false;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            qsizetype end = format.indexOf(c, i + 1);
+            if (end < 0)
+                end = format.size();
+            out += format.mid(i + 1, end - i - 1);
+            i = end + 1;
+            continue;
+        }
+        if (!placed && (c == QLatin1Char('#') || c == QLatin1Char('0'))) {
+            qsizetype end = i;
+            while (end < format.size() && placeholders.contains(format.at(end)))
+                ++end;
+            const QString pattern = format.mid(i, end - i);
+            const qsizetype point = pattern.indexOf(QLatin1Char('.'));
+            const int decimals = point < 0 ? 0 : int(pattern.size() - point - 1);
+            QLocale locale(QLocale::English);
+            if (!pattern.contains(QLatin1Char(',')))
+                locale.setNumberOptions(QLocale::OmitGroupSeparator);
+            out += locale.toString(count, 'f', decimals);
+            placed = true;
+            i = end;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+} // namespace
+
+class TQVNDBGrid::Programmatic {
+public:
+    explicit Programmatic(TQVNDBGrid* grid) : m_grid(grid) { ++m_grid->m_programmatic; }
+    ~Programmatic() { --m_grid->m_programmatic; }
+    Programmatic(const Programmatic&) = delete;
+    Programmatic& operator=(const Programmatic&) = delete;
+
+private:
+    TQVNDBGrid* m_grid;
+};
+
+TQVNDBGrid::TQVNDBGrid(QWidget* parent)
+    : QTableView(parent)
+    , TQVControl(this, TQVControlKind::ckNDBGrid)
+    , UserId(GUserId)
+    , LayoutDatabase(TSession::MainDatabaseName)
+{
+    FocusColorChange = false;
+    m_model = new TQVGridModel(this);
+    m_model->OnColumnsAboutToReset = [this] { keepColumns(); };
+    m_model->OnColumnsReset = [this] { columnsReset(); };
+    m_model->OnDataChanged = [this] { dataSetChanged(); };
+    m_model->OnStateChanged = [this] { stateChanged(); };
+    m_model->OnScrolled = [this] { followDataSet(); };
+    setModel(m_model);
+    setItemDelegate(new TQVGridDelegate(
+        [this](QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
+            drawDataCell(*painter, option, index);
+        },
+        this));
+
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+
+    const int rowHeight = qMax(17, fontMetrics().height() + 4);
+    QHeaderView* rows = verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(8);
+    rows->setDefaultSectionSize(rowHeight);
+    rows->setHighlightSections(false);
+    QHeaderView* titles = horizontalHeader();
+    titles->setSectionsMovable(true);
+    titles->setMinimumSectionSize(0);
+    titles->setHighlightSections(false);
+    titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    titles->viewport()->installEventFilter(this);
+
+    m_footer = new TQVGridFooter([this](QPainter& painter) { drawFooter(painter); }, this);
+    m_footer->hide();
+
+    connect(titles, &QHeaderView::sectionResized, this, [this](int logical, int, int) { sectionResized(logical); });
+    connect(titles, &QHeaderView::sectionMoved, this, &TQVNDBGrid::sectionMoved);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
+        if (OnDblClick)
+            OnDblClick();
+    });
+}
+
+TQVNDBGrid::~TQVNDBGrid() = default;
+
+void TQVNDBGrid::SetDataSet(TDataSet* dataSet)
+{
+    m_model->SetDataSet(dataSet);
+}
+
+TDataSet* TQVNDBGrid::DataSet() const
+{
+    return m_model->DataSet();
+}
+
+// ---------------------------------------------------------------- columns
+
+int TQVNDBGrid::ColumnCount() const
+{
+    return m_model->ColumnCount();
+}
+
+TField* TQVNDBGrid::ColumnField(int column) const
+{
+    return m_model->ColumnField(column);
+}
+
+int TQVNDBGrid::FieldColumn(const QString& fieldName) const
+{
+    return m_model->FieldColumn(fieldName);
+}
+
+int TQVNDBGrid::ColumnWidth(int column) const
+{
+    if (horizontalHeader()->isSectionHidden(column))
+        return m_hiddenWidths.value(column, 0);
+    return horizontalHeader()->sectionSize(column);
+}
+
+void TQVNDBGrid::SetColumnWidth(int column, int width)
+{
+    Programmatic programmatic(this);
+    if (horizontalHeader()->isSectionHidden(column))
+        m_hiddenWidths[column] = width;
+    horizontalHeader()->resizeSection(column, width);
+}
+
+bool TQVNDBGrid::ColumnVisible(int column) const
+{
+    return column >= 0 && column < ColumnCount() && !horizontalHeader()->isSectionHidden(column);
+}
+
+void TQVNDBGrid::SetColumnVisible(int column, bool visible)
+{
+    Programmatic programmatic(this);
+    QHeaderView* header = horizontalHeader();
+    if (visible == !header->isSectionHidden(column))
+        return;
+    if (!visible)
+        m_hiddenWidths[column] = header->sectionSize(column);
+    header->setSectionHidden(column, !visible);
+    if (visible)
+        m_hiddenWidths.remove(column);
+}
+
+const TFieldsData* TQVNDBGrid::fieldsDataItem(const QString& fieldName) const
+{
+    const TFieldsData* found = nullptr;
+    for (const TFieldsData& item : FieldsData)
+        if (!item.FieldName.isEmpty() && sameName(item.FieldName, fieldName))
+            found = &item;
+    return found;
+}
+
+void TQVNDBGrid::keepColumns()
+{
+    m_kept.clear();
+    for (int c = 0; c < ColumnCount(); ++c)
+        if (TField* field = ColumnField(c))
+            m_kept.insert(field->FieldName().toUpper(),
+                          KeptColumn{ColumnWidth(c), !ColumnVisible(c), m_displayWidths.value(c)});
+}
+
+void TQVNDBGrid::columnsReset()
+{
+    Programmatic programmatic(this);
+    m_hiddenWidths.clear();
+    m_displayWidths.clear();
+    for (int c = 0; c < ColumnCount(); ++c) {
+        TField* field = ColumnField(c);
+        const int displayWidth = field ? field->DisplayWidth() : 0;
+        int width = FieldColumnWidth(field);
+        bool hidden = false;
+        const auto kept = field ? m_kept.constFind(field->FieldName().toUpper()) : m_kept.constEnd();
+        if (kept != m_kept.constEnd() && kept->DisplayWidth == displayWidth) {
+            width = kept->Width;
+            hidden = kept->Hidden;
+        }
+        horizontalHeader()->resizeSection(c, width);
+        if (hidden)
+            SetColumnVisible(c, false);
+        m_displayWidths << displayWidth;
+    }
+    m_kept.clear();
+    followDataSet();
+}
+
+// A field whose display width was changed (the field descriptions applied anew) gets the
+// column width of it, as the grid's default columns follow their fields.
+void TQVNDBGrid::syncDisplayWidths()
+{
+    for (int c = 0; c < ColumnCount() && c < m_displayWidths.size(); ++c) {
+        TField* field = ColumnField(c);
+        if (!field || field->DisplayWidth() == m_displayWidths.at(c))
+            continue;
+        m_displayWidths[c] = field->DisplayWidth();
+        SetColumnWidth(c, FieldColumnWidth(field));
+    }
+}
+
+// ---------------------------------------------------------------- following the dataset
+
+void TQVNDBGrid::dataSetChanged()
+{
+    syncDisplayWidths();
+    RecalcFooters();
+    followDataSet();
+    viewport()->update();
+}
+
+void TQVNDBGrid::stateChanged()
+{
+    TDataSet* dataSet = DataSet();
+    if (dataSet && dataSet->State() == TDataSetState::dsBrowse)
+        RecalcFooters();
+    else
+        m_footer->update();
+}
+
+void TQVNDBGrid::followDataSet()
+{
+    TDataSet* dataSet = DataSet();
+    if (!dataSet || !dataSet->IsOpen() || dataSet->IsEmpty() || ColumnCount() == 0)
+        return;
+    const int row = dataSet->RecNo() - 1;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() == row)
+        return;
+    int column = current.isValid() ? current.column() : -1;
+    if (column < 0 || !ColumnVisible(column)) {
+        column = 0;
+        while (column < ColumnCount() - 1 && !ColumnVisible(column))
+            ++column;
+    }
+    m_following = true;
+    selectionModel()->setCurrentIndex(m_model->index(row, column),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_following = false;
+}
+
+void TQVNDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    TDataSet* dataSet = DataSet();
+    if (m_following || m_model->Changing() || !current.isValid() || !dataSet || !dataSet->IsOpen())
+        return;
+    if (current.row() == dataSet->RecNo() - 1)
+        return;
+    try {
+        dataSet->SetRecNo(current.row() + 1);
+    } catch (...) {
+        followDataSet();
+        throw;
+    }
+}
+
+// ---------------------------------------------------------------- user events
+
+void TQVNDBGrid::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        ResetUserLayout();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void TQVNDBGrid::focusInEvent(QFocusEvent* event)
+{
+    if (isEntry(event))
+        enterFocusColor();
+    QTableView::focusInEvent(event);
+}
+
+void TQVNDBGrid::focusOutEvent(QFocusEvent* event)
+{
+    if (isExit(event))
+        exitFocusColor();
+    QTableView::focusOutEvent(event);
+}
+
+// A width dragged with the mouse is recorded once, when the button is let go, as the grid
+// sizes a column in one step.
+bool TQVNDBGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_headerPressed = true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_headerPressed = false;
+            if (m_widthsPending) {
+                m_widthsPending = false;
+                recordWidths();
+            }
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void TQVNDBGrid::sectionResized(int logical)
+{
+    m_footer->update();
+    viewport()->update();
+    if (m_programmatic > 0 || horizontalHeader()->isSectionHidden(logical))
+        return;
+    if (m_headerPressed)
+        m_widthsPending = true;
+    else
+        recordWidths();
+}
+
+// A column dragged to another place moves its field, as the grid's columns follow the field
+// order: the header keeps no order of its own.
+void TQVNDBGrid::sectionMoved(int logical, int oldVisual, int newVisual)
+{
+    if (m_programmatic > 0)
+        return;
+    TField* moved = ColumnField(logical);
+    TField* target = ColumnField(newVisual);
+    {
+        Programmatic programmatic(this);
+        QHeaderView* header = horizontalHeader();
+        const QSignalBlocker blocker(header);
+        header->moveSection(newVisual, oldVisual);
+    }
+    if (!moved || !target || moved == target)
+        return;
+    moved->SetIndex(target->Index());
+    recordOrder();
+}
+
+// ---------------------------------------------------------------- layout: SQL
+
+QString TQVNDBGrid::layoutWhere() const
+{
+    return QStringLiteral(" WHERE USE_ID = ? AND FORM_NAME = ? AND DBGRID_NAME = ?");
+}
+
+QVariantList TQVNDBGrid::layoutKey() const
+{
+    return {UserId, FormName, objectName()};
+}
+
+void TQVNDBGrid::loadLayout(bool byOrder)
+{
+    if (!m_layout)
+        m_layout.emplace();
+    m_layout->clear();
+    const QString columns = SaveFieldOrder ? QStringLiteral("SELECT FIELD_WIDTH,FIELD_NAME,FIELD_ORDER FROM ")
+                                           : QStringLiteral("SELECT FIELD_WIDTH,FIELD_NAME FROM ");
+    const QString order = byOrder && SaveFieldOrder ? QStringLiteral(" ORDER BY FIELD_ORDER")
+                                                    : QStringLiteral(" ORDER BY FIELD_NAME");
+    QSqlQuery query = OpenSqlQuery(LayoutDatabase, columns + LayoutTable + layoutWhere() + order, layoutKey());
+    while (query.next()) {
+        const QString name = valueText(query.value(1));
+        if (name.isEmpty())
+            continue;
+        LayoutEntry entry;
+        entry.Name = entry.RefName = name;
+        entry.Width = entry.RefWidth = valueText(query.value(0));
+        if (SaveFieldOrder)
+            entry.Order = entry.RefOrder = GridNumberText(layoutNumber(valueText(query.value(2))));
+        m_layout->push_back(entry);
+    }
+}
+
+void TQVNDBGrid::LoadLayout()
+{
+    if (FormName.isEmpty() || (m_layout && !m_layout->empty()))
+        return;
+    loadLayout(false);
+}
+
+void TQVNDBGrid::DeleteLayoutField(const QString& fieldName)
+{
+    if (FormName.isEmpty())
+        return;
+    if (!ExecSql(LayoutDatabase,
+                 QStringLiteral("DELETE FROM ") + LayoutTable + layoutWhere() + QStringLiteral(" AND FIELD_NAME = ?"),
+                 layoutKey() << fieldName))
+        ShowPrompt(QStringLiteral("隐藏字段删除过程发生错误"));
+}
+
+void TQVNDBGrid::ResetUserLayout()
+{
+    if (FormName.isEmpty() || !AskYesNo(QStringLiteral("是否恢复默认显示设置")))
+        return;
+    if (ExecSql(LayoutDatabase, QStringLiteral("DELETE FROM ") + LayoutTable + layoutWhere(), layoutKey())) {
+        ShowPrompt(QStringLiteral("请关闭窗口后再重新打开"));
+        LayoutReset = true;
+    } else {
+        ShowPrompt(QStringLiteral("恢复默认显示设置过程发生错误"));
+    }
+}
+
+void TQVNDBGrid::ResetLayoutAllUsers()
+{
+    if (FormName.isEmpty())
+        return;
+    if (ExecSql(LayoutDatabase,
+                QStringLiteral("DELETE FROM ") + LayoutTable + QStringLiteral(" WHERE FORM_NAME = ? AND DBGRID_NAME = ?"),
+                {FormName, objectName()})) {
+        LayoutReset = true;
+        LayoutApplied = false;
+    } else {
+        ShowPrompt(QStringLiteral("恢复默认显示设置过程发生错误"));
+    }
+    m_layout.reset();
+}
+
+void TQVNDBGrid::SaveLayout()
+{
+    saveLayout(false);
+}
+
+void TQVNDBGrid::FlushLayout()
+{
+    LayoutApplied = false;
+    if (!m_layout)
+        return;
+    saveLayout(true);
+    if (m_layout)
+        m_layout->clear();
+}
+
+void TQVNDBGrid::saveLayout(bool flushing)
+{
+    if (FormName.isEmpty() || LayoutReset || !m_layout || m_layout->size() < 2)
+        return;
+    const std::vector<LayoutEntry>& entries = *m_layout;
+    const QString where = layoutWhere() + QStringLiteral(" AND FIELD_NAME = ?");
+    for (const LayoutEntry& entry : entries) {
+        if (entry.Name.isEmpty())
+            continue;
+        const auto reference = std::find_if(entries.begin(), entries.end(),
+                                            [&](const LayoutEntry& e) { return sameName(e.RefName, entry.Name); });
+        if (reference != entries.end()) {
+            const int s = scaled(reference->RefWidth);
+            const int c = scaled(entry.Width);
+            const bool sameWidth = s - c >= -1 && s - c <= 1 && c > 10;
+            if (sameWidth && (!SaveFieldOrder || entry.Order == reference->RefOrder))
+                continue;
+        }
+        const QVariantList key = layoutKey() << entry.Name;
+        const QVariant width = int(layoutNumber(entry.Width));
+        const QVariant order = entry.Order.isEmpty() ? QVariant() : QVariant(int(layoutNumber(entry.Order)));
+        // A statement that fails leaves that column as stored; the others are still written.
+        try {
+            QSqlQuery stored = OpenSqlQuery(
+                LayoutDatabase,
+                (SaveFieldOrder ? QStringLiteral("SELECT FIELD_WIDTH,FIELD_ORDER FROM ")
+                                : QStringLiteral("SELECT FIELD_WIDTH FROM ")) +
+                    LayoutTable + where,
+                key);
+            if (!stored.next()) {
+                if (SaveFieldOrder)
+                    ExecSql(LayoutDatabase,
+                            QStringLiteral("INSERT INTO ") + LayoutTable +
+                                QStringLiteral("(USE_ID,FORM_NAME,DBGRID_NAME,FIELD_NAME,FIELD_WIDTH,FIELD_ORDER) "
+                                               "VALUES(?,?,?,?,?,?)"),
+                            key + QVariantList{width, order});
+                else
+                    ExecSql(LayoutDatabase,
+                            QStringLiteral("INSERT INTO ") + LayoutTable +
+                                QStringLiteral("(USE_ID,FORM_NAME,DBGRID_NAME,FIELD_NAME,FIELD_WIDTH) VALUES(?,?,?,?,?)"),
+                            key + QVariantList{width});
+                continue;
+            }
+            const bool sameRow = valueText(stored.value(0)) == entry.Width &&
+                                 (!SaveFieldOrder || valueText(stored.value(1)) == entry.Order);
+            if (sameRow)
+                continue;
+            if (SaveFieldOrder)
+                ExecSql(LayoutDatabase,
+                        QStringLiteral("UPDATE ") + LayoutTable + QStringLiteral(" SET FIELD_WIDTH = ?,FIELD_ORDER = ?") +
+                            where,
+                        QVariantList{width, order} + key);
+            else
+                ExecSql(LayoutDatabase, QStringLiteral("UPDATE ") + LayoutTable + QStringLiteral(" SET FIELD_WIDTH = ?") + where,
+                        QVariantList{width} + key);
+        } catch (const std::exception&) {
+        }
+    }
+    if (!flushing)
+        m_layout.reset();
+}
+
+// ---------------------------------------------------------------- layout: applying
+
+TQVNDBGrid::LayoutEntry* TQVNDBGrid::findEntry(const QString& name)
+{
+    if (!m_layout)
+        return nullptr;
+    for (LayoutEntry& entry : *m_layout)
+        if (sameName(entry.Name, name))
+            return &entry;
+    return nullptr;
+}
+
+void TQVNDBGrid::ApplyLayoutToFields(TFieldsDataArray& fieldsData, TDataSet& dataSet)
+{
+    LoadLayout();
+    if (!m_layout || fieldsData.isEmpty())
+        return;
+    std::vector<LayoutEntry>& entries = *m_layout;
+    if (SaveFieldOrder) {
+        // Neighbours change places only when the later one is strictly smaller, so entries of
+        // one order keep their loaded sequence.
+        for (size_t pass = 1; pass < entries.size(); ++pass)
+            for (size_t i = 0; i + pass < entries.size(); ++i)
+                if (layoutNumber(entries[i + 1].Order) < layoutNumber(entries[i].Order))
+                    std::swap(entries[i], entries[i + 1]);
+        for (size_t k = 0; k < entries.size(); ++k)
+            if (TField* field = dataSet.FindField(entries[k].Name))
+                field->SetIndex(int(k));
+    }
+    for (const LayoutEntry& entry : entries) {
+        for (TFieldsData& item : fieldsData) {
+            if (item.FieldName.isEmpty() || !sameName(item.FieldName, entry.Name) || item.Width == -1)
+                continue;
+            const int w = scaled(entry.Width);
+            if (w >= 2) {
+                item.Width = w;
+                continue;
+            }
+            item.Width = 0;
+            if (isSumOrCount(item.FooterKind)) {
+                item.Visible = true;
+            } else {
+                item.Visible = false;
+                DeleteLayoutField(item.FieldName);
+            }
+        }
+    }
+    if (entries.empty())
+        return;
+    for (TFieldsData& item : fieldsData) {
+        const bool stored = std::any_of(entries.begin(), entries.end(),
+                                        [&](const LayoutEntry& e) { return sameName(e.Name, item.FieldName); });
+        if (!stored)
+            item.Visible = false;
+    }
+}
+
+void TQVNDBGrid::ApplyLayout()
+{
+    if (LayoutApplied) {
+        LayoutApplied = false;
+        return;
+    }
+    const bool sumsActive = m_sums.Active;
+    m_sums.Active = false;
+    SetColWidthChange = false;
+    auto restore = [&] {
+        m_sums.Active = sumsActive;
+        LayoutApplied = true;
+        SetColWidthChange = true;
+    };
+    try {
+        applyLayoutSteps();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    rebuildSumItems();
+    RecalcFooters();
+    updateGeometries();
+}
+
+void TQVNDBGrid::applyLayoutSteps()
+{
+    Programmatic programmatic(this);
+    const auto hideByWidth = [this](int column, const TFieldsData& item) {
+        if (item.Width == -1) {
+            SetColumnVisible(column, false);
+            SetColumnWidth(column, 0);
+        } else if (item.Width == -2) {
+            SetColumnVisible(column, false);
+        }
+    };
+    if (!FieldsData.isEmpty()) {
+        m_footers.clear();
+        for (const TFieldsData& item : FieldsData) {
+            if (ColumnCount() <= 1)
+                return;
+            const int column = item.FieldName.isEmpty() ? -1 : FieldColumn(item.FieldName);
+            if (column < 0)
+                continue;
+            TField* field = ColumnField(column);
+            field->SetDisplayLabel(item.Caption);
+            if (item.Width == -1 || item.Width == -2)
+                hideByWidth(column, item);
+            else
+                SetColumnVisible(column, item.Visible);
+            Footer footer;
+            if (item.FooterKind == QLatin1String("@Sum")) {
+                footer.Kind = FooterKind::Sum;
+                footer.SumField = item.FooterField.isEmpty() ? field->FieldName() : item.FooterField;
+                footer.Alignment = Qt::AlignRight;
+            } else if (item.FooterKind == QLatin1String("@Count")) {
+                footer.Kind = FooterKind::Count;
+                footer.Format = item.FooterFormat;
+                footer.Alignment = Qt::AlignRight;
+            } else if (!item.FooterKind.isEmpty()) {
+                footer.Kind = FooterKind::Text;
+                footer.Text = item.FooterKind;
+                footer.Alignment = item.Kind == QLatin1String("N") ? Qt::AlignRight : Qt::AlignLeft;
+            } else {
+                continue;
+            }
+            m_footers.insert(field->FieldName().toUpper(), footer);
+        }
+        m_model->RefreshHeaders();
+    }
+    if (!FormName.isEmpty()) {
+        if (ColumnCount() <= 1)
+            return;
+        if (!m_layout || m_layout->empty())
+            loadLayout(true);
+        for (const TFieldsData& item : FieldsData) {
+            if (!item.Visible || item.FieldName.isEmpty())
+                continue;
+            const int column = FieldColumn(item.FieldName);
+            const LayoutEntry* entry = findEntry(item.FieldName);
+            if (column < 0 || !entry)
+                continue;
+            if (RoundHalfEven(layoutNumber(entry->Width)) > 10) {
+                SetColumnVisible(column, true);
+            } else if (!isSumOrCount(item.FooterKind)) {
+                SetColumnVisible(column, false);
+                SetColumnWidth(column, 0);
+            } else {
+                SetColumnVisible(column, true);
+                SetColumnWidth(column, 0);
+            }
+        }
+    }
+    if (!FieldsData.isEmpty()) {
+        for (const TFieldsData& item : FieldsData) {
+            if (ColumnCount() <= 1)
+                return;
+            if (item.FieldName.isEmpty())
+                continue;
+            for (int column = 0; column < ColumnCount(); ++column) {
+                TField* field = ColumnField(column);
+                if (!field || !sameName(field->FieldName(), item.FieldName))
+                    continue;
+                field->SetDisplayLabel(item.Caption);
+                hideByWidth(column, item);
+            }
+        }
+        m_model->RefreshHeaders();
+    }
+}
+
+void TQVNDBGrid::recordWidths()
+{
+    TDataSet* dataSet = DataSet();
+    if (!m_layout || !dataSet || !dataSet->IsOpen() || !SetColWidthChange)
+        return;
+    for (int column = 0; column < ColumnCount(); ++column) {
+        TField* field = ColumnField(column);
+        if (!field)
+            continue;
+        const QString width = QString::number(ColumnWidth(column));
+        if (LayoutEntry* entry = findEntry(field->FieldName())) {
+            const int r = scaled(entry->Width);
+            const int c = scaled(width);
+            if (r - c >= 2 || r - c <= -2 || c <= 10)
+                entry->Width = width;
+            continue;
+        }
+        m_layout->push_back({field->FieldName(), width, SaveFieldOrder ? QString::number(column) : QString(),
+                             QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")});
+    }
+}
+
+void TQVNDBGrid::recordOrder()
+{
+    if (!SaveFieldOrder || !m_layout)
+        return;
+    for (int column = 0; column < ColumnCount(); ++column) {
+        TField* field = ColumnField(column);
+        if (!field)
+            continue;
+        if (LayoutEntry* entry = findEntry(field->FieldName())) {
+            entry->Order = QString::number(column);
+            continue;
+        }
+        m_layout->push_back({field->FieldName(), QString::number(ColumnWidth(column)), QString::number(column),
+                             QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")});
+    }
+}
+
+void TQVNDBGrid::ApplyCellAttr(TField* field, TGridCanvas& canvas, TGridDrawState state)
+{
+    if (OnApplyCellAttr)
+        OnApplyCellAttr(field, canvas, state);
+}
+
+// ---------------------------------------------------------------- footers
+
+void TQVNDBGrid::rebuildSumItems()
+{
+    m_sums.Clear();
+    for (Footer& footer : m_footers) {
+        if (footer.Kind == FooterKind::Sum)
+            footer.SumItem = m_sums.Add(TFooterOperation::Sum, footer.SumField);
+        else if (footer.Kind == FooterKind::Count)
+            footer.SumItem = m_sums.Add(TFooterOperation::Count, QString());
+    }
+}
+
+void TQVNDBGrid::SetSumListActive(bool active)
+{
+    m_sums.Active = active;
+    RecalcFooters();
+}
+
+void TQVNDBGrid::RecalcFooters()
+{
+    TDataSet* dataSet = DataSet();
+    if (m_sums.Active && dataSet && dataSet->IsOpen() && !dataSet->Editing())
+        m_sums.Recalculate(*dataSet);
+    m_footer->update();
+}
+
+QString TQVNDBGrid::FooterText(int column) const
+{
+    TField* field = ColumnField(column);
+    if (!field)
+        return {};
+    const auto found = m_footers.constFind(field->FieldName().toUpper());
+    if (found == m_footers.constEnd())
+        return {};
+    QString text;
+    switch (found->Kind) {
+    case FooterKind::Sum:
+        text = GridNumberText(m_sums.Item(found->SumItem).Value);
+        break;
+    case FooterKind::Count:
+        text = formatCount(found->Format, m_sums.Item(found->SumItem).Value);
+        break;
+    case FooterKind::Text:
+        text = found->Text;
+        break;
+    }
+    const TFieldsData* item = fieldsDataItem(field->FieldName());
+    if (item && item->Kind == QLatin1String("N") && !item->FooterDecimals.isEmpty() && !text.isEmpty()) {
+        const int decimals = RoundHalfEven(MoneyStrToFloat(item->FooterDecimals));
+        text = GridNumberText(MoneyStrToFloat(RoundToText(decimals, item->RoundRule, MoneyStrToFloat(text))));
+    }
+    return text;
+}
+
+int TQVNDBGrid::footerHeight() const
+{
+    return verticalHeader()->defaultSectionSize() + 2;
+}
+
+void TQVNDBGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    // The table resets the margins around its rows; the footer strip takes the bottom one
+    // back, between the rows and the scroll bar.
+    if (m_inGeometries || !m_footer)
+        return;
+    m_inGeometries = true;
+    const int height = HasFooters() ? footerHeight() : 0;
+    const QMargins margins = viewportMargins();
+    if (margins.bottom() != height)
+        setViewportMargins(margins.left(), margins.top(), margins.right(), height);
+    const QRect rows = viewport()->geometry();
+    m_footer->setGeometry(frameWidth(), rows.bottom() + 1, rows.right() + 1 - frameWidth(), height);
+    m_footer->setVisible(height > 0);
+    m_inGeometries = false;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void TQVNDBGrid::drawDataCell(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    TField* field = ColumnField(index.column());
+    TGridDrawState state;
+    const bool selected = option.state & QStyle::State_Selected;
+    if (selected)
+        state |= gdSelected;
+    if (option.state & QStyle::State_HasFocus)
+        state |= gdFocused;
+    TGridCanvas canvas;
+    canvas.Font = option.font;
+    canvas.Row = index.row();
+    if (selected) {
+        canvas.Brush = palette().brush(QPalette::Active, QPalette::Highlight);
+        canvas.FontColor = palette().color(QPalette::Active, QPalette::HighlightedText);
+    } else {
+        canvas.Brush = palette().brush(QPalette::Base);
+        canvas.FontColor = palette().color(QPalette::Text);
+    }
+    if (field)
+        ApplyCellAttr(field, canvas, state);
+    painter.save();
+    painter.fillRect(option.rect, canvas.Brush);
+    painter.setFont(canvas.Font);
+    painter.setPen(canvas.FontColor);
+    const QString text = index.data().toString();
+    DrawCellText(painter, option.rect, text, field ? field->Alignment() : Qt::AlignLeft);
+    const TFieldsData* item = field ? fieldsDataItem(field->FieldName()) : nullptr;
+    if (item && item->Money) {
+        bool negative = false;
+        const QString digits = MoneyDigits(DataSet()->RowValue(index.row(), field).toDouble(), &negative);
+        const int cells = MoneyCellCount(int(digits.size()), item->DigitCount, option.rect.width());
+        DrawMoneyCells(painter, option.rect, digits, cells, negative, text.isEmpty(), canvas.Brush, canvas.FontColor);
+    }
+    painter.restore();
+}
+
+void TQVNDBGrid::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (!ShowEmptyRows || ColumnCount() == 0)
+        return;
+    // Ruled rows without a record fill the grid below the last record, so that a short list
+    // still looks like a ledger page; money columns show their empty digit cells there.
+    QPainter painter(viewport());
+    DrawEmptyRows(painter, *this, [&](int column, const QRect& cell) {
+        const TField* field = ColumnField(column);
+        const TFieldsData* item = field ? fieldsDataItem(field->FieldName()) : nullptr;
+        if (item && item->Money && item->DigitCount > 0)
+            DrawMoneyCells(painter, cell, QString(), MoneyCellCount(0, item->DigitCount, columnWidth(column)), false,
+                           true, palette().base(), palette().color(QPalette::Text));
+    });
+}
+
+void TQVNDBGrid::drawFooter(QPainter& painter)
+{
+    const QRect strip(0, 0, m_footer->width(), m_footer->height());
+    painter.fillRect(strip, palette().button());
+    const int left = verticalHeader()->isHidden() ? 0 : verticalHeader()->width();
+    const QRect rows(left, 0, viewport()->width(), strip.height());
+    painter.setClipRect(rows);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(strip.topLeft(), strip.topRight());
+    for (int column = 0; column < ColumnCount(); ++column) {
+        if (!ColumnVisible(column) || columnWidth(column) == 0)
+            continue;
+        const QRect cell(left + columnViewportPosition(column), 1, columnWidth(column) - 1, strip.height() - 2);
+        if (!cell.intersects(rows))
+            continue;
+        TField* field = ColumnField(column);
+        const auto found = field ? m_footers.constFind(field->FieldName().toUpper()) : m_footers.constEnd();
+        const QString text = FooterText(column);
+        const TFieldsData* item = field ? fieldsDataItem(field->FieldName()) : nullptr;
+        painter.setPen(palette().color(QPalette::ButtonText));
+        if (found != m_footers.constEnd())
+            DrawCellText(painter, cell, text, found->Alignment);
+        if (item && item->Money) {
+            QString amount = text.trimmed();
+            if (amount.startsWith(QChar(0xFFE5)))
+                amount = amount.mid(1);
+            bool negative = false;
+            const QString digits = amount.isEmpty() ? QString() : MoneyDigits(MoneyStrToFloat(amount), &negative);
+            DrawMoneyCells(painter, cell, digits, MoneyCellCount(int(digits.size()), item->DigitCount, columnWidth(column)),
+                           negative, text.isEmpty(), palette().button(), palette().color(QPalette::ButtonText));
+        } else if (item && !item->FooterField.isEmpty()) {
+            painter.fillRect(cell, palette().button());
+        }
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawLine(cell.right() + 1, cell.top(), cell.right() + 1, cell.bottom());
+    }
+}

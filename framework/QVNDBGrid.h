@@ -1,0 +1,185 @@
+#pragma once
+
+#include "framework/QVControl.h"
+#include "framework/QVFooterSums.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVGridPaint.h"
+#include "framework/QVTypes.h"
+
+#include <QHash>
+#include <QTableView>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QPainter;
+class TDataSet;
+class TField;
+class TQVGridFooter;
+class TQVGridModel;
+
+// The list grid of every list window: the visible fields of its dataset as columns, captions,
+// visibility and footers from the window's field descriptions, and each user's column widths
+// and order kept per window key and grid in a grid-layout table.
+//
+// The editing dataset drives the layout when it opens:
+//   1. DisableControls; SetColWidthChange := false; open the dataset;
+//   2. ApplyLayoutToFields(FieldsData, dataset) once the fields exist: loads the user's layout
+//      and applies it to the field descriptions and to the field order;
+//   3. apply the field descriptions to the fields; EnableControls; SetColWidthChange := true;
+//   4. LayoutApplied := false; ApplyLayout().
+// Closing the dataset clears LayoutApplied; the window's destruction calls SaveLayout.
+class TQVNDBGrid : public QTableView, public TQVControl {
+    Q_OBJECT
+
+public:
+    explicit TQVNDBGrid(QWidget* parent = nullptr);
+    ~TQVNDBGrid() override;
+
+    // The dataset whose rows the grid shows. Unbind (nullptr) before the dataset is destroyed.
+    void SetDataSet(TDataSet* dataSet);
+    TDataSet* DataSet() const;
+
+    // Tag, Color, ColorOnFocus and FocusColorChange (the background while the grid has the
+    // focus, off unless a window sets it) come with the control.
+
+    // Column width changes are recorded into the in-memory layout while set.
+    bool SetColWidthChange = false;
+    TApplyCellAttrEvent OnApplyCellAttr;
+    // A double click on a row.
+    std::function<void()> OnDblClick;
+
+    // Shared with the editing dataset: the layout rewrites the items' Width and Visible.
+    TFieldsDataArray FieldsData;
+    // The window key stored in FORM_NAME; empty: no layout is stored or applied.
+    QString FormName;
+    QString UserId;         // the logged-on user at creation
+    QString LayoutDatabase; // the database name the layout SQL runs on
+    QString LayoutTable;
+    // Store and restore the column order besides the widths.
+    bool SaveFieldOrder = false;
+    bool LayoutApplied = false;
+    // Set by a successful reset and never cleared: nothing is saved until the window is made anew.
+    bool LayoutReset = false;
+    // Rule empty rows between the last record and the footer.
+    bool ShowEmptyRows = false;
+
+    void SetFieldsData(const TFieldsDataArray& fieldsData) { FieldsData = fieldsData; }
+
+    // --- the per-user layout
+    // Reads the user's stored rows when the window key is set and nothing is loaded yet.
+    void LoadLayout();
+    // Before the dataset's first show: loads the layout, moves the stored fields to their stored
+    // positions, narrows or hides the described fields by their stored widths (deleting the rows
+    // of columns narrowed away) and hides the fields the user has no row for.
+    void ApplyLayoutToFields(TFieldsDataArray& fieldsData, TDataSet& dataSet);
+    // Captions, visibility and footers from FieldsData, then the stored widths, to the columns.
+    // When LayoutApplied is already set it only clears it.
+    void ApplyLayout();
+    // Writes the changed entries (the window's destruction); releases the in-memory layout.
+    void SaveLayout();
+    // Writes the changed entries and empties the layout, before the window key changes.
+    void FlushLayout();
+    void DeleteLayoutField(const QString& fieldName);
+    // Asks, then deletes the user's rows of this window key and grid (a right press).
+    void ResetUserLayout();
+    // Deletes every user's rows of this window key and grid, without asking.
+    void ResetLayoutAllUsers();
+    virtual void ApplyCellAttr(TField* field, TGridCanvas& canvas, TGridDrawState state);
+
+    // --- columns
+    int ColumnCount() const;
+    TField* ColumnField(int column) const;
+    int FieldColumn(const QString& fieldName) const;
+    // In pixels; a hidden column keeps the width it had.
+    int ColumnWidth(int column) const;
+    void SetColumnWidth(int column, int width);
+    bool ColumnVisible(int column) const;
+    void SetColumnVisible(int column, bool visible);
+
+    // --- footers
+    bool SumListActive() const { return m_sums.Active; }
+    // Switching the sum list on recalculates it.
+    void SetSumListActive(bool active);
+    // Recalculates every footer value over the dataset (while it is browsing).
+    void RecalcFooters();
+    // The footer text of a column as shown: sum, count or fixed text, rounded by its item.
+    QString FooterText(int column) const;
+    bool HasFooters() const { return !m_footers.isEmpty(); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void updateGeometries() override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // One column of the in-memory layout, as texts: the current values and those loaded.
+    struct LayoutEntry {
+        QString Name;
+        QString Width;
+        QString Order;
+        QString RefWidth;
+        QString RefName;
+        QString RefOrder;
+    };
+    enum class FooterKind { Sum, Count, Text };
+    struct Footer {
+        FooterKind Kind = FooterKind::Text;
+        QString Text;   // a fixed text
+        QString Format; // a count's display format
+        QString SumField;
+        Qt::Alignment Alignment = Qt::AlignLeft;
+        int SumItem = -1;
+    };
+    // A column's geometry kept across a rebuild of the columns while the dataset stays open.
+    struct KeptColumn {
+        int Width = 0;
+        bool Hidden = false;
+        int DisplayWidth = 0;
+    };
+    // Marks width and visibility changes made by the grid itself, which are not recorded.
+    class Programmatic;
+
+    void loadLayout(bool byOrder);
+    void saveLayout(bool flushing);
+    void applyLayoutSteps();
+    void recordWidths();
+    void recordOrder();
+    LayoutEntry* findEntry(const QString& name);
+    QString layoutWhere() const;
+    QVariantList layoutKey() const;
+
+    void keepColumns();
+    void columnsReset();
+    void dataSetChanged();
+    void stateChanged();
+    void followDataSet();
+    void syncDisplayWidths();
+    void sectionResized(int logical);
+    void sectionMoved(int logical, int oldVisual, int newVisual);
+    // The last item describing the field (the one that decides, as for the dataset).
+    const TFieldsData* fieldsDataItem(const QString& fieldName) const;
+    void rebuildSumItems();
+
+    void drawDataCell(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index);
+    void drawFooter(QPainter& painter);
+    int footerHeight() const;
+
+    TQVGridModel* m_model = nullptr;
+    TQVGridFooter* m_footer = nullptr;
+    std::optional<std::vector<LayoutEntry>> m_layout; // absent until loaded, released after saving
+    QHash<QString, Footer> m_footers;                 // by upper-case field name
+    TQVFooterSums m_sums;
+    QHash<int, int> m_hiddenWidths;
+    QList<int> m_displayWidths; // the display width each column's width was taken from
+    QHash<QString, KeptColumn> m_kept;
+    int m_programmatic = 0;
+    bool m_following = false;
+    bool m_inGeometries = false;
+    bool m_headerPressed = false;
+    bool m_widthsPending = false;
+};

@@ -1,0 +1,974 @@
+#include "framework/QVQueryUnit.h"
+
+#include "framework/QVClock.h"
+#include "framework/QVControl.h"
+#include "framework/QVDBGrid.h"
+#include "framework/QVDataSourceUnit.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVFun.h"
+#include "framework/QVValueFun.h"
+#include "platform/base/Exceptions.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TTransaction.h"
+
+#include <QRegularExpression>
+#include <QWidget>
+#include <cmath>
+
+TQVQuery::TQVQuery(QWidget* owner) : m_owner(owner) {}
+
+TQVQuery::~TQVQuery() = default;
+
+void TQVQuery::SetTableName(const QString& name)
+{
+    if (name == m_tableName)
+        return;
+    m_tableName = name;
+    if (!Loading)
+        SetSQLText(QStringLiteral("SELECT  *  FROM  ") + name);
+}
+
+bool TQVQuery::Active() const
+{
+    return TQuery::Active() && !m_opening;
+}
+
+void TQVQuery::SetStatusEditValue(const QString& status)
+{
+    m_allowed << status;
+    m_allowedExists = true;
+}
+
+void TQVQuery::SetStatusEditEndValue(const QString& status)
+{
+    m_refused << status;
+    m_refusedExists = true;
+}
+
+QStringList TQVQuery::currentTexts() const
+{
+    QStringList texts;
+    for (int i = 0; i < FieldCount(); ++i)
+        texts << Fields(i)->AsString();
+    return texts;
+}
+
+// ---------------------------------------------------------------- open and close
+
+void TQVQuery::OpenQuery()
+{
+    m_hooked = true;
+    if (QyDetail)
+        QyDetail->CloseQuery();
+    if (!TQuery::Active()) {
+        DisableControls();
+        m_opening = true;
+        if (DBNGride)
+            DBNGride->SetColWidthChange = false;
+        bool failed = false;
+        try {
+            Open();
+        } catch (const EAbort&) {
+            failed = true;
+        } catch (const std::exception&) {
+            ShowPrompt(QStringLiteral("数据库操作过程发生错误"));
+            failed = true;
+        }
+        ApplyFieldsData();
+        EnableControls();
+        if (DBNGride)
+            DBNGride->SetColWidthChange = true;
+        m_opening = false;
+        if (failed)
+            Abort();
+        if (DBNGride) {
+            DBNGride->LayoutApplied = false;
+            DBNGride->ApplyLayout();
+        } else if (DBGride) {
+            DBGride->FieldsDataApplied = false;
+            DBGride->ApplyFieldsData();
+        }
+    }
+    fire(AfterScroll);
+}
+
+void TQVQuery::CloseQuery()
+{
+    Close();
+    if (DBNGride)
+        DBNGride->LayoutApplied = false;
+    if (DBGride)
+        DBGride->FieldsDataApplied = false;
+}
+
+void TQVQuery::ApplyFieldsData()
+{
+    if (m_fieldsData.isEmpty() || FieldCount() < 2)
+        return;
+    for (int i = 0; i < FieldCount(); ++i) {
+        TField* field = Fields(i);
+        bool named = false;
+        for (const TFieldsData& d : m_fieldsData) {
+            if (d.FieldName != field->FieldName()) {
+                if (!named)
+                    field->SetVisible(false);
+                continue;
+            }
+            named = true;
+            if (d.Kind == QLatin1String("N") && field->Tag() == 0)
+                field->SetDisplayWidth(13);
+            if (d.Kind == QLatin1String("D") && field->Tag() == 0)
+                field->SetDisplayWidth(10);
+            field->SetDisplayLabel(d.Caption);
+            if (d.Width > 0)
+                field->SetDisplayWidth(d.Width);
+            field->SetVisible(d.Visible);
+            if (d.Width == -1) {
+                field->SetVisible(true);
+                field->SetDisplayWidth(0);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- taken-over events
+
+void TQVQuery::DoAfterOpen()
+{
+    // The user's stored column widths and order decide the field descriptions and the field
+    // order before the window sees the opened data.
+    if (m_opening && DBNGride)
+        DBNGride->ApplyLayoutToFields(m_fieldsData, *this);
+    TQuery::DoAfterOpen();
+}
+
+void TQVQuery::DoAfterScroll()
+{
+    if (!m_hooked) {
+        TQuery::DoAfterScroll();
+        return;
+    }
+    refreshDetail();
+    if (!m_opening)
+        TQuery::DoAfterScroll();
+}
+
+void TQVQuery::DoBeforePost()
+{
+    if (!m_beforePostRan)
+        TQuery::DoBeforePost();
+}
+
+void TQVQuery::DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action)
+{
+    TQuery::DoUpdateError(error, kind, action);
+    if (!m_hooked || IsEmpty())
+        return;
+    // The user corrects the record and saves again; the edit stamp is not taken twice.
+    NotEdit = true;
+    if (!Editing())
+        Edit();
+}
+
+QString TQVQuery::statusText() const
+{
+    const TField* status = FindField(QStringLiteral("STATUS"));
+    return status ? status->AsString() : QString();
+}
+
+TQVQuery::Lock TQVQuery::lockOf(const QString& status) const
+{
+    if (status.trimmed().isEmpty())
+        return Lock::None;
+    if (m_refusedExists)
+        return m_refused.contains(status) ? Lock::Refused : Lock::None;
+    if (m_allowedExists)
+        return m_allowed.contains(status) ? Lock::None : Lock::Allowed;
+    return Lock::None;
+}
+
+void TQVQuery::checkMasterLock(const char* operation) const
+{
+    if (!QyMaster || !QyMaster->ActiveStatus)
+        return;
+    const QString s = QyMaster->statusText();
+    const Lock lock = QyMaster->lockOf(s);
+    if (lock == Lock::None)
+        return;
+    const QString op = QString::fromLatin1(operation);
+    const bool refused = lock == Lock::Refused;
+    QString text;
+    if (op == QLatin1String("insert")) {
+        if (!StatusMsg.isEmpty())
+            text = StatusMsg + (refused ? QStringLiteral("的状态是 “") : QStringLiteral("的状态是 “ ")) + s
+                + QStringLiteral(" ” , 不能增加新的记录");
+        else
+            text = refused ? QStringLiteral("主档纪录状态为：  “") + s + QStringLiteral(" ”  ") + QStringLiteral("的从档不能增加新记录")
+                           : QStringLiteral("主档纪录状态为： “ ") + s + QStringLiteral(" ”") + QStringLiteral("的从档不能增加新记录");
+    } else if (op == QLatin1String("edit")) {
+        if (!StatusMsg.isEmpty())
+            text = StatusMsg + (refused ? QStringLiteral("的状态是 “") : QStringLiteral("的状态是 “ ")) + s
+                + QStringLiteral(" ” , 不能修改记录");
+        else
+            text = refused ? QStringLiteral("主档纪录状态为：  “") + s + QStringLiteral(" ”  ") + QStringLiteral("的记录不能编辑")
+                           : QStringLiteral("主档纪录状态为： “ ") + s + QStringLiteral(" ”") + QStringLiteral("的记录不能编辑");
+    } else {
+        text = !StatusMsg.isEmpty()
+            ? StatusMsg + QStringLiteral("的状态是 “ ") + s + QStringLiteral(" ” , 该记录不能删除")
+            : QStringLiteral("主档纪录状态为： “ ") + s + QStringLiteral(" ”  ") + QStringLiteral(" 的记录不能删除");
+    }
+    ShowPrompt(text);
+    Abort();
+}
+
+void TQVQuery::focusActiveControl() const
+{
+    if (!m_owner || ActiveControl.isEmpty())
+        return;
+    QWidget* w = m_owner->findChild<QWidget*>(ActiveControl);
+    if (!w || w->focusPolicy() == Qt::NoFocus)
+        return;
+    if (const TQVControl* c = AsQVControl(w); c && c->Tag == 5)
+        return;
+    w->setFocus();
+}
+
+void TQVQuery::DoBeforeInsert()
+{
+    if (m_hooked) {
+        if (QyMaster && QyMaster->IsEmpty()) {
+            ShowPrompt(QStringLiteral("主数据库页面没有数据纪录，从数据页面不能有新的纪录"));
+            Abort();
+        }
+        checkMasterLock("insert");
+        if (!Silent)
+            focusActiveControl();
+    }
+    TQuery::DoBeforeInsert();
+}
+
+void TQVQuery::DoBeforeEdit()
+{
+    if (m_hooked) {
+        if (Silent) {
+            setActiveColor(false);
+        } else {
+            if (ActiveStatus) {
+                const QString s = statusText();
+                if (lockOf(s) != Lock::None) {
+                    ShowPrompt(QStringLiteral("状态为： “ ") + s + QStringLiteral(" ”  ") + QStringLiteral("的记录不能编辑"));
+                    Abort();
+                }
+            }
+            checkMasterLock("edit");
+            focusActiveControl();
+        }
+        takeCheckOldValues();
+    }
+    TQuery::DoBeforeEdit();
+}
+
+// ---------------------------------------------------------------- add, edit, save, cancel
+
+void TQVQuery::AddRecord()
+{
+    if (Silent)
+        setActiveColor(false);
+    try {
+        Append();
+        ClearCheckOldValues();
+        enableGrids();
+        ApplyInsertData();
+    } catch (...) {
+        // The half-filled record goes; a database error while numbering still reaches the
+        // error messages instead of vanishing with it.
+        if (Editing())
+            CancelRecord();
+        throw;
+    }
+}
+
+void TQVQuery::EditRecord()
+{
+    if (Silent)
+        setActiveColor(false);
+    Edit();
+    enableGrids();
+    m_oldValues = currentTexts();
+    if (Silent)
+        return;
+    if (NotEdit) {
+        NotEdit = false;
+    } else {
+        for (const TEditData& e : m_editData)
+            if (TField* f = FindField(e.FieldName))
+                f->SetAsString(e.Value);
+    }
+    if (m_owner && !ActiveControl.isEmpty()) {
+        if (TQVControl* c = AsQVControl(m_owner->findChild<QWidget*>(ActiveControl))) {
+            switch (c->Kind()) {
+            case TQVControlKind::ckDBGrid:
+            case TQVControlKind::ckNDBGrid:
+            case TQVControlKind::ckDBMemo:
+                break;
+            default:
+                c->SetColor(ColorOnFocus);
+            }
+        }
+    }
+}
+
+void TQVQuery::SaveRecord()
+{
+    if (!Editing())
+        Abort();
+    Done = false;
+    m_beforePostRan = false;
+    // The text being typed into the focused control is part of the record to check.
+    UpdateRecord();
+    if (Silent)
+        setActiveColor(false);
+    else if (!ValidateRecord())
+        Abort();
+    const bool inserting = State() == TDataSetState::dsInsert;
+    const KeyWhere key = BuildKeyWhere();
+
+    if (!CachedUpdates() || NoApply) {
+        Post();
+        Done = true;
+    } else if (!m_tableName.isEmpty() && !key.isEmpty()) {
+        if (saveBySql(key, !inserting)) {
+            PostCommitted();
+            Done = true;
+        }
+    } else {
+        Post();
+        ApplyUpdates();
+        Done = true;
+    }
+    enableGrids();
+    setActiveColor(true);
+    if (State() == TDataSetState::dsBrowse)
+        recalcFooters(true);
+    Silent = false;
+    NoApply = false;
+    m_acceptedQuestion = CheckStatement();
+}
+
+namespace {
+
+// The first line of a statement, pointed at another table: the keyword and its blank stay.
+void retarget(QStringList& statement, const QString& table)
+{
+    if (statement.isEmpty())
+        return;
+    QString& first = statement.first();
+    if (first.contains(QLatin1String("update")))
+        first = first.left(7) + table + QLatin1Char(' ');
+    else if (first.contains(QLatin1String("insert into")) || first.contains(QLatin1String("delete from")))
+        first = first.left(12) + table + QLatin1Char(' ');
+}
+
+} // namespace
+
+TQVQuery::KeyWhere TQVQuery::BuildKeyWhere()
+{
+    KeyWhere key;
+    if (!UpdateObject)
+        return key;
+    m_liveUpdate.ModifySQL = UpdateObject->ModifySQL;
+    m_liveUpdate.InsertSQL = UpdateObject->InsertSQL;
+    m_liveUpdate.DeleteSQL = UpdateObject->DeleteSQL;
+    if (UpDateTable) {
+        retarget(m_liveUpdate.ModifySQL, m_tableName);
+        retarget(m_liveUpdate.InsertSQL, m_tableName);
+        retarget(m_liveUpdate.DeleteSQL, m_tableName);
+    }
+    QString modify;
+    for (const QString& line : UpdateObject->ModifySQL)
+        modify += QLatin1Char(' ') + line;
+    modify = modify.toUpper();
+    const qsizetype where = modify.indexOf(QLatin1String(" WHERE "));
+    if (modify.trimmed().isEmpty() || where < 0)
+        return key;
+
+    const bool inserting = State() == TDataSetState::dsInsert;
+    static const QRegularExpression joiner(QStringLiteral(R"(\s(?:AND|OR)\s)"));
+    QStringList terms;
+    for (const QString& term : modify.mid(where + 7).split(joiner)) {
+        const qsizetype eq = term.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString column = term.left(eq).trimmed();
+        const TField* field = nullptr;
+        for (int i = 0; i < FieldCount() && !field; ++i)
+            if (Fields(i)->FieldName() == column)
+                field = Fields(i);
+        QString value;
+        if (field)
+            value = inserting ? field->AsString() : m_oldValues.value(field->Index());
+        if (value.isEmpty()) {
+            // An empty key text stands for a blank or a missing value alike.
+            terms << QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column);
+        } else {
+            terms << column + QStringLiteral(" = ?");
+            key.values << value;
+        }
+    }
+    key.text = terms.join(QLatin1String(" AND "));
+    return key;
+}
+
+bool TQVQuery::saveBySql(const KeyWhere& key, bool edited)
+{
+    TQuery::DoBeforePost();
+    m_beforePostRan = true;
+
+    TQuery live;
+    live.Name = Name + QStringLiteral("_Live");
+    live.DatabaseName = DatabaseName;
+    live.UpdateObject = &m_liveUpdate;
+    QString condition = key.text;
+    for (int i = 0; i < key.values.size(); ++i) {
+        condition.replace(condition.indexOf(QLatin1Char('?')), 1, QStringLiteral(":K%1").arg(i));
+        live.ParamByName(QStringLiteral("K%1").arg(i)) = key.values[i];
+    }
+    live.SetSQLText(QStringLiteral("SELECT * FROM ") + m_tableName + QStringLiteral("  WHERE ") + condition);
+    try {
+        // The write and its read-back stand or fall together: a failed read-back leaves no row
+        // behind for a retry to write a second time.
+        TTransaction transaction(Database());
+        live.Open();
+        if (!live.IsEmpty()) {
+            live.Edit();
+        } else if (edited) {
+            if (Silent)
+                CancelRecord();
+            ShowPrompt(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+            return false;
+        } else {
+            live.Append();
+        }
+        for (int i = 0; i < FieldCount(); ++i) {
+            const TField* field = Fields(i);
+            if (field->FieldKind() != TFieldKind::fkData)
+                continue;
+            if (TField* target = live.FindField(field->FieldName()))
+                target->SetValue(field->Value());
+        }
+        live.Post();
+        live.Close();
+        if (!edited) {
+            live.Open();
+            if (live.IsEmpty()) {
+                ShowPrompt(QStringLiteral("数据保存过程发生错误,可能数据库索引已损坏，请先修复损坏的数据库索引"));
+                return false;
+            }
+        }
+        transaction.commit();
+        return true;
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        ShowPrompt(QStringLiteral("数据保存过程发生错误"));
+        live.Cancel();
+        live.Close();
+        setActiveColor(true);
+        Silent = false;
+        Abort();
+    }
+}
+
+void TQVQuery::CancelRecord()
+{
+    if (NoApply && BySQL && CachedUpdates())
+        CancelUpdates();
+    Cancel();
+    enableGrids();
+    setActiveColor(true);
+    recalcFooters(!Silent);
+    Silent = false;
+    NoApply = false;
+}
+
+// ---------------------------------------------------------------- insert rules
+
+bool TQVQuery::ApplyInsertData()
+{
+    for (int i = 0; i < m_insertData.length(); ++i) {
+        if (!GenerateInsertValue(i, false)) {
+            ShowError(QStringLiteral("数据插入错误"));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TQVQuery::RenumberField(const QString& fieldName)
+{
+    for (int i = 0; i < m_insertData.length(); ++i)
+        if (m_insertData[i].FieldName == fieldName && GenerateInsertValue(i, true))
+            return true;
+    return false;
+}
+
+bool TQVQuery::counterValue(const TInsertData& rule, QString& value)
+{
+    const QString kind = rule.Kind.toUpper();
+    const QString f = rule.FieldName;
+    const QString p = rule.Prefix;
+    const int n = p.toUtf8().size();
+    const int w = rule.Width;
+    int digits = w;
+    QString sql;
+    QVariantList values;
+    if (kind == QLatin1String("C")) {
+        if (w > 0 && n > 0) {
+            sql = QStringLiteral("SELECT MAX(SubString(%1 FROM %2 FOR %3)) From %4 WHERE SubString(%1 FROM 1 FOR %5) = ?")
+                      .arg(f).arg(n + 1).arg(w).arg(m_tableName).arg(n);
+            values << p;
+        } else if (w > 0) {
+            sql = QStringLiteral("SELECT MAX(SubString(%1 FROM 1 FOR %2)) From %3").arg(f).arg(w).arg(m_tableName);
+        } else {
+            sql = QStringLiteral("SELECT MAX(%1) From %2").arg(f, m_tableName);
+        }
+    } else {
+        // "Y", "M" and "D": the year, the year and month, or the day, then the counter.
+        const int stamp = kind == QLatin1String("Y") ? 4 : kind == QLatin1String("M") ? 6 : 8;
+        const QString period = kind == QLatin1String("Y") ? Period.left(4) : kind == QLatin1String("M") ? Period : Day;
+        digits = w - stamp;
+        sql = QStringLiteral("SELECT MAX(SubString(%1 FROM %2 FOR %3)) From %4 WHERE SubString(%1 FROM %5 FOR %6)= ?")
+                  .arg(f).arg(n + stamp + 1).arg(w).arg(m_tableName).arg(n + 1).arg(stamp);
+        values << period;
+        if (n > 0) {
+            sql += QStringLiteral(" AND  SubString(%1 FROM 1 FOR %2) = ?").arg(f).arg(n);
+            values << p;
+        }
+        value = p + period;
+    }
+    if (!rule.Condition.isEmpty())
+        sql += (sql.contains(QLatin1String("WHERE")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + rule.Condition;
+
+    const QString m = GetSqlString(DatabaseName, sql, values);
+    QString counter;
+    if (digits > 0) {
+        const double next = std::nearbyint(MoneyTextToFloat(QString(m + QStringLiteral("000000000")).left(digits)) + 1);
+        counter = QString(QStringLiteral("000000000") + QString::number(qlonglong(next))).right(digits);
+    } else if (kind == QLatin1String("C")) {
+        counter = QString::number(qlonglong(std::nearbyint(MoneyTextToFloat(m) + 1)));
+    }
+    if (kind == QLatin1String("C"))
+        value = p;
+    value += counter;
+    return !counter.isEmpty();
+}
+
+bool TQVQuery::GenerateInsertValue(int index, bool renumbering)
+{
+    const TInsertData& rule = m_insertData[index];
+    const QString kind = rule.Kind.toUpper();
+    const bool counter = kind == QLatin1String("C") || kind == QLatin1String("Y") || kind == QLatin1String("M")
+        || kind == QLatin1String("D");
+    if (renumbering && kind != QLatin1String("T") && !counter)
+        return false;
+
+    auto emptyValue = [this, &rule]() {
+        ShowPrompt(rule.Caption + QStringLiteral("字段需插入的值是空的"));
+        CancelRecord();
+        return false;
+    };
+
+    if (kind == QLatin1String("A")) {
+        if (rule.Value.isEmpty())
+            return emptyValue();
+        FieldByName(rule.FieldName)->SetAsString(rule.Value);
+        return true;
+    }
+    if (kind == QLatin1String("T")) {
+        // One generator for the whole program: two records added in the same second still
+        // get different identifiers.
+        FieldByName(rule.FieldName)->SetAsString(NewTimeId(rule.Prefix));
+        return true;
+    }
+    if (kind == QLatin1String("L")) {
+        if (rule.Value.isEmpty())
+            return emptyValue();
+        TField* field = FieldByName(rule.FieldName);
+        const bool yes = rule.Value == QStringLiteral("是");
+        if (field->DataType() == TFieldType::ftBoolean)
+            field->SetValue(yes);
+        else
+            field->SetAsString(yes ? QStringLiteral("True") : QStringLiteral("False"));
+        return true;
+    }
+    if (kind == QLatin1String("B")) {
+        const TField* source = rule.SourceDataSet ? rule.SourceDataSet->FieldByName(rule.Value) : nullptr;
+        FieldByName(rule.FieldName)->SetAsString(source ? source->AsString() : QString());
+        return true;
+    }
+    if (!counter)
+        return false;
+
+    if (!FindField(rule.FieldName))
+        return true;
+    if (m_tableName.trimmed().isEmpty()) {
+        ShowPrompt(Name + QStringLiteral("必须有一个表名"));
+        return false;
+    }
+    if (kind == QLatin1String("D") && Day.isEmpty()) {
+        ShowPrompt(QStringLiteral("没有Day值"));
+        return false;
+    }
+    QString value;
+    if (!counterValue(rule, value))
+        return emptyValue();
+    FieldByName(rule.FieldName)->SetAsString(value);
+    return true;
+}
+
+// ---------------------------------------------------------------- validation
+
+void TQVQuery::ClearCheckOldValues()
+{
+    for (TCheckData& check : m_checkData)
+        for (TCheckFieldsData& g : check.Groups)
+            g.OldValue.clear();
+}
+
+void TQVQuery::takeCheckOldValues()
+{
+    for (TCheckData& check : m_checkData) {
+        if (!FindField(check.TriggerField) || check.BaseSQL.trimmed().isEmpty())
+            continue;
+        for (TCheckFieldsData& g : check.Groups)
+            if (!g.FieldName.isEmpty() && !g.CheckField.isEmpty())
+                if (const TField* f = FindField(g.FieldName))
+                    g.OldValue = f->AsString();
+    }
+}
+
+TQVQuery::CheckStatement TQVQuery::BuildCheckSQL(int index) const
+{
+    const TCheckData& check = m_checkData[index];
+    CheckStatement statement;
+    if (!FindField(check.TriggerField))
+        return statement;
+    const bool inserting = State() == TDataSetState::dsInsert;
+    QStringList terms;
+    for (const TCheckFieldsData& g : check.Groups) {
+        if (g.FieldName.isEmpty() || g.CheckField.isEmpty())
+            continue;
+        const TField* field = FindField(g.FieldName);
+        const QString cur = field ? field->AsString() : QString();
+        if (cur != g.OldValue || inserting)
+            statement.changed = true;
+        QString value = g.FixedValue;
+        if (value.isEmpty()) {
+            if (cur.isEmpty() && check.SkipIfEmpty)
+                return CheckStatement();
+            value = cur;
+        }
+        const QString kind = g.Kind.toUpper();
+        if (kind == QLatin1String("N")) {
+            terms << g.CheckField + QStringLiteral("=?");
+            bool ok = false;
+            const double number = value.trimmed().toDouble(&ok);
+            statement.values << (ok ? QVariant(number) : QVariant(value));
+        } else if (kind == QLatin1String("C")) {
+            terms << g.CheckField + QStringLiteral("=?");
+            statement.values << value;
+        } else if (kind == QLatin1String("D")) {
+            const QDate date = TextToDate(value);
+            if (!date.isValid())
+                throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(value));
+            terms << g.CheckField + QStringLiteral("=?");
+            statement.values << date.toString(Qt::ISODate);
+        }
+    }
+    statement.sql = check.BaseSQL + terms.join(QLatin1String(" and ")) + check.ExtraCondition;
+    return statement;
+}
+
+void TQVQuery::FocusFieldControl(const QString& fieldName) const
+{
+    if (!m_owner)
+        return;
+    if (TQVControl* c = FindFieldControl(m_owner, this, fieldName))
+        c->Widget()->setFocus();
+}
+
+bool TQVQuery::ValidateRecord()
+{
+    for (const TFieldsData& d : m_fieldsData) {
+        TField* field = nullptr;
+        for (int i = 0; i < FieldCount() && !field; ++i)
+            if (Fields(i)->FieldName() == d.FieldName)
+                field = Fields(i);
+        if (!field)
+            continue;
+        QString message;
+        const QString text = field->AsString();
+        if (d.Required && text.isEmpty()) {
+            const QString focusText = d.FocusControl ? d.FocusControl->property("text").toString() : QString();
+            if (focusText.isEmpty())
+                message = d.Caption + QStringLiteral("必须有一个值");
+        }
+        if (message.isEmpty() && d.Kind == QLatin1String("N") && !text.trimmed().isEmpty()) {
+            bool ok = false;
+            text.trimmed().toDouble(&ok);
+            if (!ok)
+                message = d.Caption + QStringLiteral("是错误的数据");
+        }
+        if (message.isEmpty() && d.Kind == QLatin1String("D") && !text.trimmed().isEmpty()) {
+            const QDate date = TextToDate(text.trimmed());
+            if (date.isValid())
+                field->SetAsString(date.toString(Qt::ISODate));
+            else
+                message = d.Caption + QStringLiteral("是错误的数据");
+        }
+        if (!message.isEmpty()) {
+            ShowPrompt(message);
+            if (d.FocusControl)
+                d.FocusControl->setFocus();
+            else
+                FocusFieldControl(d.FieldName);
+            return false;
+        }
+    }
+
+    for (int i = 0; i < m_checkData.length(); ++i) {
+        const TCheckData& check = m_checkData[i];
+        if (check.BaseSQL.trimmed().isEmpty())
+            continue;
+        CheckStatement statement = BuildCheckSQL(i);
+        if (statement.isEmpty() || (check.RefuseIfFound && !statement.changed))
+            continue;
+        auto run = [this](const CheckStatement& s, QSqlQuery& found) {
+            try {
+                found = OpenSqlQuery(DatabaseName, s.sql, s.values);
+                return true;
+            } catch (const std::exception&) {
+                ShowPrompt(QStringLiteral("数据库操作过程发生错误"));
+                return false;
+            }
+        };
+        QSqlQuery found;
+        if (!run(statement, found))
+            return false;
+        bool rows = found.next();
+        bool failed = rows == check.RefuseIfFound;
+        if (failed && check.RefuseIfFound && !check.NoRenumber && RenumberField(check.TriggerField)) {
+            statement = BuildCheckSQL(i);
+            if (!run(statement, found))
+                return false;
+            rows = found.next();
+            failed = rows;
+        }
+        auto focus = [this, &check]() {
+            if (check.FocusControl)
+                check.FocusControl->setFocus();
+            else
+                FocusFieldControl(check.TriggerField);
+        };
+        if (failed) {
+            if (!check.Ask) {
+                if (!check.Message.isEmpty())
+                    ShowPrompt(check.Message);
+                focus();
+                return false;
+            }
+            if (!(statement == m_acceptedQuestion)) {
+                if (!AskYesNo(check.Message)) {
+                    m_acceptedQuestion = CheckStatement();
+                    focus();
+                    return false;
+                }
+                m_acceptedQuestion = statement;
+            }
+        }
+        if (!check.RefuseIfFound && !check.CopyFields.isEmpty()) {
+            const QStringList names = check.CopyFields.split(QLatin1Char(','));
+            for (int k = 0; k < names.size(); ++k)
+                if (TField* target = FindField(names[k].trimmed()))
+                    target->SetAsString(rows ? found.value(k).toString() : QString());
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- delete and verify
+
+void TQVQuery::DeleteDetailRows(const QString& detailKey)
+{
+    if (DetailTable.isEmpty())
+        return;
+    if (QyDetail)
+        QyDetail->CloseQuery();
+    if (KeyValue.isEmpty()) {
+        ShowPrompt(QStringLiteral("没有KeyValue 属性"));
+        Abort();
+    }
+    if (!ExecSql(DatabaseName, QStringLiteral("DELETE FROM ") + DetailTable + QStringLiteral(" WHERE ") + KeyValue
+                     + QStringLiteral(" = ?"), {detailKey})) {
+        ShowPrompt(DetailDError + QStringLiteral("删除过程发生错误"));
+        Abort();
+    }
+}
+
+void TQVQuery::DeleteBySQL(const KeyWhere& key)
+{
+    if (!ExecSql(DatabaseName, QStringLiteral("DELETE FROM ") + m_tableName + QStringLiteral("  WHERE ") + key.text,
+                 key.values)) {
+        ShowPrompt(QStringLiteral("数据删除过程发生错误"));
+        Abort();
+    }
+}
+
+void TQVQuery::DeleteRecord()
+{
+    Done = false;
+    if (IsEmpty())
+        Abort();
+    if (ActiveStatus && !NoApply && !Silent) {
+        const QString s = statusText();
+        const Lock lock = lockOf(s);
+        if (lock == Lock::Refused) {
+            ShowPrompt(QStringLiteral("状态为：  “ ") + s + QStringLiteral(" ”  ") + QStringLiteral(" 的记录不能删除"));
+            Abort();
+        }
+        if (lock == Lock::Allowed) {
+            ShowPrompt(QStringLiteral("状态为： “ ") + s + QStringLiteral(" ”  ") + QStringLiteral(" 的记录不能删除"));
+            Abort();
+        }
+    }
+    checkMasterLock("delete");
+    if (!NoDeleteConfirm && !AskYesNo(QStringLiteral("请确认是否删除")))
+        Abort();
+    NoDeleteConfirm = false;
+
+    m_oldValues = currentTexts();
+    const KeyWhere key = BuildKeyWhere();
+    const QString detailKey = KeyValue.isEmpty() ? QString() : FieldByName(KeyValue)->AsString();
+
+    // The record and its detail rows go together or not at all.
+    if (!CachedUpdates() || NoApply) {
+        TTransaction transaction(Database());
+        DeleteDetailRows(detailKey);
+        Delete();
+        transaction.commit();
+    } else if (!m_tableName.isEmpty() && !key.isEmpty()) {
+        {
+            TTransaction transaction(Database());
+            DeleteDetailRows(detailKey);
+            DeleteBySQL(key);
+            transaction.commit();
+        }
+        DeleteCommitted();
+        CancelRecord();
+    } else {
+        try {
+            TTransaction transaction(Database());
+            DeleteDetailRows(detailKey);
+            Delete();
+            ApplyUpdates();
+            transaction.commit();
+        } catch (...) {
+            CancelRecord();
+            throw;
+        }
+    }
+    Silent = false;
+    NoApply = false;
+    Done = true;
+}
+
+void TQVQuery::VerifyRecord(const QString& status)
+{
+    if (!Active() || IsEmpty())
+        return;
+    Silent = true;
+    DisableControls();
+    auto finish = [this]() {
+        if (Editing())
+            CancelRecord();
+        EnableControls();
+        Silent = false;
+    };
+    try {
+        EditRecord();
+        FieldByName(QStringLiteral("STATUS"))->SetAsString(status);
+        FieldByName(QStringLiteral("VERIFY_NAME"))->SetAsString(UserName);
+        FieldByName(QStringLiteral("VERIFY_DATE"))->SetAsString(Today);
+        SaveRecord();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void TQVQuery::refreshDetail()
+{
+    if (!ChildOpen.Enabled || !ChildOpen.DetailDataSet)
+        return;
+    auto* detail = dynamic_cast<TQuery*>(ChildOpen.DetailDataSet);
+    if (!detail)
+        return;
+    detail->Close();
+    QStringList terms;
+    detail->ClearParams();
+    int n = 0;
+    for (const TFieldName& link : ChildOpen.Links) {
+        if (link.MasterField.trimmed().isEmpty() || link.DetailField.trimmed().isEmpty())
+            continue;
+        const TField* master = FindField(link.MasterField);
+        const QString v = master ? master->AsString() : QString();
+        const QString kind = link.Kind.toUpper();
+        const QString param = QStringLiteral("M%1").arg(n++);
+        if (kind == QLatin1String("N")) {
+            detail->ParamByName(param) = v.toDouble();
+        } else if (kind == QLatin1String("C")) {
+            detail->ParamByName(param) = v;
+        } else if (kind == QLatin1String("D")) {
+            detail->ParamByName(param) = TextToDate(v).toString(Qt::ISODate);
+        } else {
+            continue;
+        }
+        terms << link.DetailField + QStringLiteral("=:") + param;
+    }
+    detail->SetSQLText(ChildOpen.DetailSQL + terms.join(QLatin1String(" and ")));
+    detail->Open();
+}
+
+// ---------------------------------------------------------------- grids and data source
+
+void TQVQuery::setActiveColor(bool on)
+{
+    if (QVDS)
+        QVDS->ActiveColor = on;
+}
+
+void TQVQuery::enableGrids()
+{
+    const bool browsing = !Editing();
+    for (TQVControl* grid : {static_cast<TQVControl*>(DBGride), static_cast<TQVControl*>(DBNGride)})
+        if (grid && grid->Tag != 1)
+            grid->Widget()->setEnabled(browsing);
+}
+
+void TQVQuery::recalcFooters(bool disableControls)
+{
+    if (!DBNGride || State() != TDataSetState::dsBrowse || !DBNGride->SumListActive())
+        return;
+    const TBookmark current = GetBookmark();
+    if (disableControls)
+        DisableControls();
+    m_opening = true;
+    DBNGride->RecalcFooters();
+    if (BookmarkValid(current))
+        GotoBookmark(current);
+    m_opening = false;
+    if (disableControls)
+        EnableControls();
+}

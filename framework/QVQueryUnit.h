@@ -1,0 +1,160 @@
+#pragma once
+
+#include "framework/QVGlobal.h"
+#include "framework/QVTypes.h"
+#include "platform/db/TQuery.h"
+#include "platform/db/TUpdateSQL.h"
+
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+
+class QWidget;
+class TQVDataSource;
+class TQVDBGrid;
+class TQVNDBGrid;
+
+// The dataset every data window edits: the query with the window's descriptions of its fields,
+// its insert rules, its checks before saving and the values stamped on every edit, record-status
+// locks, an optional detail table, and its own way of writing a record: through a second, live
+// query addressed by the record's key and built from the window's update statements.
+class TQVQuery : public TQuery {
+public:
+    explicit TQVQuery(QWidget* owner = nullptr);
+    ~TQVQuery() override;
+
+    // --- published properties
+    QString TableName() const { return m_tableName; }
+    // Outside loading, a new table name also replaces the SQL text with a select of the table.
+    void SetTableName(const QString& name);
+    // Set while a window assigns its design-time properties, so that the table name leaves the
+    // SQL the window gave alone.
+    bool Loading = false;
+    // True when the dataset is open and not in the middle of opening.
+    bool Active() const override;
+    QString ActiveControl;
+    TSqlType SqlType = urStandard;
+    TColor ColorOnFocus = 0x000000;
+    bool ActiveStatus = false;
+    // Each assignment adds one status in which records may be edited and deleted.
+    void SetStatusEditValue(const QString& status);
+    // Each assignment adds one status in which records may not be edited or deleted.
+    void SetStatusEditEndValue(const QString& status);
+    TQVQuery* QyMaster = nullptr;
+    TQVQuery* QyDetail = nullptr;
+    QString KeyValue;
+    QString DetailTable;
+    TQVDBGrid* DBGride = nullptr;
+    TQVNDBGrid* DBNGride = nullptr;
+    QString DetailDError;
+    TQVDataSource* QVDS = nullptr;
+    QString StatusMsg;
+    bool UpDateTable = false;
+    bool NotEdit = false;
+
+    // --- public fields
+    QString Period;
+    QString Day;
+    QString UserName;
+    QString Today;
+    bool Silent = false;
+    bool NoDeleteConfirm = false;
+    bool NoApply = false;
+    bool BySQL = false;
+    bool Done = false;
+    TQueryChildOpen ChildOpen;
+
+    // --- the window's descriptions, shared with the window
+    void SetFieldsData(const TFieldsDataArray& data) { m_fieldsData = data; }
+    void SetCheckData(const TCheckDataArray& data) { m_checkData = data; }
+    void SetInsertData(const TInsertDataArray& data) { m_insertData = data; }
+    void SetEditData(const TEditDataArray& data) { m_editData = data; }
+    TFieldsDataArray& FieldsData() { return m_fieldsData; }
+    TCheckDataArray& CheckData() { return m_checkData; }
+
+    // --- operations
+    void OpenQuery();
+    void CloseQuery();
+    void AddRecord();
+    void EditRecord();
+    void SaveRecord();
+    void CancelRecord();
+    void DeleteRecord();
+    void VerifyRecord(const QString& status);
+    bool GetActive() const { return Active(); }
+    void ApplyFieldsData();
+
+    // Insert rules and numbering.
+    bool ApplyInsertData();
+    bool GenerateInsertValue(int index, bool renumbering);
+    bool RenumberField(const QString& fieldName);
+
+    // Validation and checks.
+    bool ValidateRecord();
+    struct CheckStatement {
+        QString sql; // with ? for each compared value; empty: skip the check
+        QVariantList values;
+        bool changed = false;
+        bool isEmpty() const { return sql.isEmpty(); }
+        bool operator==(const CheckStatement& o) const { return sql == o.sql && values == o.values; }
+    };
+    CheckStatement BuildCheckSQL(int index) const;
+    void FocusFieldControl(const QString& fieldName) const;
+    void ClearCheckOldValues();
+
+    // The key of the current record from the window's modify statement: "COL = ?" terms joined
+    // by " AND ", with the values (the old ones for an edit, the current ones for an insert).
+    struct KeyWhere {
+        QString text;
+        QVariantList values;
+        bool isEmpty() const { return text.isEmpty(); }
+    };
+    KeyWhere BuildKeyWhere();
+    // The live writer's statements, as BuildKeyWhere copied them (retargeted with UpDateTable).
+    const TUpdateSQL& LiveUpdateSQL() const { return m_liveUpdate; }
+
+    void DeleteDetailRows(const QString& detailKey);
+    void DeleteBySQL(const KeyWhere& key);
+
+protected:
+    void DoBeforeInsert() override;
+    void DoBeforeEdit() override;
+    void DoAfterOpen() override;
+    void DoAfterScroll() override;
+    void DoBeforePost() override;
+    void DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action) override;
+
+private:
+    enum class Lock { None, Refused, Allowed };
+    Lock lockOf(const QString& status) const;
+    QString statusText() const;
+    void checkMasterLock(const char* operation) const;
+    void focusActiveControl() const;
+    void takeCheckOldValues();
+    void refreshDetail();
+    bool saveBySql(const KeyWhere& key, bool edited);
+    QStringList currentTexts() const;
+    bool counterValue(const TInsertData& rule, QString& value);
+
+    // The bound grids and the data source.
+    void setActiveColor(bool on);
+    void enableGrids();
+    void recalcFooters(bool disableControls);
+
+    QWidget* m_owner;
+    QString m_tableName;
+    QStringList m_allowed;
+    bool m_allowedExists = false;
+    QStringList m_refused;
+    bool m_refusedExists = false;
+    TFieldsDataArray m_fieldsData;
+    TCheckDataArray m_checkData;
+    TInsertDataArray m_insertData;
+    TEditDataArray m_editData;
+    bool m_hooked = false;
+    bool m_opening = false;
+    bool m_beforePostRan = false;
+    QStringList m_oldValues;
+    CheckStatement m_acceptedQuestion;
+    TUpdateSQL m_liveUpdate;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QProgressBar;
+class QPushButton;
+class QShowEvent;
+class TAnimate;
+
+// The small stay-on-top window of the progress dialog: an animation, up to three bars and a
+// stop button that only records the request.
+class TThreadForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TThreadForm(QWidget* parent = nullptr);
+
+    QFrame* Panel1 = nullptr;
+    TAnimate* Animate1 = nullptr;
+    QProgressBar* ProgressBar3 = nullptr;
+    QProgressBar* ProgressBar2 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* button_close = nullptr;
+
+    // Set by "停止"; cleared when the window shows.
+    bool StopRequest = false;
+
+    void button_closeClick();
+
+protected:
+    // FormShow: a fresh stop request and the default cursor over the window.
+    void showEvent(QShowEvent* event) override;
+};

@@ -1,0 +1,734 @@
+#include "framework/QVClock.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVQueryUnit.h"
+#include "platform/base/Exceptions.h"
+#include "platform/db/TDatabase.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+// The editing dataset as the data windows use it: a small student table with a note table
+// of detail rows, the windows' update statements, insert rules, checks and edit stamps.
+class TestQVQuery : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<MessageRecorder> m_messages;
+    TUpdateSQL m_update;
+
+    std::unique_ptr<TQVQuery> query(bool cached = true)
+    {
+        auto q = std::make_unique<TQVQuery>();
+        q->Name = "Query";
+        q->SetTableName("T_STU");
+        q->SetSQLText("SELECT * FROM T_STU ORDER BY ID");
+        q->UpdateObject = &m_update;
+        q->SetCachedUpdates(cached);
+        q->UserName = "管理员";
+        q->Today = "2007-01-05";
+        q->Period = "200701";
+        q->Day = "20070105";
+        q->SetEditData({{"EDIT_NAME", "", "管理员"}, {"EDIT_DATE", "", "2007-01-05"}});
+        return q;
+    }
+    int count(const QString& where = "1=1") { return m_db->count("SELECT COUNT(*) FROM T_STU WHERE " + where); }
+    QString nameOf(const QString& id)
+    {
+        return m_db->value("SELECT NAME FROM T_STU WHERE ID = '" + QString(id).replace("'", "''") + "'").toString();
+    }
+    static TCheckData duplicateCheck(const QString& message, bool noRenumber = true)
+    {
+        TCheckData c;
+        c.BaseSQL = "SELECT ID FROM T_STU WHERE ";
+        c.Groups[0] = {"ID", "ID", "", "", "C"};
+        c.TriggerField = "ID";
+        c.RefuseIfFound = true;
+        c.NoRenumber = noRenumber;
+        c.Message = message;
+        return c;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+        m_db->exec("CREATE TABLE T_STU (ID VARCHAR(13) PRIMARY KEY, YEAR_CLASS_ID VARCHAR(9), NAME VARCHAR(20),"
+                   " SCORE FLOAT, BIRTH DATE, STATUS VARCHAR(6), VERIFY_NAME VARCHAR(20), VERIFY_DATE VARCHAR(20),"
+                   " CREATE_NAME VARCHAR(20), EDIT_NAME VARCHAR(20), EDIT_DATE DATE, ORDER_ID INTEGER);"
+                   "CREATE TABLE T_NOTE (ID VARCHAR(13), NOTE VARCHAR(40));"
+                   "INSERT INTO T_STU (ID, YEAR_CLASS_ID, NAME, STATUS) VALUES ('E001', '001002003', '张三', '未审核');"
+                   "INSERT INTO T_STU (ID, YEAR_CLASS_ID, NAME, STATUS) VALUES ('E002', '001002003', '李四', '已审核');"
+                   "INSERT INTO T_NOTE VALUES ('E001', '甲'); INSERT INTO T_NOTE VALUES ('E001', '乙');"
+                   "INSERT INTO T_NOTE VALUES ('E002', '丙')");
+        m_update.ModifySQL = QStringList{"update T_STU", "set", "  ID = :ID,", "  YEAR_CLASS_ID = :YEAR_CLASS_ID,",
+                                         "  NAME = :NAME,", "  SCORE = :SCORE,", "  BIRTH = :BIRTH,", "  STATUS = :STATUS,",
+                                         "  VERIFY_NAME = :VERIFY_NAME,", "  VERIFY_DATE = :VERIFY_DATE,",
+                                         "  EDIT_NAME = :EDIT_NAME,", "  EDIT_DATE = :EDIT_DATE,", "  ORDER_ID = :ORDER_ID",
+                                         "where", "  YEAR_CLASS_ID = :OLD_YEAR_CLASS_ID and", "  ID = :OLD_ID"};
+        m_update.InsertSQL = QStringList{"insert into T_STU", "  (ID, YEAR_CLASS_ID, NAME, SCORE, BIRTH, STATUS, ORDER_ID)",
+                                         "values", "  (:ID, :YEAR_CLASS_ID, :NAME, :SCORE, :BIRTH, :STATUS, :ORDER_ID)"};
+        m_update.DeleteSQL = QStringList{"delete from T_STU", "where", "  ID = :OLD_ID"};
+        m_messages = std::make_unique<MessageRecorder>();
+    }
+    void cleanup()
+    {
+        QVClock::setSource({});
+        m_messages.reset();
+        m_db.reset();
+    }
+
+    // ------------------------------------------------------------ opening, editing, saving
+
+    void savingInBrowseDoesNothingAndSaysNothing()
+    {
+        auto q = query();
+        q->OpenQuery();
+        QVERIFY_THROWS_EXCEPTION(EAbort, q->SaveRecord());
+        QVERIFY(m_messages->messages().isEmpty());
+        QCOMPARE(q->State(), TDataSetState::dsBrowse);
+    }
+
+    void editedKeyIsWrittenToItsOldRowOnce()
+    {
+        auto q = query();
+        q->OpenQuery();
+        q->EditRecord();
+        q->FieldByName("ID")->SetAsString("E101");
+        q->FieldByName("NAME")->SetAsString("张三丰");
+        q->SaveRecord();
+        QVERIFY(q->Done);
+        QCOMPARE(q->State(), TDataSetState::dsBrowse);
+        QCOMPARE(count(), 2);
+        QCOMPARE(count("ID = 'E001'"), 0);
+        QCOMPARE(nameOf("E101"), QString("张三丰"));
+        QVERIFY(!q->UpdatesPending());
+    }
+
+    void keyConditionComesFromTheModifyStatement()
+    {
+        auto q = query();
+        q->OpenQuery();
+        q->EditRecord();
+        q->FieldByName("ID")->SetAsString("E999");
+        const TQVQuery::KeyWhere key = q->BuildKeyWhere();
+        QCOMPARE(key.text, QString("YEAR_CLASS_ID = ? AND ID = ?"));
+        QCOMPARE(key.values, (QVariantList{"001002003", "E001"}));
+        q->CancelRecord();
+    }
+
+    void updateTableRetargetsTheCopiedStatements()
+    {
+        auto q = query();
+        m_update.ModifySQL.first() = "update QV_SHOW_T_STU";
+        q->UpDateTable = true;
+        q->OpenQuery();
+        q->EditRecord();
+        q->FieldByName("NAME")->SetAsString("改名");
+        q->SaveRecord();
+        QCOMPARE(q->LiveUpdateSQL().ModifySQL.first(), QString("update T_STU "));
+        QCOMPARE(nameOf("E001"), QString("改名"));
+    }
+
+    void recordDeletedElsewhereStaysInEdit()
+    {
+        auto q = query();
+        q->OpenQuery();
+        q->EditRecord();
+        q->FieldByName("NAME")->SetAsString("新名字");
+        m_db->exec("DELETE FROM T_STU WHERE ID = 'E001'");
+        q->SaveRecord();
+        QVERIFY(!q->Done);
+        QCOMPARE(m_messages->last(), QString("该记录已被其它用户删除或在其它窗口被删除"));
+        QCOMPARE(q->State(), TDataSetState::dsEdit);
+        QCOMPARE(count(), 1);
+    }
+
+    void failedSaveKeepsTheRecordAndASecondSaveRetries()
+    {
+        auto q = query();
+        TFieldsDataArray fields;
+        fields.setLength(1);
+        fields[0].FieldName = "NAME";
+        fields[0].Caption = "学生姓名";
+        fields[0].Required = true;
+        q->SetFieldsData(fields);
+        q->OpenQuery();
+        q->AddRecord();
+        q->FieldByName("ID")->SetAsString("E003");
+        q->FieldByName("YEAR_CLASS_ID")->SetAsString("001002003");
+        QVERIFY_THROWS_EXCEPTION(EAbort, q->SaveRecord());
+        QCOMPARE(m_messages->last(), QString("学生姓名必须有一个值"));
+        QCOMPARE(q->State(), TDataSetState::dsInsert);
+        QCOMPARE(count(), 2);
+        q->FieldByName("NAME")->SetAsString("王五");
+        q->SaveRecord();
+        QVERIFY(q->Done);
+        QCOMPARE(nameOf("E003"), QString("王五"));
+    }
+
+    void aKeyWithAQuoteSaves()
+    {
+        auto q = query();
+        q->OpenQuery();
+        q->AddRecord();
+        q->FieldByName("ID")->SetAsString("O'Neil");
+        q->FieldByName("YEAR_CLASS_ID")->SetAsString("001002003");
+        q->FieldByName("NAME")->SetAsString("O'Neil");
+        q->SaveRecord();
+        QCOMPARE(nameOf("O'Neil"), QString("O'Neil"));
+        q->EditRecord();
+        q->FieldByName("NAME")->SetAsString("O'Neil 二世");
+        q->SaveRecord();
+        QCOMPARE(nameOf("O'Neil"), QString("O'Neil 二世"));
+        q->NoDeleteConfirm = true;
+        q->DeleteRecord();
+        QCOMPARE(count("ID = 'O''Neil'"), 0);
+    }
+
+    void savesWithoutAnUpdateObjectPostAndApply()
+    {
+        auto q = query();
+        q->UpdateObject = nullptr;
+        q->OpenQuery();
+        q->EditRecord();
+        q->FieldByName("NAME")->SetAsString("直接");
+        q->SaveRecord();
+        QVERIFY(q->Done);
+        QCOMPARE(nameOf("E001"), QString("直接"));
+    }
+
+    void editStampsUnlessNotEditIsSetOnce()
+    {
+        auto q = query();
+        q->OpenQuery();
+        q->NotEdit = true;
+        q->EditRecord();
+        QVERIFY(q->FieldByName("EDIT_NAME")->IsNull());
+        q->CancelRecord();
+        QVERIFY(!q->NotEdit);
+        q->EditRecord();
+        QCOMPARE(q->FieldByName("EDIT_NAME")->AsString(), QString("管理员"));
+        QCOMPARE(q->FieldByName("EDIT_DATE")->AsString(), QString("2007-01-05"));
+        q->SaveRecord();
+        QCOMPARE(m_db->value("SELECT EDIT_DATE FROM T_STU WHERE ID = 'E001'").toString(), QString("2007-01-05"));
+    }
+
+    void fieldDescriptionsDecideWhatIsShown()
+    {
+        auto q = query();
+        TFieldsDataArray fields;
+        fields.setLength(3);
+        fields[0] = {};
+        fields[0].FieldName = "NAME";
+        fields[0].Caption = "姓名";
+        fields[0].Visible = true;
+        fields[1].FieldName = "SCORE";
+        fields[1].Caption = "分数";
+        fields[1].Kind = "N";
+        fields[1].Visible = true;
+        fields[2].FieldName = "BIRTH";
+        fields[2].Width = -1;
+        q->SetFieldsData(fields);
+        q->OpenQuery();
+        QCOMPARE(q->FieldByName("NAME")->DisplayLabel(), QString("姓名"));
+        QVERIFY(q->FieldByName("NAME")->Visible());
+        QCOMPARE(q->FieldByName("SCORE")->DisplayWidth(), 13);
+        QVERIFY(!q->FieldByName("ID")->Visible());
+        QVERIFY(q->FieldByName("BIRTH")->Visible());
+        QCOMPARE(q->FieldByName("BIRTH")->DisplayWidth(), 0);
+    }
+
+    void openingFailureSaysSoAndAborts()
+    {
+        auto q = query();
+        q->SetSQLText("SELECT * FROM NO_SUCH_TABLE");
+        QVERIFY_THROWS_EXCEPTION(EAbort, q->OpenQuery());
+        QCOMPARE(m_messages->last(), QString("数据库操作过程发生错误"));
+        QVERIFY(!q->Active());
+    }
+
+    void boundGridIsDisabledWhileEditingAndItsFootersFollowASave()
+    {
+        m_db->exec("UPDATE T_STU SET SCORE = 0.1");
+        m_db->exec("INSERT INTO T_STU (ID, YEAR_CLASS_ID, NAME, SCORE) VALUES ('E003', '001002003', '王五', 0.1)");
+        TFieldsDataArray fields;
+        fields.setLength(2);
+        fields[0].FieldName = "NAME";
+        fields[0].Caption = "姓名";
+        fields[0].Visible = true;
+        fields[0].FooterKind = "@Count";
+        fields[1].FieldName = "SCORE";
+        fields[1].Caption = "分数";
+        fields[1].Kind = "N";
+        fields[1].Visible = true;
+        fields[1].FooterKind = "@Sum";
+        TQVNDBGrid grid;
+        auto q = query();
+        q->SetFieldsData(fields);
+        grid.SetFieldsData(fields);
+        grid.SetDataSet(q.get());
+        q->DBNGride = &grid;
+        q->OpenQuery();
+        grid.SetSumListActive(true);
+        const int score = grid.FieldColumn("SCORE");
+        QCOMPARE(grid.FooterText(score), QString("0.3"));
+        q->Next();
+        q->EditRecord();
+        QVERIFY(!grid.isEnabled());
+        q->FieldByName("SCORE")->SetAsString("2.25");
+        q->SaveRecord();
+        QVERIFY(grid.isEnabled());
+        QCOMPARE(q->RecNo(), 2);
+        QCOMPARE(q->FieldByName("ID")->AsString(), QString("E002"));
+        QCOMPARE(grid.FooterText(score), QString("2.45"));
+        grid.SetDataSet(nullptr);
+    }
+
+    // ------------------------------------------------------------ insert rules and numbering
+
+    void counters_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("C width 5, empty table") << "C" << 5 << "P" << QStringList{} << "" << "P00001";
+        QTest::newRow("C width 3 after 999 wraps") << "C" << 3 << "001002" << QStringList{"001002999"} << "" << "001002000";
+        QTest::newRow("C classes of a grade") << "C" << 3 << "001002" << QStringList{"001002001", "001002002", "001003005"}
+                                              << "" << "001002003";
+        QTest::newRow("C with a condition") << "C" << 3 << "001002" << QStringList{"001002001", "001002002"}
+                                            << "  NAME = 'x'" << "001002001";
+        QTest::newRow("C without prefix") << "C" << 3 << "" << QStringList{"004", "012"} << "  NAME = 'y'" << "013";
+        QTest::newRow("Y width 8 in 2007") << "Y" << 8 << "N" << QStringList{"N20060007"} << "" << "N20070001";
+        QTest::newRow("Y continues its year") << "Y" << 8 << "N" << QStringList{"N20070007", "N20060009"} << "" << "N20070008";
+        QTest::newRow("M") << "M" << 9 << "" << QStringList{"200701005"} << "" << "200701006";
+        QTest::newRow("D") << "D" << 10 << "" << QStringList{"2007010509"} << "" << "2007010510";
+    }
+    void counters()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, width);
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, existing);
+        QFETCH(QString, condition);
+        QFETCH(QString, expected);
+        for (const QString& id : existing)
+            m_db->exec("INSERT INTO T_STU (ID, NAME) VALUES ('" + id + "', 'y')");
+        auto q = query();
+        TInsertData rule;
+        rule.FieldName = "ID";
+        rule.Caption = "编号";
+        rule.Kind = kind;
+        rule.Width = width;
+        rule.Prefix = prefix;
+        rule.Condition = condition;
+        q->SetInsertData({rule});
+        q->OpenQuery();
+        q->AddRecord();
+        QCOMPARE(q->FieldByName("ID")->AsString(), expected);
+        QVERIFY(m_messages->messages().isEmpty());
+    }
+
+    void unpaddedCounterCountsOn()
+    {
+        m_db->exec("UPDATE T_STU SET ORDER_ID = 9 WHERE ID = 'E001'");
+        auto q = query();
+        TInsertData rule;
+        rule.FieldName = "ORDER_ID";
+        rule.Kind = "C";
+        q->SetInsertData({rule});
+        q->OpenQuery();
+        q->AddRecord();
+        QCOMPARE(q->FieldByName("ORDER_ID")->AsString(), QString("10"));
+    }
+
+    void failingRules_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("inserting");
+        QTest::newRow("A with an empty value cancels")
+            << "A" << "" << "20070105" << QStringList{"姓名字段需插入的值是空的", "数据插入错误"} << false;
+        QTest::newRow("L with an empty value cancels")
+            << "L" << "" << "20070105" << QStringList{"姓名字段需插入的值是空的", "数据插入错误"} << false;
+        QTest::newRow("D without a day stays in insert")
+            << "D" << "" << "" << QStringList{"没有Day值", "数据插入错误"} << true;
+        QTest::newRow("unknown kind") << "Q" << "" << "20070105" << QStringList{"数据插入错误"} << true;
+    }
+    void failingRules()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, value);
+        QFETCH(QString, day);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, inserting);
+        auto q = query();
+        q->Day = day;
+        TInsertData rule;
+        rule.FieldName = "NAME";
+        rule.Caption = "姓名";
+        rule.Kind = kind;
+        rule.Value = value;
+        rule.Width = 10;
+        q->SetInsertData({rule});
+        q->OpenQuery();
+        q->AddRecord();
+        QCOMPARE(m_messages->texts(), messages);
+        QCOMPARE(q->State(), inserting ? TDataSetState::dsInsert : TDataSetState::dsBrowse);
+        QCOMPARE(q->RecordCount(), inserting ? 3 : 2);
+    }
+
+    void counterOnAMissingFieldIsSkipped()
+    {
+        auto q = query();
+        TInsertData rule;
+        rule.FieldName = "NO_FIELD";
+        rule.Kind = "C";
+        rule.Width = 3;
+        q->SetInsertData({rule});
+        q->OpenQuery();
+        q->AddRecord();
+        QVERIFY(m_messages->messages().isEmpty());
+        QCOMPARE(q->State(), TDataSetState::dsInsert);
+    }
+
+    void timeIdentifiersNeverRepeatWithinASecond()
+    {
+        QVClock::setSource([] { return QDateTime(QDate(2007, 1, 5), QTime(9, 30, 0)); });
+        auto q = query();
+        TInsertData rule;
+        rule.FieldName = "ID";
+        rule.Kind = "T";
+        rule.Prefix = "E";
+        q->SetInsertData({rule});
+        q->OpenQuery();
+        q->AddRecord();
+        const QString first = q->FieldByName("ID")->AsString();
+        QCOMPARE(first.left(7), QString("E070105"));
+        q->FieldByName("NAME")->SetAsString("一");
+        q->SaveRecord();
+        q->AddRecord();
+        const QString second = q->FieldByName("ID")->AsString();
+        QVERIFY(second != first);
+        QCOMPARE(second.size(), 13);
+    }
+
+    void duplicateCounterIsRenumberedAtSave()
+    {
+        auto q = query();
+        TInsertData rule;
+        rule.FieldName = "ID";
+        rule.Kind = "C";
+        rule.Width = 3;
+        rule.Prefix = "K";
+        q->SetInsertData({rule});
+        q->SetCheckData({duplicateCheck("编号重复", false)});
+        q->OpenQuery();
+        q->AddRecord();
+        QCOMPARE(q->FieldByName("ID")->AsString(), QString("K001"));
+        // Another window takes the same number before this one saves.
+        m_db->exec("INSERT INTO T_STU (ID, NAME) VALUES ('K001', 'other')");
+        q->SaveRecord();
+        QVERIFY(q->Done);
+        QCOMPARE(q->FieldByName("ID")->AsString(), QString("K002"));
+        QCOMPARE(count("ID LIKE 'K%'"), 2);
+        QVERIFY(m_messages->messages().isEmpty());
+    }
+
+    // ------------------------------------------------------------ validation and checks
+
+    void duplicateIsRefusedWithItsMessageAndNothingIsWritten()
+    {
+        auto q = query();
+        q->SetCheckData({duplicateCheck("学生编号重复")});
+        q->OpenQuery();
+        q->AddRecord();
+        q->FieldByName("ID")->SetAsString("E002");
+        QVERIFY_THROWS_EXCEPTION(EAbort, q->SaveRecord());
+        QCOMPARE(m_messages->texts(), QStringList{"学生编号重复"});
+        QCOMPARE(q->State(), TDataSetState::dsInsert);
+        QCOMPARE(count(), 2);
+    }
+
+    void editWithoutChangingTheCheckedFieldDoesNotCheck()
+    {
+        auto q = query();
+        q->SetCheckData({duplicateCheck("学生编号重复")});
+        q->OpenQuery();
+        q->EditRecord();
+        q->FieldByName("NAME")->SetAsString("不查重");
+        q->SaveRecord();
+        QVERIFY(q->Done);
+        QVERIFY(m_messages->messages().isEmpty());
+    }
+
+    void fieldValidation_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("number with a thousands comma") << "NAME" << "N" << "1,234" << "值是错误的数据" << "";
+        QTest::newRow("number") << "NAME" << "N" << "12.5" << "" << "12.5";
+        QTest::newRow("date not a date") << "NAME" << "D" << "2007-13-01" << "值是错误的数据" << "";
+        QTest::newRow("date padded") << "NAME" << "D" << "2007-1-5" << "" << "2007-01-05";
+    }
+    void fieldValidation()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        auto q = query();
+        TFieldsDataArray fields;
+        fields.setLength(1);
+        fields[0].FieldName = field;
+        fields[0].Caption = "值";
+        fields[0].Kind = kind;
+        q->SetFieldsData(fields);
+        q->OpenQuery();
+        q->EditRecord();
+        q->FieldByName(field)->SetAsString(text);
+        if (message.isEmpty()) {
+            q->SaveRecord();
+            QCOMPARE(nameOf("E001"), stored);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(EAbort, q->SaveRecord());
+            QCOMPARE(m_messages->texts(), QStringList{message});
+            QCOMPARE(nameOf("E001"), QString("张三"));
+        }
+    }
+
+    void failingFieldTakesTheFocus()
+    {
+        QWidget window;
+        auto* name = new QLineEdit(&window);
+        auto* other = new QLineEdit(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        auto q = query();
+        TFieldsDataArray fields;
+        fields.setLength(1);
+        fields[0].FieldName = "SCORE";
+        fields[0].Caption = "分数";
+        fields[0].Kind = "N";
+        fields[0].FocusControl = name;
+        q->SetFieldsData(fields);
+        q->OpenQuery();
+        q->EditRecord();
+        q->FieldByName("SCORE")->SetAsString("");
+        q->FieldByName("NAME")->SetAsString("x");
+        q->SaveRecord();
+        q->EditRecord();
+        fields[0].Required = true;
+        QVERIFY_THROWS_EXCEPTION(EAbort, q->SaveRecord());
+        QCOMPARE(m_messages->last(), QString("分数必须有一个值"));
+        QCOMPARE(QApplication::focusWidget(), name);
+    }
+
+    void askedCheckIsNotAskedAgainOnRetry()
+    {
+        auto q = query();
+        TCheckData ask = duplicateCheck("同名学生已经存在,是否继续");
+        ask.Groups[0] = {"NAME", "NAME", "", "", "C"};
+        ask.TriggerField = "NAME";
+        ask.Ask = true;
+        TCheckData refuse = duplicateCheck("学生编号重复");
+        q->SetCheckData({ask, refuse});
+        q->OpenQuery();
+        q->AddRecord();
+        q->FieldByName("ID")->SetAsString("E002");
+        q->FieldByName("NAME")->SetAsString("李四");
+        m_messages->answer({true});
+        QVERIFY_THROWS_EXCEPTION(EAbort, q->SaveRecord());
+        QCOMPARE(m_messages->texts(), (QStringList{"同名学生已经存在,是否继续 ?", "学生编号重复"}));
+        m_messages->clear();
+        q->FieldByName("ID")->SetAsString("E004");
+        q->SaveRecord();
+        QVERIFY(m_messages->messages().isEmpty());
+        QCOMPARE(count("NAME = '李四'"), 2);
+    }
+
+    void lookupCheckFillsTheListedFields()
+    {
+        m_db->exec("CREATE TABLE T_CLASS (CODE VARCHAR(9), CNAME VARCHAR(20), CSCORE FLOAT);"
+                   "INSERT INTO T_CLASS VALUES ('001002003', '一班', 88)");
+        auto q = query();
+        TCheckData lookup;
+        lookup.BaseSQL = "SELECT CNAME, CSCORE FROM T_CLASS WHERE ";
+        lookup.Groups[0] = {"YEAR_CLASS_ID", "CODE", "", "", "C"};
+        lookup.TriggerField = "YEAR_CLASS_ID";
+        lookup.CopyFields = "NAME, SCORE";
+        lookup.Message = "班级不存在";
+        q->SetCheckData({lookup});
+        q->OpenQuery();
+        q->AddRecord();
+        q->FieldByName("ID")->SetAsString("E005");
+        q->FieldByName("YEAR_CLASS_ID")->SetAsString("001002003");
+        q->SaveRecord();
+        QCOMPARE(nameOf("E005"), QString("一班"));
+        QCOMPARE(m_db->value("SELECT SCORE FROM T_STU WHERE ID = 'E005'").toDouble(), 88.0);
+        q->AddRecord();
+        q->FieldByName("ID")->SetAsString("E006");
+        q->FieldByName("YEAR_CLASS_ID")->SetAsString("O'Brien");
+        QVERIFY_THROWS_EXCEPTION(EAbort, q->SaveRecord());
+        QCOMPARE(m_messages->last(), QString("班级不存在"));
+    }
+
+    // ------------------------------------------------------------ locks, delete, verify
+
+    void verifiedRecordCannotBeEditedOrDeleted()
+    {
+        auto q = query();
+        q->ActiveStatus = true;
+        q->SetStatusEditValue("未审核");
+        q->OpenQuery();
+        q->Next();
+        QVERIFY_THROWS_EXCEPTION(EAbort, q->EditRecord());
+        QCOMPARE(m_messages->last(), QString("状态为： “ 已审核 ”  的记录不能编辑"));
+        QCOMPARE(q->State(), TDataSetState::dsBrowse);
+        QVERIFY_THROWS_EXCEPTION(EAbort, q->DeleteRecord());
+        QCOMPARE(m_messages->last(), QString("状态为： “ 已审核 ”   的记录不能删除"));
+        QCOMPARE(count(), 2);
+    }
+
+    void blankStatusNeverLocks()
+    {
+        m_db->exec("UPDATE T_STU SET STATUS = '  ' WHERE ID = 'E002'");
+        auto q = query();
+        q->ActiveStatus = true;
+        q->SetStatusEditValue("未审核");
+        q->OpenQuery();
+        q->Next();
+        q->EditRecord();
+        QCOMPARE(q->State(), TDataSetState::dsEdit);
+    }
+
+    void verifyStampsAndWorksOnALockedRecord()
+    {
+        auto q = query();
+        q->ActiveStatus = true;
+        q->SetStatusEditValue("未审核");
+        q->OpenQuery();
+        q->VerifyRecord("已审核");
+        QCOMPARE(m_db->value("SELECT STATUS FROM T_STU WHERE ID = 'E001'").toString(), QString("已审核"));
+        QCOMPARE(m_db->value("SELECT VERIFY_NAME FROM T_STU WHERE ID = 'E001'").toString(), QString("管理员"));
+        QCOMPARE(m_db->value("SELECT VERIFY_DATE FROM T_STU WHERE ID = 'E001'").toString(), QString("2007-01-05"));
+        q->VerifyRecord("未审核");
+        QCOMPARE(m_db->value("SELECT STATUS FROM T_STU WHERE ID = 'E001'").toString(), QString("未审核"));
+        QVERIFY(!q->Silent);
+        QCOMPARE(q->State(), TDataSetState::dsBrowse);
+    }
+
+    void deleteAsksAndNoKeepsTheRow()
+    {
+        auto q = query();
+        q->OpenQuery();
+        m_messages->answer({false});
+        QVERIFY_THROWS_EXCEPTION(EAbort, q->DeleteRecord());
+        QCOMPARE(m_messages->texts(), QStringList{"请确认是否删除 ?"});
+        QCOMPARE(count(), 2);
+        QCOMPARE(q->RecordCount(), 2);
+    }
+
+    void deleteTakesTheDetailRowsInOneTransaction()
+    {
+        auto q = query();
+        q->DetailTable = "T_NOTE";
+        q->KeyValue = "ID";
+        q->OpenQuery();
+        m_messages->answer({true});
+        q->DeleteRecord();
+        QVERIFY(q->Done);
+        QCOMPARE(count(), 1);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_NOTE WHERE ID = 'E001'"), 0);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_NOTE"), 1);
+        QCOMPARE(q->RecordCount(), 1);
+    }
+
+    void failingMasterDeleteLeavesTheDetailRows()
+    {
+        m_db->database().exec("CREATE TRIGGER T_STU_KEEP BEFORE DELETE ON T_STU BEGIN SELECT RAISE(ABORT, 'kept'); END");
+        auto q = query();
+        q->DetailTable = "T_NOTE";
+        q->KeyValue = "ID";
+        q->NoDeleteConfirm = true;
+        q->OpenQuery();
+        QVERIFY_THROWS_EXCEPTION(EAbort, q->DeleteRecord());
+        QCOMPARE(m_messages->last(), QString("数据删除过程发生错误"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_NOTE WHERE ID = 'E001'"), 2);
+        QCOMPARE(count(), 2);
+        QCOMPARE(q->RecordCount(), 2);
+        QVERIFY(!q->NoDeleteConfirm);
+    }
+
+    void deleteWithoutKeyValueSaysSo()
+    {
+        auto q = query(false);
+        q->DetailTable = "T_NOTE";
+        q->NoDeleteConfirm = true;
+        q->OpenQuery();
+        QVERIFY_THROWS_EXCEPTION(EAbort, q->DeleteRecord());
+        QCOMPARE(m_messages->last(), QString("没有KeyValue 属性"));
+        QCOMPARE(count(), 2);
+    }
+
+    void deleteOnAnEmptyListDoesNothing()
+    {
+        auto q = query();
+        q->SetSQLText("SELECT * FROM T_STU WHERE ID = 'none'");
+        q->OpenQuery();
+        QVERIFY_THROWS_EXCEPTION(EAbort, q->DeleteRecord());
+        QVERIFY(m_messages->messages().isEmpty());
+    }
+
+    void lockedMasterRefusesNewDetailRows()
+    {
+        auto master = query();
+        master->ActiveStatus = true;
+        master->SetStatusEditValue("未审核");
+        master->OpenQuery();
+        master->Next();
+        auto detail = std::make_unique<TQVQuery>();
+        detail->SetTableName("T_NOTE");
+        detail->QyMaster = master.get();
+        detail->StatusMsg = "学生";
+        detail->OpenQuery();
+        QVERIFY_THROWS_EXCEPTION(EAbort, detail->AddRecord());
+        QCOMPARE(m_messages->last(), QString("学生的状态是 “ 已审核 ” , 不能增加新的记录"));
+        QCOMPARE(detail->State(), TDataSetState::dsBrowse);
+    }
+
+    void detailFollowsTheMaster()
+    {
+        TQuery notes;
+        auto q = query();
+        q->ChildOpen.Enabled = true;
+        q->ChildOpen.DetailDataSet = &notes;
+        q->ChildOpen.DetailSQL = "SELECT * FROM T_NOTE WHERE ";
+        q->ChildOpen.Links[0] = {"ID", "ID", "C"};
+        int windowScrolls = 0;
+        q->AfterScroll = [&windowScrolls](TDataSet&) { ++windowScrolls; };
+        q->OpenQuery();
+        QCOMPARE(windowScrolls, 1);
+        QCOMPARE(notes.RecordCount(), 2);
+        q->Next();
+        QCOMPARE(notes.RecordCount(), 1);
+        QCOMPARE(notes.FieldByName("NOTE")->AsString(), QString("丙"));
+        QCOMPARE(windowScrolls, 2);
+    }
+};
+
+QTEST_MAIN(TestQVQuery)
+#include "tst_qvquery.moc"
