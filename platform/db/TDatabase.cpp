@@ -53,8 +53,12 @@ TDatabase& TDatabase::open(const QString& databaseName, const QString& alias)
 
 TDatabase& TDatabase::byName(const QString& databaseName)
 {
-    if (TDatabase* db = find(databaseName))
+    if (TDatabase* db = find(databaseName)) {
+        // Closed on purpose (a restore swaps the file): opened again on next use.
+        if (!QSqlDatabase::contains(db->m_name))
+            db->openConnection();
         return *db;
+    }
     if (databaseName == TSession::MainDatabaseName)
         return open(databaseName, TSession::MainAlias);
     throw openError(QStringLiteral("Unknown database: ") + databaseName);

@@ -38,6 +38,14 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(TSession::databaseFile(db.databaseFolder())));
     }
 
+    void closedConnectionOpensAgainOnNextUse()
+    {
+        TestDatabase db;
+        db.exec("CREATE TABLE T_X (A VARCHAR(4)); INSERT INTO T_X VALUES ('1')");
+        db.database().close();
+        QCOMPARE(db.count("SELECT COUNT(*) FROM T_X"), 1);
+    }
+
     void transactionsRollBackUnlessCommitted()
     {
         TestDatabase db;
