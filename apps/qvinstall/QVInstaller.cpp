@@ -117,4 +117,17 @@ Result Install(const QString& folder, bool force, const QString& alias)
     return {true, QStringLiteral("数据库已安装到 %1").arg(QDir::toNativeSeparators(QDir(folder).absolutePath()))};
 }
 
+Result Ensure(const QString& folder, const QString& alias)
+{
+    if (TSession::aliasExists(alias))
+        return {true, QStringLiteral("数据库别名 %1 已登记: %2").arg(alias, QDir::toNativeSeparators(TSession::aliasPath(alias)))};
+    if (QFileInfo(TSession::databaseFile(folder)).isFile()) {
+        // The data is there but the alias went missing: name it again, keeping the data.
+        if (!TSession::registerAlias(alias, folder))
+            return {false, QStringLiteral("不能登记数据库别名: %1").arg(TSession::aliasFile())};
+        return {true, QStringLiteral("数据库别名 %1 重新登记到 %2").arg(alias, QDir::toNativeSeparators(folder))};
+    }
+    return Install(folder, false, alias);
+}
+
 } // namespace QVInstaller

@@ -16,6 +16,10 @@ struct Result {
 // built under a temporary name and renamed into place, so a failure leaves no half-made file.
 Result Install(const QString& folder, bool force, const QString& alias);
 
+// Leaves a registered alias alone; otherwise registers it to the folder when that holds a
+// database already, or installs a fresh one there. What the run script does before a start.
+Result Ensure(const QString& folder, const QString& alias);
+
 // The installation's statements, in order (schema first, then the shipped rows).
 QStringList Statements();
 

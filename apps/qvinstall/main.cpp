@@ -15,11 +15,16 @@ int main(int argc, char* argv[])
     parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("the database folder to create"));
     QCommandLineOption force(QStringLiteral("force"), QStringLiteral("replace an existing database"));
     parser.addOption(force);
+    QCommandLineOption ensure(QStringLiteral("ensure"),
+                              QStringLiteral("only when the alias is not registered: register it to DIR's database, or install one"));
+    parser.addOption(ensure);
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
 
-    const auto result = QVInstaller::Install(parser.positionalArguments().first(), parser.isSet(force), TSession::MainAlias);
+    const QString folder = parser.positionalArguments().first();
+    const auto result = parser.isSet(ensure) ? QVInstaller::Ensure(folder, TSession::MainAlias)
+                                             : QVInstaller::Install(folder, parser.isSet(force), TSession::MainAlias);
     QTextStream(result.ok ? stdout : stderr) << result.message << Qt::endl;
     return result.ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "platform/db/TDataSet.h"
 #include "platform/db/TSession.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlError>
 #include <map>
@@ -15,6 +16,13 @@ namespace {
 std::map<QString, std::unique_ptr<TDatabase>>& registry()
 {
     static std::map<QString, std::unique_ptr<TDatabase>> databases;
+    // The connections go with the application object, while QtSql still stands.
+    static const bool closedWithTheApplication = [] {
+        if (QCoreApplication::instance())
+            qAddPostRoutine(TDatabase::closeAll);
+        return true;
+    }();
+    Q_UNUSED(closedWithTheApplication);
     return databases;
 }
 

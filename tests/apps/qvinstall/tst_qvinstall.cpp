@@ -1,5 +1,6 @@
 #include "platform/db/TSession.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -86,6 +87,27 @@ private Q_SLOTS:
         f.close();
         QCOMPARE(run({"--force", folder}), 0);
         QVERIFY(!tables(file).isEmpty());
+    }
+
+    void ensureInstallsOnceThenRegistersAgainOrLeavesAlone()
+    {
+        const QString folder = m_dir.filePath("ensure/db");
+        QFile::remove(m_dir.filePath("aliases.ini"));
+        QCOMPARE(run({"--ensure", folder}), 0);
+        const QString file = TSession::databaseFile(folder);
+        QVERIFY(QFileInfo(file).isFile());
+        const QDateTime made = QFileInfo(file).lastModified();
+        // The alias goes missing: it is registered again and the data kept.
+        QFile::remove(m_dir.filePath("aliases.ini"));
+        QString out;
+        QCOMPARE(run({"--ensure", folder}, &out), 0);
+        QCOMPARE(QFileInfo(file).lastModified(), made);
+        qputenv("QV_ALIAS_FILE", m_dir.filePath("aliases.ini").toLocal8Bit());
+        QCOMPARE(TSession::aliasPath(TSession::MainAlias), QDir(folder).absolutePath());
+        qunsetenv("QV_ALIAS_FILE");
+        // Registered: another folder is not installed.
+        QCOMPARE(run({"--ensure", m_dir.filePath("other/db")}), 0);
+        QVERIFY(!QFileInfo(m_dir.filePath("other/db")).exists());
     }
 
     void unwritableFolderGetsAClearMessage()

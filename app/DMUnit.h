@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The data module: the program's one database connection, "REVOdoridovEdazEzuz" on the alias
+// "QVStudentsLink". Creating it checks that the alias exists; without it the user is told how
+// to repair the installation and the start-up ends (GDataBaseMissing). The main window's
+// creation connects the database.
+class TDM {
+public:
+    // Runs DataModuleCreate.
+    TDM();
+
+    QString AliasName;
+    QString DatabaseName;
+
+    // The alias check: the repair hint and GDataBaseMissing when the alias is missing.
+    void DataModuleCreate();
+
+    // The two-point repair hint shown when the alias is missing.
+    static QString RepairHint();
+};

@@ -1,0 +1,702 @@
+#include "app/MainFormUnit.h"
+
+#include "app/AboutFormUnit.h"
+#include "app/QVAppFun.h"
+#include "app/QVChildUnit.h"
+#include "app/QVExceptionUnit.h"
+#include "app/QVMainUnit.h"
+#include "app/QVPictures.h"
+#include "app/QVProductTitle.h"
+#include "app/QVWindowRegistry.h"
+#include "app/SelectImesFormUnit.h"
+#include "app/SetAutoIDFormUnit.h"
+#include "framework/QVApplication.h"
+#include "framework/QVClock.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVFun.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVModalResult.h"
+#include "framework/SelectReportFormUnit.h"
+#include "platform/base/Exceptions.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <cmath>
+
+namespace {
+
+// A picture file that cannot be read as a picture.
+class EInvalidGraphic : public Exception {
+public:
+    using Exception::Exception;
+    QString className() const override { return QStringLiteral("EInvalidGraphic"); }
+};
+
+int roundHalfEven(double value) {
+    return int(std::lrint(value));
+}
+
+void paint(QWidget* widget, const QColor& colour) {
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
+template <typename T> T* named(T* object, const char* name) {
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+
+QString noRightPrompt(const QString& program) {
+    return QStringLiteral("您没有在程序\"") + program + QStringLiteral("\"中的权限");
+}
+
+const QString CloseOthersPrompt = QStringLiteral("请先关闭其它的窗口");
+
+} // namespace
+
+// One row of the open-window commands: the form's registered name and its rights check.
+struct TMainForm::ChildCommand {
+    enum Check { BrowseRight, Administrator, None };
+    QString formName;
+    Check check;
+    QString group;
+    QString program;
+    bool exclusive;
+};
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent) {
+    setObjectName(QStringLiteral("MainForm"));
+    // Every exception that no window handles ends here.
+    QVApplication::SetExceptionHandler([](const std::exception& error) { HandleAppException(error); });
+    TQVChild::SetMainForm(this);
+
+    QFont windowFont = font();
+    windowFont.setPixelSize(13);
+    setFont(windowFont);
+    paint(this, TColorToQColor(8421440));
+
+    buildMenu();
+    buildDesktop();
+    // The menu and the status bar keep the desktop's colours; the form's colour is the frame's.
+    for (QWidget* bar : {static_cast<QWidget*>(MainMenu), static_cast<QWidget*>(QVStatusBar)})
+        paint(bar, QApplication::palette(bar).color(QPalette::Window));
+
+    QVMain = named(new TQVMain(this), "QVMain");
+    QVMain->HideToolBar = false;
+    QVMain->IsHidePanel = false;
+    QVMain->MainMenu = MainMenu;
+    QVMain->MainMenuIndex = 4;
+    QVMain->ImageFile = QStringLiteral("QVQVStudents");
+
+    ColorDialog1 = named(new QColorDialog(this), "ColorDialog1");
+    UpdateCommandStates();
+
+    try {
+        FormCreate();
+    } catch (const EAbort&) {
+    } catch (const std::exception& error) {
+        // The start-up goes on with the window as far as it was prepared.
+        HandleAppException(error);
+    }
+}
+
+TMainForm::~TMainForm() {
+    if (TQVChild::MainForm() == this)
+        TQVChild::SetMainForm(nullptr);
+}
+
+// --------------------------------------------------------------------------- construction
+
+void TMainForm::buildMenu() {
+    MainMenu = named(new QMenuBar(this), "MainMenu");
+    setMenuBar(MainMenu);
+
+    auto item = [this](QMenu* menu, const char* name, const QString& caption) {
+        QAction* action = named(menu->addAction(caption), name);
+        return action;
+    };
+    auto separator = [](QMenu* menu, const char* name) { return named(menu->addSeparator(), name); };
+
+    MenuArchive = named(MainMenu->addMenu(QStringLiteral("学生资料管理")), "MenuArchive");
+    N100 = item(MenuArchive, "N100", QStringLiteral("学生资料录入编辑"));
+    separator(MenuArchive, "N12");
+    N1 = item(MenuArchive, "N1", QStringLiteral("学生成绩统计查询"));
+
+    N31 = named(MainMenu->addMenu(QStringLiteral("基本资料录入编辑")), "N31");
+    N14 = item(N31, "N14", QStringLiteral("学校部门录入编辑"));
+    separator(N31, "N16");
+    N23 = item(N31, "N23", QStringLiteral("教师资料录入编辑"));
+
+    SYSMENU = named(MainMenu->addMenu(QStringLiteral("系统管理")), "SYSMENU");
+    USERMENU = item(SYSMENU, "USERMENU", QStringLiteral("用户管理"));
+    separator(SYSMENU, "N29");
+    CHANGEPASSWORDMENU = item(SYSMENU, "CHANGEPASSWORDMENU", QStringLiteral("用户口令修改"));
+    separator(SYSMENU, "N17");
+    N5 = item(SYSMENU, "N5", QStringLiteral("数据备份管理"));
+    separator(SYSMENU, "N20");
+    N22 = item(SYSMENU, "N22", QStringLiteral("数据恢复管理"));
+    separator(SYSMENU, "N25");
+    N7 = item(SYSMENU, "N7", QStringLiteral("过时数据删除"));
+    separator(SYSMENU, "N21");
+    N26 = item(SYSMENU, "N26", QStringLiteral("数据修复管理"));
+    N8 = separator(SYSMENU, "N8");
+    N10 = item(SYSMENU, "N10", QStringLiteral("设置输入法"));
+    N6 = item(SYSMENU, "N6", QStringLiteral("改变主窗口图像"));
+    N11 = item(SYSMENU, "N11", QStringLiteral("改变主窗口颜色"));
+    // The appearance commands stay hidden; their stored settings still apply at start-up.
+    for (QAction* hidden : {N8, N10, N6, N11})
+        hidden->setVisible(false);
+    separator(SYSMENU, "N27");
+    N28 = item(SYSMENU, "N28", QStringLiteral("编号方式设置修改"));
+    separator(SYSMENU, "N18");
+    EXITMENU = item(SYSMENU, "EXITMENU", QStringLiteral("退出[T]"));
+    EXITMENU->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+
+    N9 = named(MainMenu->addMenu(QStringLiteral("帮助[F1]")), "N9");
+    F11 = item(N9, "F11", QStringLiteral("帮助"));
+    F11->setShortcut(QKeySequence(Qt::Key_F1));
+    N2 = item(N9, "N2", QStringLiteral("关于"));
+
+    // Becomes "打开的窗口" while child windows are open.
+    N3 = named(MainMenu->addMenu(QStringLiteral(" ")), "N3");
+
+    connect(N100, &QAction::triggered, this, [this] { N100Click(N100); });
+    connect(N1, &QAction::triggered, this, [this] { N1Click(N1); });
+    connect(N14, &QAction::triggered, this, [this] { N14Click(N14); });
+    connect(N23, &QAction::triggered, this, [this] { N23Click(N23); });
+    connect(USERMENU, &QAction::triggered, this, [this] { USERMENUClick(USERMENU); });
+    connect(CHANGEPASSWORDMENU, &QAction::triggered, this,
+            [this] { CHANGEPASSWORDMENUClick(CHANGEPASSWORDMENU); });
+    connect(N7, &QAction::triggered, this, [this] { N7Click(N7); });
+    connect(N5, &QAction::triggered, this, &TMainForm::N5Click);
+    connect(N22, &QAction::triggered, this, &TMainForm::N22Click);
+    connect(N26, &QAction::triggered, this, &TMainForm::N26Click);
+    connect(N28, &QAction::triggered, this, &TMainForm::N28Click);
+    connect(N2, &QAction::triggered, this, &TMainForm::N2Click);
+    connect(N10, &QAction::triggered, this, &TMainForm::N10Click);
+    connect(N6, &QAction::triggered, this, &TMainForm::N6Click);
+    connect(N11, &QAction::triggered, this, &TMainForm::N11Click);
+    connect(EXITMENU, &QAction::triggered, this, &TMainForm::EXITMENUClick);
+}
+
+void TMainForm::buildDesktop() {
+    const QColor blue = TColorToQColor(12615680);
+
+    QVStatusBar = named(new QStatusBar(this), "QVStatusBar");
+    setStatusBar(QVStatusBar);
+    StatusPanel0 = named(new QLabel(QVStatusBar), "StatusPanel0");
+    StatusPanel1 = named(new QLabel(QVStatusBar), "StatusPanel1");
+    for (QLabel* panel : {StatusPanel0, StatusPanel1}) {
+        panel->setAlignment(Qt::AlignCenter);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        QVStatusBar->addWidget(panel);
+    }
+
+    Panel1 = named(new QFrame(this), "Panel1");
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setLineWidth(1);
+    paint(Panel1, blue);
+    setCentralWidget(Panel1);
+    Panel1->installEventFilter(this);
+
+    CoolBar1 = named(new QFrame(Panel1), "CoolBar1");
+    paint(CoolBar1, blue);
+    ToolBar1 = named(new QToolBar(CoolBar1), "ToolBar1");
+    ToolBar1->setIconSize(QSize(28, 28));
+    ToolBar1->setMovable(false);
+    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: transparent; border: none; }"));
+    auto toolButton = [this](const char* name, const QPixmap& picture, const QString& hint) {
+        auto* button = named(new QToolButton(ToolBar1), name);
+        button->setIcon(QIcon(picture));
+        button->setIconSize(QSize(28, 28));
+        button->setFixedSize(62, 37);
+        button->setAutoRaise(true);
+        button->setToolTip(hint);
+        ToolBar1->addWidget(button);
+        return button;
+    };
+    ToolButton5 = toolButton("ToolButton5", QVPictures::Students(28), QStringLiteral("学生资料录入编辑"));
+    ToolButton6 = toolButton("ToolButton6", QVPictures::Scores(28), QStringLiteral("学生成绩统计查询"));
+    ToolButton3 = toolButton("ToolButton3", QVPictures::Backup(28), QStringLiteral("数据备份"));
+    ToolButton4 = toolButton("ToolButton4", QVPictures::Exit(28), QStringLiteral("退出系统"));
+    connect(ToolButton5, &QToolButton::clicked, this, &TMainForm::ToolButton5Click);
+    connect(ToolButton6, &QToolButton::clicked, this, &TMainForm::ToolButton6Click);
+    connect(ToolButton3, &QToolButton::clicked, this, &TMainForm::ToolButton3Click);
+    connect(ToolButton4, &QToolButton::clicked, this, &TMainForm::ToolButton4Click);
+
+    Image1 = named(new QLabel(Panel1), "Image1");
+    Image1->setScaledContents(true);
+    Image1->setAlignment(Qt::AlignCenter);
+
+    // The nested panels let the background show round the white desktop.
+    Panel2 = named(new QFrame(Panel1), "Panel2");
+    PanelMain = named(new QFrame(Panel2), "PanelMain");
+    PanelMain->installEventFilter(this);
+    PanelShow = named(new QFrame(PanelMain), "PanelShow");
+    PanelShow->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    paint(PanelShow, Qt::white);
+
+    PanelArchives = named(new QFrame(PanelShow), "PanelArchives");
+    PanelArchives->resize(800, 580);
+    paint(PanelArchives, Qt::white);
+
+    QFont captionFont(QStringLiteral("宋体"));
+    captionFont.setPixelSize(16);
+    captionFont.setBold(true);
+    auto icon = [&](const char* name, const QPixmap& picture, int left) {
+        auto* image = named(new QLabel(PanelArchives), name);
+        image->setPixmap(picture);
+        image->setGeometry(left, 150, 96, 96);
+        image->setCursor(Qt::PointingHandCursor);
+        image->setToolTip(QStringLiteral("用鼠标左键双击图标"));
+        image->installEventFilter(this);
+        return image;
+    };
+    auto caption = [&](const char* name, const QString& text, int centre) {
+        auto* label = named(new QLabel(text, PanelArchives), name);
+        label->setFont(captionFont);
+        label->setAlignment(Qt::AlignCenter);
+        label->setGeometry(centre - 90, 256, 180, 24);
+        return label;
+    };
+    Image13 = icon("Image13", QVPictures::Students(96), 152);
+    Image22 = icon("Image22", QVPictures::Scores(96), 352);
+    Image2 = icon("Image2", QVPictures::Teachers(96), 552);
+    Label32 = caption("Label32", QStringLiteral("学生资料录入编辑"), 200);
+    Label12 = caption("Label12", QStringLiteral("学生成绩统计查询"), 400);
+    Label1 = caption("Label1", QStringLiteral("教师资料录入编辑"), 600);
+
+    auto* line = named(new QFrame(PanelArchives), "Bevel1");
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    line->setGeometry(100, 330, 600, 4);
+
+    QFont linkFont(QStringLiteral("宋体"));
+    linkFont.setPixelSize(15);
+    linkFont.setUnderline(true);
+    auto link = [&](const char* name, const QString& text, int left) {
+        auto* label = named(new QLabel(text, PanelArchives), name);
+        label->setFont(linkFont);
+        label->setStyleSheet(QStringLiteral("color: blue"));
+        label->setGeometry(left, 362, 150, 24);
+        label->setCursor(Qt::PointingHandCursor);
+        label->setToolTip(QStringLiteral("用鼠标左键双击文字"));
+        label->installEventFilter(this);
+        return label;
+    };
+    Label4 = link("Label4", QStringLiteral("学校部门录入编辑"), 250);
+    Label6 = link("Label6", QStringLiteral("教师资料录入编辑"), 430);
+}
+
+void TMainForm::layoutClientArea() {
+    const QRect inside = Panel1->contentsRect();
+    CoolBar1->setGeometry(inside.left(), inside.top(), inside.width(), 40);
+    ToolBar1->setGeometry(0, 1, inside.width(), 38);
+    const QRect client(inside.left(), inside.top() + 40, inside.width(), std::max(0, inside.height() - 40));
+    Image1->setGeometry(client);
+    Panel2->setGeometry(client);
+    PanelMain->setGeometry(Panel2->rect());
+    GMainClientWidth = width();
+    GMainClientHeight = height() - MainMenu->sizeHint().height() - QVStatusBar->sizeHint().height();
+}
+
+void TMainForm::UpdateCommandStates() {
+    const QList<std::pair<QAction*, QString>> windows{
+        {N100, QStringLiteral("StudentsForm")}, {N1, QStringLiteral("StudentsSubjectSumForm")},
+        {N14, QStringLiteral("DeptForm")},      {N23, QStringLiteral("EmployeeForm")},
+        {USERMENU, QStringLiteral("UserForm")}, {CHANGEPASSWORDMENU, QStringLiteral("PasswordChangeForm")},
+        {N7, QStringLiteral("DeleteDataForm")}};
+    for (const auto& [item, formName] : windows)
+        item->setEnabled(QVWindowRegistry::HasWindow(formName));
+    const QList<std::pair<QAction*, QString>> commands{{N5, QStringLiteral("BackupDatabase")},
+                                                       {N22, QStringLiteral("RestoreDatabase")},
+                                                       {N26, QStringLiteral("DataRebuild")}};
+    for (const auto& [item, name] : commands)
+        item->setEnabled(QVWindowRegistry::HasCommand(name));
+    // The shortcuts wait with their commands.
+    ToolButton5->setEnabled(N100->isEnabled());
+    Image13->setEnabled(N100->isEnabled());
+    ToolButton6->setEnabled(N1->isEnabled());
+    Image22->setEnabled(N1->isEnabled());
+    Label4->setEnabled(N14->isEnabled());
+    Image2->setEnabled(N23->isEnabled());
+    Label6->setEnabled(N23->isEnabled());
+    ToolButton3->setEnabled(N5->isEnabled());
+}
+
+void TMainForm::FormCreate() {
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
+                                                          : QRect(0, 0, 1024, 768);
+    setGeometry(-4, -4, screen.width() + 9, screen.height() - 35);
+    layoutClientArea();
+    setWindowState(Qt::WindowMaximized);
+
+    GTempPath = GetTempDir();
+
+    StatusPanel0->setFixedWidth(roundHalfEven(screen.width() / 5.0 * 3));
+    StatusPanel0->setText(GStatusBarText);
+    StatusPanel1->setMinimumWidth(std::max(0, screen.width() - StatusPanel0->width()));
+    StatusPanel1->setText(QVClock::today().toString(QStringLiteral("yyyy年MM月dd日")));
+
+    TDatabase::open(TSession::MainDatabaseName, TSession::MainAlias);
+    QVMain->DataBaseName = TSession::MainDatabaseName;
+
+    GDataBasePath = GetAliasPath(TSession::MainAlias);
+    GDataPath = GDataBasePath.left(
+        std::max(GDataBasePath.lastIndexOf(QLatin1Char('/')), GDataBasePath.lastIndexOf(QLatin1Char('\\'))));
+    ClearBackupFolder(GDataPath);
+
+    if (!QVMain->Start()) {
+        m_singleInstanceOk = false;
+        return;
+    }
+
+    // The school is the row G001; the departments share the table and must not title the window.
+    GCompanyName =
+        GetSqlString(TSession::MainDatabaseName,
+                     QStringLiteral("SELECT COMPANY_NAME FROM  SYS_COMPANY_TABLE WHERE COMPANY_ID = 'G001'"));
+    setWindowTitle(GCompanyName + QVProductTitle::ProductTitle);
+    applyStoredAppearance();
+}
+
+void TMainForm::applyStoredAppearance() {
+    const QString picture = QVMain->GetBackgroundImage();
+    if (!picture.isEmpty()) {
+        QPixmap pixmap(picture);
+        if (pixmap.isNull())
+            throw EInvalidGraphic(QStringLiteral("图像文件不能读入: ") + picture);
+        Image1->setPixmap(pixmap);
+    }
+    const QString colour = ReadRegIntString(QStringLiteral("QVStudentsColor"));
+    if (!colour.isEmpty())
+        paint(Panel1, TColorToQColor(TColor(colour.toLongLong())));
+}
+
+// --------------------------------------------------------------------------- showing
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // A window coming back from the task bar is no new show.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TMainForm::FormShow() {
+    setWindowTitle(GCompanyName + QVProductTitle::ProductTitle);
+    ArrangeDesktop();
+    if (!QVWindowRegistry::HasCommand(QStringLiteral("StartupBackup")))
+        return;
+    // The question waits until the window is on the screen.
+    QTimer::singleShot(0, this, [] {
+        if (GFirstRun || IsSysOptionOn(QStringLiteral("不自动数据备份")))
+            return;
+        if (AskYesNo(QStringLiteral("是否备份数据")))
+            QVWindowRegistry::RunCommand(QStringLiteral("StartupBackup"));
+    });
+}
+
+void TMainForm::ArrangeDesktop() {
+    PanelShow->setGeometry(0, 20, PanelMain->width() - 20, PanelMain->height() - 40);
+    PanelArchives->move(roundHalfEven((PanelShow->width() - PanelArchives->width()) / 2.0),
+                        roundHalfEven((PanelShow->height() - PanelArchives->height()) / 2.0));
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (watched == Panel1)
+            layoutClientArea();
+        else if (watched == PanelMain)
+            ArrangeDesktop();
+    } else if (event->type() == QEvent::MouseButtonDblClick &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == Image13)
+            Image13DblClick();
+        else if (watched == Image22)
+            Image22DblClick();
+        else if (watched == Image2)
+            Image2DblClick();
+        else if (watched == Label4)
+            Label4DblClick();
+        else if (watched == Label6)
+            Label6DblClick();
+        else
+            return QMainWindow::eventFilter(watched, event);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --------------------------------------------------------------------------- child windows
+
+bool TMainForm::CanOpenChild() {
+    if (!QVMain->Exclusive)
+        return false;
+    ShowPromptFor(nullptr, QStringLiteral("当数据备份与恢复窗口或过时数据删除窗口打开时,不能打开其它的窗口"));
+    return true;
+}
+
+void TMainForm::openChild(const ChildCommand& command, QAction* sender) {
+    if (command.exclusive) {
+        if (!QVMain->Exclusive && !QVMain->Children().isEmpty()) {
+            ShowPromptFor(nullptr, CloseOthersPrompt);
+            return;
+        }
+    } else if (CanOpenChild()) {
+        return;
+    }
+    if (QVMain->ActivateChild(command.formName) == 1) {
+        const TChildForm* open = QVMain->FindChildByName(command.formName);
+        if (TQVChild* child = open && open->Handle
+                                  ? open->Handle->findChild<TQVChild*>(QString(), Qt::FindDirectChildrenOnly)
+                                  : nullptr)
+            child->ShowChild(GChildShowMode);
+        return;
+    }
+    bool allowed = true;
+    switch (command.check) {
+    case ChildCommand::BrowseRight:
+        allowed = QVMain->HasBrowseRight(command.group, command.program, GUserId);
+        break;
+    case ChildCommand::Administrator:
+        allowed = GIsSysUser;
+        break;
+    case ChildCommand::None:
+        break;
+    }
+    if (!allowed) {
+        ShowPromptFor(nullptr, noRightPrompt(command.program));
+        return;
+    }
+    if (command.exclusive)
+        QVMain->Exclusive = true;
+    QWidget* handle = nullptr;
+    try {
+        QWidget* form = QVWindowRegistry::CreateWindow(command.formName, this);
+        TQVChild* child = form ? form->findChild<TQVChild*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        if (child) {
+            child->NotTopShow = true;
+            handle = child->ShowChild(GChildShowMode);
+        }
+    } catch (...) {
+        // A window that never opened must not keep every other command locked out.
+        if (command.exclusive)
+            QVMain->Exclusive = false;
+        throw;
+    }
+    if (!handle) {
+        if (command.exclusive)
+            QVMain->Exclusive = false;
+        return;
+    }
+    QVMain->AddChild(
+        command.formName, handle, [sender] { sender->trigger(); }, sender->text());
+}
+
+void TMainForm::N100Click(QAction* sender) {
+    openChild({QStringLiteral("StudentsForm"), ChildCommand::BrowseRight, QStringLiteral("学生资料管理"),
+               QStringLiteral("学生资料录入编辑"), false},
+              sender);
+}
+
+void TMainForm::N1Click(QAction* sender) {
+    openChild({QStringLiteral("StudentsSubjectSumForm"), ChildCommand::BrowseRight,
+               QStringLiteral("学生资料管理"), QStringLiteral("学生成绩统计查询"), false},
+              sender);
+}
+
+void TMainForm::N14Click(QAction* sender) {
+    openChild({QStringLiteral("DeptForm"), ChildCommand::BrowseRight, QStringLiteral("基本资料录入编辑"),
+               QStringLiteral("学校部门录入编辑"), false},
+              sender);
+}
+
+void TMainForm::N23Click(QAction* sender) {
+    openChild({QStringLiteral("EmployeeForm"), ChildCommand::BrowseRight, QStringLiteral("基本资料录入编辑"),
+               QStringLiteral("教师资料录入编辑"), false},
+              sender);
+}
+
+void TMainForm::USERMENUClick(QAction* sender) {
+    openChild({QStringLiteral("UserForm"), ChildCommand::Administrator, QString(), QStringLiteral("用户管理"),
+               false},
+              sender);
+}
+
+void TMainForm::CHANGEPASSWORDMENUClick(QAction* sender) {
+    openChild({QStringLiteral("PasswordChangeForm"), ChildCommand::None, QString(),
+               QStringLiteral("用户口令修改"), false},
+              sender);
+}
+
+void TMainForm::N7Click(QAction* sender) {
+    openChild({QStringLiteral("DeleteDataForm"), ChildCommand::BrowseRight, QStringLiteral("系统管理"),
+               QStringLiteral("过时数据删除"), true},
+              sender);
+}
+
+// --------------------------------------------------------------------------- modal commands
+
+bool TMainForm::refuseWhileChildOpen() {
+    if (QVMain->Children().isEmpty())
+        return false;
+    ShowPromptFor(nullptr, CloseOthersPrompt);
+    return true;
+}
+
+void TMainForm::N5Click() {
+    if (!QVMain->HasBrowseRight(QStringLiteral("系统管理"), QStringLiteral("数据备份管理"), GUserId)) {
+        ShowPromptFor(nullptr, noRightPrompt(QStringLiteral("数据备份管理")));
+        return;
+    }
+    if (refuseWhileChildOpen())
+        return;
+    QVWindowRegistry::RunCommand(QStringLiteral("BackupDatabase"));
+}
+
+void TMainForm::N22Click() {
+    if (!GIsSysUser) {
+        ShowPrompt(QStringLiteral("只有系统管理员才能有恢复数据库的权限"));
+        return;
+    }
+    if (refuseWhileChildOpen())
+        return;
+    QVWindowRegistry::RunCommand(QStringLiteral("RestoreDatabase"));
+}
+
+void TMainForm::N26Click() {
+    if (refuseWhileChildOpen())
+        return;
+    if (!GIsSysUser) {
+        ShowPromptFor(nullptr, noRightPrompt(QStringLiteral("数据修复")));
+        return;
+    }
+    QVWindowRegistry::RunCommand(QStringLiteral("DataRebuild"));
+}
+
+void TMainForm::N28Click() {
+    if (!GIsSysUser) {
+        ShowPrompt(QStringLiteral("只有系统管理员才能有设置修改编号方式的权限"));
+        return;
+    }
+    if (refuseWhileChildOpen())
+        return;
+    ShowSetAutoIDForm();
+}
+
+void TMainForm::N2Click() {
+    TAboutForm about(this);
+    about.exec();
+}
+
+void TMainForm::N10Click() {
+    TSelectImesForm imes;
+    if (imes.exec() != mrOk)
+        return;
+    GImeName = imes.QVComboBox1->currentText();
+    WriteRegString(QStringLiteral("QVStudentsImes"), GImeName);
+}
+
+void TMainForm::N6Click() {
+    TSelectReportForm choice;
+    choice.setWindowTitle(QStringLiteral("操作选择窗口"));
+    choice.RadioButton1->setText(QStringLiteral("设置新的窗口背景图像"));
+    choice.RadioButton2->setText(QStringLiteral("清除窗口背景图像"));
+    choice.RadioButton3->hide();
+    if (choice.exec() != mrOk)
+        return;
+    if (choice.RadioButton2->isChecked()) {
+        QVMain->ClearBackgroundImage();
+        Image1->hide();
+        return;
+    }
+    const QString path = QVMain->SelectBackgroundImage();
+    if (path.isEmpty())
+        return;
+    QPixmap pixmap(path);
+    if (pixmap.isNull())
+        throw EInvalidGraphic(QStringLiteral("图像文件不能读入: ") + path);
+    Image1->setPixmap(pixmap);
+    Image1->show();
+    hide();
+    show();
+}
+
+void TMainForm::N11Click() {
+    if (ColorDialog1->exec() != QDialog::Accepted)
+        return;
+    ShowPromptFor(
+        nullptr, QStringLiteral(
+                     "如果有主窗口图像，只有在\"改变主窗口图像\"菜单里清除窗口背景图像，才能看到主窗口颜色"));
+    const QColor chosen = ColorDialog1->selectedColor();
+    paint(Panel1, chosen);
+    const TColor colour = TColor(chosen.red()) | TColor(chosen.green()) << 8 | TColor(chosen.blue()) << 16;
+    SaveRegString(QStringLiteral("QVStudentsColor"), QString::number(colour));
+}
+
+void TMainForm::EXITMENUClick() {
+    close();
+}
+
+// --------------------------------------------------------------------------- shortcuts
+
+void TMainForm::runShortcut(QAction* item) {
+    if (item->isEnabled())
+        item->trigger();
+    else
+        ShowPrompt(QStringLiteral("请先关闭打开的其它窗口"));
+}
+
+void TMainForm::ToolButton5Click() {
+    runShortcut(N100);
+}
+
+void TMainForm::ToolButton6Click() {
+    runShortcut(N1);
+}
+
+void TMainForm::ToolButton3Click() {
+    N5Click();
+}
+
+void TMainForm::ToolButton4Click() {
+    close();
+}
+
+void TMainForm::Image13DblClick() {
+    runShortcut(N100);
+}
+
+void TMainForm::Image22DblClick() {
+    runShortcut(N1);
+}
+
+void TMainForm::Image2DblClick() {
+    runShortcut(N23);
+}
+
+void TMainForm::Label4DblClick() {
+    runShortcut(N14);
+}
+
+void TMainForm::Label6DblClick() {
+    runShortcut(N23);
+}

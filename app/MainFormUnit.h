@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QColorDialog;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+class TQVMain;
+
+// The main window: the menu into every program of the system, a tool bar, a desktop of large
+// icons for the everyday programs, a status bar and an optional background picture. It owns the
+// child-window manager, connects the database, works out the folders, clears stray table files
+// from the data folder and titles itself with the school's name.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // False when another copy of the program runs: this copy must end.
+    bool SingleInstanceOk() const { return m_singleInstanceOk; }
+
+    // --- components
+    QMenuBar* MainMenu = nullptr;
+    QMenu* MenuArchive = nullptr;
+    QAction* N100 = nullptr;
+    QAction* N1 = nullptr;
+    QMenu* N31 = nullptr;
+    QAction* N14 = nullptr;
+    QAction* N23 = nullptr;
+    QMenu* SYSMENU = nullptr;
+    QAction* USERMENU = nullptr;
+    QAction* CHANGEPASSWORDMENU = nullptr;
+    QAction* N5 = nullptr;
+    QAction* N22 = nullptr;
+    QAction* N7 = nullptr;
+    QAction* N26 = nullptr;
+    QAction* N8 = nullptr;
+    QAction* N10 = nullptr;
+    QAction* N6 = nullptr;
+    QAction* N11 = nullptr;
+    QAction* N28 = nullptr;
+    QAction* EXITMENU = nullptr;
+    QMenu* N9 = nullptr;
+    QAction* F11 = nullptr;
+    QAction* N2 = nullptr;
+    QMenu* N3 = nullptr;
+
+    QStatusBar* QVStatusBar = nullptr;
+    QLabel* StatusPanel0 = nullptr;
+    QLabel* StatusPanel1 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QFrame* CoolBar1 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton* ToolButton5 = nullptr;
+    QToolButton* ToolButton6 = nullptr;
+    QToolButton* ToolButton3 = nullptr;
+    QToolButton* ToolButton4 = nullptr;
+    QLabel* Image1 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QFrame* PanelMain = nullptr;
+    QFrame* PanelShow = nullptr;
+    QFrame* PanelArchives = nullptr;
+    QLabel* Image13 = nullptr;
+    QLabel* Image22 = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* Label32 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label6 = nullptr;
+    TQVMain* QVMain = nullptr;
+    QColorDialog* ColorDialog1 = nullptr;
+
+    // --- event handlers
+    void FormCreate();
+    void FormShow();
+    void ArrangeDesktop();
+    // True means refuse: the data-purge window is open.
+    bool CanOpenChild();
+
+    void N100Click(QAction* sender);
+    void N1Click(QAction* sender);
+    void N14Click(QAction* sender);
+    void N23Click(QAction* sender);
+    void USERMENUClick(QAction* sender);
+    void CHANGEPASSWORDMENUClick(QAction* sender);
+    void N7Click(QAction* sender);
+    void N5Click();
+    void N22Click();
+    void N26Click();
+    void N28Click();
+    void N2Click();
+    void N10Click();
+    void N6Click();
+    void N11Click();
+    void EXITMENUClick();
+
+    void ToolButton5Click();
+    void ToolButton6Click();
+    void ToolButton3Click();
+    void ToolButton4Click();
+    void Image13DblClick();
+    void Image22DblClick();
+    void Image2DblClick();
+    void Label4DblClick();
+    void Label6DblClick();
+
+    // Enables the commands whose window or command is registered; the others wait for theirs.
+    void UpdateCommandStates();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct ChildCommand;
+
+    void buildMenu();
+    void buildDesktop();
+    void openChild(const ChildCommand& command, QAction* sender);
+    // The modal steps refuse while any child window is open.
+    bool refuseWhileChildOpen();
+    // A shortcut runs its menu item only while the item is enabled.
+    void runShortcut(QAction* item);
+    void applyStoredAppearance();
+    void layoutClientArea();
+
+    bool m_singleInstanceOk = true;
+};

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "framework/QVGlobal.h"
+#include "framework/QVTypes.h"
+#include "platform/base/Exceptions.h"
+#include "platform/shell/ChildWindowEvent.h"
+
+#include <QFlags>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QEvent;
+class QKeyEvent;
+class QWidget;
+class TDataSet;
+
+// A component used where the window allows only one of its kind.
+class EInvalidOperation : public Exception {
+public:
+    using Exception::Exception;
+    QString className() const override { return QStringLiteral("EInvalidOperation"); }
+};
+
+enum TMoveOption { moEnter = 0x1, moUpDn = 0x2 };
+Q_DECLARE_FLAGS(TMoveOptions, TMoveOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TMoveOptions)
+
+// The component on every child window. It places the window over the main window, tells the
+// main window when the window is shown, minimised or closed, moves the focus with Enter and
+// the arrow keys, refuses to close the window while one of its datasets is being edited,
+// closes the datasets and keeps the grids' column layouts when the window goes, gives the
+// controls the program's colours and fonts, and answers the user's rights in a program.
+//
+// The window hands its own handlers to OnKeyDown, OnCloseQuery and OnShow before
+// AttachToForm; the component runs them after its own steps. Its datasets are not widgets,
+// so the window registers them (AddDataSet) in the order it creates them.
+class TQVChild : public QObject {
+    Q_OBJECT
+
+public:
+    // Throws EInvalidOperation when the window has a child component already.
+    explicit TQVChild(QWidget* form);
+
+    bool EnterMove = true;
+    TMoveOptions Options = TMoveOptions(moEnter) | moUpDn;
+    // Stored only: Enter that has moved the focus is used up either way.
+    bool EditNoBeep = true;
+    bool NotTopShow = false;
+    bool MainMenuChange = false;
+    // The database of the rights look-ups and of every query of the window.
+    QString DataBaseName;
+    TColor Color = 0x000000;
+    TColor LabelColor = 0x000000;
+    TColor EditColor = 0x000000;
+    TColor ColorOnFocus = 0x000000;
+    QString Language;
+    TSqlType SqlType = urStandard;
+    // When not 0, the window's top whenever it is restored.
+    int RestoreTop = 0;
+
+    // The window's handlers. OnKeyDown returns true when it used the key.
+    std::function<bool(QKeyEvent* event)> OnKeyDown;
+    std::function<void(bool& canClose)> OnCloseQuery;
+    // Runs on the window's first show only.
+    std::function<void()> OnShow;
+
+    // A dataset of the window; tag 0 marks one whose editing holds the window open.
+    void AddDataSet(TDataSet* dataSet, int tag = 0);
+    void RemoveDataSet(TDataSet* dataSet);
+
+    // Hooks the window's keys and first show, and styles its controls. Once, at creation,
+    // after the properties above are set.
+    void AttachToForm();
+    // Places and shows the window; the window, or null when showing failed.
+    QWidget* ShowChild(int mode);
+    // The window's state changes (minimise, maximise, restore), handed on by the window.
+    void ChildWndProc(QEvent* event);
+    // Colours and fonts by class and tag.
+    void ApplyFormStyle(QWidget* form);
+    // False, after a prompt, while the dataset is being edited.
+    bool CheckDataSetSaved(TDataSet* dataSet);
+    // Makes the main window's tool bars and its "MainPanel" visible.
+    void ShowMainToolBars();
+    // The window's close question: its datasets, then its own handler; a close that goes
+    // through is posted to the main window.
+    bool FormCloseQuery();
+    // Closes the datasets, keeps the grids' layouts and lets go of the datasets; the window
+    // calls it before its datasets are destroyed. Runs once.
+    void FormDestroy();
+
+    // The user's rights in a program, from the captions of its group and of itself.
+    TRights GetRights(const QString& groupCaption, const QString& programCaption,
+                      const QString& userId) const;
+    // One right column (0 ADD_RIGHT .. 6 CURRENCY_RIGHT) of the user's row, "否" without one.
+    QString GetRight(const QString& userId, const QString& groupId, int column,
+                     const QString& programId) const;
+
+    // The window that receives the posted show, hide and close messages and over which child
+    // windows are placed. Set by the main window.
+    static void SetMainForm(QWidget* mainForm);
+    static QWidget* MainForm();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct DataSetEntry {
+        TDataSet* dataSet;
+        int tag;
+    };
+
+    bool FormKeyDown(QKeyEvent* event);
+    void FormShow();
+    bool moveFocus(bool forward);
+    void post(ChildWindowEvent::Message message);
+
+    QWidget* m_form;
+    QList<DataSetEntry> m_dataSets;
+    // The main window knows the window from AttachToForm until its close was posted.
+    bool m_known = false;
+    bool m_shown = false;
+    bool m_destroyed = false;
+};
+
+// The browse right alone, as the main window asks it before opening a program's window;
+// the prompts for an unknown group or program belong to no window.
+bool HasBrowseRight(const QString& databaseName, const QString& groupCaption, const QString& programCaption,
+                    const QString& userId);

@@ -1,0 +1,193 @@
+#include "app/QVDFormUnit.h"
+
+#include "app/QVAppFun.h"
+#include "app/QVChildUnit.h"
+#include "framework/QVDataSourceUnit.h"
+#include "framework/QVFun.h"
+#include "framework/QVQueryUnit.h"
+#include "platform/base/Exceptions.h"
+#include "platform/db/TSession.h"
+#include "platform/db/TUpdateSQL.h"
+
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A button of a query that is not open cancels silently.
+void requireActive(const TQVQuery* query) {
+    if (!query->Active())
+        Abort();
+}
+
+} // namespace
+
+TQVDForm::TQVDForm(QWidget* owner)
+    : TQVAppForm(owner)
+    , m_updateSQL(std::make_unique<TUpdateSQL>())
+    , m_query(std::make_unique<TQVQuery>(this)) {
+    resize(754, 473);
+    setMinimumSize(754, 473);
+    setMaximumSize(756, 478);
+
+    UpdateSQL1 = m_updateSQL.get();
+    Query = m_query.get();
+    Query->Name = QStringLiteral("Query");
+    Query->SetCachedUpdates(true);
+    Query->SetSQLText(QStringLiteral("SELECT  *  FROM  "));
+    Query->UpdateObject = UpdateSQL1;
+    QVChild->AddDataSet(Query);
+
+    DS = new TQVDataSource(this);
+    DS->setObjectName(QStringLiteral("DS"));
+    DS->SetDataSet(Query);
+    DS->AutoEdit = false;
+    DS->ActiveColor = true;
+    DS->ButtonAdd = button_add;
+    DS->ButtonEdit = button_edit;
+    DS->ButtonDelete = button_delete;
+    DS->ButtonSave = button_save;
+    DS->ButtonCancel = button_cancel;
+    DS->ButtonFind = button_find;
+    DS->ButtonPrint = button_print;
+    DS->ButtonCheck = button_check;
+    DS->ButtonFirst = button_First;
+    DS->ButtonPrior = button_Prior;
+    DS->ButtonNext = button_next;
+    DS->ButtonLast = button_Last;
+    Query->QVDS = DS;
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    layout()->addWidget(Panel1);
+    static_cast<QVBoxLayout*>(layout())->setStretchFactor(Panel1, 1);
+
+    button_save->setEnabled(false);
+    button_cancel->setEnabled(false);
+    button_check->setVisible(false);
+
+    CurrentQuery = Query;
+    CurrentDataSet = Query;
+
+    connect(button_add, &QToolButton::clicked, this, [this] { button_addClick(); });
+    connect(button_edit, &QToolButton::clicked, this, [this] { button_editClick(); });
+    connect(button_delete, &QToolButton::clicked, this, [this] { button_deleteClick(); });
+    connect(button_cancel, &QToolButton::clicked, this, [this] { button_cancelClick(); });
+    connect(button_First, &QToolButton::clicked, this, [this] { button_FirstClick(); });
+    connect(button_Last, &QToolButton::clicked, this, [this] { button_LastClick(); });
+    connect(button_Prior, &QToolButton::clicked, this, [this] { Button_PriorClick(); });
+    connect(button_next, &QToolButton::clicked, this, [this] { Button_NextClick(); });
+}
+
+TQVDForm::~TQVDForm() {
+    QVChild->FormDestroy();
+}
+
+void TQVDForm::FormCreate() {
+    TQVAppForm::FormCreate();
+    Query->SetStatusEditValue(QStringLiteral("未审核"));
+    Query->SqlType = GSqlType;
+    Query->DatabaseName = TSession::MainDatabaseName;
+}
+
+void TQVDForm::FormShow() {
+    TQVAppForm::FormShow();
+    if (!ProgramName.isEmpty() && !ComposeName.isEmpty()) {
+        Rights = QVChild->GetRights(ComposeName, ProgramName, GUserId);
+        button_add->setEnabled(Rights.Add);
+        button_edit->setEnabled(Rights.Add);
+        button_delete->setEnabled(Rights.Add);
+        button_print->setEnabled(Rights.Print);
+        button_check->setEnabled(Rights.Verify);
+    } else {
+        Rights.Add = true;
+        button_add->setEnabled(true);
+        button_edit->setEnabled(true);
+        button_delete->setEnabled(true);
+    }
+    SetupQuery(Query);
+    SetupDataSource(DS);
+    DS->UpdateControls();
+}
+
+void TQVDForm::button_addClick() {
+    requireActive(CurrentQuery);
+    RefreshTodayAndNow();
+    CurrentQuery->AddRecord();
+    Adding = true;
+    Editing = false;
+    Checking = false;
+}
+
+void TQVDForm::button_editClick() {
+    requireActive(CurrentQuery);
+    if (CurrentQuery->IsEmpty())
+        return;
+    RefreshTodayAndNow();
+    CurrentQuery->EditRecord();
+    Adding = false;
+    Editing = true;
+    Checking = false;
+}
+
+void TQVDForm::button_deleteClick() {
+    requireActive(CurrentQuery);
+    if (!CurrentQuery->IsEmpty())
+        CurrentQuery->DeleteRecord();
+}
+
+void TQVDForm::button_saveClick() {
+    TQVAppForm::button_saveClick();
+    requireActive(CurrentQuery);
+    if (CurrentQuery->Editing())
+        CurrentQuery->SaveRecord();
+}
+
+void TQVDForm::button_cancelClick() {
+    requireActive(CurrentQuery);
+    CurrentQuery->CancelRecord();
+}
+
+void TQVDForm::button_checkClick() {
+    if (Query->IsEmpty())
+        return;
+    Adding = false;
+    Editing = false;
+    TQVAppForm::button_checkClick();
+}
+
+void TQVDForm::button_FirstClick() {
+    if (CurrentDataSet->IsEmpty()) {
+        ShowPrompt(QStringLiteral("没有数据记录"));
+        return;
+    }
+    CurrentDataSet->First();
+}
+
+void TQVDForm::button_LastClick() {
+    if (CurrentDataSet->IsEmpty()) {
+        ShowPrompt(QStringLiteral("没有数据记录"));
+        return;
+    }
+    CurrentDataSet->Last();
+}
+
+void TQVDForm::Button_PriorClick() {
+    if (CurrentDataSet->IsEmpty()) {
+        ShowPrompt(QStringLiteral("没有数据记录"));
+        return;
+    }
+    CurrentDataSet->Prior();
+    if (CurrentDataSet->Bof())
+        ShowPrompt(QStringLiteral("已到第一个纪录"));
+}
+
+void TQVDForm::Button_NextClick() {
+    if (CurrentDataSet->IsEmpty()) {
+        ShowPrompt(QStringLiteral("没有数据记录"));
+        return;
+    }
+    CurrentDataSet->Next();
+    if (CurrentDataSet->Eof())
+        ShowPrompt(QStringLiteral("已到最后一个纪录"));
+}

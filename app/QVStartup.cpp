@@ -1,0 +1,53 @@
+#include "app/QVStartup.h"
+
+#include "app/DMUnit.h"
+#include "app/EnrolFormUnit.h"
+#include "app/LogonFormUnit.h"
+#include "app/MainFormUnit.h"
+#include "app/QVProductTitle.h"
+#include "app/ShowFormUnit.h"
+#include "framework/QVFun.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVModalResult.h"
+#include "platform/db/TSession.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+std::unique_ptr<TMainForm> RunStartup(const TStartupOptions& options) {
+    auto splash = std::make_unique<TShowForm>();
+    splash->tmMainTimer->setInterval(options.SplashMilliseconds);
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+
+    GDataBaseMissing = false;
+    QVProductTitle::SetApplicationTitle(options.ApplicationTitle);
+    TDM dataModule;
+    if (GDataBaseMissing)
+        return nullptr;
+
+    auto mainForm = std::make_unique<TMainForm>();
+    // Another copy runs and has been asked to the front: this one ends.
+    if (!mainForm->SingleInstanceOk())
+        return nullptr;
+    while (splash->tmMainTimer->isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    splash.reset();
+
+    const double administrators =
+        GetSqlNumber(TSession::MainDatabaseName,
+                     QStringLiteral("SELECT  Count(USE_ID) from SYS_USER_TABLE WHERE  SYS_USER ='是'"));
+    int result = mrCancel;
+    if (administrators > 0) {
+        TLogonForm logon;
+        result = logon.exec();
+    } else {
+        TEnrolForm enrol;
+        result = enrol.exec();
+    }
+    if (result != mrOk)
+        return nullptr;
+    return mainForm;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/QVProductTitle.h"
+
+#include <QString>
+#include <memory>
+
+class TMainForm;
+
+// The program's entry routine up to its message loop: the splash, the data module's alias
+// check, the main window and the about box behind the splash, then the logon, or the first-run
+// setup when no administrator exists. Returns the main window when the message loop should run
+// and show it, or null when the program ends here (missing alias, another copy running, the
+// logon or the setup not completed).
+struct TStartupOptions {
+    // How long the splash stands at least.
+    int SplashMilliseconds = 3000;
+    // The application title; the single running copy is counted under it.
+    QString ApplicationTitle = QVProductTitle::ProductTitle;
+};
+
+std::unique_ptr<TMainForm> RunStartup(const TStartupOptions& options = {});

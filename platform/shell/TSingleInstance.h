@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+// One running copy of the program per user and name: a lock file that the first copy holds
+// while it runs, and a local socket on which it listens, so that a later copy can ask it to come
+// to the front before ending. The lock dies with its process, so a crashed copy blocks nothing.
+class TSingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TSingleInstance(const QString& name, QObject* parent = nullptr);
+    ~TSingleInstance() override;
+
+    // True when no other copy holds the name; this copy then holds it and listens for later ones.
+    bool TryAcquire();
+    bool Acquired() const { return m_acquired; }
+
+    // Asks the copy that holds the name to come to the front. True when it took the request.
+    bool RaiseRunning(int timeoutMs = 3000) const;
+
+    // Runs in the holding copy when a later copy asks it to come to the front.
+    std::function<void()> OnRaiseRequest;
+
+    // The lock file and socket names of a name: the user's and the name's, in the temporary folder.
+    static QString LockFilePath(const QString& name);
+    static QString ServerName(const QString& name);
+
+private:
+    void acceptConnection();
+
+    QString m_name;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+    bool m_acquired = false;
+};

@@ -1,0 +1,438 @@
+#include "app/MainFormUnit.h"
+#include "app/QVChildUnit.h"
+#include "app/QVMainUnit.h"
+#include "app/QVProductTitle.h"
+#include "app/QVWindowRegistry.h"
+#include "app/SetAutoIDFormUnit.h"
+#include "framework/QVGlobal.h"
+#include "framework/SelectReportFormUnit.h"
+#include "platform/db/DbErrors.h"
+#include "tests/framework/WhenModal.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUuid>
+#include <memory>
+
+namespace {
+
+// A child window as the subsystems build theirs: owned by the main window, with its child
+// component, telling the main window when it closes.
+class FakeChild : public QWidget {
+public:
+    FakeChild(QWidget* owner, const QString& name)
+        : QWidget(owner, Qt::Window)
+        , QVChild(new TQVChild(this)) {
+        setObjectName(name);
+        setAttribute(Qt::WA_DeleteOnClose);
+        resize(400, 300);
+        QVChild->AttachToForm();
+    }
+    TQVChild* QVChild;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (!QVChild->FormCloseQuery())
+            event->ignore();
+    }
+};
+
+const QStringList FormNames{"StudentsForm", "StudentsSubjectSumForm", "DeptForm",      "EmployeeForm",
+                            "UserForm",     "PasswordChangeForm",     "DeleteDataForm"};
+const QStringList CommandNames{"BackupDatabase", "RestoreDatabase", "DataRebuild"};
+
+void touch(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+}
+
+} // namespace
+
+// The main window's menu as a user works it: the rights, one window per program, the purge
+// window's exclusive rule, the guards of the modal steps, and the window's own start.
+class TestMainForm : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_settings;
+    std::unique_ptr<TestDatabase> m_db;
+    QHash<QString, int> m_created;
+    QHash<QString, int> m_commandRuns;
+
+    std::unique_ptr<TMainForm> mainForm() {
+        auto form = std::make_unique<TMainForm>();
+        form->show();
+        return form;
+    }
+    QWidget* openWindow(const QString& name) const {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible())
+                return w;
+        return nullptr;
+    }
+    void logOnAs(const QString& userId, bool administrator) {
+        GUserId = userId;
+        GIsSysUser = administrator;
+    }
+    void closeChildren() {
+        for (const QString& name : FormNames)
+            if (QWidget* w = openWindow(name))
+                w->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+        QVProductTitle::SetApplicationTitle(QUuid::createUuid().toString());
+    }
+
+    void init() {
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+        // The administrator has every right; the clerk may browse the students and the purge,
+        // has a row that says no for the staff, and none at all for the rest.
+        m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
+                   "('ADM', '管理员', 'a', '是', '有效'), ('002', '职员', 'b', '否', '有效')");
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, BROWSE_RIGHT) "
+                   "SELECT 'ADM', COMPOSE_ID, PROGRAM_ID, '是' FROM SYS_PROGRAM_TABLE");
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, BROWSE_RIGHT) VALUES "
+                   "('002', 1, 1, '是'), ('002', 3, 2, '是'), ('002', 2, 2, '否')");
+        logOnAs("002", false);
+        m_created.clear();
+        m_commandRuns.clear();
+        QVWindowRegistry::Clear();
+        for (const QString& name : FormNames)
+            QVWindowRegistry::RegisterWindow(name, [this, name](QWidget* owner) {
+                ++m_created[name];
+                return new FakeChild(owner, name);
+            });
+        for (const QString& name : CommandNames)
+            QVWindowRegistry::RegisterCommand(name, [this, name] { ++m_commandRuns[name]; });
+    }
+
+    void cleanup() {
+        closeChildren();
+        m_db.reset();
+    }
+
+    void openCommands_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("administrator");
+        QTest::addColumn<QString>("formName");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("students, browse right") << "N100" << false << "StudentsForm"
+                                                << "";
+        QTest::newRow("scores, no rights row") << "N1" << false << "StudentsSubjectSumForm"
+                                               << "您没有在程序\"学生成绩统计查询\"中的权限";
+        QTest::newRow("departments, no rights row") << "N14" << false << "DeptForm"
+                                                    << "您没有在程序\"学校部门录入编辑\"中的权限";
+        QTest::newRow("staff, a row that says no") << "N23" << false << "EmployeeForm"
+                                                   << "您没有在程序\"教师资料录入编辑\"中的权限";
+        QTest::newRow("users, not an administrator") << "USERMENU" << false << "UserForm"
+                                                     << "您没有在程序\"用户管理\"中的权限";
+        QTest::newRow("users, administrator") << "USERMENU" << true << "UserForm"
+                                              << "";
+        QTest::newRow("password, anyone") << "CHANGEPASSWORDMENU" << false << "PasswordChangeForm"
+                                          << "";
+        QTest::newRow("purge, browse right") << "N7" << false << "DeleteDataForm"
+                                             << "";
+        QTest::newRow("administrator, every program") << "N23" << true << "EmployeeForm"
+                                                      << "";
+    }
+
+    void openCommands() {
+        QFETCH(QString, item);
+        QFETCH(bool, administrator);
+        QFETCH(QString, formName);
+        QFETCH(QString, refusal);
+        logOnAs(administrator ? "ADM" : "002", administrator);
+        MessageRecorder messages;
+        const auto form = mainForm();
+        form->findChild<QAction*>(item)->trigger();
+        QCoreApplication::processEvents();
+        if (!refusal.isEmpty()) {
+            QCOMPARE(messages.texts(), QStringList{refusal});
+            QCOMPARE(m_created.value(formName), 0);
+            QVERIFY(form->QVMain->Children().isEmpty());
+            return;
+        }
+        QVERIFY(messages.texts().isEmpty());
+        QCOMPARE(m_created.value(formName), 1);
+        QWidget* child = openWindow(formName);
+        QVERIFY(child);
+        QCOMPARE(child->parentWidget(), static_cast<QWidget*>(form.get()));
+        QCOMPARE(form->QVMain->Children().size(), 1);
+        QCOMPARE(form->N3->title(), QString("打开的窗口"));
+        QCOMPARE(form->N3->actions().first()->text(), form->findChild<QAction*>(item)->text());
+    }
+
+    void secondCommandRaisesTheSameWindow() {
+        MessageRecorder messages;
+        const auto form = mainForm();
+        form->N100->trigger();
+        QWidget* students = openWindow("StudentsForm");
+        QVERIFY(students);
+        students->showMinimized();
+        form->ToolButton5->click();
+        QCOMPARE(m_created.value("StudentsForm"), 1);
+        QVERIFY(!students->isMinimized());
+        QVERIFY(students->isVisible());
+        students->showMinimized();
+        form->N3->actions().first()->trigger();
+        QCOMPARE(m_created.value("StudentsForm"), 1);
+        QVERIFY(!students->isMinimized());
+        QCOMPARE(form->N3->actions().size(), 1);
+        QVERIFY(messages.texts().isEmpty());
+
+        students->close();
+        QCoreApplication::processEvents();
+        QVERIFY(form->QVMain->Children().isEmpty());
+        QVERIFY(!form->N3->menuAction()->isVisible());
+        form->N100->trigger();
+        QCOMPARE(m_created.value("StudentsForm"), 2);
+    }
+
+    void purgeWindowIsExclusive() {
+        MessageRecorder messages;
+        const auto form = mainForm();
+        form->N7->trigger();
+        QVERIFY(openWindow("DeleteDataForm"));
+        QVERIFY(form->QVMain->Exclusive);
+        form->N100->trigger();
+        form->N1->trigger();
+        QCOMPARE(messages.texts(),
+                 QStringList(2, "当数据备份与恢复窗口或过时数据删除窗口打开时,不能打开其它的窗口"));
+        QCOMPARE(m_created.value("StudentsForm"), 0);
+        // The purge command itself brings its window back.
+        form->N7->trigger();
+        QCOMPARE(m_created.value("DeleteDataForm"), 1);
+
+        openWindow("DeleteDataForm")->close();
+        QCoreApplication::processEvents();
+        QVERIFY(!form->QVMain->Exclusive);
+        messages.clear();
+        form->N100->trigger();
+        QVERIFY(openWindow("StudentsForm"));
+        form->N7->trigger();
+        QCOMPARE(messages.texts(), QStringList{"请先关闭其它的窗口"});
+        QCOMPARE(m_created.value("DeleteDataForm"), 1);
+    }
+
+    // A purge window that cannot be made must not lock every other command out.
+    void failedPurgeWindowLeavesNoLock() {
+        QVWindowRegistry::RegisterWindow("DeleteDataForm", [](QWidget*) -> QWidget* {
+            throw EDatabaseError(QStringLiteral("cannot open"));
+        });
+        MessageRecorder messages;
+        const auto form = mainForm();
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, form->N7Click(form->N7));
+        QVERIFY(!form->QVMain->Exclusive);
+        form->N100->trigger();
+        QVERIFY(openWindow("StudentsForm"));
+        QVERIFY(messages.texts().isEmpty());
+    }
+
+    void mainWindowStaysWhileAChildIsOpen() {
+        MessageRecorder messages;
+        const auto form = mainForm();
+        form->N100->trigger();
+        form->EXITMENU->trigger();
+        QVERIFY(form->isVisible());
+        QCOMPARE(messages.texts(), QStringList{"请先关闭打开的全部子程序后,才能退出系统"});
+        QCOMPARE(form->EXITMENU->shortcut(), QKeySequence("Ctrl+T"));
+        openWindow("StudentsForm")->close();
+        QCoreApplication::processEvents();
+        form->ToolButton4->click();
+        QVERIFY(!form->isVisible());
+    }
+
+    void modalCommandGuards_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("administrator");
+        QTest::addColumn<bool>("childOpen");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("backup without the right")
+            << "N5" << false << false << "您没有在程序\"数据备份管理\"中的权限"
+            << "BackupDatabase";
+        QTest::newRow("backup with a child open") << "N5" << true << true << "请先关闭其它的窗口"
+                                                  << "BackupDatabase";
+        QTest::newRow("backup") << "N5" << true << false << ""
+                                << "BackupDatabase";
+        QTest::newRow("restore, not an administrator")
+            << "N22" << false << false << "只有系统管理员才能有恢复数据库的权限"
+            << "RestoreDatabase";
+        QTest::newRow("restore with a child open") << "N22" << true << true << "请先关闭其它的窗口"
+                                                   << "RestoreDatabase";
+        QTest::newRow("restore") << "N22" << true << false << ""
+                                 << "RestoreDatabase";
+        QTest::newRow("repair, not an administrator")
+            << "N26" << false << false << "您没有在程序\"数据修复\"中的权限"
+            << "DataRebuild";
+        QTest::newRow("repair with a child open") << "N26" << true << true << "请先关闭其它的窗口"
+                                                  << "DataRebuild";
+        QTest::newRow("repair") << "N26" << true << false << ""
+                                << "DataRebuild";
+        QTest::newRow("numbering, not an administrator")
+            << "N28" << false << false << "只有系统管理员才能有设置修改编号方式的权限"
+            << "SetAutoID";
+        QTest::newRow("numbering with a child open") << "N28" << true << true << "请先关闭其它的窗口"
+                                                     << "SetAutoID";
+        QTest::newRow("numbering") << "N28" << true << false << ""
+                                   << "SetAutoID";
+    }
+
+    void modalCommandGuards() {
+        QFETCH(QString, item);
+        QFETCH(bool, administrator);
+        QFETCH(bool, childOpen);
+        QFETCH(QString, refusal);
+        QFETCH(QString, command);
+        logOnAs(administrator ? "ADM" : "002", administrator);
+        MessageRecorder messages;
+        const auto form = mainForm();
+        if (childOpen)
+            form->CHANGEPASSWORDMENU->trigger();
+        // The numbering options are a dialog of the shell itself, the others registered commands.
+        int optionsShown = 0;
+        if (command == "SetAutoID" && refusal.isEmpty())
+            WhenModal<TSetAutoIDForm>([&optionsShown](TSetAutoIDForm* options) {
+                ++optionsShown;
+                options->Button_ok->click();
+            });
+        form->findChild<QAction*>(item)->trigger();
+        QCOMPARE(messages.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        const int runs = command == "SetAutoID" ? optionsShown : m_commandRuns.value(command);
+        QCOMPARE(runs, refusal.isEmpty() ? 1 : 0);
+    }
+
+    void commandsWaitForTheirWindows() {
+        QVWindowRegistry::Clear();
+        QVWindowRegistry::RegisterWindow("StudentsForm",
+                                         [](QWidget* owner) { return new FakeChild(owner, "StudentsForm"); });
+        const auto form = mainForm();
+        QVERIFY(form->N100->isEnabled());
+        QVERIFY(form->ToolButton5->isEnabled());
+        QVERIFY(form->Image13->isEnabled());
+        QVERIFY(form->N28->isEnabled());
+        for (QAction* waiting : {form->N1, form->N14, form->N23, form->USERMENU, form->CHANGEPASSWORDMENU,
+                                 form->N7, form->N5, form->N22, form->N26})
+            QVERIFY2(!waiting->isEnabled(), qPrintable(waiting->objectName()));
+        QVERIFY(!form->ToolButton6->isEnabled());
+        QVERIFY(!form->Image2->isEnabled());
+        QVERIFY(!form->Label4->isEnabled());
+    }
+
+    void menuAndDesktop() {
+        const auto form = mainForm();
+        QStringList menus;
+        for (QAction* top : form->MainMenu->actions())
+            menus << top->text();
+        QCOMPARE(menus, QStringList({"学生资料管理", "基本资料录入编辑", "系统管理", "帮助[F1]", " "}));
+        QStringList system;
+        for (QAction* a : form->SYSMENU->actions())
+            if (!a->isSeparator() && a->isVisible())
+                system << a->text();
+        QCOMPARE(system, QStringList({"用户管理", "用户口令修改", "数据备份管理", "数据恢复管理",
+                                      "过时数据删除", "数据修复管理", "编号方式设置修改", "退出[T]"}));
+        QCOMPARE(form->PanelArchives->size(), QSize(800, 580));
+        QCOMPARE(form->Label4->text(), QString("学校部门录入编辑"));
+        QCOMPARE(form->ToolButton3->toolTip(), QString("数据备份"));
+    }
+
+    // The school row titles the window even when a department comes first in the table; stray
+    // table files go from the data folder, never from the database folder.
+    void startsInItsFolders() {
+        m_db->exec("DELETE FROM SYS_COMPANY_TABLE");
+        m_db->exec("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME) VALUES "
+                   "('001', 'G001', '教务处'), ('G001', 'G002', '第一中学')");
+        const QDir data(m_db->dataFolder());
+        const QDir database(m_db->databaseFolder());
+        for (const QDir& dir : {data, database})
+            for (const char* name : {"X.DB", "Y.mb", "SYS_BACK_TABLE.DB", "keep.txt"})
+                touch(dir.filePath(name));
+        QSettings(QSettings::IniFormat, QSettings::UserScope, "QVSOFTWARE", "QVSOFTWARE")
+            .setValue("QVStudentsColor", "255");
+
+        TMainForm form;
+        QCOMPARE(form.windowTitle(), "第一中学" + QVProductTitle::ProductTitle);
+        QCOMPARE(GCompanyName, QString("第一中学"));
+        QCOMPARE(GDataBasePath, database.absolutePath());
+        QCOMPARE(GDataPath, data.absolutePath());
+        QCOMPARE(data.entryList({"*.DB", "*.mb", "*.txt"}, QDir::Files),
+                 QStringList({"keep.txt", "SYS_BACK_TABLE.DB"}));
+        QCOMPARE(database.entryList({"*.DB", "*.mb"}, QDir::Files),
+                 QStringList({"SYS_BACK_TABLE.DB", "X.DB", "Y.mb"}));
+        QCOMPARE(form.Panel1->palette().color(QPalette::Window), QColor(255, 0, 0));
+    }
+
+    // The hidden appearance commands keep their choices for the next start.
+    void appearanceIsKeptForTheNextStart() {
+        QTemporaryDir dir;
+        const QString picture = dir.filePath("school.png");
+        QPixmap pixmap(40, 30);
+        pixmap.fill(Qt::green);
+        QVERIFY(pixmap.save(picture));
+        MessageRecorder messages;
+        {
+            const auto form = mainForm();
+            form->QVMain->ChooseImageFile = [&picture](const QString&) { return picture; };
+            WhenModal<TSelectReportForm>([](TSelectReportForm* choice) {
+                QCOMPARE(choice->windowTitle(), QString("操作选择窗口"));
+                choice->RadioButton1->click();
+                choice->Button_ok->click();
+            });
+            form->N6->trigger();
+            QVERIFY(!form->Image1->pixmap().isNull());
+            WhenModal<QColorDialog>([](QColorDialog* colours) {
+                colours->setCurrentColor(QColor(0x12, 0x34, 0x56));
+                colours->accept();
+            });
+            form->N11->trigger();
+            QCOMPARE(
+                messages.texts(),
+                QStringList{
+                    "如果有主窗口图像，只有在\"改变主窗口图像\"菜单里清除窗口背景图像，才能看到主窗口颜色"});
+        }
+        {
+            TMainForm form;
+            QCOMPARE(form.Image1->pixmap().size(), QSize(40, 30));
+            QCOMPARE(form.Panel1->palette().color(QPalette::Window), QColor(0x12, 0x34, 0x56));
+            WhenModal<TSelectReportForm>([](TSelectReportForm* choice) {
+                choice->RadioButton2->click();
+                choice->Button_ok->click();
+            });
+            form.N6->trigger();
+            QVERIFY(form.Image1->isHidden());
+        }
+        TMainForm form;
+        QVERIFY(form.Image1->pixmap().isNull());
+    }
+
+    void colourThatIsNoNumberIsIgnored() {
+        QSettings(QSettings::IniFormat, QSettings::UserScope, "QVSOFTWARE", "QVSOFTWARE")
+            .setValue("QVStudentsColor", "blue");
+        TMainForm form;
+        QCOMPARE(form.Panel1->palette().color(QPalette::Window), TColorToQColor(12615680));
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"

@@ -1,0 +1,253 @@
+#include "app/DMUnit.h"
+#include "app/EnrolFormUnit.h"
+#include "app/LogonFormUnit.h"
+#include "app/MainFormUnit.h"
+#include "app/QVProductTitle.h"
+#include "app/QVRadioGroup.h"
+#include "app/QVStartup.h"
+#include "app/QVWindowRegistry.h"
+#include "app/SelectItemFormUnit.h"
+#include "app/SetAutoIDFormUnit.h"
+#include "app/ShowFormUnit.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVGlobal.h"
+#include "platform/shell/TSingleInstance.h"
+#include "tests/framework/WhenModal.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestInput.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+#include <memory>
+
+namespace {
+
+template <typename T> QList<T*> windowsOf() {
+    QList<T*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w))
+            found << t;
+    return found;
+}
+
+// What the start-up had on the screen when its dialog came up.
+struct Scene {
+    QString dialog;
+    bool splashGone = false;
+    bool mainWindowHidden = false;
+};
+
+Scene sceneNow(QWidget* dialog) {
+    Scene scene;
+    scene.dialog = dialog->objectName();
+    scene.splashGone = windowsOf<TShowForm>().isEmpty();
+    const auto mains = windowsOf<TMainForm>();
+    scene.mainWindowHidden = mains.size() == 1 && !mains.first()->isVisible();
+    return scene;
+}
+
+void logOn(TLogonForm* form, const QString& user, const QString& password) {
+    form->UserIDBox->lineEdit()->clear();
+    TestInput::typeText(form->UserIDBox->lineEdit(), user);
+    form->PasswordEdit->clear();
+    form->PasswordEdit->setFocus();
+    QTest::keyClicks(form->PasswordEdit, password);
+    form->ButtonOK->click();
+}
+
+} // namespace
+
+// The program's start-up in its order: the alias check, the main window behind the splash, then
+// the logon or the first-run setup, and the end of the program when neither is completed.
+class TestStartup : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_settings;
+    TStartupOptions m_options;
+
+private Q_SLOTS:
+    void initTestCase() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path()); }
+
+    void init() {
+        // Each start runs under a title of its own: no copy of the program on this machine meets it.
+        m_options.SplashMilliseconds = 0;
+        m_options.ApplicationTitle = QUuid::createUuid().toString();
+        GFirstRun = false;
+        GDataBaseMissing = false;
+        QVWindowRegistry::Clear();
+    }
+
+    void missingAliasShowsTheRepairHintAndEnds() {
+        QTemporaryDir dir;
+        QFile aliases(dir.filePath("aliases.ini"));
+        QVERIFY(aliases.open(QIODevice::WriteOnly));
+        aliases.close();
+        qputenv("QV_ALIAS_FILE", aliases.fileName().toLocal8Bit());
+        MessageRecorder messages;
+        const auto mainForm = RunStartup(m_options);
+        qunsetenv("QV_ALIAS_FILE");
+
+        QVERIFY(!mainForm);
+        QVERIFY(GDataBaseMissing);
+        QCOMPARE(messages.texts(), QStringList{TDM::RepairHint()});
+        const QStringList points = messages.last().split("\n\r");
+        QCOMPARE(points.size(), 2);
+        QVERIFY(points[0].startsWith("1.没有找到软件设置的数据库连接参数，"));
+        QVERIFY(points[0].endsWith("然后重新打开软件。"));
+        QVERIFY(points[1].startsWith("2.如果打勾后还提示此信息，"));
+        QVERIFY(points[1].endsWith("安装好后用最新的数据备份恢复数据"));
+        QCOMPARE(messages.messages().first().caption, QString("提示信息"));
+        QVERIFY(windowsOf<TMainForm>().isEmpty());
+        QVERIFY(windowsOf<TLogonForm>().isEmpty());
+        QVERIFY(windowsOf<TEnrolForm>().isEmpty());
+    }
+
+    void administratorsDecideTheDialog_data() {
+        QTest::addColumn<QString>("users");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("no user") << ""
+                                 << "EnrolForm";
+        QTest::newRow("users but no administrator")
+            << "INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
+               "('001', '甲', 'a', '否', '有效'), ('002', '乙', 'b', '', '有效')"
+            << "EnrolForm";
+        QTest::newRow("one administrator")
+            << "INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
+               "('001', '甲', 'a', '否', '有效'), ('002', '乙', 'b', '是', '有效')"
+            << "LogonForm";
+    }
+
+    // Cancelling either dialog ends the program: the main window was made but never shown.
+    void administratorsDecideTheDialog() {
+        QFETCH(QString, users);
+        QFETCH(QString, dialog);
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        if (!users.isEmpty())
+            db.exec(users);
+        m_options.SplashMilliseconds = 150;
+        MessageRecorder messages;
+        Scene scene;
+        WhenModal<QDialog>([&scene](QDialog* window) {
+            scene = sceneNow(window);
+            window->reject();
+        });
+        const auto mainForm = RunStartup(m_options);
+        QVERIFY(!mainForm);
+        QCOMPARE(scene.dialog, dialog);
+        QVERIFY(scene.splashGone);
+        QVERIFY(scene.mainWindowHidden);
+        QVERIFY(windowsOf<TMainForm>().isEmpty());
+        QVERIFY(messages.texts().isEmpty());
+    }
+
+    void firstRunThenLogon() {
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        int startupBackups = 0;
+        QVWindowRegistry::RegisterCommand("StartupBackup", [&startupBackups] { ++startupBackups; });
+        MessageRecorder messages;
+
+        QStringList afterMismatch;
+        WhenModal<TEnrolForm>([&](TEnrolForm* form) {
+            TestInput::typeText(form->QVEdit1, "实验小学");
+            form->QVEdit4->setFocus();
+            QTest::keyClicks(form->QVEdit4, "a01");
+            TestInput::typeText(form->QVEdit5, "王老师");
+            form->QVEdit2->setFocus();
+            QTest::keyClicks(form->QVEdit2, "secret");
+            form->QVEdit3->setFocus();
+            QTest::keyClicks(form->QVEdit3, "secreT");
+            form->Button_Ok->click();
+            afterMismatch = messages.texts();
+            form->QVEdit3->clear();
+            QTest::keyClicks(form->QVEdit3, "secret");
+            WhenModal<TSelectItemForm>([](TSelectItemForm* choice) {
+                choice->RadioGroup->Button(1)->click();
+                choice->Button_ok->click();
+            });
+            WhenModal<TSetAutoIDForm>([](TSetAutoIDForm* options) {
+                options->CheckBox2->setChecked(true);
+                options->Button_ok->click();
+            });
+            form->Button_Ok->click();
+        });
+        auto mainForm = RunStartup(m_options);
+        QVERIFY(mainForm);
+        QCOMPARE(afterMismatch, QStringList{"口令确认错误"});
+        mainForm->show();
+        QCOMPARE(mainForm->windowTitle(), "实验小学" + QVProductTitle::ProductTitle);
+        QCoreApplication::processEvents();
+        QCOMPARE(startupBackups, 0);
+        QVERIFY(!messages.texts().contains("是否备份数据 ?"));
+        QCOMPARE(db.count("SELECT COUNT(*) FROM SYS_USER_TABLE WHERE USE_ID = 'A01' AND SYS_USER = '是'"), 1);
+        QCOMPARE(db.count("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = 'A01'"), 9);
+        QCOMPARE(db.value("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = '小学'").toString(),
+                 QString("否"));
+        QCOMPARE(db.value("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = '教师编号'").toString(),
+                 QString("是"));
+        QCOMPARE(db.count("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE"), 8);
+        mainForm.reset();
+
+        // The next run of the program: the logon, then the backup question of a normal start.
+        GFirstRun = false;
+        messages.clear();
+        messages.answer({true});
+        QString dialog;
+        WhenModal<QDialog>([&dialog](QDialog* window) {
+            dialog = window->objectName();
+            if (auto* logon = qobject_cast<TLogonForm*>(window))
+                logOn(logon, "王老师", "secret");
+        });
+        mainForm = RunStartup(m_options);
+        QCOMPARE(dialog, QString("LogonForm"));
+        QVERIFY(mainForm);
+        QCOMPARE(GUserId, QString("A01"));
+        mainForm->show();
+        QTRY_COMPARE(startupBackups, 1);
+        QCOMPARE(messages.texts(), QStringList{"是否备份数据 ?"});
+    }
+
+    void tooManyLogonFailuresEndTheProgram() {
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        db.exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
+                "VALUES ('001', '甲', 'a', '是', '有效')");
+        MessageRecorder messages;
+        WhenModal<TLogonForm>([](TLogonForm* form) {
+            for (int attempt = 0; attempt < 4; ++attempt)
+                logOn(form, "甲", "wrong");
+        });
+        QVERIFY(!RunStartup(m_options));
+        QCOMPARE(messages.last(), QString("您可能是非法的用户,不能登陆系统"));
+        QVERIFY(windowsOf<TMainForm>().isEmpty());
+    }
+
+    void anotherCopyRunning() {
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        TSingleInstance running("QV" + m_options.ApplicationTitle);
+        int raised = 0;
+        running.OnRaiseRequest = [&raised] { ++raised; };
+        QVERIFY(running.TryAcquire());
+        MessageRecorder messages;
+        QString dialog;
+        WhenModal<QDialog>([&dialog](QDialog* window) { dialog = window->objectName(); });
+        QVERIFY(!RunStartup(m_options));
+        QCOMPARE(messages.texts(), QStringList{"程序已经运行"});
+        QTRY_COMPARE(raised, 1);
+        QVERIFY(dialog.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
