@@ -2,6 +2,7 @@
 #include "app/MainFormUnit.h"
 #include "app/QVExceptionUnit.h"
 #include "app/QVStartup.h"
+#include "app/UserFormUnit.h"
 #include "apps/qvstudents/StderrMessageSink.h"
 #include "framework/QVApplication.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
 
     // The windows and commands the menu reaches by name.
     TBackupCommands::Register();
+    RegisterUserWindows();
 
     // The splash, the logon and the setup come and go before the main window shows; none of
     // them is the last window of the program.

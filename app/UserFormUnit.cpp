@@ -1,0 +1,664 @@
+#include "app/UserFormUnit.h"
+
+#include "app/FindSimpleDialogUnit.h"
+#include "app/PasswordChangeUnit.h"
+#include "app/QVChildUnit.h"
+#include "app/QVChooseFun.h"
+#include "app/QVPageControl.h"
+#include "app/QVWindowRegistry.h"
+#include "framework/QVDataSourceUnit.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVFun.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVPlaceWidget.h"
+#include "framework/QVQueryUnit.h"
+#include "platform/db/TQuery.h"
+#include "platform/db/TUpdateSQL.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QToolButton>
+#include <array>
+#include <utility>
+
+namespace {
+
+const QString Yes = QStringLiteral("是");
+const QString No = QStringLiteral("否");
+const QString Active = QStringLiteral("有效");
+const QString Stopped = QStringLiteral("停用");
+
+// The right columns of SYS_RIGHT_TABLE by their index; the programs table names the columns
+// that offer a right the same way.
+const QStringList RightColumns = {
+    QStringLiteral("ADD_RIGHT"),      QStringLiteral("EDIT_RIGHT"),  QStringLiteral("DElETE_RIGHT"),
+    QStringLiteral("BROWSE_RIGHT"),   QStringLiteral("PRINT_RIGHT"), QStringLiteral("VERIFY_RIGHT"),
+    QStringLiteral("CURRENCY_RIGHT"),
+};
+enum RightColumn { AddRight = 0, EditRight = 1, BrowseRight = 3, PrintRight = 4, VerifyRight = 5 };
+
+// The tables that keep rows per user: rights and stored grid layouts.
+const QStringList UserTables = {
+    QStringLiteral("SYS_RIGHT_TABLE"),
+    QStringLiteral("SYS_EMPLOYEE_DBGRID_TABLE"),
+    QStringLiteral("SYS_SELECT_EMPLOYEE_FILE_TABLE"),
+    QStringLiteral("SYS_SELECT_EMPLOYEE_PICTURE_TABLE"),
+    QStringLiteral("SYS_SELECT_STUDENTS_FILE_TABLE"),
+    QStringLiteral("SYS_SELECT_STUDENTS_PICTURE_TABLE"),
+    QStringLiteral("SYS_SELECT_STUDENTS_SUBJECT_TABLE"),
+    QStringLiteral("SYS_SELECT_STUDENTS_TABLE"),
+    QStringLiteral("SYS_STUDENTS_DBGRID_TABLE"),
+    QStringLiteral("SYS_STUDENTS_EMPLOYEE_TABLE"),
+    QStringLiteral("SYS_STUDENTS_SUBJECT_SUM_TABLE"),
+    QStringLiteral("SYS_SELECT_EMPLOYEE_REWARDS_FILE_TABLE"),
+};
+
+TFieldsData describe(const QString& column, const QString& caption, const QString& kind, bool required,
+                     bool visible, const QString& findType = {}, const QString& findCaption = {}) {
+    TFieldsData field;
+    field.FieldName = column;
+    field.Caption = caption;
+    field.Kind = kind;
+    field.Required = required;
+    field.Visible = visible;
+    field.FindType = findType;
+    field.FindCaption = findCaption;
+    return field;
+}
+
+TFieldsDataArray userFields() {
+    return TFieldsDataArray{
+        describe(QStringLiteral("USE_ID"), QStringLiteral("用户编号"), QStringLiteral("C"), true, true,
+                 QStringLiteral("T")),
+        describe(QStringLiteral("USE_NAME"), QStringLiteral("用户姓名"), QStringLiteral("C"), true, true,
+                 QStringLiteral("T")),
+        describe(QStringLiteral("SYS_USER"), QStringLiteral("是否系统用户"), QStringLiteral("C"), false,
+                 false),
+        describe(QStringLiteral("STOP_RIGHT"), QStringLiteral("用户状态"), QStringLiteral("C"), true, true,
+                 QStringLiteral("B"), QStringLiteral("有效;停用")),
+        describe(QStringLiteral("NOTE"), QStringLiteral("备注"), QStringLiteral("C"), false, true),
+        describe(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), QStringLiteral("C"), false, true),
+        describe(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), QStringLiteral("D"), false, true),
+        describe(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), QStringLiteral("C"), false, true),
+        describe(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), QStringLiteral("D"), false, true),
+        describe(QStringLiteral("USE_PASSWORD"), QStringLiteral("用户口令"), QStringLiteral("C"), false,
+                 false),
+    };
+}
+
+// A number or a name already taken refuses the save.
+TCheckData duplicateCheck(const QString& column, const QString& message) {
+    TCheckData check;
+    check.Groups[0].FieldName = column;
+    check.Groups[0].CheckField = column;
+    check.Groups[0].Kind = QStringLiteral("C");
+    check.TriggerField = column;
+    check.BaseSQL = QStringLiteral("SELECT ") + column + QStringLiteral(" FROM SYS_USER_TABLE WHERE ");
+    check.Message = message;
+    check.RefuseIfFound = true;
+    return check;
+}
+
+TInsertData constant(const QString& column, const QString& caption, const QString& value) {
+    TInsertData rule;
+    rule.FieldName = column;
+    rule.Caption = caption;
+    rule.Value = value;
+    rule.Kind = QStringLiteral("A");
+    return rule;
+}
+
+QLabel* placeLabel(QWidget* parent, const QString& caption, const QRect& geometry) {
+    auto* label = new QLabel(caption, parent);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QCheckBox* placeBox(QWidget* parent, const char* name, const QString& caption, int top) {
+    auto* box = PlaceWidget<QCheckBox>(parent, name, QRect(24, top, 120, 20));
+    box->setText(caption);
+    return box;
+}
+
+} // namespace
+
+TUserForm::TUserForm(QWidget* owner)
+    : TQVDForm(owner)
+    , m_queryCompose(std::make_unique<TQuery>())
+    , m_queryProgram(std::make_unique<TQuery>()) {
+    setObjectName(QStringLiteral("UserForm"));
+    setWindowTitle(QStringLiteral("用户管理"));
+
+    UpdateSQL1->ModifySQL = {
+        QStringLiteral("update SYS_USER_TABLE"),
+        QStringLiteral("set USE_ID = :USE_ID, USE_NAME = :USE_NAME, USE_PASSWORD = :USE_PASSWORD, "
+                       "SYS_USER = :SYS_USER, STOP_RIGHT = :STOP_RIGHT, NOTE = :NOTE, "
+                       "CREATE_NAME = :CREATE_NAME, CREATE_DATE = :CREATE_DATE, "
+                       "EDIT_NAME = :EDIT_NAME, EDIT_DATE = :EDIT_DATE"),
+        QStringLiteral("where USE_ID = :OLD_USE_ID"),
+    };
+    UpdateSQL1->InsertSQL = {
+        QStringLiteral("insert into SYS_USER_TABLE"),
+        QStringLiteral("(USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT, NOTE, CREATE_NAME, "
+                       "CREATE_DATE, EDIT_NAME, EDIT_DATE)"),
+        QStringLiteral("values (:USE_ID, :USE_NAME, :USE_PASSWORD, :SYS_USER, :STOP_RIGHT, :NOTE, "
+                       ":CREATE_NAME, :CREATE_DATE, :EDIT_NAME, :EDIT_DATE)"),
+    };
+    // A user's rights go with the user, in the same transaction as the user's row.
+    Query->DetailTable = QStringLiteral("SYS_RIGHT_TABLE");
+    Query->KeyValue = QStringLiteral("USE_ID");
+    Query->DetailDError = QStringLiteral("用户权限");
+    Query->BeforePost = [this](TDataSet&) { QueryBeforePost(); };
+
+    QueryCompose = m_queryCompose.get();
+    QueryCompose->Name = QStringLiteral("QueryCompose");
+    QueryCompose->SetSQLText(QStringLiteral("SELECT  *  FROM  SYS_COMPOSE_TABLE "));
+    QVChild->AddDataSet(QueryCompose, 1);
+    QueryProgram = m_queryProgram.get();
+    QueryProgram->Name = QStringLiteral("QueryProgram");
+    QueryProgram->SetSQLText(
+        QStringLiteral("SELECT  *  FROM  SYS_PROGRAM_TABLE   WHERE COMPOSE_ID = :COMPOSE_ID"));
+    QVChild->AddDataSet(QueryProgram, 1);
+
+    FindSimpleFormDialog1 = new TFindSimpleFormDialog(this);
+    FindSimpleFormDialog1->setObjectName(QStringLiteral("FindSimpleFormDialog1"));
+
+    PageControl1 = PlaceWidget<TQVPageControl>(Panel1, "PageControl1", QRect(2, 2, 750, 408));
+    PageControl1->setDocumentMode(true);
+    SheetUser = new QWidget;
+    SheetUser->setObjectName(QStringLiteral("SheetUser"));
+    SheetUserRight = new QWidget;
+    SheetUserRight->setObjectName(QStringLiteral("SheetUserRight"));
+    PageControl1->addTab(SheetUser, QStringLiteral("用户列表"));
+    PageControl1->addTab(SheetUserRight, QStringLiteral("用户权限"));
+
+    // The user page: the edit fields above the list.
+    placeLabel(SheetUser, QStringLiteral("用户编号"), QRect(8, 12, 52, 14));
+    QVDBEdit1 = PlaceWidget<TQVDBEdit>(SheetUser, "QVDBEdit1", QRect(62, 8, 90, 21));
+    placeLabel(SheetUser, QStringLiteral("用户姓名"), QRect(166, 12, 52, 14));
+    QVDBEdit2 = PlaceWidget<TQVDBEdit>(SheetUser, "QVDBEdit2", QRect(220, 8, 130, 21));
+    placeLabel(SheetUser, QStringLiteral("用户状态"), QRect(364, 12, 52, 14));
+    QVDBComboBox1 = PlaceWidget<TQVDBComboBox>(SheetUser, "QVDBComboBox1", QRect(418, 8, 80, 21));
+    QVDBComboBox1->setEditable(false);
+    placeLabel(SheetUser, QStringLiteral("备注"), QRect(512, 12, 28, 14));
+    QVDBEdit3 = PlaceWidget<TQVDBEdit>(SheetUser, "QVDBEdit3", QRect(542, 8, 196, 21));
+    const std::array<std::pair<TQVDBEdit*, const char*>, 3> edits{
+        {{QVDBEdit1, "USE_ID"}, {QVDBEdit2, "USE_NAME"}, {QVDBEdit3, "NOTE"}}};
+    for (const auto& [edit, field] : edits) {
+        edit->SetDataSource(DS);
+        edit->SetDataField(QLatin1String(field));
+    }
+    QVDBComboBox1->SetDataSource(DS);
+    QVDBComboBox1->SetDataField(QStringLiteral("STOP_RIGHT"));
+    DBGrid1 = PlaceWidget<TQVNDBGrid>(SheetUser, "DBGrid1", QRect(4, 38, 734, 336));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->SetDataSet(Query);
+    DBGrid1->OnApplyCellAttr = [this](TField* field, TGridCanvas& canvas, TGridDrawState state) {
+        DBGrid1ApplyCellAttr(field, canvas, state);
+    };
+    Query->DBNGride = DBGrid1;
+
+    // The rights page: a user, a program of a group, and the user's rights in it.
+    placeLabel(SheetUserRight, QStringLiteral("用户"), QRect(8, 8, 60, 14));
+    QVDBListBoxUser = PlaceWidget<TQVListBox>(SheetUserRight, "QVDBListBoxUser", QRect(8, 26, 180, 348));
+    placeLabel(SheetUserRight, QStringLiteral("程序组"), QRect(200, 8, 60, 14));
+    QVDBComboBoxCompose =
+        PlaceWidget<TQVComboBox>(SheetUserRight, "QVDBComboBoxCompose", QRect(200, 26, 220, 22));
+    QVDBComboBoxCompose->setEditable(false);
+    QVDBListBoxProgram =
+        PlaceWidget<TQVListBox>(SheetUserRight, "QVDBListBoxProgram", QRect(200, 54, 220, 320));
+
+    Panel6 = PlaceWidget<QFrame>(SheetUserRight, "Panel6", QRect(432, 26, 300, 248));
+    Panel6->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    SpeedButton3 = PlaceWidget<QToolButton>(Panel6, "SpeedButton3", QRect(12, 10, 75, 25));
+    SpeedButton3->setText(QStringLiteral("全选"));
+    SpeedButton4 = PlaceWidget<QToolButton>(Panel6, "SpeedButton4", QRect(97, 10, 75, 25));
+    SpeedButton4->setText(QStringLiteral("反选"));
+    GroupBox1 = PlaceWidget<QGroupBox>(Panel6, "GroupBox1", QRect(12, 44, 276, 190));
+    GroupBox1->setTitle(QStringLiteral("权限"));
+    CB1 = placeBox(GroupBox1, "CB1", QStringLiteral(" 编辑"), 26);
+    CB2 = placeBox(GroupBox1, "CB2", QStringLiteral(" 浏览"), 56);
+    CB3 = placeBox(GroupBox1, "CB3", QStringLiteral(" 打印"), 86);
+    CB4 = placeBox(GroupBox1, "CB4", QStringLiteral(" 审核"), 116);
+    CB5 = placeBox(GroupBox1, "CB5", QStringLiteral(" 资料"), 146);
+    NoteLabel = PlaceWidget<QLabel>(SheetUserRight, "NoteLabel", QRect(432, 284, 300, 72));
+    NoteLabel->setWordWrap(true);
+    NoteLabel->setText(QStringLiteral("有资料权限的操作人员可以提取和浏览电子文档和图片资料，有编辑和资料权限"
+                                      "的可以保存和删除电子文档和图片资料。"));
+
+    DS->OnStateChange = [this](TDataSource&) { DSStateChange(); };
+    connect(button_find, &QToolButton::clicked, this, [this] { button_findClick(); });
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this](int index) { PageControl1Change(index); });
+    connect(QVDBComboBoxCompose, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0)
+            QueryCompose->SetRecNo(index + 1);
+        QVDBComboBoxComposeClick();
+    });
+    connect(QVDBListBoxUser, &QListWidget::currentRowChanged, this,
+            [this](int row) { QVDBListBoxUserClick(row); });
+    connect(QVDBListBoxProgram, &QListWidget::currentRowChanged, this,
+            [this](int row) { QVDBListBoxProgramClick(row); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
+    connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
+    // A box reacts to every change of its tick, the window's own included, as the ties
+    // between the boxes tick one another.
+    connect(CB1, &QCheckBox::toggled, this, [this] { CB1Click(); });
+    connect(CB2, &QCheckBox::toggled, this, [this] { CB2Click(); });
+    connect(CB3, &QCheckBox::toggled, this, [this] { CB3Click(); });
+    connect(CB4, &QCheckBox::toggled, this, [this] { CB4Click(); });
+    connect(CB5, &QCheckBox::toggled, this, [this] { CB5Click(); });
+
+    Create();
+}
+
+TUserForm::~TUserForm() {
+    QVChild->FormDestroy();
+}
+
+// ------------------------------------------------------------------------ creation and show
+
+void TUserForm::FormCreate() {
+    TQVDForm::FormCreate();
+    const TFieldsDataArray fields = userFields();
+    Query->SetFieldsData(fields);
+    DBGrid1->SetFieldsData(fields);
+    FindSimpleFormDialog1->SetFieldsData(fields);
+    DBGrid1->ShowEmptyRows = true;
+
+    Query->SetCheckData(
+        TCheckDataArray{duplicateCheck(QStringLiteral("USE_ID"), QStringLiteral("用户编号重复")),
+                        duplicateCheck(QStringLiteral("USE_NAME"), QStringLiteral("用户名称重复"))});
+    QVDBComboBox1->addItems({Active, Stopped});
+
+    Query->SetTableName(QStringLiteral("SYS_USER_TABLE"));
+    Query->OpenQuery();
+    QueryCompose->Open();
+    for (int row = 0; row < QueryCompose->RecordCount(); ++row)
+        QVDBComboBoxCompose->addItem(
+            QueryCompose->RowText(row, QueryCompose->FieldByName(QStringLiteral("COMPOSE_NAME"))));
+    QVDBComboBoxCompose->setCurrentIndex(-1);
+    PageControl1->DataSource1 = DS;
+    PageControl1->Init();
+
+    FindSimpleFormDialog1->AllDataSQL =
+        QStringLiteral("SELECT * FROM SYS_USER_TABLE   ") + QStringLiteral(" ORDER BY USE_ID");
+    PageControl1->setCurrentWidget(SheetUser);
+}
+
+void TUserForm::FormShow() {
+    TQVDForm::FormShow();
+    FindSimpleFormDialog1->Color = GEditColor;
+    FindSimpleFormDialog1->ColorNotOnFocus = GEditColor;
+    FindSimpleFormDialog1->ColorOnFocus = GColorOnFocus;
+
+    Rights.Add = true;
+    Rights.Edit = true;
+    Rights.Delete = true;
+    Rights.Browse = true;
+    // The user list is printed through the list preview of the reports, which this program
+    // does not have yet: the print right is withheld so that the print button stays off.
+    Rights.Print = false;
+    DS->RightAdd = Rights.Add;
+    DS->RightEdit = Rights.Add;
+    DS->RightDelete = Rights.Add;
+    DS->RightPrint = Rights.Print;
+    button_add->setEnabled(true);
+    button_edit->setEnabled(true);
+    button_delete->setEnabled(true);
+    button_print->setEnabled(Rights.Print);
+
+    Query->SetInsertData(TInsertDataArray{
+        constant(QStringLiteral("USE_PASSWORD"), QStringLiteral("用户口令"), QStringLiteral("749")),
+        constant(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), GUserName),
+        constant(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), GToday),
+        constant(QStringLiteral("STOP_RIGHT"), QStringLiteral("用户状态"), Active),
+        constant(QStringLiteral("SYS_USER"), QStringLiteral("是否系统用户"), No),
+    });
+    TEditData editName;
+    editName.FieldName = QStringLiteral("EDIT_NAME");
+    editName.Value = GUserName;
+    TEditData editDate;
+    editDate.FieldName = QStringLiteral("EDIT_DATE");
+    editDate.Value = GToday;
+    Query->SetEditData(TEditDataArray{editName, editDate});
+}
+
+void TUserForm::FormClose(TCloseAction& action) {
+    TQVDForm::FormClose(action);
+    action = caFree;
+    // Rights and stored grid layouts of users that no longer exist go.
+    for (const QString& table : UserTables)
+        ExecSql(QVChild->DataBaseName,
+                QStringLiteral("DELETE FROM ") + table +
+                    QStringLiteral(" WHERE NOT (USE_ID IN(SELECT USE_ID FROM SYS_USER_TABLE))"));
+}
+
+// ------------------------------------------------------------------------ the user page
+
+void TUserForm::PageControl1Change(int index) {
+    if (index == 0) {
+        button_add->setEnabled(Rights.Add);
+        button_edit->setEnabled(Rights.Add);
+        button_delete->setEnabled(Rights.Add);
+        button_save->setEnabled(false);
+        button_cancel->setEnabled(false);
+        button_find->setEnabled(true);
+        button_print->setEnabled(Rights.Print);
+        return;
+    }
+    for (QToolButton* button :
+         {button_add, button_edit, button_delete, button_save, button_cancel, button_find, button_print})
+        button->setEnabled(false);
+    // The list may have changed on the user page, and its current user with it: the boxes
+    // always show the rights of the user they write for.
+    FillUserList();
+    CheckSelect();
+}
+
+void TUserForm::DSStateChange() {
+    QVChild->Options = Query->Editing() ? TMoveOptions(moEnter) : TMoveOptions(moEnter) | moUpDn;
+}
+
+void TUserForm::QueryBeforePost() {
+    Query->FieldByName(QStringLiteral("USE_ID"))->SetAsString(QVDBEdit1->text().trimmed());
+    Query->FieldByName(QStringLiteral("USE_NAME"))->SetAsString(QVDBEdit2->text().trimmed());
+}
+
+void TUserForm::DBGrid1ApplyCellAttr(TField*, TGridCanvas& canvas, TGridDrawState state) {
+    const TField* sysUser = Query->FindField(QStringLiteral("SYS_USER"));
+    if (!sysUser || canvas.Row < 0 || Query->RowText(canvas.Row, sysUser) != Yes)
+        return;
+    if (state.testFlag(gdSelected)) {
+        canvas.FontColor = TColorToQColor(0xE6FFE6);
+    } else {
+        canvas.Brush = TColorToQColor(0xD6FFC8);
+        canvas.FontColor = Qt::black;
+    }
+}
+
+void TUserForm::button_editClick() {
+    TQVDForm::button_editClick();
+    if (!Query->Editing())
+        return;
+    // A saved user number is the key of the user's rights: it cannot change.
+    QVDBEdit1->SetReadOnly(true);
+    QVDBEdit1->NormalColor = GBrowseColor;
+    QVDBEdit1->SetColor(GBrowseColor);
+}
+
+void TUserForm::button_saveClick() {
+    ToolBar1->setFocus();
+    const bool saving = Query->Editing();
+    if (saving) {
+        Query->UpdateRecord();
+        if (Query->FieldByName(QStringLiteral("SYS_USER"))->AsString() == Yes &&
+            QVDBComboBox1->currentText() == Stopped) {
+            ShowPrompt(QStringLiteral("该用户是系统管理员,不能被停用"));
+            Query->FieldByName(QStringLiteral("STOP_RIGHT"))->SetAsString(Active);
+        }
+        // The duplicate checks must see the number and the name as they will be stored.
+        QueryBeforePost();
+    }
+    TQVDForm::button_saveClick();
+    if (!saving || !Query->Done)
+        return;
+    if (Adding)
+        ShowPrompt(QStringLiteral("新用户的口令是: 749 "));
+    Adding = false;
+}
+
+void TUserForm::button_deleteClick() {
+    if (!Query->Active())
+        Abort();
+    if (Query->IsEmpty())
+        return;
+    if (Query->FieldByName(QStringLiteral("SYS_USER"))->AsString() == Yes) {
+        ShowPrompt(QStringLiteral("该用户是系统管理员，不能被删除"));
+        return;
+    }
+    TQVDForm::button_deleteClick();
+}
+
+void TUserForm::button_findClick() {
+    if (!FindSimpleFormDialog1->Execute())
+        return;
+    QString sql;
+    if (FindSimpleFormDialog1->GetAllData()) {
+        sql = FindSimpleFormDialog1->AllDataSQL;
+    } else {
+        QString condition;
+        FindSimpleFormDialog1->GetSQL(condition);
+        sql = QStringLiteral("SELECT * FROM SYS_USER_TABLE WHERE ") + condition +
+              QStringLiteral(" ORDER BY USE_ID");
+    }
+    OpenQueryWithCount(Query, sql);
+}
+
+// ------------------------------------------------------------------------ the rights page
+
+void TUserForm::FillUserList() {
+    m_filling = true;
+    QVDBListBoxUser->clear();
+    if (Query->Active()) {
+        const TField* name = Query->FieldByName(QStringLiteral("USE_NAME"));
+        for (int row = 0; row < Query->RecordCount(); ++row)
+            QVDBListBoxUser->addItem(Query->RowText(row, name));
+        if (UserChosen && !Query->IsEmpty())
+            QVDBListBoxUser->setCurrentRow(Query->RecNo() - 1);
+    }
+    m_filling = false;
+}
+
+void TUserForm::FillProgramList() {
+    m_filling = true;
+    QVDBListBoxProgram->clear();
+    if (QueryProgram->Active()) {
+        const TField* name = QueryProgram->FieldByName(QStringLiteral("PROGRAM_NAME"));
+        for (int row = 0; row < QueryProgram->RecordCount(); ++row)
+            QVDBListBoxProgram->addItem(QueryProgram->RowText(row, name));
+        if (ProgramChosen && !QueryProgram->IsEmpty())
+            QVDBListBoxProgram->setCurrentRow(QueryProgram->RecNo() - 1);
+    }
+    m_filling = false;
+}
+
+QString TUserForm::CurrentUserId() const {
+    if (!Query->Active() || Query->IsEmpty())
+        return {};
+    return Query->FieldByName(QStringLiteral("USE_ID"))->AsString();
+}
+
+void TUserForm::QVDBComboBoxComposeClick() {
+    if (QVDBComboBoxCompose->currentIndex() < 0) {
+        ClearRights();
+        return;
+    }
+    QueryProgram->Close();
+    QueryProgram->ParamByName(QStringLiteral("COMPOSE_ID")) =
+        QueryCompose->FieldByName(QStringLiteral("COMPOSE_ID"))->AsInteger();
+    QueryProgram->Open();
+    FillProgramList();
+    if (!m_userId.isEmpty() && !m_composeId.isEmpty() && !m_programId.isEmpty())
+        ShowRights();
+    else
+        ClearRights();
+    CheckSelect();
+}
+
+void TUserForm::QVDBListBoxUserClick(int row) {
+    if (m_filling || row < 0 || row >= Query->RecordCount())
+        return;
+    Query->SetRecNo(row + 1);
+    UserChosen = true;
+    CheckSelect();
+}
+
+void TUserForm::QVDBListBoxProgramClick(int row) {
+    if (m_filling || row < 0 || row >= QueryProgram->RecordCount())
+        return;
+    QueryProgram->SetRecNo(row + 1);
+    ProgramChosen = true;
+    CheckSelect();
+}
+
+void TUserForm::CheckSelect() {
+    if (!UserChosen || !ProgramChosen)
+        return;
+    if (QVDBListBoxUser->currentRow() < 0 || QVDBListBoxProgram->currentRow() < 0 ||
+        CurrentUserId().isEmpty() || !QueryProgram->Active() || QueryProgram->IsEmpty()) {
+        ClearRights();
+        return;
+    }
+    const QString userId = CurrentUserId();
+    const QString composeId = QueryCompose->FieldByName(QStringLiteral("COMPOSE_ID"))->AsString();
+    const QString programId = QueryProgram->FieldByName(QStringLiteral("PROGRAM_ID"))->AsString();
+    if (userId == m_userId && composeId == m_composeId && programId == m_programId)
+        return;
+    m_userId = userId;
+    m_composeId = composeId;
+    m_programId = programId;
+    ShowRights();
+}
+
+void TUserForm::ShowRights() {
+    const std::array<std::pair<QCheckBox*, int>, 5> boxes{
+        {{CB1, AddRight}, {CB2, BrowseRight}, {CB3, PrintRight}, {CB4, VerifyRight}, {CB5, EditRight}}};
+    const bool program = QueryProgram->Active() && !QueryProgram->IsEmpty();
+    RightsLoading = true;
+    for (const auto& [box, column] : boxes)
+        box->setChecked(false);
+    Panel6->setEnabled(true);
+    for (const auto& [box, column] : boxes)
+        box->setEnabled(program && QueryProgram->FieldByName(RightColumns.at(column))->AsString() == Yes);
+    RightsLoading = false;
+    RightsShown = false;
+    if (m_userId.trimmed().isEmpty()) {
+        ShowPrompt(QStringLiteral("用户编号为空"));
+        return;
+    }
+    if (m_composeId.trimmed().isEmpty()) {
+        ShowPrompt(QStringLiteral("程序组编号为空"));
+        return;
+    }
+    if (m_programId.trimmed().isEmpty()) {
+        ShowPrompt(QStringLiteral("程序编号为空"));
+        return;
+    }
+    const QString userId = CurrentUserId();
+    for (const auto& [box, column] : boxes) {
+        if (box->isEnabledTo(Panel6) && QVChild->GetRight(userId, m_composeId, column, m_programId) == Yes)
+            box->setChecked(true);
+    }
+    RightsShown = true;
+}
+
+void TUserForm::ClearRights() {
+    RightsLoading = true;
+    Panel6->setEnabled(false);
+    for (QCheckBox* box : {CB1, CB2, CB3, CB4, CB5})
+        box->setChecked(false);
+    RightsLoading = false;
+}
+
+void TUserForm::WriteRight(QCheckBox* box, int column) {
+    SetRight(QVChild->DataBaseName, CurrentUserId(), m_composeId, box->isChecked() ? Yes : No, column,
+             m_programId);
+}
+
+void TUserForm::CB1Click() {
+    if (!BoxesActive())
+        return;
+    WriteRight(CB1, AddRight);
+    if (CB1->isChecked())
+        CB2->setChecked(true);
+}
+
+void TUserForm::CB2Click() {
+    if (!BoxesActive())
+        return;
+    // Editing, printing and verifying need the window open: browsing stays while one is ticked.
+    if (!CB2->isChecked() && (CB1->isChecked() || CB3->isChecked() || CB4->isChecked())) {
+        CB2->setChecked(true);
+        return;
+    }
+    WriteRight(CB2, BrowseRight);
+}
+
+void TUserForm::CB3Click() {
+    if (!BoxesActive())
+        return;
+    WriteRight(CB3, PrintRight);
+    if (CB3->isChecked())
+        CB2->setChecked(true);
+}
+
+void TUserForm::CB4Click() {
+    if (!BoxesActive())
+        return;
+    WriteRight(CB4, VerifyRight);
+    if (CB4->isChecked())
+        CB2->setChecked(true);
+}
+
+void TUserForm::CB5Click() {
+    if (!BoxesActive())
+        return;
+    WriteRight(CB5, EditRight);
+}
+
+void TUserForm::SpeedButton3Click() {
+    for (QCheckBox* box : {CB1, CB3, CB4, CB2, CB5})
+        box->setChecked(box->isEnabledTo(Panel6));
+}
+
+void TUserForm::SpeedButton4Click() {
+    for (QCheckBox* box : {CB1, CB3, CB4, CB2, CB5}) {
+        if (box->isEnabledTo(Panel6))
+            box->setChecked(!box->isChecked());
+    }
+}
+
+// ------------------------------------------------------------------------ routines
+
+void SetRight(const QString& databaseName, const QString& userId, const QString& composeId,
+              const QString& value, int column, const QString& programId) {
+    if (databaseName.isEmpty()) {
+        ShowPrompt(QStringLiteral("DataBaseName必须有一个值"));
+        return;
+    }
+    if (column < 0 || column >= RightColumns.size())
+        return;
+    const QString name = RightColumns.at(column);
+    QString found;
+    try {
+        found = GetSqlString(
+            databaseName,
+            QStringLiteral(
+                "SELECT * FROM SYS_RIGHT_TABLE WHERE USE_ID = ? AND COMPOSE_ID = ? AND PROGRAM_ID = ?"),
+            {userId, composeId, programId});
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!found.isEmpty())
+        ExecSql(databaseName,
+                QStringLiteral("UPDATE SYS_RIGHT_TABLE SET ") + name +
+                    QStringLiteral(" = ? WHERE USE_ID = ? AND COMPOSE_ID = ? AND PROGRAM_ID = ? "),
+                {value, userId, composeId, programId});
+    else
+        ExecSql(databaseName,
+                QStringLiteral(" INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID, ") + name +
+                    QStringLiteral(") VALUES(?, ?, ?, ?)"),
+                {userId, composeId, programId, value});
+}
+
+void RegisterUserWindows() {
+    QVWindowRegistry::RegisterWindow(QStringLiteral("UserForm"),
+                                     [](QWidget* owner) -> QWidget* { return new TUserForm(owner); });
+    QVWindowRegistry::RegisterWindow(QStringLiteral("PasswordChangeForm"), [](QWidget* owner) -> QWidget* {
+        return new TPasswordChangeForm(owner);
+    });
+}

@@ -1,0 +1,547 @@
+#include "app/FindSimpleDialogUnit.h"
+#include "app/PasswordChangeUnit.h"
+#include "app/QVChildUnit.h"
+#include "app/QVFindSimpleFormUnit.h"
+#include "app/QVPageControl.h"
+#include "app/QVWindowRegistry.h"
+#include "app/UserFormUnit.h"
+#include "framework/QVApplication.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVQueryUnit.h"
+#include "platform/db/TDatabase.h"
+#include "tests/app/FindFixture.h"
+#include "tests/framework/WhenModal.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestInput.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+// The users window as an administrator uses it: adding, stopping and deleting users on the
+// first page, and granting rights box by box on the second.
+
+namespace {
+
+const QString Yes = QStringLiteral("是");
+const QString No = QStringLiteral("否");
+
+// The administrator who works the window, a teacher, and a clerk who holds rights already.
+void addUsers(const TestDatabase& db) {
+    db.exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
+            "('001', '管理员', '1', '是', '有效');"
+            "INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
+            "('002', '张老师', '2', '否', '有效');"
+            "INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
+            "('005', '李文书', '5', '否', '有效')");
+}
+
+// A rights row of the user in program (1, program) of the group "学生资料管理".
+void grant(const TestDatabase& db, const QString& user, int program, const QString& add,
+           const QString& browse) {
+    db.exec(QString("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, BROWSE_RIGHT) "
+                    "VALUES ('%1', 1, %2, '%3', '%4')")
+                .arg(user)
+                .arg(program)
+                .arg(add, browse));
+}
+
+QString right(const TestDatabase& db, const QString& user, int program, const QString& column) {
+    return db
+        .value(
+            QString(
+                "SELECT %1 FROM SYS_RIGHT_TABLE WHERE USE_ID = '%2' AND COMPOSE_ID = 1 AND PROGRAM_ID = %3")
+                .arg(column, user)
+                .arg(program))
+        .toString();
+}
+
+// The key as the user presses it: to the control that has the focus.
+void press(QWidget* window, Qt::Key key) {
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target && target->window() == window ? target : window, key);
+}
+
+void clickItem(QListWidget* list, const QString& text) {
+    const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(!items.isEmpty(), qPrintable(text));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+}
+
+// Opens the drop-down list of a combo box and clicks the item.
+void pick(QComboBox* combo, const QString& text) {
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(index, 0)).center());
+    QCOMPARE(combo->currentText(), text);
+}
+
+// Selects the user's row in the list as a click on it would.
+void selectRow(TUserForm* form, const QString& userId) {
+    QVERIFY(form->Query->Locate("USE_ID", userId));
+    QTest::mouseClick(
+        form->DBGrid1->viewport(), Qt::LeftButton, {},
+        form->DBGrid1->visualRect(form->DBGrid1->model()->index(form->Query->RecNo() - 1, 0)).center());
+    QCOMPARE(form->Query->FieldByName("USE_ID")->AsString(), userId);
+}
+
+// A click on the box's tick square.
+void clickBox(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
+
+void typeInto(QWidget* edit, const QString& text) {
+    QTest::mouseClick(edit, Qt::LeftButton);
+    TestInput::typeText(edit, text);
+}
+
+} // namespace
+
+class TestUserForm : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<QWidget> m_main;
+
+    QPointer<TUserForm> open() {
+        QPointer<TUserForm> form = new TUserForm(m_main.get());
+        form->QVChild->ShowChild(1);
+        if (!QTest::qWaitForWindowActive(form))
+            qWarning("the window did not become active");
+        return form;
+    }
+    void release(QPointer<TUserForm>& form) {
+        if (form && form->Query->Editing())
+            form->Query->CancelRecord();
+        delete form.data();
+    }
+    // The rights page with the user and the program of "学生资料管理" chosen.
+    void showRights(TUserForm* form, const QString& userName, const QString& program) {
+        form->PageControl1->setCurrentWidget(form->SheetUserRight);
+        clickItem(form->QVDBListBoxUser, userName);
+        pick(form->QVDBComboBoxCompose, "学生资料管理");
+        clickItem(form->QVDBListBoxProgram, program);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        GUserId = "001";
+        GUserName = "管理员";
+        GIsSysUser = true;
+    }
+    void init() {
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+        addUsers(*m_db);
+        m_main = std::make_unique<QWidget>();
+        m_main->resize(1024, 700);
+        TQVChild::SetMainForm(m_main.get());
+    }
+    void cleanup() {
+        TQVChild::SetMainForm(nullptr);
+        m_main.reset();
+        m_db.reset();
+    }
+
+    void addUser_data();
+    void addUser();
+    void administratorCannotBeDeleted();
+    void stopUser_data();
+    void stopUser();
+    void deleteUser_data();
+    void deleteUser();
+    void findUsers();
+    void printStaysOff();
+    void closingClearsRowsOfGoneUsers();
+
+    void boxTies_data();
+    void boxTies();
+    void rightsReadBackByTheWindows();
+    void selectAllAndInvert();
+    void groupBeforeUserShowsNothing();
+    void boxesFollowTheUserOfTheList();
+
+    void registeredForTheMenu();
+    void render();
+};
+
+// ------------------------------------------------------------------------ the user page
+
+void TestUserForm::addUser_data() {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("stored"); // the number of the new row; empty: none saved
+
+    QTest::newRow("new user") << "003"
+                              << "王老师" << QStringList{"新用户的口令是: 749 "} << "003";
+    QTest::newRow("number taken") << "002"
+                                  << "王老师" << QStringList{"用户编号重复"} << "";
+    QTest::newRow("name taken") << "003"
+                                << "张老师" << QStringList{"用户名称重复"} << "";
+    // The checks see what is stored: the number and the name without the blanks round them.
+    QTest::newRow("number taken, blanks round it") << " 002 "
+                                                   << "王老师" << QStringList{"用户编号重复"} << "";
+    QTest::newRow("name taken, blanks round it") << "003"
+                                                 << " 张老师 " << QStringList{"用户名称重复"} << "";
+    QTest::newRow("blanks round a new number") << " 004 "
+                                               << " 赵老师 " << QStringList{"新用户的口令是: 749 "} << "004";
+}
+
+void TestUserForm::addUser() {
+    QFETCH(QString, number);
+    QFETCH(QString, name);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, stored);
+    MessageRecorder recorder;
+    QPointer<TUserForm> form = open();
+    press(form, Qt::Key_F5);
+    QCOMPARE(form->Query->State(), TDataSetState::dsInsert);
+    typeInto(form->QVDBEdit1, number);
+    typeInto(form->QVDBEdit2, name);
+    press(form, Qt::Key_F8);
+    QCOMPARE(recorder.texts(), messages);
+    if (stored.isEmpty()) {
+        // Refused: still adding, and nothing written.
+        QCOMPARE(form->Query->State(), TDataSetState::dsInsert);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_USER_TABLE"), 3);
+    } else {
+        QCOMPARE(form->Query->State(), TDataSetState::dsBrowse);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_USER_TABLE"), 4);
+        const QString row = "SELECT %1 FROM SYS_USER_TABLE WHERE USE_ID = '" + stored + "'";
+        QCOMPARE(m_db->value(row.arg("USE_NAME")).toString(), name.trimmed());
+        QCOMPARE(m_db->value(row.arg("USE_PASSWORD")).toString(), QString("749"));
+        QCOMPARE(m_db->value(row.arg("STOP_RIGHT")).toString(), QString("有效"));
+        QCOMPARE(m_db->value(row.arg("SYS_USER")).toString(), No);
+        QCOMPARE(m_db->value(row.arg("CREATE_NAME")).toString(), QString("管理员"));
+        QCOMPARE(form->Query->FieldByName("USE_ID")->AsString(), stored);
+    }
+    release(form);
+}
+
+void TestUserForm::administratorCannotBeDeleted() {
+    MessageRecorder recorder;
+    recorder.answer({true});
+    QPointer<TUserForm> form = open();
+    selectRow(form, "001");
+    press(form, Qt::Key_F7);
+    QCOMPARE(recorder.texts(), QStringList{"该用户是系统管理员，不能被删除"});
+    QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_USER_TABLE WHERE USE_ID = '001'"), 1);
+    release(form);
+}
+
+// An administrator stays active whatever the state box says; other users can be stopped.
+void TestUserForm::stopUser_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("administrator") << "001" << QStringList{"该用户是系统管理员,不能被停用"} << "有效";
+    QTest::newRow("teacher") << "002" << QStringList{} << "停用";
+}
+
+void TestUserForm::stopUser() {
+    QFETCH(QString, user);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, state);
+    MessageRecorder recorder;
+    QPointer<TUserForm> form = open();
+    selectRow(form, user);
+    press(form, Qt::Key_F6);
+    QCOMPARE(form->Query->State(), TDataSetState::dsEdit);
+    QVERIFY(form->QVDBEdit1->ReadOnly());
+    pick(form->QVDBComboBox1, "停用");
+    press(form, Qt::Key_F8);
+    QCOMPARE(recorder.texts(), messages);
+    QCOMPARE(form->Query->State(), TDataSetState::dsBrowse);
+    QCOMPARE(m_db->value("SELECT STOP_RIGHT FROM SYS_USER_TABLE WHERE USE_ID = '" + user + "'").toString(),
+             state);
+    QCOMPARE(m_db->value("SELECT EDIT_NAME FROM SYS_USER_TABLE WHERE USE_ID = '" + user + "'").toString(),
+             QString("管理员"));
+    release(form);
+}
+
+// The user and the user's rights go together, or neither goes.
+void TestUserForm::deleteUser_data() {
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QString>("lockedTable"); // a table whose rows cannot be deleted
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("confirmed") << true << "" << QStringList{"请确认是否删除 ?"} << true;
+    QTest::newRow("declined") << false << "" << QStringList{"请确认是否删除 ?"} << false;
+    QTest::newRow("the rights cannot be deleted")
+        << true << "SYS_RIGHT_TABLE" << QStringList{"请确认是否删除 ?", "用户权限删除过程发生错误"} << false;
+    QTest::newRow("the user's row cannot be deleted")
+        << true << "SYS_USER_TABLE" << QStringList{"请确认是否删除 ?", "数据删除过程发生错误"} << false;
+}
+
+void TestUserForm::deleteUser() {
+    QFETCH(bool, confirm);
+    QFETCH(QString, lockedTable);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, deleted);
+    grant(*m_db, "002", 1, Yes, Yes);
+    grant(*m_db, "002", 2, No, Yes);
+    grant(*m_db, "005", 1, Yes, Yes);
+    if (!lockedTable.isEmpty())
+        m_db->database().exec("CREATE TRIGGER KEEP_ROWS BEFORE DELETE ON " + lockedTable +
+                              " BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    MessageRecorder recorder;
+    recorder.answer({confirm});
+    QPointer<TUserForm> form = open();
+    selectRow(form, "002");
+    press(form, Qt::Key_F7);
+    QCOMPARE(recorder.texts(), messages);
+    QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_USER_TABLE WHERE USE_ID = '002'"), deleted ? 0 : 1);
+    QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = '002'"), deleted ? 0 : 2);
+    QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = '005'"), 1);
+    QCOMPARE(form->Query->RecordCount(), deleted ? 2 : 3);
+    release(form);
+}
+
+// F10 finds users by one condition; all data lists every user by number.
+void TestUserForm::findUsers() {
+    MessageRecorder recorder;
+    QPointer<TUserForm> form = open();
+    WhenModal<TQVFindSimpleForm>([](TQVFindSimpleForm* find) {
+        FindFixture::choose(find->ComboBox1, "用户姓名");
+        FindFixture::choose(find->ComboBox2, "相似");
+        TestInput::typeText(find->TextEdit, "老师");
+        QTest::keyClick(find->TextEdit, Qt::Key_F3);
+    });
+    press(form, Qt::Key_F10);
+    QCOMPARE(recorder.texts(), QStringList{"共找到 1 个符合条件的纪录"});
+    QCOMPARE(form->Query->RecordCount(), 1);
+    QCOMPARE(form->Query->FieldByName("USE_ID")->AsString(), QString("002"));
+
+    recorder.clear();
+    WhenModal<TQVFindSimpleForm>(
+        [](TQVFindSimpleForm* find) { QTest::mouseClick(find->AllDataButton, Qt::LeftButton); });
+    press(form, Qt::Key_F10);
+    QCOMPARE(recorder.texts(), QStringList{"共找到 3 个符合条件的纪录"});
+    QCOMPARE(form->Query->RecordCount(), 3);
+    release(form);
+}
+
+// The user list prints through the list preview of the reports, which is not part of the
+// program yet.
+void TestUserForm::printStaysOff() {
+    MessageRecorder recorder;
+    QPointer<TUserForm> form = open();
+    QVERIFY(!form->button_print->isEnabled());
+    press(form, Qt::Key_F5);
+    press(form, Qt::Key_F9);
+    form->PageControl1->setCurrentWidget(form->SheetUserRight);
+    form->PageControl1->setCurrentWidget(form->SheetUser);
+    QVERIFY(!form->button_print->isEnabled());
+    QVERIFY(form->button_add->isEnabled());
+    QVERIFY(form->button_find->isEnabled());
+    release(form);
+}
+
+void TestUserForm::closingClearsRowsOfGoneUsers() {
+    grant(*m_db, "002", 1, Yes, Yes);
+    grant(*m_db, "999", 1, Yes, Yes);
+    m_db->exec("INSERT INTO SYS_STUDENTS_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME) VALUES "
+               "('999', 'StudentsForm', 'DBGrid1', 'STUDENTS_ID');"
+               "INSERT INTO SYS_STUDENTS_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME) VALUES "
+               "('002', 'StudentsForm', 'DBGrid1', 'STUDENTS_ID')");
+    MessageRecorder recorder;
+    QPointer<TUserForm> form = open();
+    press(form, Qt::Key_F12);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(form.isNull());
+    QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = '999'"), 0);
+    QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_DBGRID_TABLE WHERE USE_ID = '999'"), 0);
+    QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = '002'"), 1);
+    QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_DBGRID_TABLE WHERE USE_ID = '002'"), 1);
+}
+
+// ------------------------------------------------------------------------ the rights page
+
+// Editing, printing and verifying take browsing with them; a click writes at once.
+void TestUserForm::boxTies_data() {
+    QTest::addColumn<QString>("stored");     // ADD_RIGHT and BROWSE_RIGHT before, "" for no row
+    QTest::addColumn<bool>("browseOffered"); // the program offers the browse box
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("ticks");   // CB1..CB5 afterwards
+    QTest::addColumn<QString>("written"); // ADD, BROWSE, PRINT afterwards
+
+    QTest::newRow("print ticks browse") << "" << true << "CB3"
+                                        << "01100"
+                                        << ",是,是";
+    QTest::newRow("edit ticks browse") << "" << true << "CB1"
+                                       << "11000"
+                                       << "是,是,";
+    QTest::newRow("browse stays while edit is ticked") << "是是" << true << "CB2"
+                                                       << "11000"
+                                                       << "是,是,";
+    QTest::newRow("browse alone goes") << "否是" << true << "CB2"
+                                       << "00000"
+                                       << "否,否,";
+    QTest::newRow("print where browse is not offered") << "" << false << "CB3"
+                                                       << "01100"
+                                                       << ",是,是";
+}
+
+void TestUserForm::boxTies() {
+    QFETCH(QString, stored);
+    QFETCH(bool, browseOffered);
+    QFETCH(QString, box);
+    QFETCH(QString, ticks);
+    QFETCH(QString, written);
+    if (!stored.isEmpty())
+        grant(*m_db, "002", 1, stored.left(1), stored.mid(1, 1));
+    if (!browseOffered)
+        m_db->exec(
+            "UPDATE SYS_PROGRAM_TABLE SET BROWSE_RIGHT = '否' WHERE COMPOSE_ID = 1 AND PROGRAM_ID = 1");
+    MessageRecorder recorder;
+    QPointer<TUserForm> form = open();
+    showRights(form, "张老师", "学生资料录入编辑");
+    QVERIFY(form->Panel6->isEnabled());
+    QCOMPARE(form->CB2->isEnabled(), browseOffered);
+
+    clickBox(form->findChild<QCheckBox*>(box));
+    QString actual;
+    for (QCheckBox* b : {form->CB1, form->CB2, form->CB3, form->CB4, form->CB5})
+        actual += b->isChecked() ? '1' : '0';
+    QCOMPARE(actual, ticks);
+    QCOMPARE(QStringList({right(*m_db, "002", 1, "ADD_RIGHT"), right(*m_db, "002", 1, "BROWSE_RIGHT"),
+                          right(*m_db, "002", 1, "PRINT_RIGHT")})
+                 .join(','),
+             written);
+    QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_RIGHT_TABLE"), 1);
+    QVERIFY(recorder.texts().isEmpty());
+    release(form);
+}
+
+// What the boxes write is what the other windows read.
+void TestUserForm::rightsReadBackByTheWindows() {
+    MessageRecorder recorder;
+    QPointer<TUserForm> form = open();
+    showRights(form, "张老师", "学生资料录入编辑");
+    clickBox(form->CB3);
+    const TRights rights = form->QVChild->GetRights("学生资料管理", "学生资料录入编辑", "002");
+    QVERIFY(rights.Found);
+    QVERIFY(rights.Browse);
+    QVERIFY(rights.Print);
+    QVERIFY(!rights.Add);
+    QVERIFY(!rights.Edit);
+    QVERIFY(!rights.Delete);
+    QVERIFY(!rights.Verify);
+    QVERIFY(!rights.Currency);
+    QVERIFY(!form->QVChild->GetRights("学生资料管理", "学生成绩统计查询", "002").Found);
+    release(form);
+}
+
+// Select all ticks the boxes the program offers; invert turns each of them over.
+void TestUserForm::selectAllAndInvert() {
+    MessageRecorder recorder;
+    QPointer<TUserForm> form = open();
+    // "学年班级录入编辑" offers the edit and browse boxes only.
+    showRights(form, "张老师", "学年班级录入编辑");
+    QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+    QVERIFY(form->CB1->isChecked() && form->CB2->isChecked());
+    QVERIFY(!form->CB3->isChecked() && !form->CB4->isChecked() && !form->CB5->isChecked());
+    QCOMPARE(right(*m_db, "002", 3, "ADD_RIGHT"), Yes);
+    QCOMPARE(right(*m_db, "002", 3, "BROWSE_RIGHT"), Yes);
+    QCOMPARE(right(*m_db, "002", 3, "PRINT_RIGHT"), QString());
+
+    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    QVERIFY(!form->CB1->isChecked() && !form->CB2->isChecked());
+    QCOMPARE(right(*m_db, "002", 3, "ADD_RIGHT"), No);
+    QCOMPARE(right(*m_db, "002", 3, "BROWSE_RIGHT"), No);
+    release(form);
+}
+
+void TestUserForm::groupBeforeUserShowsNothing() {
+    grant(*m_db, "002", 1, Yes, Yes);
+    MessageRecorder recorder;
+    QPointer<TUserForm> form = open();
+    form->PageControl1->setCurrentWidget(form->SheetUserRight);
+    pick(form->QVDBComboBoxCompose, "学生资料管理");
+    QCOMPARE(form->QVDBListBoxProgram->count(), 5);
+    QVERIFY(!form->Panel6->isEnabled());
+    QVERIFY(!form->CB1->isChecked() && !form->CB2->isChecked());
+    // The program alone is not enough either.
+    clickItem(form->QVDBListBoxProgram, "学生资料录入编辑");
+    QVERIFY(!form->Panel6->isEnabled());
+    clickItem(form->QVDBListBoxUser, "张老师");
+    QVERIFY(form->Panel6->isEnabled());
+    QVERIFY(form->CB1->isChecked() && form->CB2->isChecked());
+    QVERIFY(recorder.texts().isEmpty());
+    release(form);
+}
+
+// The boxes write for the current user of the list: another user chosen on the user page is
+// the one whose rights the rights page shows when the user comes back to it.
+void TestUserForm::boxesFollowTheUserOfTheList() {
+    grant(*m_db, "002", 1, Yes, Yes);
+    MessageRecorder recorder;
+    QPointer<TUserForm> form = open();
+    showRights(form, "张老师", "学生资料录入编辑");
+    QVERIFY(form->CB1->isChecked());
+
+    form->PageControl1->setCurrentWidget(form->SheetUser);
+    selectRow(form, "005");
+    form->PageControl1->setCurrentWidget(form->SheetUserRight);
+    QCOMPARE(form->QVDBListBoxUser->currentItem()->text(), QString("李文书"));
+    QVERIFY(!form->CB1->isChecked() && !form->CB2->isChecked());
+    clickBox(form->CB3);
+    QCOMPARE(right(*m_db, "005", 1, "PRINT_RIGHT"), Yes);
+    QCOMPARE(right(*m_db, "002", 1, "PRINT_RIGHT"), QString());
+    release(form);
+}
+
+// The main menu makes both windows by their form names, owned by the main window and not shown.
+void TestUserForm::registeredForTheMenu() {
+    QVWindowRegistry::Clear();
+    RegisterUserWindows();
+    const std::unique_ptr<QWidget> users(QVWindowRegistry::CreateWindow("UserForm", m_main.get()));
+    const std::unique_ptr<QWidget> password(
+        QVWindowRegistry::CreateWindow("PasswordChangeForm", m_main.get()));
+    QVWindowRegistry::Clear();
+    QVERIFY(qobject_cast<TUserForm*>(users.get()));
+    QVERIFY(qobject_cast<TPasswordChangeForm*>(password.get()));
+    for (QWidget* window : {users.get(), password.get()}) {
+        QCOMPARE(window->parentWidget(), m_main.get());
+        QVERIFY(window->isWindow());
+        QVERIFY(!window->isVisible());
+        QVERIFY(window->findChild<TQVChild*>(QString(), Qt::FindDirectChildrenOnly));
+    }
+}
+
+// ------------------------------------------------------------------------ pictures
+
+void TestUserForm::render() {
+    grant(*m_db, "002", 1, Yes, Yes);
+    MessageRecorder recorder;
+    QPointer<TUserForm> form = open();
+    selectRow(form, "002");
+    QCoreApplication::processEvents();
+    QVERIFY(form->grab().save("/tmp/userform-users.png"));
+    showRights(form, "张老师", "学生资料录入编辑");
+    QCoreApplication::processEvents();
+    QVERIFY(form->grab().save("/tmp/userform-rights.png"));
+    release(form);
+}
+
+int main(int argc, char** argv) {
+    QVApplication app(argc, argv);
+    TestUserForm test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_userform.moc"
