@@ -1,10 +1,10 @@
 #include "app/QVAppFormUnit.h"
 
+#include "app/QVFormCommands.h"
 #include "framework/QVValueFun.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -93,29 +93,20 @@ void TQVAppForm::FormShow() {
         ToolBar1->setFocus();
 }
 
+TCommandButtons TQVAppForm::CommandButtons() const {
+    return {.Add = button_add,
+            .Edit = button_edit,
+            .Delete = button_delete,
+            .Save = button_save,
+            .Cancel = button_cancel,
+            .Find = button_find,
+            .Print = button_print,
+            .Close = button_close,
+            .Check = button_check};
+}
+
 bool TQVAppForm::FormKeyDown(QKeyEvent* event) {
-    if (event->modifiers() & ~Qt::KeypadModifier)
-        return false;
-    switch (event->key()) {
-    case Qt::Key_F5:
-        return PressButton(button_add);
-    case Qt::Key_F6:
-        return PressButton(button_edit);
-    case Qt::Key_F7:
-        return PressButton(button_delete);
-    case Qt::Key_F8:
-        return PressButton(button_save);
-    case Qt::Key_F9:
-        return PressButton(button_cancel);
-    case Qt::Key_F10:
-        return PressButton(button_find);
-    case Qt::Key_F11:
-        return PressButton(button_print);
-    case Qt::Key_F12:
-        return PressButton(button_close);
-    default:
-        return false;
-    }
+    return PressCommandKey(event, CommandButtons());
 }
 
 void TQVAppForm::button_saveClick() {

@@ -4,6 +4,7 @@
 
 class QFrame;
 class QToolButton;
+struct TCommandButtons;
 
 // A child window with the command tool bar: add, edit, delete, save, cancel, find, the four
 // moves (hidden), other (hidden), verify, print and close, with the function keys F5 to F12.
@@ -38,6 +39,8 @@ protected:
     // F5 add, F6 edit, F7 delete, F8 save, F9 cancel, F10 find, F11 print, F12 close: each
     // presses its button only when the button is enabled and not hidden.
     bool FormKeyDown(QKeyEvent* event) override;
+    // The tool bar's command buttons (no OK).
+    TCommandButtons CommandButtons() const;
 
     virtual void button_saveClick();
     virtual void button_checkClick();

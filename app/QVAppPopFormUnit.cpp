@@ -2,6 +2,7 @@
 
 #include "app/QVAppFun.h"
 #include "app/QVChildUnit.h"
+#include "app/QVFormCommands.h"
 #include "framework/QVClock.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
@@ -9,25 +10,15 @@
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
 #include "platform/base/Exceptions.h"
-#include "platform/db/TSession.h"
 #include "platform/db/TUpdateSQL.h"
 
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* commandButton(QWidget* panel, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, panel);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    panel->layout()->addWidget(button);
-    return button;
-}
 
 QWidget* panel(QWidget* parent, const char* name) {
     auto* widget = new QWidget(parent);
@@ -76,31 +67,21 @@ TQVAppPopForm::TQVAppPopForm(QWidget* owner)
     buttons->setSpacing(2);
     formLayout->addWidget(Panel2);
 
-    button_add = commandButton(Panel2, "button_add", QStringLiteral("新增[F5]"));
-    button_edit = commandButton(Panel2, "button_edit", QStringLiteral("编辑[F6]"));
-    button_delete = commandButton(Panel2, "button_delete", QStringLiteral("删除[F7]"));
-    button_save = commandButton(Panel2, "button_save", QStringLiteral("保存[F8]"));
-    button_cancel = commandButton(Panel2, "button_cancel", QStringLiteral("取消[F9]"));
-    button_find = commandButton(Panel2, "button_find", QStringLiteral("查找[F10]"));
-    Button_Print = commandButton(Panel2, "Button_Print", QStringLiteral("打印[F11]"));
-    button_Ok = commandButton(Panel2, "button_Ok", QStringLiteral("确定[F3]"));
-    button_close = commandButton(Panel2, "button_close", QStringLiteral("关闭[F12]"));
+    button_add = AddCommandButton(Panel2, "button_add", QStringLiteral("新增[F5]"));
+    button_edit = AddCommandButton(Panel2, "button_edit", QStringLiteral("编辑[F6]"));
+    button_delete = AddCommandButton(Panel2, "button_delete", QStringLiteral("删除[F7]"));
+    button_save = AddCommandButton(Panel2, "button_save", QStringLiteral("保存[F8]"));
+    button_cancel = AddCommandButton(Panel2, "button_cancel", QStringLiteral("取消[F9]"));
+    button_find = AddCommandButton(Panel2, "button_find", QStringLiteral("查找[F10]"));
+    Button_Print = AddCommandButton(Panel2, "Button_Print", QStringLiteral("打印[F11]"));
+    button_Ok = AddCommandButton(Panel2, "button_Ok", QStringLiteral("确定[F3]"));
+    button_close = AddCommandButton(Panel2, "button_close", QStringLiteral("关闭[F12]"));
     button_save->setEnabled(false);
     button_cancel->setEnabled(false);
 
     UpdateSQL1 = m_updateSQL.get();
     Query = m_query.get();
-    Query->Name = QStringLiteral("Query");
-    Query->SetCachedUpdates(true);
-    Query->UpdateObject = UpdateSQL1;
-    QVChild->AddDataSet(Query);
-
-    DS = new TQVDataSource(this);
-    DS->setObjectName(QStringLiteral("DS"));
-    DS->SetDataSet(Query);
-    DS->AutoEdit = false;
-    // The buttons follow the state from the first add on, not only after a first save.
-    DS->ActiveColor = true;
+    DS = AttachOwnQuery(this, QVChild, Query, UpdateSQL1);
     DS->Button_Add = button_add;
     DS->Button_Edit = button_edit;
     DS->Button_Delete = button_delete;
@@ -109,7 +90,6 @@ TQVAppPopForm::TQVAppPopForm(QWidget* owner)
     DS->Button_Save = button_save;
     DS->Button_Cancel = button_cancel;
     DS->Button_Close = button_close;
-    Query->QVDS = DS;
     Query->DBNGride = DBGrid;
     DBGrid->SetDataSet(Query);
     DBGrid->OnDblClick = [this] { DBGridDblClick(); };
@@ -129,28 +109,28 @@ TQVAppPopForm::~TQVAppPopForm() {
 
 void TQVAppPopForm::FormCreate() {
     Rights.Add = true;
-    QVChild->DataBaseName = TSession::MainDatabaseName;
-    QVChild->Language = GLanguage;
-    QVChild->Color = GBrowseColor;
-    QVChild->LabelColor = GLabelColor;
-    QVChild->EditColor = GEditColor;
-    QVChild->ColorOnFocus = GColorOnFocus;
-    QVChild->SqlType = GSqlType;
-    QVChild->OnKeyDown = [this](QKeyEvent* event) { return FormKeyDown(event); };
-    QVChild->OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
-    QVChild->OnShow = [this] { FormShow(); };
-    QVChild->AttachToForm();
+    AttachChildComponent(QVChild,
+                         {[this](QKeyEvent* event) { return FormKeyDown(event); },
+                          [this](bool& canClose) { FormCloseQuery(canClose); }, [this] { FormShow(); }});
     SetFormImes(this, GImeName);
     GToday = QVClock::today().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+TCommandButtons TQVAppPopForm::commandButtons() const {
+    return {.Ok = button_Ok,
+            .Add = button_add,
+            .Edit = button_edit,
+            .Delete = button_delete,
+            .Save = button_save,
+            .Cancel = button_cancel,
+            .Find = button_find,
+            .Print = Button_Print,
+            .Close = button_close};
+}
+
 void TQVAppPopForm::FormShow() {
-    if (!ComposeName.isEmpty() && !ProgramName.isEmpty())
-        Rights = QVChild->GetRights(ComposeName, ProgramName, GUserId);
-    button_add->setEnabled(Rights.Add);
-    button_edit->setEnabled(Rights.Add);
-    button_delete->setEnabled(Rights.Add);
-    Button_Print->setEnabled(Rights.Print);
+    LookUpRights(QVChild, ComposeName, ProgramName, Rights);
+    EnableByRights(commandButtons(), Rights);
 
     Query->Period = GToday.left(4) + GToday.mid(5, 2);
     Query->UserName = GUserName;
@@ -179,30 +159,7 @@ void TQVAppPopForm::FormShow() {
 }
 
 bool TQVAppPopForm::FormKeyDown(QKeyEvent* event) {
-    if (event->modifiers() & ~Qt::KeypadModifier)
-        return false;
-    switch (event->key()) {
-    case Qt::Key_F3:
-        return PressButton(button_Ok);
-    case Qt::Key_F5:
-        return PressButton(button_add);
-    case Qt::Key_F6:
-        return PressButton(button_edit);
-    case Qt::Key_F7:
-        return PressButton(button_delete);
-    case Qt::Key_F8:
-        return PressButton(button_save);
-    case Qt::Key_F9:
-        return PressButton(button_cancel);
-    case Qt::Key_F10:
-        return PressButton(button_find);
-    case Qt::Key_F11:
-        return PressButton(Button_Print);
-    case Qt::Key_F12:
-        return PressButton(button_close);
-    default:
-        return false;
-    }
+    return PressCommandKey(event, commandButtons());
 }
 
 bool TQVAppPopForm::CloseQuery() {
@@ -249,11 +206,7 @@ void TQVAppPopForm::button_cancelClick() {
 }
 
 void TQVAppPopForm::button_OkClick() {
-    if (Query->IsEmpty()) {
-        ShowPrompt(QStringLiteral("必须选择一个记录"));
-        return;
-    }
-    done(mrOk);
+    ConfirmChoice(this, !Query->IsEmpty());
 }
 
 void TQVAppPopForm::button_closeClick() {

@@ -11,6 +11,7 @@ class TQVDataSource;
 class TQVNDBGrid;
 class TQVQuery;
 class TUpdateSQL;
+struct TCommandButtons;
 
 // The list pop-up: a list of its own in a grid, from which the user may pick a row (the
 // attachment lists and the pickers). The creator sets Rights, shows the window modally,
@@ -70,6 +71,8 @@ protected:
     virtual void DBGridDblClick() {}
 
 private:
+    TCommandButtons commandButtons() const;
+
     std::unique_ptr<TUpdateSQL> m_updateSQL;
     std::unique_ptr<TQVQuery> m_query;
 };

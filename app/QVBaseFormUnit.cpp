@@ -2,6 +2,7 @@
 
 #include "app/QVAppFun.h"
 #include "app/QVChildUnit.h"
+#include "app/QVFormCommands.h"
 #include "app/QVSetFormUnit.h"
 #include "framework/QVClock.h"
 #include "framework/QVDataSourceUnit.h"
@@ -22,17 +23,9 @@ TQVBaseForm::TQVBaseForm(QWidget* owner)
 }
 
 void TQVBaseForm::FormCreate() {
-    QVChild->DataBaseName = TSession::MainDatabaseName;
-    QVChild->Language = GLanguage;
-    QVChild->Color = GBrowseColor;
-    QVChild->LabelColor = GLabelColor;
-    QVChild->EditColor = GEditColor;
-    QVChild->ColorOnFocus = GColorOnFocus;
-    QVChild->SqlType = GSqlType;
-    QVChild->OnKeyDown = [this](QKeyEvent* event) { return FormKeyDown(event); };
-    QVChild->OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
-    QVChild->OnShow = [this] { FormShow(); };
-    QVChild->AttachToForm();
+    AttachChildComponent(QVChild,
+                         {[this](QKeyEvent* event) { return FormKeyDown(event); },
+                          [this](bool& canClose) { FormCloseQuery(canClose); }, [this] { FormShow(); }});
     QVSetForm->ApplyImeSettings();
     m_hook = true;
     RefreshTodayAndNow();

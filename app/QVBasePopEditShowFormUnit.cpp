@@ -1,30 +1,15 @@
 #include "app/QVBasePopEditShowFormUnit.h"
 
-#include "app/QVAppFun.h"
 #include "app/QVChildUnit.h"
+#include "app/QVFormCommands.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
-#include "framework/QVModalResult.h"
 #include "framework/QVQueryUnit.h"
-#include "platform/base/Exceptions.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton* commandButton(QWidget* panel, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, panel);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    panel->layout()->addWidget(button);
-    return button;
-}
-
-} // namespace
 
 TQVBasePopEditShowForm::TQVBasePopEditShowForm(QWidget* owner)
     : TQVBaseForm(owner) {
@@ -44,19 +29,19 @@ TQVBasePopEditShowForm::TQVBasePopEditShowForm(QWidget* owner)
     buttons->setSpacing(3);
     formLayout->addWidget(Panel2);
 
-    button1_first = commandButton(Panel2, "button1_first", QStringLiteral("首条"));
-    button1_prior = commandButton(Panel2, "button1_prior", QStringLiteral("前条"));
-    button1_next = commandButton(Panel2, "button1_next", QStringLiteral("下条"));
-    button1_last = commandButton(Panel2, "button1_last", QStringLiteral("末条"));
+    button1_first = AddCommandButton(Panel2, "button1_first", QStringLiteral("首条"));
+    button1_prior = AddCommandButton(Panel2, "button1_prior", QStringLiteral("前条"));
+    button1_next = AddCommandButton(Panel2, "button1_next", QStringLiteral("下条"));
+    button1_last = AddCommandButton(Panel2, "button1_last", QStringLiteral("末条"));
     buttons->addStretch(1);
-    Button_add = commandButton(Panel2, "Button_add", QStringLiteral("增加[F5]"));
-    button_edit = commandButton(Panel2, "button_edit", QStringLiteral("编辑[F6]"));
-    button_delete = commandButton(Panel2, "button_delete", QStringLiteral("删除[F7]"));
-    button_save = commandButton(Panel2, "button_save", QStringLiteral("保存[F8]"));
-    button_cancel = commandButton(Panel2, "button_cancel", QStringLiteral("取消[F9]"));
-    Button_Print = commandButton(Panel2, "Button_Print", QStringLiteral("打印[F11]"));
-    button_Ok = commandButton(Panel2, "button_Ok", QStringLiteral("确定[F3]"));
-    button_close = commandButton(Panel2, "button_close", QStringLiteral("关闭[F12]"));
+    Button_add = AddCommandButton(Panel2, "Button_add", QStringLiteral("增加[F5]"));
+    button_edit = AddCommandButton(Panel2, "button_edit", QStringLiteral("编辑[F6]"));
+    button_delete = AddCommandButton(Panel2, "button_delete", QStringLiteral("删除[F7]"));
+    button_save = AddCommandButton(Panel2, "button_save", QStringLiteral("保存[F8]"));
+    button_cancel = AddCommandButton(Panel2, "button_cancel", QStringLiteral("取消[F9]"));
+    Button_Print = AddCommandButton(Panel2, "Button_Print", QStringLiteral("打印[F11]"));
+    button_Ok = AddCommandButton(Panel2, "button_Ok", QStringLiteral("确定[F3]"));
+    button_close = AddCommandButton(Panel2, "button_close", QStringLiteral("关闭[F12]"));
     button_save->setEnabled(false);
     button_cancel->setEnabled(false);
     for (QPushButton* button : {button1_first, button1_prior, button1_next, button1_last})
@@ -92,42 +77,29 @@ TQVBasePopEditShowForm::TQVBasePopEditShowForm(QWidget* owner)
     connect(button1_last, &QPushButton::clicked, this, [this] { button1_lastClick(); });
 }
 
+// No find here: F10 does nothing.
+TCommandButtons TQVBasePopEditShowForm::commandButtons() const {
+    return {.Ok = button_Ok,
+            .Add = Button_add,
+            .Edit = button_edit,
+            .Delete = button_delete,
+            .Save = button_save,
+            .Cancel = button_cancel,
+            .Print = Button_Print,
+            .Close = button_close};
+}
+
 void TQVBasePopEditShowForm::FormShow() {
     TQVBaseForm::FormShow();
-    if (!ComposeName.isEmpty() && !ProgramName.isEmpty())
-        Rights = QVChild->GetRights(ComposeName, ProgramName, GUserId);
-    Button_add->setEnabled(Rights.Add);
-    button_edit->setEnabled(Rights.Add);
-    button_delete->setEnabled(Rights.Add);
-    Button_Print->setEnabled(Rights.Print);
+    LookUpRights(QVChild, ComposeName, ProgramName, Rights);
+    EnableByRights(commandButtons(), Rights);
     DS->SetDataSet(ShowDataSet);
     SetupDataSource(DS);
     DS->UpdateControls();
 }
 
 bool TQVBasePopEditShowForm::FormKeyDown(QKeyEvent* event) {
-    if (event->modifiers() & ~Qt::KeypadModifier)
-        return false;
-    switch (event->key()) {
-    case Qt::Key_F3:
-        return PressButton(button_Ok);
-    case Qt::Key_F5:
-        return PressButton(Button_add);
-    case Qt::Key_F6:
-        return PressButton(button_edit);
-    case Qt::Key_F7:
-        return PressButton(button_delete);
-    case Qt::Key_F8:
-        return PressButton(button_save);
-    case Qt::Key_F9:
-        return PressButton(button_cancel);
-    case Qt::Key_F11:
-        return PressButton(Button_Print);
-    case Qt::Key_F12:
-        return PressButton(button_close);
-    default:
-        return false;
-    }
+    return PressCommandKey(event, commandButtons());
 }
 
 void TQVBasePopEditShowForm::FormCloseQuery(bool& canClose) {
@@ -154,49 +126,29 @@ void TQVBasePopEditShowForm::changeEvent(QEvent* event) {
 }
 
 void TQVBasePopEditShowForm::Button_addClick() {
-    if (!ShowDataSet || !ShowDataSet->Active())
-        Abort();
-    RefreshTodayAndNow();
-    ShowDataSet->AddRecord();
+    AddRecordCommand(ShowDataSet);
     Adding = true;
 }
 
 void TQVBasePopEditShowForm::button_editClick() {
-    if (!ShowDataSet || !ShowDataSet->Active())
-        Abort();
-    if (ShowDataSet->IsEmpty())
-        return;
-    RefreshTodayAndNow();
-    ShowDataSet->EditRecord();
+    EditRecordCommand(ShowDataSet);
 }
 
 void TQVBasePopEditShowForm::button_deleteClick() {
-    if (!ShowDataSet || !ShowDataSet->Active())
-        Abort();
-    if (!ShowDataSet->IsEmpty())
-        ShowDataSet->DeleteRecord();
+    DeleteRecordCommand(ShowDataSet);
 }
 
 void TQVBasePopEditShowForm::button_saveClick() {
     Panel2->setFocus();
-    if (!ShowDataSet || !ShowDataSet->Active())
-        Abort();
-    if (ShowDataSet->Editing())
-        ShowDataSet->SaveRecord();
+    SaveRecordCommand(ShowDataSet);
 }
 
 void TQVBasePopEditShowForm::button_cancelClick() {
-    if (!ShowDataSet || !ShowDataSet->Active())
-        Abort();
-    ShowDataSet->CancelRecord();
+    CancelRecordCommand(ShowDataSet);
 }
 
 void TQVBasePopEditShowForm::button_OkClick() {
-    if (!ShowDataSet || ShowDataSet->IsEmpty()) {
-        ShowPrompt(QStringLiteral("必须选择一个记录"));
-        return;
-    }
-    done(mrOk);
+    ConfirmChoice(this, ShowDataSet && !ShowDataSet->IsEmpty());
 }
 
 void TQVBasePopEditShowForm::button_closeClick() {
@@ -209,19 +161,13 @@ void TQVBasePopEditShowForm::button1_firstClick() {
 }
 
 void TQVBasePopEditShowForm::button1_priorClick() {
-    if (!ShowDataSet || ShowDataSet->IsEmpty())
-        return;
-    ShowDataSet->Prior();
-    if (ShowDataSet->Bof())
-        ShowPrompt(QStringLiteral("已到第一个纪录"));
+    if (ShowDataSet && !ShowDataSet->IsEmpty())
+        StepPrior(ShowDataSet);
 }
 
 void TQVBasePopEditShowForm::button1_nextClick() {
-    if (!ShowDataSet || ShowDataSet->IsEmpty())
-        return;
-    ShowDataSet->Next();
-    if (ShowDataSet->Eof())
-        ShowPrompt(QStringLiteral("已到最后一个纪录"));
+    if (ShowDataSet && !ShowDataSet->IsEmpty())
+        StepNext(ShowDataSet);
 }
 
 void TQVBasePopEditShowForm::button1_lastClick() {

@@ -5,6 +5,7 @@
 class QPushButton;
 class TQVDataSource;
 class TQVQuery;
+struct TCommandButtons;
 
 // The single-record pop-up editor: shows, walks and edits the current record of a dataset
 // that belongs to its creator. The creator sets ShowDataSet and Rights, shows the window
@@ -57,4 +58,7 @@ protected:
     virtual void button1_priorClick();
     virtual void button1_nextClick();
     virtual void button1_lastClick();
+
+private:
+    TCommandButtons commandButtons() const;
 };

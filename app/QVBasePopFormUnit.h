@@ -8,6 +8,7 @@ class QPushButton;
 class TQVDataSource;
 class TQVQuery;
 class TUpdateSQL;
+struct TCommandButtons;
 
 // The pop-up window that edits a query of its own (the note windows). Shown modally by its
 // creator, it only hides when closed. A descendant that registers datasets of its own with
@@ -52,6 +53,8 @@ protected:
     virtual void button_closeClick();
 
 private:
+    TCommandButtons commandButtons() const;
+
     std::unique_ptr<TUpdateSQL> m_updateSQL;
     std::unique_ptr<TQVQuery> m_query;
 };

@@ -1,11 +1,10 @@
 #include "app/QVDFormUnit.h"
 
-#include "app/QVAppFun.h"
 #include "app/QVChildUnit.h"
+#include "app/QVFormCommands.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVQueryUnit.h"
-#include "platform/base/Exceptions.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TUpdateSQL.h"
 
@@ -14,10 +13,12 @@
 
 namespace {
 
-// A button of a query that is not open cancels silently.
-void requireActive(const TQVQuery* query) {
-    if (!query->Active())
-        Abort();
+// The moves say so when there is no record to move to.
+bool hasRecords(const TDataSet* dataSet) {
+    if (!dataSet->IsEmpty())
+        return true;
+    ShowPrompt(QStringLiteral("没有数据记录"));
+    return false;
 }
 
 } // namespace
@@ -32,17 +33,8 @@ TQVDForm::TQVDForm(QWidget* owner)
 
     UpdateSQL1 = m_updateSQL.get();
     Query = m_query.get();
-    Query->Name = QStringLiteral("Query");
-    Query->SetCachedUpdates(true);
     Query->SetSQLText(QStringLiteral("SELECT  *  FROM  "));
-    Query->UpdateObject = UpdateSQL1;
-    QVChild->AddDataSet(Query);
-
-    DS = new TQVDataSource(this);
-    DS->setObjectName(QStringLiteral("DS"));
-    DS->SetDataSet(Query);
-    DS->AutoEdit = false;
-    DS->ActiveColor = true;
+    DS = AttachOwnQuery(this, QVChild, Query, UpdateSQL1);
     DS->ButtonAdd = button_add;
     DS->ButtonEdit = button_edit;
     DS->ButtonDelete = button_delete;
@@ -55,7 +47,6 @@ TQVDForm::TQVDForm(QWidget* owner)
     DS->ButtonPrior = button_Prior;
     DS->ButtonNext = button_next;
     DS->ButtonLast = button_Last;
-    Query->QVDS = DS;
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -92,13 +83,8 @@ void TQVDForm::FormCreate() {
 
 void TQVDForm::FormShow() {
     TQVAppForm::FormShow();
-    if (!ProgramName.isEmpty() && !ComposeName.isEmpty()) {
-        Rights = QVChild->GetRights(ComposeName, ProgramName, GUserId);
-        button_add->setEnabled(Rights.Add);
-        button_edit->setEnabled(Rights.Add);
-        button_delete->setEnabled(Rights.Add);
-        button_print->setEnabled(Rights.Print);
-        button_check->setEnabled(Rights.Verify);
+    if (LookUpRights(QVChild, ComposeName, ProgramName, Rights)) {
+        EnableByRights(CommandButtons(), Rights);
     } else {
         Rights.Add = true;
         button_add->setEnabled(true);
@@ -111,41 +97,31 @@ void TQVDForm::FormShow() {
 }
 
 void TQVDForm::button_addClick() {
-    requireActive(CurrentQuery);
-    RefreshTodayAndNow();
-    CurrentQuery->AddRecord();
+    AddRecordCommand(CurrentQuery);
     Adding = true;
     Editing = false;
     Checking = false;
 }
 
 void TQVDForm::button_editClick() {
-    requireActive(CurrentQuery);
-    if (CurrentQuery->IsEmpty())
+    if (!EditRecordCommand(CurrentQuery))
         return;
-    RefreshTodayAndNow();
-    CurrentQuery->EditRecord();
     Adding = false;
     Editing = true;
     Checking = false;
 }
 
 void TQVDForm::button_deleteClick() {
-    requireActive(CurrentQuery);
-    if (!CurrentQuery->IsEmpty())
-        CurrentQuery->DeleteRecord();
+    DeleteRecordCommand(CurrentQuery);
 }
 
 void TQVDForm::button_saveClick() {
     TQVAppForm::button_saveClick();
-    requireActive(CurrentQuery);
-    if (CurrentQuery->Editing())
-        CurrentQuery->SaveRecord();
+    SaveRecordCommand(CurrentQuery);
 }
 
 void TQVDForm::button_cancelClick() {
-    requireActive(CurrentQuery);
-    CurrentQuery->CancelRecord();
+    CancelRecordCommand(CurrentQuery);
 }
 
 void TQVDForm::button_checkClick() {
@@ -157,37 +133,21 @@ void TQVDForm::button_checkClick() {
 }
 
 void TQVDForm::button_FirstClick() {
-    if (CurrentDataSet->IsEmpty()) {
-        ShowPrompt(QStringLiteral("没有数据记录"));
-        return;
-    }
-    CurrentDataSet->First();
+    if (hasRecords(CurrentDataSet))
+        CurrentDataSet->First();
 }
 
 void TQVDForm::button_LastClick() {
-    if (CurrentDataSet->IsEmpty()) {
-        ShowPrompt(QStringLiteral("没有数据记录"));
-        return;
-    }
-    CurrentDataSet->Last();
+    if (hasRecords(CurrentDataSet))
+        CurrentDataSet->Last();
 }
 
 void TQVDForm::Button_PriorClick() {
-    if (CurrentDataSet->IsEmpty()) {
-        ShowPrompt(QStringLiteral("没有数据记录"));
-        return;
-    }
-    CurrentDataSet->Prior();
-    if (CurrentDataSet->Bof())
-        ShowPrompt(QStringLiteral("已到第一个纪录"));
+    if (hasRecords(CurrentDataSet))
+        StepPrior(CurrentDataSet);
 }
 
 void TQVDForm::Button_NextClick() {
-    if (CurrentDataSet->IsEmpty()) {
-        ShowPrompt(QStringLiteral("没有数据记录"));
-        return;
-    }
-    CurrentDataSet->Next();
-    if (CurrentDataSet->Eof())
-        ShowPrompt(QStringLiteral("已到最后一个纪录"));
+    if (hasRecords(CurrentDataSet))
+        StepNext(CurrentDataSet);
 }

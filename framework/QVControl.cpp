@@ -1,5 +1,6 @@
 #include "framework/QVControl.h"
 
+#include "framework/QVIme.h"
 #include "platform/data/TFieldDataLink.h"
 #include "platform/db/TDataSet.h"
 
@@ -103,6 +104,36 @@ void TQVControl::enterFocusColor() {
 void TQVControl::exitFocusColor() {
     if (FocusColorChange)
         SetColor(NormalColor);
+}
+
+void TQVControl::finishEntry(const QString& imeName) {
+    enterFocusColor();
+    ImeName = imeName;
+    ImeEnter(ImeName);
+    if (OnEnter)
+        OnEnter();
+}
+
+void TQVControl::finishExit(bool recordIme) {
+    exitFocusColor();
+    ImeExit(ImeName, recordIme);
+    if (OnExit)
+        OnExit();
+}
+
+std::exception_ptr TQVControl::writeOnExit(const std::function<void()>& write,
+                                           const std::function<void()>& widgetExit,
+                                           std::function<void()> reselect) {
+    std::exception_ptr failure;
+    try {
+        write();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    widgetExit();
+    if (failure)
+        refocusAfterFailedExit(std::move(reselect));
+    return failure;
 }
 
 TQVControl* AsQVControl(QWidget* widget) {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <exception>
 #include <functional>
 
 class QColor;
@@ -90,6 +91,19 @@ protected:
     // Focus colour steps of the entry and the exit.
     void enterFocusColor();
     void exitFocusColor();
+
+    // The last steps of an entry: the focus colour, the named input method switched on (it
+    // becomes the control's), the window's handler.
+    void finishEntry(const QString& imeName);
+    // The last steps of an exit: the normal colour back, the input method off (the one in use
+    // is remembered when recordIme is set), the window's handler.
+    void finishExit(bool recordIme);
+    // The exit of a control that writes its value: write runs first, the widget's own focus-out
+    // handling (widgetExit) runs whatever it did. A failed write takes the focus back, with
+    // reselect run once it is there, and comes back for the control to report; null when the
+    // write went through.
+    std::exception_ptr writeOnExit(const std::function<void()>& write,
+                                   const std::function<void()>& widgetExit, std::function<void()> reselect);
 
     // How a colour reaches the widget; the base paints the text background.
     virtual void applyColor(const QColor& color);

@@ -7,36 +7,28 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-TQVEditBinding::TQVEditBinding(TQVCustomEdit* edit)
-    : m_edit(edit) {
-    Link.OnDataChange = [this] { dataChange(); };
-    Link.OnEditingChange = [this] { m_edit->RefreshTextReadOnly(); };
-    Link.OnUpdateData = [this] { updateData(); };
-    QObject::connect(m_edit, &QLineEdit::textEdited, m_edit, [this] { Link.SetModified(); });
+TQVEditBinding::TQVEditBinding(TQVCustomEdit* edit, TFieldDataLink& link)
+    : m_edit(edit)
+    , m_link(link) {
+    m_link.OnDataChange = [this] { dataChange(); };
+    m_link.OnEditingChange = [this] { m_edit->RefreshTextReadOnly(); };
+    m_link.OnUpdateData = [this] { updateData(); };
+    QObject::connect(m_edit, &QLineEdit::textEdited, m_edit, [this] { m_link.SetModified(); });
 }
 
-void TQVEditBinding::SetDataSource(TDataSource* source) {
-    Link.SetDataSource(source);
-}
-
-void TQVEditBinding::SetDataField(const QString& name) {
-    resetMaxLength();
-    Link.SetFieldName(name);
-}
-
-void TQVEditBinding::resetMaxLength() {
-    const TField* field = Link.Field();
+void TQVEditBinding::ResetMaxLength() {
+    const TField* field = m_link.Field();
     if (m_edit->MaxLength() > 0 && field && field->DataType() == TFieldType::ftString &&
         field->Size() == m_edit->MaxLength())
         m_edit->SetMaxLength(0);
 }
 
 bool TQVEditBinding::TextReadOnly() const {
-    return !Link.Editing() || !Link.CanModify();
+    return !m_link.Editing() || !m_link.CanModify();
 }
 
 int TQVEditBinding::KeyPressStep(int ch) {
-    if (ch >= 32 && !QVEditKeys::FieldAcceptsChar(Link.Field(), ch)) {
+    if (ch >= 32 && !QVEditKeys::FieldAcceptsChar(m_link.Field(), ch)) {
         QApplication::beep();
         return 0;
     }
@@ -44,15 +36,15 @@ int TQVEditBinding::KeyPressStep(int ch) {
     case 8:
     case 22: // Ctrl+V
     case 24: // Ctrl+X
-        Link.Edit();
+        m_link.Edit();
         break;
     case 27:
-        Link.Reset();
+        m_link.Reset();
         m_edit->selectAll();
         return 0;
     default:
         if (ch >= 32)
-            Link.Edit();
+            m_link.Edit();
         break;
     }
     return ch;
@@ -61,18 +53,18 @@ int TQVEditBinding::KeyPressStep(int ch) {
 void TQVEditBinding::KeyDownStep(const QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete ||
         (event->key() == Qt::Key_Insert && (event->modifiers() & Qt::ShiftModifier)))
-        Link.Edit();
+        m_link.Edit();
 }
 
 void TQVEditBinding::SetFocused(bool focused) {
     if (focused == m_focused)
         return;
     m_focused = focused;
-    Link.Reset();
+    m_link.Reset();
 }
 
 void TQVEditBinding::dataChange() {
-    const TField* field = Link.Field();
+    const TField* field = m_link.Field();
     if (!field) {
         m_edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_edit->setText(QString());
@@ -85,5 +77,5 @@ void TQVEditBinding::dataChange() {
 }
 
 void TQVEditBinding::updateData() {
-    Link.Field()->SetAsString(m_edit->text());
+    m_link.Field()->SetAsString(m_edit->text());
 }

@@ -3,7 +3,6 @@
 #include "platform/data/TFieldDataLink.h"
 
 class QKeyEvent;
-class TDataSource;
 class TQVCustomEdit;
 
 // The field binding of the data-aware text boxes (data edit and both families of data combo
@@ -11,14 +10,12 @@ class TQVCustomEdit;
 // a string field's size becomes the length limit, and the text is written back on request.
 class TQVEditBinding {
 public:
-    explicit TQVEditBinding(TQVCustomEdit* edit);
+    // The link is the text box's own; it outlives the binding.
+    TQVEditBinding(TQVCustomEdit* edit, TFieldDataLink& link);
 
-    TFieldDataLink Link;
-
-    void SetDataSource(TDataSource* source);
     // Clears a length limit that came from the field named so far, so that the next field's
-    // size applies.
-    void SetDataField(const QString& name);
+    // size applies; runs before the text box names another field.
+    void ResetMaxLength();
     bool TextReadOnly() const;
     // The data part of the key-press step: a character the field cannot hold is dropped with
     // a beep; typing asks the data source for an edit; Esc shows the field's value again.
@@ -29,10 +26,10 @@ public:
     void SetFocused(bool focused);
 
 private:
-    void resetMaxLength();
     void dataChange();
     void updateData();
 
     TQVCustomEdit* m_edit;
+    TFieldDataLink& m_link;
     bool m_focused = false;
 };

@@ -2,8 +2,6 @@
 
 #include "framework/QVEditKeys.h"
 #include "framework/QVGbkLimit.h"
-#include "framework/QVIme.h"
-#include "platform/data/TDataSource.h"
 #include "platform/db/TField.h"
 
 #include <QApplication>
@@ -35,21 +33,65 @@ QKeyEvent charEvent(const QKeyEvent* original, int ch) {
     return QKeyEvent(QEvent::KeyPress, key, mods & ~Qt::ControlModifier, QString(QChar(ch)));
 }
 
-// Feeds the characters an input method commits through the key-press path, so that the
-// filters and the window's key handler see them as they see typed ones.
-template <typename Widget> bool commitAsKeys(Widget* widget, QInputMethodEvent* event) {
-    if (event->commitString().isEmpty() || event->replacementLength() != 0)
-        return false;
+// Feeds the characters an input method commits through the key-press path (sendKey), so that
+// the filters and the window's key handler see them as they see typed ones; the rest of the
+// event, and any event that replaces text, goes to the widget's own handling (widgetIme).
+template <typename SendKey, typename WidgetIme>
+void commitAsKeys(QInputMethodEvent* event, SendKey sendKey, WidgetIme widgetIme) {
+    if (event->commitString().isEmpty() || event->replacementLength() != 0) {
+        widgetIme(event);
+        return;
+    }
     for (const QChar c : event->commitString()) {
         QKeyEvent key = charEvent(nullptr, c.unicode());
-        widget->sendKey(&key);
+        sendKey(&key);
     }
     if (!event->preeditString().isEmpty()) {
         QInputMethodEvent rest(event->preeditString(), event->attributes());
-        widget->sendPreedit(&rest);
+        widgetIme(&rest);
     }
     event->accept();
-    return true;
+}
+
+// The number and date kinds: no input method, and the input method in use is not remembered.
+bool isNumberKind(TEditTypes type) {
+    return type == etInteger || type == etFloat || type == etDate;
+}
+
+// Entering a float box without a limit gives it 16 characters; a date box always takes 10.
+template <typename Control> void applyEntryLength(Control* control) {
+    if (control->EditType == etFloat && control->MaxLength() == 0)
+        control->SetMaxLength(16);
+    if (control->EditType == etDate)
+        control->SetMaxLength(10);
+}
+
+// The input kind's filter over the typed character; a filter that changes the length limit
+// (a float's decimals) passes it on to the control.
+template <typename Control> int filterTypedKey(Control* control, const QLineEdit* edit, int ch) {
+    int maxLength = control->MaxLength();
+    const int out = QVEditKeys::FilterEditKey(control->EditType, ch, edit->text(), edit->selectionStart(),
+                                              int(edit->selectedText().size()), maxLength);
+    if (maxLength != control->MaxLength())
+        control->SetMaxLength(maxLength);
+    return out;
+}
+
+// Hands a key on to the widget's own handling (widgetKey) after the key-press step turned the
+// typed character ch into out: swallowed (Esc still belongs to the window, its cancel button),
+// passed as it is, or replaced by a key press of the new character.
+template <typename WidgetKey> void handOnKey(QKeyEvent* event, int ch, int out, WidgetKey widgetKey) {
+    if (out == 0) {
+        event->setAccepted(ch != 27);
+        return;
+    }
+    if (out == ch) {
+        widgetKey(event);
+        return;
+    }
+    QKeyEvent replaced = charEvent(event, out);
+    widgetKey(&replaced);
+    event->setAccepted(replaced.isAccepted());
 }
 
 void setComboBackground(QComboBox* combo, const QColor& color) {
@@ -95,7 +137,12 @@ void TQVCustomEdit::SetReadOnly(bool readOnly) {
 }
 
 bool TQVCustomEdit::NumberKind() const {
-    return m_hasEditType && (EditType == etInteger || EditType == etFloat || EditType == etDate);
+    return m_hasEditType && isNumberKind(EditType);
+}
+
+void TQVCustomEdit::SetDirectInput(bool directInput) {
+    m_directInput = directInput;
+    RefreshTextReadOnly();
 }
 
 void TQVCustomEdit::RefreshTextReadOnly() {
@@ -105,14 +152,7 @@ void TQVCustomEdit::RefreshTextReadOnly() {
 }
 
 int TQVCustomEdit::FilterKey(int ch) {
-    if (!m_hasEditType)
-        return ch;
-    int maxLength = m_maxLength;
-    const int out = QVEditKeys::FilterEditKey(EditType, ch, text(), selectionStart(),
-                                              int(selectedText().size()), maxLength);
-    if (maxLength != m_maxLength)
-        SetMaxLength(maxLength);
-    return out;
+    return m_hasEditType ? filterTypedKey(this, this, ch) : ch;
 }
 
 int TQVCustomEdit::KeyPressStep(int ch) {
@@ -126,30 +166,20 @@ int TQVCustomEdit::KeyPressStep(int ch) {
 }
 
 void TQVCustomEdit::EntryStep() {
-    if (m_hasEditType) {
-        if (EditType == etFloat && m_maxLength == 0)
-            SetMaxLength(16);
-        if (EditType == etDate)
-            SetMaxLength(10);
-    }
-    enterFocusColor();
+    if (m_hasEditType)
+        applyEntryLength(this);
+    setAttribute(Qt::WA_InputMethodEnabled, !isReadOnly() && !NumberKind());
     switch (m_imeUse) {
     case TImeUse::ByKind:
-        ImeName = NumberKind() ? QString() : GImeName;
+        finishEntry(NumberKind() ? QString() : GImeName);
         break;
     case TImeUse::Always:
-        ImeName = GImeName;
+        finishEntry(GImeName);
         break;
     case TImeUse::Untouched:
+        finishEntry(ImeName);
         break;
     }
-    setAttribute(Qt::WA_InputMethodEnabled, !isReadOnly() && !NumberKind());
-    ImeEnter(ImeName);
-}
-
-void TQVCustomEdit::ExitStep() {
-    exitFocusColor();
-    ImeExit(ImeName, m_imeUse != TImeUse::Untouched && !NumberKind());
 }
 
 void TQVCustomEdit::PlaceRightBox(QWidget* box, int width) {
@@ -167,11 +197,8 @@ void TQVCustomEdit::focusInEvent(QFocusEvent* event) {
     if (entry)
         BeforeEntry();
     QLineEdit::focusInEvent(event);
-    if (entry) {
+    if (entry)
         EntryStep();
-        if (OnEnter)
-            OnEnter();
-    }
 }
 
 void TQVCustomEdit::focusOutEvent(QFocusEvent* event) {
@@ -179,24 +206,16 @@ void TQVCustomEdit::focusOutEvent(QFocusEvent* event) {
         QLineEdit::focusOutEvent(event);
         return;
     }
-    std::exception_ptr failure;
-    try {
-        ExitWrite();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    QLineEdit::focusOutEvent(event);
+    // A text that cannot be written stays, selected, for the user to correct or to undo with Esc.
+    const std::exception_ptr failure = writeOnExit(
+        [this] { ExitWrite(); }, [this, event] { QLineEdit::focusOutEvent(event); }, [this] { selectAll(); });
     if (failure) {
-        // The text stays, selected, for the user to correct or to undo with Esc.
-        refocusAfterFailedExit([this] { selectAll(); });
         if (ReportExitFailure())
             std::rethrow_exception(failure);
         return;
     }
     AfterExit();
-    ExitStep();
-    if (OnExit)
-        OnExit();
+    finishExit(m_imeUse != TImeUse::Untouched && !NumberKind());
 }
 
 void TQVCustomEdit::keyPressEvent(QKeyEvent* event) {
@@ -207,29 +226,13 @@ void TQVCustomEdit::keyPressEvent(QKeyEvent* event) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    const int out = KeyPressStep(ch);
-    if (out == 0) {
-        // Esc still belongs to the window (its cancel button); other swallowed keys do not.
-        event->setAccepted(ch != 27);
-        return;
-    }
-    if (out == ch) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    QKeyEvent replaced = charEvent(event, out);
-    QLineEdit::keyPressEvent(&replaced);
-    event->setAccepted(replaced.isAccepted());
+    handOnKey(event, ch, KeyPressStep(ch), [this](QKeyEvent* key) { QLineEdit::keyPressEvent(key); });
 }
 
 void TQVCustomEdit::inputMethodEvent(QInputMethodEvent* event) {
-    struct Path {
-        TQVCustomEdit* self;
-        void sendKey(QKeyEvent* key) { self->keyPressEvent(key); }
-        void sendPreedit(QInputMethodEvent* rest) { self->QLineEdit::inputMethodEvent(rest); }
-    } path{this};
-    if (!commitAsKeys(&path, event))
-        QLineEdit::inputMethodEvent(event);
+    commitAsKeys(
+        event, [this](QKeyEvent* key) { keyPressEvent(key); },
+        [this](QInputMethodEvent* rest) { QLineEdit::inputMethodEvent(rest); });
 }
 
 // ==========================================================================================
@@ -239,20 +242,7 @@ TQVEdit::TQVEdit(QWidget* parent)
     : TQVCustomEdit(parent, TQVControlKind::ckEdit, TImeUse::ByKind, true) {}
 
 TQVDBEdit::TQVDBEdit(QWidget* parent)
-    : TQVCustomEdit(parent, TQVControlKind::ckDBEdit, TImeUse::ByKind, true)
-    , m_binding(this) {
-    RefreshTextReadOnly();
-}
-
-int TQVDBEdit::KeyPressStep(int ch) {
-    const int out = TQVCustomEdit::KeyPressStep(ch);
-    return out == 0 ? 0 : m_binding.KeyPressStep(out);
-}
-
-bool TQVDBEdit::KeyDownStep(QKeyEvent* event) {
-    m_binding.KeyDownStep(event);
-    return false;
-}
+    : TQVBoundEdit(parent, TQVControlKind::ckDBEdit, TImeUse::ByKind, true) {}
 
 TQVMEdit::TQVMEdit(QWidget* parent)
     : TQVCustomEdit(parent, TQVControlKind::ckMEdit, TImeUse::Always, false) {}
@@ -286,7 +276,7 @@ void TQVCustomComboBox::SetReadOnly(bool readOnly) {
 
 void TQVCustomComboBox::RefreshTextReadOnly() {
     applyLimit();
-    const bool numberKind = EditType == etInteger || EditType == etFloat || EditType == etDate;
+    const bool numberKind = isNumberKind(EditType);
     if (lineEdit()) {
         lineEdit()->setReadOnly(TextReadOnly());
         lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, !TextReadOnly() && !numberKind);
@@ -318,17 +308,9 @@ void TQVCustomComboBox::focusInEvent(QFocusEvent* event) {
     QComboBox::focusInEvent(event);
     if (!entry)
         return;
-    if (EditType == etFloat && m_maxLength == 0)
-        SetMaxLength(16);
-    if (EditType == etDate)
-        SetMaxLength(10);
-    enterFocusColor();
-    const bool numberKind = EditType == etInteger || EditType == etFloat || EditType == etDate;
-    ImeName = numberKind ? QString() : GImeName;
+    applyEntryLength(this);
     RefreshTextReadOnly();
-    ImeEnter(ImeName);
-    if (OnEnter)
-        OnEnter();
+    finishEntry(isNumberKind(EditType) ? QString() : GImeName);
 }
 
 void TQVCustomComboBox::focusOutEvent(QFocusEvent* event) {
@@ -336,25 +318,15 @@ void TQVCustomComboBox::focusOutEvent(QFocusEvent* event) {
         QComboBox::focusOutEvent(event);
         return;
     }
-    std::exception_ptr failure;
-    try {
-        ExitWrite();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    QComboBox::focusOutEvent(event);
-    if (failure) {
-        refocusAfterFailedExit([this] {
-            if (lineEdit())
-                lineEdit()->selectAll();
-        });
+    const std::exception_ptr failure =
+        writeOnExit([this] { ExitWrite(); }, [this, event] { QComboBox::focusOutEvent(event); },
+                    [this] {
+                        if (lineEdit())
+                            lineEdit()->selectAll();
+                    });
+    if (failure)
         std::rethrow_exception(failure);
-    }
-    exitFocusColor();
-    const bool numberKind = EditType == etInteger || EditType == etFloat || EditType == etDate;
-    ImeExit(ImeName, !numberKind);
-    if (OnExit)
-        OnExit();
+    finishExit(!isNumberKind(EditType));
 }
 
 void TQVCustomComboBox::keyPressEvent(QKeyEvent* event) {
@@ -384,34 +356,16 @@ void TQVCustomComboBox::keyPressEvent(QKeyEvent* event) {
         QComboBox::keyPressEvent(event);
         return;
     }
-    int maxLength = m_maxLength;
-    const int out = QVEditKeys::FilterEditKey(EditType, ch, lineEdit()->text(), lineEdit()->selectionStart(),
-                                              int(lineEdit()->selectedText().size()), maxLength);
-    if (maxLength != m_maxLength)
-        SetMaxLength(maxLength);
-    if (out == 0) {
-        event->setAccepted(ch != 27);
-        return;
-    }
+    const int out = filterTypedKey(this, lineEdit(), ch);
     if (out >= 32 || out == 8 || out == 22 || out == 24)
         MayChange();
-    if (out == ch) {
-        QComboBox::keyPressEvent(event);
-        return;
-    }
-    QKeyEvent replaced = charEvent(event, out);
-    QComboBox::keyPressEvent(&replaced);
-    event->setAccepted(replaced.isAccepted());
+    handOnKey(event, ch, out, [this](QKeyEvent* key) { QComboBox::keyPressEvent(key); });
 }
 
 void TQVCustomComboBox::inputMethodEvent(QInputMethodEvent* event) {
-    struct Path {
-        TQVCustomComboBox* self;
-        void sendKey(QKeyEvent* key) { self->keyPressEvent(key); }
-        void sendPreedit(QInputMethodEvent* rest) { self->QComboBox::inputMethodEvent(rest); }
-    } path{this};
-    if (!commitAsKeys(&path, event))
-        QComboBox::inputMethodEvent(event);
+    commitAsKeys(
+        event, [this](QKeyEvent* key) { keyPressEvent(key); },
+        [this](QInputMethodEvent* rest) { QComboBox::inputMethodEvent(rest); });
 }
 
 void TQVCustomComboBox::wheelEvent(QWheelEvent* event) {
@@ -423,7 +377,7 @@ TQVComboBox::TQVComboBox(QWidget* parent)
     : TQVCustomComboBox(parent, TQVControlKind::ckComboBox) {}
 
 TQVDBComboBox::TQVDBComboBox(QWidget* parent)
-    : TQVCustomComboBox(parent, TQVControlKind::ckDBComboBox) {
+    : TQVFieldControl(parent, TQVControlKind::ckDBComboBox) {
     m_link.OnDataChange = [this] { dataChange(); };
     m_link.OnEditingChange = [this] { RefreshTextReadOnly(); };
     m_link.OnUpdateData = [this] { m_link.Field()->SetAsString(currentText()); };
@@ -476,79 +430,25 @@ void TQVCustomListBox::focusInEvent(QFocusEvent* event) {
 }
 
 void TQVCustomListBox::focusOutEvent(QFocusEvent* event) {
-    if (!isExit(event)) {
-        QListWidget::focusOutEvent(event);
-        return;
-    }
+    const bool exit = isExit(event);
     QListWidget::focusOutEvent(event);
-    exitFocusColor();
-    ImeExit(ImeName, true);
-    if (OnExit)
-        OnExit();
+    if (exit)
+        finishExit(true);
 }
 
 TQVListBox::TQVListBox(QWidget* parent)
     : TQVCustomListBox(parent, TQVControlKind::ckListBox) {}
 
-QList<QPair<QVariant, QString>> TLookupSource::Items() const {
-    QList<QPair<QVariant, QString>> items;
-    TDataSet* dataSet = ListSource ? ListSource->DataSet() : nullptr;
-    if (!dataSet || ListSource->State() == TDataSetState::dsInactive)
-        return items;
-    const TField* key = dataSet->FindField(KeyField);
-    const TField* list = dataSet->FindField(ListField.isEmpty() ? KeyField : ListField);
-    if (!key || !list)
-        return items;
-    for (int row = 0; row < dataSet->RecordCount(); ++row)
-        items.append({dataSet->RowValue(row, key), dataSet->RowText(row, list)});
-    return items;
-}
-
 TQVDBLookupListBox::TQVDBLookupListBox(QWidget* parent)
-    : TQVCustomListBox(parent, TQVControlKind::ckDBLookupListBox) {
-    m_link.OnDataChange = [this] { dataChange(); };
-    connect(this, &QListWidget::currentRowChanged, this, [this](int row) { picked(row); });
-}
-
-void TQVDBLookupListBox::SetLookup(const TLookupSource& lookup) {
-    disconnect(m_listConnection);
-    m_lookup = lookup;
-    if (m_lookup.ListSource)
-        m_listConnection = connect(m_lookup.ListSource, &TDataSource::dataChanged, this, [this] { fill(); });
-    fill();
-}
-
-void TQVDBLookupListBox::fill() {
-    m_loading = true;
-    clear();
-    m_keys.clear();
-    for (const auto& item : m_lookup.Items()) {
-        m_keys.append(item.first);
-        addItem(item.second);
-    }
-    m_loading = false;
-    dataChange();
-}
-
-void TQVDBLookupListBox::dataChange() {
-    m_loading = true;
-    const TField* field = m_link.Field();
-    setCurrentRow(field ? int(m_keys.indexOf(field->Value())) : -1);
-    m_loading = false;
-}
-
-void TQVDBLookupListBox::picked(int row) {
-    if (m_loading || row < 0 || row >= m_keys.size())
-        return;
-    if (!m_link.Edit() || !m_link.CanModify()) {
-        dataChange();
-        return;
-    }
-    m_link.Field()->SetValue(m_keys.at(row));
+    : TQVFieldControl(parent, TQVControlKind::ckDBLookupListBox)
+    , m_binding(this, m_link,
+                {[this] { clear(); }, [this](const QString& text) { addItem(text); },
+                 [this](int row) { setCurrentRow(row); }}) {
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) { m_binding.Picked(row); });
 }
 
 void TQVDBLookupListBox::mousePressEvent(QMouseEvent* event) {
-    if (locked()) {
+    if (m_binding.Locked()) {
         setFocus(Qt::MouseFocusReason);
         return;
     }
@@ -556,19 +456,17 @@ void TQVDBLookupListBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void TQVDBLookupListBox::mouseMoveEvent(QMouseEvent* event) {
-    if (!locked())
+    if (!m_binding.Locked())
         TQVCustomListBox::mouseMoveEvent(event);
 }
 
 void TQVDBLookupListBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (!locked())
+    if (!m_binding.Locked())
         TQVCustomListBox::mouseDoubleClickEvent(event);
 }
 
 void TQVDBLookupListBox::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (locked() && key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Return &&
-        key != Qt::Key_Enter && key != Qt::Key_Escape)
+    if (m_binding.Locked() && !TQVLookupBinding::PassesLock(event->key()))
         return;
     TQVCustomListBox::keyPressEvent(event);
 }
@@ -577,51 +475,15 @@ void TQVDBLookupListBox::keyPressEvent(QKeyEvent* event) {
 // TQVDBLookupComboBox
 
 TQVDBLookupComboBox::TQVDBLookupComboBox(QWidget* parent)
-    : QComboBox(parent)
-    , TQVControl(this, TQVControlKind::ckDBLookupComboBox) {
-    m_link.OnDataChange = [this] { dataChange(); };
-    connect(this, &QComboBox::activated, this, [this](int index) { picked(index); });
-}
-
-void TQVDBLookupComboBox::SetLookup(const TLookupSource& lookup) {
-    disconnect(m_listConnection);
-    m_lookup = lookup;
-    if (m_lookup.ListSource)
-        m_listConnection = connect(m_lookup.ListSource, &TDataSource::dataChanged, this, [this] { fill(); });
-    fill();
-}
-
-void TQVDBLookupComboBox::fill() {
-    m_loading = true;
-    clear();
-    m_keys.clear();
-    for (const auto& item : m_lookup.Items()) {
-        m_keys.append(item.first);
-        addItem(item.second);
-    }
-    m_loading = false;
-    dataChange();
-}
-
-void TQVDBLookupComboBox::dataChange() {
-    m_loading = true;
-    const TField* field = m_link.Field();
-    setCurrentIndex(field ? int(m_keys.indexOf(field->Value())) : -1);
-    m_loading = false;
-}
-
-void TQVDBLookupComboBox::picked(int index) {
-    if (m_loading || index < 0 || index >= m_keys.size())
-        return;
-    if (!m_link.Edit() || !m_link.CanModify()) {
-        dataChange();
-        return;
-    }
-    m_link.Field()->SetValue(m_keys.at(index));
+    : TQVFieldControl(parent, TQVControlKind::ckDBLookupComboBox)
+    , m_binding(this, m_link,
+                {[this] { clear(); }, [this](const QString& text) { addItem(text); },
+                 [this](int index) { setCurrentIndex(index); }}) {
+    connect(this, &QComboBox::activated, this, [this](int index) { m_binding.Picked(index); });
 }
 
 void TQVDBLookupComboBox::showPopup() {
-    if (!locked())
+    if (!m_binding.Locked())
         QComboBox::showPopup();
 }
 
@@ -638,31 +500,19 @@ void TQVDBLookupComboBox::paintEvent(QPaintEvent*) {
 void TQVDBLookupComboBox::focusInEvent(QFocusEvent* event) {
     const bool entry = isEntry(event);
     QComboBox::focusInEvent(event);
-    if (!entry)
-        return;
-    enterFocusColor();
-    ImeName = GImeName;
-    ImeEnter(ImeName);
-    if (OnEnter)
-        OnEnter();
+    if (entry)
+        finishEntry(GImeName);
 }
 
 void TQVDBLookupComboBox::focusOutEvent(QFocusEvent* event) {
-    if (!isExit(event)) {
-        QComboBox::focusOutEvent(event);
-        return;
-    }
+    const bool exit = isExit(event);
     QComboBox::focusOutEvent(event);
-    exitFocusColor();
-    ImeExit(ImeName, true);
-    if (OnExit)
-        OnExit();
+    if (exit)
+        finishExit(true);
 }
 
 void TQVDBLookupComboBox::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (locked() && key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Return &&
-        key != Qt::Key_Enter && key != Qt::Key_Escape) {
+    if (m_binding.Locked() && !TQVLookupBinding::PassesLock(event->key())) {
         event->accept();
         return;
     }
@@ -670,7 +520,7 @@ void TQVDBLookupComboBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TQVDBLookupComboBox::wheelEvent(QWheelEvent* event) {
-    if (!locked())
+    if (!m_binding.Locked())
         QComboBox::wheelEvent(event);
 }
 
@@ -678,8 +528,7 @@ void TQVDBLookupComboBox::wheelEvent(QWheelEvent* event) {
 // TQVDBMemo
 
 TQVDBMemo::TQVDBMemo(QWidget* parent)
-    : QPlainTextEdit(parent)
-    , TQVControl(this, TQVControlKind::ckDBMemo) {
+    : TQVFieldControl(parent, TQVControlKind::ckDBMemo) {
     setTabChangesFocus(true);
     m_link.OnDataChange = [this] { dataChange(); };
     m_link.OnEditingChange = [this] { refreshReadOnly(); };
@@ -714,13 +563,8 @@ void TQVDBMemo::inputMethodEvent(QInputMethodEvent* event) {
 void TQVDBMemo::focusInEvent(QFocusEvent* event) {
     const bool entry = isEntry(event);
     QPlainTextEdit::focusInEvent(event);
-    if (!entry)
-        return;
-    enterFocusColor();
-    ImeName = GImeName;
-    ImeEnter(ImeName);
-    if (OnEnter)
-        OnEnter();
+    if (entry)
+        finishEntry(GImeName);
 }
 
 void TQVDBMemo::focusOutEvent(QFocusEvent* event) {
@@ -728,21 +572,12 @@ void TQVDBMemo::focusOutEvent(QFocusEvent* event) {
         QPlainTextEdit::focusOutEvent(event);
         return;
     }
-    std::exception_ptr failure;
-    try {
-        m_link.UpdateRecord();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    QPlainTextEdit::focusOutEvent(event);
-    if (failure) {
-        refocusAfterFailedExit([this] { selectAll(); });
+    const std::exception_ptr failure =
+        writeOnExit([this] { m_link.UpdateRecord(); },
+                    [this, event] { QPlainTextEdit::focusOutEvent(event); }, [this] { selectAll(); });
+    if (failure)
         std::rethrow_exception(failure);
-    }
-    exitFocusColor();
-    ImeExit(ImeName, true);
-    if (OnExit)
-        OnExit();
+    finishExit(true);
 }
 
 // ==========================================================================================
@@ -832,11 +667,6 @@ void TQVCustomComboEdit::SetButtonHint(const QString& hint) {
     m_button->setToolTip(hint);
 }
 
-void TQVCustomComboEdit::SetDirectInput(bool directInput) {
-    m_directInput = directInput;
-    RefreshTextReadOnly();
-}
-
 void TQVCustomComboEdit::SetGlyphKind(TGlyphKind kind) {
     if (kind == m_glyphKind)
         return;
@@ -918,7 +748,7 @@ bool TQVCustomComboEdit::KeyDownStep(QKeyEvent* event) {
 void TQVCustomComboEdit::focusInEvent(QFocusEvent* event) {
     UpdateButtonBounds();
     TQVCustomEdit::focusInEvent(event);
-    if (!m_directInput)
+    if (!DirectInput())
         deselect();
 }
 
@@ -944,19 +774,4 @@ TQVComboEdit::TQVComboEdit(QWidget* parent)
     : TQVCustomComboEdit(parent, TQVControlKind::ckComboEdit) {}
 
 TQVDBComboEdit::TQVDBComboEdit(QWidget* parent)
-    : TQVCustomComboEdit(parent, TQVControlKind::ckDBComboEdit)
-    , m_binding(this) {
-    RefreshTextReadOnly();
-}
-
-int TQVDBComboEdit::KeyPressStep(int ch) {
-    const int out = TQVCustomComboEdit::KeyPressStep(ch);
-    return out == 0 ? 0 : m_binding.KeyPressStep(out);
-}
-
-bool TQVDBComboEdit::KeyDownStep(QKeyEvent* event) {
-    if (TQVCustomComboEdit::KeyDownStep(event))
-        return true;
-    m_binding.KeyDownStep(event);
-    return false;
-}
+    : TQVBoundEdit(parent, TQVControlKind::ckDBComboEdit) {}

@@ -2,6 +2,7 @@
 
 #include "framework/QVControl.h"
 #include "framework/QVEditBinding.h"
+#include "framework/QVLookupBinding.h"
 
 #include <QComboBox>
 #include <QKeyCombination>
@@ -12,6 +13,7 @@
 #include <QToolButton>
 #include <QVariant>
 #include <functional>
+#include <utility>
 
 class QWidget;
 class TDataSource;
@@ -23,6 +25,42 @@ using TSelectEvent = std::function<void(bool& stay)>;
 // The window's key-press handler of a control: runs once per typed character, after the
 // control's own filter; setting the character to 0 swallows it.
 using TKeyPressEvent = std::function<void(QChar& key)>;
+
+// ------------------------------------------------------------------------------------------
+// The shared layers
+
+// A Qt widget that is one of the system's controls.
+template <typename QtWidget> class TQVWidgetControl : public QtWidget, public TQVControl {
+protected:
+    TQVWidgetControl(QWidget* parent, TQVControlKind kind)
+        : QtWidget(parent)
+        , TQVControl(this, kind) {}
+};
+
+// A control bound to one field of a data source through its field link; the link stands in
+// for the control's own read-only flag. Control is the control class made data-aware.
+template <typename Control> class TQVFieldControl : public Control {
+public:
+    TDataSource* DataSource() const { return m_link.DataSource(); }
+    void SetDataSource(TDataSource* source) { m_link.SetDataSource(source); }
+    QString DataField() const { return m_link.FieldName(); }
+    void SetDataField(const QString& name) {
+        FieldChanging();
+        m_link.SetFieldName(name);
+    }
+
+    bool ReadOnly() const override { return m_link.ReadOnly(); }
+    void SetReadOnly(bool readOnly) override { m_link.SetReadOnly(readOnly); }
+    TFieldDataLink* DataLink() override { return &m_link; }
+
+protected:
+    using Control::Control;
+
+    // Runs before another field is named, while the link still shows the old one.
+    virtual void FieldChanging() {}
+
+    TFieldDataLink m_link;
+};
 
 // ------------------------------------------------------------------------------------------
 // Text boxes
@@ -55,8 +93,13 @@ protected:
 
     // A number or date kind of a control with an input kind.
     bool NumberKind() const;
-    // Whether the text box refuses typing now; the base answers the own read-only flag.
-    virtual bool TextReadOnly() const { return m_ownReadOnly; }
+    // Without direct input the text can be neither typed, pasted nor cut; the combo edits make
+    // it public (their box at the right edge still works).
+    bool DirectInput() const { return m_directInput; }
+    void SetDirectInput(bool directInput);
+    // Whether the text box refuses typing now; the base answers the own read-only flag and the
+    // direct input.
+    virtual bool TextReadOnly() const { return m_ownReadOnly || !m_directInput; }
     // Applies TextReadOnly to the text box (and keeps the input method off in number fields).
     void RefreshTextReadOnly();
 
@@ -76,8 +119,9 @@ protected:
     virtual bool ReportExitFailure() const { return true; }
     virtual void AfterExit() {}
 
+    // The entry's steps after the widget's own: the input kind's length, the focus colour and
+    // the input method, the window's handler.
     void EntryStep();
-    void ExitStep();
 
     // The combo edits' box at the right edge: placed inside the border, the text kept out of it.
     void PlaceRightBox(QWidget* box, int width);
@@ -97,6 +141,7 @@ private:
     int m_maxLength = 0;
     TImeUse m_imeUse;
     bool m_hasEditType;
+    bool m_directInput = true;
 };
 
 class TQVEdit : public TQVCustomEdit {
@@ -106,33 +151,45 @@ public:
     explicit TQVEdit(QWidget* parent = nullptr);
 };
 
-// A text box bound to one field: shows it, lets it be typed only while the record is being
-// edited, and writes it when the focus leaves (an error is reported and keeps the focus).
-class TQVDBEdit : public TQVCustomEdit {
-    Q_OBJECT
-
-public:
-    explicit TQVDBEdit(QWidget* parent = nullptr);
-
-    TDataSource* DataSource() const { return m_binding.Link.DataSource(); }
-    void SetDataSource(TDataSource* source) { m_binding.SetDataSource(source); }
-    QString DataField() const { return m_binding.Link.FieldName(); }
-    void SetDataField(const QString& name) { m_binding.SetDataField(name); }
-
-    bool ReadOnly() const override { return m_binding.Link.ReadOnly(); }
-    void SetReadOnly(bool readOnly) override { m_binding.Link.SetReadOnly(readOnly); }
-    TFieldDataLink* DataLink() override { return &m_binding.Link; }
-
+// A text box of the system bound to one field through TQVEditBinding: the data edit and both
+// families of data combo edits. Edit is the text box it binds (TQVCustomEdit or a combo edit).
+template <typename Edit> class TQVBoundEdit : public TQVFieldControl<Edit> {
 protected:
-    bool TextReadOnly() const override { return m_binding.TextReadOnly(); }
-    int KeyPressStep(int ch) override;
-    bool KeyDownStep(QKeyEvent* event) override;
+    // Takes the text box's own constructor arguments.
+    template <typename... More>
+    TQVBoundEdit(QWidget* parent, TQVControlKind kind, More&&... more)
+        : TQVFieldControl<Edit>(parent, kind, std::forward<More>(more)...)
+        , m_binding(this, this->m_link) {
+        this->RefreshTextReadOnly();
+    }
+
+    void FieldChanging() override { m_binding.ResetMaxLength(); }
+    bool TextReadOnly() const override { return m_binding.TextReadOnly() || Edit::TextReadOnly(); }
+    int KeyPressStep(int ch) override {
+        const int out = Edit::KeyPressStep(ch);
+        return out == 0 ? 0 : m_binding.KeyPressStep(out);
+    }
+    bool KeyDownStep(QKeyEvent* event) override {
+        if (Edit::KeyDownStep(event))
+            return true;
+        m_binding.KeyDownStep(event);
+        return false;
+    }
     void BeforeEntry() override { m_binding.SetFocused(true); }
-    void ExitWrite() override { m_binding.Link.UpdateRecord(); }
+    void ExitWrite() override { this->m_link.UpdateRecord(); }
     void AfterExit() override { m_binding.SetFocused(false); }
 
 private:
     TQVEditBinding m_binding;
+};
+
+// A text box bound to one field: shows it, lets it be typed only while the record is being
+// edited, and writes it when the focus leaves (an error is reported and keeps the focus).
+class TQVDBEdit : public TQVBoundEdit<TQVCustomEdit> {
+    Q_OBJECT
+
+public:
+    explicit TQVDBEdit(QWidget* parent = nullptr);
 };
 
 // The masked text box: focus colour always on, the remembered input method, no input kind.
@@ -196,20 +253,11 @@ public:
 };
 
 // A combo box bound to one field; writes the chosen or typed text when the focus leaves.
-class TQVDBComboBox : public TQVCustomComboBox {
+class TQVDBComboBox : public TQVFieldControl<TQVCustomComboBox> {
     Q_OBJECT
 
 public:
     explicit TQVDBComboBox(QWidget* parent = nullptr);
-
-    TDataSource* DataSource() const { return m_link.DataSource(); }
-    void SetDataSource(TDataSource* source) { m_link.SetDataSource(source); }
-    QString DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& name) { m_link.SetFieldName(name); }
-
-    bool ReadOnly() const override { return m_link.ReadOnly(); }
-    void SetReadOnly(bool readOnly) override { m_link.SetReadOnly(readOnly); }
-    TFieldDataLink* DataLink() override { return &m_link; }
 
 protected:
     bool TextReadOnly() const override { return !m_link.Editing() || !m_link.CanModify(); }
@@ -218,7 +266,6 @@ protected:
 
 private:
     void dataChange();
-    TFieldDataLink m_link;
     bool m_loading = false;
 };
 
@@ -242,31 +289,13 @@ public:
     explicit TQVListBox(QWidget* parent = nullptr);
 };
 
-// The rows of another dataset offered as choices: each row's ListField is shown, and picking
-// it stores its KeyField in the bound field.
-struct TLookupSource {
-    TDataSource* ListSource = nullptr;
-    QString KeyField;
-    QString ListField;
-
-    QList<QPair<QVariant, QString>> Items() const;
-};
-
-class TQVDBLookupListBox : public TQVCustomListBox {
+class TQVDBLookupListBox : public TQVFieldControl<TQVCustomListBox> {
     Q_OBJECT
 
 public:
     explicit TQVDBLookupListBox(QWidget* parent = nullptr);
 
-    TDataSource* DataSource() const { return m_link.DataSource(); }
-    void SetDataSource(TDataSource* source) { m_link.SetDataSource(source); }
-    QString DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& name) { m_link.SetFieldName(name); }
-    void SetLookup(const TLookupSource& lookup);
-
-    bool ReadOnly() const override { return m_link.ReadOnly(); }
-    void SetReadOnly(bool readOnly) override { m_link.SetReadOnly(readOnly); }
-    TFieldDataLink* DataLink() override { return &m_link; }
+    void SetLookup(const TLookupSource& lookup) { m_binding.SetLookup(lookup); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -275,33 +304,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool locked() const { return !m_link.Editing() || !m_link.CanModify(); }
-    void fill();
-    void dataChange();
-    void picked(int row);
-
-    TFieldDataLink m_link;
-    TLookupSource m_lookup;
-    QList<QVariant> m_keys;
-    QMetaObject::Connection m_listConnection;
-    bool m_loading = false;
+    TQVLookupBinding m_binding;
 };
 
-class TQVDBLookupComboBox : public QComboBox, public TQVControl {
+class TQVDBLookupComboBox : public TQVFieldControl<TQVWidgetControl<QComboBox>> {
     Q_OBJECT
 
 public:
     explicit TQVDBLookupComboBox(QWidget* parent = nullptr);
 
-    TDataSource* DataSource() const { return m_link.DataSource(); }
-    void SetDataSource(TDataSource* source) { m_link.SetDataSource(source); }
-    QString DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& name) { m_link.SetFieldName(name); }
-    void SetLookup(const TLookupSource& lookup);
-
-    bool ReadOnly() const override { return m_link.ReadOnly(); }
-    void SetReadOnly(bool readOnly) override { m_link.SetReadOnly(readOnly); }
-    TFieldDataLink* DataLink() override { return &m_link; }
+    void SetLookup(const TLookupSource& lookup) { m_binding.SetLookup(lookup); }
 
     void showPopup() override;
 
@@ -314,33 +326,15 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    bool locked() const { return !m_link.Editing() || !m_link.CanModify(); }
-    void fill();
-    void dataChange();
-    void picked(int index);
-
-    TFieldDataLink m_link;
-    TLookupSource m_lookup;
-    QList<QVariant> m_keys;
-    QMetaObject::Connection m_listConnection;
-    bool m_loading = false;
+    TQVLookupBinding m_binding;
 };
 
 // A memo bound to one field; Tab leaves it, Enter starts a new line.
-class TQVDBMemo : public QPlainTextEdit, public TQVControl {
+class TQVDBMemo : public TQVFieldControl<TQVWidgetControl<QPlainTextEdit>> {
     Q_OBJECT
 
 public:
     explicit TQVDBMemo(QWidget* parent = nullptr);
-
-    TDataSource* DataSource() const { return m_link.DataSource(); }
-    void SetDataSource(TDataSource* source) { m_link.SetDataSource(source); }
-    QString DataField() const { return m_link.FieldName(); }
-    void SetDataField(const QString& name) { m_link.SetFieldName(name); }
-
-    bool ReadOnly() const override { return m_link.ReadOnly(); }
-    void SetReadOnly(bool readOnly) override { m_link.SetReadOnly(readOnly); }
-    TFieldDataLink* DataLink() override { return &m_link; }
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -351,7 +345,6 @@ private:
     void refreshReadOnly();
     void dataChange();
 
-    TFieldDataLink m_link;
     bool m_loading = false;
 };
 
@@ -395,9 +388,8 @@ public:
     QString ButtonHint() const;
     void SetButtonHint(const QString& hint);
 
-    // Without direct input the text can be neither typed, pasted nor cut; the button works.
-    bool DirectInput() const { return m_directInput; }
-    void SetDirectInput(bool directInput);
+    using TQVCustomEdit::DirectInput;
+    using TQVCustomEdit::SetDirectInput;
 
     TGlyphKind GlyphKind() const { return m_glyphKind; }
     void SetGlyphKind(TGlyphKind kind);
@@ -416,7 +408,6 @@ protected:
     virtual QPixmap GetDefaultGlyph() const { return {}; }
     virtual void ButtonClick();
 
-    bool TextReadOnly() const override { return m_ownReadOnly || !m_directInput; }
     bool KeyDownStep(QKeyEvent* event) override;
     bool ReportExitFailure() const override { return false; }
 
@@ -434,7 +425,6 @@ private:
     int m_savedWidth;
     bool m_buttonEnabled = true;
     bool m_buttonVisible = true;
-    bool m_directInput = true;
     TGlyphKind m_glyphKind = gkCustom;
     QPixmap m_glyph;
     int m_numGlyphs = 1;
@@ -449,29 +439,9 @@ public:
 
 // A combo edit bound to one field. A text that cannot be written when the focus leaves keeps
 // the focus, selected, without a message; Esc shows the field's value again.
-class TQVDBComboEdit : public TQVCustomComboEdit {
+class TQVDBComboEdit : public TQVBoundEdit<TQVCustomComboEdit> {
     Q_OBJECT
 
 public:
     explicit TQVDBComboEdit(QWidget* parent = nullptr);
-
-    TDataSource* DataSource() const { return m_binding.Link.DataSource(); }
-    void SetDataSource(TDataSource* source) { m_binding.SetDataSource(source); }
-    QString DataField() const { return m_binding.Link.FieldName(); }
-    void SetDataField(const QString& name) { m_binding.SetDataField(name); }
-
-    bool ReadOnly() const override { return m_binding.Link.ReadOnly(); }
-    void SetReadOnly(bool readOnly) override { m_binding.Link.SetReadOnly(readOnly); }
-    TFieldDataLink* DataLink() override { return &m_binding.Link; }
-
-protected:
-    bool TextReadOnly() const override { return m_binding.TextReadOnly() || !DirectInput(); }
-    int KeyPressStep(int ch) override;
-    bool KeyDownStep(QKeyEvent* event) override;
-    void BeforeEntry() override { m_binding.SetFocused(true); }
-    void ExitWrite() override { m_binding.Link.UpdateRecord(); }
-    void AfterExit() override { m_binding.SetFocused(false); }
-
-private:
-    TQVEditBinding m_binding;
 };

@@ -67,11 +67,6 @@ void TQVLCustomComboEdit::SetButtonWidth(int width) {
     placeBox();
 }
 
-void TQVLCustomComboEdit::SetDirectInput(bool directInput) {
-    m_directInput = directInput;
-    RefreshTextReadOnly();
-}
-
 int TQVLCustomComboEdit::FilterKey(int ch) {
     if (EditType == etTime)
         return QVEditKeys::FilterTimeKey(ch);
@@ -95,17 +90,4 @@ TQVLComboEdit::TQVLComboEdit(QWidget* parent)
     : TQVLCustomComboEdit(parent, TQVControlKind::ckLComboEdit) {}
 
 TQVLDBComboEdit::TQVLDBComboEdit(QWidget* parent)
-    : TQVLCustomComboEdit(parent, TQVControlKind::ckLDBComboEdit)
-    , m_binding(this) {
-    RefreshTextReadOnly();
-}
-
-int TQVLDBComboEdit::KeyPressStep(int ch) {
-    const int out = TQVLCustomComboEdit::KeyPressStep(ch);
-    return out == 0 ? 0 : m_binding.KeyPressStep(out);
-}
-
-bool TQVLDBComboEdit::KeyDownStep(QKeyEvent* event) {
-    m_binding.KeyDownStep(event);
-    return false;
-}
+    : TQVBoundEdit(parent, TQVControlKind::ckLDBComboEdit) {}

@@ -28,15 +28,14 @@ public:
     int ButtonWidth() const { return m_buttonWidth; }
     void SetButtonWidth(int width);
 
-    bool DirectInput() const { return m_directInput; }
-    void SetDirectInput(bool directInput);
+    using TQVCustomEdit::DirectInput;
+    using TQVCustomEdit::SetDirectInput;
 
 protected:
     TQVLCustomComboEdit(QWidget* parent, TQVControlKind kind);
 
     // The time kind of this family takes digits and ":" only.
     int FilterKey(int ch) override;
-    bool TextReadOnly() const override { return m_ownReadOnly || !m_directInput; }
     bool ReportExitFailure() const override { return false; }
 
     void resizeEvent(QResizeEvent* event) override;
@@ -49,7 +48,6 @@ private:
     QLabel* m_label;
     int m_buttonWidth = 21;
     TColor m_buttonColor;
-    bool m_directInput = true;
 };
 
 class TQVLComboEdit : public TQVLCustomComboEdit {
@@ -59,29 +57,9 @@ public:
     explicit TQVLComboEdit(QWidget* parent = nullptr);
 };
 
-class TQVLDBComboEdit : public TQVLCustomComboEdit {
+class TQVLDBComboEdit : public TQVBoundEdit<TQVLCustomComboEdit> {
     Q_OBJECT
 
 public:
     explicit TQVLDBComboEdit(QWidget* parent = nullptr);
-
-    TDataSource* DataSource() const { return m_binding.Link.DataSource(); }
-    void SetDataSource(TDataSource* source) { m_binding.SetDataSource(source); }
-    QString DataField() const { return m_binding.Link.FieldName(); }
-    void SetDataField(const QString& name) { m_binding.SetDataField(name); }
-
-    bool ReadOnly() const override { return m_binding.Link.ReadOnly(); }
-    void SetReadOnly(bool readOnly) override { m_binding.Link.SetReadOnly(readOnly); }
-    TFieldDataLink* DataLink() override { return &m_binding.Link; }
-
-protected:
-    bool TextReadOnly() const override { return m_binding.TextReadOnly() || !DirectInput(); }
-    int KeyPressStep(int ch) override;
-    bool KeyDownStep(QKeyEvent* event) override;
-    void BeforeEntry() override { m_binding.SetFocused(true); }
-    void ExitWrite() override { m_binding.Link.UpdateRecord(); }
-    void AfterExit() override { m_binding.SetFocused(false); }
-
-private:
-    TQVEditBinding m_binding;
 };

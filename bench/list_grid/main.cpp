@@ -6,7 +6,7 @@
 //   last_page_ms     moving to the last record and painting that page
 //   scroll_ratio: N  last page over first page (the last page costs no more)
 //   footer_recalc_ms  recalculating the footers over every row, as after each save
-#include "apps/qvinstall/QVInstaller.h"
+#include "bench/common/BenchStudents.h"
 #include "framework/QVNDBGrid.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
@@ -14,68 +14,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 
 namespace {
-
-constexpr int Rows = 100000;
-
-QStringList columns()
-{
-    QStringList c{"STUDENTS_RECORD_ID VARCHAR(13) PRIMARY KEY", "YEAR_CLASS_ID VARCHAR(9)", "STATUS VARCHAR(6)",
-                  "STUDENTS_ID VARCHAR(16)", "STUDENTS_NAME VARCHAR(20)", "STUDENTS_SEX VARCHAR(2)",
-                  "STUDENTS_BIRTHDAY DATE", "STUDENTS_CARD_ID VARCHAR(20)", "STUDENTS_ORDER_ID INTEGER",
-                  "STUDENTS_TEXT_NOTE VARCHAR(160)", "VERIFY_NAME VARCHAR(20)", "VERIFY_DATE VARCHAR(20)",
-                  "CREATE_NAME VARCHAR(20)", "CREATE_DATE DATE", "EDIT_NAME VARCHAR(20)", "EDIT_DATE DATE"};
-    for (int i = 1; i <= 16; ++i)
-        c << QStringLiteral("STUDENTS_TEXT_FIELD%1 VARCHAR(50)").arg(i);
-    for (int i = 1; i <= 16; ++i)
-        c << QStringLiteral("STUDENTS_NUMBER_FIELD%1 FLOAT").arg(i);
-    for (int i = 1; i <= 5; ++i)
-        c << QStringLiteral("STUDENTS_DATE_FIELD%1 DATE").arg(i);
-    for (int i = 1; c.size() < 70; ++i)
-        c << QStringLiteral("STUDENTS_EXTRA_FIELD%1 VARCHAR(30)").arg(i);
-    return c;
-}
-
-void fill(TDatabase& db)
-{
-    const QStringList cols = columns();
-    db.exec(QStringLiteral("CREATE TABLE BENCH_STUDENTS (") + cols.join(QLatin1Char(',')) + QLatin1Char(')'));
-    QStringList marks;
-    for (int i = 0; i < cols.size(); ++i)
-        marks << QStringLiteral("?");
-    db.beginTransaction();
-    QSqlQuery insert =
-        db.prepare(QStringLiteral("INSERT INTO BENCH_STUDENTS VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
-    for (int r = 0; r < Rows; ++r) {
-        QVariantList v;
-        v << QStringLiteral("E%1").arg(r, 12, 10, QLatin1Char('0'))
-          << QStringLiteral("001002%1").arg(r % 20, 3, 10, QLatin1Char('0')) << QStringLiteral("未审核")
-          << QString::number(20070000 + r) << QStringLiteral("学生%1").arg(r)
-          << (r % 2 ? QStringLiteral("男") : QStringLiteral("女"))
-          << QStringLiteral("2000-05-%1").arg(r % 28 + 1, 2, 10, QLatin1Char('0'))
-          << QStringLiteral("3201%1").arg(r, 14, 10, QLatin1Char('0')) << r
-          << QStringLiteral("备注：学习认真，团结同学。") << QVariant() << QVariant() << QStringLiteral("管理员")
-          << QStringLiteral("2007-01-05") << QStringLiteral("管理员") << QStringLiteral("2007-01-06");
-        for (int i = 1; i <= 16; ++i)
-            v << (i % 3 == 0 ? QVariant() : QVariant(QStringLiteral("江苏省南京市第%1中学").arg(i)));
-        for (int i = 1; i <= 16; ++i)
-            v << (i % 4 == 0 ? QVariant() : QVariant(60.5 + (r + i) % 40));
-        for (int i = 1; i <= 5; ++i)
-            v << QStringLiteral("2006-09-%1").arg(i, 2, 10, QLatin1Char('0'));
-        while (v.size() < cols.size())
-            v << QVariant();
-        for (const QVariant& x : v)
-            insert.addBindValue(x);
-        TDatabase::execPrepared(insert);
-    }
-    db.commitTransaction();
-}
 
 // The columns a students list shows: number, name, sex, birthday, a few texts and scores,
 // the number summed and the name counted in the footer.
@@ -133,14 +77,10 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    qputenv("QV_ALIAS_FILE", dir.filePath(QStringLiteral("aliases.ini")).toLocal8Bit());
-    const auto installed = QVInstaller::Install(dir.filePath(QStringLiteral("data/db")), false, TSession::MainAlias);
-    if (!installed.ok) {
-        QTextStream(stderr) << installed.message << Qt::endl;
+    if (!BenchStudents::Install(dir))
         return 1;
-    }
     TDatabase& db = TDatabase::byName(TSession::MainDatabaseName);
-    fill(db);
+    BenchStudents::Fill(db);
     // The user moved and widened columns before.
     db.exec("INSERT INTO SYS_STUDENTS_DBGRID_TABLE VALUES ('0001','StudentsForm','DBGrid1','STUDENTS_NAME',150,0)");
     db.exec("INSERT INTO SYS_STUDENTS_DBGRID_TABLE VALUES ('0001','StudentsForm','DBGrid1','STUDENTS_ID',100,1)");
@@ -194,7 +134,7 @@ int main(int argc, char* argv[])
         grid->ApplyLayout();
         window.repaint();
         gridOpen = std::min(gridOpen, ms(t));
-        if (grid->ColumnCount() != 12 || grid->FooterText(grid->FieldColumn("STUDENTS_NAME")) != QString::number(Rows)) {
+        if (grid->ColumnCount() != 12 || grid->FooterText(grid->FieldColumn("STUDENTS_NAME")) != QString::number(BenchStudents::Rows)) {
             QTextStream(stderr) << "unexpected grid: " << grid->ColumnCount() << " columns" << Qt::endl;
             return 1;
         }
@@ -206,7 +146,7 @@ int main(int argc, char* argv[])
         query.Last();
         window.repaint();
         lastPage = std::min(lastPage, ms(t));
-        if (grid->currentIndex().row() != Rows - 1) {
+        if (grid->currentIndex().row() != BenchStudents::Rows - 1) {
             QTextStream(stderr) << "the grid did not follow to the last record" << Qt::endl;
             return 1;
         }

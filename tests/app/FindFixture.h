@@ -3,6 +3,7 @@
 #include "framework/QVFun.h"
 #include "framework/QVTypes.h"
 #include "platform/db/TSession.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
 
@@ -11,6 +12,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QTest>
+#include <memory>
 
 // A small table of pupils for the find conditions: text, number, date, fixed-list and
 // term columns, a class table for the sub-queries and a value table for the pickers. The
@@ -62,6 +64,38 @@ inline TFieldsDataArray fields() {
                             describe("CLASS_NAME", "班级", "N", "ES", "CLASS_ID"),
                             describe("CLASS_ID", "班级编号", "N", "S")};
 }
+
+// What a test class of the find conditions holds: the small tables in a fresh database,
+// opened once for the class (from initTestCase) and closed at its end.
+class Tables {
+protected:
+    void openTables() {
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+        create(*m_db);
+    }
+    void closeTables() { m_db.reset(); }
+
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+// What a test class of a find dialog holds besides the tables: per test (from init) a
+// message recorder and a fresh dialog that knows the table's searchable fields.
+template <typename Dialog> class DialogTest : public Tables {
+protected:
+    void startDialog() {
+        m_messages = std::make_unique<MessageRecorder>();
+        m_find = std::make_unique<Dialog>();
+        m_find->SetFieldsData(fields());
+    }
+    void finishDialog() {
+        m_find.reset();
+        m_messages.reset();
+    }
+
+    std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<Dialog> m_find;
+};
 
 // Picks the item of a drop-down list with the keys, as a user does without the mouse; into a
 // list that takes typed text the item is typed.

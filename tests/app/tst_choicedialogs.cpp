@@ -454,7 +454,7 @@ void TestChoiceDialogs::requeryThatFails() {
 void TestChoiceDialogs::render() {
     {
         TSelectItemQueryForm form;
-        for (const QString& option : {"打印全部学生", "打印当前班级", "打印当前学生"})
+        for (const char* option : {"打印全部学生", "打印当前班级", "打印当前学生"})
             form.RadioGroup->AddItem(option);
         saveShot(&form, "choice_selectitemquery", "打印选择窗口");
     }

@@ -5,8 +5,6 @@
 #include "framework/SelectDateUnit.h"
 #include "tests/app/FindFixture.h"
 #include "tests/framework/WhenModal.h"
-#include "tests/support/MessageRecorder.h"
-#include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
 
 #include <QCalendarWidget>
@@ -16,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <memory>
 
 // The multi-condition find window driven as a user does: conditions added with 并且 and 或者,
 // one removed, OK; all data; cancel; refusals; the value editors that a field shows; the date
@@ -52,30 +49,17 @@ void clickLine(TQVFindForm* form, int row) {
 
 } // namespace
 
-class TestFindFormDialog : public QObject {
+class TestFindFormDialog : public QObject, FindFixture::DialogTest<TFindFormDialog> {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<MessageRecorder> m_messages;
-    std::unique_ptr<TFindFormDialog> m_find;
-
 private Q_SLOTS:
-    void initTestCase() {
-        m_db = std::make_unique<TestDatabase>();
-        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
-        FindFixture::create(*m_db);
-    }
-    void cleanupTestCase() { m_db.reset(); }
+    void initTestCase() { openTables(); }
+    void cleanupTestCase() { closeTables(); }
     void init() {
-        m_messages = std::make_unique<MessageRecorder>();
-        m_find = std::make_unique<TFindFormDialog>();
+        startDialog();
         m_find->Caption = QStringLiteral("学生资料");
-        m_find->SetFieldsData(FindFixture::fields());
     }
-    void cleanup() {
-        m_find.reset();
-        m_messages.reset();
-    }
+    void cleanup() { finishDialog(); }
 
     void threeConditionsRemoveTheFirstThenOk();
     void connectiveIsRequiredFromTheSecondCondition();

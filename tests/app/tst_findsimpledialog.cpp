@@ -4,41 +4,25 @@
 #include "framework/QVEditUnit.h"
 #include "tests/app/FindFixture.h"
 #include "tests/framework/WhenModal.h"
-#include "tests/support/MessageRecorder.h"
-#include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
 
 #include <QPushButton>
 #include <QTest>
-#include <memory>
 
 // The single-condition find window as the users window drives it: one condition on OK, all
 // data, cancel, the checks that keep it open and the keys that move between its boxes.
 
-class TestFindSimpleDialog : public QObject {
+class TestFindSimpleDialog : public QObject, FindFixture::DialogTest<TFindSimpleFormDialog> {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<MessageRecorder> m_messages;
-    std::unique_ptr<TFindSimpleFormDialog> m_find;
-
 private Q_SLOTS:
-    void initTestCase() {
-        m_db = std::make_unique<TestDatabase>();
-        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
-        FindFixture::create(*m_db);
-    }
-    void cleanupTestCase() { m_db.reset(); }
+    void initTestCase() { openTables(); }
+    void cleanupTestCase() { closeTables(); }
     void init() {
-        m_messages = std::make_unique<MessageRecorder>();
-        m_find = std::make_unique<TFindSimpleFormDialog>();
+        startDialog();
         m_find->AllDataSQL = QStringLiteral("SELECT * FROM T_FIND");
-        m_find->SetFieldsData(FindFixture::fields());
     }
-    void cleanup() {
-        m_find.reset();
-        m_messages.reset();
-    }
+    void cleanup() { finishDialog(); }
 
     void okBuildsOneCondition_data();
     void okBuildsOneCondition();

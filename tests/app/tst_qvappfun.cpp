@@ -215,10 +215,10 @@ void TestQVAppFun::codeConditionsSelectTheSubTree() {
     QFETCH(int, level);
     QFETCH(QString, alias);
     QFETCH(QStringList, expected);
-    for (const QString& id :
+    for (const char* id :
          {"001", "001001", "001001001", "001001002", "001002", "002", "002001", "002001001"})
         m_db->exec(QString("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID) VALUES ('%1')").arg(id));
-    for (const QString& id : {"001", "001001", "002", "002001"})
+    for (const char* id : {"001", "001001", "002", "002001"})
         m_db->exec(QString("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID) VALUES ('%1')").arg(id));
     const QString table = company ? "SYS_COMPANY_TABLE" : "QV_YEAR_CLASS_TABLE";
     const QString column = company ? "COMPANY_ID" : "YEAR_CLASS_ID";

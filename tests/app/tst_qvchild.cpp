@@ -8,8 +8,8 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TSession.h"
 #include "platform/shell/ChildWindowEvent.h"
+#include "tests/app/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
-#include "tests/support/TestDatabase.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -17,20 +17,6 @@
 #include <memory>
 
 namespace {
-
-// The main window as the child windows see it: it only records what they post.
-class MainFormStub : public QWidget {
-public:
-    QList<ChildWindowEvent::Message> received;
-
-    bool event(QEvent* event) override {
-        if (event->type() == ChildWindowEvent::eventType()) {
-            received << static_cast<ChildWindowEvent*>(event)->message();
-            return true;
-        }
-        return QWidget::event(event);
-    }
-};
 
 // A child window with a few controls in tab order and one dataset of a chosen tag.
 class ChildForm : public TQVBaseForm {
@@ -96,11 +82,8 @@ QString rightsText(const TRights& r) {
 
 } // namespace
 
-class TestQVChild : public QObject {
+class TestQVChild : public QObject, ChildWindowFixture::ChildWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<MainFormStub> m_main;
 
     std::unique_ptr<ChildForm> shownForm(int dataSetTag = 0) {
         auto form = std::make_unique<ChildForm>(m_main.get(), dataSetTag);
@@ -111,18 +94,8 @@ class TestQVChild : public QObject {
     }
 
 private Q_SLOTS:
-    void init() {
-        m_db = std::make_unique<TestDatabase>();
-        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
-        m_main = std::make_unique<MainFormStub>();
-        m_main->resize(1000, 700);
-        TQVChild::SetMainForm(m_main.get());
-    }
-    void cleanup() {
-        TQVChild::SetMainForm(nullptr);
-        m_main.reset();
-        m_db.reset();
-    }
+    void init() { openMainForm(QSize(1000, 700)); }
+    void cleanup() { closeMainForm(); }
 
     void rights_data();
     void rights();

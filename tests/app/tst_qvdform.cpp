@@ -9,31 +9,19 @@
 #include "framework/QVQueryUnit.h"
 #include "platform/db/TUpdateSQL.h"
 #include "platform/shell/ChildWindowEvent.h"
+#include "tests/app/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
-#include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
 
-#include <QApplication>
 #include <QPointer>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
-#include <memory>
 
 namespace {
 
-class MainFormStub : public QWidget {
-public:
-    QList<ChildWindowEvent::Message> received;
-
-    bool event(QEvent* event) override {
-        if (event->type() == ChildWindowEvent::eventType()) {
-            received << static_cast<ChildWindowEvent*>(event)->message();
-            return true;
-        }
-        return QWidget::event(event);
-    }
-};
+using ChildWindowFixture::press;
+using ChildWindowFixture::rightsRow;
 
 // A small data window over the options table: a list, the option's value in an edit, and
 // two pages. It belongs to the program "学生资料录入编辑" of "学生资料管理" unless told otherwise.
@@ -89,26 +77,10 @@ protected:
     }
 };
 
-QString rightsRow(const QString& add, const QString& print, const QString& verify) {
-    return "INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
-           "DElETE_RIGHT, "
-           "BROWSE_RIGHT, PRINT_RIGHT, VERIFY_RIGHT, CURRENCY_RIGHT) VALUES ('U01', 1, 1, '" +
-           add + "', '否', '否', '是', '" + print + "', '" + verify + "', '否')";
-}
-
-// The key as the user presses it: to the control that has the focus.
-void press(QWidget* window, Qt::Key key) {
-    QWidget* target = QApplication::focusWidget();
-    QTest::keyClick(target && target->window() == window ? target : window, key);
-}
-
 } // namespace
 
-class TestQVDForm : public QObject {
+class TestQVDForm : public QObject, ChildWindowFixture::ChildWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<MainFormStub> m_main;
 
     QPointer<OptionsForm> open(bool withProgram = true) {
         QPointer<OptionsForm> form = new OptionsForm(m_main.get(), withProgram);
@@ -125,18 +97,8 @@ class TestQVDForm : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { GUserId = "U01"; }
-    void init() {
-        m_db = std::make_unique<TestDatabase>();
-        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
-        m_main = std::make_unique<MainFormStub>();
-        m_main->resize(1024, 700);
-        TQVChild::SetMainForm(m_main.get());
-    }
-    void cleanup() {
-        TQVChild::SetMainForm(nullptr);
-        m_main.reset();
-        m_db.reset();
-    }
+    void init() { openMainForm(QSize(1024, 700)); }
+    void cleanup() { closeMainForm(); }
 
     void rightsOnTheToolBar_data();
     void rightsOnTheToolBar();

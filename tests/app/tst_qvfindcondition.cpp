@@ -1,9 +1,7 @@
 #include "app/QVFindCondition.h"
 #include "tests/app/FindFixture.h"
-#include "tests/support/TestDatabase.h"
 
 #include <QTest>
-#include <memory>
 
 // The find type codes as the find windows turn them into conditions: the exact SQL text and
 // the shown value of each code, each condition also run on a small table to see the rows it
@@ -86,18 +84,12 @@ const QString BirthExpression =
 
 } // namespace
 
-class TestQVFindCondition : public QObject {
+class TestQVFindCondition : public QObject, FindFixture::Tables {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> m_db;
-
 private Q_SLOTS:
-    void initTestCase() {
-        m_db = std::make_unique<TestDatabase>();
-        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
-        FindFixture::create(*m_db);
-    }
-    void cleanupTestCase() { m_db.reset(); }
+    void initTestCase() { openTables(); }
+    void cleanupTestCase() { closeTables(); }
 
     void fragments_data();
     void fragments();

@@ -8,6 +8,7 @@
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
 #include "platform/db/TUpdateSQL.h"
+#include "tests/app/ChildWindowFixture.h"
 #include "tests/framework/WhenModal.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
@@ -75,16 +76,17 @@ public:
     }
 };
 
-void press(QWidget* window, Qt::Key key) {
-    QWidget* target = QApplication::focusWidget();
-    QTest::keyClick(target && target->window() == window ? target : window, key);
-}
+using ChildWindowFixture::press;
+using ChildWindowFixture::rightsRow;
 
-QString rightsRow(const QString& add, const QString& print) {
-    return "INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
-           "DElETE_RIGHT, "
-           "BROWSE_RIGHT, PRINT_RIGHT, VERIFY_RIGHT, CURRENCY_RIGHT) VALUES ('U01', 1, 1, '" +
-           add + "', '否', '否', '是', '" + print + "', '否', '否')";
+// The editor showing its creator's dataset, the options table open for editing, with the
+// right to add.
+void showOptions(OptionEditor& editor, TQVQuery& options) {
+    options.SetTableName("SYS_ID_TABLE");
+    options.SetSQLText(AllOptions);
+    options.OpenQuery();
+    editor.ShowDataSet = &options;
+    editor.Rights.Add = true;
 }
 
 } // namespace
@@ -256,12 +258,8 @@ void TestQVPopForms::editorCancelsAnEditStartedElsewhere() {
     QFETCH(int, state);
     MessageRecorder recorder;
     TQVQuery options;
-    options.SetTableName("SYS_ID_TABLE");
-    options.SetSQLText(AllOptions);
-    options.OpenQuery();
     OptionEditor editor;
-    editor.ShowDataSet = &options;
-    editor.Rights.Add = true;
+    showOptions(editor, options);
     editor.show();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
     if (startedHere) {
@@ -287,12 +285,8 @@ void TestQVPopForms::editorCancelsAnEditStartedElsewhere() {
 void TestQVPopForms::editorCloseWhileEditing() {
     MessageRecorder recorder;
     TQVQuery options;
-    options.SetTableName("SYS_ID_TABLE");
-    options.SetSQLText(AllOptions);
-    options.OpenQuery();
     OptionEditor editor;
-    editor.ShowDataSet = &options;
-    editor.Rights.Add = true;
+    showOptions(editor, options);
     WhenModal<OptionEditor>([&](OptionEditor* window) {
         press(window, Qt::Key_F6);
         QVERIFY(!window->close());

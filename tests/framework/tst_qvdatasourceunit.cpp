@@ -258,6 +258,30 @@ class TestQVDataSource : public QObject {
         QTest::addColumn<QString>("btn");
     }
 
+    // The current row of the tag table against a window of the given tags, the data source
+    // styling only the master or only the detail part as its switches say: the control while
+    // browsing, while editing and after a cancel.
+    void checkPart(const QList<int>& tags, bool masterChange, bool detailChange) {
+        QFETCH(QString, cls);
+        QFETCH(int, tag);
+        QFETCH(QString, ro);
+        QFETCH(QString, en);
+        QFETCH(bool, tab);
+        QFETCH(bool, styled);
+        QFETCH(QString, btn);
+        auto w = window(tags);
+        w->DS->IS_MASTER_CHANGE = masterChange;
+        w->DS->IS_DETAIL_CHANGE = detailChange;
+        w->setup(true, true, true);
+        TQVControl* c = w->control(cls, tag);
+        CHECK_STATE(c, false, ro, en, styled, btn);
+        m_query->Edit();
+        CHECK_STATE(c, true, ro, en, styled, btn);
+        m_query->Cancel();
+        CHECK_STATE(c, false, ro, en, styled, btn);
+        QCOMPARE(c->TabStop(), tab);
+    }
+
 private Q_SLOTS:
     // Nothing here writes the tables: one database serves every case.
     void initTestCase() {
@@ -405,25 +429,8 @@ private Q_SLOTS:
                                              << "11" << true << false << "--";
     }
     void masterPart() {
-        QFETCH(QString, cls);
-        QFETCH(int, tag);
-        QFETCH(QString, ro);
-        QFETCH(QString, en);
-        QFETCH(bool, tab);
-        QFETCH(bool, styled);
-        QFETCH(QString, btn);
-        auto w = window({0, 1, 2, 3, 5, 7, 30, 100, 200, 500});
-        w->DS->IS_MASTER_CHANGE = true;
         // Both switches set: the master part wins.
-        w->DS->IS_DETAIL_CHANGE = true;
-        w->setup(true, true, true);
-        TQVControl* c = w->control(cls, tag);
-        CHECK_STATE(c, false, ro, en, styled, btn);
-        m_query->Edit();
-        CHECK_STATE(c, true, ro, en, styled, btn);
-        m_query->Cancel();
-        CHECK_STATE(c, false, ro, en, styled, btn);
-        QCOMPARE(c->TabStop(), tab);
+        checkPart({0, 1, 2, 3, 5, 7, 30, 100, 200, 500}, true, true);
     }
 
     // Only the detail part (tags from 500), with the master part's values raised by 500.
@@ -460,25 +467,7 @@ private Q_SLOTS:
         QTest::newRow("grid 0 left alone") << "TQVNDBGrid" << 0 << "00"
                                            << "11" << true << false << "--";
     }
-    void detailPart() {
-        QFETCH(QString, cls);
-        QFETCH(int, tag);
-        QFETCH(QString, ro);
-        QFETCH(QString, en);
-        QFETCH(bool, tab);
-        QFETCH(bool, styled);
-        QFETCH(QString, btn);
-        auto w = window({0, 500, 502, 503, 504, 505, 506, 507, 530});
-        w->DS->IS_DETAIL_CHANGE = true;
-        w->setup(true, true, true);
-        TQVControl* c = w->control(cls, tag);
-        CHECK_STATE(c, false, ro, en, styled, btn);
-        m_query->Edit();
-        CHECK_STATE(c, true, ro, en, styled, btn);
-        m_query->Cancel();
-        CHECK_STATE(c, false, ro, en, styled, btn);
-        QCOMPARE(c->TabStop(), tab);
-    }
+    void detailPart() { checkPart({0, 500, 502, 503, 504, 505, 506, 507, 530}, false, true); }
 
     // Buttons by state, then limited by the rights: browse / edit / after cancel, in the order
     // add, edit, delete, print, check, save, cancel, close.

@@ -42,6 +42,15 @@ class TestDataSet : public QObject {
         u.InsertSQL = QStringList{"insert into T_PEOPLE", "  (ID, NAME, AGE)", "values", "  (:ID, :NAME, :AGE)"};
         u.DeleteSQL = QStringList{"delete from T_PEOPLE", "where", "  ID = :OLD_ID"};
     }
+    // A query of the table whose changes are cached until applied through those statements in u.
+    static std::unique_ptr<TQuery> cachedQuery(TUpdateSQL& u)
+    {
+        setUpdateStatements(u);
+        auto q = query();
+        q->UpdateObject = &u;
+        q->SetCachedUpdates(true);
+        return q;
+    }
 
 private Q_SLOTS:
     void init()
@@ -190,10 +199,7 @@ private Q_SLOTS:
     void cachedKeyChangeIsWrittenToTheOldRowOnce()
     {
         TUpdateSQL u;
-        setUpdateStatements(u);
-        auto q = query();
-        q->UpdateObject = &u;
-        q->SetCachedUpdates(true);
+        auto q = cachedQuery(u);
         q->Open();
         q->Edit();
         q->FieldByName("ID")->SetAsString("101");
@@ -214,10 +220,7 @@ private Q_SLOTS:
     void failedApplyWritesNothingAndKeepsAllPending()
     {
         TUpdateSQL u;
-        setUpdateStatements(u);
-        auto q = query();
-        q->UpdateObject = &u;
-        q->SetCachedUpdates(true);
+        auto q = cachedQuery(u);
         q->Open();
         q->Edit();
         q->FieldByName("NAME")->SetAsString("甲");
@@ -262,10 +265,7 @@ private Q_SLOTS:
     void updateErrorHandlerCanReturnTheRecordToEdit()
     {
         TUpdateSQL u;
-        setUpdateStatements(u);
-        auto q = query();
-        q->UpdateObject = &u;
-        q->SetCachedUpdates(true);
+        auto q = cachedQuery(u);
         int calls = 0;
         q->OnUpdateError = [&calls](TDataSet& ds, const EDatabaseError&, TUpdateKind kind, TUpdateAction& action) {
             ++calls;
@@ -290,10 +290,7 @@ private Q_SLOTS:
     void deletedRowsAreAppliedAndCancelledUpdatesRestore()
     {
         TUpdateSQL u;
-        setUpdateStatements(u);
-        auto q = query();
-        q->UpdateObject = &u;
-        q->SetCachedUpdates(true);
+        auto q = cachedQuery(u);
         q->Open();
         q->Delete();
         q->Edit();
@@ -314,10 +311,7 @@ private Q_SLOTS:
     void rowsWrittenByStatementAreNotAppliedAgain()
     {
         TUpdateSQL u;
-        setUpdateStatements(u);
-        auto q = query();
-        q->UpdateObject = &u;
-        q->SetCachedUpdates(true);
+        auto q = cachedQuery(u);
         q->Open();
         q->Edit();
         q->FieldByName("NAME")->SetAsString("已写");

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "framework/QVTypes.h"
+
+#include <QString>
+#include <functional>
+
+class QAbstractButton;
+class QKeyEvent;
+class QPushButton;
+class QWidget;
+class TDataSet;
+class TQVChild;
+class TQVDataSource;
+class TQVForm;
+class TQVQuery;
+class TUpdateSQL;
+
+// What the base forms share: their command buttons and function keys, the user's rights on
+// those buttons, the record commands on a window's editing dataset, and the set-up of the
+// child component and of a window's own editing query.
+
+// A window's command buttons as the function keys reach them: F3 OK, F5 add, F6 edit,
+// F7 delete, F8 save, F9 cancel, F10 find, F11 print, F12 close (verify has no key). A window
+// leaves out the buttons it does not have.
+struct TCommandButtons {
+    QAbstractButton* Ok = nullptr;
+    QAbstractButton* Add = nullptr;
+    QAbstractButton* Edit = nullptr;
+    QAbstractButton* Delete = nullptr;
+    QAbstractButton* Save = nullptr;
+    QAbstractButton* Cancel = nullptr;
+    QAbstractButton* Find = nullptr;
+    QAbstractButton* Print = nullptr;
+    QAbstractButton* Close = nullptr;
+    QAbstractButton* Check = nullptr;
+};
+
+// The function key of an unmodified key press presses its button when the window has one
+// and it is enabled and not hidden; true when a button was pressed.
+bool PressCommandKey(const QKeyEvent* event, const TCommandButtons& buttons);
+
+// Add, edit and delete follow the right to add, print the right to print, verify the right to
+// verify; the buttons the window leaves out stay as they are.
+void EnableByRights(const TCommandButtons& buttons, const TRights& rights);
+
+// The user's rights on the program a window names (its program group and program); a window
+// that names none keeps the rights it has. True when they were looked up.
+bool LookUpRights(TQVChild* child, const QString& composeName, const QString& programName, TRights& rights);
+
+// A push button of a pop-up window's button strip, named and captioned; Enter does not press it.
+QPushButton* AddCommandButton(QWidget* panel, const char* name, const QString& caption);
+
+// --- The record commands on a window's editing query. A query that is missing or not open
+// cancels the command silently; adding and editing take the program's clock first.
+void RequireActive(const TDataSet* dataSet);
+void AddRecordCommand(TQVQuery* query);
+// False when there is no record to edit.
+bool EditRecordCommand(TQVQuery* query);
+void DeleteRecordCommand(TQVQuery* query);
+void SaveRecordCommand(TQVQuery* query);
+void CancelRecordCommand(TQVQuery* query);
+
+// One record back or on; at the first or the last record the user is told so.
+void StepPrior(TDataSet* dataSet);
+void StepNext(TDataSet* dataSet);
+
+// OK hands the chosen record back and closes the window; without a record the user is told
+// to choose one and the window stays.
+void ConfirmChoice(TQVForm* form, bool hasRecord);
+
+// --- Set-up
+
+// The window's handlers for its child component, which runs them after its own steps.
+struct TChildHandlers {
+    std::function<bool(QKeyEvent* event)> KeyDown;
+    std::function<void(bool& canClose)> CloseQuery;
+    std::function<void()> Show;
+};
+
+// Hands the program's database, language, colours and SQL dialect and the window's handlers
+// to its child component, which then attaches itself to the window.
+void AttachChildComponent(TQVChild* child, TChildHandlers handlers);
+
+// A window's own editing query: named "Query", its updates cached and written through the
+// window's update statements, registered with the child component, and a data source "DS"
+// over it, owned by the window, that starts no edit by itself and whose buttons follow the
+// state from the first add on, not only after a first save. Returns the data source.
+TQVDataSource* AttachOwnQuery(QWidget* form, TQVChild* child, TQVQuery* query, TUpdateSQL* updateSQL);
