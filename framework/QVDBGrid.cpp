@@ -1,115 +1,37 @@
 #include "framework/QVDBGrid.h"
 
 #include "framework/QVFormMemo.h"
-#include "framework/QVGridDelegate.h"
 #include "framework/QVGridModel.h"
 #include "framework/QVValueFun.h"
 #include "platform/db/TDataSet.h"
 
-#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyle>
 
 TQVDBGrid::TQVDBGrid(QWidget* parent)
-    : QTableView(parent)
-    , TQVControl(this, TQVControlKind::ckDBGrid)
+    : TQVGridBase(parent, TQVControlKind::ckDBGrid)
 {
-    FocusColorChange = false;
-    m_model = new TQVGridModel(this);
-    m_model->OnColumnsReset = [this] { columnsReset(); };
-    m_model->OnDataChanged = [this] {
+    gridModel()->OnColumnsReset = [this] { columnsReset(); };
+    gridModel()->OnDataChanged = [this] {
         followDataSet();
         viewport()->update();
     };
-    setModel(m_model);
-    setItemDelegate(new TQVGridDelegate(
-        [this](QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
-            drawDataCell(*painter, option, index);
-        },
-        this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setWordWrap(false);
-    QHeaderView* rows = verticalHeader();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setMinimumSectionSize(8);
-    rows->setDefaultSectionSize(qMax(17, fontMetrics().height() + 4));
-    horizontalHeader()->setMinimumSectionSize(0);
-    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(this, &QAbstractItemView::clicked, this, &TQVDBGrid::cellClicked);
-    m_model->OnScrolled = [this] { followDataSet(); };
 }
 
 TQVDBGrid::~TQVDBGrid() = default;
 
-void TQVDBGrid::SetDataSet(TDataSet* dataSet)
+// The current cell stays in its column.
+void TQVDBGrid::moveCurrentToRow(int row)
 {
-    m_model->SetDataSet(dataSet);
-}
-
-TDataSet* TQVDBGrid::DataSet() const
-{
-    return m_model->DataSet();
-}
-
-int TQVDBGrid::ColumnCount() const
-{
-    return m_model->ColumnCount();
-}
-
-TField* TQVDBGrid::ColumnField(int column) const
-{
-    return m_model->ColumnField(column);
-}
-
-int TQVDBGrid::FieldColumn(const QString& fieldName) const
-{
-    return m_model->FieldColumn(fieldName);
-}
-
-const TFieldsData* TQVDBGrid::fieldsDataItem(const QString& fieldName) const
-{
-    const TFieldsData* found = nullptr;
-    for (const TFieldsData& item : FieldsData)
-        if (!item.FieldName.isEmpty() && item.FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
-            found = &item;
-    return found;
+    setCurrentIndex(gridModel()->index(row, qMax(0, currentIndex().column())));
 }
 
 // New columns open at their fields' widths and take the field descriptions at their first
 // drawing.
-void TQVDBGrid::followDataSet()
-{
-    TDataSet* dataSet = DataSet();
-    if (!dataSet || !dataSet->IsOpen() || dataSet->IsEmpty() || ColumnCount() == 0)
-        return;
-    const int row = dataSet->RecNo() - 1;
-    if (currentIndex().isValid() && currentIndex().row() == row)
-        return;
-    m_following = true;
-    setCurrentIndex(m_model->index(row, qMax(0, currentIndex().column())));
-    m_following = false;
-}
-
-void TQVDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
-{
-    QTableView::currentChanged(current, previous);
-    TDataSet* dataSet = DataSet();
-    if (m_following || m_model->Changing() || !current.isValid() || !dataSet || !dataSet->IsOpen() ||
-        current.row() == dataSet->RecNo() - 1)
-        return;
-    try {
-        dataSet->SetRecNo(current.row() + 1);
-    } catch (...) {
-        followDataSet();
-        throw;
-    }
-}
-
 void TQVDBGrid::columnsReset()
 {
     for (int c = 0; c < ColumnCount(); ++c)
@@ -137,7 +59,7 @@ void TQVDBGrid::ApplyFieldsData()
         }
         setColumnHidden(column, !item.Visible);
     }
-    m_model->RefreshHeaders();
+    gridModel()->RefreshHeaders();
 }
 
 QString TQVDBGrid::CellText(const QModelIndex& index) const
@@ -146,20 +68,6 @@ QString TQVDBGrid::CellText(const QModelIndex& index) const
         return {};
     const QString text = index.data().toString();
     return text == QLatin1String("1900-01-01") ? QString() : text;
-}
-
-void TQVDBGrid::focusInEvent(QFocusEvent* event)
-{
-    if (isEntry(event))
-        enterFocusColor();
-    QTableView::focusInEvent(event);
-}
-
-void TQVDBGrid::focusOutEvent(QFocusEvent* event)
-{
-    if (isExit(event))
-        exitFocusColor();
-    QTableView::focusOutEvent(event);
 }
 
 void TQVDBGrid::cellClicked(const QModelIndex& index)
@@ -191,17 +99,8 @@ void TQVDBGrid::paintEvent(QPaintEvent* event)
 void TQVDBGrid::drawDataCell(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     TField* field = ColumnField(index.column());
-    const bool selected = option.state & QStyle::State_Selected;
     TGridDrawState state;
-    if (selected)
-        state |= gdSelected;
-    if (option.state & QStyle::State_HasFocus)
-        state |= gdFocused;
-    TGridCanvas canvas;
-    canvas.Font = option.font;
-    canvas.Row = index.row();
-    canvas.Brush = selected ? palette().brush(QPalette::Active, QPalette::Highlight) : palette().brush(QPalette::Base);
-    canvas.FontColor = palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
+    TGridCanvas canvas = cellCanvas(option, index, state, palette().currentColorGroup());
     if (field && OnApplyCellAttr)
         OnApplyCellAttr(field, canvas, state);
     painter.save();

@@ -1,45 +1,33 @@
 #pragma once
 
-#include "framework/QVControl.h"
-#include "framework/QVGridPaint.h"
-#include "framework/QVTypes.h"
+#include "framework/QVGridBase.h"
 
 #include <QColor>
 #include <QRect>
 #include <QStringList>
-#include <QTableView>
 #include <array>
 #include <functional>
 
-class TDataSet;
 class TField;
-class TQVGridModel;
 
 // The classic data grid: captions, widths and visibility from the field descriptions (widths
 // in pixels here), money columns as ledger digit cells, the memo or picture of a clicked cell
 // in a pop-up window, an optional total row and ruled empty rows. A date of 1900-01-01 shows
 // as an empty cell.
-class TQVDBGrid : public QTableView, public TQVControl {
+class TQVDBGrid : public TQVGridBase {
     Q_OBJECT
 
 public:
     explicit TQVDBGrid(QWidget* parent = nullptr);
     ~TQVDBGrid() override;
 
-    // The dataset whose rows the grid shows. Unbind (nullptr) before the dataset is destroyed.
-    void SetDataSet(TDataSet* dataSet);
-    TDataSet* DataSet() const;
-
     // The pop-up memo may be edited.
     bool MemoEditable = true;
-    TApplyCellAttrEvent OnApplyCellAttr;
     // Declared for the windows; the grid itself never fires or reads them.
     std::function<void()> PopWindowClick;
     std::function<void(QStringList& value)> IntoDown;
     bool EditState = false;
 
-    TFieldsDataArray FieldsData;
-    void SetFieldsData(const TFieldsDataArray& fieldsData) { FieldsData = fieldsData; }
     // The field descriptions have been applied to the columns (set by the first drawing).
     bool FieldsDataApplied = false;
     // Applies the field descriptions to the columns unless already applied.
@@ -61,26 +49,16 @@ public:
     // Rule empty rows between the last record and the bottom.
     bool ForcedRowCount = false;
 
-    int ColumnCount() const;
-    TField* ColumnField(int column) const;
-    int FieldColumn(const QString& fieldName) const;
     // The text a data cell shows.
     QString CellText(const QModelIndex& index) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void moveCurrentToRow(int row) override;
+    void drawDataCell(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
 private:
-    void followDataSet();
-    const TFieldsData* fieldsDataItem(const QString& fieldName) const;
     void columnsReset();
     void cellClicked(const QModelIndex& index);
-    void drawDataCell(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index);
     void drawTotalRow(QPainter& painter);
-
-    TQVGridModel* m_model = nullptr;
-    bool m_following = false;
 };

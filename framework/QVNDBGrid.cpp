@@ -1,14 +1,12 @@
 #include "framework/QVNDBGrid.h"
 
 #include "framework/QVFun.h"
-#include "framework/QVGridDelegate.h"
 #include "framework/QVGridFooter.h"
 #include "framework/QVGridModel.h"
 #include "framework/QVValueFun.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TSession.h"
 
-#include <QFocusEvent>
 #include <algorithm>
 #include <QHeaderView>
 #include <QLocale>
@@ -16,7 +14,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSqlQuery>
-#include <QStyle>
 
 namespace {
 
@@ -102,42 +99,21 @@ private:
 };
 
 TQVNDBGrid::TQVNDBGrid(QWidget* parent)
-    : QTableView(parent)
-    , TQVControl(this, TQVControlKind::ckNDBGrid)
+    : TQVGridBase(parent, TQVControlKind::ckNDBGrid)
     , UserId(GUserId)
     , LayoutDatabase(TSession::MainDatabaseName)
 {
-    FocusColorChange = false;
-    m_model = new TQVGridModel(this);
-    m_model->OnColumnsAboutToReset = [this] { keepColumns(); };
-    m_model->OnColumnsReset = [this] { columnsReset(); };
-    m_model->OnDataChanged = [this] { dataSetChanged(); };
-    m_model->OnStateChanged = [this] { stateChanged(); };
-    m_model->OnScrolled = [this] { followDataSet(); };
-    setModel(m_model);
-    setItemDelegate(new TQVGridDelegate(
-        [this](QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
-            drawDataCell(*painter, option, index);
-        },
-        this));
+    gridModel()->OnColumnsAboutToReset = [this] { keepColumns(); };
+    gridModel()->OnColumnsReset = [this] { columnsReset(); };
+    gridModel()->OnDataChanged = [this] { dataSetChanged(); };
+    gridModel()->OnStateChanged = [this] { stateChanged(); };
 
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setWordWrap(false);
     setCornerButtonEnabled(false);
-
-    const int rowHeight = qMax(17, fontMetrics().height() + 4);
-    QHeaderView* rows = verticalHeader();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setMinimumSectionSize(8);
-    rows->setDefaultSectionSize(rowHeight);
-    rows->setHighlightSections(false);
+    verticalHeader()->setHighlightSections(false);
     QHeaderView* titles = horizontalHeader();
     titles->setSectionsMovable(true);
-    titles->setMinimumSectionSize(0);
     titles->setHighlightSections(false);
-    titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     titles->viewport()->installEventFilter(this);
 
     m_footer = new TQVGridFooter([this](QPainter& painter) { drawFooter(painter); }, this);
@@ -154,32 +130,7 @@ TQVNDBGrid::TQVNDBGrid(QWidget* parent)
 
 TQVNDBGrid::~TQVNDBGrid() = default;
 
-void TQVNDBGrid::SetDataSet(TDataSet* dataSet)
-{
-    m_model->SetDataSet(dataSet);
-}
-
-TDataSet* TQVNDBGrid::DataSet() const
-{
-    return m_model->DataSet();
-}
-
 // ---------------------------------------------------------------- columns
-
-int TQVNDBGrid::ColumnCount() const
-{
-    return m_model->ColumnCount();
-}
-
-TField* TQVNDBGrid::ColumnField(int column) const
-{
-    return m_model->ColumnField(column);
-}
-
-int TQVNDBGrid::FieldColumn(const QString& fieldName) const
-{
-    return m_model->FieldColumn(fieldName);
-}
 
 int TQVNDBGrid::ColumnWidth(int column) const
 {
@@ -212,15 +163,6 @@ void TQVNDBGrid::SetColumnVisible(int column, bool visible)
     header->setSectionHidden(column, !visible);
     if (visible)
         m_hiddenWidths.remove(column);
-}
-
-const TFieldsData* TQVNDBGrid::fieldsDataItem(const QString& fieldName) const
-{
-    const TFieldsData* found = nullptr;
-    for (const TFieldsData& item : FieldsData)
-        if (!item.FieldName.isEmpty() && sameName(item.FieldName, fieldName))
-            found = &item;
-    return found;
 }
 
 void TQVNDBGrid::keepColumns()
@@ -288,41 +230,19 @@ void TQVNDBGrid::stateChanged()
         m_footer->update();
 }
 
-void TQVNDBGrid::followDataSet()
+// The whole row is selected; the current cell stays in its column unless that is hidden, when
+// it goes to the first visible one.
+void TQVNDBGrid::moveCurrentToRow(int row)
 {
-    TDataSet* dataSet = DataSet();
-    if (!dataSet || !dataSet->IsOpen() || dataSet->IsEmpty() || ColumnCount() == 0)
-        return;
-    const int row = dataSet->RecNo() - 1;
     const QModelIndex current = currentIndex();
-    if (current.isValid() && current.row() == row)
-        return;
     int column = current.isValid() ? current.column() : -1;
     if (column < 0 || !ColumnVisible(column)) {
         column = 0;
         while (column < ColumnCount() - 1 && !ColumnVisible(column))
             ++column;
     }
-    m_following = true;
-    selectionModel()->setCurrentIndex(m_model->index(row, column),
+    selectionModel()->setCurrentIndex(gridModel()->index(row, column),
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_following = false;
-}
-
-void TQVNDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
-{
-    QTableView::currentChanged(current, previous);
-    TDataSet* dataSet = DataSet();
-    if (m_following || m_model->Changing() || !current.isValid() || !dataSet || !dataSet->IsOpen())
-        return;
-    if (current.row() == dataSet->RecNo() - 1)
-        return;
-    try {
-        dataSet->SetRecNo(current.row() + 1);
-    } catch (...) {
-        followDataSet();
-        throw;
-    }
 }
 
 // ---------------------------------------------------------------- user events
@@ -334,20 +254,6 @@ void TQVNDBGrid::mousePressEvent(QMouseEvent* event)
         return;
     }
     QTableView::mousePressEvent(event);
-}
-
-void TQVNDBGrid::focusInEvent(QFocusEvent* event)
-{
-    if (isEntry(event))
-        enterFocusColor();
-    QTableView::focusInEvent(event);
-}
-
-void TQVNDBGrid::focusOutEvent(QFocusEvent* event)
-{
-    if (isExit(event))
-        exitFocusColor();
-    QTableView::focusOutEvent(event);
 }
 
 // A width dragged with the mouse is recorded once, when the button is let go, as the grid
@@ -682,7 +588,7 @@ void TQVNDBGrid::applyLayoutSteps()
             }
             m_footers.insert(field->FieldName().toUpper(), footer);
         }
-        m_model->RefreshHeaders();
+        gridModel()->RefreshHeaders();
     }
     if (!FormName.isEmpty()) {
         if (ColumnCount() <= 1)
@@ -721,7 +627,7 @@ void TQVNDBGrid::applyLayoutSteps()
                 hideByWidth(column, item);
             }
         }
-        m_model->RefreshHeaders();
+        gridModel()->RefreshHeaders();
     }
 }
 
@@ -854,21 +760,7 @@ void TQVNDBGrid::drawDataCell(QPainter& painter, const QStyleOptionViewItem& opt
 {
     TField* field = ColumnField(index.column());
     TGridDrawState state;
-    const bool selected = option.state & QStyle::State_Selected;
-    if (selected)
-        state |= gdSelected;
-    if (option.state & QStyle::State_HasFocus)
-        state |= gdFocused;
-    TGridCanvas canvas;
-    canvas.Font = option.font;
-    canvas.Row = index.row();
-    if (selected) {
-        canvas.Brush = palette().brush(QPalette::Active, QPalette::Highlight);
-        canvas.FontColor = palette().color(QPalette::Active, QPalette::HighlightedText);
-    } else {
-        canvas.Brush = palette().brush(QPalette::Base);
-        canvas.FontColor = palette().color(QPalette::Text);
-    }
+    TGridCanvas canvas = cellCanvas(option, index, state, QPalette::Active);
     if (field)
         ApplyCellAttr(field, canvas, state);
     painter.save();

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "framework/QVControl.h"
 #include "framework/QVFooterSums.h"
 #include "framework/QVGlobal.h"
-#include "framework/QVGridPaint.h"
-#include "framework/QVTypes.h"
+#include "framework/QVGridBase.h"
 
 #include <QHash>
-#include <QTableView>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -16,7 +13,6 @@ class QPainter;
 class TDataSet;
 class TField;
 class TQVGridFooter;
-class TQVGridModel;
 
 // The list grid of every list window: the visible fields of its dataset as columns, captions,
 // visibility and footers from the window's field descriptions, and each user's column widths
@@ -29,28 +25,23 @@ class TQVGridModel;
 //   3. apply the field descriptions to the fields; EnableControls; SetColWidthChange := true;
 //   4. LayoutApplied := false; ApplyLayout().
 // Closing the dataset clears LayoutApplied; the window's destruction calls SaveLayout.
-class TQVNDBGrid : public QTableView, public TQVControl {
+class TQVNDBGrid : public TQVGridBase {
     Q_OBJECT
 
 public:
     explicit TQVNDBGrid(QWidget* parent = nullptr);
     ~TQVNDBGrid() override;
 
-    // The dataset whose rows the grid shows. Unbind (nullptr) before the dataset is destroyed.
-    void SetDataSet(TDataSet* dataSet);
-    TDataSet* DataSet() const;
-
     // Tag, Color, ColorOnFocus and FocusColorChange (the background while the grid has the
     // focus, off unless a window sets it) come with the control.
 
     // Column width changes are recorded into the in-memory layout while set.
     bool SetColWidthChange = false;
-    TApplyCellAttrEvent OnApplyCellAttr;
     // A double click on a row.
     std::function<void()> OnDblClick;
 
-    // Shared with the editing dataset: the layout rewrites the items' Width and Visible.
-    TFieldsDataArray FieldsData;
+    // FieldsData (from the base) is shared with the editing dataset: the layout rewrites the
+    // items' Width and Visible.
     // The window key stored in FORM_NAME; empty: no layout is stored or applied.
     QString FormName;
     QString UserId;         // the logged-on user at creation
@@ -63,8 +54,6 @@ public:
     bool LayoutReset = false;
     // Rule empty rows between the last record and the footer.
     bool ShowEmptyRows = false;
-
-    void SetFieldsData(const TFieldsDataArray& fieldsData) { FieldsData = fieldsData; }
 
     // --- the per-user layout
     // Reads the user's stored rows when the window key is set and nothing is loaded yet.
@@ -88,9 +77,6 @@ public:
     virtual void ApplyCellAttr(TField* field, TGridCanvas& canvas, TGridDrawState state);
 
     // --- columns
-    int ColumnCount() const;
-    TField* ColumnField(int column) const;
-    int FieldColumn(const QString& fieldName) const;
     // In pixels; a hidden column keeps the width it had.
     int ColumnWidth(int column) const;
     void SetColumnWidth(int column, int width);
@@ -109,11 +95,10 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void updateGeometries() override;
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void moveCurrentToRow(int row) override;
+    void drawDataCell(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -157,19 +142,14 @@ private:
     void columnsReset();
     void dataSetChanged();
     void stateChanged();
-    void followDataSet();
     void syncDisplayWidths();
     void sectionResized(int logical);
     void sectionMoved(int logical, int oldVisual, int newVisual);
-    // The last item describing the field (the one that decides, as for the dataset).
-    const TFieldsData* fieldsDataItem(const QString& fieldName) const;
     void rebuildSumItems();
 
-    void drawDataCell(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index);
     void drawFooter(QPainter& painter);
     int footerHeight() const;
 
-    TQVGridModel* m_model = nullptr;
     TQVGridFooter* m_footer = nullptr;
     std::optional<std::vector<LayoutEntry>> m_layout; // absent until loaded, released after saving
     QHash<QString, Footer> m_footers;                 // by upper-case field name
@@ -178,7 +158,6 @@ private:
     QList<int> m_displayWidths; // the display width each column's width was taken from
     QHash<QString, KeptColumn> m_kept;
     int m_programmatic = 0;
-    bool m_following = false;
     bool m_inGeometries = false;
     bool m_headerPressed = false;
     bool m_widthsPending = false;

@@ -1,0 +1,122 @@
+#include "framework/QVGridBase.h"
+
+#include "framework/QVGridDelegate.h"
+#include "framework/QVGridModel.h"
+#include "platform/db/TDataSet.h"
+
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+
+TQVGridBase::TQVGridBase(QWidget* parent, TQVControlKind kind)
+    : QTableView(parent)
+    , TQVControl(this, kind) {
+    FocusColorChange = false;
+    m_model = new TQVGridModel(this);
+    m_model->OnScrolled = [this] { followDataSet(); };
+    setModel(m_model);
+    setItemDelegate(
+        new TQVGridDelegate([this](QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) { drawDataCell(*painter, option, index); },
+                            this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    QHeaderView* rows = verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(8);
+    rows->setDefaultSectionSize(qMax(17, fontMetrics().height() + 4));
+    QHeaderView* titles = horizontalHeader();
+    titles->setMinimumSectionSize(0);
+    titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+TQVGridBase::~TQVGridBase() = default;
+
+void TQVGridBase::SetDataSet(TDataSet* dataSet) {
+    m_model->SetDataSet(dataSet);
+}
+
+TDataSet* TQVGridBase::DataSet() const {
+    return m_model->DataSet();
+}
+
+int TQVGridBase::ColumnCount() const {
+    return m_model->ColumnCount();
+}
+
+TField* TQVGridBase::ColumnField(int column) const {
+    return m_model->ColumnField(column);
+}
+
+int TQVGridBase::FieldColumn(const QString& fieldName) const {
+    return m_model->FieldColumn(fieldName);
+}
+
+const TFieldsData* TQVGridBase::fieldsDataItem(const QString& fieldName) const {
+    const TFieldsData* found = nullptr;
+    for (const TFieldsData& item : FieldsData)
+        if (!item.FieldName.isEmpty() && item.FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            found = &item;
+    return found;
+}
+
+void TQVGridBase::followDataSet() {
+    TDataSet* dataSet = DataSet();
+    if (!dataSet || !dataSet->IsOpen() || dataSet->IsEmpty() || ColumnCount() == 0)
+        return;
+    const int row = dataSet->RecNo() - 1;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() == row)
+        return;
+    m_following = true;
+    moveCurrentToRow(row);
+    m_following = false;
+}
+
+void TQVGridBase::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    TDataSet* dataSet = DataSet();
+    if (m_following || m_model->Changing() || !current.isValid() || !dataSet || !dataSet->IsOpen() ||
+        current.row() == dataSet->RecNo() - 1)
+        return;
+    try {
+        dataSet->SetRecNo(current.row() + 1);
+    } catch (...) {
+        followDataSet();
+        throw;
+    }
+}
+
+TGridCanvas TQVGridBase::cellCanvas(const QStyleOptionViewItem& option, const QModelIndex& index,
+                                    TGridDrawState& state, QPalette::ColorGroup selectedTextGroup) const {
+    const bool selected = option.state & QStyle::State_Selected;
+    if (selected)
+        state |= gdSelected;
+    if (option.state & QStyle::State_HasFocus)
+        state |= gdFocused;
+    TGridCanvas canvas;
+    canvas.Font = option.font;
+    canvas.Row = index.row();
+    if (selected) {
+        canvas.Brush = palette().brush(QPalette::Active, QPalette::Highlight);
+        canvas.FontColor = palette().color(selectedTextGroup, QPalette::HighlightedText);
+    } else {
+        canvas.Brush = palette().brush(QPalette::Base);
+        canvas.FontColor = palette().color(QPalette::Text);
+    }
+    return canvas;
+}
+
+void TQVGridBase::focusInEvent(QFocusEvent* event) {
+    if (isEntry(event))
+        enterFocusColor();
+    QTableView::focusInEvent(event);
+}
+
+void TQVGridBase::focusOutEvent(QFocusEvent* event) {
+    if (isExit(event))
+        exitFocusColor();
+    QTableView::focusOutEvent(event);
+}
