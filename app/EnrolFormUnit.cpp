@@ -7,7 +7,7 @@
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
-#include "framework/QVIme.h"
+#include "platform/shell/TImeService.h"
 #include "framework/QVMessageSink.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVQueryUnit.h"

@@ -3,7 +3,7 @@
 #include "framework/QVControl.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
-#include "framework/QVIme.h"
+#include "platform/shell/TImeService.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVPlaceWidget.h"
 

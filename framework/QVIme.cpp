@@ -4,29 +4,11 @@
 
 namespace {
 
-TImeService& noService() {
-    static TImeService none;
-    return none;
-}
-
-TImeService*& current() {
-    static TImeService* service = &noService();
-    return service;
-}
-
 bool switchesOn(const QString& imeName) {
     return !imeName.isEmpty() && imeName != TImeService::Current().DefaultName();
 }
 
 } // namespace
-
-TImeService& TImeService::Current() {
-    return *current();
-}
-
-void TImeService::SetCurrent(TImeService* service) {
-    current() = service ? service : &noService();
-}
 
 void ImeEnter(const QString& imeName) {
     if (switchesOn(imeName))

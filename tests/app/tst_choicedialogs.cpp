@@ -9,7 +9,7 @@
 #include "app/ShowPictureFormUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
-#include "framework/QVIme.h"
+#include "platform/shell/TImeService.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"

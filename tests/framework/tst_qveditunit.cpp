@@ -1,6 +1,6 @@
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
-#include "framework/QVIme.h"
+#include "platform/shell/TImeService.h"
 #include "framework/QVLEditUnit.h"
 #include "platform/data/TDataSource.h"
 #include "platform/db/TQuery.h"
