@@ -327,28 +327,14 @@ void TQVChild::FormDestroy() {
     if (m_destroyed)
         return;
     m_destroyed = true;
-    const auto registered = [this](const TDataSet* dataSet) {
-        return dataSet && std::any_of(m_dataSets.begin(), m_dataSets.end(),
-                                      [dataSet](const DataSetEntry& e) { return e.dataSet == dataSet; });
-    };
     for (const DataSetEntry& entry : m_dataSets) {
         if (auto* query = dynamic_cast<TQVQuery*>(entry.dataSet))
             query->CloseQuery();
         else
             entry.dataSet->Close();
     }
-    const QList<TQVNDBGrid*> grids = m_form->findChildren<TQVNDBGrid*>();
-    for (TQVNDBGrid* grid : grids)
+    for (TQVNDBGrid* grid : m_form->findChildren<TQVNDBGrid*>())
         grid->SaveLayout();
-    // The widgets outlive the datasets, which the window destroys first.
-    for (TQVNDBGrid* grid : grids) {
-        if (registered(grid->DataSet()))
-            grid->SetDataSet(nullptr);
-    }
-    for (TDataSource* source : m_form->findChildren<TDataSource*>()) {
-        if (registered(source->DataSet()))
-            source->SetDataSet(nullptr);
-    }
 }
 
 // ---------------------------------------------------------------------------- styling

@@ -100,11 +100,7 @@ TSelectEditForm::TSelectEditForm(QWidget* owner)
 }
 
 TSelectEditForm::~TSelectEditForm() {
-    // The controls let go of the query before it goes.
     Query->CloseQuery();
-    DBGrid->SetDataSet(nullptr);
-    QVDBEdit1->SetDataSource(nullptr);
-    DS->SetDataSet(nullptr);
 }
 
 void TSelectEditForm::FormCreate() {

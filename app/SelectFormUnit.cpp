@@ -48,7 +48,6 @@ TSelectForm::TSelectForm(QWidget* parent)
 }
 
 TSelectForm::~TSelectForm() {
-    DBGrid->SetDataSet(nullptr);
     Query_Select->Close();
 }
 

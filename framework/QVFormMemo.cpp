@@ -45,29 +45,19 @@ TFormMemo::TFormMemo() : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint)
     connect(DBMemo1, &QPlainTextEdit::textChanged, this, &TFormMemo::memoEdited);
 }
 
-TFormMemo::~TFormMemo()
-{
-    if (m_dataSet)
-        m_dataSet->RemoveDataLink(this);
-}
+TFormMemo::~TFormMemo() = default;
 
 void TFormMemo::bind(TDataSet* dataSet)
 {
-    if (m_dataSet == dataSet)
-        return;
-    if (m_dataSet)
-        m_dataSet->RemoveDataLink(this);
-    m_dataSet = dataSet;
-    if (m_dataSet)
-        m_dataSet->AddDataLink(this);
+    LinkTo(dataSet);
 }
 
 void TFormMemo::ShowMemo(TDataSet* dataSet, const QString& fieldName, const QString& caption, const QFont& font,
                          bool editable)
 {
-    if (m_dataSet && !m_memoField.isEmpty() && (m_dataSet != dataSet || m_memoField != fieldName)) {
-        m_dataSet->CheckBrowseMode();
-        m_dataSet->UpdateRecord();
+    if (LinkedDataSet() && !m_memoField.isEmpty() && (LinkedDataSet() != dataSet || m_memoField != fieldName)) {
+        LinkedDataSet()->CheckBrowseMode();
+        LinkedDataSet()->UpdateRecord();
     }
     bind(dataSet);
     m_imageField.clear();
@@ -107,7 +97,7 @@ void TFormMemo::Unbind()
 
 void TFormMemo::load()
 {
-    TField* field = m_dataSet && m_dataSet->Active() ? m_dataSet->FindField(BoundField()) : nullptr;
+    TField* field = LinkedDataSet() && LinkedDataSet()->Active() ? LinkedDataSet()->FindField(BoundField()) : nullptr;
     m_loading = true;
     if (!m_memoField.isEmpty())
         DBMemo1->setPlainText(field ? field->AsString() : QString());
@@ -124,17 +114,17 @@ void TFormMemo::load()
 // Typing in the memo starts the edit of the record, as the memo of the original grid did.
 void TFormMemo::memoEdited()
 {
-    if (m_loading || !m_dataSet || m_memoField.isEmpty())
+    if (m_loading || !LinkedDataSet() || m_memoField.isEmpty())
         return;
     // Marked first: starting the edit reloads the record, which must not wipe what is typed.
     m_modified = true;
-    if (!m_dataSet->Editing())
-        m_dataSet->Edit();
+    if (!LinkedDataSet()->Editing())
+        LinkedDataSet()->Edit();
 }
 
 void TFormMemo::DataSetChanged()
 {
-    if (m_dataSet && !m_dataSet->Active()) {
+    if (LinkedDataSet() && !LinkedDataSet()->Active()) {
         Unbind();
         return;
     }
@@ -155,9 +145,9 @@ void TFormMemo::DataSetScrolled()
 
 void TFormMemo::UpdateData()
 {
-    if (!m_modified || m_memoField.isEmpty() || !m_dataSet || !m_dataSet->Editing())
+    if (!m_modified || m_memoField.isEmpty() || !LinkedDataSet() || !LinkedDataSet()->Editing())
         return;
-    if (TField* field = m_dataSet->FindField(m_memoField))
+    if (TField* field = LinkedDataSet()->FindField(m_memoField))
         field->SetAsString(DBMemo1->toPlainText());
     m_modified = false;
 }

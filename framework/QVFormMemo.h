@@ -27,7 +27,7 @@ public:
     void ShowPicture(TDataSet* dataSet, const QString& fieldName, const QString& caption);
     // Unbinds both controls and closes the window.
     void Unbind();
-    TDataSet* BoundDataSet() const { return m_dataSet; }
+    TDataSet* BoundDataSet() const { return LinkedDataSet(); }
     const QString& BoundField() const { return m_memoField.isEmpty() ? m_imageField : m_memoField; }
 
     // TDataLink
@@ -42,7 +42,6 @@ private:
     void load();
     void memoEdited();
 
-    TDataSet* m_dataSet = nullptr;
     QString m_memoField;
     QString m_imageField;
     bool m_loading = false;

@@ -23,7 +23,7 @@ class TQVGridBase : public QTableView, public TQVControl {
 public:
     ~TQVGridBase() override;
 
-    // The dataset whose rows the grid shows. Unbind (nullptr) before the dataset is destroyed.
+    // The dataset whose rows the grid shows; a dataset destroyed first leaves the grid empty.
     void SetDataSet(TDataSet* dataSet);
     TDataSet* DataSet() const;
 

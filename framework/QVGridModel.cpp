@@ -41,45 +41,38 @@ QPixmap indicator(TDataSetState state) {
 TQVGridModel::TQVGridModel(QObject* parent)
     : QAbstractTableModel(parent) {}
 
-TQVGridModel::~TQVGridModel() {
-    if (m_dataSet)
-        m_dataSet->RemoveDataLink(this);
-}
+TQVGridModel::~TQVGridModel() = default;
 
 void TQVGridModel::SetDataSet(TDataSet* dataSet) {
-    if (dataSet == m_dataSet)
+    if (dataSet == LinkedDataSet())
         return;
-    if (m_dataSet)
-        m_dataSet->RemoveDataLink(this);
-    m_dataSet = dataSet;
-    if (m_dataSet)
-        m_dataSet->AddDataLink(this);
+    LinkTo(dataSet);
     DataSetChanged();
 }
 
 QStringList TQVGridModel::visibleFieldNames() const {
     QStringList names;
-    if (!m_dataSet || !m_dataSet->IsOpen())
+    if (!LinkedDataSet() || !LinkedDataSet()->IsOpen())
         return names;
-    for (int i = 0; i < m_dataSet->FieldCount(); ++i)
-        if (m_dataSet->Fields(i)->Visible())
-            names << m_dataSet->Fields(i)->FieldName();
+    for (int i = 0; i < LinkedDataSet()->FieldCount(); ++i)
+        if (LinkedDataSet()->Fields(i)->Visible())
+            names << LinkedDataSet()->Fields(i)->FieldName();
     return names;
 }
 
 void TQVGridModel::refreshFieldCache() {
     m_fields.clear();
     for (const QString& name : m_names)
-        m_fields << (m_dataSet ? m_dataSet->FindField(name) : nullptr);
+        m_fields << (LinkedDataSet() ? LinkedDataSet()->FindField(name) : nullptr);
 }
 
 TField* TQVGridModel::cachedField(int column) const {
-    if (column < 0 || column >= m_names.size() || !m_dataSet || !m_dataSet->IsOpen())
+    if (column < 0 || column >= m_names.size() || !LinkedDataSet() || !LinkedDataSet()->IsOpen())
         return nullptr;
     // While the controls are off the dataset may have been closed and opened again behind our
     // back, and its field objects with it: look the field up by name then.
-    if (m_dataSet->ControlsDisabled())
-        return m_dataSet->FindField(m_names.at(column));
+    if (LinkedDataSet()->ControlsDisabled())
+        return LinkedDataSet()->FindField(m_names.at(column));
     return m_fields.value(column);
 }
 
@@ -111,11 +104,11 @@ QVariant TQVGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
     TField* field = cachedField(index.column());
-    if (!field || index.row() >= m_dataSet->RecordCount())
+    if (!field || index.row() >= LinkedDataSet()->RecordCount())
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return m_dataSet->RowText(index.row(), field);
+        return LinkedDataSet()->RowText(index.row(), field);
     case Qt::TextAlignmentRole:
         return int(field->Alignment());
     default:
@@ -133,11 +126,11 @@ QVariant TQVGridModel::headerData(int section, Qt::Orientation orientation, int 
     // The indicator column keeps one width whichever row holds the indicator.
     if (role == Qt::SizeHintRole)
         return QSize(20, 0);
-    if (role == Qt::DecorationRole && m_dataSet && m_dataSet->IsOpen() && section == m_dataSet->RecNo() - 1) {
+    if (role == Qt::DecorationRole && LinkedDataSet() && LinkedDataSet()->IsOpen() && section == LinkedDataSet()->RecNo() - 1) {
         static const QPixmap browse = indicator(TDataSetState::dsBrowse);
         static const QPixmap edit = indicator(TDataSetState::dsEdit);
         static const QPixmap insert = indicator(TDataSetState::dsInsert);
-        switch (m_dataSet->State()) {
+        switch (LinkedDataSet()->State()) {
         case TDataSetState::dsEdit:
             return edit;
         case TDataSetState::dsInsert:
@@ -150,7 +143,7 @@ QVariant TQVGridModel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 void TQVGridModel::refreshIndicator() {
-    const int row = m_dataSet && m_dataSet->IsOpen() ? m_dataSet->RecNo() - 1 : -1;
+    const int row = LinkedDataSet() && LinkedDataSet()->IsOpen() ? LinkedDataSet()->RecNo() - 1 : -1;
     for (int r : {m_indicatorRow, row})
         if (r >= 0 && r < m_rows)
             Q_EMIT headerDataChanged(Qt::Vertical, r, r);
@@ -165,7 +158,7 @@ void TQVGridModel::DataSetStateChanged() {
 
 void TQVGridModel::DataSetChanged() {
     const QStringList names = visibleFieldNames();
-    const int rows = m_dataSet && m_dataSet->IsOpen() ? m_dataSet->RecordCount() : 0;
+    const int rows = LinkedDataSet() && LinkedDataSet()->IsOpen() ? LinkedDataSet()->RecordCount() : 0;
     m_changing = true;
     if (names != m_names) {
         if (OnColumnsAboutToReset)
@@ -198,15 +191,15 @@ void TQVGridModel::DataSetChanged() {
         RefreshHeaders();
     }
     m_changing = false;
-    m_indicatorRow = m_dataSet && m_dataSet->IsOpen() ? m_dataSet->RecNo() - 1 : -1;
+    m_indicatorRow = LinkedDataSet() && LinkedDataSet()->IsOpen() ? LinkedDataSet()->RecNo() - 1 : -1;
     if (OnDataChanged)
         OnDataChanged();
 }
 
 void TQVGridModel::RecordChanged(TField*) {
-    if (!m_dataSet || m_names.isEmpty())
+    if (!LinkedDataSet() || m_names.isEmpty())
         return;
-    const int row = m_dataSet->RecNo() - 1;
+    const int row = LinkedDataSet()->RecNo() - 1;
     if (row >= 0 && row < m_rows)
         Q_EMIT dataChanged(index(row, 0), index(row, int(m_names.size()) - 1));
 }

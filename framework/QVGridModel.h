@@ -17,7 +17,7 @@ public:
     ~TQVGridModel() override;
 
     void SetDataSet(TDataSet* dataSet);
-    TDataSet* DataSet() const { return m_dataSet; }
+    TDataSet* DataSet() const { return LinkedDataSet(); }
 
     int ColumnCount() const { return int(m_names.size()); }
     // The field a column shows; null when the dataset no longer has it.
@@ -47,6 +47,8 @@ public:
     void DataSetChanged() override;
     void RecordChanged(TField* field) override;
     void DataSetScrolled() override;
+    // The dataset went first: the grid shows nothing.
+    void DataSetDestroyed() override { DataSetChanged(); }
 
 private:
     QStringList visibleFieldNames() const;
@@ -55,7 +57,6 @@ private:
     // Redraws the row indicator where it was and where the current record is now.
     void refreshIndicator();
 
-    TDataSet* m_dataSet = nullptr;
     QStringList m_names;
     QList<TField*> m_fields; // the fields of m_names, valid while the dataset's controls are enabled
     int m_rows = 0;

@@ -6,26 +6,19 @@ TDataSource::TDataSource(QObject* owner)
     : QObject(owner) {}
 
 TDataSource::~TDataSource() {
-    if (m_dataSet)
-        m_dataSet->RemoveDataLink(this);
     for (TFieldDataLink* link : QList<TFieldDataLink*>(m_fieldLinks))
         link->sourceDestroyed();
 }
 
 void TDataSource::SetDataSet(TDataSet* dataSet) {
-    if (dataSet == m_dataSet)
+    if (dataSet == LinkedDataSet())
         return;
-    if (m_dataSet)
-        m_dataSet->RemoveDataLink(this);
-    m_dataSet = dataSet;
-    if (m_dataSet)
-        m_dataSet->AddDataLink(this);
+    LinkTo(dataSet);
     notifyState();
     notifyData(nullptr, true);
 }
 
 void TDataSource::DataSetDestroyed() {
-    m_dataSet = nullptr;
     notifyState();
     notifyData(nullptr, true);
 }
@@ -39,7 +32,7 @@ void TDataSource::SetEnabled(bool enabled) {
 }
 
 TDataSetState TDataSource::State() const {
-    return m_dataSet && m_enabled ? m_dataSet->State() : TDataSetState::dsInactive;
+    return LinkedDataSet() && m_enabled ? LinkedDataSet()->State() : TDataSetState::dsInactive;
 }
 
 bool TDataSource::Editing() const {
@@ -49,7 +42,7 @@ bool TDataSource::Editing() const {
 
 bool TDataSource::Edit() {
     if (AutoEdit && State() == TDataSetState::dsBrowse)
-        m_dataSet->Edit();
+        LinkedDataSet()->Edit();
     return Editing();
 }
 

@@ -26,7 +26,7 @@ public:
     explicit TDataSource(QObject* owner = nullptr);
     ~TDataSource() override;
 
-    TDataSet* DataSet() const { return m_dataSet; }
+    TDataSet* DataSet() const { return LinkedDataSet(); }
     void SetDataSet(TDataSet* dataSet);
 
     // A disabled data source shows its controls no data, as if the dataset were closed.
@@ -75,7 +75,6 @@ private:
     void notifyState();
     void notifyData(TField* field, bool wholeRecord);
 
-    TDataSet* m_dataSet = nullptr;
     bool m_enabled = true;
     QList<TFieldDataLink*> m_fieldLinks;
 };

@@ -10,9 +10,26 @@ TDataSet::TDataSet() = default;
 
 TDataSet::~TDataSet()
 {
-    // A window's query may go before the data source that shows it.
-    for (TDataLink* link : QList<TDataLink*>(m_links))
+    // A window's query may go before the data source or grid that shows it.
+    for (TDataLink* link : QList<TDataLink*>(m_links)) {
+        link->m_linked = nullptr;
         link->DataSetDestroyed();
+    }
+}
+
+TDataLink::~TDataLink()
+{
+    LinkTo(nullptr);
+}
+
+void TDataLink::LinkTo(TDataSet* dataSet)
+{
+    if (dataSet == m_linked)
+        return;
+    if (m_linked)
+        m_linked->RemoveDataLink(this);
+    if (dataSet)
+        dataSet->AddDataLink(this);
 }
 
 // ---------------------------------------------------------------- notifications
@@ -67,6 +84,9 @@ void TDataSet::setState(TDataSetState state)
 
 void TDataSet::AddDataLink(TDataLink* link)
 {
+    if (link->m_linked && link->m_linked != this)
+        link->m_linked->RemoveDataLink(link);
+    link->m_linked = this;
     if (!m_links.contains(link))
         m_links.append(link);
 }
@@ -74,6 +94,8 @@ void TDataSet::AddDataLink(TDataLink* link)
 void TDataSet::RemoveDataLink(TDataLink* link)
 {
     m_links.removeAll(link);
+    if (link->m_linked == this)
+        link->m_linked = nullptr;
 }
 
 void TDataSet::DisableControls()

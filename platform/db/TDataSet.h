@@ -24,10 +24,19 @@ enum class TUpdateAction { uaFail, uaAbort, uaSkip, uaRetry, uaApplied };
 using TBookmark = quint64;
 
 // Something shown from a dataset (a data source, a grid model): told when the state, the
-// data or the current row change, and asked to flush typed text before a post.
+// data or the current row change, and asked to flush typed text before a post. A link knows
+// the dataset it listens to; destroying either side unhooks the other.
 class TDataLink {
 public:
-    virtual ~TDataLink() = default;
+    TDataLink() = default;
+    TDataLink(const TDataLink&) = delete;
+    TDataLink& operator=(const TDataLink&) = delete;
+    virtual ~TDataLink();
+
+    TDataSet* LinkedDataSet() const { return m_linked; }
+    // Listens to dataSet instead of the one before (nullptr: to none).
+    void LinkTo(TDataSet* dataSet);
+
     virtual void DataSetStateChanged() {}
     // Rows or fields changed as a whole (open, close, delete, re-enabled controls).
     virtual void DataSetChanged() {}
@@ -35,8 +44,12 @@ public:
     virtual void RecordChanged(TField* field) {}
     virtual void DataSetScrolled() {}
     virtual void UpdateData() {}
-    // The dataset is being destroyed: drop every pointer to it.
+    // The dataset is being destroyed; LinkedDataSet() already reads null.
     virtual void DataSetDestroyed() {}
+
+private:
+    friend class TDataSet;
+    TDataSet* m_linked = nullptr;
 };
 
 // The dataset: rows held in memory with a current record, fields, states, navigation,

@@ -433,7 +433,7 @@ private Q_SLOTS:
         } counter;
         q->AddDataLink(&counter);
         q->Open();
-        counter = Counter();
+        counter.changed = counter.scrolled = counter.state = 0;
         q->DisableControls();
         q->DisableControls();
         q->Next();
@@ -486,6 +486,28 @@ private Q_SLOTS:
         QCOMPARE(q->Fields(1)->FieldName(), QString("ID"));
         QCOMPARE(q->FieldByName("ID")->Index(), 1);
         QCOMPARE(q->FieldByName("AGE")->AsInteger(), 12);
+    }
+
+    void linksAndDatasetsMayGoInEitherOrder()
+    {
+        struct Link : TDataLink {
+            int destroyed = 0;
+            void DataSetDestroyed() override { ++destroyed; }
+        };
+        Link outlives;
+        {
+            auto q = query();
+            outlives.LinkTo(q.get());
+            QCOMPARE(outlives.LinkedDataSet(), q.get());
+            {
+                Link shortLived;
+                shortLived.LinkTo(q.get());
+            }
+            // The link that went is no longer told anything.
+            q->Open();
+        }
+        QCOMPARE(outlives.destroyed, 1);
+        QCOMPARE(outlives.LinkedDataSet(), nullptr);
     }
 
     void closingTheDatabaseClosesItsDatasets()
