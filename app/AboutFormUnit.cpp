@@ -1,7 +1,7 @@
 #include "app/AboutFormUnit.h"
 
-#include "app/QVPictures.h"
-#include "app/QVProductTitle.h"
+#include "app/forms/QVPictures.h"
+#include "app/forms/QVProductTitle.h"
 
 #include <QFont>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "app/EnrolFormUnit.h"
 
-#include "app/QVAppFun.h"
-#include "app/QVChooseFun.h"
-#include "app/QVPictures.h"
-#include "app/SetAutoIDFormUnit.h"
+#include "app/forms/QVAppFun.h"
+#include "app/choose/QVChooseFun.h"
+#include "app/forms/QVPictures.h"
+#include "app/choose/SetAutoIDFormUnit.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"

@@ -1,7 +1,7 @@
 #include "app/LogonFormUnit.h"
 
-#include "app/QVAppFun.h"
-#include "app/QVPictures.h"
+#include "app/forms/QVAppFun.h"
+#include "app/forms/QVPictures.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"

@@ -1,6 +1,6 @@
 #include "app/PasswordChangeUnit.h"
 
-#include "app/QVChildUnit.h"
+#include "app/forms/QVChildUnit.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/QVBaseFormUnit.h"
+#include "app/forms/QVBaseFormUnit.h"
 
 class QLabel;
 class QPushButton;

@@ -1,8 +1,8 @@
 #include "app/QVMainUnit.h"
 
-#include "app/QVChildUnit.h"
-#include "app/QVProductTitle.h"
-#include "app/QVSettingsKey.h"
+#include "app/forms/QVChildUnit.h"
+#include "app/forms/QVProductTitle.h"
+#include "app/forms/QVSettingsKey.h"
 #include "framework/QVFun.h"
 #include "platform/shell/ChildWindowEvent.h"
 #include "platform/shell/TSingleInstance.h"
@@ -74,6 +74,12 @@ QList<TChildForm> TQVMain::Children() const {
     for (const Entry& e : m_children)
         out << e.Form;
     return out;
+}
+
+bool TQVMain::AnyChildOfMainForm() {
+    QWidget* mainForm = TQVChild::MainForm();
+    const TQVMain* manager = mainForm ? mainForm->findChild<TQVMain*>() : nullptr;
+    return manager && !manager->Children().isEmpty();
 }
 
 QMenu* TQVMain::openWindowsMenu() const {

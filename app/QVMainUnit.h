@@ -58,6 +58,8 @@ public:
     bool AnyChildVisible() const;
     // The registered children, newest first.
     QList<TChildForm> Children() const;
+    // Whether the manager of the program's main window has a child window registered.
+    static bool AnyChildOfMainForm();
 
     void HideMainPanels();
     void ShowMainPanels();

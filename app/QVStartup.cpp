@@ -4,7 +4,7 @@
 #include "app/EnrolFormUnit.h"
 #include "app/LogonFormUnit.h"
 #include "app/MainFormUnit.h"
-#include "app/QVProductTitle.h"
+#include "app/forms/QVProductTitle.h"
 #include "app/ShowFormUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/QVProductTitle.h"
+#include "app/forms/QVProductTitle.h"
 
 #include <QString>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "app/ShowFormUnit.h"
 
-#include "app/QV3DLABELUnit.h"
-#include "app/QVPictures.h"
-#include "app/QVProductTitle.h"
+#include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/QVPictures.h"
+#include "app/forms/QVProductTitle.h"
 #include "framework/QVClock.h"
 #include "framework/QVGlobal.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/QVDFormUnit.h"
+#include "app/forms/QVDFormUnit.h"
 #include "framework/QVGridPaint.h"
 
 #include <memory>

@@ -1,6 +1,7 @@
-#include "app/BackupCommandsUnit.h"
+#include "app/maintenance/BackupCommandsUnit.h"
 #include "app/MainFormUnit.h"
-#include "app/QVExceptionUnit.h"
+#include "app/QVMainUnit.h"
+#include "app/forms/QVExceptionUnit.h"
 #include "app/QVStartup.h"
 #include "app/UserFormUnit.h"
 #include "apps/qvstudents/StderrMessageSink.h"
@@ -16,7 +17,7 @@ int main(int argc, char* argv[]) {
         SetMessageSink(&stderrMessages);
 
     // The windows and commands the menu reaches by name.
-    TBackupCommands::Register();
+    TBackupCommands::Register(&TQVMain::AnyChildOfMainForm);
     RegisterUserWindows();
 
     // The splash, the logon and the setup come and go before the main window shows; none of

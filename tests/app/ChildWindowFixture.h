@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/QVChildUnit.h"
+#include "app/forms/QVChildUnit.h"
 #include "platform/shell/ChildWindowEvent.h"
 #include "tests/support/TestDatabase.h"
 

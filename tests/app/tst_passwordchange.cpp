@@ -1,6 +1,6 @@
 #include "app/LogonFormUnit.h"
 #include "app/PasswordChangeUnit.h"
-#include "app/QVChildUnit.h"
+#include "app/forms/QVChildUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVModalResult.h"

@@ -1,4 +1,4 @@
-#include "app/QVChildUnit.h"
+#include "app/forms/QVChildUnit.h"
 #include "app/QVMainUnit.h"
 #include "platform/shell/ChildWindowEvent.h"
 #include "platform/shell/TSingleInstance.h"

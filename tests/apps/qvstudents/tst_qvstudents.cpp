@@ -1,5 +1,5 @@
 #include "app/DMUnit.h"
-#include "app/QVProductTitle.h"
+#include "app/forms/QVProductTitle.h"
 #include "apps/qvinstall/QVInstaller.h"
 #include "platform/db/TSession.h"
 #include "platform/shell/TSingleInstance.h"

@@ -1,7 +1,0 @@
-#include "app/QVPackTableUnit.h"
-
-#include "platform/db/TDatabase.h"
-
-void TQVPackTable::PackAllTables() const {
-    TDatabase::byName(DataBase).exec(QStringLiteral("VACUUM"));
-}

@@ -1,0 +1,55 @@
+#include "app/choose/SetAutoIDFormUnit.h"
+
+#include "app/forms/QVAppFun.h"
+#include "framework/QVPlaceWidget.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+const QString Yes = QStringLiteral("是");
+const QString No = QStringLiteral("否");
+
+} // namespace
+
+TSetAutoIDForm::TSetAutoIDForm(QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("SetAutoIDForm"));
+    setWindowTitle(QStringLiteral("编号方式设置窗口"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(265, 124);
+    CheckBox2 = PlaceWidget<QCheckBox>(this, "CheckBox2", QRect(40, 16, 200, 20));
+    CheckBox2->setText(QStringLiteral("系统自动填写教师编号"));
+    CheckBox6 = PlaceWidget<QCheckBox>(this, "CheckBox6", QRect(40, 44, 200, 20));
+    CheckBox6->setText(QStringLiteral("系统自动备份数据"));
+    Button_ok = PlaceWidget<QPushButton>(this, "Button_ok", QRect(95, 84, 75, 25));
+    Button_ok->setText(QStringLiteral("确定"));
+    connect(Button_ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TSetAutoIDForm::showEvent(QShowEvent* event) {
+    CheckBox2->setChecked(IsSysOptionOn(QStringLiteral("教师编号")));
+    CheckBox6->setChecked(!IsSysOptionOn(QStringLiteral("不自动数据备份")));
+    QDialog::showEvent(event);
+}
+
+void TSetAutoIDForm::done(int result) {
+    SetSysOption(QStringLiteral("不自动数据备份"), CheckBox6->isChecked() ? No : Yes);
+    SetSysOption(QStringLiteral("教师编号"), CheckBox2->isChecked() ? Yes : No);
+    QDialog::done(result);
+}
+
+void TSetAutoIDForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Button_ok->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ShowSetAutoIDForm() {
+    TSetAutoIDForm form;
+    form.exec();
+}

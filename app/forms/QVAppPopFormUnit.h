@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/forms/QVForm.h"
+#include "framework/QVTypes.h"
+
+#include <memory>
+
+class QPushButton;
+class TQVChild;
+class TQVDataSource;
+class TQVNDBGrid;
+class TQVQuery;
+class TUpdateSQL;
+struct TCommandButtons;
+
+// The list pop-up: a list of its own in a grid, from which the user may pick a row (the
+// attachment lists and the pickers). The creator sets Rights, shows the window modally,
+// reads its result and frees it; the window only hides when closed. A descendant that
+// registers datasets of its own with the child component calls QVChild->FormDestroy() first
+// in its destructor.
+class TQVAppPopForm : public TQVForm {
+    Q_OBJECT
+
+public:
+    explicit TQVAppPopForm(QWidget* owner = nullptr);
+    ~TQVAppPopForm() override;
+
+    TQVChild* QVChild;
+    TQVQuery* Query;
+    TUpdateSQL* UpdateSQL1;
+    TQVDataSource* DS;
+    TQVNDBGrid* DBGrid;
+    // The descendant's strip above the list.
+    QWidget* Panel3;
+    QWidget* Panel1;
+    QWidget* Panel400;
+    QWidget* Panel1000;
+    QWidget* Panel2;
+    QPushButton* button_add;
+    QPushButton* button_edit;
+    QPushButton* button_delete;
+    QPushButton* button_save;
+    QPushButton* button_cancel;
+    QPushButton* button_find;
+    QPushButton* Button_Print;
+    QPushButton* button_Ok;
+    QPushButton* button_close;
+
+    TRights Rights;
+    // The program group and program of a rights look-up of the window's own.
+    QString ComposeName;
+    QString ProgramName;
+
+protected:
+    void FormCreate() override;
+    virtual void FormShow();
+    // F3 OK, F5 add, F6 edit, F7 delete, F8 save, F9 cancel, F10 find, F11 print, F12 close.
+    virtual bool FormKeyDown(QKeyEvent* event);
+    void FormCloseQuery(bool& canClose) override;
+    void FormClose(TCloseAction& action) override;
+    bool CloseQuery() override;
+
+    virtual void button_addClick();
+    virtual void button_editClick();
+    virtual void button_deleteClick();
+    virtual void button_saveClick();
+    virtual void button_cancelClick();
+    virtual void button_OkClick();
+    virtual void button_closeClick();
+    // A double click on the list; nothing here.
+    virtual void DBGridDblClick() {}
+
+private:
+    TCommandButtons commandButtons() const;
+
+    std::unique_ptr<TUpdateSQL> m_updateSQL;
+    std::unique_ptr<TQVQuery> m_query;
+};

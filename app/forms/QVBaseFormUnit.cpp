@@ -1,0 +1,82 @@
+#include "app/forms/QVBaseFormUnit.h"
+
+#include "app/forms/QVAppFun.h"
+#include "app/forms/QVChildUnit.h"
+#include "app/forms/QVFormCommands.h"
+#include "app/forms/QVSetFormUnit.h"
+#include "framework/QVClock.h"
+#include "framework/QVDataSourceUnit.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVQueryUnit.h"
+#include "platform/db/TSession.h"
+
+#include <QEvent>
+#include <QFont>
+
+TQVBaseForm::TQVBaseForm(QWidget* owner)
+    : TQVForm(owner)
+    , QVChild(new TQVChild(this))
+    , QVSetForm(new TQVSetForm(this)) {
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    resize(782, 363);
+}
+
+void TQVBaseForm::FormCreate() {
+    AttachChildComponent(QVChild,
+                         {[this](QKeyEvent* event) { return FormKeyDown(event); },
+                          [this](bool& canClose) { FormCloseQuery(canClose); }, [this] { FormShow(); }});
+    QVSetForm->ApplyImeSettings();
+    m_hook = true;
+    RefreshTodayAndNow();
+}
+
+void TQVBaseForm::FormShow() {
+    if (!m_fontSet) {
+        m_fontSet = true;
+        setFont(QFont(QStringLiteral("宋体"), 9));
+    }
+}
+
+bool TQVBaseForm::FormKeyDown(QKeyEvent*) {
+    return false;
+}
+
+void TQVBaseForm::FormClose(TCloseAction& action) {
+    action = caFree;
+    m_hook = false;
+    m_closing = true;
+}
+
+bool TQVBaseForm::CloseQuery() {
+    return QVChild->FormCloseQuery();
+}
+
+void TQVBaseForm::changeEvent(QEvent* event) {
+    if (m_hook)
+        QVChild->ChildWndProc(event);
+    TQVForm::changeEvent(event);
+}
+
+void TQVBaseForm::SetupQuery(TQVQuery* query) const {
+    query->Period = GToday.left(4) + GToday.mid(5, 2);
+    query->Day = QVClock::today().toString(QStringLiteral("yyyyMMdd"));
+    query->UserName = GUserName;
+    query->Today = GToday;
+    query->ColorOnFocus = GColorOnFocus;
+    query->SqlType = GSqlType;
+    query->DatabaseName = TSession::MainDatabaseName;
+}
+
+void TQVBaseForm::SetupDataSource(TQVDataSource* dataSource) const {
+    dataSource->HookStateChange();
+    dataSource->RightAdd = Rights.Add;
+    dataSource->RightEdit = Rights.Add;
+    dataSource->RightDelete = Rights.Add;
+    dataSource->RightPrint = Rights.Print;
+    dataSource->RightCheck = Rights.Verify;
+    dataSource->ApplyRights();
+    dataSource->EditColor = GEditColor;
+    dataSource->BrowseColor = GBrowseColor;
+    dataSource->ColorOnFocus = GColorOnFocus;
+}

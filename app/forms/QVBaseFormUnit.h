@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/forms/QVForm.h"
+#include "framework/QVTypes.h"
+
+class TQVChild;
+class TQVDataSource;
+class TQVQuery;
+class TQVSetForm;
+
+// The base of every child window: its child component and input-method component, the
+// program's colours and fonts, the user's rights in the program the window belongs to, and
+// the two steps that stamp a window's queries and data sources. It frees itself when closed.
+class TQVBaseForm : public TQVForm {
+    Q_OBJECT
+
+public:
+    explicit TQVBaseForm(QWidget* owner = nullptr);
+
+    TQVChild* QVChild;
+    TQVSetForm* QVSetForm;
+    // The program group and program of the rights look-up; set by the window's creation.
+    QString ComposeName;
+    QString ProgramName;
+    TRights Rights;
+
+    // Stamps a query with the working date, the user, the colours and the database.
+    void SetupQuery(TQVQuery* query) const;
+    // Hooks the data source's state changes and applies the rights and colours to it.
+    void SetupDataSource(TQVDataSource* dataSource) const;
+
+    bool Closing() const { return m_closing; }
+
+protected:
+    void FormCreate() override;
+    // Runs on the first show.
+    virtual void FormShow();
+    // The window's keys, before its controls see them; true when the key was used.
+    virtual bool FormKeyDown(QKeyEvent* event);
+    void FormClose(TCloseAction& action) override;
+    bool CloseQuery() override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // While set, window state changes are handed to the child component first.
+    bool m_hook = false;
+    bool m_fontSet = false;
+    bool m_closing = false;
+};

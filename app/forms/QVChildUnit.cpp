@@ -1,0 +1,499 @@
+#include "app/forms/QVChildUnit.h"
+
+#include "app/forms/QVFindComponent.h"
+#include "framework/QVDataSourceUnit.h"
+#include "framework/QVFun.h"
+#include "framework/QVGridPaint.h"
+#include "framework/QVLEditUnit.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVQueryUnit.h"
+#include "framework/QVValueFun.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QTreeView>
+#include <QWindowStateChangeEvent>
+#include <optional>
+
+namespace {
+
+QPointer<QWidget>& mainForm() {
+    static QPointer<QWidget> form;
+    return form;
+}
+
+QWidget* checkedForm(QWidget* form) {
+    if (form->findChild<TQVChild*>(QString(), Qt::FindDirectChildrenOnly))
+        throw EInvalidOperation(QStringLiteral("TQVChild控件只能有一个"));
+    return form;
+}
+
+// The rights columns in the order of their column index.
+const QStringList RightColumns = {
+    QStringLiteral("ADD_RIGHT"),      QStringLiteral("EDIT_RIGHT"),  QStringLiteral("DElETE_RIGHT"),
+    QStringLiteral("BROWSE_RIGHT"),   QStringLiteral("PRINT_RIGHT"), QStringLiteral("VERIFY_RIGHT"),
+    QStringLiteral("CURRENCY_RIGHT"),
+};
+
+const QString Yes = QStringLiteral("是");
+
+struct ProgramIds {
+    QVariant group;
+    QVariant program;
+};
+
+// The identifiers of a (group caption, program caption) pair; a caption the tables do not
+// hold is named in a prompt.
+std::optional<ProgramIds> programIds(const QString& databaseName, const QString& groupCaption,
+                                     const QString& programCaption,
+                                     const std::function<void(const QString&)>& prompt) {
+    const QVariant group = GetSqlRowValues(
+        databaseName, QStringLiteral("SELECT COMPOSE_ID FROM  SYS_COMPOSE_TABLE WHERE COMPOSE_NAME = ?"),
+        {groupCaption});
+    if (!group.isValid()) {
+        prompt(groupCaption + QStringLiteral("程序组找不到"));
+        return std::nullopt;
+    }
+    const QVariant program = GetSqlRowValues(
+        databaseName,
+        QStringLiteral("SELECT PROGRAM_ID FROM  SYS_PROGRAM_TABLE WHERE PROGRAM_NAME = ? and COMPOSE_ID = ?"),
+        {programCaption, group});
+    if (!program.isValid()) {
+        prompt(programCaption + QStringLiteral("程序找不到"));
+        return std::nullopt;
+    }
+    return ProgramIds{group, program};
+}
+
+// The user's rights row of the program, or nothing.
+std::optional<QSqlRecord> rightsRow(const QString& databaseName, const ProgramIds& ids,
+                                    const QString& userId) {
+    QSqlQuery query = OpenSqlQuery(
+        databaseName,
+        QStringLiteral(
+            "SELECT * FROM  SYS_RIGHT_TABLE WHERE COMPOSE_ID = ? and PROGRAM_ID = ? and USE_ID = ?"),
+        {ids.group, ids.program, userId});
+    if (!query.next())
+        return std::nullopt;
+    return query.record();
+}
+
+bool isYes(const QSqlRecord& row, const QString& column) {
+    return row.value(column).toString() == Yes;
+}
+
+bool isGrid(const QWidget* widget) {
+    const TQVControl* control = AsQVControl(const_cast<QWidget*>(widget));
+    return control &&
+           (control->Kind() == TQVControlKind::ckNDBGrid || control->Kind() == TQVControlKind::ckDBGrid);
+}
+
+bool isDataMemo(const QWidget* widget) {
+    const TQVControl* control = AsQVControl(const_cast<QWidget*>(widget));
+    return control && control->Kind() == TQVControlKind::ckDBMemo;
+}
+
+bool isMemo(const QWidget* widget) {
+    return isDataMemo(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+           qobject_cast<const QTextEdit*>(widget);
+}
+
+// The font of the window's language: Simplified Chinese 宋体 9, else the Traditional font 10.
+QFont languageFont(const QString& language, QFont font, bool keepSize) {
+    const bool gb = language == QLatin1String("GB");
+    font.setFamily(gb ? QStringLiteral("宋体") : QStringLiteral("新細明體"));
+    if (!keepSize)
+        font.setPointSize(gb ? 9 : 10);
+    return font;
+}
+
+int tagOf(const QObject* object) {
+    return object->property(TagProperty).toInt();
+}
+
+} // namespace
+
+TQVChild::TQVChild(QWidget* form)
+    : QObject(checkedForm(form))
+    , m_form(form) {
+    setObjectName(QStringLiteral("QVChild"));
+}
+
+void TQVChild::SetMainForm(QWidget* form) {
+    mainForm() = form;
+}
+
+QWidget* TQVChild::MainForm() {
+    return mainForm();
+}
+
+void TQVChild::AddDataSet(TDataSet* dataSet, int tag) {
+    m_dataSets.append({dataSet, tag});
+}
+
+void TQVChild::RemoveDataSet(TDataSet* dataSet) {
+    m_dataSets.removeIf([dataSet](const DataSetEntry& entry) { return entry.dataSet == dataSet; });
+}
+
+void TQVChild::post(ChildWindowEvent::Message message) {
+    if (m_known && MainForm())
+        QCoreApplication::postEvent(MainForm(), new ChildWindowEvent(message, m_form));
+}
+
+// ---------------------------------------------------------------------------- attaching
+
+void TQVChild::AttachToForm() {
+    m_known = true;
+    // The window sees its keys before its controls do: every key of the application passes
+    // here and is taken when it is meant for this window.
+    qApp->installEventFilter(this);
+    ApplyFormStyle(m_form);
+}
+
+bool TQVChild::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        // A key is delivered first to the focused control of the active window, then to its
+        // parents; the window looks at it once, at its first delivery.
+        QWidget* focused = QApplication::focusWidget();
+        QWidget* target = focused && focused->window() == m_form ? focused : m_form;
+        if (watched == target)
+            return FormKeyDown(static_cast<QKeyEvent*>(event));
+        return false;
+    }
+    if (watched == m_form && event->type() == QEvent::Show)
+        FormShow();
+    return false;
+}
+
+void TQVChild::FormShow() {
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (OnShow)
+        OnShow();
+}
+
+// ---------------------------------------------------------------------------- keys
+
+bool TQVChild::FormKeyDown(QKeyEvent* event) {
+    bool moved = false;
+    const int key = event->key();
+    // Alt+Down belongs to the combo edits' pickers.
+    const bool plain = (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
+    if (EnterMove && Options && plain) {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused && focused->window() != m_form)
+            focused = nullptr;
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if ((key == Qt::Key_Down && Options.testFlag(moUpDn)) || (enter && Options.testFlag(moEnter))) {
+            auto* edit = dynamic_cast<TQVCustomEdit*>(focused);
+            if (key == Qt::Key_Down && (isGrid(focused) || isMemo(focused))) {
+                // The grid moves its row, the memo its line.
+            } else if (enter && edit && edit->OnSelect) {
+                bool stay = false;
+                edit->OnSelect(stay);
+                if (!stay)
+                    moved = moveFocus(true);
+            } else if (!isDataMemo(focused)) {
+                moved = moveFocus(true);
+            }
+        } else if (key == Qt::Key_Up && Options.testFlag(moUpDn)) {
+            if (!isGrid(focused) && !isMemo(focused))
+                moved = moveFocus(false);
+        }
+    }
+    const bool used = OnKeyDown && OnKeyDown(event);
+    // A key that has moved the focus is used up, so that it does not act on the control it
+    // came from as well.
+    return moved || used;
+}
+
+bool TQVChild::moveFocus(bool forward) {
+    QWidget* start = QApplication::focusWidget();
+    if (!start || start->window() != m_form)
+        start = m_form;
+    QWidget* widget = start;
+    // The focus chain is a ring over the window's widgets.
+    for (int guard = 0; guard < 100000; ++guard) {
+        widget = forward ? widget->nextInFocusChain() : widget->previousInFocusChain();
+        if (!widget || widget == start)
+            return false;
+        if (widget->window() == m_form && !widget->focusProxy() && widget->isVisible() &&
+            widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            widget->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------- showing
+
+QWidget* TQVChild::ShowChild(int mode) {
+    try {
+        QWidget* main = MainForm();
+        const QSize area = main ? main->size() : QGuiApplication::primaryScreen()->availableSize();
+        const int top = std::min(90, RoundHalfEven((area.height() - m_form->height()) / 2.0 + 5));
+        const int left = std::max(2, RoundHalfEven((area.width() - m_form->width()) / 2.0 - 1));
+        post(ChildWindowEvent::ShowForm);
+        if (!m_form->isVisible()) {
+            if (mode != 1 && !NotTopShow && !m_form->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                m_form->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            m_form->setVisible(true);
+        }
+        if (tagOf(m_form) == 10)
+            m_form->move(-4, -4);
+        else
+            m_form->move(left, top);
+        return m_form;
+    } catch (...) {
+        // The main window forgets the window it could not show.
+        post(ChildWindowEvent::CloseForm);
+        return nullptr;
+    }
+}
+
+void TQVChild::ChildWndProc(QEvent* event) {
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    const Qt::WindowStates now = m_form->windowState();
+    const bool minimised = now.testFlag(Qt::WindowMinimized) && !before.testFlag(Qt::WindowMinimized);
+    const bool maximised = now.testFlag(Qt::WindowMaximized) && !before.testFlag(Qt::WindowMaximized) &&
+                           !now.testFlag(Qt::WindowMinimized);
+    const bool restored = !(now & (Qt::WindowMinimized | Qt::WindowMaximized)) &&
+                          (before & (Qt::WindowMinimized | Qt::WindowMaximized));
+    if (RestoreTop != 0 && restored)
+        m_form->move(m_form->x(), RestoreTop);
+    else if (RestoreTop == 0 && !m_known)
+        return;
+    if (maximised || restored)
+        post(ChildWindowEvent::ShowForm);
+    if (minimised) {
+        if (MainMenuChange)
+            ShowMainToolBars();
+        post(ChildWindowEvent::HideForm);
+    }
+}
+
+void TQVChild::ShowMainToolBars() {
+    QWidget* main = MainForm();
+    if (!main)
+        return;
+    for (QToolBar* toolBar : main->findChildren<QToolBar*>())
+        toolBar->setVisible(true);
+    if (auto* panel = main->findChild<QWidget*>(QStringLiteral("MainPanel")))
+        panel->setVisible(true);
+}
+
+// ---------------------------------------------------------------------------- closing
+
+bool TQVChild::CheckDataSetSaved(TDataSet* dataSet) {
+    if (dataSet->Editing()) {
+        ShowPrompt(QStringLiteral("必须先保存或取消新增的数据或修改后的数据"));
+        return false;
+    }
+    return true;
+}
+
+bool TQVChild::FormCloseQuery() {
+    bool canClose = true;
+    for (const DataSetEntry& entry : m_dataSets) {
+        // Auxiliary datasets (tag not 0) never hold the window open.
+        if (entry.tag == 0 && !CheckDataSetSaved(entry.dataSet))
+            return false;
+    }
+    if (OnCloseQuery)
+        OnCloseQuery(canClose);
+    if (canClose) {
+        post(ChildWindowEvent::CloseForm);
+        m_known = false;
+    }
+    return canClose;
+}
+
+void TQVChild::FormDestroy() {
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    for (const DataSetEntry& entry : m_dataSets) {
+        if (auto* query = dynamic_cast<TQVQuery*>(entry.dataSet))
+            query->CloseQuery();
+        else
+            entry.dataSet->Close();
+    }
+    for (TQVNDBGrid* grid : m_form->findChildren<TQVNDBGrid*>())
+        grid->SaveLayout();
+}
+
+// ---------------------------------------------------------------------------- styling
+
+void TQVChild::ApplyFormStyle(QWidget* form) {
+    const TColor c = Color;
+    const TColor l = LabelColor;
+    const TColor e = EditColor;
+    const TColor f = ColorOnFocus;
+    const auto all = [](TQVControl* control, TColor colour) {
+        control->ColorOnFocus = colour;
+        control->NormalColor = colour;
+        control->SetColor(colour);
+    };
+    const auto font = [this](QWidget* widget, bool keepSize) {
+        widget->setFont(languageFont(Language, widget->font(), keepSize));
+    };
+
+    for (const DataSetEntry& entry : m_dataSets) {
+        if (auto* query = dynamic_cast<TQVQuery*>(entry.dataSet)) {
+            query->ColorOnFocus = c;
+            query->SqlType = SqlType;
+        }
+        if (auto* query = dynamic_cast<TQuery*>(entry.dataSet))
+            query->DatabaseName = DataBaseName;
+    }
+
+    for (TQVControl* control : WindowControls(form)) {
+        QWidget* widget = control->Widget();
+        const int tag = control->Tag;
+        switch (control->Kind()) {
+        case TQVControlKind::ckNDBGrid: {
+            control->ColorOnFocus = c;
+            control->SetColor(c);
+            auto* grid = static_cast<TQVNDBGrid*>(widget);
+            grid->viewport()->setCursor(Qt::PointingHandCursor);
+            if (tag != 100) {
+                font(grid, false);
+                grid->horizontalHeader()->setFont(
+                    languageFont(Language, grid->horizontalHeader()->font(), false));
+            }
+            break;
+        }
+        case TQVControlKind::ckEdit:
+        case TQVControlKind::ckComboEdit:
+        case TQVControlKind::ckLComboEdit:
+            control->ColorOnFocus = c;
+            control->NormalColor = c;
+            if (tag == 3 && control->Kind() == TQVControlKind::ckEdit)
+                all(control, l);
+            else
+                control->SetColor(c);
+            if (tag == 100) {
+                control->ColorOnFocus = f;
+                control->NormalColor = e;
+                control->SetColor(e);
+            }
+            font(widget, tag == 10);
+            break;
+        case TQVControlKind::ckListBox:
+        case TQVControlKind::ckComboBox:
+            all(control, c);
+            if (tag == 100) {
+                control->ColorOnFocus = f;
+                control->NormalColor = e;
+                control->SetColor(e);
+            }
+            font(widget, false);
+            break;
+        case TQVControlKind::ckDBEdit:
+        case TQVControlKind::ckDBMemo:
+            all(control, tag == 3 ? l : c);
+            if (control->Kind() == TQVControlKind::ckDBEdit)
+                font(widget, tag == 10);
+            else if (tag != 10)
+                font(widget, false);
+            break;
+        case TQVControlKind::ckDBComboEdit:
+        case TQVControlKind::ckLDBComboEdit:
+        case TQVControlKind::ckDBComboBox:
+        case TQVControlKind::ckDBLookupListBox:
+        case TQVControlKind::ckDBLookupComboBox:
+            all(control, c);
+            font(widget, false);
+            break;
+        case TQVControlKind::ckMEdit:
+        case TQVControlKind::ckDBGrid:
+            break;
+        }
+        if (auto* lighter = dynamic_cast<TQVLCustomComboEdit*>(control)) {
+            const bool keepSize = tag == 10 && control->Kind() == TQVControlKind::ckLComboEdit;
+            lighter->SetButtonFont(languageFont(Language, lighter->ButtonFont(), keepSize));
+        }
+    }
+
+    for (TQVFindComponent* find : form->findChildren<TQVFindComponent*>())
+        find->SqlType = SqlType;
+    for (TQVDataSource* source : form->findChildren<TQVDataSource*>()) {
+        source->BrowseColor = c;
+        source->EditColor = e;
+    }
+    for (QTreeView* tree : form->findChildren<QTreeView*>()) {
+        if (tree->window() != form)
+            continue;
+        QPalette palette = tree->palette();
+        palette.setColor(QPalette::Base, TColorToQColor(c));
+        tree->setPalette(palette);
+        font(tree, false);
+    }
+    for (QLabel* label : form->findChildren<QLabel*>()) {
+        if (label->window() == form && tagOf(label) == 0)
+            font(label, false);
+    }
+}
+
+// ---------------------------------------------------------------------------- rights
+
+TRights TQVChild::GetRights(const QString& groupCaption, const QString& programCaption,
+                            const QString& userId) const {
+    TRights rights;
+    const auto ids =
+        programIds(DataBaseName, groupCaption, programCaption, [](const QString& t) { ShowPrompt(t); });
+    if (!ids)
+        return rights;
+    const auto row = rightsRow(DataBaseName, *ids, userId);
+    if (!row)
+        return rights;
+    rights.Add = isYes(*row, QStringLiteral("ADD_RIGHT"));
+    rights.Edit = isYes(*row, QStringLiteral("EDIT_RIGHT"));
+    rights.Delete = isYes(*row, QStringLiteral("DElETE_RIGHT"));
+    rights.Browse = isYes(*row, QStringLiteral("BROWSE_RIGHT"));
+    rights.Print = isYes(*row, QStringLiteral("PRINT_RIGHT"));
+    rights.Verify = isYes(*row, QStringLiteral("VERIFY_RIGHT"));
+    rights.Currency = isYes(*row, QStringLiteral("CURRENCY_RIGHT"));
+    rights.Found = true;
+    return rights;
+}
+
+QString TQVChild::GetRight(const QString& userId, const QString& groupId, int column,
+                           const QString& programId) const {
+    QString result = QStringLiteral("否");
+    if (column < 0 || column >= RightColumns.size())
+        return result;
+    const QVariant value = GetSqlRowValues(
+        DataBaseName,
+        QStringLiteral("SELECT ") + RightColumns.at(column) +
+            QStringLiteral(" FROM SYS_RIGHT_TABLE WHERE USE_ID = ? AND COMPOSE_ID = ? AND PROGRAM_ID = ?"),
+        {userId, groupId, programId});
+    if (!value.isNull() && !value.toString().isEmpty())
+        result = value.toString();
+    return result;
+}
+
+bool HasBrowseRight(const QString& databaseName, const QString& groupCaption, const QString& programCaption,
+                    const QString& userId) {
+    const auto ids = programIds(databaseName, groupCaption, programCaption,
+                                [](const QString& t) { ShowPromptFor(nullptr, t); });
+    if (!ids)
+        return false;
+    const auto row = rightsRow(databaseName, *ids, userId);
+    return row && isYes(*row, QStringLiteral("BROWSE_RIGHT"));
+}

@@ -1,0 +1,143 @@
+#include "app/forms/QVFormCommands.h"
+
+#include "app/forms/QVAppFun.h"
+#include "app/forms/QVChildUnit.h"
+#include "app/forms/QVForm.h"
+#include "framework/QVDataSourceUnit.h"
+#include "framework/QVFun.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVModalResult.h"
+#include "framework/QVQueryUnit.h"
+#include "platform/base/Exceptions.h"
+#include "platform/db/TSession.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPushButton>
+#include <utility>
+
+bool PressCommandKey(const QKeyEvent* event, const TCommandButtons& buttons) {
+    if (event->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    const std::pair<int, QAbstractButton*> keys[] = {
+        {Qt::Key_F3, buttons.Ok},     {Qt::Key_F5, buttons.Add},    {Qt::Key_F6, buttons.Edit},
+        {Qt::Key_F7, buttons.Delete}, {Qt::Key_F8, buttons.Save},   {Qt::Key_F9, buttons.Cancel},
+        {Qt::Key_F10, buttons.Find},  {Qt::Key_F11, buttons.Print}, {Qt::Key_F12, buttons.Close}};
+    for (const auto& [key, button] : keys)
+        if (event->key() == key)
+            return button && PressButton(button);
+    return false;
+}
+
+void EnableByRights(const TCommandButtons& buttons, const TRights& rights) {
+    const std::pair<QAbstractButton*, bool> settings[] = {{buttons.Add, rights.Add},
+                                                          {buttons.Edit, rights.Add},
+                                                          {buttons.Delete, rights.Add},
+                                                          {buttons.Print, rights.Print},
+                                                          {buttons.Check, rights.Verify}};
+    for (const auto& [button, enabled] : settings)
+        if (button)
+            button->setEnabled(enabled);
+}
+
+bool LookUpRights(TQVChild* child, const QString& composeName, const QString& programName, TRights& rights) {
+    if (composeName.isEmpty() || programName.isEmpty())
+        return false;
+    rights = child->GetRights(composeName, programName, GUserId);
+    return true;
+}
+
+QPushButton* AddCommandButton(QWidget* panel, const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, panel);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    panel->layout()->addWidget(button);
+    return button;
+}
+
+void RequireActive(const TDataSet* dataSet) {
+    if (!dataSet || !dataSet->Active())
+        Abort();
+}
+
+void AddRecordCommand(TQVQuery* query) {
+    RequireActive(query);
+    RefreshTodayAndNow();
+    query->AddRecord();
+}
+
+bool EditRecordCommand(TQVQuery* query) {
+    RequireActive(query);
+    if (query->IsEmpty())
+        return false;
+    RefreshTodayAndNow();
+    query->EditRecord();
+    return true;
+}
+
+void DeleteRecordCommand(TQVQuery* query) {
+    RequireActive(query);
+    if (!query->IsEmpty())
+        query->DeleteRecord();
+}
+
+void SaveRecordCommand(TQVQuery* query) {
+    RequireActive(query);
+    if (query->Editing())
+        query->SaveRecord();
+}
+
+void CancelRecordCommand(TQVQuery* query) {
+    RequireActive(query);
+    query->CancelRecord();
+}
+
+void StepPrior(TDataSet* dataSet) {
+    dataSet->Prior();
+    if (dataSet->Bof())
+        ShowPrompt(QStringLiteral("已到第一个纪录"));
+}
+
+void StepNext(TDataSet* dataSet) {
+    dataSet->Next();
+    if (dataSet->Eof())
+        ShowPrompt(QStringLiteral("已到最后一个纪录"));
+}
+
+void ConfirmChoice(TQVForm* form, bool hasRecord) {
+    if (!hasRecord) {
+        ShowPrompt(QStringLiteral("必须选择一个记录"));
+        return;
+    }
+    form->done(mrOk);
+}
+
+void AttachChildComponent(TQVChild* child, TChildHandlers handlers) {
+    child->DataBaseName = TSession::MainDatabaseName;
+    child->Language = GLanguage;
+    child->Color = GBrowseColor;
+    child->LabelColor = GLabelColor;
+    child->EditColor = GEditColor;
+    child->ColorOnFocus = GColorOnFocus;
+    child->SqlType = GSqlType;
+    child->OnKeyDown = std::move(handlers.KeyDown);
+    child->OnCloseQuery = std::move(handlers.CloseQuery);
+    child->OnShow = std::move(handlers.Show);
+    child->AttachToForm();
+}
+
+TQVDataSource* AttachOwnQuery(QWidget* form, TQVChild* child, TQVQuery* query, TUpdateSQL* updateSQL) {
+    query->Name = QStringLiteral("Query");
+    query->SetCachedUpdates(true);
+    query->UpdateObject = updateSQL;
+    child->AddDataSet(query);
+
+    auto* dataSource = new TQVDataSource(form);
+    dataSource->setObjectName(QStringLiteral("DS"));
+    dataSource->SetDataSet(query);
+    dataSource->AutoEdit = false;
+    dataSource->ActiveColor = true;
+    query->QVDS = dataSource;
+    return dataSource;
+}

@@ -1,0 +1,233 @@
+#include "app/maintenance/BackupCommandsUnit.h"
+
+#include "app/maintenance/BackupPathUnit.h"
+#include "app/maintenance/DataRebuildFormUnit.h"
+#include "app/maintenance/DatabaseRestoreUnit.h"
+#include "app/maintenance/DeleteFormUnit.h"
+#include "app/forms/QVChildUnit.h"
+#include "app/forms/QVProductTitle.h"
+#include "app/forms/QVWindowRegistry.h"
+#include "framework/QVClock.h"
+#include "framework/QVFun.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVMessageSink.h"
+#include "framework/QVThreadUnit.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QString BackupFolderValue = QStringLiteral("QVStudentsData");
+const QString CloseOthersPrompt = QStringLiteral("请先关闭其它的窗口");
+
+QString databaseFolder() {
+    return QDir::cleanPath(TSession::aliasPath(TSession::MainAlias));
+}
+
+QString dataFolder() {
+    return QFileInfo(databaseFolder()).absolutePath();
+}
+
+// The database keeps no dataset open while its file is archived or replaced.
+void closeDataSets() {
+    if (TDatabase* db = TDatabase::find(TSession::MainDatabaseName))
+        db->closeDataSets();
+}
+
+// The progress dialog is down whenever a step leaves, by return or by exception.
+class ProgressShown {
+public:
+    ProgressShown(TQVThread& thread, const QString& caption)
+        : m_thread(thread) {
+        m_thread.Caption = caption;
+        m_thread.Start();
+    }
+    ~ProgressShown() { m_thread.Stop(); }
+    ProgressShown(const ProgressShown&) = delete;
+    ProgressShown& operator=(const ProgressShown&) = delete;
+
+private:
+    TQVThread& m_thread;
+};
+
+// The stored folder names the database folder itself: the backups go to the folder above it.
+QString awayFromDatabase(const QString& folder) {
+    if (QDir::cleanPath(folder) == databaseFolder())
+        return dataFolder() + QLatin1Char('/');
+    return folder;
+}
+
+// The school's name as a part of a file name: a separator in it would lead into a folder that
+// does not exist.
+QString schoolNamePart() {
+    QString name = GCompanyName;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return name;
+}
+
+} // namespace
+
+TBackupCommands::TBackupCommands(std::function<bool()> anyChildOpen, QObject* owner)
+    : QObject(owner)
+    , QVThread(new TQVThread(this))
+    , m_anyChildOpen(std::move(anyChildOpen)) {
+    // Windows repaint between blocks; the user's clicks and keys wait until the step is done,
+    // so that no other command runs on a database that is closed or being replaced.
+    QVbackupFile.OnIdle = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    QVbackupFile.OnMessage = [](TBackupMessageKind kind, const QString& text) {
+        switch (kind) {
+        case TBackupMessageKind::Prompt:
+            ShowPrompt(text);
+            return true;
+        case TBackupMessageKind::Error:
+            ShowError(text);
+            return true;
+        case TBackupMessageKind::Information:
+            break;
+        }
+        return MessageSink().Show(TMessageKind::Information, QStringLiteral("提示信息"), text, nullptr);
+    };
+}
+
+TBackupCommands::~TBackupCommands() = default;
+
+bool TBackupCommands::BackupDatabase() {
+    if (m_anyChildOpen()) {
+        ShowPrompt(CloseOthersPrompt);
+        return false;
+    }
+    closeDataSets();
+    QString folder = GetBackupPath(BackupFolderValue, true);
+    if (folder.isEmpty()) {
+        ShowPrompt(QStringLiteral("没有指定保存备份文件的位置,不能备份数据"));
+        return false;
+    }
+    folder = CheckBackupPath(BackupFolderValue, awayFromDatabase(folder), false);
+    if (folder.isEmpty())
+        return false;
+    return backupInto(folder);
+}
+
+void TBackupCommands::StartupBackup() {
+    QString folder = GetBackupPath(BackupFolderValue, false);
+    if (folder.isEmpty()) {
+        ShowPrompt(QStringLiteral("没有指定保存备份文件的位置,不能备份数据"));
+        return;
+    }
+    folder = CheckBackupPath(BackupFolderValue, awayFromDatabase(folder), true);
+    if (folder.isEmpty())
+        return;
+    backupInto(folder);
+}
+
+bool TBackupCommands::backupInto(const QString& folder) {
+    std::optional<ProgressShown> progress;
+    progress.emplace(*QVThread, QStringLiteral("正在备份数据....."));
+    closeDataSets();
+    QVPackTable.PackAllTables();
+
+    const QString stamp = schoolNamePart() + QVProductTitle::ProductEditionTitle +
+                          QVClock::now().toString(QStringLiteral("yyyy-MM-dd hh.mm"));
+    // An older archive of the same name is replaced only once the new one is whole.
+    const QString archive = folder + stamp + QStringLiteral("备份文件");
+    // The file is archived whole: no connection may be writing it.
+    TDatabase::closeAll();
+    if (!QVbackupFile.Backup(databaseFolder() + QLatin1Char('/'), archive, true)) {
+        progress.reset();
+        ShowPrompt(QStringLiteral("数据备份失败"));
+        return false;
+    }
+
+    progress.reset();
+    const QString done = QStringLiteral("数据库成功备份到：") + archive;
+    const QString documents = dataFolder() + QStringLiteral("/DataFile");
+    if (!IsDirectory(documents) || !AskYesNo(QStringLiteral("是否备份电子文件"))) {
+        ShowPrompt(done);
+        return true;
+    }
+    progress.emplace(*QVThread, QStringLiteral("正在备份数据....."));
+    const bool copied = CopyFolder(documents, folder + stamp + QStringLiteral("电子文档备份文件"));
+    progress.reset();
+    if (copied)
+        ShowPrompt(done);
+    else
+        ShowPrompt(
+            done + QStringLiteral("\r\n") + QVProductTitle::ProductEditionTitle +
+            QStringLiteral(
+                "电子文档需要手工备份,如果要备份电子文档请将软件安装目录下的DataFile目录下的文件复制到其他"
+                "地方保存起来"));
+    return true;
+}
+
+bool TBackupCommands::RestoreDatabase() {
+    if (!GIsSysUser) {
+        ShowPrompt(QStringLiteral("只有系统管理员才能有恢复数据库的权限"));
+        return false;
+    }
+    if (m_anyChildOpen()) {
+        ShowPrompt(CloseOthersPrompt);
+        return false;
+    }
+    TDatabase::closeAll();
+    const QString file = QFileDialog::getOpenFileName(TQVChild::MainForm());
+    if (file.isEmpty())
+        return false;
+    if (!AskYesNo(
+            QStringLiteral("如果进行恢复操作，备份文件以后进行的数据库操作的数据会丢失，\r\n是否用文件：\"") +
+            file + QStringLiteral("\" 恢复数据库")))
+        return false;
+
+    TDatabaseRestore::TResult result;
+    {
+        ProgressShown progress(*QVThread, QStringLiteral("正在恢复数据....."));
+        TDatabaseRestore restore(QVbackupFile, databaseFolder());
+        result = restore.Restore(file);
+    }
+    if (result != TDatabaseRestore::TResult::Restored) {
+        ShowPrompt(QStringLiteral("备份的数据库文件恢复失败"));
+        return false;
+    }
+    ShowPrompt(QStringLiteral(
+        "备份的数据库文件已成功恢复\r\n档案电子文档需要手工恢复,如果要恢复档案电子文档请将备份的档案"
+        "电子文档复制到软件安装目录下的DataFile目录里"));
+    // The restored users may differ from the one logged on: nobody is logged on until the next
+    // start, and no rights row names this user.
+    GUserId = QStringLiteral("GQVThread.Close");
+    GUserName = QStringLiteral("GQVThread.Close");
+    GIsSysUser = false;
+    return true;
+}
+
+void TBackupCommands::DataRebuild() {
+    if (m_anyChildOpen()) {
+        ShowPromptFor(nullptr, CloseOthersPrompt);
+        return;
+    }
+    if (!GIsSysUser) {
+        ShowPromptFor(nullptr, QStringLiteral("您没有在程序\"数据修复\"中的权限"));
+        return;
+    }
+    TDataRebuildForm form(TQVChild::MainForm());
+    form.exec();
+}
+
+void TBackupCommands::Register(std::function<bool()> anyChildOpen) {
+    auto commands = std::make_shared<TBackupCommands>(std::move(anyChildOpen));
+    QVWindowRegistry::RegisterCommand(QStringLiteral("BackupDatabase"),
+                                      [commands] { commands->BackupDatabase(); });
+    QVWindowRegistry::RegisterCommand(QStringLiteral("StartupBackup"),
+                                      [commands] { commands->StartupBackup(); });
+    QVWindowRegistry::RegisterCommand(QStringLiteral("RestoreDatabase"),
+                                      [commands] { commands->RestoreDatabase(); });
+    QVWindowRegistry::RegisterCommand(QStringLiteral("DataRebuild"), [commands] { commands->DataRebuild(); });
+    QVWindowRegistry::RegisterWindow(QStringLiteral("DeleteDataForm"),
+                                     [](QWidget* owner) { return new TDeleteDataForm(owner); });
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/maintenance/QVPackTableUnit.h"
+#include "app/backup/QVbackupUnit.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class TQVThread;
+
+// The data-safety steps of the main menu: the backup on demand and at start-up, the restore and
+// the repair. Each runs modally on the user-interface thread under the progress dialog and
+// refuses while the main window has a child window open; restore and repair are for
+// administrators only.
+//
+// The main window keeps one instance, as it keeps its archive component, and reaches it through
+// the command names of the window registry (Register).
+class TBackupCommands : public QObject {
+    Q_OBJECT
+
+public:
+    // anyChildOpen answers whether the main window has a child window registered.
+    explicit TBackupCommands(std::function<bool()> anyChildOpen, QObject* owner = nullptr);
+    ~TBackupCommands() override;
+
+    TQVBackupFile QVbackupFile;
+    TQVThread* QVThread;
+    TQVPackTable QVPackTable;
+
+    // Menu "数据备份管理": true when the archive was written.
+    bool BackupDatabase();
+    // The start-up backup, once the user has said Yes to the start-up question.
+    void StartupBackup();
+    // Menu "数据恢复管理": true when the archive was restored. The user then runs on as nobody
+    // until the next logon.
+    bool RestoreDatabase();
+    // Menu "数据修复管理": the repair window, shown modally.
+    void DataRebuild();
+
+    // Registers the commands "BackupDatabase", "StartupBackup", "RestoreDatabase" and
+    // "DataRebuild" on one instance, which asks anyChildOpen (the main window's child-window
+    // manager) for open children, and the data-purge window "DeleteDataForm".
+    static void Register(std::function<bool()> anyChildOpen);
+
+private:
+    bool backupInto(const QString& folder);
+
+    std::function<bool()> m_anyChildOpen;
+};

@@ -1,0 +1,173 @@
+#include "app/maintenance/DataRebuildFormUnit.h"
+
+#include "platform/db/BDEUtilUnit.h"
+#include "app/forms/QVProductTitle.h"
+#include "framework/ErrorMsgUnit.h"
+#include "framework/OpenDirDialogUnit.h"
+#include "framework/QVClock.h"
+#include "framework/QVFun.h"
+#include "framework/QVThreadUnit.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace {
+
+const QString Rule = QStringLiteral("---------------------------------------------------");
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setWordWrap(true);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TDataRebuildForm::TDataRebuildForm(QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("DataRebuildForm"));
+    setWindowTitle(QStringLiteral("数据修复管理窗口"));
+    // A fixed dialog without system buttons: it is left through its own buttons only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(460, 230);
+
+    Label3 = makeLabel(
+        this, "Label3",
+        QStringLiteral(
+            "到软件所在的目录下的data目录,把data目录复制到其他地方作个备份,然后用系统管理菜单下的数据"
+            "修复!"),
+        QRect(16, 12, 428, 36));
+    Label1 = makeLabel(
+        this, "Label1",
+        QStringLiteral(
+            "如果数据库文件损坏，可在此按修复按钮修复数据，如果数据库能正常备份，就说明数据库文件是好的，"
+            "就不要使用数据修复功能，以免修复过程发生错误后，影响系统使用！修复前请先将软件安装目录下"
+            "的data文件夹复制到其他地方备份下,如果修复失败用备份的data文件做手工修复!!!"),
+        QRect(16, 56, 428, 110));
+    Label1->setStyleSheet(QStringLiteral("color: red;"));
+    Label2 = makeLabel(this, "Label2", QStringLiteral("修复进度:"), QRect(16, 100, 80, 20));
+    PBProgressBar = new QProgressBar(this);
+    PBProgressBar->setObjectName(QStringLiteral("PBProgressBar"));
+    PBProgressBar->setGeometry(96, 100, 348, 20);
+    PBProgressBar->setTextVisible(false);
+    Button_ok = makeButton(this, "Button_ok", QStringLiteral("修复"), QRect(136, 186, 75, 25));
+    Button_Close = makeButton(this, "Button_Close", QStringLiteral("关闭"), QRect(249, 186, 75, 25));
+    connect(Button_ok, &QPushButton::clicked, this, [this] { Button_okClick(); });
+    connect(Button_Close, &QPushButton::clicked, this, [this] { Button_CloseClick(); });
+}
+
+void TDataRebuildForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TDataRebuildForm::FormShow() {
+    Label2->hide();
+    PBProgressBar->hide();
+    Label1->show();
+}
+
+void TDataRebuildForm::Button_okClick() {
+    if (BackupData())
+        RebuildTables();
+}
+
+void TDataRebuildForm::Button_CloseClick() {
+    reject();
+}
+
+bool TDataRebuildForm::BackupData() {
+    if (TDatabase* db = TDatabase::find(TSession::MainDatabaseName))
+        db->closeDataSets();
+    ShowPrompt(QStringLiteral("修复前需要备份一下数据库文件,请选择保存备份文件的位置"));
+    TOpenDirDialog chooser;
+    if (!chooser.Execute())
+        return false;
+    const QString copy =
+        chooser.GetDirectory() + QVProductTitle::ProductTitle + QStringLiteral("数据修复前") +
+        QVClock::now().toString(QStringLiteral("yyyy-MM-dd hh.mm")) + QStringLiteral("备份文件");
+    const QString folder = TSession::aliasPath(TSession::MainAlias);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        return false;
+    // The copy is taken of a closed database, so that it is the file as it stands.
+    TDatabase::closeAll();
+    if (!CopyFolder(folder, copy)) {
+        ShowPrompt(QStringLiteral("数据库文件备份失败"));
+        return false;
+    }
+    ShowPrompt(QStringLiteral("数据库文件成功备份到：") + copy);
+    return true;
+}
+
+void TDataRebuildForm::addError(const QString& line) {
+    m_errors << line << Rule;
+}
+
+void TDataRebuildForm::showErrors() {
+    TErrorMsgForm list(this);
+    list.Memo1->setPlainText(m_errors.join(QLatin1Char('\n')));
+    list.exec();
+}
+
+void TDataRebuildForm::RebuildTables() {
+    Label2->show();
+    PBProgressBar->show();
+    Label1->hide();
+    repaint();
+    m_errors.clear();
+
+    try {
+        TDatabase::closeAll();
+        TBDEUtil util(TSession::databaseFile(TSession::aliasPath(TSession::MainAlias)));
+        const QStringList tables = util.Tables();
+        // An empty range would make Qt show a busy bar.
+        PBProgressBar->setRange(0, qMax(1, int(tables.size()) - 1));
+        PBProgressBar->setValue(0);
+        SetScreenCursor(Qt::WaitCursor);
+        for (int i = 0; i < tables.size(); ++i) {
+            switch (util.RebuildTable(tables[i])) {
+            case TBDEUtil::TRebuildResult::Whole:
+                break;
+            case TBDEUtil::TRebuildResult::Incomplete:
+                addError(tables[i] + QStringLiteral(" 数据文件修复失败！"));
+                break;
+            case TBDEUtil::TRebuildResult::StructureError:
+                addError(tables[i] + QStringLiteral(" 数据文件数据结构错误，不能修复！"));
+                break;
+            }
+            PBProgressBar->setValue(i);
+        }
+        util.Finish();
+    } catch (...) {
+        // A run that broke off is no completed repair: what was collected is shown, and the
+        // error goes on to the program's error handler.
+        SetScreenCursor(Qt::ArrowCursor);
+        if (!m_errors.isEmpty())
+            showErrors();
+        repaint();
+        throw;
+    }
+    SetScreenCursor(Qt::ArrowCursor);
+    if (m_errors.isEmpty())
+        ShowPrompt(QStringLiteral("数据库文件修复完成"));
+    else
+        showErrors();
+    repaint();
+}

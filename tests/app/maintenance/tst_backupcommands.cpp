@@ -1,0 +1,386 @@
+#include "app/maintenance/BackupCommandsUnit.h"
+#include "app/maintenance/DeleteFormUnit.h"
+#include "app/forms/QVChildUnit.h"
+#include "app/QVMainUnit.h"
+#include "app/forms/QVProductTitle.h"
+#include "app/forms/QVSettingsKey.h"
+#include "app/forms/QVWindowRegistry.h"
+#include "app/backup/QVbackupUnit.h"
+#include "framework/QVClock.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVThreadUnit.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
+#include "platform/db/TSession.h"
+#include "platform/shell/ChildWindowEvent.h"
+#include "tests/app/BackupFixture.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Stamp = QStringLiteral("2024-03-05 14.07");
+const QString Restored =
+    QStringLiteral("备份的数据库文件已成功恢复\r\n档案电子文档需要手工恢复,如果要恢复档案电子文档请将备份"
+                   "的档案电子文档复制到软件安装目录下的DataFile目录里");
+const QString RestoreFailed = QStringLiteral("备份的数据库文件恢复失败");
+
+void storeBackupFolder(const QString& folder) {
+    OpenSettingsKey()->setValue(QStringLiteral("QVStudentsData"), folder);
+}
+
+QString storedBackupFolder() {
+    return OpenSettingsKey()->value(QStringLiteral("QVStudentsData")).toString();
+}
+
+QString archiveName(const QString& folder) {
+    return folder + QStringLiteral("测试学校") + QVProductTitle::ProductEditionTitle + Stamp +
+           QStringLiteral("备份文件");
+}
+
+QString restoreQuestion(const QString& file) {
+    return QStringLiteral("如果进行恢复操作，备份文件以后进行的数据库操作的数据会丢失，\r\n是否用文件：\"") +
+           file + QStringLiteral("\" 恢复数据库 ?");
+}
+
+// The helper folders a restore makes beside the database folder.
+QStringList leftovers(const QString& dataFolder) {
+    return QDir(dataFolder).entryList({QStringLiteral(".qv*")}, QDir::AllEntries | QDir::Hidden);
+}
+
+// An archive of the files in a folder, written by the program's archive component.
+bool writeArchive(const QString& folder, const QString& archive) {
+    TQVBackupFile writer;
+    return writer.Backup(folder + QLatin1Char('/'), archive, true);
+}
+
+} // namespace
+
+// The backup, restore and repair commands of the main menu, on a real database folder, with
+// the user's answers in the message boxes, the folder chooser and the file-open dialog.
+class TestBackupCommands : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_settings;
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<QTemporaryDir> m_backups;
+    bool m_childOpen = false;
+
+    QString backups() const { return m_backups->path() + QLatin1Char('/'); }
+    QString databaseFile() const { return TSession::databaseFile(m_db->databaseFolder()); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+        QVClock::setSource([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 31)); });
+    }
+
+    void init() {
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+        m_messages = std::make_unique<MessageRecorder>();
+        m_backups = std::make_unique<QTemporaryDir>();
+        m_childOpen = false;
+        GCompanyName = QStringLiteral("测试学校");
+        GUserId = QStringLiteral("ADM");
+        GUserName = QStringLiteral("管理员");
+        GIsSysUser = true;
+        storeBackupFolder(backups());
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, STUDENTS_NAME) VALUES ('E1', '张三')");
+    }
+
+    void cleanup() {
+        m_messages.reset();
+        m_db.reset();
+    }
+
+    void backupThenRestoreBringsTheOldDataBack() {
+        QFile document(m_db->dataFolder() + "/DataFile/Y240305140000");
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.write("photo");
+        document.close();
+
+        TBackupCommands c([this] { return m_childOpen; });
+        m_messages->answer({true, true});
+        QVERIFY(c.BackupDatabase());
+        const QString archive = archiveName(backups());
+        QCOMPARE(m_messages->texts(), (QStringList{"是否备份文件保存到:\r" + backups() + " ?",
+                                                   "是否备份电子文件 ?", "数据库成功备份到：" + archive}));
+        QVERIFY(QFileInfo(archive).isFile());
+        const QString copy =
+            backups() + "测试学校" + QVProductTitle::ProductEditionTitle + Stamp + "电子文档备份文件";
+        QVERIFY(QFileInfo(copy + "/Y240305140000").isFile());
+        QVERIFY(!c.QVThread->Active);
+
+        m_db->exec("UPDATE QV_STUDENTS_TABLE SET STUDENTS_NAME = '李四' WHERE STUDENTS_RECORD_ID = 'E1'");
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, STUDENTS_NAME) VALUES ('E2', '王五')");
+        // A staff photograph added after the backup stays: the archive does not hold it.
+        QFile photo(m_db->databaseFolder() + "/F240401000000");
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+        photo.close();
+
+        m_messages->clear();
+        m_messages->answer({true});
+        ChooseFileWhenAsked(archive);
+        QVERIFY(c.RestoreDatabase());
+        QCOMPARE(m_messages->texts(), (QStringList{restoreQuestion(archive), Restored}));
+        QCOMPARE(m_db->value("SELECT STUDENTS_NAME FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'")
+                     .toString(),
+                 QString("张三"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 1);
+        QVERIFY(QFileInfo(m_db->databaseFolder() + "/F240401000000").isFile());
+        QCOMPARE(GUserId, QString("GQVThread.Close"));
+        QCOMPARE(GUserName, QString("GQVThread.Close"));
+        QVERIFY(!GIsSysUser);
+        QCOMPARE(leftovers(m_db->dataFolder()), QStringList());
+        QVERIFY(!QFileInfo::exists(databaseFile() + "-journal"));
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("administrator");
+        QTest::addColumn<bool>("childOpen");
+        QTest::addColumn<QString>("prompt");
+        const QString closeOthers = "请先关闭其它的窗口";
+        QTest::newRow("restore, not an administrator")
+            << "restore" << false << false << "只有系统管理员才能有恢复数据库的权限";
+        QTest::newRow("restore, not an administrator, child open")
+            << "restore" << false << true << "只有系统管理员才能有恢复数据库的权限";
+        QTest::newRow("restore, child open") << "restore" << true << true << closeOthers;
+        QTest::newRow("backup, child open") << "backup" << true << true << closeOthers;
+        QTest::newRow("repair, child open") << "repair" << true << true << closeOthers;
+        QTest::newRow("repair, not an administrator")
+            << "repair" << false << false << "您没有在程序\"数据修复\"中的权限";
+    }
+
+    // A refused command shows its one prompt before anything else: no dialog, no dataset
+    // closed, no data or user changed.
+    void refusals() {
+        QFETCH(QString, command);
+        QFETCH(bool, administrator);
+        QFETCH(bool, childOpen);
+        QFETCH(QString, prompt);
+        GIsSysUser = administrator;
+        m_childOpen = childOpen;
+        TQuery open;
+        open.DatabaseName = TSession::MainDatabaseName;
+        open.SetSQLText("SELECT * FROM QV_STUDENTS_TABLE");
+        open.Open();
+        const QByteArray before = FileHash(databaseFile());
+
+        TBackupCommands c([this] { return m_childOpen; });
+        DialogRefuser dialogs;
+        if (command == "restore")
+            QVERIFY(!c.RestoreDatabase());
+        else if (command == "backup")
+            QVERIFY(!c.BackupDatabase());
+        else
+            c.DataRebuild();
+        QCOMPARE(m_messages->texts(), QStringList{prompt});
+        QCOMPARE(dialogs.opened(), 0);
+        QVERIFY(open.Active());
+        QCOMPARE(FileHash(databaseFile()), before);
+        QCOMPARE(GUserId, QString("ADM"));
+        QCOMPARE(GIsSysUser, administrator);
+        QCOMPARE(QDir(backups()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void unusableArchive_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("exception");
+        QTest::addColumn<QStringList>("prompts");
+        QTest::newRow("not an archive") << "text"
+                                        << "不能读备份的文件" << QStringList();
+        QTest::newRow("archive cut short") << "truncated"
+                                           << "不能读备份的文件" << QStringList();
+        QTest::newRow("archive without a database") << "foreign"
+                                                    << "" << QStringList{RestoreFailed};
+        QTest::newRow("damaged database") << "damaged"
+                                          << "" << QStringList{RestoreFailed};
+        QTest::newRow("another program's database") << "other tables"
+                                                    << "" << QStringList{RestoreFailed};
+    }
+
+    // Whatever is wrong with the archive, the database stays as it was and the user is told:
+    // by the restore's failure prompt, or by the archive's error, which goes on to the program's
+    // error handler.
+    void unusableArchive() {
+        QFETCH(QString, kind);
+        QFETCH(QString, exception);
+        QFETCH(QStringList, prompts);
+        QTemporaryDir work;
+        const QString archive = work.filePath("archive");
+        const QString source = work.filePath("source");
+        QVERIFY(QDir().mkpath(source));
+        TDatabase::closeAll();
+        if (kind == "text") {
+            QFile file(archive);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("hello, this is a letter and no archive at all");
+        } else if (kind == "truncated") {
+            QVERIFY(writeArchive(m_db->databaseFolder(), archive));
+            QFile file(archive);
+            QVERIFY(file.resize(file.size() / 2));
+        } else if (kind == "foreign") {
+            QFile notes(source + "/notes.txt");
+            QVERIFY(notes.open(QIODevice::WriteOnly));
+            notes.write("notes");
+            notes.close();
+            QVERIFY(writeArchive(source, archive));
+        } else if (kind == "damaged") {
+            const QString copy = TSession::databaseFile(source);
+            QVERIFY(QFile::copy(databaseFile(), copy));
+            const int pageSize = m_db->count("PRAGMA page_size");
+            const int root =
+                m_db->count("SELECT rootpage FROM sqlite_master WHERE name = 'QV_STUDENTS_TABLE'");
+            TDatabase::closeAll();
+            QVERIFY(DamagePage(copy, root, pageSize));
+            QVERIFY(writeArchive(source, archive));
+        } else {
+            {
+                QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+                other.setDatabaseName(TSession::databaseFile(source));
+                QVERIFY(other.open());
+                QVERIFY(QSqlQuery(other).exec("CREATE TABLE ACCOUNTS (ID INTEGER, NAME TEXT)"));
+                other.close();
+            }
+            QSqlDatabase::removeDatabase("other");
+            QVERIFY(writeArchive(source, archive));
+        }
+        const QByteArray before = FileHash(databaseFile());
+
+        TBackupCommands c([this] { return m_childOpen; });
+        m_messages->answer({true});
+        ChooseFileWhenAsked(archive);
+        QString raised;
+        try {
+            QVERIFY(!c.RestoreDatabase());
+        } catch (const Exception& e) {
+            raised = e.message();
+        }
+        QCOMPARE(raised, exception);
+        QCOMPARE(m_messages->texts().mid(1), prompts);
+        QVERIFY(!c.QVThread->Active);
+        QCOMPARE(FileHash(databaseFile()), before);
+        QCOMPARE(m_db->value("SELECT STUDENTS_NAME FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'")
+                     .toString(),
+                 QString("张三"));
+        QCOMPARE(GUserId, QString("ADM"));
+        QVERIFY(GIsSysUser);
+        QCOMPARE(leftovers(m_db->dataFolder()), QStringList());
+    }
+
+    void backupFolderOnTheDatabaseFolderGoesAboveIt() {
+        storeBackupFolder(m_db->databaseFolder() + "/");
+        TBackupCommands c([this] { return m_childOpen; });
+        m_messages->answer({true, false});
+        QVERIFY(c.BackupDatabase());
+        const QString archive = archiveName(m_db->dataFolder() + "/");
+        QVERIFY(QFileInfo(archive).isFile());
+        QCOMPARE(m_messages->last(), "数据库成功备份到：" + archive);
+
+        // A second backup in the same minute replaces the first archive.
+        m_db->exec("UPDATE QV_STUDENTS_TABLE SET STUDENTS_NAME = '李四'");
+        m_messages->answer({true, false});
+        QVERIFY(c.BackupDatabase());
+        QCOMPARE(QDir(m_db->dataFolder()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(archive).fileName()});
+        m_db->exec("UPDATE QV_STUDENTS_TABLE SET STUDENTS_NAME = '王五'");
+        m_messages->answer({true});
+        ChooseFileWhenAsked(archive);
+        QVERIFY(c.RestoreDatabase());
+        QCOMPARE(m_db->value("SELECT STUDENTS_NAME FROM QV_STUDENTS_TABLE").toString(), QString("李四"));
+    }
+
+    void missingBackupFolder_data() {
+        QTest::addColumn<bool>("atStartUp");
+        QTest::newRow("backup from the menu") << false;
+        QTest::newRow("backup at start-up") << true;
+    }
+
+    // The stored folder has gone: the menu's backup stops, the start-up backup lets the user
+    // choose another, which is kept for the next time.
+    void missingBackupFolder() {
+        QFETCH(bool, atStartUp);
+        const QString gone = backups() + "gone/";
+        storeBackupFolder(gone);
+        TBackupCommands c([this] { return m_childOpen; });
+        const QString named = "指定保存数据备份文件的路径是:" + gone.chopped(1) + "\n\r";
+        if (!atStartUp) {
+            m_messages->answer({true});
+            QVERIFY(!c.BackupDatabase());
+            QCOMPARE(m_messages->texts(), (QStringList{"是否备份文件保存到:\r" + gone + " ?",
+                                                       named + "此路径不存在,不能保存数据备份文件"}));
+            QCOMPARE(QDir(backups()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+            return;
+        }
+        QTemporaryDir chosen;
+        m_messages->answer({true, false});
+        ChooseFolderWhenAsked(chosen.path());
+        c.StartupBackup();
+        const QString archive = archiveName(chosen.path() + "/");
+        QCOMPARE(m_messages->texts(),
+                 (QStringList{named + "此路径不存在,是否选择新的保存数据备份文件的路径 ?",
+                              "是否备份电子文件 ?", "数据库成功备份到：" + archive}));
+        QVERIFY(QFileInfo(archive).isFile());
+        QCOMPARE(storedBackupFolder(), chosen.path() + "/");
+    }
+
+    // A database that cannot be packed (a statement still reading it) stops the backup before
+    // any archive is written, and the progress dialog goes down.
+    void packFailureWritesNoArchive() {
+        QSqlQuery reading(m_db->database().connection());
+        reading.setForwardOnly(true);
+        QVERIFY(reading.exec("SELECT * FROM SYS_PROGRAM_TABLE"));
+        QVERIFY(reading.next());
+        TBackupCommands c([this] { return m_childOpen; });
+        m_messages->answer({true});
+        QVERIFY_THROWS_EXCEPTION(EDBEngineError, c.BackupDatabase());
+        QVERIFY(!c.QVThread->Active);
+        QCOMPARE(QDir(backups()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // The main menu reaches the commands by name; they ask the main window's manager whether a
+    // child window is open.
+    void registeredCommandsAskTheMainWindow() {
+        QMainWindow mainWindow;
+        auto* manager = new TQVMain(&mainWindow);
+        mainWindow.installEventFilter(manager);
+        TQVChild::SetMainForm(&mainWindow);
+        TBackupCommands::Register(&TQVMain::AnyChildOfMainForm);
+        QVERIFY(QVWindowRegistry::HasCommand("BackupDatabase"));
+        QVERIFY(QVWindowRegistry::HasCommand("StartupBackup"));
+        QWidget* purge = QVWindowRegistry::CreateWindow("DeleteDataForm", &mainWindow);
+        QVERIFY(qobject_cast<TDeleteDataForm*>(purge));
+        QVERIFY(purge->findChild<TQVChild*>("QVChild"));
+
+        manager->AddChild("DeleteDataForm", purge, {}, "过时数据删除");
+        QVERIFY(QVWindowRegistry::RunCommand("RestoreDatabase"));
+        QVERIFY(QVWindowRegistry::RunCommand("DataRebuild"));
+        QCoreApplication::postEvent(&mainWindow, new ChildWindowEvent(ChildWindowEvent::CloseForm, purge));
+        QCoreApplication::processEvents();
+        GIsSysUser = false;
+        QVERIFY(QVWindowRegistry::RunCommand("DataRebuild"));
+        QCOMPARE(m_messages->texts(), (QStringList{"请先关闭其它的窗口", "请先关闭其它的窗口",
+                                                   "您没有在程序\"数据修复\"中的权限"}));
+
+        QVWindowRegistry::Clear();
+        TQVChild::SetMainForm(nullptr);
+    }
+};
+
+QTEST_MAIN(TestBackupCommands)
+#include "tst_backupcommands.moc"

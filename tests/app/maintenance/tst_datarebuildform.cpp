@@ -1,0 +1,155 @@
+#include "app/maintenance/DataRebuildFormUnit.h"
+#include "app/forms/QVProductTitle.h"
+#include "framework/ErrorMsgUnit.h"
+#include "framework/QVClock.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
+#include "tests/app/BackupFixture.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString AskForFolder = QStringLiteral("修复前需要备份一下数据库文件,请选择保存备份文件的位置");
+const QString Rule = QStringLiteral("---------------------------------------------------");
+
+} // namespace
+
+// The repair window as an administrator uses it: "修复", a folder for the copy of the database
+// folder, then the rebuild and its report.
+class TestDataRebuildForm : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<MessageRecorder> m_messages;
+
+    QString databaseFile() const { return TSession::databaseFile(m_db->databaseFolder()); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVClock::setSource([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 41)); });
+    }
+
+    void init() {
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+        m_messages = std::make_unique<MessageRecorder>();
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, STUDENTS_NAME) VALUES ('E1', '张三')");
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, STUDENTS_NAME) VALUES ('E2', '李四')");
+        m_db->exec(
+            "INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_NAME) VALUES ('F1', '王老师')");
+        m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, SYS_USER) VALUES ('ADM', '管理员', '是')");
+    }
+
+    void cleanup() {
+        m_messages.reset();
+        m_db.reset();
+    }
+
+    void repair_data() {
+        QTest::addColumn<QString>("damagedTable");
+        QTest::addColumn<int>("studentsAfter");
+        QTest::addColumn<QStringList>("errorList");
+        QTest::newRow("sound database") << "" << 2 << QStringList();
+        QTest::newRow("students table damaged")
+            << "QV_STUDENTS_TABLE" << 0 << QStringList{"QV_STUDENTS_TABLE 数据文件修复失败！", Rule};
+    }
+
+    // The copy of the database folder is taken first; then every table is rebuilt, the damaged
+    // one is named in the report, and the others come through whole.
+    void repair() {
+        QFETCH(QString, damagedTable);
+        QFETCH(int, studentsAfter);
+        QFETCH(QStringList, errorList);
+        const int programs = m_db->count("SELECT COUNT(*) FROM SYS_PROGRAM_TABLE");
+        if (!damagedTable.isEmpty()) {
+            const int pageSize = m_db->count("PRAGMA page_size");
+            const int root =
+                m_db->count("SELECT rootpage FROM sqlite_master WHERE name = '" + damagedTable + "'");
+            TDatabase::closeAll();
+            QVERIFY(DamagePage(databaseFile(), root, pageSize));
+        }
+        TDatabase::closeAll();
+        const QByteArray before = FileHash(databaseFile());
+
+        QTemporaryDir copies;
+        ChooseFolderWhenAsked(copies.path());
+        QStringList shownErrors;
+        if (!errorList.isEmpty()) {
+            WhenModal<TErrorMsgForm>([&shownErrors](TErrorMsgForm* list) {
+                shownErrors = list->Memo1->toPlainText().split('\n');
+                QTest::mouseClick(list->Button_Close, Qt::LeftButton);
+            });
+        }
+        TDataRebuildForm form;
+        form.show();
+        QVERIFY(form.Label1->isVisible());
+        QVERIFY(!form.PBProgressBar->isVisible());
+        QTest::mouseClick(form.Button_ok, Qt::LeftButton);
+
+        const QString copy =
+            copies.path() + "/" + QVProductTitle::ProductTitle + "数据修复前2024-03-05 09.41备份文件";
+        QStringList expected{AskForFolder, "数据库文件成功备份到：" + copy};
+        if (errorList.isEmpty())
+            expected << "数据库文件修复完成";
+        QCOMPARE(m_messages->texts(), expected);
+        QCOMPARE(shownErrors, errorList);
+        QCOMPARE(form.ErrorLines(), errorList);
+        QCOMPARE(FileHash(TSession::databaseFile(copy)), before);
+        QVERIFY(form.PBProgressBar->isVisible());
+        QVERIFY(!form.Label1->isVisible());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+        QCOMPARE(m_db->value("PRAGMA integrity_check").toString(), QString("ok"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), studentsAfter);
+        QCOMPARE(m_db->value("SELECT EMPLOYEE_NAME FROM QV_EMPLOYEE_TABLE").toString(), QString("王老师"));
+        QCOMPARE(m_db->value("SELECT USE_NAME FROM SYS_USER_TABLE WHERE USE_ID = 'ADM'").toString(),
+                 QString("管理员"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_PROGRAM_TABLE"), programs);
+    }
+
+    void noCopyNoRebuild_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QStringList>("prompts");
+        QTest::newRow("folder chooser cancelled") << true << QStringList{AskForFolder};
+        QTest::newRow("copy fails") << false << QStringList{AskForFolder, "数据库文件备份失败"};
+    }
+
+    // Nothing is rebuilt unless the copy of the database folder has been taken.
+    void noCopyNoRebuild() {
+        QFETCH(bool, cancel);
+        QFETCH(QStringList, prompts);
+        const int root = m_db->count("SELECT rootpage FROM sqlite_master WHERE name = 'QV_STUDENTS_TABLE'");
+        const int pageSize = m_db->count("PRAGMA page_size");
+        TDatabase::closeAll();
+        QVERIFY(DamagePage(databaseFile(), root, pageSize));
+        const QByteArray before = FileHash(databaseFile());
+        if (cancel) {
+            WhenModal<TDirOpenForm>(
+                [](TDirOpenForm* chooser) { QTest::mouseClick(chooser->button_close, Qt::LeftButton); });
+        } else {
+            // A copy into the database folder itself cannot be taken.
+            ChooseFolderWhenAsked(m_db->databaseFolder());
+        }
+        TDataRebuildForm form;
+        form.show();
+        QTest::mouseClick(form.Button_ok, Qt::LeftButton);
+        QCOMPARE(m_messages->texts(), prompts);
+        QCOMPARE(FileHash(databaseFile()), before);
+        QVERIFY(form.Label1->isVisible());
+        QVERIFY(!QFileInfo::exists(databaseFile() + ".rebuild"));
+    }
+};
+
+QTEST_MAIN(TestDataRebuildForm)
+#include "tst_datarebuildform.moc"

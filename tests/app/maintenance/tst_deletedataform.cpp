@@ -1,0 +1,217 @@
+#include "app/maintenance/DeleteFormUnit.h"
+#include "app/forms/QVRadioGroup.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVThreadUnit.h"
+#include "platform/db/TDatabase.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+// The tables each purge empties, and an attachment file of each kind it removes.
+const QStringList StudentTables{
+    "QV_STUDENTS_PRINT_TABLE",
+    "QV_SHOW_STUDENTS_TABLE",
+    "QV_YEAR_CLASS_TABLE",
+    "QV_STUDENTS_SUBJECT_TABLE",
+    "QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE",
+    "QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE",
+    "QV_CLASS_NOTE_TABLE",
+    "QV_STUDENTS_EMPLOYEE_TABLE",
+    "QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE",
+    "QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE",
+    "QV_STUDENTS_SUBJECT_NOTE_TABLE",
+    "QV_SUBJECT_TEST_SCORES_TABLE",
+    "QV_STUDENTS_TABLE",
+    "QV_STUDENTS_MASTER_FILE_TABLE",
+    "QV_STUDENTS_MASTER_PICTURE_TABLE",
+    "QV_STUDENTS_NOTE_TABLE",
+    "QV_CLASS_MASTER_FILE_TABLE",
+    "QV_CLASS_MASTER_PICTURE_TABLE",
+};
+const QStringList StaffTables{"QV_EMPLOYEE_TABLE", "QV_EMPLOYEE_MASTER_FILE_TABLE",
+                              "QV_EMPLOYEE_MASTER_PICTURE_TABLE", "QV_EMPLOYEE_NOTE_TABLE"};
+// Attachment identifiers by table; the other tables get a row of their own.
+const QList<std::pair<QString, QString>> Attachments{
+    {"QV_STUDENTS_MASTER_FILE_TABLE", "Y1"},
+    {"QV_STUDENTS_MASTER_PICTURE_TABLE", "X1"},
+    {"QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE", "SA1"},
+    {"QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE", "SX1"},
+    {"QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE", "C2"},
+    {"QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE", "G2"},
+    {"QV_CLASS_MASTER_FILE_TABLE", "C1"},
+    {"QV_CLASS_MASTER_PICTURE_TABLE", "L1"},
+    {"QV_EMPLOYEE_MASTER_FILE_TABLE", "F1"},
+    {"QV_EMPLOYEE_MASTER_PICTURE_TABLE", "G1"},
+};
+const QStringList StudentFiles{"Y1", "X1", "SA1", "SX1", "C2", "G2", "C1", "L1"};
+const QStringList StaffFiles{"F1", "G1"};
+
+} // namespace
+
+// The data-purge window as a user with the purge right works it: a choice, "确定", Yes.
+class TestDeleteDataForm : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<MessageRecorder> m_messages;
+
+    QString attachment(const QString& id) const { return m_db->dataFolder() + "/DataFile/" + id; }
+    int rows(const QStringList& tables) const {
+        int total = 0;
+        for (const QString& table : tables)
+            total += m_db->count("SELECT COUNT(*) FROM " + table);
+        return total;
+    }
+    QStringList existingFiles(const QStringList& ids) const {
+        QStringList found;
+        for (const QString& id : ids) {
+            if (QFileInfo::exists(attachment(id)))
+                found << id;
+        }
+        return found;
+    }
+    // Opens the window, chooses the item, presses "确定" and answers the question.
+    void purge(int choice, bool yes = true) {
+        TDeleteDataForm form;
+        form.show();
+        if (choice >= 0) {
+            // On the round mark in front of the caption.
+            QRadioButton* item = form.RadioGroup1->Button(choice);
+            QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(8, item->height() / 2));
+        }
+        m_messages->answer({yes});
+        QTest::mouseClick(form.Button_ok, Qt::LeftButton);
+        QVERIFY(!form.QVThread->Active);
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+        m_messages = std::make_unique<MessageRecorder>();
+        GUserId = "ADM";
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, BROWSE_RIGHT) "
+                   "VALUES ('ADM', 3, 2, '是', '是')");
+        for (const auto& [table, id] : Attachments) {
+            const QString column = table.contains("PICTURE") ? "PICTURE_RECORD_ID" : "FILE_RECORD_ID";
+            m_db->exec("INSERT INTO " + table + " (" + column + ") VALUES ('" + id + "')");
+            QFile file(attachment(id));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(id.toUtf8());
+        }
+        for (const QString& table : StudentTables + StaffTables) {
+            if (m_db->count("SELECT COUNT(*) FROM " + table) == 0)
+                m_db->exec("INSERT INTO " + table + " DEFAULT VALUES");
+        }
+        // A student's photograph, which no purge touches.
+        QFile photo(attachment("E1"));
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+    }
+
+    void cleanup() {
+        QFile::setPermissions(m_db->dataFolder() + "/DataFile",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_messages.reset();
+        m_db.reset();
+    }
+
+    void purgeOneSide_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QStringList>("purged");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QStringList>("removedFiles");
+        QTest::addColumn<QStringList>("keptFiles");
+        QTest::newRow("all student data") << 0 << "删除全部学生资料 ?" << StudentTables << StaffTables
+                                          << StudentFiles << (StaffFiles + QStringList{"E1"});
+        QTest::newRow("all staff data") << 1 << "删除全部教师资料 ?" << StaffTables << StudentTables
+                                        << StaffFiles << (StudentFiles + QStringList{"E1"});
+    }
+
+    // One side's rows and files go, classes with their documents on the students' side; the
+    // other side, the users, the school and the field catalogues stay.
+    void purgeOneSide() {
+        QFETCH(int, choice);
+        QFETCH(QString, question);
+        QFETCH(QStringList, purged);
+        QFETCH(QStringList, kept);
+        QFETCH(QStringList, removedFiles);
+        QFETCH(QStringList, keptFiles);
+        const int keptRows = rows(kept);
+        const int system = rows({"SYS_COMPANY_TABLE", "SYS_PROGRAM_TABLE", "SYS_RIGHT_TABLE"});
+        purge(choice);
+        QCOMPARE(m_messages->texts(), (QStringList{question, "数据成功删除"}));
+        QCOMPARE(rows(purged), 0);
+        QCOMPARE(rows(kept), keptRows);
+        QCOMPARE(rows({"SYS_COMPANY_TABLE", "SYS_PROGRAM_TABLE", "SYS_RIGHT_TABLE"}), system);
+        QCOMPARE(existingFiles(removedFiles), QStringList());
+        QCOMPARE(existingFiles(keptFiles), keptFiles);
+        QCOMPARE(QDir(m_db->dataFolder()).entryList({".qv*"}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
+    }
+
+    void failureDeletesNothing_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("a statement fails") << "trigger";
+        QTest::newRow("a file cannot be removed") << "locked";
+    }
+
+    // A purge that fails anywhere leaves every row and every file where it was.
+    void failureDeletesNothing() {
+        QFETCH(QString, failure);
+        if (failure == "trigger") {
+            // The last but two of the student statements.
+            m_db->database().exec("CREATE TRIGGER KEEP_NOTES BEFORE DELETE ON QV_STUDENTS_NOTE_TABLE "
+                                  "BEGIN SELECT RAISE(ABORT, 'notes are kept'); END");
+        } else {
+            if (geteuid() == 0)
+                QSKIP("the superuser may move files out of any folder");
+            QVERIFY(
+                QFile::setPermissions(m_db->dataFolder() + "/DataFile", QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const int before = rows(StudentTables + StaffTables);
+        purge(0);
+        QCOMPARE(m_messages->texts(), (QStringList{"删除全部学生资料 ?", "数据删除过程发生错误"}));
+        QCOMPARE(rows(StudentTables + StaffTables), before);
+        QCOMPARE(existingFiles(StudentFiles + StaffFiles), StudentFiles + StaffFiles);
+        QCOMPARE(QDir(m_db->dataFolder()).entryList({".qv*"}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
+    }
+
+    void refusals_data() {
+        QTest::addColumn<bool>("addRight");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QStringList>("prompts");
+        QTest::newRow("nothing chosen") << true << -1 << true << QStringList{"必须选择删除选项"};
+        QTest::newRow("no edit right") << false << 0 << true << QStringList{"必须选择删除选项"};
+        QTest::newRow("answered No") << true << 0 << false << QStringList{"删除全部学生资料 ?"};
+    }
+
+    void refusals() {
+        QFETCH(bool, addRight);
+        QFETCH(int, choice);
+        QFETCH(bool, yes);
+        QFETCH(QStringList, prompts);
+        if (!addRight)
+            m_db->exec("UPDATE SYS_RIGHT_TABLE SET ADD_RIGHT = '否' WHERE USE_ID = 'ADM'");
+        const int before = rows(StudentTables + StaffTables);
+        purge(choice, yes);
+        QCOMPARE(m_messages->texts(), prompts);
+        QCOMPARE(rows(StudentTables + StaffTables), before);
+        QCOMPARE(existingFiles(StudentFiles), StudentFiles);
+    }
+};
+
+QTEST_MAIN(TestDeleteDataForm)
+#include "tst_deletedataform.moc"
