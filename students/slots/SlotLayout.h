@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <array>
+
+// The slot layout of the record windows and layout designers: a fixed grid of slots (four
+// columns) plus a note slot, filled from a field catalogue. Which control a catalogued field
+// gets, where it stands, its tab order, the slot captions, the widening of text controls over
+// free slots and the lifting of the note line are computed here from the catalogue alone; a
+// thin layer (SlotLayoutApplier) puts the result onto the window's widgets. The members of the
+// family differ only in their profile.
+
+// One row of a field catalogue, in catalogue order. Slot is the catalogue's order text read as
+// a number by the caller (an empty or non-numeric text gives 0); only whole numbers name slots.
+struct TSlotCatalogueRow {
+    QString FieldName;
+    QString FindType;
+    QString Caption;
+    double Slot = 0;
+};
+
+// A field a placer accepts and the control that edits it. A free-text field has two controls,
+// the twins (a value-list form and a plain form): placing one parks the other.
+struct TSlotFieldControl {
+    QString Field;
+    QString Control;
+    QString Twin;
+    // The slots the field can be laid out in.
+    int FirstSlot = 1;
+    int LastSlot = 36;
+    // The control is recorded as its slot's text control and may widen over free slots.
+    bool TextSlot = false;
+};
+
+// One placer: the find types it takes (compared exactly) and its fields.
+struct TSlotPlacer {
+    QStringList FindTypes;
+    QList<TSlotFieldControl> Fields;
+};
+
+// A field laid out by the catalogue walk itself, whatever its find type and order (the number,
+// the name, the note): its slot, the caption label it names, and the tab order it takes.
+struct TSlotFixedField {
+    QString Field;
+    QString Control;
+    int Slot = 0;
+    int TabOrder = 0;
+    // Where the control is put; a negative value leaves it where the form has it.
+    int Left = -1;
+    int Top = -1;
+    // Caption and tab order when the catalogue is empty; an empty caption: not laid out then.
+    QString FallbackCaption;
+    int FallbackTabOrder = 0;
+};
+
+struct TSlotProfile {
+    int Slots = 36;
+    std::array<int, 4> ControlLefts{63, 264, 465, 666};
+    int FirstControlTop = 10;
+    int RowHeight = 20;
+    // A slot caption stands this much lower than its slot's control.
+    int CaptionOffset = 4;
+    // The note caption stands this much lower than the note control when the note line moves.
+    int NoteCaptionOffset = 4;
+    int NoteSlot = 37;
+    // The note line as the form places it.
+    int NoteTop = 190;
+    int NoteCaptionTop = 194;
+    int ControlWidth = 135;
+    int WideningStep = 201;
+    // Text controls of slots from this one on widen over free slots to their right.
+    int FirstWideningSlot = 3;
+    // Captions of slots from this one on are hidden while they read the free caption.
+    int FirstHiddenCaption = 3;
+    int ParkTop = 1000;
+    QList<TSlotFixedField> FixedFields;
+    // The note field (one of the fixed fields): the note line moves with it.
+    QString NoteControl;
+    QList<TSlotPlacer> Placers;
+    // A read-only view laid over a drop-down of the same field, showing while browsing.
+    QString OverlayControl;
+    QString OverlayView;
+    // The panel is as high as its lowest visible caption from slot 3 on, plus this margin.
+    bool SizesPanel = false;
+    int PanelMargin = 25;
+};
+
+// What the layout does to one control. A value of -1 leaves the form's own: the position, the
+// width or the tab order that the form gives the control.
+struct TSlotControlState {
+    // Bound to this field on the window's data source, with its tab stop on.
+    QString DataField;
+    int TabOrder = -1;
+    int Left = -1;
+    int Top = -1;
+    int Width = -1;
+    // Brought in front of the controls it shares its place with.
+    bool Raised = false;
+    // Takes the position, field and binding that another control has once the layout is in
+    // place (the overlay view over its drop-down).
+    QString CopiesControl;
+
+    bool Bound() const { return !DataField.isEmpty(); }
+};
+
+struct TSlotCaptionState {
+    QString Text;
+    int Top = 0;
+    bool Visible = true;
+};
+
+struct TSlotLayout {
+    // By control name, for every control the layout touched.
+    QMap<QString, TSlotControlState> Controls;
+    // Captions of slots 1 to the note slot (index 0 is slot 1).
+    QVector<TSlotCaptionState> Captions;
+    // The text control recorded per slot (index 0 is slot 1), empty where none.
+    QVector<QString> TextSlotControls;
+    // The panel height when the profile sizes the panel, else -1.
+    int PanelHeight = -1;
+
+    const TSlotCaptionState& Caption(int slot) const { return Captions.at(slot - 1); }
+};
+
+// The caption of a slot that holds no field.
+inline const QString& FreeSlotCaption() {
+    static const QString text = QStringLiteral("未定义");
+    return text;
+}
+
+class TSlotLayoutModel {
+public:
+    explicit TSlotLayoutModel(const TSlotProfile& profile);
+
+    // The whole layout of one catalogue, from the form's starting state.
+    TSlotLayout LoadFieldSlots(const QList<TSlotCatalogueRow>& catalogue) const;
+
+    int Row(int slot) const { return (slot - 1) / 4; }
+    int Column(int slot) const { return (slot - 1) % 4; }
+    int ControlTop(int slot) const { return m_profile.FirstControlTop + m_profile.RowHeight * Row(slot); }
+    int ControlLeft(int slot) const { return m_profile.ControlLefts[Column(slot)]; }
+    int CaptionTop(int slot) const { return ControlTop(slot) + m_profile.CaptionOffset; }
+
+private:
+    // The placers in order; the first that takes the row places it. True when one did.
+    bool placeField(TSlotLayout& layout, const TSlotCatalogueRow& row) const;
+    void hideUndefinedSlots(TSlotLayout& layout) const;
+    bool slotFree(const TSlotLayout& layout, int slot) const;
+    bool rowFree(const TSlotLayout& layout, int row) const;
+    void moveNoteLine(TSlotLayout& layout, int controlTop, int captionTop) const;
+
+    const TSlotProfile& m_profile;
+};
+
+// The student record editor: 36 slots, the number and name fixed at slots 1 and 2, the note at
+// 37, the sex drop-down covered by a read-only view while browsing.
+const TSlotProfile& StudentsEditorSlotProfile();
