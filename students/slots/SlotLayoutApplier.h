@@ -1,0 +1,12 @@
+#pragma once
+
+#include "students/slots/SlotLayout.h"
+
+class QWidget;
+class TDataSource;
+
+// Puts a computed slot layout onto a window's widgets: the controls and the slot captions
+// ("Label1" to the note slot's label) are the panel's children by object name. Bound controls
+// get the data source and their field and a tab stop; the tab chain follows the tab orders of
+// the laid-out controls. A name the panel does not hold is skipped.
+void ApplySlotLayout(QWidget* panel, const TSlotLayout& layout, TDataSource* source);
