@@ -136,6 +136,11 @@ void TQVQuery::ApplyFieldsData()
 
 void TQVQuery::DoAfterOpen()
 {
+    int position = 0;
+    for (const QString& name : FieldOrder) {
+        if (TField* field = FindField(name))
+            MoveField(field, position++);
+    }
     // The user's stored column widths and order decide the field descriptions and the field
     // order before the window sees the opened data.
     if (m_opening && DBNGride)

@@ -66,6 +66,9 @@ public:
 
     // --- the window's descriptions, shared with the window
     void SetFieldsData(const TFieldsDataArray& data) { m_fieldsData = data; }
+    // The order the named fields take, first and in this order, each time the query opens,
+    // before the user's stored column order applies; fields not named follow as selected.
+    QStringList FieldOrder;
     void SetCheckData(const TCheckDataArray& data) { m_checkData = data; }
     void SetInsertData(const TInsertDataArray& data) { m_insertData = data; }
     void SetEditData(const TEditDataArray& data) { m_editData = data; }

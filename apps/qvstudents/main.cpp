@@ -6,6 +6,7 @@
 #include "app/UserFormUnit.h"
 #include "apps/qvstudents/StderrMessageSink.h"
 #include "framework/QVApplication.h"
+#include "students/StudentsFormUnit.h"
 
 #include <memory>
 
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     // The windows and commands the menu reaches by name.
     TBackupCommands::Register(&TQVMain::AnyChildOfMainForm);
     RegisterUserWindows();
+    RegisterStudentsWindows();
 
     // The splash, the logon and the setup come and go before the main window shows; none of
     // them is the last window of the program.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+class TQVTreeView;
+
+// The school-year chooser "学年选择窗口": the school years under the root "学年班级"; the
+// root itself may be chosen. After OK, YearId and YearName name the chosen node.
+class TSelectStudentsYearRootForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TSelectStudentsYearRootForm(QWidget* parent = nullptr);
+
+    TQVTreeView* QVTreeView;
+    QPushButton* Button_ok;
+    QString YearId;
+    QString YearName;
+
+    void Button_okClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};

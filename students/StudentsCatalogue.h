@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TDataSet;
+class TDatabase;
+
+// One row of a school year's student field catalogue (SYS_STUDENTS_FIELD_TABLE): which field
+// stands in which slot of the record, under which caption, with which input mode.
+struct TStudentsCatalogueRow {
+    int Order = 0;
+    QString FieldName;
+    QString DisplayName;
+    QString FieldType;
+    QString FindType;
+    int Width = 0;
+    int DisplayWidth = 0;
+    // "是" when the field is offered as a sort key.
+    QString OrderType;
+};
+
+// The nine rows a school year gets when it has none; slot 8 stays free.
+const QList<TStudentsCatalogueRow>& DefaultStudentsCatalogue();
+
+// Sets the columns of the current row of a catalogue dataset (in insert or edit state).
+void WriteCatalogueRow(TDataSet& dataSet, const TStudentsCatalogueRow& row, const QString& yearId);
+// Writes a catalogue row of the school year; throws on a database error.
+void InsertCatalogueRow(const TDatabase& database, const TStudentsCatalogueRow& row, const QString& yearId);
+
+// The columns of QV_STUDENTS_TABLE, in the table's order.
+const QStringList& StudentsColumns();
+// The update statements of the students list over every column, keyed by the class and the
+// record identifier as they were.
+QStringList StudentsModifySQL();
+QStringList StudentsInsertSQL();
+
+// The attachment files of a class and of its teachers (documents and pictures with a title),
+// as paths in the data folder's DataFile.
+QStringList ClassAttachmentFiles(const TDatabase& database, const QString& classId);
+// Deletes what hangs on a class: its note, documents, pictures and teachers with theirs. Runs
+// inside the caller's transaction; throws on a database error.
+void DeleteClassRows(const TDatabase& database, const QString& classId);
+// Deletes what hangs on a school year: its field catalogues, the users' stored list layouts
+// and the import column map. Runs inside the caller's transaction; throws on error.
+void DeleteYearRows(const TDatabase& database, const QString& yearId);

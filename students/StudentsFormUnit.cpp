@@ -1,0 +1,904 @@
+#include "students/StudentsFormUnit.h"
+
+#include "app/choose/QVChooseFun.h"
+#include "app/find/FindFormDialogUnit.h"
+#include "app/find/QVFindPickers.h"
+#include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/QVAppFun.h"
+#include "app/forms/QVChildUnit.h"
+#include "app/forms/QVWindowRegistry.h"
+#include "framework/QVDataSourceUnit.h"
+#include "framework/QVFun.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVModalResult.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVQueryUnit.h"
+#include "framework/QVThreadUnit.h"
+#include "framework/QVTreeView.h"
+#include "framework/QVValueFun.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
+#include "platform/db/TTransaction.h"
+#include "platform/db/TUpdateSQL.h"
+#include "students/StudentsCatalogue.h"
+#include "students/YearClassFormUnit.h"
+#include "students/SelectStudentsYearRootFormUnit.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QTreeWidgetItem>
+#include <QVBoxLayout>
+
+QPointer<TStudentsForm> GStudentsForm;
+
+namespace {
+
+const QString RootKey = QStringLiteral("G001");
+const QString RootCaption = QStringLiteral("学年班级");
+const QString ComposeStudents = QStringLiteral("学生资料管理");
+const QString NotVerified = QStringLiteral("未审核");
+const QString DefaultOrder = QStringLiteral(" ORDER BY B.YEAR_CLASS_NAME,A.STUDENTS_ID,A.STUDENTS_NAME");
+const QString NoRightsPrompt = QStringLiteral("您没有学年班级的编辑权限，不能增加新的学年班级");
+const QString DeleteFailed = QStringLiteral("学年班级数据删除过程发生错误");
+const int ArrayLength = 68;
+
+QFrame* panel(QWidget* parent, const char* name) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QLatin1String(name));
+    return frame;
+}
+
+QToolButton* sideButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setAutoRaise(true);
+    button->setEnabled(false);
+    return button;
+}
+
+TFieldsData column(const QString& name, const QString& caption, const QString& kind, const QString& findType,
+                   const QString& alias) {
+    return TFieldsData{.FieldName = name,
+                       .Caption = caption,
+                       .Kind = kind,
+                       .TableAlias = alias,
+                       .FindType = findType,
+                       .Visible = true};
+}
+
+// The audit columns after the catalogue's: every one carries the students' alias, so that a
+// find on it works over the join with the class table.
+QList<TFieldsData> auditColumns() {
+    const QString a = QStringLiteral("A");
+    return {column(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), QStringLiteral("C"), QStringLiteral("T"), a),
+            column(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), QStringLiteral("D"), QStringLiteral("D"), a),
+            column(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), QStringLiteral("C"), QStringLiteral("T"), a),
+            column(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), QStringLiteral("D"), QStringLiteral("D"), a),
+            column(QStringLiteral("VERIFY_NAME"), QStringLiteral("审核人员"), QStringLiteral("C"), QStringLiteral("T"), a),
+            column(QStringLiteral("VERIFY_DATE"), QStringLiteral("审核日期"), QStringLiteral("D"), QStringLiteral("D"), a)};
+}
+
+TPrintFields printField(const QString& field, const QString& caption, bool detail) {
+    return TPrintFields{.FieldName = field, .Caption = caption, .DataSetKind = QStringLiteral("M"), .Master = true,
+                        .Detail = detail};
+}
+
+TPrintFields emptyPrintField() {
+    return TPrintFields{.Master = true};
+}
+
+// The value pop-ups of the find dialog: the value lists of the first twelve text fields.
+void FindFormDialogPopupWindow(QString& value, QString& id, const QString& fieldName) {
+    using Picker = void (*)(QString&, QString&, const QString&);
+    static const Picker pickers[] = {
+        PickStudentsTextField1, PickStudentsTextField2,  PickStudentsTextField3,  PickStudentsTextField4,
+        PickStudentsTextField5, PickStudentsTextField6,  PickStudentsTextField7,  PickStudentsTextField8,
+        PickStudentsTextField9, PickStudentsTextField10, PickStudentsTextField11, PickStudentsTextField12,
+    };
+    const QString prefix = QStringLiteral("STUDENTS_TEXT_FIELD");
+    if (!fieldName.startsWith(prefix))
+        return;
+    bool number = false;
+    const int n = fieldName.mid(prefix.size()).toInt(&number);
+    if (number && n >= 1 && n <= 12)
+        pickers[n - 1](value, id, GStudentsFieldCaptions.value(fieldName));
+}
+
+} // namespace
+
+TStudentsForm::TStudentsForm(QWidget* owner)
+    : TQVDForm(owner)
+    , m_fieldQuery(std::make_unique<TQVQuery>(this))
+    , m_fieldUpdate(std::make_unique<TUpdateSQL>())
+    , m_yearClassQuery(std::make_unique<TQVQuery>(this)) {
+    setObjectName(QStringLiteral("StudentsForm"));
+    GStudentsForm = this;
+    setWindowTitle(QStringLiteral("学生资料录入编辑窗口"));
+    resize(1011, 630);
+
+    QyFieldName = m_fieldQuery.get();
+    QyFieldName->Name = QStringLiteral("QyFieldName");
+    QyFieldName->SetCachedUpdates(true);
+    QyFieldName->SetSQLText(QStringLiteral("SELECT  *  FROM  SYS_STUDENTS_FIELD_TABLE  ORDER BY FIELD_ORDER"));
+    UPFieldName = m_fieldUpdate.get();
+    QVChild->AddDataSet(QyFieldName);
+    QyYearClass = m_yearClassQuery.get();
+    QyYearClass->Name = QStringLiteral("QyYearClass");
+    QyYearClass->SetCachedUpdates(true);
+    QyYearClass->SetSQLText(QStringLiteral("SELECT  *  FROM  QV_YEAR_CLASS_TABLE"));
+    QVChild->AddDataSet(QyYearClass);
+
+    Query->SetSQLText(
+        QStringLiteral("SELECT B.YEAR_CLASS_NAME,A.* FROM QV_SHOW_STUDENTS_TABLE A,QV_YEAR_CLASS_TABLE B"));
+    Query->SetTableName(QStringLiteral("QV_STUDENTS_TABLE"));
+    Query->AddLookupField(QStringLiteral("CLASS_NAME"), QStringLiteral("YEAR_CLASS_ID"), QyYearClass,
+                          QStringLiteral("YEAR_CLASS_ID"), QStringLiteral("YEAR_CLASS_NAME"));
+    UpdateSQL1->ModifySQL = StudentsModifySQL();
+    UpdateSQL1->InsertSQL = StudentsInsertSQL();
+    UpdateSQL1->DeleteSQL = {QStringLiteral("delete from QV_STUDENTS_TABLE"),
+                             QStringLiteral("where YEAR_CLASS_ID = :OLD_YEAR_CLASS_ID and "
+                                            "STUDENTS_RECORD_ID = :OLD_STUDENTS_RECORD_ID")};
+    Query->BeforeInsert = [this](TDataSet&) { StampRules(); };
+    Query->BeforeEdit = [this](TDataSet&) { StampRules(); };
+
+    FindFormDialog = new TFindFormDialog(this);
+    FindFormDialog->setObjectName(QStringLiteral("FindFormDialog"));
+    FindFormDialog->Caption = QStringLiteral("学生资料");
+    FindFormDialog->PopupWindow = [](QString& value, QString& id, QString& fieldName) {
+        FindFormDialogPopupWindow(value, id, fieldName);
+    };
+    QVThread = new TQVThread(this);
+    QVThread->setObjectName(QStringLiteral("QVThread"));
+    QVThread->Caption = QStringLiteral("正在统计......");
+    QVThread->Kind = crFind;
+
+    buildFrame();
+    Create();
+}
+
+TStudentsForm::~TStudentsForm() {
+    QVChild->FormDestroy();
+}
+
+// ------------------------------------------------------------------------------ the frame
+
+void TStudentsForm::buildFrame() {
+    button_save->setText(QStringLiteral("批处理"));
+    button_cancel->setText(QStringLiteral("导入Excel"));
+    for (QToolButton* move : {button_First, button_Prior, button_next, button_Last})
+        move->setVisible(true);
+    Button_Other->setText(QStringLiteral("设 置"));
+    Button_Other->setVisible(true);
+    button_check->setText(QStringLiteral("审核"));
+    button_check->setVisible(true);
+
+    auto* body = new QHBoxLayout(Panel1);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+
+    Panel2 = panel(Panel1, "Panel2");
+    Panel2->setFixedWidth(220);
+    body->addWidget(Panel2);
+    auto* left = new QVBoxLayout(Panel2);
+    left->setContentsMargins(0, 0, 0, 0);
+    Panel13 = panel(Panel2, "Panel13");
+    left->addWidget(Panel13);
+    auto* left13 = new QVBoxLayout(Panel13);
+    left13->setContentsMargins(0, 0, 0, 0);
+    Panel20 = panel(Panel13, "Panel20");
+    left13->addWidget(Panel20);
+    auto* treeBox = new QVBoxLayout(Panel20);
+    treeBox->setContentsMargins(0, 0, 0, 0);
+    treeBox->setSpacing(0);
+    QVTreeView = new TQVTreeView(Panel20);
+    QVTreeView->setObjectName(QStringLiteral("QVTreeView"));
+    QVTreeView->setRootIsDecorated(false);
+    QVTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QPalette treePalette = QVTreeView->palette();
+    treePalette.setColor(QPalette::Base, TColorToQColor(0xF7F797));
+    QVTreeView->setPalette(treePalette);
+    QVTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    treeBox->addWidget(QVTreeView, 1);
+    Panel5 = panel(Panel20, "Panel5");
+    Panel5->setFixedHeight(24);
+    treeBox->addWidget(Panel5);
+    SpeedButton8 = new QToolButton(Panel5);
+    SpeedButton8->setObjectName(QStringLiteral("SpeedButton8"));
+    SpeedButton8->setText(QStringLiteral("学年班级录入编辑"));
+    SpeedButton8->setGeometry(0, 0, 220, 24);
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    MenuItem1 = PopupMenu->addAction(QStringLiteral("增加学年班级"));
+    MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
+    MenuItem2 = PopupMenu->addAction(QStringLiteral("修改学年班级"));
+    MenuItem2->setObjectName(QStringLiteral("MenuItem2"));
+    MenuItem3 = PopupMenu->addAction(QStringLiteral("删除学年班级"));
+    MenuItem3->setObjectName(QStringLiteral("MenuItem3"));
+
+    auto* rightPane = new QWidget(Panel1);
+    body->addWidget(rightPane, 1);
+    auto* right = new QVBoxLayout(rightPane);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+    Panel4 = panel(rightPane, "Panel4");
+    Panel4->setFixedHeight(22);
+    right->addWidget(Panel4);
+    QV3DLabel1 = new TQV3DLabel(Panel4);
+    QV3DLabel1->setObjectName(QStringLiteral("QV3DLabel1"));
+    QV3DLabel1->SetCaption(QStringLiteral("查找条件："));
+    QV3DLabel1->SetAlignment(Qt::AlignCenter);
+
+    ClientPanel = new QWidget(rightPane);
+    ClientPanel->setObjectName(QStringLiteral("ClientPanel"));
+    right->addWidget(ClientPanel, 1);
+    auto* client = new QVBoxLayout(ClientPanel);
+    client->setContentsMargins(0, 0, 0, 0);
+    client->setSpacing(0);
+    DBGrid1 = new TQVNDBGrid(ClientPanel);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBGrid1->SetDataSet(Query);
+    Query->DBNGride = DBGrid1;
+    client->addWidget(DBGrid1, 1);
+    PanelShow = new QLabel(QStringLiteral("正在处理数据......"), ClientPanel);
+    PanelShow->setObjectName(QStringLiteral("PanelShow"));
+    PanelShow->setAlignment(Qt::AlignCenter);
+    PanelShow->setAutoFillBackground(true);
+    PanelShow->hide();
+
+    Panel7 = panel(ClientPanel, "Panel7");
+    Panel7->setFixedHeight(24);
+    client->addWidget(Panel7);
+    Panel8 = panel(Panel7, "Panel8");
+    Panel8->setGeometry(0, 0, 200, 24);
+    auto* classButtons = new QHBoxLayout(Panel8);
+    classButtons->setContentsMargins(0, 0, 0, 0);
+    SpeedButton2 = sideButton(Panel8, "SpeedButton2", QStringLiteral("班级资料"));
+    SpeedButton1 = sideButton(Panel8, "SpeedButton1", QStringLiteral("授课教师资料"));
+    classButtons->addWidget(SpeedButton2);
+    classButtons->addWidget(SpeedButton1);
+
+    Panel6 = panel(rightPane, "Panel6");
+    Panel6->setFixedHeight(22);
+    right->addWidget(Panel6);
+    Panel3 = panel(Panel6, "Panel3");
+    Panel3->setGeometry(0, 0, 400, 22);
+    auto* studentButtons = new QHBoxLayout(Panel3);
+    studentButtons->setContentsMargins(0, 0, 0, 0);
+    SpeedButton7 = sideButton(Panel3, "SpeedButton7", QStringLiteral("学生附注"));
+    SpeedButton5 = sideButton(Panel3, "SpeedButton5", QStringLiteral("学生图片资料"));
+    SpeedButton6 = sideButton(Panel3, "SpeedButton6", QStringLiteral("学生电子文档"));
+    SpeedButton9 = sideButton(Panel3, "SpeedButton9", QStringLiteral("学生考试成绩"));
+    for (QToolButton* button : {SpeedButton7, SpeedButton5, SpeedButton6, SpeedButton9})
+        studentButtons->addWidget(button);
+
+    // The grid's look.
+    DBGrid1->SetColor(0xFF97CB);
+    DBGrid1->OnApplyCellAttr = [this](TField* field, TGridCanvas& canvas, TGridDrawState state) {
+        DBGrid1ApplyCellAttr(field, canvas, state);
+    };
+    DS->ButtonNew = button_close;
+    DS->ButtonSave = nullptr;
+    DS->ButtonCancel = nullptr;
+    DS->OnStateChange = [this](TDataSource&) { DSStateChange(); };
+
+    connect(QVTreeView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& point) { PopupMenu->popup(QVTreeView->viewport()->mapToGlobal(point)); });
+    connect(SpeedButton8, &QToolButton::clicked, this, [this] { SpeedButton8Click(); });
+    connect(MenuItem1, &QAction::triggered, this, [this] { MenuItem1Click(); });
+    connect(MenuItem2, &QAction::triggered, this, [this] { MenuItem2Click(); });
+    connect(MenuItem3, &QAction::triggered, this, [this] { MenuItem3Click(); });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this] { DBGrid1MouseDown(); });
+    connect(button_find, &QToolButton::clicked, this, [this] { button_findClick(); });
+}
+
+void TStudentsForm::resizeEvent(QResizeEvent* event) {
+    TQVDForm::resizeEvent(event);
+    Panel6Resize();
+    Panel7Resize();
+    QV3DLabel1->setGeometry(5, 0, Panel4->width() - 10, Panel4->height());
+    PanelShow->setGeometry(DBGrid1->geometry());
+}
+
+void TStudentsForm::Panel6Resize() {
+    Panel3->move(qRound((Panel6->width() - Panel3->width()) / 2.0), 0);
+}
+
+void TStudentsForm::Panel7Resize() {
+    Panel8->move(qRound((Panel7->width() - Panel8->width()) / 2.0), 0);
+}
+
+// ----------------------------------------------------------------------- creation and show
+
+void TStudentsForm::FormCreate() {
+    if (GMainClientHeight > 35 && GMainClientWidth > 10)
+        setFixedSize(GMainClientWidth - 10, GMainClientHeight - 35);
+    TQVDForm::FormCreate();
+    AutoStudentsId = IsSysOptionOn(QStringLiteral("学生学号"));
+    Query->UpDateTable = true;
+    FieldsData.setLength(ArrayLength);
+    ListPrintFields.setLength(ArrayLength);
+    SheetPrintFields.setLength(ArrayLength);
+    if (NewStatus.isEmpty())
+        NewStatus = NotVerified;
+    Query->SetStatusEditValue(NewStatus);
+
+    TCheckData recordId;
+    recordId.Groups[0] = {.FieldName = QStringLiteral("STUDENTS_RECORD_ID"),
+                          .CheckField = QStringLiteral("STUDENTS_RECORD_ID"),
+                          .Kind = QStringLiteral("C")};
+    recordId.BaseSQL = QStringLiteral("SELECT STUDENTS_RECORD_ID FROM QV_STUDENTS_TABLE WHERE ");
+    recordId.TriggerField = QStringLiteral("STUDENTS_RECORD_ID");
+    recordId.Message = QStringLiteral("纪录编号重复");
+    recordId.RefuseIfFound = true;
+    recordId.Always = true;
+    CheckData = TCheckDataArray{recordId};
+    Query->SetCheckData(CheckData);
+
+    ComposeName = ComposeStudents;
+    ProgramName = QStringLiteral("学生资料录入编辑");
+    Loading = true;
+
+    FindFormDialog->ColorOnFocus = GColorOnFocus;
+    FindFormDialog->ColorNotOnFocus = GEditColor;
+    FindFormDialog->Color = GEditColor;
+    // Only makes the find window offer its all-data button.
+    FindFormDialog->AllDataSQL = QStringLiteral("ALL");
+
+    DBGrid1->ShowEmptyRows = true;
+    DBGrid1->FormName = QStringLiteral("StudentsForm");
+    DBGrid1->LayoutTable = QStringLiteral("SYS_STUDENTS_DBGRID_TABLE");
+    DBGrid1->LayoutDatabase = TSession::MainDatabaseName;
+    DBGrid1->UserId = GUserId;
+    DBGrid1->SaveFieldOrder = true;
+
+    YearId = RootKey;
+    QyYearClass->OpenQuery();
+
+    QVTreeView->HookEvents();
+    QVTreeView->OnExpanding = [this](QTreeWidgetItem* node) { QVTreeViewExpanding(node); };
+    QVTreeView->OnChange = [this](QTreeWidgetItem* node) { QVTreeViewChange(node); };
+    NodeKey = RootKey;
+    QVTreeView->RootCaption = RootCaption;
+    QVTreeView->RootKey = NodeKey;
+    QVTreeView->DataBaseName = TSession::MainDatabaseName;
+    QVTreeView->LevelImages = true;
+    QVTreeView->SetSQL(1, QString(), 0, QString(), QStringLiteral("A"), QString());
+}
+
+void TStudentsForm::FormShow() {
+    TQVDForm::FormShow();
+    YearClassRights = QVChild->GetRights(ComposeStudents, QStringLiteral("学年班级录入编辑"), GUserId);
+    // Printing and verifying come with the report engine and the batch commands.
+    button_print->setEnabled(false);
+    button_check->setEnabled(false);
+    DS->RightPrint = false;
+    StampRules();
+    SetupQuery(QyYearClass);
+
+    Panel5->setEnabled(Rights.Add);
+    MenuItem1->setEnabled(Rights.Add);
+    MenuItem3->setEnabled(Rights.Add);
+    MenuItem2->setEnabled(Rights.Add);
+    if (!GIsSysUser)
+        Button_Other->setVisible(false);
+
+    QVTreeView->BuildRoot();
+    if (QVTreeView->topLevelItemCount() > 0)
+        QVTreeView->setCurrentItem(QVTreeView->topLevelItem(0));
+
+    {
+        TSelectStudentsYearRootForm chooser;
+        chooser.raise();
+        if (chooser.exec() == mrOk) {
+            if (QTreeWidgetItem* node = QVTreeView->FindNodeByKey(chooser.YearId))
+                QVTreeView->setCurrentItem(node);
+            NodeKey = chooser.YearId;
+            NodeCaption = chooser.YearName;
+            YearId = NodeKey.left(3);
+        }
+    }
+    if (YearId.isEmpty())
+        YearId = RootKey;
+
+    LoadFieldCatalogue();
+    ApplyFieldVisibility();
+    ResetFixedColumns();
+
+    if (FindFormDialog->Execute()) {
+        if (FindFormDialog->GetAllData())
+            FindCondition.clear();
+        else
+            FindCondition = QLatin1Char('(') + FindFormDialog->GetSQLList().join(QString()) + QLatin1Char(')');
+        QString text;
+        FindFormDialog->GetConditionText(text);
+        ShowFindCondition(text);
+    } else {
+        FindCondition = QStringLiteral("STUDENTS_RECORD_ID ='STUDENTS_RECORD_ID'");
+        OrderBy = QStringLiteral(" ORDER BY STUDENTS_NAME");
+    }
+    OpenStudents();
+}
+
+void TStudentsForm::StampRules() {
+    RefreshTodayAndNow();
+    QList<TInsertData> rules{
+        {.FieldName = QStringLiteral("STUDENTS_RECORD_ID"), .Width = 12, .Kind = QStringLiteral("T"),
+         .Prefix = QStringLiteral("E")},
+        {.FieldName = QStringLiteral("CREATE_NAME"), .Value = GUserName, .Kind = QStringLiteral("A")},
+        {.FieldName = QStringLiteral("CREATE_DATE"), .Value = GToday, .Kind = QStringLiteral("A")},
+    };
+    // The order number's prefix and condition are set by the add command; keep them.
+    TInsertData order{.FieldName = QStringLiteral("STUDENTS_ORDER_ID"), .Width = 5, .Kind = QStringLiteral("C")};
+    for (const TInsertData& rule : InsertData) {
+        if (rule.FieldName == order.FieldName)
+            order = rule;
+    }
+    rules.append(order);
+    if (AutoStudentsId)
+        rules.append({.FieldName = QStringLiteral("STUDENTS_ID"), .Width = 5, .Kind = QStringLiteral("C")});
+    InsertData = TInsertDataArray();
+    InsertData.setLength(int(rules.size()));
+    for (int i = 0; i < rules.size(); ++i)
+        InsertData[i] = rules.at(i);
+    Query->SetInsertData(InsertData);
+    EditData = TEditDataArray{TEditData{.FieldName = QStringLiteral("EDIT_NAME"), .Value = GUserName},
+                              TEditData{.FieldName = QStringLiteral("EDIT_DATE"), .Value = GToday}};
+    Query->SetEditData(EditData);
+}
+
+bool TStudentsForm::FormKeyDown(QKeyEvent* event) {
+    QToolButton* button = nullptr;
+    switch (event->key()) {
+    case Qt::Key_F5: button = button_add; break;
+    case Qt::Key_F7: button = button_delete; break;
+    case Qt::Key_F12: button = button_close; break;
+    case Qt::Key_F6: button = button_edit; break;
+    case Qt::Key_F10: button = button_find; break;
+    case Qt::Key_F11: button = button_print; break;
+    default: return false;
+    }
+    if (button->isEnabled() && button->isVisible())
+        button->click();
+    return true;
+}
+
+void TStudentsForm::DSStateChange() {
+    button_save->setEnabled(false);
+    button_cancel->setEnabled(false);
+}
+
+void TStudentsForm::ShowFindCondition(const QString& text) {
+    QV3DLabel1->SetCaption(QStringLiteral("查找条件：") + text);
+    QV3DLabel1->setGeometry(5, 0, Panel4->width() - 10, Panel4->height());
+    QV3DLabel1->SetAlignment(Qt::AlignCenter);
+}
+
+void TStudentsForm::button_findClick() {
+    if (!FindFormDialog->Execute())
+        return;
+    if (FindFormDialog->GetAllData())
+        FindCondition.clear();
+    else
+        FindCondition = QLatin1Char('(') + FindFormDialog->GetSQLList().join(QString()) + QLatin1Char(')');
+    QString text;
+    FindFormDialog->GetConditionText(text);
+    ShowFindCondition(text);
+    OpenedNodeKey.clear();
+    OrderBy.clear();
+    OpenStudents();
+}
+
+// --------------------------------------------------------------------------- the catalogue
+
+bool TStudentsForm::IsSchoolYear(const QString& id) const {
+    return id.size() == 3 &&
+           GetSqlNumber(TSession::MainDatabaseName,
+                        QStringLiteral("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = ? AND PRIOR_ID = ?"),
+                        {id, RootKey}) > 0;
+}
+
+void TStudentsForm::LoadFieldCatalogue() {
+    DBGrid1->FlushLayout();
+    // Layouts are kept per school year; the root and its truncations are none.
+    DBGrid1->FormName = IsSchoolYear(YearId) ? YearId : QString();
+
+    QyFieldName->CloseQuery();
+    QyFieldName->SetSQLText(
+        QStringLiteral("SELECT * FROM  SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = :YEAR_CLASS_ID ORDER BY FIELD_ORDER"));
+    QyFieldName->ParamByName(QStringLiteral("YEAR_CLASS_ID")) = YearId;
+    QyFieldName->OpenQuery();
+    if (!QyFieldName->IsEmpty())
+        return;
+
+    if (DBGrid1->FormName.isEmpty()) {
+        // Not a school year: the list shows the default columns, and nothing is stored under
+        // a key that no school year has.
+        for (const TStudentsCatalogueRow& row : DefaultStudentsCatalogue()) {
+            QyFieldName->Append();
+            WriteCatalogueRow(*QyFieldName, row, YearId);
+            QyFieldName->Post();
+        }
+        QyFieldName->First();
+        return;
+    }
+    TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
+    try {
+        TTransaction transaction(database);
+        for (const TStudentsCatalogueRow& row : DefaultStudentsCatalogue())
+            InsertCatalogueRow(database, row, YearId);
+        transaction.commit();
+    } catch (const std::exception&) {
+        ShowPrompt(QStringLiteral("数据库操作过程发生错误"));
+    }
+    QyFieldName->CloseQuery();
+    QyFieldName->OpenQuery();
+}
+
+void TStudentsForm::SetFieldCaptions(const QString& fieldName, const QString& caption) {
+    GStudentsFieldCaptions.set(fieldName, caption);
+}
+
+QString TStudentsForm::FieldTypeCode(const QString& fieldType) {
+    if (fieldType == QLatin1String("Integer") || fieldType == QLatin1String("Float"))
+        return QStringLiteral("N");
+    if (fieldType == QLatin1String("Date"))
+        return QStringLiteral("D");
+    return QStringLiteral("C");
+}
+
+void TStudentsForm::ApplyFieldVisibility() {
+    Query->CloseQuery();
+    // The list's fields: status and class first, the catalogue's fields in slot order, then
+    // the rest as the table has them. The user's stored layout may reorder them afterwards.
+    QStringList order{QStringLiteral("STATUS"), QStringLiteral("CLASS_NAME")};
+    for (int row = 0; row < QyFieldName->RecordCount(); ++row) {
+        const QString name = QyFieldName->RowText(row, QyFieldName->FieldByName(QStringLiteral("FIELD_NAME")));
+        if (!order.contains(name))
+            order << name;
+    }
+    Query->FieldOrder = order;
+}
+
+void TStudentsForm::ResetFixedColumns() {
+    // Fresh arrays: the query, the grid and the find dialog share the ones they were handed.
+    FieldsData = TFieldsDataArray();
+    FieldsData.setLength(ArrayLength);
+    ListPrintFields = TPrintFieldsArray();
+    ListPrintFields.setLength(ArrayLength);
+    SheetPrintFields = TPrintFieldsArray();
+    SheetPrintFields.setLength(ArrayLength);
+    for (int i = 1; i < ArrayLength; ++i) {
+        ListPrintFields[i] = emptyPrintField();
+        SheetPrintFields[i] = emptyPrintField();
+    }
+    FieldsData[0] = TFieldsData{.FieldName = QStringLiteral("STATUS"),
+                                .Caption = QStringLiteral("状态"),
+                                .Width = 8,
+                                .FooterKind = QStringLiteral("合计"),
+                                .Kind = QStringLiteral("C"),
+                                .FindCaption = QStringLiteral("未审核;已审核"),
+                                .FindType = QStringLiteral("B"),
+                                .Required = true,
+                                .Visible = true};
+    FieldsData[1] = TFieldsData{.FieldName = QStringLiteral("CLASS_NAME"),
+                                .Caption = QStringLiteral("班级"),
+                                .FooterKind = QStringLiteral("@Count"),
+                                .Kind = QStringLiteral("C"),
+                                .Visible = true};
+    ListPrintFields[0] = printField(QStringLiteral("STATUS"), QStringLiteral("状态"), true);
+    ListPrintFields[1] = printField(QStringLiteral("CLASS_NAME"), QStringLiteral("班级"), true);
+    SheetPrintFields[0] = printField(QStringLiteral("STATUS"), QStringLiteral("状态"), false);
+    SheetPrintFields[1] = printField(QStringLiteral("CLASS_NAME"), QStringLiteral("班级"), false);
+    SortFields.clear();
+    SortCaptions.clear();
+    BuildGridColumns();
+    Query->SetFieldsData(FieldsData);
+    DBGrid1->SetFieldsData(FieldsData);
+    FindFormDialog->SetFieldsData(FieldsData);
+}
+
+void TStudentsForm::BuildGridColumns() {
+    if (QyFieldName->IsEmpty())
+        return;
+    auto text = [this](int row, const char* name) {
+        return QyFieldName->RowText(row, QyFieldName->FieldByName(QLatin1String(name)));
+    };
+    const int n = std::min(QyFieldName->RecordCount(), ArrayLength - 8);
+    for (int k = 0; k < n; ++k) {
+        const QString field = text(k, "FIELD_NAME");
+        const QString caption = text(k, "FIELD_DISPLAY_NAME");
+        const QString kind = FieldTypeCode(text(k, "FIELD_TYPE"));
+        FieldsData[k + 2] = TFieldsData{.FieldName = field,
+                                        .Caption = caption,
+                                        .Width = int(std::lround(MoneyStrToFloat(text(k, "FIELD_DISPLAY_WIDTH")))),
+                                        .FooterKind = kind == QLatin1String("N") ? QStringLiteral("@Sum") : QString(),
+                                        .Kind = kind,
+                                        .TableAlias = QStringLiteral("A"),
+                                        .FindType = text(k, "FIELD_FIND_TYPE"),
+                                        .Visible = true};
+        SetFieldCaptions(field, caption);
+        if (text(k, "FIELD_ORDER_TYPE") == QStringLiteral("是")) {
+            SortCaptions << caption;
+            SortFields << field;
+        }
+        ListPrintFields[k + 2] = printField(field, caption, true);
+        SheetPrintFields[k + 2] = printField(field, caption, false);
+    }
+    SortCaptions << QStringLiteral("序号");
+    SortFields << QStringLiteral("STUDENTS_ORDER_ID");
+    SheetPrintFields[n + 2] = printField(QStringLiteral("STUDENTS_NOTE"), QStringLiteral("学生附注"), false);
+    const QList<TFieldsData> audit = auditColumns();
+    for (int i = 0; i < audit.size(); ++i) {
+        FieldsData[n + 2 + i] = audit.at(i);
+        ListPrintFields[n + 3 + i] = printField(audit.at(i).FieldName, audit.at(i).Caption, true);
+        SheetPrintFields[n + 3 + i] = printField(audit.at(i).FieldName, audit.at(i).Caption, false);
+    }
+}
+
+// --------------------------------------------------------------------------- the list
+
+int TStudentsForm::selectedLevel() const {
+    const QTreeWidgetItem* node = QVTreeView->currentItem();
+    return node ? TQVTreeView::NodeLevel(node) : 0;
+}
+
+void TStudentsForm::OpenStudents() {
+    Loading = false;
+    if (Query->Editing())
+        return;
+    if (Query->Active() && OpenedNodeKey == NodeKey)
+        return;
+    const int level = selectedLevel();
+    // A list reopened on its node (after a layout change or a find) shows that node's
+    // students again.
+    const QString nodeCondition = level != 0 ? YearClassCodeCondition(NodeKey, level, QStringLiteral("A"))
+                                             : QStringLiteral("A.YEAR_CLASS_ID = 'NO'");
+    OpenedNodeKey = NodeKey;
+    NodeCondition = nodeCondition;
+    const QString tables = level == 0 ? QStringLiteral("QV_SHOW_STUDENTS_TABLE A,QV_YEAR_CLASS_TABLE B")
+                                      : QStringLiteral("QV_STUDENTS_TABLE A,QV_YEAR_CLASS_TABLE B");
+    QString sql;
+    if (FindCondition.isEmpty())
+        sql = QStringLiteral("SELECT B.YEAR_CLASS_NAME,A.* FROM ") + tables +
+              QStringLiteral(" WHERE A.YEAR_CLASS_ID = B.YEAR_CLASS_ID AND ") + nodeCondition;
+    else
+        sql = QStringLiteral("SELECT B.YEAR_CLASS_NAME,A.*FROM ") + tables +
+              QStringLiteral(" WHERE A.YEAR_CLASS_ID = B.YEAR_CLASS_ID AND ") + FindCondition + QStringLiteral(" AND ") +
+              nodeCondition;
+    if (OrderBy.isEmpty() && SortCaptions.size() >= 2) {
+        const QString chosen = SelectOrderBy(SortCaptions, SortFields, QString(), QStringLiteral("排序方式选择"));
+        if (!chosen.isEmpty())
+            OrderBy = chosen;
+    }
+    if (OrderBy.isEmpty())
+        OrderBy = DefaultOrder;
+    sql += OrderBy;
+    Query->CloseQuery();
+    Query->SetSQLText(sql);
+    Query->OpenQuery();
+}
+
+void TStudentsForm::DBGrid1ApplyCellAttr(TField*, TGridCanvas& canvas, TGridDrawState state) {
+    const TField* status = Query->FindField(QStringLiteral("STATUS"));
+    if (!status || canvas.Row < 0 || Query->RowText(canvas.Row, status) != NotVerified)
+        return;
+    if (state.testFlag(gdSelected)) {
+        canvas.FontColor = TColorToQColor(0xDCFFD0);
+    } else {
+        canvas.Brush = TColorToQColor(0xF2FED8);
+        canvas.FontColor = Qt::black;
+    }
+}
+
+void TStudentsForm::DBGrid1MouseDown() {
+    DBGrid1->ResetUserLayout();
+}
+
+// --------------------------------------------------------------------------- the tree
+
+void TStudentsForm::QVTreeViewExpanding(QTreeWidgetItem* node) {
+    QVTreeView->SetSQL(0, QString(), 0, QString(), QString(), QString());
+    QVTreeView->SetSQL(1, QString(), 0, QString(), QString(), QString());
+    const int level = TQVTreeView::NodeLevel(node);
+    const QString children = QStringLiteral("SELECT YEAR_CLASS_ID,YEAR_CLASS_NAME,ORDER_ID FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = ");
+    const QString count = QStringLiteral("SELECT Count(YEAR_CLASS_ID) FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = ");
+    const QString tail = QStringLiteral(" ORDER BY ORDER_ID");
+    if (level == 0) {
+        QVTreeView->SetSQL(0, children + QStringLiteral("'G001'"), 0, QString(), QString(), tail);
+        QVTreeView->SetSQL(1, count, 0, QString(), QStringLiteral("C"), QString());
+    } else if (level <= 3) {
+        QVTreeView->SetSQL(0, children, 0, QString(), QStringLiteral("C"), tail);
+        QVTreeView->SetSQL(1, count, 0, QString(), QStringLiteral("C"), QString());
+    } else if (level == 4) {
+        QVTreeView->SetSQL(0, children, 0, QString(), QStringLiteral("C"), tail);
+    }
+}
+
+void TStudentsForm::QVTreeViewChange(QTreeWidgetItem* node) {
+    if (!node) {
+        Query->CloseQuery();
+        NodeKey = RootKey;
+        NodeCaption = RootCaption;
+        YearId = RootKey;
+        return;
+    }
+    NodeCondition.clear();
+    NodeKey = QVTreeView->GetNodeKey(node);
+    NodeCaption = QVTreeView->GetNodeCaption(node);
+    const QString newYear = NodeKey.left(3);
+    CurrentClassName = TQVTreeView::NodeLevel(node) == 3 ? NodeCaption : QString();
+    if (Loading)
+        return;
+    if (YearId != newYear) {
+        FindCondition.clear();
+        OrderBy.clear();
+        ShowFindCondition(QString());
+        YearId = newYear;
+        LoadFieldCatalogue();
+        ApplyFieldVisibility();
+        ResetFixedColumns();
+    }
+    OpenStudents();
+}
+
+void TStudentsForm::SpeedButton8Click() {
+    PopupMenu->popup(SpeedButton8->mapToGlobal(QPoint(0, SpeedButton8->height())));
+}
+
+void TStudentsForm::MenuItem1Click() {
+    if (!YearClassRights.Add) {
+        ShowPrompt(NoRightsPrompt);
+        return;
+    }
+    const int level = selectedLevel();
+    if (level == 3) {
+        ShowPrompt(QStringLiteral("学年班级只能有三级，第一级学年、第二级年级、第三级班级"));
+        return;
+    }
+    {
+        TYearClassForm editor;
+        editor.TreeView = QVTreeView;
+        editor.NodeLevel = level;
+        editor.NodeId = NodeKey;
+        editor.AddOnShow = true;
+        editor.Rights.Add = true;
+        editor.exec();
+    }
+    if (level == 2) {
+        Query->DisableControls();
+        QyYearClass->CloseQuery();
+        QyYearClass->OpenQuery();
+        Query->EnableControls();
+    }
+}
+
+void TStudentsForm::MenuItem2Click() {
+    if (!YearClassRights.Add) {
+        ShowPrompt(NoRightsPrompt);
+        return;
+    }
+    if (!QVTreeView->currentItem()) {
+        ShowPrompt(QStringLiteral("必须选择一个学年班级(节点)"));
+        return;
+    }
+    const int level = selectedLevel();
+    if (level == 0) {
+        ShowPrompt(QStringLiteral("当前节点不是学年班级(节点)"));
+        return;
+    }
+    TYearClassForm editor;
+    editor.TreeView = QVTreeView;
+    editor.Rights.Add = true;
+    editor.EditOnShow = true;
+    editor.NodeLevel = level;
+    editor.NodeId = NodeKey;
+    editor.raise();
+    editor.exec();
+    if (level == 3) {
+        Query->DisableControls();
+        QyYearClass->CloseQuery();
+        QyYearClass->OpenQuery();
+        Query->EnableControls();
+        // The class column reads the renamed class from the reopened classes.
+        DBGrid1->viewport()->update();
+    }
+}
+
+void TStudentsForm::MenuItem3Click() {
+    if (!YearClassRights.Add) {
+        ShowPrompt(NoRightsPrompt);
+        return;
+    }
+    QTreeWidgetItem* node = QVTreeView->currentItem();
+    if (!node) {
+        ShowPrompt(QStringLiteral("必须选择一个学年班级(节点)"));
+        return;
+    }
+    const int level = TQVTreeView::NodeLevel(node);
+    if (level == 0) {
+        ShowPrompt(QStringLiteral("当前节点不是学年班级(节点)"));
+        return;
+    }
+    if (node->childCount() > 0) {
+        ShowPrompt(QStringLiteral("请先删除该学年班级(节点)的下级学年班级(节点)"));
+        return;
+    }
+    const QString key = QVTreeView->GetNodeKey(node);
+    if (GetSqlNumber(TSession::MainDatabaseName, QStringLiteral("SELECT COUNT(YEAR_CLASS_ID) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = ?"),
+                     {key}) > 0) {
+        ShowPrompt(QStringLiteral("该学年班级(节点)还有学生资料，不能删除"));
+        return;
+    }
+    if (!AskYesNo(QStringLiteral("是否删除学年班级：") + node->text(0)))
+        return;
+    if (!deleteNodeRows(key, level))
+        return;
+    QyYearClass->CloseQuery();
+    QyYearClass->OpenQuery();
+    QVTreeView->DeleteNode(node, false);
+}
+
+bool TStudentsForm::deleteNodeRows(const QString& key, int level) {
+    TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
+    QStringList files;
+    try {
+        TTransaction transaction(database);
+        database.exec(QStringLiteral("DELETE FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = ?"), {key});
+        if (level == 3) {
+            // A class takes its note, documents, pictures and teachers with it, so that a new
+            // class under a freed code starts empty.
+            files = ClassAttachmentFiles(database, key);
+            DeleteClassRows(database, key);
+        } else if (level == 1) {
+            // A school year takes its catalogues, stored list layouts and import map.
+            DeleteYearRows(database, key);
+        }
+        transaction.commit();
+    } catch (const std::exception&) {
+        if (QyYearClass->Editing())
+            QyYearClass->CancelRecord();
+        ShowPrompt(DeleteFailed);
+        return false;
+    }
+    for (const QString& file : files)
+        QFile::remove(file);
+    return true;
+}
+
+QString TStudentsForm::ClassNumberPrefix(const QString& id) const {
+    // A school year, a grade and a class: never more than that, even on damaged rows whose
+    // parents run in a circle.
+    QString result;
+    QString current = id;
+    for (int depth = 0; depth < 4 && !current.isEmpty(); ++depth) {
+        QSqlQuery query = OpenSqlQuery(TSession::MainDatabaseName,
+                                       QStringLiteral("SELECT PRIOR_ID,ORDER_ID FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = ?"),
+                                       {current});
+        if (!query.next())
+            break;
+        result.prepend(ZeroPad(query.value(1).toString(), 3));
+        const QString prior = query.value(0).toString();
+        if (prior == RootKey)
+            break;
+        current = prior;
+    }
+    return result;
+}
+
+// --------------------------------------------------------------------------- registration
+
+void RegisterStudentsWindows() {
+    QVWindowRegistry::RegisterWindow(QStringLiteral("StudentsForm"),
+                                     [](QWidget* owner) { return new TStudentsForm(owner); });
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "app/forms/QVDFormUnit.h"
+#include "framework/QVGridPaint.h"
+#include "framework/QVTypes.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QMenu;
+class QAction;
+class QToolButton;
+class QTreeWidgetItem;
+class TField;
+class TFindFormDialog;
+class TQV3DLabel;
+class TQVNDBGrid;
+class TQVQuery;
+class TQVThread;
+class TQVTreeView;
+class TUpdateSQL;
+
+// The students window "学生资料录入编辑窗口": the tree of school years, grades and classes on
+// the left, the students of the selected node on the right. The grid's columns, the find fields
+// and the sort choices follow the field catalogue of the shown school year.
+class TStudentsForm : public TQVDForm {
+    Q_OBJECT
+
+public:
+    explicit TStudentsForm(QWidget* owner = nullptr);
+    ~TStudentsForm() override;
+
+    // The left pane.
+    QFrame* Panel2;
+    QFrame* Panel13;
+    QFrame* Panel20;
+    TQVTreeView* QVTreeView;
+    QFrame* Panel5;
+    QToolButton* SpeedButton8;
+    QMenu* PopupMenu;
+    QAction* MenuItem1;
+    QAction* MenuItem2;
+    QAction* MenuItem3;
+
+    // The right pane.
+    QFrame* Panel4;
+    TQV3DLabel* QV3DLabel1;
+    QWidget* ClientPanel;
+    QLabel* PanelShow;
+    TQVNDBGrid* DBGrid1;
+    QFrame* Panel7;
+    QFrame* Panel8;
+    QToolButton* SpeedButton2;
+    QToolButton* SpeedButton1;
+    QFrame* Panel6;
+    QFrame* Panel3;
+    QToolButton* SpeedButton7;
+    QToolButton* SpeedButton5;
+    QToolButton* SpeedButton6;
+    QToolButton* SpeedButton9;
+
+    TQVQuery* QyFieldName;
+    TUpdateSQL* UPFieldName;
+    TQVQuery* QyYearClass;
+    TFindFormDialog* FindFormDialog;
+    TQVThread* QVThread;
+
+    // The window's state, as the other windows of the students read it.
+    bool Loading = false;
+    bool AutoStudentsId = false;
+    QString NodeKey;
+    QString NodeCaption;
+    QString YearId;
+    QString CurrentClassName;
+    QString FindCondition;
+    QString OrderBy;
+    QString OpenedNodeKey;
+    QString NodeCondition;
+    QStringList SortCaptions;
+    QStringList SortFields;
+    TRights YearClassRights;
+    QString NewStatus;
+
+    TFieldsDataArray FieldsData;
+    TPrintFieldsArray ListPrintFields;
+    TPrintFieldsArray SheetPrintFields;
+    TCheckDataArray CheckData;
+    TInsertDataArray InsertData;
+    TEditDataArray EditData;
+
+    // The catalogue of the shown school year and what the list derives from it.
+    void LoadFieldCatalogue();
+    void ApplyFieldVisibility();
+    void ResetFixedColumns();
+    void OpenStudents();
+    static QString FieldTypeCode(const QString& fieldType);
+    static void SetFieldCaptions(const QString& fieldName, const QString& caption);
+
+    // The concatenated 3-digit orders of a node and its ancestors up to its school year.
+    QString ClassNumberPrefix(const QString& id) const;
+
+    // The node commands of the tree's menu.
+    void MenuItem1Click();
+    void MenuItem2Click();
+    void MenuItem3Click();
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+    bool FormKeyDown(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildFrame();
+    void BuildGridColumns();
+    void DSStateChange();
+    void Panel6Resize();
+    void Panel7Resize();
+    void DBGrid1ApplyCellAttr(TField* field, TGridCanvas& canvas, TGridDrawState state);
+    void DBGrid1MouseDown();
+    void QVTreeViewExpanding(QTreeWidgetItem* node);
+    void QVTreeViewChange(QTreeWidgetItem* node);
+    void SpeedButton8Click();
+    void button_findClick();
+    void ShowFindCondition(const QString& text);
+    // The insert and edit stamps take the user and today at the moment the row is written.
+    void StampRules();
+    // A school year's key: three digits of a row of the tree. The root and its truncations
+    // are none, and keep no catalogue rows or layouts.
+    bool IsSchoolYear(const QString& id) const;
+    // Removes a node's row with everything that hangs on it, in one transaction; the node's
+    // files go after the commit. False (with the prompt shown) when nothing was removed.
+    bool deleteNodeRows(const QString& key, int level);
+    int selectedLevel() const;
+
+    std::unique_ptr<TQVQuery> m_fieldQuery;
+    std::unique_ptr<TUpdateSQL> m_fieldUpdate;
+    std::unique_ptr<TQVQuery> m_yearClassQuery;
+};
+
+// The open students window, null while none is open (the window clears it as it goes).
+extern QPointer<TStudentsForm> GStudentsForm;
+
+// Registers the students window with the main menu.
+void RegisterStudentsWindows();

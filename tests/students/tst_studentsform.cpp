@@ -1,0 +1,370 @@
+#include "students/StudentsFormUnit.h"
+
+#include "app/choose/SelectItemFormUnit.h"
+#include "app/find/QVFindFormUnit.h"
+#include "app/forms/QVChildUnit.h"
+#include "app/forms/QVRadioGroup.h"
+#include "framework/QVApplication.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVQueryUnit.h"
+#include "framework/QVTreeView.h"
+#include "platform/db/TField.h"
+#include "students/SelectStudentsYearClassFormUnit.h"
+#include "students/SelectStudentsYearRootFormUnit.h"
+#include "students/YearClassFormUnit.h"
+#include "tests/app/ChildWindowFixture.h"
+#include "tests/framework/WhenModal.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
+
+#include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+// The students window as the school office meets it: the school year asked for at the start,
+// the year's field catalogue made on first use, the tree of years, grades and classes worked
+// from its menu, and the list following the selected node.
+
+namespace {
+
+const QString Yes = QStringLiteral("是");
+
+// A click as the user makes it: through the application, which ends a command that stops
+// with its message without letting the stop reach the caller.
+void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// How the start-up questions are answered: the school year chosen (its key, or empty for the
+// root), the find window closed with all data or cancelled, the sort chooser's first choice.
+struct StartUp {
+    QString year;
+    bool allData = true;
+};
+
+void answerStartUp(const StartUp& answers) {
+    WhenModal<TSelectStudentsYearRootForm>([answers](TSelectStudentsYearRootForm* chooser) {
+        if (!answers.year.isEmpty()) {
+            QTreeWidgetItem* node = chooser->QVTreeView->FindNodeByKey(answers.year);
+            QVERIFY2(node, qPrintable(answers.year));
+            chooser->QVTreeView->setCurrentItem(node);
+        }
+        WhenModal<TQVFindForm>([answers](TQVFindForm* find) {
+            if (answers.allData)
+                click(find->AllDataButton);
+            else
+                click(find->CloseButton);
+            WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+        });
+        click(chooser->Button_ok);
+    });
+}
+
+QStringList visibleCaptions(TQVNDBGrid* grid) {
+    QStringList captions;
+    QHeaderView* header = grid->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!grid->isColumnHidden(logical))
+            captions << grid->model()->headerData(logical, Qt::Horizontal).toString();
+    }
+    return captions;
+}
+
+QTreeWidgetItem* node(TStudentsForm& form, const QString& key) {
+    QTreeWidgetItem* item = form.QVTreeView->FindNodeByKey(key);
+    if (item)
+        return item;
+    // Open the levels above it: a node is loaded when its parent is expanded.
+    for (int length = 3; length < key.size(); length += 3) {
+        if (QTreeWidgetItem* parent = form.QVTreeView->FindNodeByKey(key.left(length)))
+            parent->setExpanded(true);
+    }
+    return form.QVTreeView->FindNodeByKey(key);
+}
+
+// Selects a node; a node of another school year brings the sort chooser, answered with its
+// first choice.
+void select(TStudentsForm& form, const QString& key) {
+    QTreeWidgetItem* item = node(form, key);
+    QVERIFY2(item, qPrintable(key));
+    if (form.YearId != key.left(3))
+        WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+    form.QVTreeView->setCurrentItem(item);
+}
+
+// The node editor, answered: the name typed and saved, then closed.
+void whenNodeEditor(const QString& name) {
+    WhenModal<TYearClassForm>([name](TYearClassForm* editor) {
+        editor->QVDBEdit2->setFocus();
+        editor->QVDBEdit2->selectAll();
+        TestInput::typeText(editor->QVDBEdit2, name);
+        click(editor->button_save);
+        if (!editor->QyYearClass->Editing())
+            click(editor->button_close);
+        else {
+            click(editor->button_cancel);
+            click(editor->button_close);
+        }
+    });
+}
+
+} // namespace
+
+class TestStudentsForm : public QObject, ChildWindowFixture::ChildWindowTest {
+    Q_OBJECT
+
+    std::unique_ptr<TStudentsForm> m_form;
+
+    void grantStudents(const QString& add) {
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, BROWSE_RIGHT, "
+                   "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 1, '" +
+                   add + "', '是', '是', '是', '是'), ('U01', 1, 3, '" + add + "', '否', '是', '否', '否')");
+    }
+
+    // One school year with one grade of two classes; three students in the first class.
+    void addSchool() {
+        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+                   "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
+                   "('001001001', '001001', '一班', 1), ('001001002', '001001', '二班', 2)");
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, STUDENTS_RECORD_ID) "
+                   "VALUES ('未审核', '00001', '张三', '001001001', 'E1'), ('已审核', '00002', '李四', '001001001', 'E2'), "
+                   "('未审核', '00003', '王五', '001001001', 'E3')");
+    }
+
+    TStudentsForm& open(const StartUp& answers) {
+        answerStartUp(answers);
+        m_form = std::make_unique<TStudentsForm>(m_main.get());
+        m_form->show();
+        return *m_form;
+    }
+
+private Q_SLOTS:
+    void init() {
+        openMainForm(QSize(1280, 900));
+        GMainClientWidth = 1270;
+        GMainClientHeight = 860;
+        GUserId = "U01";
+        GUserName = "教务员";
+        GIsSysUser = true;
+        GDataPath = m_db->dataFolder();
+    }
+    void cleanup() {
+        m_form.reset();
+        closeMainForm();
+    }
+
+    // A school year used for the first time gets the nine default catalogue rows, and the list
+    // shows status, class, the nine fields and the six audit columns.
+    void firstUseOfAYear() {
+        grantStudents(Yes);
+        addSchool();
+        TStudentsForm& form = open({"001"});
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001'"), 9);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE"), 9);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE FIELD_ORDER = 8"), 0);
+        QCOMPARE(visibleCaptions(form.DBGrid1),
+                 QStringList({"状态", "班级", "学号", "姓名", "性别", "出生日期", "民族", "父母姓名", "联系电话",
+                              "联系地址", "备注", "审核人员", "审核日期", "修改人员", "修改日期", "建档人员", "建档日期"}));
+        QCOMPARE(form.SortCaptions, QStringList({"学号", "姓名", "出生日期", "序号"}));
+        QCOMPARE(GStudentsFieldCaptions.value("STUDENTS_TEXT_FIELD2"), QString("民族"));
+        QCOMPARE(GStudentsForm.data(), &form);
+
+        // The year node itself lists every student of the year.
+        QCOMPARE(form.Query->RecordCount(), 3);
+        select(form, "001001002");
+        QCOMPARE(form.Query->RecordCount(), 0);
+        select(form, "001001001");
+        QCOMPARE(form.Query->RecordCount(), 3);
+        QCOMPARE(form.Query->FieldByName("CLASS_NAME")->AsString(), QString("一班"));
+
+        // A second opening of the year finds its catalogue and adds nothing.
+        m_form.reset();
+        QVERIFY(GStudentsForm.isNull());
+        open({"001"});
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE"), 9);
+    }
+
+    // Cancelling the start-up find opens an empty list sorted by name, without the sort chooser;
+    // the same node shows its students again once the list is rebuilt.
+    void cancelledFindThenReopen() {
+        grantStudents(Yes);
+        addSchool();
+        TStudentsForm& form = open({"001", false});
+        QCOMPARE(form.Query->RecordCount(), 0);
+        QCOMPARE(form.OrderBy, QString(" ORDER BY STUDENTS_NAME"));
+        form.FindCondition.clear();
+        form.Query->CloseQuery();
+        form.OpenStudents();
+        QCOMPARE(form.Query->RecordCount(), 3);
+    }
+
+    // The root chosen at the start (or a chooser closed) is no school year: the list shows the
+    // default columns, and nothing is stored under a key no year has.
+    void rootIsNoSchoolYear() {
+        grantStudents(Yes);
+        addSchool();
+        TStudentsForm& form = open({});
+        QCOMPARE(form.YearId, QString("G00"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE"), 0);
+        QCOMPARE(visibleCaptions(form.DBGrid1).size(), 17);
+        QCOMPARE(form.Query->RecordCount(), 0);
+        form.DBGrid1->setColumnWidth(2, 150);
+        m_form.reset();
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_DBGRID_TABLE"), 0);
+    }
+
+    // Years, grades and classes are numbered under their parent, three digits a level.
+    void addingNodes() {
+        grantStudents(Yes);
+        MessageRecorder messages;
+        TStudentsForm& form = open({});
+        whenNodeEditor("2026学年");
+        form.MenuItem1->trigger();
+        QCOMPARE(m_db->value("SELECT YEAR_CLASS_ID FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_NAME = '2026学年'").toString(),
+                 QString("001"));
+        select(form, "001");
+        whenNodeEditor("一年级");
+        form.MenuItem1->trigger();
+        select(form, "001001");
+        whenNodeEditor("一班");
+        form.MenuItem1->trigger();
+        whenNodeEditor("二班");
+        form.MenuItem1->trigger();
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001001' AND "
+                             "PRIOR_ID = '001001' AND ORDER_ID = 1 AND YEAR_CLASS_NAME = '一班'"),
+                 1);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001002' AND ORDER_ID = 2"),
+                 1);
+        QVERIFY(form.QVTreeView->FindNodeByKey("001001002"));
+
+        // A class name twice under one grade is refused.
+        whenNodeEditor("一班");
+        form.MenuItem1->trigger();
+        QVERIFY(messages.texts().contains("班级重复"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = '001001'"), 2);
+
+        // Nothing goes below a class.
+        messages.clear();
+        select(form, "001001001");
+        form.MenuItem1->trigger();
+        QCOMPARE(messages.last(), QString("学年班级只能有三级，第一级学年、第二级年级、第三级班级"));
+        QCOMPARE(form.ClassNumberPrefix("001001002"), QString("001001002"));
+    }
+
+    void deletingNodes() {
+        grantStudents(Yes);
+        addSchool();
+        MessageRecorder messages;
+        TStudentsForm& form = open({"001"});
+        // A class's note, documents and teachers go with it; its files after the commit.
+        m_db->exec("INSERT INTO QV_CLASS_NOTE_TABLE (YEAR_CLASS_ID, CLASS_NOTE) VALUES ('001001002', '班会')");
+        m_db->exec("INSERT INTO QV_CLASS_MASTER_FILE_TABLE (FILE_RECORD_ID, YEAR_CLASS_ID, FILE_TITLE_NAME) VALUES "
+                   "('F1', '001001002', 'a.doc')");
+        m_db->exec("INSERT INTO QV_STUDENTS_EMPLOYEE_TABLE (YEAR_CLASS_ID, STUDENTS_EMPLOYEE_NAME, STUDENTS_EMPLOYEE_ID) "
+                   "VALUES ('001001002', '赵老师', 'C1')");
+        const QString attachment = m_db->dataFolder() + "/DataFile/F1";
+        QFile file(attachment);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        select(form, "001001001");
+        form.MenuItem3->trigger();
+        QCOMPARE(messages.last(), QString("该学年班级(节点)还有学生资料，不能删除"));
+        select(form, "001001");
+        messages.clear();
+        form.MenuItem3->trigger();
+        QCOMPARE(messages.last(), QString("请先删除该学年班级(节点)的下级学年班级(节点)"));
+
+        select(form, "001001002");
+        messages.answer({false});
+        form.MenuItem3->trigger();
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 1);
+        messages.answer({true});
+        form.MenuItem3->trigger();
+        QCOMPARE(messages.last(), QString("是否删除学年班级：二班 ?"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
+        QVERIFY(!form.QVTreeView->FindNodeByKey("001001002"));
+        for (const char* table : {"QV_CLASS_NOTE_TABLE", "QV_CLASS_MASTER_FILE_TABLE", "QV_STUDENTS_EMPLOYEE_TABLE"})
+            QCOMPARE(m_db->count(QString("SELECT COUNT(*) FROM %1").arg(table)), 0);
+        QVERIFY(!QFile::exists(attachment));
+    }
+
+    // A school year deleted takes its catalogue and the users' layouts of it, so that a new
+    // year under the freed code starts from the defaults.
+    void deletingAYear() {
+        grantStudents(Yes);
+        MessageRecorder messages;
+        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+                   "('001', 'G001', '2026学年', 1), ('002', 'G001', '2027学年', 2)");
+        TStudentsForm& form = open({"002"});
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '002'"), 9);
+        m_db->exec("INSERT INTO SYS_STUDENTS_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, FIELD_WIDTH) "
+                   "VALUES ('U01', '002', 'DBGrid1', 'STUDENTS_ID', 20)");
+        select(form, "001");
+        select(form, "002");
+        messages.answer({true});
+        form.MenuItem3->trigger();
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '002'"), 0);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_DBGRID_TABLE WHERE FORM_NAME = '002'"), 0);
+    }
+
+    // The rights of the node commands and of the list's buttons.
+    void withoutTheAddRight() {
+        grantStudents("否");
+        addSchool();
+        GIsSysUser = false;
+        MessageRecorder messages;
+        TStudentsForm& form = open({"001"});
+        QVERIFY(!form.MenuItem1->isEnabled());
+        QVERIFY(!form.Panel5->isEnabled());
+        QVERIFY(!form.button_add->isEnabled());
+        QVERIFY(!form.button_close->isEnabled());
+        QVERIFY(!form.Button_Other->isVisibleTo(&form));
+        form.MenuItem1Click();
+        QCOMPARE(messages.last(), QString("您没有学年班级的编辑权限，不能增加新的学年班级"));
+    }
+
+    // The order number's prefix: year, grade and class orders; a circle of damaged rows stops
+    // after four levels.
+    void classNumberPrefix() {
+        grantStudents(Yes);
+        addSchool();
+        TStudentsForm& form = open({"001"});
+        QCOMPARE(form.ClassNumberPrefix("001001002"), QString("001001002"));
+        QCOMPARE(form.ClassNumberPrefix("001"), QString("001"));
+        QCOMPARE(form.ClassNumberPrefix("999"), QString());
+        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, ORDER_ID) VALUES ('X1', 'X2', 7), "
+                   "('X2', 'X1', 8)");
+        QCOMPARE(form.ClassNumberPrefix("X1"), QString("008007008007"));
+    }
+
+    // F8 and F9 belong to the batch and import buttons here: they do nothing.
+    void functionKeys() {
+        grantStudents(Yes);
+        addSchool();
+        TStudentsForm& form = open({"001"});
+        bool found = false;
+        WhenModal<TQVFindForm>([&found](TQVFindForm* find) {
+            found = true;
+            click(find->CloseButton);
+        });
+        QTest::keyClick(&form, Qt::Key_F10);
+        QVERIFY(found);
+        QTest::keyClick(&form, Qt::Key_F8);
+        QTest::keyClick(&form, Qt::Key_F9);
+        QVERIFY(!form.Query->Editing());
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QVApplication app(argc, argv);
+    TestStudentsForm test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_studentsform.moc"
