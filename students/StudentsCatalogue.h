@@ -36,6 +36,10 @@ const QStringList& StudentsColumns();
 QStringList StudentsModifySQL();
 QStringList StudentsInsertSQL();
 
+// The students list's statement: the root shows the columns and no students; below it the
+// node's condition picks the students, and a find condition (with its brackets) narrows them.
+QString StudentsListSQL(bool root, const QString& findCondition, const QString& nodeCondition);
+
 // The attachment files of a class and of its teachers (documents and pictures with a title),
 // as paths in the data folder's DataFile.
 QStringList ClassAttachmentFiles(const TDatabase& database, const QString& classId);

@@ -666,16 +666,7 @@ void TStudentsForm::OpenStudents() {
                                              : QStringLiteral("A.YEAR_CLASS_ID = 'NO'");
     OpenedNodeKey = NodeKey;
     NodeCondition = nodeCondition;
-    const QString tables = level == 0 ? QStringLiteral("QV_SHOW_STUDENTS_TABLE A,QV_YEAR_CLASS_TABLE B")
-                                      : QStringLiteral("QV_STUDENTS_TABLE A,QV_YEAR_CLASS_TABLE B");
-    QString sql;
-    if (FindCondition.isEmpty())
-        sql = QStringLiteral("SELECT B.YEAR_CLASS_NAME,A.* FROM ") + tables +
-              QStringLiteral(" WHERE A.YEAR_CLASS_ID = B.YEAR_CLASS_ID AND ") + nodeCondition;
-    else
-        sql = QStringLiteral("SELECT B.YEAR_CLASS_NAME,A.*FROM ") + tables +
-              QStringLiteral(" WHERE A.YEAR_CLASS_ID = B.YEAR_CLASS_ID AND ") + FindCondition + QStringLiteral(" AND ") +
-              nodeCondition;
+    QString sql = StudentsListSQL(level == 0, FindCondition, nodeCondition);
     if (OrderBy.isEmpty() && SortCaptions.size() >= 2) {
         const QString chosen = SelectOrderBy(SortCaptions, SortFields, QString(), QStringLiteral("排序方式选择"));
         if (!chosen.isEmpty())
