@@ -259,8 +259,13 @@ void TStudentsForm::buildFrame() {
     Panel7 = panel(ClientPanel, "Panel7");
     Panel7->setFixedHeight(24);
     client->addWidget(Panel7);
+    // The two button bars stay centred under the grid.
+    auto* classBar = new QHBoxLayout(Panel7);
+    classBar->setContentsMargins(0, 0, 0, 0);
     Panel8 = panel(Panel7, "Panel8");
-    Panel8->setGeometry(0, 0, 200, 24);
+    classBar->addStretch(1);
+    classBar->addWidget(Panel8);
+    classBar->addStretch(1);
     auto* classButtons = new QHBoxLayout(Panel8);
     classButtons->setContentsMargins(0, 0, 0, 0);
     SpeedButton2 = sideButton(Panel8, "SpeedButton2", QStringLiteral("班级资料"));
@@ -271,8 +276,12 @@ void TStudentsForm::buildFrame() {
     Panel6 = panel(rightPane, "Panel6");
     Panel6->setFixedHeight(22);
     right->addWidget(Panel6);
+    auto* studentBar = new QHBoxLayout(Panel6);
+    studentBar->setContentsMargins(0, 0, 0, 0);
     Panel3 = panel(Panel6, "Panel3");
-    Panel3->setGeometry(0, 0, 400, 22);
+    studentBar->addStretch(1);
+    studentBar->addWidget(Panel3);
+    studentBar->addStretch(1);
     auto* studentButtons = new QHBoxLayout(Panel3);
     studentButtons->setContentsMargins(0, 0, 0, 0);
     SpeedButton7 = sideButton(Panel3, "SpeedButton7", QStringLiteral("学生附注"));
@@ -304,18 +313,8 @@ void TStudentsForm::buildFrame() {
 
 void TStudentsForm::resizeEvent(QResizeEvent* event) {
     TQVDForm::resizeEvent(event);
-    Panel6Resize();
-    Panel7Resize();
     QV3DLabel1->setGeometry(5, 0, Panel4->width() - 10, Panel4->height());
     PanelShow->setGeometry(DBGrid1->geometry());
-}
-
-void TStudentsForm::Panel6Resize() {
-    Panel3->move(qRound((Panel6->width() - Panel3->width()) / 2.0), 0);
-}
-
-void TStudentsForm::Panel7Resize() {
-    Panel8->move(qRound((Panel7->width() - Panel8->width()) / 2.0), 0);
 }
 
 // ----------------------------------------------------------------------- creation and show

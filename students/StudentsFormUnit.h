@@ -117,8 +117,6 @@ private:
     void buildFrame();
     void BuildGridColumns();
     void DSStateChange();
-    void Panel6Resize();
-    void Panel7Resize();
     void DBGrid1ApplyCellAttr(TField* field, TGridCanvas& canvas, TGridDrawState state);
     void DBGrid1MouseDown();
     void QVTreeViewExpanding(QTreeWidgetItem* node);
