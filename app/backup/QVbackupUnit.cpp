@@ -196,7 +196,8 @@ bool TQVBackupFile::Backup(const QString& source, const QString& destination, bo
     if (m_errorCode == 0) {
         m_staged = std::make_unique<StagedFiles>();
         m_destination = destination;
-        if (openVolume()
+        QFile* firstVolume = openVolume() ? m_volumeFile : nullptr;
+        if (firstVolume
             && write(int32Bytes(title.size()) + title + int32Bytes(headerTotal) + int32Bytes(files.size()))) {
             if (SaveFileID) {
                 QBuffer list;
@@ -205,9 +206,10 @@ bool TQVBackupFile::Backup(const QString& source, const QString& destination, bo
                 backupOne(QString::fromLatin1(FileListName), FileListName.toByteArray(), list,
                           toDosDateTime(QDateTime::currentDateTime()));
             }
+            qint32 stored = 0;
             for (qsizetype i = 0; i < files.size() && m_continue; ++i) {
                 QFile file(files[i]);
-                // A file gone since the listing is left out; the header still counts it.
+                // A file gone since the listing is left out.
                 if (!file.exists())
                     continue;
                 if (!file.open(QIODevice::ReadOnly)) {
@@ -215,8 +217,13 @@ bool TQVBackupFile::Backup(const QString& source, const QString& destination, bo
                     break;
                 }
                 backupOne(files[i], names[i], file, toDosDateTime(QFileInfo(file).lastModified()));
+                ++stored;
             }
             written = m_continue && write(int32Bytes(0)) && closeVolume();
+            // A restore takes an archive holding fewer files than its header counts for a damaged
+            // one, so the count is brought down to the files that were stored.
+            if (written && stored != files.size())
+                written = rewriteFileCount(firstVolume, 8 + title.size(), stored);
             if (written && !m_staged->commit()) {
                 fail(CannotWriteArchive);
                 written = false;
@@ -348,6 +355,19 @@ bool TQVBackupFile::openVolume()
     return false;
 }
 
+bool TQVBackupFile::rewriteFileCount(QFile* firstVolume, qint64 offset, qint32 count)
+{
+    const QByteArray bytes = int32Bytes(count);
+    if (firstVolume->open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && firstVolume->seek(offset)
+        && firstVolume->write(bytes) == bytes.size() && firstVolume->flush()) {
+        firstVolume->close();
+        return true;
+    }
+    firstVolume->close();
+    fail(CannotWriteArchive);
+    return false;
+}
+
 bool TQVBackupFile::closeVolume()
 {
     const bool flushed = m_volumeFile->flush();
@@ -397,7 +417,9 @@ bool TQVBackupFile::Restore(const QString& archiveFile, const QString& targetFol
         throw Exception(ErrorText(CannotReadArchive));
     skipBytes(titleLength);
     m_total = readInt32();
-    readInt32(); // the file count, which the records themselves make known
+    m_announcedFiles = readInt32();
+    m_filesRead = 0;
+    m_volume = 1;
 
     restoreRecords(folder);
     m_archive.reset();
@@ -436,6 +458,10 @@ void TQVBackupFile::restoreRecords(const QString& targetFolder)
     if (!m_continue || m_errorCode != 0)
         return;
     finishFile();
+    // An archive that ends before the files its header counts has lost records: a damaged
+    // length or name reads as the end mark.
+    if (m_errorCode == 0 && m_filesRead != m_announcedFiles)
+        fail(InvalidArchive);
     if (m_errorCode == 0 && !m_staged->commit())
         fail(CannotReadFile);
 }
@@ -445,10 +471,12 @@ void TQVBackupFile::restoreFile(const QByteArray& name, quint32 date, const QStr
     m_file = {};
     m_file.date = date;
     if (name != FileListName) {
+        ++m_filesRead;
         bool decoded = false;
         QString target = targetOf(Gbk::decode(name, &decoded), targetFolder);
+        // A name that is no file name is damage to the archive, whatever the target.
         if (!decoded || target.isEmpty()) {
-            fail(CannotReadFile);
+            fail(InvalidArchive);
             return;
         }
         bool doRestore = decideRestore(target, date);
@@ -522,6 +550,11 @@ void TQVBackupFile::openNextVolume(const QByteArray& record)
     if (digits.size() != 3
         || !std::all_of(digits.cbegin(), digits.cend(), [](char c) { return c >= '0' && c <= '9'; }))
         throw Exception(ErrorText(InvalidArchive));
+    // Each volume names the one after it. A volume naming itself or an earlier one would be
+    // asked for and read again and again.
+    if (digits.toInt() != m_volume + 1)
+        throw Exception(ErrorText(InvalidArchive));
+    ++m_volume;
     m_archive.reset();
     const QString volume = volumeName(m_archiveName, QString::fromLatin1(digits));
     do {

@@ -78,7 +78,9 @@ public:
     // Reads `archiveFile` into `targetFolder`, or to the stored full paths when it is empty.
     // False at once when the archive does not exist. Throws Exception("不能读备份的文件") when
     // the archive cannot be read or ends early, Exception("无效的备份文件") when a block
-    // section is not marked as one; the targets are unchanged then.
+    // section is not marked as one or a volume names any but the next; the targets are
+    // unchanged then. A name that is no file name, or fewer or more files than the header
+    // counts, report "无效的备份文件" and change nothing either.
     bool Restore(const QString& archiveFile, const QString& targetFolder);
 
     // The error text of a code; OnError when assigned, else an error box.
@@ -100,6 +102,7 @@ private:
     void nextVolume();
     bool openVolume();
     bool closeVolume();
+    bool rewriteFileCount(QFile* firstVolume, qint64 offset, qint32 count);
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
 
@@ -140,6 +143,9 @@ private:
     QString m_archiveName;
     std::unique_ptr<QFile> m_archive;
     RestoredFile m_file;
+    // The file count of the header, and the files met so far (the file list not counted).
+    qint32 m_announcedFiles = 0;
+    qint32 m_filesRead = 0;
     // Dates of the files already staged by this restore, by target, for the restore mode.
     QHash<QString, quint32> m_stagedDates;
 

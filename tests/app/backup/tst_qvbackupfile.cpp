@@ -209,6 +209,10 @@ private Q_SLOTS:
     void missingArchive();
     void damagedArchive_data();
     void damagedArchive();
+    void damagedHeader_data();
+    void damagedHeader();
+    void volumeNamesNoNextOne_data();
+    void volumeNamesNoNextOne();
     void refusedNames_data();
     void refusedNames();
     void backupStopped_data();
@@ -597,7 +601,8 @@ void TestQVBackupFile::listing()
     QCOMPARE(names, expected);
 }
 
-// A file that disappears after the listing gets no record; the header still counts it.
+// A file that disappears after the listing gets no record, and the header counts only the
+// files stored, so that the archive restores as a whole one.
 void TestQVBackupFile::vanishedFileIsLeftOut()
 {
     writeFile(path(QStringLiteral("src/keep.db")), "keep", localTime(2020, 1, 1));
@@ -610,10 +615,16 @@ void TestQVBackupFile::vanishedFileIsLeftOut()
     QVERIFY(backup.Backup(path(QStringLiteral("src")), path(QStringLiteral("a.bak")), true));
     const auto manifest = readWithPython(path(QStringLiteral("a.bak")), path(QStringLiteral("py")));
     QVERIFY(manifest);
-    QCOMPARE(manifest->value("count").toInt(), 2);
+    QCOMPARE(manifest->value("count").toInt(), 1);
     QCOMPARE(manifest->value("files").toArray().size(), 1);
     QCOMPARE(manifest->value("files").toArray().at(0).toObject().value("name").toString(),
              path(QStringLiteral("src/keep.db")));
+
+    TQVBackupFile restore;
+    recordErrors(restore);
+    QVERIFY(restore.Restore(path(QStringLiteral("a.bak")), path(QStringLiteral("dst"))));
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(namesIn(path(QStringLiteral("dst"))), QStringList{QStringLiteral("keep.db")});
 }
 
 void TestQVBackupFile::restoreModes_data()
@@ -844,6 +855,93 @@ void TestQVBackupFile::damagedArchive()
     QCOMPARE(snapshot(path(QStringLiteral("dst"))), before);
 }
 
+void TestQVBackupFile::damagedHeader_data()
+{
+    // The bytes written from the file count's place on (title empty: offset 8).
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("count and first name length overwritten") << int32(0x5A5A5A5A) + int32(0);
+    QTest::newRow("count overwritten with ones") << int32(-1) + int32(0);
+    QTest::newRow("count one too many") << int32(4);
+    QTest::newRow("count one too few") << int32(2);
+}
+
+// A header whose count disagrees with the records is a damaged archive: the restore reports
+// it and changes nothing, also when every record it finds reads well.
+void TestQVBackupFile::damagedHeader()
+{
+    QFETCH(QByteArray, bytes);
+    makeSourceAndTarget();
+    const QString archive = path(QStringLiteral("a.bak"));
+    TQVBackupFile backup;
+    QVERIFY(backup.Backup(path(QStringLiteral("src")), archive, true));
+    QCOMPARE(int32At(readFile(archive), 8), 3);
+    patch(archive, 8, bytes);
+
+    const auto before = snapshot(path(QStringLiteral("dst")));
+    TQVBackupFile restore;
+    recordErrors(restore);
+    QVERIFY(!restore.Restore(archive, path(QStringLiteral("dst"))));
+    QCOMPARE(m_errors, (QList<QPair<int, QString>>{{5, QStringLiteral("无效的备份文件")}}));
+    QCOMPARE(snapshot(path(QStringLiteral("dst"))), before);
+}
+
+void TestQVBackupFile::volumeNamesNoNextOne_data()
+{
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<QByteArray>("digits");
+
+    QTest::newRow("first names itself") << 0 << QByteArray("001");
+    QTest::newRow("second names itself") << 1 << QByteArray("002");
+    QTest::newRow("second names the first") << 1 << QByteArray("001");
+    QTest::newRow("third names the second") << 2 << QByteArray("002");
+    QTest::newRow("second skips one") << 1 << QByteArray("004");
+}
+
+// A continuation record that names any volume but the next is refused as damage at once, not
+// asked for again and again.
+void TestQVBackupFile::volumeNamesNoNextOne()
+{
+    QFETCH(int, volume);
+    QFETCH(QByteArray, digits);
+    makeSourceAndTarget();
+    const QString archive = path(QStringLiteral("a.bak"));
+    TQVBackupFile backup;
+    backup.MaxSize = 20000;
+    QVERIFY(backup.Backup(path(QStringLiteral("src")), archive, true));
+    const auto manifest = readWithPython(archive, path(QStringLiteral("py")));
+    QVERIFY(manifest);
+    const QJsonArray volumes = manifest->value("volumes").toArray();
+    QVERIFY(volumes.size() > 3);
+    // A volume ends with its continuation record, whose last three bytes are the digits.
+    const QString damaged = volumes.at(volume).toString();
+    QCOMPARE(readFile(damaged).right(12).left(9), QByteArray("NEXT:DISK"));
+    patch(damaged, QFileInfo(damaged).size() - 3, digits);
+
+    const auto before = snapshot(path(QStringLiteral("dst")));
+    TQVBackupFile restore;
+    recordErrors(restore);
+    QList<quint16> disks;
+    restore.OnNeedDisk = [&](quint16 disk, bool& cont) {
+        disks << disk;
+        // Enough for every volume; more asks mean the same ones come round again.
+        cont = disks.size() <= volumes.size();
+    };
+    QString thrown;
+    try {
+        restore.Restore(archive, path(QStringLiteral("dst")));
+    } catch (const Exception& e) {
+        thrown = e.message();
+    }
+    QCOMPARE(thrown, QStringLiteral("无效的备份文件"));
+    QList<quint16> expected;
+    for (int disk = 2; disk <= volume + 1; ++disk)
+        expected << quint16(disk);
+    QCOMPARE(disks, expected);
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(snapshot(path(QStringLiteral("dst"))), before);
+}
+
 void TestQVBackupFile::refusedNames_data()
 {
     QTest::addColumn<QString>("name");
@@ -875,7 +973,7 @@ void TestQVBackupFile::refusedNames()
     TQVBackupFile restore;
     recordErrors(restore);
     QVERIFY(!restore.Restore(path(QStringLiteral("crafted.bak")), storedPaths ? QString() : target));
-    QCOMPARE(m_errors, (QList<QPair<int, QString>>{{1, QStringLiteral("不能读文件")}}));
+    QCOMPARE(m_errors, (QList<QPair<int, QString>>{{5, QStringLiteral("无效的备份文件")}}));
     QCOMPARE(snapshot(target), before);
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("escaped.db"))));
 }
