@@ -2,6 +2,7 @@
 
 #include "app/backup/ArchiveFormat.h"
 #include "app/backup/BlockCodec.h"
+#include "app/backup/BlockPipeline.h"
 #include "app/backup/StagedFiles.h"
 #include "platform/base/Exceptions.h"
 #include "platform/text/Gbk.h"
@@ -97,12 +98,7 @@ private:
 
 } // namespace
 
-TQVBackupFile::TQVBackupFile()
-    : m_codec(std::make_unique<BlockCodec>())
-    , m_in(BlockSize, Qt::Uninitialized)
-    , m_out(BlockSize, Qt::Uninitialized)
-{
-}
+TQVBackupFile::TQVBackupFile() = default;
 
 TQVBackupFile::~TQVBackupFile() = default;
 
@@ -195,6 +191,7 @@ bool TQVBackupFile::Backup(const QString& source, const QString& destination, bo
     bool written = false;
     if (m_errorCode == 0) {
         m_staged = std::make_unique<StagedFiles>();
+        m_pipeline = std::make_unique<BlockPipeline>();
         m_destination = destination;
         QFile* firstVolume = openVolume() ? m_volumeFile : nullptr;
         if (firstVolume
@@ -230,6 +227,7 @@ bool TQVBackupFile::Backup(const QString& source, const QString& destination, bo
             }
         }
         m_volumeFile = nullptr;
+        m_pipeline.reset();
         m_staged.reset();
     }
     progress({}, 100);
@@ -274,59 +272,90 @@ void TQVBackupFile::CollectFiles(const QString& entry, const QString& destinatio
 void TQVBackupFile::backupOne(const QString& path, const QByteArray& name, QIODevice& source, quint32 date)
 {
     m_currentFile = path;
-    if (!write(int32Bytes(name.size()) + name + int32Bytes(qint32(date))))
-        return;
-    do
+    if (write(int32Bytes(name.size()) + name + int32Bytes(qint32(date))))
         WriteFileBlocks(source);
-    while (m_continue && !source.atEnd());
 }
 
+// The file is read and its blocks written in order on this thread; they are packed on the
+// pipeline's threads in between, a bounded number ahead of the one being written.
 void TQVBackupFile::WriteFileBlocks(QIODevice& source)
+{
+    BlockPipeline& pipeline = *m_pipeline;
+    // Blocks still in flight when the run stops are waited for and dropped.
+    const AtScopeEnd settle([&pipeline] { pipeline.clear(); });
+    if (!beginSection())
+        return;
+    const int level = zlibLevel(CompressionLevel);
+    while (m_continue) {
+        if (!pipeline.full() && !source.atEnd()) {
+            qint64 size = 0;
+            char* const data = pipeline.nextInput();
+            while (size < BlockSize && !source.atEnd()) {
+                const qint64 got = source.read(data + size, BlockSize - size);
+                if (got <= 0)
+                    break;
+                size += got;
+            }
+            if (size == 0) {
+                // The blocks read before the failure go out first, as they would on one thread.
+                while (m_continue && !pipeline.empty())
+                    writeOldestBlock();
+                if (m_continue)
+                    fail(CannotReadFile);
+                break;
+            }
+            pipeline.pack(level, int(size));
+        } else if (!pipeline.empty()) {
+            writeOldestBlock();
+        } else {
+            break;
+        }
+    }
+    if (m_continue)
+        write(int32Bytes(0));
+}
+
+bool TQVBackupFile::beginSection()
 {
     // A continuation volume takes at least one block, so that every volume moves the file on
     // however small the limit.
-    const bool freshVolume = m_volumeFile->pos() == 0;
-    if (!write(SectionMarker.data(), SectionMarker.size()))
-        return;
-    bool blockWritten = false;
-    while (m_continue && !source.atEnd()) {
-        if (MaxSize > 0 && m_volumeFile->pos() >= MaxSize - VolumeReserve && (blockWritten || !freshVolume))
-            break;
-        qint64 size = 0;
-        while (size < BlockSize && !source.atEnd()) {
-            const qint64 got = source.read(m_in.data() + size, BlockSize - size);
-            if (got <= 0)
-                break;
-            size += got;
-        }
-        if (size == 0) {
-            fail(CannotReadFile);
-            break;
-        }
-        int packedSize = 0;
-        switch (m_codec->deflateBlock(zlibLevel(CompressionLevel), m_in.constData(), int(size), m_out.data(),
-                                      packedSize)) {
-        case BlockCodec::Packed::Stream:
-            if (write(int32Bytes(packedSize)))
-                write(m_out.constData(), packedSize);
-            break;
-        case BlockCodec::Packed::Raw:
-            if (write(int32Bytes(-qint32(size))))
-                write(m_in.constData(), size);
-            break;
-        case BlockCodec::Packed::Failed:
-            fail(CompressionError);
-            break;
-        }
-        if (!m_continue)
-            break;
-        blockWritten = true;
-        m_processed += size;
-        idle();
-        progress(m_currentFile, percentDone());
-    }
-    if (write(int32Bytes(0)) && m_continue && !source.atEnd())
+    m_sectionStartsVolume = m_volumeFile->pos() == 0;
+    m_sectionHasBlock = false;
+    return write(SectionMarker.data(), SectionMarker.size());
+}
+
+void TQVBackupFile::writeOldestBlock()
+{
+    const BlockPipeline::Block& block = m_pipeline->oldest();
+    const AtScopeEnd done([this] { m_pipeline->pop(); });
+    // A full volume ends the section; the file goes on in a section of the next volume.
+    if (MaxSize > 0 && m_volumeFile->pos() >= MaxSize - VolumeReserve
+        && (m_sectionHasBlock || !m_sectionStartsVolume)) {
+        if (!write(int32Bytes(0)))
+            return;
         nextVolume();
+        if (!m_continue || !beginSection())
+            return;
+    }
+    switch (block.result) {
+    case BlockCodec::Packed::Stream:
+        if (write(int32Bytes(block.outputSize)))
+            write(block.output.constData(), block.outputSize);
+        break;
+    case BlockCodec::Packed::Raw:
+        if (write(int32Bytes(-qint32(block.inputSize))))
+            write(block.input.constData(), block.inputSize);
+        break;
+    case BlockCodec::Packed::Failed:
+        fail(CompressionError);
+        break;
+    }
+    if (!m_continue)
+        return;
+    m_sectionHasBlock = true;
+    m_processed += block.inputSize;
+    idle();
+    progress(m_currentFile, percentDone());
 }
 
 void TQVBackupFile::nextVolume()
@@ -399,7 +428,9 @@ bool TQVBackupFile::Restore(const QString& archiveFile, const QString& targetFol
     m_archiveName = archiveFile;
     m_stagedDates.clear();
     m_staged = std::make_unique<StagedFiles>();
+    m_pipeline = std::make_unique<BlockPipeline>();
     const AtScopeEnd runEnd([this] {
+        m_pipeline.reset();
         m_file = {};
         m_archive.reset();
         m_staged.reset();
@@ -576,41 +607,89 @@ void TQVBackupFile::ReadFileBlocks()
     readExactly(marker, sizeof marker);
     if (QByteArrayView(marker, sizeof marker) != SectionMarker)
         throw Exception(ErrorText(InvalidArchive));
+    if (!m_file.stream) {
+        skipFileBlocks();
+        return;
+    }
+    BlockPipeline& pipeline = *m_pipeline;
+    {
+        // Blocks still in flight when the run stops or the archive proves damaged are waited
+        // for and dropped.
+        const AtScopeEnd settle([&pipeline] { pipeline.clear(); });
+        bool sectionEnded = false;
+        while (m_continue && !sectionEnded) {
+            if (pipeline.full()) {
+                writeRestoredBlock();
+                continue;
+            }
+            // The archive is read ahead of the blocks being written. What it shows ahead
+            // (damage, an early end) counts only once the blocks before it are out: one of
+            // them may fail first, or the run be stopped in between, as on one thread.
+            try {
+                const qint64 n = readInt32();
+                const qint64 size = n < 0 ? -n : n;
+                if (n == 0) {
+                    sectionEnded = true;
+                } else if (size > BlockSize) {
+                    // No block the writer makes is larger; a larger one can only be damage.
+                    writeRestoredBlocks();
+                    if (m_continue)
+                        fail(CompressionError);
+                } else {
+                    readExactly(pipeline.nextInput(), size);
+                    pipeline.unpack(int(size), n > 0);
+                }
+            } catch (const Exception&) {
+                writeRestoredBlocks();
+                if (m_continue)
+                    throw;
+            }
+        }
+        writeRestoredBlocks();
+    }
+    if (OnFileRestored)
+        OnFileRestored(m_file.target, *m_file.stream);
+}
+
+void TQVBackupFile::skipFileBlocks()
+{
     while (m_continue) {
         const qint64 n = readInt32();
         if (n == 0)
             break;
         const qint64 size = n < 0 ? -n : n;
-        // No block the writer makes is larger; a larger one can only be damage.
         if (size > BlockSize) {
             fail(CompressionError);
             break;
         }
-        if (!m_file.stream) {
-            skipBytes(size);
-            idle();
-            continue;
-        }
-        readExactly(m_in.data(), size);
-        const char* data = m_in.constData();
-        int produced = int(size);
-        if (n > 0) {
-            if (!m_codec->inflateBlock(m_in.constData(), int(size), m_out.data(), produced)) {
-                fail(CompressionError);
-                break;
-            }
-            data = m_out.constData();
-        }
-        if (m_file.stream->write(data, produced) != produced) {
-            fail(CannotReadFile);
-            break;
-        }
-        m_processed += produced;
+        skipBytes(size);
         idle();
-        progress(m_file.target, percentDone());
     }
-    if (m_file.stream && OnFileRestored)
-        OnFileRestored(m_file.target, *m_file.stream);
+}
+
+void TQVBackupFile::writeRestoredBlocks()
+{
+    while (m_continue && !m_pipeline->empty())
+        writeRestoredBlock();
+}
+
+void TQVBackupFile::writeRestoredBlock()
+{
+    const BlockPipeline::Block& block = m_pipeline->oldest();
+    const AtScopeEnd done([this] { m_pipeline->pop(); });
+    if (block.result == BlockCodec::Packed::Failed) {
+        fail(CompressionError);
+        return;
+    }
+    const char* data = block.result == BlockCodec::Packed::Stream ? block.output.constData()
+                                                                  : block.input.constData();
+    if (m_file.stream->write(data, block.outputSize) != block.outputSize) {
+        fail(CannotReadFile);
+        return;
+    }
+    m_processed += block.outputSize;
+    idle();
+    progress(m_file.target, percentDone());
 }
 
 void TQVBackupFile::finishFile()

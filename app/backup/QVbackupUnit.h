@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-class BlockCodec;
+class BlockPipeline;
 class QFile;
 class QFileDevice;
 class QIODevice;
@@ -31,7 +31,9 @@ enum class TBackupMessageKind {
 
 // Packs a set of files into one compressed archive, split into volumes when asked, and
 // unpacks such an archive into a folder. Both runs are synchronous and pass pending window
-// messages on through OnIdle once after every block.
+// messages on through OnIdle once after every block. The blocks are packed and unpacked on a
+// pool of threads, while the files are read and written, and every event fires, in order on
+// the calling thread; the archive is the same as one thread would write.
 //
 // A restore writes nothing in place: every file goes to a temporary name beside its target and
 // all of them replace their targets together at the end of a run that ended without error and
@@ -99,6 +101,8 @@ private:
                       QSet<QString>& listed) const;
     void backupOne(const QString& path, const QByteArray& name, QIODevice& source, quint32 date);
     void WriteFileBlocks(QIODevice& source);
+    bool beginSection();
+    void writeOldestBlock();
     void nextVolume();
     bool openVolume();
     bool closeVolume();
@@ -112,6 +116,9 @@ private:
     bool decideRestore(const QString& target, quint32 date) const;
     void openNextVolume(const QByteArray& record);
     void ReadFileBlocks();
+    void skipFileBlocks();
+    void writeRestoredBlocks();
+    void writeRestoredBlock();
     void finishFile();
     void requireBytes(qint64 size);
     void readExactly(char* data, qint64 size);
@@ -138,6 +145,9 @@ private:
     // Backup: the destination and the volume being written.
     QString m_destination;
     QFile* m_volumeFile = nullptr;
+    // The block section being written began its volume; it holds a block already.
+    bool m_sectionStartsVolume = false;
+    bool m_sectionHasBlock = false;
 
     // Restore: the archive as given, the volume being read, the file it feeds.
     QString m_archiveName;
@@ -150,7 +160,6 @@ private:
     QHash<QString, quint32> m_stagedDates;
 
     std::unique_ptr<StagedFiles> m_staged;
-    std::unique_ptr<BlockCodec> m_codec;
-    QByteArray m_in;
-    QByteArray m_out;
+    // Packs or unpacks the blocks of one run on a pool of threads.
+    std::unique_ptr<BlockPipeline> m_pipeline;
 };

@@ -199,6 +199,9 @@ private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
     void volumeSwitchBeforeFirstBlock();
+    void sameAsOneThread_data();
+    void sameAsOneThread();
+    void stoppedWithBlocksInFlight();
     void listing_data();
     void listing();
     void vanishedFileIsLeftOut();
@@ -228,6 +231,9 @@ private:
     // Runs the second reader; the manifest, or a failed check with the reader's complaint.
     std::optional<QJsonObject> readWithPython(const QString& archive, const QString& outDir,
                                               std::optional<int> level = std::nullopt);
+    // Runs the second writer over the files in the order given; false when it failed.
+    bool writeWithPython(const QString& archive, int level, qint64 maxSize, const QString& title,
+                         const QStringList& files);
     // The source folder of the damage and stop cases: three files, the middle one compressible
     // over two blocks, and a target folder holding older copies of them and one more file.
     void makeSourceAndTarget();
@@ -286,6 +292,23 @@ std::optional<QJsonObject> TestQVBackupFile::readWithPython(const QString& archi
     if (error.error != QJsonParseError::NoError)
         return std::nullopt;
     return document.object();
+}
+
+bool TestQVBackupFile::writeWithPython(const QString& archive, int level, qint64 maxSize, const QString& title,
+                                       const QStringList& files)
+{
+    QDir().mkpath(QFileInfo(archive).absolutePath());
+    QProcess python;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
+    python.setProcessEnvironment(environment);
+    python.start(m_python, QStringList{QStringLiteral(QV_BACKUP_WRITER), archive, QString::number(level),
+                                       QString::number(maxSize), title}
+                               + files);
+    if (python.waitForFinished(120000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0)
+        return true;
+    qWarning().noquote() << "python3:" << python.errorString() << QString::fromUtf8(python.readAllStandardError());
+    return false;
 }
 
 void TestQVBackupFile::recordErrors(TQVBackupFile& backup)
@@ -543,6 +566,97 @@ void TestQVBackupFile::volumeSwitchBeforeFirstBlock()
     QVERIFY(restore.Restore(path(QStringLiteral("v.bak")), path(QStringLiteral("out"))));
     QCOMPARE(readFile(path(QStringLiteral("out/b.txt"))), compressible(100, 8));
     QCOMPARE(readFile(path(QStringLiteral("out/a.bin"))), incompressible(Block, 7));
+}
+
+void TestQVBackupFile::sameAsOneThread_data()
+{
+    QTest::addColumn<TCompressionLevel>("level");
+    QTest::addColumn<qint64>("maxSize");
+
+    QTest::newRow("fastest, one volume") << clFastest << qint64(0);
+    QTest::newRow("default, volumes") << clDefault << qint64(150000);
+    QTest::newRow("none, volumes") << clNone << qint64(100000);
+    QTest::newRow("max, volume limit below one block") << clMax << qint64(100);
+}
+
+// The blocks are packed side by side on several threads; the archive is still, byte for byte
+// and volume for volume, the one a writer working block after block on one thread makes.
+void TestQVBackupFile::sameAsOneThread()
+{
+    QFETCH(TCompressionLevel, level);
+    QFETCH(qint64, maxSize);
+    const QString source = path(QStringLiteral("src"));
+    // Files of many blocks, stored and packed, between an empty and a short one.
+    writeFile(source + QStringLiteral("/a.db"), compressible(40 * Block + 123, 21), localTime(2022, 3, 1));
+    writeFile(source + QStringLiteral("/b.jpg"), incompressible(20 * Block, 22), localTime(2022, 3, 2));
+    writeFile(source + QStringLiteral("/c.txt"), QByteArray(), localTime(2022, 3, 3));
+    writeFile(source + QStringLiteral("/d 学生.db"), compressible(5000, 23), localTime(2022, 3, 4));
+    writeFile(source + QStringLiteral("/e.db"), compressible(3 * Block, 24) + incompressible(Block, 25),
+              localTime(2022, 3, 5));
+
+    TQVBackupFile backup;
+    backup.CompressionLevel = level;
+    backup.MaxSize = maxSize;
+    backup.BackupTitle = QStringLiteral("学校备份");
+    backup.OnNeedDisk = [](quint16, bool& cont) { cont = true; };
+    QVERIFY(QDir().mkpath(path(QStringLiteral("ours"))));
+    QVERIFY(backup.Backup(source, path(QStringLiteral("ours/a.bak")), true));
+
+    const auto manifest = readWithPython(path(QStringLiteral("ours/a.bak")), path(QStringLiteral("py")));
+    QVERIFY(manifest);
+    QStringList files;
+    for (const QJsonValue record : manifest->value("files").toArray())
+        files << record.toObject().value("name").toString();
+    QCOMPARE(files.size(), 5);
+    QVERIFY(writeWithPython(path(QStringLiteral("one/a.bak")), zlibLevelOf(level), maxSize,
+                            backup.BackupTitle, files));
+
+    const QStringList volumes = namesIn(path(QStringLiteral("ours")));
+    QCOMPARE(volumes, namesIn(path(QStringLiteral("one"))));
+    QVERIFY(maxSize == 0 ? volumes.size() == 1 : volumes.size() > 2);
+    for (const QString& volume : volumes)
+        QVERIFY2(readFile(path(QStringLiteral("ours/")) + volume) == readFile(path(QStringLiteral("one/")) + volume),
+                 qPrintable(volume));
+
+    // Unpacked side by side, the blocks still come back in their order.
+    TQVBackupFile restore;
+    QVERIFY(restore.Restore(path(QStringLiteral("ours/a.bak")), path(QStringLiteral("back"))));
+    for (const QString& file : files)
+        QCOMPARE(readFile(path(QStringLiteral("back/")) + QFileInfo(file).fileName()), readFile(file));
+}
+
+// A stop with many blocks in flight ends both runs at the block it came at: no block is
+// reported after it, nothing is reported as an error, and nothing is left behind.
+void TestQVBackupFile::stoppedWithBlocksInFlight()
+{
+    writeFile(path(QStringLiteral("src/a.db")), compressible(60 * Block, 31), localTime(2022, 3, 1));
+    const auto stopAt = [](int block, QStringList& seen) {
+        return [block, &seen](const QString& file, TPercentage, bool& cont) {
+            if (file.isEmpty())
+                return;
+            seen << file;
+            if (seen.size() == block)
+                cont = false;
+        };
+    };
+
+    TQVBackupFile backup;
+    recordErrors(backup);
+    QStringList backedUp;
+    backup.OnProgress = stopAt(20, backedUp);
+    QVERIFY(!backup.Backup(path(QStringLiteral("src")), path(QStringLiteral("stopped.bak")), true));
+    QCOMPARE(backedUp.size(), 20);
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("stopped.bak"))));
+
+    QVERIFY(backup.Backup(path(QStringLiteral("src")), path(QStringLiteral("a.bak")), true));
+    TQVBackupFile restore;
+    recordErrors(restore);
+    QStringList restored;
+    restore.OnProgress = stopAt(20, restored);
+    QVERIFY(!restore.Restore(path(QStringLiteral("a.bak")), path(QStringLiteral("dst"))));
+    QCOMPARE(restored.size(), 20);
+    QVERIFY(m_errors.isEmpty());
+    QVERIFY(namesIn(path(QStringLiteral("dst"))).isEmpty());
 }
 
 void TestQVBackupFile::listing_data()
