@@ -14,6 +14,9 @@ namespace {
 // finding its batch done takes the next one at once while the caller writes the oldest out.
 constexpr int BlocksPerBatch = 8;
 constexpr int BatchesPerThread = 2;
+// The calling thread reads and writes every byte; past this many threads packing, it is the
+// one that everything waits for, and more would only hold more memory.
+constexpr int MaxThreads = 16;
 
 } // namespace
 
@@ -69,7 +72,7 @@ struct BlockPipeline::Batch {
 
 BlockPipeline::BlockPipeline()
 {
-    const int threads = std::max(1, QThread::idealThreadCount());
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, MaxThreads);
     m_pool.setMaxThreadCount(threads);
     for (int i = 0; i < std::max(2, BatchesPerThread * threads); ++i)
         m_ring.push_back(std::make_unique<Batch>());

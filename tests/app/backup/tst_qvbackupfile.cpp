@@ -175,7 +175,8 @@ enum class Damage {
     TruncatedInBlock,
     TruncatedBeforeEnd,
     TruncatedHeader,
-    MissingVolume
+    MissingVolume,
+    StreamTrailerThenCut
 };
 
 } // namespace
@@ -897,6 +898,10 @@ void TestQVBackupFile::damagedArchive_data()
                                 << "";
     QTest::newRow("missing volume") << Damage::MissingVolume << qint64(30000) << ""
                                     << "";
+    // The damaged block comes first, so it is what the restore reports, though the cut after
+    // it is read before the block is unpacked.
+    QTest::newRow("bad block, then cut in the same file") << Damage::StreamTrailerThenCut << qint64(0) << ""
+                                                          << "压缩错误";
 }
 
 // Damage to the second or a later file: the first is already read, and still nothing in the
@@ -949,6 +954,13 @@ void TestQVBackupFile::damagedArchive()
     case Damage::MissingVolume:
         QVERIFY(QFile::remove(volumes.last().toString()));
         break;
+    case Damage::StreamTrailerThenCut: {
+        const QJsonArray blocks = manifest->value("files").toArray().at(1).toObject().value("blocks").toArray();
+        QCOMPARE(blocks.size(), 3);
+        flipByte(volume, offset + 4 + block.value("size").toInt() - 1);
+        QVERIFY(QFile::resize(volume, blocks.at(2).toObject().value("offset").toInteger() + 10));
+        break;
+    }
     }
 
     const auto before = snapshot(path(QStringLiteral("dst")));
