@@ -65,9 +65,9 @@ class Writer:
         self.close_volume()
         self.volume += 1
 
-    def file(self, name, content, level):
+    def file(self, name, date, content, level):
         self.data += i32(len(name)) + name
-        self.data += struct.pack("<I", self.date)
+        self.data += struct.pack("<I", date)
         starts_volume = len(self.data) == 0
         self.data += MARKER
         has_block = False
@@ -97,8 +97,7 @@ def main():
     writer.data += i32(len(title_bytes)) + title_bytes
     writer.data += i32(sum(len(content) for content in contents)) + i32(len(paths))
     for path, content in zip(paths, contents):
-        writer.date = dos_date_time(path)
-        writer.file(path.encode("gbk"), content, level)
+        writer.file(path.encode("gbk"), dos_date_time(path), content, level)
     writer.data += i32(0)
     writer.close_volume()
     print("\n".join(writer.written))
