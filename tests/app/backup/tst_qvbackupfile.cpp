@@ -727,9 +727,11 @@ void TestQVBackupFile::vanishedFileIsLeftOut()
         if (file.isEmpty() && percent == 0)
             QFile::remove(path(QStringLiteral("src/gone.db")));
     };
+    backup.BackupTitle = QStringLiteral("学校");
     QVERIFY(backup.Backup(path(QStringLiteral("src")), path(QStringLiteral("a.bak")), true));
     const auto manifest = readWithPython(path(QStringLiteral("a.bak")), path(QStringLiteral("py")));
     QVERIFY(manifest);
+    QCOMPARE(manifest->value("title").toString(), QStringLiteral("学校"));
     QCOMPARE(manifest->value("count").toInt(), 1);
     QCOMPARE(manifest->value("files").toArray().size(), 1);
     QCOMPARE(manifest->value("files").toArray().at(0).toObject().value("name").toString(),
