@@ -2,6 +2,7 @@
 
 #include "app/backup/ArchiveFormat.h"
 #include "app/backup/BlockCodec.h"
+#include "app/backup/BlockPipeline.h"
 #include "app/backup/StagedFiles.h"
 #include "platform/base/Exceptions.h"
 #include "platform/text/Gbk.h"
@@ -97,12 +98,7 @@ private:
 
 } // namespace
 
-TQVBackupFile::TQVBackupFile()
-    : m_codec(std::make_unique<BlockCodec>())
-    , m_in(BlockSize, Qt::Uninitialized)
-    , m_out(BlockSize, Qt::Uninitialized)
-{
-}
+TQVBackupFile::TQVBackupFile() = default;
 
 TQVBackupFile::~TQVBackupFile() = default;
 
@@ -195,8 +191,10 @@ bool TQVBackupFile::Backup(const QString& source, const QString& destination, bo
     bool written = false;
     if (m_errorCode == 0) {
         m_staged = std::make_unique<StagedFiles>();
+        m_pipeline = std::make_unique<BlockPipeline>();
         m_destination = destination;
-        if (openVolume()
+        QFile* firstVolume = openVolume() ? m_volumeFile : nullptr;
+        if (firstVolume
             && write(int32Bytes(title.size()) + title + int32Bytes(headerTotal) + int32Bytes(files.size()))) {
             if (SaveFileID) {
                 QBuffer list;
@@ -205,9 +203,10 @@ bool TQVBackupFile::Backup(const QString& source, const QString& destination, bo
                 backupOne(QString::fromLatin1(FileListName), FileListName.toByteArray(), list,
                           toDosDateTime(QDateTime::currentDateTime()));
             }
+            qint32 stored = 0;
             for (qsizetype i = 0; i < files.size() && m_continue; ++i) {
                 QFile file(files[i]);
-                // A file gone since the listing is left out; the header still counts it.
+                // A file gone since the listing is left out.
                 if (!file.exists())
                     continue;
                 if (!file.open(QIODevice::ReadOnly)) {
@@ -215,14 +214,20 @@ bool TQVBackupFile::Backup(const QString& source, const QString& destination, bo
                     break;
                 }
                 backupOne(files[i], names[i], file, toDosDateTime(QFileInfo(file).lastModified()));
+                ++stored;
             }
             written = m_continue && write(int32Bytes(0)) && closeVolume();
+            // A restore takes an archive holding fewer files than its header counts for a damaged
+            // one, so the count is brought down to the files that were stored.
+            if (written && stored != files.size())
+                written = rewriteFileCount(firstVolume, 8 + title.size(), stored);
             if (written && !m_staged->commit()) {
                 fail(CannotWriteArchive);
                 written = false;
             }
         }
         m_volumeFile = nullptr;
+        m_pipeline.reset();
         m_staged.reset();
     }
     progress({}, 100);
@@ -267,59 +272,90 @@ void TQVBackupFile::CollectFiles(const QString& entry, const QString& destinatio
 void TQVBackupFile::backupOne(const QString& path, const QByteArray& name, QIODevice& source, quint32 date)
 {
     m_currentFile = path;
-    if (!write(int32Bytes(name.size()) + name + int32Bytes(qint32(date))))
-        return;
-    do
+    if (write(int32Bytes(name.size()) + name + int32Bytes(qint32(date))))
         WriteFileBlocks(source);
-    while (m_continue && !source.atEnd());
 }
 
+// The file is read and its blocks written in order on this thread; they are packed on the
+// pipeline's threads in between, a bounded number ahead of the one being written.
 void TQVBackupFile::WriteFileBlocks(QIODevice& source)
+{
+    BlockPipeline& pipeline = *m_pipeline;
+    // Blocks still in flight when the run stops are waited for and dropped.
+    const AtScopeEnd settle([&pipeline] { pipeline.clear(); });
+    if (!beginSection())
+        return;
+    const int level = zlibLevel(CompressionLevel);
+    while (m_continue) {
+        if (!pipeline.full() && !source.atEnd()) {
+            qint64 size = 0;
+            char* const data = pipeline.nextInput();
+            while (size < BlockSize && !source.atEnd()) {
+                const qint64 got = source.read(data + size, BlockSize - size);
+                if (got <= 0)
+                    break;
+                size += got;
+            }
+            if (size == 0) {
+                // The blocks read before the failure go out first, as they would on one thread.
+                while (m_continue && !pipeline.empty())
+                    writeOldestBlock();
+                if (m_continue)
+                    fail(CannotReadFile);
+                break;
+            }
+            pipeline.pack(level, int(size));
+        } else if (!pipeline.empty()) {
+            writeOldestBlock();
+        } else {
+            break;
+        }
+    }
+    if (m_continue)
+        write(int32Bytes(0));
+}
+
+bool TQVBackupFile::beginSection()
 {
     // A continuation volume takes at least one block, so that every volume moves the file on
     // however small the limit.
-    const bool freshVolume = m_volumeFile->pos() == 0;
-    if (!write(SectionMarker.data(), SectionMarker.size()))
-        return;
-    bool blockWritten = false;
-    while (m_continue && !source.atEnd()) {
-        if (MaxSize > 0 && m_volumeFile->pos() >= MaxSize - VolumeReserve && (blockWritten || !freshVolume))
-            break;
-        qint64 size = 0;
-        while (size < BlockSize && !source.atEnd()) {
-            const qint64 got = source.read(m_in.data() + size, BlockSize - size);
-            if (got <= 0)
-                break;
-            size += got;
-        }
-        if (size == 0) {
-            fail(CannotReadFile);
-            break;
-        }
-        int packedSize = 0;
-        switch (m_codec->deflateBlock(zlibLevel(CompressionLevel), m_in.constData(), int(size), m_out.data(),
-                                      packedSize)) {
-        case BlockCodec::Packed::Stream:
-            if (write(int32Bytes(packedSize)))
-                write(m_out.constData(), packedSize);
-            break;
-        case BlockCodec::Packed::Raw:
-            if (write(int32Bytes(-qint32(size))))
-                write(m_in.constData(), size);
-            break;
-        case BlockCodec::Packed::Failed:
-            fail(CompressionError);
-            break;
-        }
-        if (!m_continue)
-            break;
-        blockWritten = true;
-        m_processed += size;
-        idle();
-        progress(m_currentFile, percentDone());
-    }
-    if (write(int32Bytes(0)) && m_continue && !source.atEnd())
+    m_sectionStartsVolume = m_volumeFile->pos() == 0;
+    m_sectionHasBlock = false;
+    return write(SectionMarker.data(), SectionMarker.size());
+}
+
+void TQVBackupFile::writeOldestBlock()
+{
+    const BlockPipeline::Block& block = m_pipeline->oldest();
+    const AtScopeEnd done([this] { m_pipeline->pop(); });
+    // A full volume ends the section; the file goes on in a section of the next volume.
+    if (MaxSize > 0 && m_volumeFile->pos() >= MaxSize - VolumeReserve
+        && (m_sectionHasBlock || !m_sectionStartsVolume)) {
+        if (!write(int32Bytes(0)))
+            return;
         nextVolume();
+        if (!m_continue || !beginSection())
+            return;
+    }
+    switch (block.result) {
+    case BlockCodec::Packed::Stream:
+        if (write(int32Bytes(block.outputSize)))
+            write(block.output.constData(), block.outputSize);
+        break;
+    case BlockCodec::Packed::Raw:
+        if (write(int32Bytes(-qint32(block.inputSize))))
+            write(block.input.constData(), block.inputSize);
+        break;
+    case BlockCodec::Packed::Failed:
+        fail(CompressionError);
+        break;
+    }
+    if (!m_continue)
+        return;
+    m_sectionHasBlock = true;
+    m_processed += block.inputSize;
+    idle();
+    progress(m_currentFile, percentDone());
 }
 
 void TQVBackupFile::nextVolume()
@@ -344,6 +380,19 @@ bool TQVBackupFile::openVolume()
     m_volumeFile = m_staged->stage(name);
     if (m_volumeFile)
         return true;
+    fail(CannotWriteArchive);
+    return false;
+}
+
+bool TQVBackupFile::rewriteFileCount(QFile* firstVolume, qint64 offset, qint32 count)
+{
+    const QByteArray bytes = int32Bytes(count);
+    if (firstVolume->open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && firstVolume->seek(offset)
+        && firstVolume->write(bytes) == bytes.size() && firstVolume->flush()) {
+        firstVolume->close();
+        return true;
+    }
+    firstVolume->close();
     fail(CannotWriteArchive);
     return false;
 }
@@ -379,7 +428,9 @@ bool TQVBackupFile::Restore(const QString& archiveFile, const QString& targetFol
     m_archiveName = archiveFile;
     m_stagedDates.clear();
     m_staged = std::make_unique<StagedFiles>();
+    m_pipeline = std::make_unique<BlockPipeline>();
     const AtScopeEnd runEnd([this] {
+        m_pipeline.reset();
         m_file = {};
         m_archive.reset();
         m_staged.reset();
@@ -397,7 +448,9 @@ bool TQVBackupFile::Restore(const QString& archiveFile, const QString& targetFol
         throw Exception(ErrorText(CannotReadArchive));
     skipBytes(titleLength);
     m_total = readInt32();
-    readInt32(); // the file count, which the records themselves make known
+    m_announcedFiles = readInt32();
+    m_filesRead = 0;
+    m_volume = 1;
 
     restoreRecords(folder);
     m_archive.reset();
@@ -436,6 +489,10 @@ void TQVBackupFile::restoreRecords(const QString& targetFolder)
     if (!m_continue || m_errorCode != 0)
         return;
     finishFile();
+    // An archive that ends before the files its header counts has lost records: a damaged
+    // length or name reads as the end mark.
+    if (m_errorCode == 0 && m_filesRead != m_announcedFiles)
+        fail(InvalidArchive);
     if (m_errorCode == 0 && !m_staged->commit())
         fail(CannotReadFile);
 }
@@ -445,10 +502,12 @@ void TQVBackupFile::restoreFile(const QByteArray& name, quint32 date, const QStr
     m_file = {};
     m_file.date = date;
     if (name != FileListName) {
+        ++m_filesRead;
         bool decoded = false;
         QString target = targetOf(Gbk::decode(name, &decoded), targetFolder);
+        // A name that is no file name is damage to the archive, whatever the target.
         if (!decoded || target.isEmpty()) {
-            fail(CannotReadFile);
+            fail(InvalidArchive);
             return;
         }
         bool doRestore = decideRestore(target, date);
@@ -522,6 +581,11 @@ void TQVBackupFile::openNextVolume(const QByteArray& record)
     if (digits.size() != 3
         || !std::all_of(digits.cbegin(), digits.cend(), [](char c) { return c >= '0' && c <= '9'; }))
         throw Exception(ErrorText(InvalidArchive));
+    // Each volume names the one after it. A volume naming itself or an earlier one would be
+    // asked for and read again and again.
+    if (digits.toInt() != m_volume + 1)
+        throw Exception(ErrorText(InvalidArchive));
+    ++m_volume;
     m_archive.reset();
     const QString volume = volumeName(m_archiveName, QString::fromLatin1(digits));
     do {
@@ -543,41 +607,89 @@ void TQVBackupFile::ReadFileBlocks()
     readExactly(marker, sizeof marker);
     if (QByteArrayView(marker, sizeof marker) != SectionMarker)
         throw Exception(ErrorText(InvalidArchive));
+    if (!m_file.stream) {
+        skipFileBlocks();
+        return;
+    }
+    BlockPipeline& pipeline = *m_pipeline;
+    {
+        // Blocks still in flight when the run stops or the archive proves damaged are waited
+        // for and dropped.
+        const AtScopeEnd settle([&pipeline] { pipeline.clear(); });
+        bool sectionEnded = false;
+        while (m_continue && !sectionEnded) {
+            if (pipeline.full()) {
+                writeRestoredBlock();
+                continue;
+            }
+            // The archive is read ahead of the blocks being written. What it shows ahead
+            // (damage, an early end) counts only once the blocks before it are out: one of
+            // them may fail first, or the run be stopped in between, as on one thread.
+            try {
+                const qint64 n = readInt32();
+                const qint64 size = n < 0 ? -n : n;
+                if (n == 0) {
+                    sectionEnded = true;
+                } else if (size > BlockSize) {
+                    // No block the writer makes is larger; a larger one can only be damage.
+                    writeRestoredBlocks();
+                    if (m_continue)
+                        fail(CompressionError);
+                } else {
+                    readExactly(pipeline.nextInput(), size);
+                    pipeline.unpack(int(size), n > 0);
+                }
+            } catch (const Exception&) {
+                writeRestoredBlocks();
+                if (m_continue)
+                    throw;
+            }
+        }
+        writeRestoredBlocks();
+    }
+    if (OnFileRestored)
+        OnFileRestored(m_file.target, *m_file.stream);
+}
+
+void TQVBackupFile::skipFileBlocks()
+{
     while (m_continue) {
         const qint64 n = readInt32();
         if (n == 0)
             break;
         const qint64 size = n < 0 ? -n : n;
-        // No block the writer makes is larger; a larger one can only be damage.
         if (size > BlockSize) {
             fail(CompressionError);
             break;
         }
-        if (!m_file.stream) {
-            skipBytes(size);
-            idle();
-            continue;
-        }
-        readExactly(m_in.data(), size);
-        const char* data = m_in.constData();
-        int produced = int(size);
-        if (n > 0) {
-            if (!m_codec->inflateBlock(m_in.constData(), int(size), m_out.data(), produced)) {
-                fail(CompressionError);
-                break;
-            }
-            data = m_out.constData();
-        }
-        if (m_file.stream->write(data, produced) != produced) {
-            fail(CannotReadFile);
-            break;
-        }
-        m_processed += produced;
+        skipBytes(size);
         idle();
-        progress(m_file.target, percentDone());
     }
-    if (m_file.stream && OnFileRestored)
-        OnFileRestored(m_file.target, *m_file.stream);
+}
+
+void TQVBackupFile::writeRestoredBlocks()
+{
+    while (m_continue && !m_pipeline->empty())
+        writeRestoredBlock();
+}
+
+void TQVBackupFile::writeRestoredBlock()
+{
+    const BlockPipeline::Block& block = m_pipeline->oldest();
+    const AtScopeEnd done([this] { m_pipeline->pop(); });
+    if (block.result == BlockCodec::Packed::Failed) {
+        fail(CompressionError);
+        return;
+    }
+    const char* data = block.result == BlockCodec::Packed::Stream ? block.output.constData()
+                                                                  : block.input.constData();
+    if (m_file.stream->write(data, block.outputSize) != block.outputSize) {
+        fail(CannotReadFile);
+        return;
+    }
+    m_processed += block.outputSize;
+    idle();
+    progress(m_file.target, percentDone());
 }
 
 void TQVBackupFile::finishFile()

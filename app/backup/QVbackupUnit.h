@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-class BlockCodec;
+class BlockPipeline;
 class QFile;
 class QFileDevice;
 class QIODevice;
@@ -31,7 +31,9 @@ enum class TBackupMessageKind {
 
 // Packs a set of files into one compressed archive, split into volumes when asked, and
 // unpacks such an archive into a folder. Both runs are synchronous and pass pending window
-// messages on through OnIdle once after every block.
+// messages on through OnIdle once after every block. The blocks are packed and unpacked on a
+// pool of threads, while the files are read and written, and every event fires, in order on
+// the calling thread; the archive is the same as one thread would write.
 //
 // A restore writes nothing in place: every file goes to a temporary name beside its target and
 // all of them replace their targets together at the end of a run that ended without error and
@@ -78,7 +80,9 @@ public:
     // Reads `archiveFile` into `targetFolder`, or to the stored full paths when it is empty.
     // False at once when the archive does not exist. Throws Exception("不能读备份的文件") when
     // the archive cannot be read or ends early, Exception("无效的备份文件") when a block
-    // section is not marked as one; the targets are unchanged then.
+    // section is not marked as one or a volume names any but the next; the targets are
+    // unchanged then. A name that is no file name, or fewer or more files than the header
+    // counts, report "无效的备份文件" and change nothing either.
     bool Restore(const QString& archiveFile, const QString& targetFolder);
 
     // The error text of a code; OnError when assigned, else an error box.
@@ -97,9 +101,12 @@ private:
                       QSet<QString>& listed) const;
     void backupOne(const QString& path, const QByteArray& name, QIODevice& source, quint32 date);
     void WriteFileBlocks(QIODevice& source);
+    bool beginSection();
+    void writeOldestBlock();
     void nextVolume();
     bool openVolume();
     bool closeVolume();
+    bool rewriteFileCount(QFile* firstVolume, qint64 offset, qint32 count);
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
 
@@ -109,6 +116,9 @@ private:
     bool decideRestore(const QString& target, quint32 date) const;
     void openNextVolume(const QByteArray& record);
     void ReadFileBlocks();
+    void skipFileBlocks();
+    void writeRestoredBlocks();
+    void writeRestoredBlock();
     void finishFile();
     void requireBytes(qint64 size);
     void readExactly(char* data, qint64 size);
@@ -135,16 +145,21 @@ private:
     // Backup: the destination and the volume being written.
     QString m_destination;
     QFile* m_volumeFile = nullptr;
+    // The block section being written began its volume; it holds a block already.
+    bool m_sectionStartsVolume = false;
+    bool m_sectionHasBlock = false;
 
     // Restore: the archive as given, the volume being read, the file it feeds.
     QString m_archiveName;
     std::unique_ptr<QFile> m_archive;
     RestoredFile m_file;
+    // The file count of the header, and the files met so far (the file list not counted).
+    qint32 m_announcedFiles = 0;
+    qint32 m_filesRead = 0;
     // Dates of the files already staged by this restore, by target, for the restore mode.
     QHash<QString, quint32> m_stagedDates;
 
     std::unique_ptr<StagedFiles> m_staged;
-    std::unique_ptr<BlockCodec> m_codec;
-    QByteArray m_in;
-    QByteArray m_out;
+    // Packs or unpacks the blocks of one run on a pool of threads.
+    std::unique_ptr<BlockPipeline> m_pipeline;
 };

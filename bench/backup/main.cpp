@@ -2,6 +2,9 @@
 // it, and runs gzip -6 and gunzip over the same files in the same run. Prints
 //   backup_ratio: N    our backup throughput over gzip -6's
 //   restore_ratio: N   our restore throughput over gunzip's
+// and, where pigz is installed, the same against pigz -6 and pigz -d on every core:
+//   backup_ratio_pigz: N
+//   restore_ratio_pigz: N
 // Each side is timed twice and its better time kept, so that a stray pause of the machine
 // does not decide the figure.
 #include "app/backup/QVbackupUnit.h"
@@ -13,8 +16,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -220,6 +225,30 @@ int main(int argc, char** argv)
                                  gunzipped + u'/' + QFileInfo(file).fileName());
                  });
 
+    const qint64 gzipBytes = folderSize(gzipped);
+
+    // pigz packs and unpacks on every core, as the backup does; it is measured where it is there.
+    const QString pigz = QStandardPaths::findExecutable(QStringLiteral("pigz"));
+    double pigzTime = 0;
+    double unpigzTime = 0;
+    if (!pigz.isEmpty()) {
+        pigzTime = bestOf([] {},
+                          [&] {
+                              for (const QString& file : files)
+                                  runTool(pigz, {QStringLiteral("-6"), QStringLiteral("-c"), file},
+                                          gzipped + u'/' + QFileInfo(file).fileName() + QLatin1String(".gz"));
+                          });
+        unpigzTime
+            = bestOf([] {},
+                     [&] {
+                         for (const QString& file : files)
+                             runTool(pigz,
+                                     {QStringLiteral("-d"), QStringLiteral("-c"),
+                                      gzipped + u'/' + QFileInfo(file).fileName() + QLatin1String(".gz")},
+                                     gunzipped + u'/' + QFileInfo(file).fileName());
+                     });
+    }
+
     for (const QString& file : files) {
         QFile original(file);
         QFile copy(restored + u'/' + QFileInfo(file).fileName());
@@ -229,14 +258,23 @@ int main(int argc, char** argv)
     }
 
     QTextStream out(stdout);
-    out << "source_mb: " << bytes / double(MB) << "\n"
+    out << "threads: " << QThread::idealThreadCount() << "\n"
+        << "source_mb: " << bytes / double(MB) << "\n"
         << "archive_mb: " << QFileInfo(archive).size() / double(MB) << "\n"
-        << "gzip_mb: " << folderSize(gzipped) / double(MB) << "\n"
+        << "gzip_mb: " << gzipBytes / double(MB) << "\n"
         << "backup_s: " << ourBackup << "\n"
         << "gzip_s: " << gzipTime << "\n"
         << "restore_s: " << ourRestore << "\n"
         << "gunzip_s: " << gunzipTime << "\n"
         << "backup_ratio: " << gzipTime / ourBackup << "\n"
         << "restore_ratio: " << gunzipTime / ourRestore << "\n";
+    if (pigz.isEmpty()) {
+        out << "pigz: not installed\n";
+    } else {
+        out << "pigz_s: " << pigzTime << "\n"
+            << "unpigz_s: " << unpigzTime << "\n"
+            << "backup_ratio_pigz: " << pigzTime / ourBackup << "\n"
+            << "restore_ratio_pigz: " << unpigzTime / ourRestore << "\n";
+    }
     return 0;
 }

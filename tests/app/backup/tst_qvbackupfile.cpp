@@ -175,7 +175,8 @@ enum class Damage {
     TruncatedInBlock,
     TruncatedBeforeEnd,
     TruncatedHeader,
-    MissingVolume
+    MissingVolume,
+    StreamTrailerThenCut
 };
 
 } // namespace
@@ -199,6 +200,9 @@ private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
     void volumeSwitchBeforeFirstBlock();
+    void sameAsOneThread_data();
+    void sameAsOneThread();
+    void stoppedWithBlocksInFlight();
     void listing_data();
     void listing();
     void vanishedFileIsLeftOut();
@@ -209,6 +213,10 @@ private Q_SLOTS:
     void missingArchive();
     void damagedArchive_data();
     void damagedArchive();
+    void damagedHeader_data();
+    void damagedHeader();
+    void volumeNamesNoNextOne_data();
+    void volumeNamesNoNextOne();
     void refusedNames_data();
     void refusedNames();
     void backupStopped_data();
@@ -224,6 +232,9 @@ private:
     // Runs the second reader; the manifest, or a failed check with the reader's complaint.
     std::optional<QJsonObject> readWithPython(const QString& archive, const QString& outDir,
                                               std::optional<int> level = std::nullopt);
+    // Runs the second writer over the files in the order given; false when it failed.
+    bool writeWithPython(const QString& archive, int level, qint64 maxSize, const QString& title,
+                         const QStringList& files);
     // The source folder of the damage and stop cases: three files, the middle one compressible
     // over two blocks, and a target folder holding older copies of them and one more file.
     void makeSourceAndTarget();
@@ -282,6 +293,23 @@ std::optional<QJsonObject> TestQVBackupFile::readWithPython(const QString& archi
     if (error.error != QJsonParseError::NoError)
         return std::nullopt;
     return document.object();
+}
+
+bool TestQVBackupFile::writeWithPython(const QString& archive, int level, qint64 maxSize, const QString& title,
+                                       const QStringList& files)
+{
+    QDir().mkpath(QFileInfo(archive).absolutePath());
+    QProcess python;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
+    python.setProcessEnvironment(environment);
+    python.start(m_python, QStringList{QStringLiteral(QV_BACKUP_WRITER), archive, QString::number(level),
+                                       QString::number(maxSize), title}
+                               + files);
+    if (python.waitForFinished(120000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0)
+        return true;
+    qWarning().noquote() << "python3:" << python.errorString() << QString::fromUtf8(python.readAllStandardError());
+    return false;
 }
 
 void TestQVBackupFile::recordErrors(TQVBackupFile& backup)
@@ -541,6 +569,97 @@ void TestQVBackupFile::volumeSwitchBeforeFirstBlock()
     QCOMPARE(readFile(path(QStringLiteral("out/a.bin"))), incompressible(Block, 7));
 }
 
+void TestQVBackupFile::sameAsOneThread_data()
+{
+    QTest::addColumn<TCompressionLevel>("level");
+    QTest::addColumn<qint64>("maxSize");
+
+    QTest::newRow("fastest, one volume") << clFastest << qint64(0);
+    QTest::newRow("default, volumes") << clDefault << qint64(150000);
+    QTest::newRow("none, volumes") << clNone << qint64(100000);
+    QTest::newRow("max, volume limit below one block") << clMax << qint64(100);
+}
+
+// The blocks are packed side by side on several threads; the archive is still, byte for byte
+// and volume for volume, the one a writer working block after block on one thread makes.
+void TestQVBackupFile::sameAsOneThread()
+{
+    QFETCH(TCompressionLevel, level);
+    QFETCH(qint64, maxSize);
+    const QString source = path(QStringLiteral("src"));
+    // Files of many blocks, stored and packed, between an empty and a short one.
+    writeFile(source + QStringLiteral("/a.db"), compressible(40 * Block + 123, 21), localTime(2022, 3, 1));
+    writeFile(source + QStringLiteral("/b.jpg"), incompressible(20 * Block, 22), localTime(2022, 3, 2));
+    writeFile(source + QStringLiteral("/c.txt"), QByteArray(), localTime(2022, 3, 3));
+    writeFile(source + QStringLiteral("/d 学生.db"), compressible(5000, 23), localTime(2022, 3, 4));
+    writeFile(source + QStringLiteral("/e.db"), compressible(3 * Block, 24) + incompressible(Block, 25),
+              localTime(2022, 3, 5));
+
+    TQVBackupFile backup;
+    backup.CompressionLevel = level;
+    backup.MaxSize = maxSize;
+    backup.BackupTitle = QStringLiteral("学校备份");
+    backup.OnNeedDisk = [](quint16, bool& cont) { cont = true; };
+    QVERIFY(QDir().mkpath(path(QStringLiteral("ours"))));
+    QVERIFY(backup.Backup(source, path(QStringLiteral("ours/a.bak")), true));
+
+    const auto manifest = readWithPython(path(QStringLiteral("ours/a.bak")), path(QStringLiteral("py")));
+    QVERIFY(manifest);
+    QStringList files;
+    for (const QJsonValue record : manifest->value("files").toArray())
+        files << record.toObject().value("name").toString();
+    QCOMPARE(files.size(), 5);
+    QVERIFY(writeWithPython(path(QStringLiteral("one/a.bak")), zlibLevelOf(level), maxSize,
+                            backup.BackupTitle, files));
+
+    const QStringList volumes = namesIn(path(QStringLiteral("ours")));
+    QCOMPARE(volumes, namesIn(path(QStringLiteral("one"))));
+    QVERIFY(maxSize == 0 ? volumes.size() == 1 : volumes.size() > 2);
+    for (const QString& volume : volumes)
+        QVERIFY2(readFile(path(QStringLiteral("ours/")) + volume) == readFile(path(QStringLiteral("one/")) + volume),
+                 qPrintable(volume));
+
+    // Unpacked side by side, the blocks still come back in their order.
+    TQVBackupFile restore;
+    QVERIFY(restore.Restore(path(QStringLiteral("ours/a.bak")), path(QStringLiteral("back"))));
+    for (const QString& file : files)
+        QCOMPARE(readFile(path(QStringLiteral("back/")) + QFileInfo(file).fileName()), readFile(file));
+}
+
+// A stop with many blocks in flight ends both runs at the block it came at: no block is
+// reported after it, nothing is reported as an error, and nothing is left behind.
+void TestQVBackupFile::stoppedWithBlocksInFlight()
+{
+    writeFile(path(QStringLiteral("src/a.db")), compressible(60 * Block, 31), localTime(2022, 3, 1));
+    const auto stopAt = [](int block, QStringList& seen) {
+        return [block, &seen](const QString& file, TPercentage, bool& cont) {
+            if (file.isEmpty())
+                return;
+            seen << file;
+            if (seen.size() == block)
+                cont = false;
+        };
+    };
+
+    TQVBackupFile backup;
+    recordErrors(backup);
+    QStringList backedUp;
+    backup.OnProgress = stopAt(20, backedUp);
+    QVERIFY(!backup.Backup(path(QStringLiteral("src")), path(QStringLiteral("stopped.bak")), true));
+    QCOMPARE(backedUp.size(), 20);
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("stopped.bak"))));
+
+    QVERIFY(backup.Backup(path(QStringLiteral("src")), path(QStringLiteral("a.bak")), true));
+    TQVBackupFile restore;
+    recordErrors(restore);
+    QStringList restored;
+    restore.OnProgress = stopAt(20, restored);
+    QVERIFY(!restore.Restore(path(QStringLiteral("a.bak")), path(QStringLiteral("dst"))));
+    QCOMPARE(restored.size(), 20);
+    QVERIFY(m_errors.isEmpty());
+    QVERIFY(namesIn(path(QStringLiteral("dst"))).isEmpty());
+}
+
 void TestQVBackupFile::listing_data()
 {
     QTest::addColumn<QString>("entry");
@@ -597,7 +716,8 @@ void TestQVBackupFile::listing()
     QCOMPARE(names, expected);
 }
 
-// A file that disappears after the listing gets no record; the header still counts it.
+// A file that disappears after the listing gets no record, and the header counts only the
+// files stored, so that the archive restores as a whole one.
 void TestQVBackupFile::vanishedFileIsLeftOut()
 {
     writeFile(path(QStringLiteral("src/keep.db")), "keep", localTime(2020, 1, 1));
@@ -607,13 +727,21 @@ void TestQVBackupFile::vanishedFileIsLeftOut()
         if (file.isEmpty() && percent == 0)
             QFile::remove(path(QStringLiteral("src/gone.db")));
     };
+    backup.BackupTitle = QStringLiteral("学校");
     QVERIFY(backup.Backup(path(QStringLiteral("src")), path(QStringLiteral("a.bak")), true));
     const auto manifest = readWithPython(path(QStringLiteral("a.bak")), path(QStringLiteral("py")));
     QVERIFY(manifest);
-    QCOMPARE(manifest->value("count").toInt(), 2);
+    QCOMPARE(manifest->value("title").toString(), QStringLiteral("学校"));
+    QCOMPARE(manifest->value("count").toInt(), 1);
     QCOMPARE(manifest->value("files").toArray().size(), 1);
     QCOMPARE(manifest->value("files").toArray().at(0).toObject().value("name").toString(),
              path(QStringLiteral("src/keep.db")));
+
+    TQVBackupFile restore;
+    recordErrors(restore);
+    QVERIFY(restore.Restore(path(QStringLiteral("a.bak")), path(QStringLiteral("dst"))));
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(namesIn(path(QStringLiteral("dst"))), QStringList{QStringLiteral("keep.db")});
 }
 
 void TestQVBackupFile::restoreModes_data()
@@ -772,6 +900,10 @@ void TestQVBackupFile::damagedArchive_data()
                                 << "";
     QTest::newRow("missing volume") << Damage::MissingVolume << qint64(30000) << ""
                                     << "";
+    // The damaged block comes first, so it is what the restore reports, though the cut after
+    // it is read before the block is unpacked.
+    QTest::newRow("bad block, then cut in the same file") << Damage::StreamTrailerThenCut << qint64(0) << ""
+                                                          << "压缩错误";
 }
 
 // Damage to the second or a later file: the first is already read, and still nothing in the
@@ -824,6 +956,13 @@ void TestQVBackupFile::damagedArchive()
     case Damage::MissingVolume:
         QVERIFY(QFile::remove(volumes.last().toString()));
         break;
+    case Damage::StreamTrailerThenCut: {
+        const QJsonArray blocks = manifest->value("files").toArray().at(1).toObject().value("blocks").toArray();
+        QCOMPARE(blocks.size(), 3);
+        flipByte(volume, offset + 4 + block.value("size").toInt() - 1);
+        QVERIFY(QFile::resize(volume, blocks.at(2).toObject().value("offset").toInteger() + 10));
+        break;
+    }
     }
 
     const auto before = snapshot(path(QStringLiteral("dst")));
@@ -841,6 +980,93 @@ void TestQVBackupFile::damagedArchive()
     QCOMPARE(m_errors.size(), error.isEmpty() ? 0 : 1);
     if (!error.isEmpty())
         QCOMPARE(m_errors.at(0).second, error);
+    QCOMPARE(snapshot(path(QStringLiteral("dst"))), before);
+}
+
+void TestQVBackupFile::damagedHeader_data()
+{
+    // The bytes written from the file count's place on (title empty: offset 8).
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("count and first name length overwritten") << int32(0x5A5A5A5A) + int32(0);
+    QTest::newRow("count overwritten with ones") << int32(-1) + int32(0);
+    QTest::newRow("count one too many") << int32(4);
+    QTest::newRow("count one too few") << int32(2);
+}
+
+// A header whose count disagrees with the records is a damaged archive: the restore reports
+// it and changes nothing, also when every record it finds reads well.
+void TestQVBackupFile::damagedHeader()
+{
+    QFETCH(QByteArray, bytes);
+    makeSourceAndTarget();
+    const QString archive = path(QStringLiteral("a.bak"));
+    TQVBackupFile backup;
+    QVERIFY(backup.Backup(path(QStringLiteral("src")), archive, true));
+    QCOMPARE(int32At(readFile(archive), 8), 3);
+    patch(archive, 8, bytes);
+
+    const auto before = snapshot(path(QStringLiteral("dst")));
+    TQVBackupFile restore;
+    recordErrors(restore);
+    QVERIFY(!restore.Restore(archive, path(QStringLiteral("dst"))));
+    QCOMPARE(m_errors, (QList<QPair<int, QString>>{{5, QStringLiteral("无效的备份文件")}}));
+    QCOMPARE(snapshot(path(QStringLiteral("dst"))), before);
+}
+
+void TestQVBackupFile::volumeNamesNoNextOne_data()
+{
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<QByteArray>("digits");
+
+    QTest::newRow("first names itself") << 0 << QByteArray("001");
+    QTest::newRow("second names itself") << 1 << QByteArray("002");
+    QTest::newRow("second names the first") << 1 << QByteArray("001");
+    QTest::newRow("third names the second") << 2 << QByteArray("002");
+    QTest::newRow("second skips one") << 1 << QByteArray("004");
+}
+
+// A continuation record that names any volume but the next is refused as damage at once, not
+// asked for again and again.
+void TestQVBackupFile::volumeNamesNoNextOne()
+{
+    QFETCH(int, volume);
+    QFETCH(QByteArray, digits);
+    makeSourceAndTarget();
+    const QString archive = path(QStringLiteral("a.bak"));
+    TQVBackupFile backup;
+    backup.MaxSize = 20000;
+    QVERIFY(backup.Backup(path(QStringLiteral("src")), archive, true));
+    const auto manifest = readWithPython(archive, path(QStringLiteral("py")));
+    QVERIFY(manifest);
+    const QJsonArray volumes = manifest->value("volumes").toArray();
+    QVERIFY(volumes.size() > 3);
+    // A volume ends with its continuation record, whose last three bytes are the digits.
+    const QString damaged = volumes.at(volume).toString();
+    QCOMPARE(readFile(damaged).right(12).left(9), QByteArray("NEXT:DISK"));
+    patch(damaged, QFileInfo(damaged).size() - 3, digits);
+
+    const auto before = snapshot(path(QStringLiteral("dst")));
+    TQVBackupFile restore;
+    recordErrors(restore);
+    QList<quint16> disks;
+    restore.OnNeedDisk = [&](quint16 disk, bool& cont) {
+        disks << disk;
+        // Enough for every volume; more asks mean the same ones come round again.
+        cont = disks.size() <= volumes.size();
+    };
+    QString thrown;
+    try {
+        restore.Restore(archive, path(QStringLiteral("dst")));
+    } catch (const Exception& e) {
+        thrown = e.message();
+    }
+    QCOMPARE(thrown, QStringLiteral("无效的备份文件"));
+    QList<quint16> expected;
+    for (int disk = 2; disk <= volume + 1; ++disk)
+        expected << quint16(disk);
+    QCOMPARE(disks, expected);
+    QVERIFY(m_errors.isEmpty());
     QCOMPARE(snapshot(path(QStringLiteral("dst"))), before);
 }
 
@@ -875,7 +1101,7 @@ void TestQVBackupFile::refusedNames()
     TQVBackupFile restore;
     recordErrors(restore);
     QVERIFY(!restore.Restore(path(QStringLiteral("crafted.bak")), storedPaths ? QString() : target));
-    QCOMPARE(m_errors, (QList<QPair<int, QString>>{{1, QStringLiteral("不能读文件")}}));
+    QCOMPARE(m_errors, (QList<QPair<int, QString>>{{5, QStringLiteral("无效的备份文件")}}));
     QCOMPARE(snapshot(target), before);
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("escaped.db"))));
 }
