@@ -1,0 +1,67 @@
+#include "platform/sheet/TSheetReader.h"
+
+#include "platform/sheet/XlsSheetReader.h"
+#include "platform/sheet/XlsxSheetReader.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTime>
+
+#include <cmath>
+
+TSheetReader::~TSheetReader() = default;
+
+std::unique_ptr<TSheetReader> TSheetReader::Open(const QString& path, QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("文件不能打开");
+        return nullptr;
+    }
+    const QByteArray magic = file.read(8);
+    file.close();
+    static const QByteArray zip("PK\x03\x04", 4);
+    static const QByteArray compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    std::unique_ptr<TSheetReader> reader;
+    if (magic.startsWith(zip))
+        reader = XlsxSheetReader::Open(path, error);
+    else if (magic == compound)
+        reader = XlsSheetReader::Open(path, error);
+    else
+        error = QStringLiteral("不是Excel工作簿文件");
+    return reader;
+}
+
+void TSheetReader::setHeadings(QStringList firstRow) {
+    for (int column = 0; column < firstRow.size(); ++column) {
+        if (firstRow.at(column).trimmed().isEmpty())
+            firstRow[column] = QStringLiteral("F%1").arg(column + 1);
+    }
+    m_headings = std::move(firstRow);
+}
+
+namespace SheetText {
+
+QString Number(double value) {
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    return QString::number(value, 'g', 15);
+}
+
+QString FromSerial(double serial, bool date, bool time, bool system1904) {
+    const double days = std::floor(serial);
+    const qint64 seconds = qint64(std::llround((serial - days) * 86400.0));
+    // Day 0 of the 1900 system is 1899-12-30 once the system's false 1900-02-29 (day 60) is
+    // behind: the days after it count from there, which is what every stored date uses.
+    const QDate base = system1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    QDate day = base.addDays(qint64(days) + (seconds >= 86400 ? 1 : 0));
+    if (!system1904 && days < 61 && days > 0)
+        day = day.addDays(1);
+    const QTime clock = QTime(0, 0).addSecs(int(seconds % 86400));
+    if (date && time)
+        return day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + clock.toString(QStringLiteral("HH:mm:ss"));
+    if (time && !date)
+        return clock.toString(QStringLiteral("HH:mm:ss"));
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace SheetText

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// The first sheet of a spreadsheet workbook (.xls or .xlsx, told apart by their content, not
+// by the file name) read as a table: the first row gives the column headings, every later row
+// is a row of texts, one per heading. Typed cells come out as the import wants them: dates as
+// "YYYY-MM-DD" (with " HH:MM:SS" when they hold a time), times as "HH:MM:SS", whole numbers
+// without decimals, booleans as "TRUE"/"FALSE". Rows are read one at a time; a .xlsx sheet is
+// streamed from the archive and never held whole.
+class TSheetReader {
+public:
+    virtual ~TSheetReader();
+    TSheetReader(const TSheetReader&) = delete;
+    TSheetReader& operator=(const TSheetReader&) = delete;
+
+    // The workbook's first sheet, or null with the reason in error (a file that is no
+    // workbook, a damaged or password-protected one, a workbook without sheets).
+    static std::unique_ptr<TSheetReader> Open(const QString& path, QString& error);
+
+    // The first row's texts; a blank heading reads "F" and its column number (from 1).
+    const QStringList& Headings() const { return m_headings; }
+    // The rows below the headings, up to the last one that holds a value; blank rows between
+    // them count.
+    virtual int RowCount() = 0;
+    // Back before the first row below the headings.
+    virtual void Rewind() = 0;
+    // The next row, one text per heading (a missing cell reads empty); false after the last
+    // row, or when the sheet turns out damaged (Error() then says why).
+    virtual bool NextRow(QStringList& cells) = 0;
+    const QString& Error() const { return m_error; }
+
+protected:
+    TSheetReader() = default;
+
+    // Headings from the first row's texts.
+    void setHeadings(QStringList firstRow);
+
+    QStringList m_headings;
+    QString m_error;
+};
+
+// How the readers write typed cells.
+namespace SheetText {
+// 12.0 -> "12", 0.5 -> "0.5", 1234567.89 -> "1234567.89".
+QString Number(double value);
+// A day count of the 1900 date system (1 = 1900-01-01) with its day fraction as a time.
+QString FromSerial(double serial, bool date, bool time, bool system1904);
+} // namespace SheetText

@@ -1,0 +1,127 @@
+#!/usr/bin/python3
+"""Writes the workbooks the spreadsheet reader's tests open. Run once by hand (it needs Debian's
+python3-xlwt); the files it writes are committed beside it.
+
+students.xlsx is written part by part, so that it holds what other spreadsheet programs write:
+shared and inline strings, dates stored as numbers with a date style (built-in and custom),
+numbers stored as text, cells left out of a row, a row left out of the sheet, a boolean, a
+formula's text result and a second sheet that must be ignored."""
+import os
+import zipfile
+import xlwt
+
+here = os.path.dirname(os.path.abspath(__file__))
+
+CONTENT_TYPES = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
+<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>
+<Default Extension="xml" ContentType="application/xml"/>
+<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>
+<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>
+<Override PartName="/xl/worksheets/sheet2.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>
+<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>
+<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>
+</Types>"""
+
+ROOT_RELS = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>
+</Relationships>"""
+
+# The second sheet is listed first in the archive but second in the workbook.
+WORKBOOK = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
+<workbookPr/>
+<sheets><sheet name="学生" sheetId="1" r:id="rId7"/><sheet name="其它" sheetId="2" r:id="rId3"/></sheets>
+</workbook>"""
+
+WORKBOOK_RELS = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet2.xml"/>
+<Relationship Id="rId7" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/sheet1.xml"/>
+<Relationship Id="rId8" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>
+<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>
+</Relationships>"""
+
+SHARED = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="7" uniqueCount="7">
+<si><t>学号</t></si><si><t>姓名</t></si><si><t>出生日期</t></si><si><t>身高</t></si>
+<si><r><t>张</t></r><r><rPr><b/></rPr><t>三</t></r><rPh sb="0" eb="1"><t>zhang</t></rPh></si>
+<si><t xml:space="preserve"> 李四 </t></si><si><t>00012</t></si>
+</sst>"""
+
+# cellXfs: 0 general, 1 built-in date 14, 2 custom date "yyyy年m月d日", 3 custom time "h:mm",
+# 4 a percentage. The cell style list before it must not count.
+STYLES = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
+<numFmts count="2"><numFmt numFmtId="176" formatCode="yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;"/><numFmt numFmtId="177" formatCode="[$-409]h:mm;@"/></numFmts>
+<cellStyleXfs count="2"><xf numFmtId="0"/><xf numFmtId="14"/></cellStyleXfs>
+<cellXfs count="5"><xf numFmtId="0" xfId="0"/><xf numFmtId="14" xfId="0" applyNumberFormat="1"/><xf numFmtId="176" xfId="0" applyNumberFormat="1"/><xf numFmtId="177" xfId="0" applyNumberFormat="1"/><xf numFmtId="9" xfId="0"/></cellXfs>
+</styleSheet>"""
+
+# Row 1 headings (D1 left empty: F4), row 2 full, row 3 sparse, row 4 left out (blank), row 5
+# with inline strings, a boolean and a formula's text, a date in the 1904-free system's
+# custom style, a time and a percentage.
+SHEET1 = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
+<dimension ref="A1:E5"/>
+<sheetData>
+<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>2</v></c><c r="E1" t="s"><v>3</v></c></row>
+<row r="2"><c r="A2" t="s"><v>6</v></c><c r="B2" t="s"><v>4</v></c><c r="C2" s="1"><v>41306</v></c><c r="D2"><v>12</v></c><c r="E2"><v>1.5</v></c></row>
+<row r="3"><c r="B3" t="s"><v>5</v></c><c r="E3"><v>3.0</v></c></row>
+<row r="5"><c r="A5" t="inlineStr"><is><t>00014</t></is></c><c r="B5" t="str"><f>"王"&amp;"五"</f><v>王五</v></c><c r="C5" s="2"><v>42005</v></c><c r="D5" t="b"><v>1</v></c><c r="E5" s="3"><v>0.75</v></c></row>
+<row r="6" spans="1:5"><c r="C6" s="4"/></row>
+</sheetData>
+</worksheet>"""
+
+SHEET2 = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+<row r="1"><c r="A1" t="inlineStr"><is><t>不是这张</t></is></c></row>
+</sheetData></worksheet>"""
+
+
+def write_xlsx(name, parts):
+    with zipfile.ZipFile(os.path.join(here, name), "w", zipfile.ZIP_DEFLATED) as archive:
+        for part, text in parts:
+            archive.writestr(part, text)
+
+
+parts = [("[Content_Types].xml", CONTENT_TYPES), ("_rels/.rels", ROOT_RELS),
+         ("xl/worksheets/sheet2.xml", SHEET2), ("xl/workbook.xml", WORKBOOK),
+         ("xl/_rels/workbook.xml.rels", WORKBOOK_RELS), ("xl/sharedStrings.xml", SHARED),
+         ("xl/styles.xml", STYLES), ("xl/worksheets/sheet1.xml", SHEET1)]
+write_xlsx("students.xlsx", parts)
+# The workbook names a sheet whose part is not in the archive.
+write_xlsx("missing-sheet.xlsx", [p for p in parts if p[0] != "xl/worksheets/sheet1.xml"])
+# The archive whole, the sheet's XML cut in the middle of a row.
+write_xlsx("cut-sheet.xlsx", [(p, t if p != "xl/worksheets/sheet1.xml" else t[: t.index("<row r=\"3\">") + 20])
+                              for p, t in parts])
+# The first half of the archive: its directory is gone.
+with open(os.path.join(here, "students.xlsx"), "rb") as whole:
+    data = whole.read()
+with open(os.path.join(here, "truncated.xlsx"), "wb") as cut:
+    cut.write(data[: len(data) // 2])
+
+book = xlwt.Workbook(encoding="utf-8")
+sheet = book.add_sheet("学生")
+date = xlwt.easyxf(num_format_str="YYYY-MM-DD")
+for column, heading in enumerate(["学号", "姓名", "出生日期", "", "身高"]):
+    if heading:
+        sheet.write(0, column, heading)
+sheet.write(1, 0, "00012")
+sheet.write(1, 1, "张三")
+sheet.write(1, 2, 41306, date)
+sheet.write(1, 3, 12.0)
+sheet.write(1, 4, 1.5)
+sheet.write(2, 1, " 李四 ")
+sheet.write(2, 4, 3.0)
+sheet.write(4, 0, "00014")
+sheet.write(4, 1, "王五")
+book.add_sheet("其它").write(0, 0, "不是这张")
+book.save(os.path.join(here, "students.xls"))
+
+# A compound file without a workbook stream inside, as a password-protected .xlsx is.
+with open(os.path.join(here, "students.xls"), "rb") as xls:
+    data = xls.read()
+with open(os.path.join(here, "no-workbook.xls"), "wb") as out:
+    out.write(data.replace("Workbook".encode("utf-16-le"), "Wxrkbook".encode("utf-16-le")))

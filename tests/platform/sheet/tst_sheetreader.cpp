@@ -1,0 +1,115 @@
+#include "platform/sheet/TSheetReader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The first sheet of the workbooks other spreadsheet programs write, read as the import needs
+// it; and the files that are no readable workbook, refused with a reason.
+
+namespace {
+
+QString sheet(const char* name) {
+    return qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/tests/data/sheets/") + QLatin1String(name);
+}
+
+QList<QStringList> allRows(TSheetReader& reader) {
+    QList<QStringList> rows;
+    QStringList cells;
+    while (reader.NextRow(cells))
+        rows << cells;
+    return rows;
+}
+
+} // namespace
+
+class TestSheetReader : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstSheet_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QList<QStringList>>("rows");
+        const QStringList blank{"", "", "", "", ""};
+        QTest::newRow(".xlsx") << sheet("students.xlsx")
+                               << QList<QStringList>{{"00012", "张三", "2013-02-01", "12", "1.5"},
+                                                     {"", " 李四 ", "", "", "3"},
+                                                     blank,
+                                                     {"00014", "王五", "2015-01-01", "TRUE", "18:00:00"}};
+        QTest::newRow(".xls") << sheet("students.xls")
+                              << QList<QStringList>{{"00012", "张三", "2013-02-01", "12", "1.5"},
+                                                    {"", " 李四 ", "", "", "3"},
+                                                    blank,
+                                                    {"00014", "王五", "", "", ""}};
+    }
+    void firstSheet() {
+        QFETCH(QString, file);
+        QFETCH(QList<QStringList>, rows);
+        QString error;
+        const auto reader = TSheetReader::Open(file, error);
+        QVERIFY2(reader, qPrintable(error));
+        QCOMPARE(reader->Headings(), QStringList({"学号", "姓名", "出生日期", "F4", "身高"}));
+        QCOMPARE(reader->RowCount(), rows.size());
+        QCOMPARE(allRows(*reader), rows);
+        QVERIFY(reader->Error().isEmpty());
+        // Read again from the top.
+        reader->Rewind();
+        QCOMPARE(allRows(*reader), rows);
+    }
+
+    // The kind of workbook goes by its content: a .xlsx renamed .xls still opens.
+    void contentDecides() {
+        QTemporaryDir dir;
+        const QString renamed = dir.filePath("学生.xls");
+        QVERIFY(QFile::copy(sheet("students.xlsx"), renamed));
+        QString error;
+        const auto reader = TSheetReader::Open(renamed, error);
+        QVERIFY2(reader, qPrintable(error));
+        QCOMPARE(reader->RowCount(), 4);
+    }
+
+    void refused_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("archive cut in half") << sheet("truncated.xlsx") << "Excel文件已损坏或不是Excel工作簿";
+        QTest::newRow("sheet part missing") << sheet("missing-sheet.xlsx") << "Excel文件里的工作表不能读取";
+        QTest::newRow("sheet cut inside a row") << sheet("cut-sheet.xlsx") << "Excel文件已损坏";
+        QTest::newRow("compound file without workbook") << sheet("no-workbook.xls") << "Excel文件有密码保护或已损坏";
+        QTest::newRow("text renamed") << QString("text") << "不是Excel工作簿文件";
+        QTest::newRow("no such file") << QString("/nonexistent/学生.xlsx") << "文件不能打开";
+    }
+    void refused() {
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        if (file == QLatin1String("text")) {
+            file = dir.filePath("学生.xlsx");
+            QFile text(file);
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("学号,姓名\n00012,张三\n");
+        }
+        QString error;
+        QVERIFY(!TSheetReader::Open(file, error));
+        QTEST(error, "reason");
+    }
+
+    void typedText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole number") << SheetText::Number(12.0) << "12";
+        QTest::newRow("negative whole") << SheetText::Number(-3.0) << "-3";
+        QTest::newRow("fraction") << SheetText::Number(1234567.89) << "1234567.89";
+        QTest::newRow("long student number") << SheetText::Number(201912345678.0) << "201912345678";
+        QTest::newRow("first of March 1900") << SheetText::FromSerial(61, true, false, false) << "1900-03-01";
+        QTest::newRow("first day") << SheetText::FromSerial(1, true, false, false) << "1900-01-01";
+        QTest::newRow("date and time") << SheetText::FromSerial(45000.5, true, true, false) << "2023-03-15 12:00:00";
+        QTest::newRow("1904 system") << SheetText::FromSerial(0, true, false, true) << "1904-01-01";
+        QTest::newRow("time rounds to a second") << SheetText::FromSerial(0.999999999, false, true, false) << "00:00:00";
+    }
+    void typedText() {
+        QFETCH(QString, text);
+        QTEST(text, "expected");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSheetReader)
+#include "tst_sheetreader.moc"
