@@ -134,7 +134,8 @@ void TDataRebuildForm::RebuildTables() {
     m_errors.clear();
 
     try {
-        TDatabase::closeAll();
+        // Nothing opens the database while it is rebuilt and replaced.
+        const TDatabase::TUnavailable unavailable;
         TBDEUtil util(TSession::databaseFile(TSession::aliasPath(TSession::MainAlias)));
         const QStringList tables = util.Tables();
         // An empty range would make Qt show a busy bar.

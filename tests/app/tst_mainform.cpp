@@ -357,8 +357,9 @@ private Q_SLOTS:
         QCOMPARE(form->ToolButton3->toolTip(), QString("数据备份"));
     }
 
-    // The school row titles the window even when a department comes first in the table; stray
-    // table files go from the data folder, never from the database folder.
+    // The school row titles the window even when a department comes first in the table. The
+    // start leaves every file it did not make where it is: the folder above the database folder
+    // may be the user's home.
     void startsInItsFolders() {
         m_db->exec("DELETE FROM SYS_COMPANY_TABLE");
         m_db->exec("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME) VALUES "
@@ -376,10 +377,9 @@ private Q_SLOTS:
         QCOMPARE(GCompanyName, QString("第一中学"));
         QCOMPARE(GDataBasePath, database.absolutePath());
         QCOMPARE(GDataPath, data.absolutePath());
-        QCOMPARE(data.entryList({"*.DB", "*.mb", "*.txt"}, QDir::Files),
-                 QStringList({"keep.txt", "SYS_BACK_TABLE.DB"}));
-        QCOMPARE(database.entryList({"*.DB", "*.mb"}, QDir::Files),
-                 QStringList({"SYS_BACK_TABLE.DB", "X.DB", "Y.mb"}));
+        for (const QDir& dir : {data, database})
+            QCOMPARE(dir.entryList({"*.DB", "*.mb", "*.txt"}, QDir::Files),
+                     QStringList({"keep.txt", "SYS_BACK_TABLE.DB", "X.DB", "Y.mb"}));
         QCOMPARE(form.Panel1->palette().color(QPalette::Window), QColor(255, 0, 0));
     }
 
