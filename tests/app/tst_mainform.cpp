@@ -371,6 +371,11 @@ private Q_SLOTS:
                 touch(dir.filePath(name));
         QSettings(QSettings::IniFormat, QSettings::UserScope, "QVSOFTWARE", "QVSOFTWARE")
             .setValue("QVStudentsColor", "255");
+        // An installation made before its folders were the owner's alone.
+        const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        for (const QString& folder : {database.path(), data.filePath("DataFile"), data.path()})
+            QVERIFY(QFile::setPermissions(folder, open));
 
         TMainForm form;
         QCOMPARE(form.windowTitle(), "第一中学" + QVProductTitle::ProductTitle);
@@ -381,6 +386,11 @@ private Q_SLOTS:
             QCOMPARE(dir.entryList({"*.DB", "*.mb", "*.txt"}, QDir::Files),
                      QStringList({"keep.txt", "SYS_BACK_TABLE.DB", "X.DB", "Y.mb"}));
         QCOMPARE(form.Panel1->palette().color(QPalette::Window), QColor(255, 0, 0));
+        // The database folder and DataFile become the owner's alone; the folder above is left.
+        const QFile::Permissions others = QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QCOMPARE(QFile::permissions(database.path()) & others, QFile::Permissions());
+        QCOMPARE(QFile::permissions(data.filePath("DataFile")) & others, QFile::Permissions());
+        QCOMPARE(QFile::permissions(data.path()) & others, others);
     }
 
     // The hidden appearance commands keep their choices for the next start.

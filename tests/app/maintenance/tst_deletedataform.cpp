@@ -1,4 +1,5 @@
 #include "app/maintenance/DeleteFormUnit.h"
+#include "app/maintenance/StartupRecoveryUnit.h"
 #include "app/forms/QVRadioGroup.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVThreadUnit.h"
@@ -80,6 +81,14 @@ class TestDeleteDataForm : public QObject {
         }
         return found;
     }
+    // What a purge makes on its way: the folder the files wait in, the list of them.
+    QStringList leftovers() const {
+        const auto hidden = [](const QString& folder, const QString& pattern) {
+            return QDir(folder).entryList({pattern}, QDir::AllEntries | QDir::Hidden);
+        };
+        return hidden(m_db->dataFolder(), ".qv*") + hidden(m_db->dataFolder() + "/DataFile", ".qv*") +
+               hidden(TStartupRecovery::WorkFolder(m_db->databaseFolder()), "purge");
+    }
     // Opens the window, chooses the item, presses "确定" and answers the question.
     void purge(int choice, bool yes = true) {
         TDeleteDataForm form;
@@ -156,8 +165,7 @@ private Q_SLOTS:
         QCOMPARE(rows({"SYS_COMPANY_TABLE", "SYS_PROGRAM_TABLE", "SYS_RIGHT_TABLE"}), system);
         QCOMPARE(existingFiles(removedFiles), QStringList());
         QCOMPARE(existingFiles(keptFiles), keptFiles);
-        QCOMPARE(QDir(m_db->dataFolder()).entryList({".qv*"}, QDir::AllEntries | QDir::Hidden),
-                 QStringList());
+        QCOMPARE(leftovers(), QStringList());
     }
 
     void failureDeletesNothing_data() {
@@ -184,8 +192,7 @@ private Q_SLOTS:
         QCOMPARE(m_messages->texts(), (QStringList{"删除全部学生资料 ?", "数据删除过程发生错误"}));
         QCOMPARE(rows(StudentTables + StaffTables), before);
         QCOMPARE(existingFiles(StudentFiles + StaffFiles), StudentFiles + StaffFiles);
-        QCOMPARE(QDir(m_db->dataFolder()).entryList({".qv*"}, QDir::AllEntries | QDir::Hidden),
-                 QStringList());
+        QCOMPARE(leftovers(), QStringList());
     }
 
     void refusals_data() {
