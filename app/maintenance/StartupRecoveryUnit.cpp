@@ -21,6 +21,10 @@ bool isOwnFolder(const QString& path) {
     return info.isDir() && !info.isSymLink();
 }
 
+QString ledgerFile(const QString& databaseFolder) {
+    return QDir(TStartupRecovery::WorkFolder(databaseFolder)).filePath(QStringLiteral("staged"));
+}
+
 } // namespace
 
 QString TStartupRecovery::WorkFolder(const QString& databaseFolder) {
@@ -36,14 +40,6 @@ QString TStartupRecovery::MakeWorkFolder(const QString& databaseFolder) {
     QFile::setPermissions(work, OwnerOnly);
     return work;
 }
-
-namespace {
-
-QString ledgerFile(const QString& databaseFolder) {
-    return QDir(TStartupRecovery::WorkFolder(databaseFolder)).filePath(QStringLiteral("staged"));
-}
-
-} // namespace
 
 QString TStartupRecovery::StagedFilesLedger(const QString& databaseFolder) {
     return MakeWorkFolder(databaseFolder).isEmpty() ? QString() : ledgerFile(databaseFolder);

@@ -47,6 +47,9 @@ class TestKillRecovery : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDatabase> m_db;
+    QByteArray m_saved;
+
+    QString databaseFile() const { return TSession::databaseFile(m_db->databaseFolder()); }
 
     QString attachment(const QString& id) const { return m_db->dataFolder() + "/DataFile/" + id; }
     QStringList existingFiles(const QStringList& ids) const {
@@ -71,15 +74,34 @@ class TestKillRecovery : public QObject {
         m_db.reset();
         m_db = std::make_unique<TestDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
-        for (const Attachment& a : Attachments) {
+        for (const Attachment& a : Attachments)
             m_db->exec("INSERT INTO " + a.table + " (" + a.column + ") VALUES ('" + a.id + "')");
-            QFile file(attachment(a.id));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(a.id.toUtf8());
-        }
         m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, STUDENTS_NAME) VALUES ('E1', '张三')");
-        QFile photo(attachment("E1"));
-        QVERIFY(photo.open(QIODevice::WriteOnly));
+        writeAttachments();
+    }
+    void writeAttachments() {
+        for (const QString& id : StudentFiles + StaffFiles + QStringList{"E1"}) {
+            QFile file(attachment(id));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(id.toUtf8());
+        }
+    }
+
+    // Each run starts from the same installation: its database file as it was saved, and every
+    // attachment file.
+    void saveInstallation() {
+        TDatabase::closeAll();
+        QFile file(databaseFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        m_saved = file.readAll();
+    }
+    void resetInstallation() {
+        TDatabase::closeAll();
+        QFile file(databaseFile());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(m_saved), m_saved.size());
+        file.close();
+        writeAttachments();
     }
 
     // Runs the driver with the kill set at the step: true when it was killed there, false when
@@ -127,24 +149,24 @@ private Q_SLOTS:
 
     // The archive holds a student the database no longer has, and a template file beside it.
     void restoreSurvivesAKillAtEveryStep() {
+        install();
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, STUDENTS_NAME) VALUES ('E9', '李四')");
+        const QString report = m_db->databaseFolder() + "/report.rpt";
+        QFile reportFile(report);
+        QVERIFY(reportFile.open(QIODevice::WriteOnly));
+        reportFile.close();
+        TDatabase::closeAll();
+        const QString archive = m_db->root() + "/archive";
+        QVERIFY(TQVBackupFile().Backup(m_db->databaseFolder() + '/', archive, true));
+        QVERIFY(QFile::remove(report));
+        m_db->exec("DELETE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E9'");
+        saveInstallation();
+
         int step = 1;
         for (;; ++step) {
             QVERIFY2(step < MostSteps, "the restore never ends");
-            install();
-            if (QTest::currentTestFailed())
-                return;
-            m_db->exec(
-                "INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, STUDENTS_NAME) VALUES ('E9', '李四')");
-            const QString report = m_db->databaseFolder() + "/report.rpt";
-            QFile reportFile(report);
-            QVERIFY(reportFile.open(QIODevice::WriteOnly));
-            reportFile.close();
-            TDatabase::closeAll();
-            const QString archive = m_db->root() + "/archive";
-            QVERIFY(TQVBackupFile().Backup(m_db->databaseFolder() + '/', archive, true));
-            QVERIFY(QFile::remove(report));
-            m_db->exec("DELETE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E9'");
-
+            resetInstallation();
+            QFile::remove(report);
             const bool killed = killedAt({"restore", archive}, step);
             startAgain();
             if (QTest::currentTestFailed()) {
@@ -176,12 +198,12 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QStringList, purgedFiles);
         QFETCH(QStringList, keptFiles);
+        install();
+        saveInstallation();
         int step = 1;
         for (;; ++step) {
             QVERIFY2(step < MostSteps, "the purge never ends");
-            install();
-            if (QTest::currentTestFailed())
-                return;
+            resetInstallation();
             const int before = attachmentRows(purgedFiles);
             const bool killed = killedAt({"purge", kind}, step);
             startAgain();
