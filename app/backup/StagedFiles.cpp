@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cstdio>
 #include <utility>
@@ -20,16 +21,19 @@ QString& ledger()
     return file;
 }
 
-// Written and flushed to the system before the file it names is made, so that a kill
-// between the two leaves at worst a name without a file.
-bool record(const QString& name)
+// A line of the ledger: a name written and flushed to the system before the file is made, so
+// that a kill between the two leaves at worst a name without a file; or, after a name that
+// turned out to be taken by a file that is not ours, that name again behind this mark.
+const char NotOurs = '-';
+
+bool record(const QByteArray& line)
 {
     if (ledger().isEmpty())
         return true;
     QFile file(ledger());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
-    return file.write(QFile::encodeName(name) + '\n') > 0 && file.flush();
+    return file.write(line + '\n') > 0 && file.flush();
 }
 
 bool isStagedName(const QString& path)
@@ -55,10 +59,17 @@ void StagedFiles::SweepLedger(const QString& ledgerFile)
     QFile file(ledgerFile);
     if (!file.open(QIODevice::ReadOnly))
         return;
+    QSet<QByteArray> ours;
     while (!file.atEnd()) {
         QByteArray line = file.readLine();
         if (line.endsWith('\n'))
             line.chop(1);
+        if (line.startsWith(NotOurs))
+            ours.remove(line.mid(1));
+        else
+            ours.insert(line);
+    }
+    for (const QByteArray& line : std::as_const(ours)) {
         const QString name = QFile::decodeName(line);
         if (isStagedName(name) && QFileInfo(name).isFile() && !QFileInfo(name).isSymLink())
             QFile::remove(name);
@@ -87,13 +98,15 @@ QFile* StagedFiles::stage(const QString& target)
         const QString name = folder
                              + QStringLiteral("/.qv%1.tmp")
                                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        if (!record(name))
+        if (!record(QFile::encodeName(name)))
             return nullptr;
         auto file = std::make_unique<QFile>(name);
         if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             m_entries.push_back({target, std::move(file)});
             return m_entries.back().file.get();
         }
+        if (!record(NotOurs + QFile::encodeName(name)))
+            return nullptr;
         if (!QFileInfo::exists(name))
             return nullptr;
     }
