@@ -7,6 +7,7 @@
 #include "framework/QVGlobal.h"
 #include "framework/SelectReportFormUnit.h"
 #include "platform/db/DbErrors.h"
+#include "platform/db/TSession.h"
 #include "tests/framework/WhenModal.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
@@ -371,6 +372,9 @@ private Q_SLOTS:
                 touch(dir.filePath(name));
         QSettings(QSettings::IniFormat, QSettings::UserScope, "QVSOFTWARE", "QVSOFTWARE")
             .setValue("QVStudentsColor", "255");
+        // What a repair killed before its end left beside the database.
+        touch(database.filePath(TSession::DatabaseFileName + ".rebuild"));
+        touch(database.filePath(TSession::DatabaseFileName + ".rebuild-journal"));
         // An installation made before its folders were the owner's alone.
         const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                         QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
@@ -386,6 +390,7 @@ private Q_SLOTS:
             QCOMPARE(dir.entryList({"*.DB", "*.mb", "*.txt"}, QDir::Files),
                      QStringList({"keep.txt", "SYS_BACK_TABLE.DB", "X.DB", "Y.mb"}));
         QCOMPARE(form.Panel1->palette().color(QPalette::Window), QColor(255, 0, 0));
+        QCOMPARE(database.entryList({"*.rebuild*"}, QDir::Files), QStringList());
         // The database folder and DataFile become the owner's alone; the folder above is left.
         const QFile::Permissions others = QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
         QCOMPARE(QFile::permissions(database.path()) & others, QFile::Permissions());
