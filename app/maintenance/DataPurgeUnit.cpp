@@ -169,11 +169,15 @@ void TDataPurge::Run(TKind kind) {
         }
         transaction.commit();
     } catch (...) {
-        // Rolled back: every row gets its file back.
+        // Rolled back: every row gets its file back. A file that cannot come back now keeps the
+        // list, from which the next start brings it back.
+        bool allBack = true;
         for (const QString& id : std::as_const(movedAside))
-            move(asideDir.filePath(id), attachments.filePath(id));
-        QDir().rmdir(aside.path());
-        QFile::remove(pending);
+            allBack = move(asideDir.filePath(id), attachments.filePath(id)) && allBack;
+        if (allBack) {
+            QDir().rmdir(aside.path());
+            QFile::remove(pending);
+        }
         throw;
     }
     StepPoint::Reached();
