@@ -4,6 +4,7 @@
 #include "framework/QVGlobal.h"
 #include "framework/QVThreadUnit.h"
 #include "platform/db/TDatabase.h"
+#include "tests/app/BackupFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 
@@ -41,21 +42,6 @@ const QStringList StudentTables{
 };
 const QStringList StaffTables{"QV_EMPLOYEE_TABLE", "QV_EMPLOYEE_MASTER_FILE_TABLE",
                               "QV_EMPLOYEE_MASTER_PICTURE_TABLE", "QV_EMPLOYEE_NOTE_TABLE"};
-// Attachment identifiers by table; the other tables get a row of their own.
-const QList<std::pair<QString, QString>> Attachments{
-    {"QV_STUDENTS_MASTER_FILE_TABLE", "Y1"},
-    {"QV_STUDENTS_MASTER_PICTURE_TABLE", "X1"},
-    {"QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE", "SA1"},
-    {"QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE", "SX1"},
-    {"QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE", "C2"},
-    {"QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE", "G2"},
-    {"QV_CLASS_MASTER_FILE_TABLE", "C1"},
-    {"QV_CLASS_MASTER_PICTURE_TABLE", "L1"},
-    {"QV_EMPLOYEE_MASTER_FILE_TABLE", "F1"},
-    {"QV_EMPLOYEE_MASTER_PICTURE_TABLE", "G1"},
-};
-const QStringList StudentFiles{"Y1", "X1", "SA1", "SX1", "C2", "G2", "C1", "L1"};
-const QStringList StaffFiles{"F1", "G1"};
 
 } // namespace
 
@@ -74,12 +60,7 @@ class TestDeleteDataForm : public QObject {
         return total;
     }
     QStringList existingFiles(const QStringList& ids) const {
-        QStringList found;
-        for (const QString& id : ids) {
-            if (QFileInfo::exists(attachment(id)))
-                found << id;
-        }
-        return found;
+        return ExistingFiles(m_db->dataFolder() + "/DataFile", ids);
     }
     // What a purge makes on its way: the folder the files wait in, the list of them.
     QStringList leftovers() const {
@@ -111,12 +92,11 @@ private Q_SLOTS:
         GUserId = "ADM";
         m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, BROWSE_RIGHT) "
                    "VALUES ('ADM', 3, 2, '是', '是')");
-        for (const auto& [table, id] : Attachments) {
-            const QString column = table.contains("PICTURE") ? "PICTURE_RECORD_ID" : "FILE_RECORD_ID";
-            m_db->exec("INSERT INTO " + table + " (" + column + ") VALUES ('" + id + "')");
-            QFile file(attachment(id));
+        for (const PurgedAttachment& a : PurgedAttachments) {
+            m_db->exec("INSERT INTO " + a.table + " (" + a.column + ") VALUES ('" + a.id + "')");
+            QFile file(attachment(a.id));
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(id.toUtf8());
+            file.write(a.id.toUtf8());
         }
         for (const QString& table : StudentTables + StaffTables) {
             if (m_db->count("SELECT COUNT(*) FROM " + table) == 0)

@@ -2,6 +2,7 @@
 #include "app/maintenance/StartupRecoveryUnit.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "tests/app/BackupFixture.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -12,27 +13,6 @@
 #include <QTest>
 
 namespace {
-
-// Attachment identifiers by table, with the column that names the file.
-struct Attachment {
-    QString table;
-    QString column;
-    QString id;
-};
-const QList<Attachment> Attachments{
-    {"QV_STUDENTS_MASTER_FILE_TABLE", "FILE_RECORD_ID", "Y1"},
-    {"QV_STUDENTS_MASTER_PICTURE_TABLE", "PICTURE_RECORD_ID", "X1"},
-    {"QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE", "FILE_RECORD_ID", "SA1"},
-    {"QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE", "PICTURE_RECORD_ID", "SX1"},
-    {"QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE", "FILE_RECORD_ID", "C2"},
-    {"QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE", "PICTURE_RECORD_ID", "G2"},
-    {"QV_CLASS_MASTER_FILE_TABLE", "FILE_RECORD_ID", "C1"},
-    {"QV_CLASS_MASTER_PICTURE_TABLE", "PICTURE_RECORD_ID", "L1"},
-    {"QV_EMPLOYEE_MASTER_FILE_TABLE", "FILE_RECORD_ID", "F1"},
-    {"QV_EMPLOYEE_MASTER_PICTURE_TABLE", "PICTURE_RECORD_ID", "G1"},
-};
-const QStringList StudentFiles{"Y1", "X1", "SA1", "SX1", "C2", "G2", "C1", "L1"};
-const QStringList StaffFiles{"F1", "G1"};
 
 // Enough steps for any run of these small installations; more means a run that never ends.
 constexpr int MostSteps = 400;
@@ -53,16 +33,11 @@ class TestKillRecovery : public QObject {
 
     QString attachment(const QString& id) const { return m_db->dataFolder() + "/DataFile/" + id; }
     QStringList existingFiles(const QStringList& ids) const {
-        QStringList found;
-        for (const QString& id : ids) {
-            if (QFileInfo::exists(attachment(id)))
-                found << id;
-        }
-        return found;
+        return ExistingFiles(m_db->dataFolder() + "/DataFile", ids);
     }
     int attachmentRows(const QStringList& ids) const {
         int total = 0;
-        for (const Attachment& a : Attachments) {
+        for (const PurgedAttachment& a : PurgedAttachments) {
             if (ids.contains(a.id))
                 total += m_db->count("SELECT COUNT(*) FROM " + a.table);
         }
@@ -74,7 +49,7 @@ class TestKillRecovery : public QObject {
         m_db.reset();
         m_db = std::make_unique<TestDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
-        for (const Attachment& a : Attachments)
+        for (const PurgedAttachment& a : PurgedAttachments)
             m_db->exec("INSERT INTO " + a.table + " (" + a.column + ") VALUES ('" + a.id + "')");
         m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, STUDENTS_NAME) VALUES ('E1', '张三')");
         writeAttachments();
@@ -127,7 +102,7 @@ class TestKillRecovery : public QObject {
         TDatabase::closeAll();
         TStartupRecovery::Run();
         QCOMPARE(m_db->value("PRAGMA integrity_check").toString(), QString("ok"));
-        for (const Attachment& a : Attachments) {
+        for (const PurgedAttachment& a : PurgedAttachments) {
             QSqlQuery rows = m_db->database().exec("SELECT " + a.column + " FROM " + a.table);
             while (rows.next())
                 QVERIFY2(QFileInfo::exists(attachment(rows.value(0).toString())),
