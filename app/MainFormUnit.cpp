@@ -10,6 +10,7 @@
 #include "app/forms/QVWindowRegistry.h"
 #include "app/choose/SelectImesFormUnit.h"
 #include "app/choose/SetAutoIDFormUnit.h"
+#include "app/maintenance/StartupRecoveryUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVClock.h"
 #include "framework/QVEditUnit.h"
@@ -357,18 +358,21 @@ void TMainForm::FormCreate() {
     StatusPanel1->setMinimumWidth(std::max(0, screen.width() - StatusPanel0->width()));
     StatusPanel1->setText(QVClock::today().toString(QStringLiteral("yyyy年MM月dd日")));
 
+    // A second copy of the program leaves the database and the work of the first alone.
+    if (!QVMain->Start()) {
+        m_singleInstanceOk = false;
+        return;
+    }
+
+    // What a killed backup, restore or purge left is finished or undone before the database
+    // is read.
+    TStartupRecovery::Run();
     TDatabase::open(TSession::MainDatabaseName, TSession::MainAlias);
     QVMain->DataBaseName = TSession::MainDatabaseName;
 
     GDataBasePath = GetAliasPath(TSession::MainAlias);
     GDataPath = GDataBasePath.left(
         std::max(GDataBasePath.lastIndexOf(QLatin1Char('/')), GDataBasePath.lastIndexOf(QLatin1Char('\\'))));
-    ClearBackupFolder(GDataPath);
-
-    if (!QVMain->Start()) {
-        m_singleInstanceOk = false;
-        return;
-    }
 
     // The school is the row G001; the departments share the table and must not title the window.
     GCompanyName =

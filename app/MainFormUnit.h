@@ -16,8 +16,8 @@ class TQVMain;
 
 // The main window: the menu into every program of the system, a tool bar, a desktop of large
 // icons for the everyday programs, a status bar and an optional background picture. It owns the
-// child-window manager, connects the database, works out the folders, clears stray table files
-// from the data folder and titles itself with the school's name.
+// child-window manager, finishes or undoes what a killed backup, restore or purge left, connects
+// the database, works out the folders and titles itself with the school's name.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 

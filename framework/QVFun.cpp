@@ -229,23 +229,6 @@ QString GetTempDir() {
     return QDir::tempPath() + QLatin1Char('/');
 }
 
-void ClearBackupFolder(const QString& folder) {
-    // An empty name would be the working folder, and the database folder holds the data itself.
-    if (folder.trimmed().isEmpty() || !IsDirectory(folder))
-        return;
-    const QDir dir(folder);
-    if (QFileInfo::exists(TSession::databaseFile(dir.absolutePath())))
-        return;
-    const QString keep = QStringLiteral("SYS_BACK_TABLE.DB");
-    for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
-        const QString name = file.fileName().toUpper();
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        const QString extension = dot < 0 ? QString() : name.mid(dot);
-        if ((extension == QLatin1String(".DB") || extension == QLatin1String(".MB")) && name != keep)
-            QFile::remove(file.absoluteFilePath());
-    }
-}
-
 bool CopyFolder(const QString& source, const QString& destination) {
     if (!IsDirectory(source) || destination.trimmed().isEmpty())
         return false;

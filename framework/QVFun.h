@@ -72,11 +72,6 @@ QString GetAliasPath(const QString& alias);
 bool IsDirectory(const QString& path);
 // The system's temporary folder with a trailing "/".
 QString GetTempDir();
-// Deletes the stray table files (".DB" and ".MB" in any case) of the folder itself, keeping
-// "SYS_BACK_TABLE.DB" in any case. A folder that cannot be listed, an empty folder name, and
-// the database folder (the one holding the program's database) are left alone; deletion
-// failures are ignored.
-void ClearBackupFolder(const QString& folder);
 // Copies the folder tree into the destination, creating missing folders and replacing files
 // of the same name without asking. True when every file was copied. A destination inside the
 // source is refused; a link to a folder is not followed, since it may lead back into the tree.

@@ -12,6 +12,10 @@ class QFile;
 // name beside its target; commit() renames them over their targets in the order staged.
 // Whatever was not committed is removed with this object, together with the folders it made,
 // so a run that fails or is stopped leaves every target as it was.
+//
+// A process killed while files are staged cannot remove them. With a ledger set, every
+// temporary name is written to it before the file is made, so that the next start removes
+// exactly those leftovers (SweepLedger) and nothing else of the folders they lie in.
 class StagedFiles {
 public:
     StagedFiles() = default;
@@ -29,6 +33,22 @@ public:
     // Renames every staged file over its target, giving it the target's permissions where
     // the target exists. False at the first rename that fails; the files already renamed stay.
     bool commit();
+
+    // While one lives, the temporary names of this process are recorded in the ledger file
+    // (none when it is empty); a name that cannot be recorded is not made.
+    class LedgerScope {
+    public:
+        explicit LedgerScope(const QString& ledgerFile);
+        ~LedgerScope();
+        LedgerScope(const LedgerScope&) = delete;
+        LedgerScope& operator=(const LedgerScope&) = delete;
+
+    private:
+        QString m_previous;
+    };
+    // Removes the recorded temporary files that are still there, then the ledger itself.
+    // Only names of the form the stager makes are removed.
+    static void SweepLedger(const QString& ledgerFile);
 
 private:
     struct Entry {

@@ -4,6 +4,8 @@
 #include "app/maintenance/DataRebuildFormUnit.h"
 #include "app/maintenance/DatabaseRestoreUnit.h"
 #include "app/maintenance/DeleteFormUnit.h"
+#include "app/maintenance/StartupRecoveryUnit.h"
+#include "app/backup/StagedFiles.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVProductTitle.h"
 #include "app/forms/QVWindowRegistry.h"
@@ -138,9 +140,14 @@ bool TBackupCommands::backupInto(const QString& folder) {
                           QVClock::now().toString(QStringLiteral("yyyy-MM-dd hh.mm"));
     // An older archive of the same name is replaced only once the new one is whole.
     const QString archive = folder + stamp + QStringLiteral("备份文件");
-    // The file is archived whole: no connection may be writing it.
-    TDatabase::closeAll();
-    if (!QVbackupFile.Backup(databaseFolder() + QLatin1Char('/'), archive, true)) {
+    bool written = false;
+    {
+        // The file is archived whole: no connection may be writing it.
+        const TDatabase::TUnavailable unavailable;
+        const StagedFiles::LedgerScope ledger(TStartupRecovery::StagedFilesLedger(databaseFolder()));
+        written = QVbackupFile.Backup(databaseFolder() + QLatin1Char('/'), archive, true);
+    }
+    if (!written) {
         progress.reset();
         ShowPrompt(QStringLiteral("数据备份失败"));
         return false;
@@ -188,6 +195,8 @@ bool TBackupCommands::RestoreDatabase() {
     TDatabaseRestore::TResult result;
     {
         ProgressShown progress(*QVThread, QStringLiteral("正在恢复数据....."));
+        // Nothing opens the database while its files are replaced.
+        const TDatabase::TUnavailable unavailable;
         TDatabaseRestore restore(QVbackupFile, databaseFolder());
         result = restore.Restore(file);
     }

@@ -106,9 +106,13 @@ bool TDataRebuildForm::BackupData() {
     const QString folder = TSession::aliasPath(TSession::MainAlias);
     if (folder.isEmpty() || !QDir(folder).exists())
         return false;
-    // The copy is taken of a closed database, so that it is the file as it stands.
-    TDatabase::closeAll();
-    if (!CopyFolder(folder, copy)) {
+    bool copied = false;
+    {
+        // The copy is taken of a closed database, so that it is the file as it stands.
+        const TDatabase::TUnavailable unavailable;
+        copied = CopyFolder(folder, copy);
+    }
+    if (!copied) {
         ShowPrompt(QStringLiteral("数据库文件备份失败"));
         return false;
     }
@@ -134,7 +138,8 @@ void TDataRebuildForm::RebuildTables() {
     m_errors.clear();
 
     try {
-        TDatabase::closeAll();
+        // Nothing opens the database while it is rebuilt and replaced.
+        const TDatabase::TUnavailable unavailable;
         TBDEUtil util(TSession::databaseFile(TSession::aliasPath(TSession::MainAlias)));
         const QStringList tables = util.Tables();
         // An empty range would make Qt show a busy bar.

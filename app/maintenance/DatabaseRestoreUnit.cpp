@@ -1,21 +1,72 @@
 #include "app/maintenance/DatabaseRestoreUnit.h"
 
 #include "app/backup/QVbackupUnit.h"
+#include "app/backup/StagedFiles.h"
+#include "app/maintenance/StartupRecoveryUnit.h"
+#include "app/maintenance/StepPoint.h"
 #include "platform/db/DatabaseCheck.h"
 #include "platform/db/TSession.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
-// A folder in the data folder, beside the database folder: on the same file system, so that
-// the files move into place by renaming.
-QString besideTemplate(const QString& databaseFolder, const QString& kind) {
-    const QString parent = QFileInfo(QDir::cleanPath(databaseFolder)).absolutePath();
-    return parent + QStringLiteral("/.qv") + kind + QStringLiteral("-XXXXXX");
+// The marker in the work folder: the name of the unpacked folder whose files are moving in.
+const QString MarkerName = QStringLiteral("restore");
+
+QString markerFile(const QString& workFolder) {
+    return QDir(workFolder).filePath(MarkerName);
+}
+
+bool writeMarker(const QString& workFolder, const QString& unpackedName) {
+    QSaveFile marker(markerFile(workFolder));
+    return marker.open(QIODevice::WriteOnly) && marker.write(unpackedName.toUtf8()) > 0 && marker.commit();
+}
+
+bool renameOver(const QString& from, const QString& to) {
+    // rename(2) replaces the target in one step, which QFile::rename does not.
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Moves the unpacked files over the database folder's, each in one step. Run again on what is
+// left, it completes the move. `replaced` is told each target as it is about to go, so that a
+// caller can keep the old file.
+bool moveIn(const QString& unpackedFolder, const QString& databaseFolder,
+            const std::function<bool(const QString&)>& replaced, QStringList* moved) {
+    const QDir source(unpackedFolder);
+    const QDir target(databaseFolder);
+    const QStringList incoming = source.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // A journal left beside the old database belongs to it and must never be played into the
+    // restored one. The old database was closed cleanly, so none is hot.
+    if (incoming.contains(TSession::DatabaseFileName)) {
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            QFile::remove(target.filePath(TSession::DatabaseFileName + QLatin1String(suffix)));
+        StepPoint::Reached();
+    }
+    for (const QString& name : incoming) {
+        const QString to = target.filePath(name);
+        const bool exists = QFileInfo::exists(to);
+        // The restored file is as private as the one it replaces; a new one is the owner's alone.
+        QFile::setPermissions(source.filePath(name),
+                              exists ? QFile::permissions(to) : QFile::ReadOwner | QFile::WriteOwner);
+        if (exists && replaced && !replaced(name))
+            return false;
+        if (!renameOver(source.filePath(name), to))
+            return false;
+        if (moved)
+            *moved << name;
+        StepPoint::Reached();
+    }
+    return true;
 }
 
 } // namespace
@@ -42,7 +93,11 @@ bool TDatabaseRestore::IsProgramDatabase(const QString& file) {
 }
 
 TDatabaseRestore::TResult TDatabaseRestore::Restore(const QString& archiveFile) {
-    QTemporaryDir unpacked(besideTemplate(m_databaseFolder, QStringLiteral("restore")));
+    const QString work = TStartupRecovery::MakeWorkFolder(m_databaseFolder);
+    if (work.isEmpty())
+        return TResult::ArchiveFailed;
+    const StagedFiles::LedgerScope ledger(TStartupRecovery::StagedFilesLedger(m_databaseFolder));
+    QTemporaryDir unpacked(QDir(work).filePath(QStringLiteral("restore-XXXXXX")));
     if (!unpacked.isValid())
         return TResult::ArchiveFailed;
     m_archive.RestoreMode = rmAll;
@@ -50,51 +105,61 @@ TDatabaseRestore::TResult TDatabaseRestore::Restore(const QString& archiveFile) 
         return TResult::ArchiveFailed;
     if (!IsProgramDatabase(unpacked.filePath(TSession::DatabaseFileName)))
         return TResult::NotADatabase;
-    return swapIn(unpacked.path()) ? TResult::Restored : TResult::SwapFailed;
+    StepPoint::Reached();
+    return swapIn(work, unpacked.path()) ? TResult::Restored : TResult::SwapFailed;
 }
 
-bool TDatabaseRestore::swapIn(const QString& unpackedFolder) {
-    QTemporaryDir aside(besideTemplate(m_databaseFolder, QStringLiteral("replaced")));
-    if (!aside.isValid())
-        return false;
+bool TDatabaseRestore::swapIn(const QString& workFolder, const QString& unpackedFolder) {
     const QDir source(unpackedFolder);
     const QDir target(m_databaseFolder);
-
-    // The old files to move aside: those the archive replaces, and the journal files of the
-    // database, which belong to the old database and must not be played into the restored one.
-    QStringList incoming = source.entryList(QDir::Files | QDir::Hidden);
-    QStringList outgoing;
-    for (const QString& name : incoming) {
-        if (target.exists(name))
-            outgoing << name;
+    // A name the database folder holds as anything but a file cannot be replaced in one step.
+    for (const QString& name : source.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QFileInfo old(target.filePath(name));
+        if (old.exists() && (!old.isFile() || old.isSymLink()))
+            return false;
     }
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        const QString sidecar = TSession::DatabaseFileName + QLatin1String(suffix);
-        if (target.exists(sidecar) && !outgoing.contains(sidecar))
-            outgoing << sidecar;
-    }
-
-    QStringList movedAside;
-    QStringList movedIn;
-    const auto undo = [&] {
-        for (const QString& name : movedIn)
-            QFile::remove(target.filePath(name));
-        for (const QString& name : movedAside)
-            QFile::rename(QDir(aside.path()).filePath(name), target.filePath(name));
+    // The old files stay reachable under a second name until every new one is in place.
+    QTemporaryDir aside(QDir(workFolder).filePath(QStringLiteral("replaced-XXXXXX")));
+    if (!aside.isValid())
+        return false;
+    const auto keepOld = [&](const QString& name) {
+        return ::link(QFile::encodeName(target.filePath(name)).constData(),
+                      QFile::encodeName(QDir(aside.path()).filePath(name)).constData()) == 0;
     };
-    for (const QString& name : outgoing) {
-        if (!QFile::rename(target.filePath(name), QDir(aside.path()).filePath(name))) {
-            undo();
-            return false;
+
+    // From here on the restore is decided: a kill leaves its completion to the next start.
+    if (!writeMarker(workFolder, QFileInfo(unpackedFolder).fileName()))
+        return false;
+    StepPoint::Reached();
+    QStringList moved;
+    if (!moveIn(unpackedFolder, m_databaseFolder, keepOld, &moved)) {
+        for (const QString& name : std::as_const(moved)) {
+            const QString old = QDir(aside.path()).filePath(name);
+            if (QFileInfo::exists(old))
+                renameOver(old, target.filePath(name));
+            else
+                QFile::remove(target.filePath(name));
         }
-        movedAside << name;
+        QFile::remove(markerFile(workFolder));
+        return false;
     }
-    for (const QString& name : incoming) {
-        if (!QFile::rename(source.filePath(name), target.filePath(name))) {
-            undo();
-            return false;
-        }
-        movedIn << name;
-    }
+    QFile::remove(markerFile(workFolder));
+    StepPoint::Reached();
     return true;
+}
+
+void TDatabaseRestore::Finish(const QString& databaseFolder) {
+    const QString work = TStartupRecovery::WorkFolder(databaseFolder);
+    QFile marker(markerFile(work));
+    if (!marker.open(QIODevice::ReadOnly))
+        return;
+    const QString unpackedName = QString::fromUtf8(marker.readAll());
+    marker.close();
+    static const QRegularExpression staging(QStringLiteral("^restore-[A-Za-z0-9]{6}$"));
+    const QString unpacked = QDir(work).filePath(unpackedName);
+    const bool usable = staging.match(unpackedName).hasMatch() && QFileInfo(unpacked).isDir() &&
+                        !QFileInfo(unpacked).isSymLink();
+    // A move that fails now is tried again at the next start.
+    if (!usable || moveIn(unpacked, databaseFolder, {}, nullptr))
+        marker.remove();
 }

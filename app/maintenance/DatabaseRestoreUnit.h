@@ -5,11 +5,16 @@
 
 class TQVBackupFile;
 
-// Restores an archive over a database folder without ever leaving it half-written. The archive
-// is unpacked into a temporary folder beside the database folder; the database found there
-// must pass SQLite's integrity check and hold the program's tables; only then do the unpacked
-// files take the places of the old ones, which stay aside until every file is in place and
-// come back when any move fails. Files of the folder that the archive does not hold are kept.
+// Restores an archive over a database folder so that, at every instant, the folder holds the
+// old files or the new ones, or a state the next start completes (Finish).
+//
+// The archive is unpacked into a folder of the program's work folder, inside the database
+// folder; the database found there must pass SQLite's integrity check and hold the program's
+// tables. Only then is the restore decided: a marker naming the unpacked folder is written, and
+// each unpacked file is renamed over its old one in one step, with the mode of the file it
+// replaces (owner-only where it is new). A process killed after the marker leaves the rest to
+// Finish; a move that fails in this run brings the old files back. Files of the folder that the
+// archive does not hold are kept.
 //
 // The database must be closed (every connection to the file) before Restore.
 class TDatabaseRestore {
@@ -27,12 +32,15 @@ public:
     // the database folder unchanged.
     TResult Restore(const QString& archiveFile);
 
+    // At start, before the database opens: completes a restore that was decided but not done.
+    static void Finish(const QString& databaseFolder);
+
     // True when the file is a sound database holding the program's tables.
     static bool IsProgramDatabase(const QString& file);
     static const QStringList& ProgramTables();
 
 private:
-    bool swapIn(const QString& unpackedFolder);
+    bool swapIn(const QString& workFolder, const QString& unpackedFolder);
 
     TQVBackupFile& m_archive;
     QString m_databaseFolder;

@@ -108,9 +108,16 @@ Result Install(const QString& folder, bool force, const QString& alias)
         return {false, QStringLiteral("不能写入数据库文件: %1").arg(QDir::toNativeSeparators(target))};
     temp.setAutoRemove(false);
 
-    // Attachments and student photographs live in DataFile beside the database folder.
+    // Attachments and student photographs live in DataFile beside the database folder. Both
+    // folders are the owner's alone: the database holds the users' passwords, DataFile the
+    // students' photographs and documents.
     QDir parent(QFileInfo(QDir(folder).absolutePath()).absolutePath());
     parent.mkpath(QStringLiteral("DataFile"));
+    constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    for (const QString& made : {folder, parent.filePath(QStringLiteral("DataFile"))}) {
+        if (!QFile::setPermissions(made, ownerOnly))
+            return {false, QStringLiteral("不能设置文件夹权限: %1").arg(QDir::toNativeSeparators(made))};
+    }
 
     if (!alias.isEmpty() && !TSession::registerAlias(alias, folder))
         return {false, QStringLiteral("不能登记数据库别名: %1").arg(TSession::aliasFile())};

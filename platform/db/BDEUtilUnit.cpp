@@ -298,6 +298,8 @@ void TBDEUtil::Finish() {
     // fresh file; reading the original has already rolled back any that was hot.
     for (const char* suffix : {"-journal", "-wal", "-shm"})
         QFile::remove(m_original + QLatin1String(suffix));
+    // The repaired file is as private as the one it replaces: it holds the users' passwords.
+    QFile::setPermissions(m_fresh, QFile::permissions(m_original));
     std::error_code error;
     std::filesystem::rename(std::filesystem::path(m_fresh.toStdU16String()),
                             std::filesystem::path(m_original.toStdU16String()), error);

@@ -36,7 +36,35 @@ EDBEngineError openError(const QString& text)
     return EDBEngineError(text, {e});
 }
 
+int& unavailableHolds()
+{
+    static int holds = 0;
+    return holds;
+}
+
+void refuseWhileUnavailable()
+{
+    if (TDatabase::isUnavailable())
+        throw openError(QStringLiteral("数据库正在备份或恢复，请在操作完成后再试"));
+}
+
 } // namespace
+
+TDatabase::TUnavailable::TUnavailable()
+{
+    TDatabase::closeAll();
+    ++unavailableHolds();
+}
+
+TDatabase::TUnavailable::~TUnavailable()
+{
+    --unavailableHolds();
+}
+
+bool TDatabase::isUnavailable()
+{
+    return unavailableHolds() > 0;
+}
 
 TDatabase::TDatabase(QString name, QString folder) : m_name(std::move(name)), m_folder(std::move(folder)) {}
 
@@ -49,6 +77,7 @@ TDatabase& TDatabase::open(const QString& databaseName, const QString& alias)
 {
     if (TDatabase* db = find(databaseName))
         return *db;
+    refuseWhileUnavailable();
     const QString folder = TSession::aliasPath(alias);
     if (folder.isEmpty())
         throw openError(QStringLiteral("Alias not found: ") + alias);
@@ -63,8 +92,10 @@ TDatabase& TDatabase::byName(const QString& databaseName)
 {
     if (TDatabase* db = find(databaseName)) {
         // Closed on purpose (a restore swaps the file): opened again on next use.
-        if (!QSqlDatabase::contains(db->m_name))
+        if (!QSqlDatabase::contains(db->m_name)) {
+            refuseWhileUnavailable();
             db->openConnection();
+        }
         return *db;
     }
     if (databaseName == TSession::MainDatabaseName)

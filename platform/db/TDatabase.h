@@ -29,6 +29,18 @@ public:
     // Closes every connection (datasets first).
     static void closeAll();
 
+    // While one lives, the database files are being archived or replaced: every connection is
+    // closed and nothing opens one, whatever timer, posted event or window asks; open() and
+    // byName() throw EDBEngineError with a message the user can read.
+    class TUnavailable {
+    public:
+        TUnavailable();
+        ~TUnavailable();
+        TUnavailable(const TUnavailable&) = delete;
+        TUnavailable& operator=(const TUnavailable&) = delete;
+    };
+    static bool isUnavailable();
+
     const QString& name() const { return m_name; }
     const QString& folder() const { return m_folder; }
     QString filePath() const;

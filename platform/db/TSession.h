@@ -9,8 +9,7 @@ namespace TSession {
 
 inline const QString MainAlias = QStringLiteral("QVStudentsLink");
 inline const QString MainDatabaseName = QStringLiteral("REVOdoridovEdazEzuz");
-// The SQLite file inside a database folder. Its name must not end in ".DB": the start-up
-// clean-up deletes such files in the folder above the database folder.
+// The SQLite file inside a database folder.
 inline const QString DatabaseFileName = QStringLiteral("qvstudents.sqlite");
 
 QString aliasFile();

@@ -7,6 +7,7 @@
 #include "framework/QVGlobal.h"
 #include "framework/SelectReportFormUnit.h"
 #include "platform/db/DbErrors.h"
+#include "platform/db/TSession.h"
 #include "tests/framework/WhenModal.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
@@ -357,8 +358,9 @@ private Q_SLOTS:
         QCOMPARE(form->ToolButton3->toolTip(), QString("数据备份"));
     }
 
-    // The school row titles the window even when a department comes first in the table; stray
-    // table files go from the data folder, never from the database folder.
+    // The school row titles the window even when a department comes first in the table. The
+    // start leaves every file it did not make where it is: the folder above the database folder
+    // may be the user's home.
     void startsInItsFolders() {
         m_db->exec("DELETE FROM SYS_COMPANY_TABLE");
         m_db->exec("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME) VALUES "
@@ -370,17 +372,30 @@ private Q_SLOTS:
                 touch(dir.filePath(name));
         QSettings(QSettings::IniFormat, QSettings::UserScope, "QVSOFTWARE", "QVSOFTWARE")
             .setValue("QVStudentsColor", "255");
+        // What a repair killed before its end left beside the database.
+        touch(database.filePath(TSession::DatabaseFileName + ".rebuild"));
+        touch(database.filePath(TSession::DatabaseFileName + ".rebuild-journal"));
+        // An installation made before its folders were the owner's alone.
+        const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        for (const QString& folder : {database.path(), data.filePath("DataFile"), data.path()})
+            QVERIFY(QFile::setPermissions(folder, open));
 
         TMainForm form;
         QCOMPARE(form.windowTitle(), "第一中学" + QVProductTitle::ProductTitle);
         QCOMPARE(GCompanyName, QString("第一中学"));
         QCOMPARE(GDataBasePath, database.absolutePath());
         QCOMPARE(GDataPath, data.absolutePath());
-        QCOMPARE(data.entryList({"*.DB", "*.mb", "*.txt"}, QDir::Files),
-                 QStringList({"keep.txt", "SYS_BACK_TABLE.DB"}));
-        QCOMPARE(database.entryList({"*.DB", "*.mb"}, QDir::Files),
-                 QStringList({"SYS_BACK_TABLE.DB", "X.DB", "Y.mb"}));
+        for (const QDir& dir : {data, database})
+            QCOMPARE(dir.entryList({"*.DB", "*.mb", "*.txt"}, QDir::Files),
+                     QStringList({"keep.txt", "SYS_BACK_TABLE.DB", "X.DB", "Y.mb"}));
         QCOMPARE(form.Panel1->palette().color(QPalette::Window), QColor(255, 0, 0));
+        QCOMPARE(database.entryList({"*.rebuild*"}, QDir::Files), QStringList());
+        // The database folder and DataFile become the owner's alone; the folder above is left.
+        const QFile::Permissions others = QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QCOMPARE(QFile::permissions(database.path()) & others, QFile::Permissions());
+        QCOMPARE(QFile::permissions(data.filePath("DataFile")) & others, QFile::Permissions());
+        QCOMPARE(QFile::permissions(data.path()) & others, others);
     }
 
     // The hidden appearance commands keep their choices for the next start.

@@ -71,9 +71,6 @@ private Q_SLOTS:
     void fillComboFromField();
 
     void folderQueries();
-    void clearBackupFolder_data();
-    void clearBackupFolder();
-    void clearBackupFolderLeavesOtherFolders();
     void copyFolder();
     void copyFolderRefuses();
 
@@ -447,62 +444,6 @@ void TestQVFun::folderQueries() {
     QCOMPARE(QDir(GetAliasPath(TSession::MainAlias)).canonicalPath(),
              QDir(m_db->databaseFolder()).canonicalPath());
     QCOMPARE(GetAliasPath(QStringLiteral("NoSuchAlias")), QString());
-}
-
-void TestQVFun::clearBackupFolder_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("kept");
-    QTest::newRow("table") << "STUDENTS.DB" << false;
-    QTest::newRow("table, lower case") << "students.db" << false;
-    QTest::newRow("table, mixed case") << "Students.Db" << false;
-    QTest::newRow("memo") << "STUDENTS.MB" << false;
-    QTest::newRow("memo, lower case") << "students.mb" << false;
-    QTest::newRow("backup table") << "SYS_BACK_TABLE.DB" << true;
-    QTest::newRow("backup table, lower case") << "sys_back_table.db" << true;
-    QTest::newRow("backup table, mixed case") << "Sys_Back_Table.Db" << true;
-    QTest::newRow("backup memo") << "SYS_BACK_TABLE.MB" << false;
-    QTest::newRow("primary index") << "STUDENTS.PX" << true;
-    QTest::newRow("secondary index") << "STUDENTS.XG0" << true;
-    QTest::newRow("extension inside the name") << "STUDENTS.DB.BAK" << true;
-    QTest::newRow("no extension") << "DB" << true;
-    QTest::newRow("sqlite file") << TSession::DatabaseFileName << true;
-    QTest::newRow("chinese name") << "学生.DB" << false;
-}
-
-void TestQVFun::clearBackupFolder() {
-    QFETCH(QString, name);
-    QFETCH(bool, kept);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(name);
-    writeFile(path, "table");
-    ClearBackupFolder(dir.path());
-    QCOMPARE(QFileInfo::exists(path), kept);
-}
-
-void TestQVFun::clearBackupFolderLeavesOtherFolders() {
-    QTemporaryDir dir;
-    // Sub-folders and their files are not the folder's own files.
-    writeFile(dir.filePath(QStringLiteral("db/STUDENTS.DB")), "table");
-    QDir(dir.path()).mkdir(QStringLiteral("FOLDER.DB"));
-    ClearBackupFolder(dir.path());
-    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("db/STUDENTS.DB"))));
-    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("FOLDER.DB"))).isDir());
-
-    // The database folder itself is never cleared.
-    writeFile(dir.filePath(QStringLiteral("db/") + TSession::DatabaseFileName), "sqlite");
-    ClearBackupFolder(dir.filePath(QStringLiteral("db")));
-    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("db/STUDENTS.DB"))));
-
-    // An empty name is not the working folder.
-    writeFile(dir.filePath(QStringLiteral("WORK.DB")), "table");
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    ClearBackupFolder(QString());
-    ClearBackupFolder(QStringLiteral("  "));
-    QDir::setCurrent(previous);
-    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("WORK.DB"))));
-
-    ClearBackupFolder(dir.filePath(QStringLiteral("missing")));
 }
 
 void TestQVFun::copyFolder() {

@@ -1,5 +1,6 @@
 #include "app/maintenance/BackupCommandsUnit.h"
 #include "app/maintenance/DeleteFormUnit.h"
+#include "app/maintenance/StartupRecoveryUnit.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/QVMainUnit.h"
 #include "app/forms/QVProductTitle.h"
@@ -28,6 +29,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -55,9 +59,18 @@ QString restoreQuestion(const QString& file) {
            file + QStringLiteral("\" 恢复数据库 ?");
 }
 
-// The helper folders a restore makes beside the database folder.
+// The helper folders and files a restore makes: none beside the database folder, and none
+// left in the program's work folder once it is done.
 QStringList leftovers(const QString& dataFolder) {
-    return QDir(dataFolder).entryList({QStringLiteral(".qv*")}, QDir::AllEntries | QDir::Hidden);
+    const QStringList work = QDir(TStartupRecovery::WorkFolder(dataFolder + QStringLiteral("/db")))
+                                 .entryList({QStringLiteral("restore*"), QStringLiteral("replaced-*")},
+                                            QDir::AllEntries | QDir::Hidden);
+    return QDir(dataFolder).entryList({QStringLiteral(".qv*")}, QDir::AllEntries | QDir::Hidden) + work;
+}
+
+int fileMode(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
 }
 
 // An archive of the files in a folder, written by the program's archive component.
@@ -351,6 +364,92 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(EDBEngineError, c.BackupDatabase());
         QVERIFY(!c.QVThread->Active);
         QCOMPARE(QDir(backups()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void restoreKeepsTheFileModes_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("owner only") << 0600;
+        QTest::newRow("the group reads too") << 0640;
+    }
+
+    // The restored database keeps the mode of the one it replaces (it holds the passwords); a
+    // file the archive brings that the folder did not have is the owner's alone.
+    void restoreKeepsTheFileModes() {
+        QFETCH(int, mode);
+        const mode_t mask = umask(022);
+        const QString report = m_db->databaseFolder() + "/report.rpt";
+        QFile reportFile(report);
+        QVERIFY(reportFile.open(QIODevice::WriteOnly));
+        reportFile.close();
+        TBackupCommands c([this] { return m_childOpen; });
+        m_messages->answer({true, false});
+        QVERIFY(c.BackupDatabase());
+        QVERIFY(QFile::remove(report));
+        TDatabase::closeAll();
+        QCOMPARE(::chmod(QFile::encodeName(databaseFile()).constData(), mode_t(mode)), 0);
+
+        m_messages->answer({true});
+        ChooseFileWhenAsked(archiveName(backups()));
+        const bool restored = c.RestoreDatabase();
+        umask(mask);
+        QVERIFY(restored);
+        QCOMPARE(fileMode(databaseFile()), mode);
+        QCOMPARE(fileMode(report), 0600);
+    }
+
+    void nothingOpensTheDatabaseMeanwhile_data() {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("backup") << false;
+        QTest::newRow("restore") << true;
+    }
+
+    // While the archive is written or read, the events that the progress lets through run; a
+    // timer among them that asks for the database is refused with a clear message, and the
+    // database stays closed until the command is done.
+    void nothingOpensTheDatabaseMeanwhile() {
+        QFETCH(bool, restore);
+        TBackupCommands c([this] { return m_childOpen; });
+        if (restore) {
+            m_messages->answer({true, false});
+            QVERIFY(c.BackupDatabase());
+            m_messages->clear();
+        }
+        bool archiving = false;
+        const auto pump = c.QVbackupFile.OnIdle;
+        c.QVbackupFile.OnIdle = [&] {
+            archiving = true;
+            pump();
+        };
+        int opened = 0;
+        QStringList refusals;
+        QTimer timer;
+        timer.setInterval(0);
+        connect(&timer, &QTimer::timeout, [&] {
+            if (!archiving)
+                return;
+            try {
+                TDatabase::byName(TSession::MainDatabaseName).exec("SELECT COUNT(*) FROM QV_STUDENTS_TABLE");
+                ++opened;
+            } catch (const EDBEngineError& error) {
+                refusals << error.message();
+            }
+        });
+        timer.start();
+        if (restore) {
+            m_messages->answer({true});
+            ChooseFileWhenAsked(archiveName(backups()));
+            QVERIFY(c.RestoreDatabase());
+        } else {
+            m_messages->answer({true, false});
+            QVERIFY(c.BackupDatabase());
+        }
+        timer.stop();
+        QVERIFY(archiving);
+        QCOMPARE(opened, 0);
+        QVERIFY(!refusals.isEmpty());
+        QCOMPARE(refusals.first(), QString("数据库正在备份或恢复，请在操作完成后再试"));
+        // Once the command is done, the database opens again.
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 1);
     }
 
     // The main menu reaches the commands by name; they ask the main window's manager whether a

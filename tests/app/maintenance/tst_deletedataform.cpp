@@ -1,8 +1,10 @@
 #include "app/maintenance/DeleteFormUnit.h"
+#include "app/maintenance/StartupRecoveryUnit.h"
 #include "app/forms/QVRadioGroup.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVThreadUnit.h"
 #include "platform/db/TDatabase.h"
+#include "tests/app/BackupFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 
@@ -40,21 +42,6 @@ const QStringList StudentTables{
 };
 const QStringList StaffTables{"QV_EMPLOYEE_TABLE", "QV_EMPLOYEE_MASTER_FILE_TABLE",
                               "QV_EMPLOYEE_MASTER_PICTURE_TABLE", "QV_EMPLOYEE_NOTE_TABLE"};
-// Attachment identifiers by table; the other tables get a row of their own.
-const QList<std::pair<QString, QString>> Attachments{
-    {"QV_STUDENTS_MASTER_FILE_TABLE", "Y1"},
-    {"QV_STUDENTS_MASTER_PICTURE_TABLE", "X1"},
-    {"QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE", "SA1"},
-    {"QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE", "SX1"},
-    {"QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE", "C2"},
-    {"QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE", "G2"},
-    {"QV_CLASS_MASTER_FILE_TABLE", "C1"},
-    {"QV_CLASS_MASTER_PICTURE_TABLE", "L1"},
-    {"QV_EMPLOYEE_MASTER_FILE_TABLE", "F1"},
-    {"QV_EMPLOYEE_MASTER_PICTURE_TABLE", "G1"},
-};
-const QStringList StudentFiles{"Y1", "X1", "SA1", "SX1", "C2", "G2", "C1", "L1"};
-const QStringList StaffFiles{"F1", "G1"};
 
 } // namespace
 
@@ -73,12 +60,15 @@ class TestDeleteDataForm : public QObject {
         return total;
     }
     QStringList existingFiles(const QStringList& ids) const {
-        QStringList found;
-        for (const QString& id : ids) {
-            if (QFileInfo::exists(attachment(id)))
-                found << id;
-        }
-        return found;
+        return ExistingFiles(m_db->dataFolder() + "/DataFile", ids);
+    }
+    // What a purge makes on its way: the folder the files wait in, the list of them.
+    QStringList leftovers() const {
+        const auto hidden = [](const QString& folder, const QString& pattern) {
+            return QDir(folder).entryList({pattern}, QDir::AllEntries | QDir::Hidden);
+        };
+        return hidden(m_db->dataFolder(), ".qv*") + hidden(m_db->dataFolder() + "/DataFile", ".qv*") +
+               hidden(TStartupRecovery::WorkFolder(m_db->databaseFolder()), "purge");
     }
     // Opens the window, chooses the item, presses "确定" and answers the question.
     void purge(int choice, bool yes = true) {
@@ -102,12 +92,11 @@ private Q_SLOTS:
         GUserId = "ADM";
         m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, BROWSE_RIGHT) "
                    "VALUES ('ADM', 3, 2, '是', '是')");
-        for (const auto& [table, id] : Attachments) {
-            const QString column = table.contains("PICTURE") ? "PICTURE_RECORD_ID" : "FILE_RECORD_ID";
-            m_db->exec("INSERT INTO " + table + " (" + column + ") VALUES ('" + id + "')");
-            QFile file(attachment(id));
+        for (const PurgedAttachment& a : PurgedAttachments) {
+            m_db->exec("INSERT INTO " + a.table + " (" + a.column + ") VALUES ('" + a.id + "')");
+            QFile file(attachment(a.id));
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(id.toUtf8());
+            file.write(a.id.toUtf8());
         }
         for (const QString& table : StudentTables + StaffTables) {
             if (m_db->count("SELECT COUNT(*) FROM " + table) == 0)
@@ -156,8 +145,7 @@ private Q_SLOTS:
         QCOMPARE(rows({"SYS_COMPANY_TABLE", "SYS_PROGRAM_TABLE", "SYS_RIGHT_TABLE"}), system);
         QCOMPARE(existingFiles(removedFiles), QStringList());
         QCOMPARE(existingFiles(keptFiles), keptFiles);
-        QCOMPARE(QDir(m_db->dataFolder()).entryList({".qv*"}, QDir::AllEntries | QDir::Hidden),
-                 QStringList());
+        QCOMPARE(leftovers(), QStringList());
     }
 
     void failureDeletesNothing_data() {
@@ -184,8 +172,7 @@ private Q_SLOTS:
         QCOMPARE(m_messages->texts(), (QStringList{"删除全部学生资料 ?", "数据删除过程发生错误"}));
         QCOMPARE(rows(StudentTables + StaffTables), before);
         QCOMPARE(existingFiles(StudentFiles + StaffFiles), StudentFiles + StaffFiles);
-        QCOMPARE(QDir(m_db->dataFolder()).entryList({".qv*"}, QDir::AllEntries | QDir::Hidden),
-                 QStringList());
+        QCOMPARE(leftovers(), QStringList());
     }
 
     void refusals_data() {

@@ -10,12 +10,25 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // The installer as a person runs it: a folder in, a database and an alias out, and an
 // existing database never overwritten by accident.
 class TestQvInstall : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    const mode_t m_mask = [] {
+        const mode_t mask = umask(0);
+        umask(mask);
+        return mask;
+    }();
+
+    static int mode(const QString& path)
+    {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    }
 
     int run(const QStringList& args, QString* output = nullptr)
     {
@@ -55,6 +68,12 @@ private Q_SLOTS:
         const QString file = TSession::databaseFile(folder);
         QVERIFY(QFileInfo(file).isFile());
         QVERIFY(QFileInfo(m_dir.filePath("school/DataFile")).isDir());
+        // The database (passwords) and DataFile (photographs, documents) are the owner's alone;
+        // the folder above them is the user's and keeps its mode.
+        for (const char* made : {"school/db", "school/DataFile"})
+            QCOMPARE(mode(m_dir.filePath(made)), 0700);
+        QCOMPARE(mode(file), 0600);
+        QCOMPARE(mode(m_dir.filePath("school")), 0777 & ~m_mask);
         const QStringList names = tables(file);
         for (const char* t : {"SYS_USER_TABLE", "SYS_RIGHT_TABLE", "SYS_COMPOSE_TABLE", "SYS_PROGRAM_TABLE", "SYS_ID_TABLE",
                               "SYS_COMPANY_TABLE", "SYS_STUDENTS_DBGRID_TABLE", "SYS_PRINT_NAME_TABLE", "SYS_BACK_TABLE",

@@ -4,9 +4,12 @@
 #include "tests/app/BackupFixture.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QTest>
+
+#include <sys/stat.h>
 
 // The table utility on a database file damaged on purpose: garbage written over one b-tree page
 // of one table.
@@ -89,6 +92,22 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_EMPLOYEE_TABLE"), 0);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_ROWS"), 3000);
         QCOMPARE(m_db->value("PRAGMA integrity_check").toString(), QString("ok"));
+    }
+
+    // The rebuilt file holds the users' passwords as the original did: it keeps its mode.
+    void rebuiltFileKeepsTheMode() {
+        TDatabase::closeAll();
+        const mode_t mask = umask(022);
+        QVERIFY(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner));
+        {
+            TBDEUtil util(m_file);
+            rebuildAll(util);
+            util.Finish();
+        }
+        umask(mask);
+        QCOMPARE(QFile::permissions(m_file) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup),
+                 QFile::Permissions());
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_ROWS"), 3000);
     }
 
     // Until Finish the original is untouched, and a utility that goes away unfinished leaves

@@ -22,6 +22,24 @@ private Q_SLOTS:
         QCOMPARE(db.value("PRAGMA journal_mode").toString(), QString("delete"));
     }
 
+    // While a backup or restore holds the database unavailable, the open connection is closed
+    // and no caller opens it again; afterwards it opens as before.
+    void unavailableDatabaseRefusesToOpen()
+    {
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        TDatabase::byName(TSession::MainDatabaseName);
+        {
+            const TDatabase::TUnavailable unavailable;
+            QVERIFY(!TDatabase::find(TSession::MainDatabaseName));
+            QVERIFY_THROWS_EXCEPTION(EDBEngineError, TDatabase::byName(TSession::MainDatabaseName));
+            QVERIFY_THROWS_EXCEPTION(EDBEngineError,
+                                     TDatabase::open(TSession::MainDatabaseName, TSession::MainAlias));
+            QVERIFY(!TDatabase::find(TSession::MainDatabaseName));
+        }
+        QCOMPARE(db.count("SELECT COUNT(*) FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = 'G001'"), 1);
+    }
+
     void missingAliasOrFileIsAnOpenError()
     {
         TestDatabase db;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TDatabase;
+
+// The two purges of the data-purge window: all student data or all staff data, their
+// attachment files included.
+//
+// The rows go in one transaction; the files go only once it has committed. Before the commit
+// the files are moved into a folder of their own inside DataFile (proving that each can go),
+// after a list naming that folder and the files has been written to the program's work folder.
+// A purge that fails brings the files back; a process killed anywhere leaves the list, from
+// which the next start (Finish) puts back the files whose rows are still there (the purge did
+// not commit) and removes the others.
+class TDataPurge {
+public:
+    enum class TKind { Students, Staff };
+
+    // Purges the main database and its attachment folder. Throws when a query or a statement
+    // fails, with every row and file as it was.
+    static void Run(TKind kind);
+
+    // At start: removes the files of an unfinished purge that no attachment row names any more.
+    static void Finish(TDatabase& db);
+};

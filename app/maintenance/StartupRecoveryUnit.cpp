@@ -1,0 +1,91 @@
+#include "app/maintenance/StartupRecoveryUnit.h"
+
+#include "app/backup/StagedFiles.h"
+#include "app/maintenance/DataPurgeUnit.h"
+#include "app/maintenance/DatabaseRestoreUnit.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const QString WorkFolderName = QStringLiteral(".qvwork");
+constexpr QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+bool isOwnFolder(const QString& path) {
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
+QString ledgerFile(const QString& databaseFolder) {
+    return QDir(TStartupRecovery::WorkFolder(databaseFolder)).filePath(QStringLiteral("staged"));
+}
+
+} // namespace
+
+QString TStartupRecovery::WorkFolder(const QString& databaseFolder) {
+    return QDir(databaseFolder).filePath(WorkFolderName);
+}
+
+QString TStartupRecovery::MakeWorkFolder(const QString& databaseFolder) {
+    const QString work = WorkFolder(databaseFolder);
+    if (!QFileInfo(work).isDir() && !QDir().mkdir(work))
+        return {};
+    if (!isOwnFolder(work))
+        return {};
+    QFile::setPermissions(work, OwnerOnly);
+    return work;
+}
+
+QString TStartupRecovery::StagedFilesLedger(const QString& databaseFolder) {
+    return MakeWorkFolder(databaseFolder).isEmpty() ? QString() : ledgerFile(databaseFolder);
+}
+
+QString TStartupRecovery::AttachmentFolder(const QString& databaseFolder) {
+    return QFileInfo(QDir::cleanPath(databaseFolder)).absolutePath() + QStringLiteral("/DataFile");
+}
+
+void TStartupRecovery::Run() {
+    const QString databaseFolder = QDir::cleanPath(TSession::aliasPath(TSession::MainAlias));
+    if (databaseFolder.isEmpty() || !QFileInfo(databaseFolder).isDir()) {
+        TDatabase::open(TSession::MainDatabaseName, TSession::MainAlias);
+        return;
+    }
+    const bool unfinishedWork = isOwnFolder(WorkFolder(databaseFolder));
+    // The files of the database are in place before the database is opened.
+    if (unfinishedWork)
+        TDatabaseRestore::Finish(databaseFolder);
+    TDatabase& db = TDatabase::open(TSession::MainDatabaseName, TSession::MainAlias);
+    if (unfinishedWork) {
+        TDataPurge::Finish(db);
+        sweep(databaseFolder);
+    }
+    // The repair's fresh file, which takes the database's place only when whole.
+    for (const char* suffix : {".rebuild", ".rebuild-journal"})
+        QFile::remove(TSession::databaseFile(databaseFolder) + QLatin1String(suffix));
+    secureFolders(databaseFolder);
+}
+
+void TStartupRecovery::sweep(const QString& databaseFolder) {
+    StagedFiles::SweepLedger(ledgerFile(databaseFolder));
+    // The folders a restore unpacks into and keeps the replaced files in.
+    static const QRegularExpression staging(QStringLiteral("^(restore|replaced)-[A-Za-z0-9]{6}$"));
+    const QDir work(WorkFolder(databaseFolder));
+    for (const QFileInfo& entry : work.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (!entry.isSymLink() && staging.match(entry.fileName()).hasMatch())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+    }
+}
+
+void TStartupRecovery::secureFolders(const QString& databaseFolder) {
+    // The database holds the users' passwords and DataFile the students' photographs and
+    // documents: no other local account reads them.
+    for (const QString& folder : {databaseFolder, AttachmentFolder(databaseFolder)}) {
+        if (isOwnFolder(folder))
+            QFile::setPermissions(folder, OwnerOnly);
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// What a backup, restore or purge that was killed leaves behind, finished or undone at the next
+// start, before any window reads the database:
+// - a restore whose files were being moved in is completed (its unpacked files are whole and
+//   checked by then);
+// - a purge's attachment files are removed where their rows are gone, and kept where the purge
+//   did not commit;
+// - the temporary files and folders such a run made are removed.
+// Only what the program can recognise as its own is touched: its work folder inside the database
+// folder, the temporary names its staging recorded, and the repair's fresh file. Nothing else
+// of the database folder, and nothing of the folder above it, which may be the user's home.
+//
+// Also makes the installation's folders the owner's alone.
+class TStartupRecovery {
+public:
+    // Runs the recovery for the program's database folder (the main alias) and leaves the main
+    // database open. Throws EDBEngineError when the database cannot be opened.
+    static void Run();
+
+    // The program's folder for unfinished work, inside the database folder. Backups do not take
+    // sub-folders, so nothing in it goes into an archive.
+    static QString WorkFolder(const QString& databaseFolder);
+    // The work folder, made when missing (owner-only); empty when it cannot be made.
+    static QString MakeWorkFolder(const QString& databaseFolder);
+    // The ledger in the work folder (made when missing) that records the archive's temporary
+    // files, so that the next start removes those a killed run leaves; empty when the work
+    // folder cannot be made.
+    static QString StagedFilesLedger(const QString& databaseFolder);
+    // The attachment folder of a database folder: DataFile in the folder above it.
+    static QString AttachmentFolder(const QString& databaseFolder);
+
+private:
+    static void sweep(const QString& databaseFolder);
+    static void secureFolders(const QString& databaseFolder);
+};

@@ -1,0 +1,50 @@
+// Runs one restore, purge or backup of the installation that QV_ALIAS_FILE names, with the
+// program's own code, so that a test can kill it at a chosen step (QV_KILL_AT_STEP) and then
+// check what the next start makes of it. The archive's blocks count as steps too.
+//
+//   kill_driver restore ARCHIVE
+//   kill_driver purge students|staff
+//   kill_driver backup DESTINATION
+#include "app/backup/QVbackupUnit.h"
+#include "app/backup/StagedFiles.h"
+#include "app/maintenance/DataPurgeUnit.h"
+#include "app/maintenance/DatabaseRestoreUnit.h"
+#include "app/maintenance/StartupRecoveryUnit.h"
+#include "app/maintenance/StepPoint.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.size() != 2)
+        return 2;
+    const QString databaseFolder = QDir::cleanPath(TSession::aliasPath(TSession::MainAlias));
+    TQVBackupFile archive;
+    archive.OnIdle = [] { StepPoint::Reached(); };
+    archive.OnMessage = [](TBackupMessageKind, const QString&) { return false; };
+    try {
+        if (args[0] == QLatin1String("restore")) {
+            const TDatabase::TUnavailable unavailable;
+            TDatabaseRestore restore(archive, databaseFolder);
+            return restore.Restore(args[1]) == TDatabaseRestore::TResult::Restored ? 0 : 1;
+        }
+        if (args[0] == QLatin1String("purge")) {
+            TDataPurge::Run(args[1] == QLatin1String("staff") ? TDataPurge::TKind::Staff
+                                                              : TDataPurge::TKind::Students);
+            return 0;
+        }
+        if (args[0] == QLatin1String("backup")) {
+            const TDatabase::TUnavailable unavailable;
+            const StagedFiles::LedgerScope ledger(TStartupRecovery::StagedFilesLedger(databaseFolder));
+            return archive.Backup(databaseFolder + QLatin1Char('/'), args[1], true) ? 0 : 1;
+        }
+    } catch (const std::exception&) {
+        return 1;
+    }
+    return 2;
+}

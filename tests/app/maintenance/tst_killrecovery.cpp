@@ -1,0 +1,221 @@
+#include "app/backup/QVbackupUnit.h"
+#include "app/maintenance/StartupRecoveryUnit.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
+#include "tests/app/BackupFixture.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+// Enough steps for any run of these small installations; more means a run that never ends.
+constexpr int MostSteps = 400;
+
+} // namespace
+
+// A restore, a purge and a backup are killed (SIGKILL) at each of their steps in a process of
+// their own; the next start must then find a database that opens and passes its integrity
+// check, every attachment row with its file, the old state or the new one, and none of the
+// run's temporary files.
+class TestKillRecovery : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    QByteArray m_saved;
+
+    QString databaseFile() const { return TSession::databaseFile(m_db->databaseFolder()); }
+
+    QString attachment(const QString& id) const { return m_db->dataFolder() + "/DataFile/" + id; }
+    QStringList existingFiles(const QStringList& ids) const {
+        return ExistingFiles(m_db->dataFolder() + "/DataFile", ids);
+    }
+    int attachmentRows(const QStringList& ids) const {
+        int total = 0;
+        for (const PurgedAttachment& a : PurgedAttachments) {
+            if (ids.contains(a.id))
+                total += m_db->count("SELECT COUNT(*) FROM " + a.table);
+        }
+        return total;
+    }
+
+    // A fresh installation with an attachment of every kind and a student's photograph.
+    void install() {
+        m_db.reset();
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+        for (const PurgedAttachment& a : PurgedAttachments)
+            m_db->exec("INSERT INTO " + a.table + " (" + a.column + ") VALUES ('" + a.id + "')");
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, STUDENTS_NAME) VALUES ('E1', '张三')");
+        writeAttachments();
+    }
+    void writeAttachments() {
+        for (const QString& id : StudentFiles + StaffFiles + QStringList{"E1"}) {
+            QFile file(attachment(id));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(id.toUtf8());
+        }
+    }
+
+    // Each run starts from the same installation: its database file as it was saved, and every
+    // attachment file.
+    void saveInstallation() {
+        TDatabase::closeAll();
+        QFile file(databaseFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        m_saved = file.readAll();
+    }
+    void resetInstallation() {
+        TDatabase::closeAll();
+        QFile file(databaseFile());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(m_saved), m_saved.size());
+        file.close();
+        writeAttachments();
+    }
+
+    // Runs the driver with the kill set at the step: true when it was killed there, false when
+    // it ran to its end (with success).
+    bool killedAt(const QStringList& args, int step) {
+        TDatabase::closeAll();
+        QProcess driver;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QV_KILL_AT_STEP", QString::number(step));
+        driver.setProcessEnvironment(env);
+        driver.start(QV_KILL_DRIVER, args);
+        if (!driver.waitForFinished(60000))
+            qFatal("the driver does not end");
+        if (driver.exitStatus() == QProcess::CrashExit)
+            return true;
+        if (driver.exitCode() != 0)
+            qFatal("the driver failed with %d at step %d", driver.exitCode(), step);
+        return false;
+    }
+
+    // The next start, and what it must find whatever the moment of the kill.
+    void startAgain() {
+        TDatabase::closeAll();
+        TStartupRecovery::Run();
+        QCOMPARE(m_db->value("PRAGMA integrity_check").toString(), QString("ok"));
+        for (const PurgedAttachment& a : PurgedAttachments) {
+            QSqlQuery rows = m_db->database().exec("SELECT " + a.column + " FROM " + a.table);
+            while (rows.next())
+                QVERIFY2(QFileInfo::exists(attachment(rows.value(0).toString())),
+                         qPrintable(a.table + " names a missing file " + rows.value(0).toString()));
+        }
+        const QDir database(m_db->databaseFolder());
+        QCOMPARE(database.entryList({".qv*.tmp", "*.rebuild*"}, QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(TStartupRecovery::WorkFolder(database.path()))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(QDir(m_db->dataFolder() + "/DataFile").entryList({".qv*"}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
+        QCOMPARE(QDir(m_db->dataFolder()).entryList({".qv*"}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
+    }
+
+private Q_SLOTS:
+    void cleanup() { m_db.reset(); }
+
+    // The archive holds a student the database no longer has, and a template file beside it.
+    void restoreSurvivesAKillAtEveryStep() {
+        install();
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, STUDENTS_NAME) VALUES ('E9', '李四')");
+        const QString report = m_db->databaseFolder() + "/report.rpt";
+        QFile reportFile(report);
+        QVERIFY(reportFile.open(QIODevice::WriteOnly));
+        reportFile.close();
+        TDatabase::closeAll();
+        const QString archive = m_db->root() + "/archive";
+        QVERIFY(TQVBackupFile().Backup(m_db->databaseFolder() + '/', archive, true));
+        QVERIFY(QFile::remove(report));
+        m_db->exec("DELETE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E9'");
+        saveInstallation();
+
+        int step = 1;
+        for (;; ++step) {
+            QVERIFY2(step < MostSteps, "the restore never ends");
+            resetInstallation();
+            QFile::remove(report);
+            const bool killed = killedAt({"restore", archive}, step);
+            startAgain();
+            if (QTest::currentTestFailed()) {
+                qWarning("after a kill at step %d", step);
+                return;
+            }
+            const bool restored =
+                m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E9'") == 1;
+            // The database and the files beside it come from one side, never from both.
+            QCOMPARE(QFileInfo::exists(report), restored);
+            if (!killed) {
+                QVERIFY(restored);
+                break;
+            }
+        }
+        // The unpacking, the decision and each file's move were all killed at least once.
+        QVERIFY(step > 5);
+    }
+
+    void purgeSurvivesAKillAtEveryStep_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("purgedFiles");
+        QTest::addColumn<QStringList>("keptFiles");
+        QTest::newRow("students") << "students" << StudentFiles << (StaffFiles + QStringList{"E1"});
+        QTest::newRow("staff") << "staff" << StaffFiles << (StudentFiles + QStringList{"E1"});
+    }
+
+    void purgeSurvivesAKillAtEveryStep() {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, purgedFiles);
+        QFETCH(QStringList, keptFiles);
+        install();
+        saveInstallation();
+        int step = 1;
+        for (;; ++step) {
+            QVERIFY2(step < MostSteps, "the purge never ends");
+            resetInstallation();
+            const int before = attachmentRows(purgedFiles);
+            const bool killed = killedAt({"purge", kind}, step);
+            startAgain();
+            if (QTest::currentTestFailed()) {
+                qWarning("after a kill at step %d", step);
+                return;
+            }
+            const int after = attachmentRows(purgedFiles);
+            QVERIFY2(after == before || after == 0,
+                     qPrintable(QString("step %1: %2 rows").arg(step).arg(after)));
+            QCOMPARE(existingFiles(purgedFiles), after == 0 ? QStringList() : purgedFiles);
+            QCOMPARE(existingFiles(keptFiles), keptFiles);
+            if (!killed) {
+                QCOMPARE(after, 0);
+                break;
+            }
+        }
+        QVERIFY(step > 5);
+    }
+
+    // The archive's temporary file goes at the next start; a file of the same look that the
+    // program did not make, and the other files of the folder, stay.
+    void killedBackupLeavesNothingBehind() {
+        install();
+        const QString backups = m_db->root() + "/backups";
+        QVERIFY(QDir().mkpath(backups));
+        for (const char* name : {".qv0000beef.tmp", "X.DB"}) {
+            QFile file(backups + '/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(killedAt({"backup", backups + "/archive"}, 1));
+        QCOMPARE(QDir(backups).entryList({".qv*.tmp"}, QDir::Files | QDir::Hidden).size(), 2);
+        startAgain();
+        QCOMPARE(QDir(backups).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{".qv0000beef.tmp", "X.DB"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKillRecovery)
+#include "tst_killrecovery.moc"
