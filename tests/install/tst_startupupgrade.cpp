@@ -1,0 +1,109 @@
+#include "app/MainFormUnit.h"
+#include "app/QVStartup.h"
+#include "app/QVWindowRegistry.h"
+#include "framework/QVGlobal.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
+#include "tests/framework/WhenModal.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/SchemaFixture.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+// The program's start-up meets a database of an older version: with this executable's step 2
+// compiled in, the golden database of version 1 is upgraded before any window opens, or the
+// start-up ends with the reason when it cannot be.
+class TestStartupUpgrade : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_settings;
+    TStartupOptions m_options;
+
+    // The fixture's installation replaced by the golden database of version 1.
+    static void makeVersionOne(const TestDatabase& db)
+    {
+        TDatabase::closeAll();
+        QCOMPARE(SchemaFixture::LoadVersionOne(db.databaseFolder()), QString());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path()); }
+
+    void init()
+    {
+        m_options.SplashMilliseconds = 0;
+        m_options.ApplicationTitle = QUuid::createUuid().toString();
+        GFirstRun = false;
+        GDataBaseMissing = false;
+        QVWindowRegistry::Clear();
+    }
+
+    void olderDatabaseIsUpgradedBeforeTheLogon()
+    {
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        QCOMPARE(db.count("PRAGMA user_version"), 2);
+        makeVersionOne(db);
+        MessageRecorder messages;
+        QString dialog;
+        int probesAtLogon = -1;
+        WhenModal<QDialog>([&](QDialog* window) {
+            dialog = window->objectName();
+            probesAtLogon = db.count("SELECT COUNT(*) FROM QV_TEST_PROBE");
+            window->reject();
+        });
+        QVERIFY(!RunStartup(m_options));
+        QCOMPARE(dialog, QString("LogonForm"));
+        QCOMPARE(probesAtLogon, 1);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(db.count("PRAGMA user_version"), 2);
+        QCOMPARE(db.value("SELECT USE_NAME FROM SYS_USER_TABLE WHERE USE_ID = 'A01'").toString(), QString("王老师"));
+        const QStringList beside = SchemaFixture::Entries(db.dataFolder());
+        QCOMPARE(beside.filter(QRegularExpression("^db-升级前备份-版本1-\\d{8}-\\d{6}$")).size(), 1);
+    }
+
+    void failedOrRefusedUpgradeEndsTheStartup_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("step fails") << "INSERT INTO SYS_BACK_TABLE (BACK_FILE) VALUES ('升级失败')"
+                                    << "数据库升级失败：第 2 步 0002-test-probe.sql 出错：UNIQUE constraint failed";
+        QTest::newRow("newer database") << "PRAGMA user_version = 3"
+                                        << "数据库由较新版本的程序建立或升级（数据库版本 3，本程序只认识到版本 2）";
+    }
+
+    // The reason in the program's error box, no window after it, the database as it was.
+    void failedOrRefusedUpgradeEndsTheStartup()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, message);
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        makeVersionOne(db);
+        QCOMPARE(SchemaFixture::Exec(db.databaseFolder(), {statement}), QString());
+        const QString file = TSession::databaseFile(db.databaseFolder());
+        const QByteArray before = SchemaFixture::FileBytes(file);
+        MessageRecorder messages;
+        QString dialog;
+        WhenModal<QDialog>([&dialog](QDialog* window) { dialog = window->objectName(); });
+
+        QVERIFY(!RunStartup(m_options));
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.messages().first().caption, QString("错误信息"));
+        QVERIFY2(messages.last().startsWith(message), qPrintable(messages.last()));
+        QVERIFY2(messages.last().contains("数据库没有改动"), qPrintable(messages.last()));
+        QVERIFY(dialog.isEmpty());
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY2(!qobject_cast<TMainForm*>(window), "no main window");
+        QCOMPARE(SchemaFixture::FileBytes(file), before);
+    }
+};
+
+QTEST_MAIN(TestStartupUpgrade)
+#include "tst_startupupgrade.moc"
