@@ -1,6 +1,7 @@
 #include "app/DatabaseRestoreUnit.h"
 
 #include "app/backup/QVbackupUnit.h"
+#include "install/TSchemaUpgrade.h"
 #include "platform/db/TSession.h"
 
 #include <QDir>
@@ -63,7 +64,12 @@ bool TDatabaseRestore::IsProgramDatabase(const QString& file) {
                 while (names.next())
                     tables.insert(names.value(0).toString().toUpper());
             }
-            sound = findings == QStringList{QStringLiteral("ok")};
+            // A database a newer program upgraded would be refused at the next start, with the
+            // data it replaced gone; an older one is upgraded then.
+            QSqlQuery version(db);
+            const bool known = version.exec(QStringLiteral("PRAGMA user_version")) && version.next() &&
+                               version.value(0).toInt() <= TSchemaUpgrade().CurrentVersion();
+            sound = known && findings == QStringList{QStringLiteral("ok")};
             for (const QString& table : ProgramTables())
                 sound = sound && tables.contains(table);
             db.close();

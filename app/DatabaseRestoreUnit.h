@@ -27,7 +27,8 @@ public:
     // the database folder unchanged.
     TResult Restore(const QString& archiveFile);
 
-    // True when the file is a sound database holding the program's tables.
+    // True when the file is a sound database holding the program's tables, of a schema version
+    // this program knows.
     static bool IsProgramDatabase(const QString& file);
     static const QStringList& ProgramTables();
 

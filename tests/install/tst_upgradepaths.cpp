@@ -1,6 +1,9 @@
+#include "app/DatabaseRestoreUnit.h"
 #include "app/MainFormUnit.h"
 #include "app/QVStartup.h"
 #include "app/QVWindowRegistry.h"
+#include "app/backup/QVbackupUnit.h"
+#include "apps/qvinstall/QVInstaller.h"
 #include "framework/QVGlobal.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
@@ -10,16 +13,18 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
-// The program's start-up meets a database of an older version: with this executable's step 2
-// compiled in, the golden database of version 1 is upgraded before any window opens, or the
-// start-up ends with the reason when it cannot be.
-class TestStartupUpgrade : public QObject {
+// The ways a database of an older version meets the program: with this executable's step 2
+// compiled in, the golden database of version 1 is upgraded by the start-up before any window
+// opens (also after a restore), or the start-up ends with the reason when it cannot be; and
+// qvinstall --ensure upgrades the registered database.
+class TestUpgradePaths : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_settings;
@@ -44,12 +49,10 @@ private Q_SLOTS:
         QVWindowRegistry::Clear();
     }
 
-    void olderDatabaseIsUpgradedBeforeTheLogon()
+    // The program starts on a database of version 1 and its logon is cancelled: the database
+    // holds version 2 by the time the logon shows, the school's rows kept, the copy beside it.
+    void startsUpgraded(const TestDatabase& db)
     {
-        TestDatabase db;
-        QVERIFY2(db.isValid(), qPrintable(db.error()));
-        QCOMPARE(db.count("PRAGMA user_version"), 2);
-        makeVersionOne(db);
         MessageRecorder messages;
         QString dialog;
         int probesAtLogon = -1;
@@ -66,6 +69,49 @@ private Q_SLOTS:
         QCOMPARE(db.value("SELECT USE_NAME FROM SYS_USER_TABLE WHERE USE_ID = 'A01'").toString(), QString("王老师"));
         const QStringList beside = SchemaFixture::Entries(db.dataFolder());
         QCOMPARE(beside.filter(QRegularExpression("^db-升级前备份-版本1-\\d{8}-\\d{6}$")).size(), 1);
+    }
+
+    void olderDatabaseIsUpgradedBeforeTheLogon()
+    {
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        QCOMPARE(db.count("PRAGMA user_version"), 2);
+        makeVersionOne(db);
+        startsUpgraded(db);
+    }
+
+    // A backup made by version 1, restored over a database of version 2: the restore takes it
+    // as it is, and the next start upgrades it.
+    void restoredOlderBackupIsUpgradedAtTheNextStart()
+    {
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        QTemporaryDir work;
+        const QString older = work.filePath("data/db");
+        QCOMPARE(SchemaFixture::LoadVersionOne(older), QString());
+        const QString archive = work.filePath("backup");
+        TQVBackupFile writer;
+        QVERIFY(writer.Backup(older + '/', archive, true));
+        TDatabase::closeAll();
+        TQVBackupFile reader;
+        QCOMPARE(TDatabaseRestore(reader, db.databaseFolder()).Restore(archive), TDatabaseRestore::TResult::Restored);
+        QCOMPARE(db.count("PRAGMA user_version"), 0);
+        TDatabase::closeAll();
+        startsUpgraded(db);
+    }
+
+    void ensureUpgradesTheRegisteredDatabase()
+    {
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        makeVersionOne(db);
+        QTemporaryDir work;
+        const QVInstaller::Result result = QVInstaller::Ensure(work.filePath("elsewhere/db"), TSession::MainAlias);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY2(result.message.contains("数据库已从版本 1 升级到版本 2"), qPrintable(result.message));
+        QVERIFY(!QFileInfo::exists(work.filePath("elsewhere")));
+        QCOMPARE(db.count("PRAGMA user_version"), 2);
+        QCOMPARE(db.count("SELECT COUNT(*) FROM QV_TEST_PROBE"), 1);
     }
 
     void failedOrRefusedUpgradeEndsTheStartup_data()
@@ -105,5 +151,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStartupUpgrade)
-#include "tst_startupupgrade.moc"
+QTEST_MAIN(TestUpgradePaths)
+#include "tst_upgradepaths.moc"
