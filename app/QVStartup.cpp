@@ -30,7 +30,8 @@ std::unique_ptr<TMainForm> RunStartup(const TStartupOptions& options) {
         return nullptr;
     // Every window expects the program's schema: an older database is upgraded here, a newer
     // or a failed one ends the start-up with its reason.
-    const TSchemaUpgrade::TOutcome schema = TSchemaUpgrade().Upgrade(TSession::aliasPath(TSession::MainAlias));
+    const TSchemaUpgrade::TOutcome schema =
+        TSchemaUpgrade().Upgrade(TSession::aliasPath(TSession::MainAlias));
     if (!schema.Ok()) {
         ShowError(schema.Message);
         return nullptr;

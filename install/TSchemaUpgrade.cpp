@@ -20,19 +20,16 @@ namespace {
 
 const QString UpgradeConnection = QStringLiteral("qv_schema_upgrade");
 
-QString errorText(const QSqlError& error)
-{
+QString errorText(const QSqlError& error) {
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
-QString readResource(const QString& path)
-{
+QString readResource(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-bool copyTree(const QString& from, const QString& to)
-{
+bool copyTree(const QString& from, const QString& to) {
     const QDir source(from);
     if (!QDir().mkpath(to))
         return false;
@@ -51,8 +48,7 @@ bool copyTree(const QString& from, const QString& to)
 // A copy of the database folder beside it, under a name a person recognises, for instance
 // "db-升级前备份-版本1-20261212-141500". It is written under a hidden temporary name and renamed
 // when complete, so that a copy under the recognisable name is always whole. Empty on failure.
-QString keepCopy(const QString& databaseFolder, int version)
-{
+QString keepCopy(const QString& databaseFolder, int version) {
     const QFileInfo folder(QDir(databaseFolder).absolutePath());
     const QDir parent = folder.dir();
     const QString base = folder.fileName() + QStringLiteral("-升级前备份-版本%1-").arg(version) +
@@ -69,8 +65,7 @@ QString keepCopy(const QString& databaseFolder, int version)
     return parent.filePath(name);
 }
 
-TSchemaUpgrade::TOutcome& failed(TSchemaUpgrade::TOutcome& outcome, const QString& reason)
-{
+TSchemaUpgrade::TOutcome& failed(TSchemaUpgrade::TOutcome& outcome, const QString& reason) {
     outcome.Status = TSchemaUpgrade::TStatus::Failed;
     outcome.Message = QStringLiteral("数据库升级失败：") + reason + QStringLiteral("\r\n数据库没有改动");
     if (!outcome.CopyFolder.isEmpty())
@@ -79,22 +74,23 @@ TSchemaUpgrade::TOutcome& failed(TSchemaUpgrade::TOutcome& outcome, const QStrin
     return outcome;
 }
 
-TSchemaUpgrade::TOutcome& tooNew(TSchemaUpgrade::TOutcome& outcome)
-{
+TSchemaUpgrade::TOutcome& tooNew(TSchemaUpgrade::TOutcome& outcome) {
     outcome.Status = TSchemaUpgrade::TStatus::TooNew;
-    outcome.Message = QStringLiteral("数据库由较新版本的程序建立或升级（数据库版本 %1，本程序只认识到版本 %2），"
-                                     "本程序不能打开它，请安装新版本的程序。数据库没有改动。")
-                          .arg(outcome.FromVersion)
-                          .arg(outcome.ToVersion);
+    outcome.Message =
+        QStringLiteral("数据库由较新版本的程序建立或升级（数据库版本 %1，本程序只认识到版本 %2），"
+                       "本程序不能打开它，请安装新版本的程序。数据库没有改动。")
+            .arg(outcome.FromVersion)
+            .arg(outcome.ToVersion);
     return outcome;
 }
 
 } // namespace
 
-TSchemaUpgrade::TSchemaUpgrade() : TSchemaUpgrade(ShippedSteps()) {}
+TSchemaUpgrade::TSchemaUpgrade()
+    : TSchemaUpgrade(ShippedSteps()) {}
 
-TSchemaUpgrade::TSchemaUpgrade(QList<TSchemaStep> steps) : m_steps(std::move(steps))
-{
+TSchemaUpgrade::TSchemaUpgrade(QList<TSchemaStep> steps)
+    : m_steps(std::move(steps)) {
     std::stable_sort(m_steps.begin(), m_steps.end(),
                      [](const TSchemaStep& a, const TSchemaStep& b) { return a.Version < b.Version; });
     int expected = InstalledVersion + 1;
@@ -107,38 +103,34 @@ TSchemaUpgrade::TSchemaUpgrade(QList<TSchemaStep> steps) : m_steps(std::move(ste
     }
 }
 
-int TSchemaUpgrade::CurrentVersion() const
-{
+int TSchemaUpgrade::CurrentVersion() const {
     return InstalledVersion + int(m_steps.size());
 }
 
-QStringList TSchemaUpgrade::InstallationStatements()
-{
+QStringList TSchemaUpgrade::InstallationStatements() {
     return SplitSqlScript(readResource(QStringLiteral(":/install/schema.sql"))) +
            SplitSqlScript(readResource(QStringLiteral(":/install/rows.sql")));
 }
 
-QList<TSchemaStep> TSchemaUpgrade::ShippedSteps()
-{
+QList<TSchemaStep> TSchemaUpgrade::ShippedSteps() {
     static const QRegularExpression numbered(QStringLiteral("^(\\d+)-.+\\.sql$"));
     const QDir folder(QStringLiteral(":/install/upgrade"));
     QList<TSchemaStep> steps;
     for (const QString& name : folder.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         const QRegularExpressionMatch match = numbered.match(name);
-        steps.append({match.hasMatch() ? match.captured(1).toInt() : 0, name, readResource(folder.filePath(name))});
+        steps.append(
+            {match.hasMatch() ? match.captured(1).toInt() : 0, name, readResource(folder.filePath(name))});
     }
     return steps;
 }
 
-int TSchemaUpgrade::VersionOf(const TDatabase& database)
-{
+int TSchemaUpgrade::VersionOf(const TDatabase& database) {
     QSqlQuery query = database.exec(QStringLiteral("PRAGMA user_version"));
     const int version = query.next() ? query.value(0).toInt() : 0;
     return version == 0 ? InstalledVersion : version;
 }
 
-QString TSchemaUpgrade::runSteps(QSqlDatabase& db, int fromVersion) const
-{
+QString TSchemaUpgrade::runSteps(QSqlDatabase& db, int fromVersion) const {
     if (!m_numberingError.isEmpty())
         return m_numberingError;
     QSqlQuery query(db);
@@ -147,7 +139,9 @@ QString TSchemaUpgrade::runSteps(QSqlDatabase& db, int fromVersion) const
             continue;
         for (const QString& statement : SplitSqlScript(step.Script)) {
             if (!query.exec(statement))
-                return QStringLiteral("第 %1 步 %2 出错：%3").arg(step.Version).arg(step.Name, errorText(query.lastError()));
+                return QStringLiteral("第 %1 步 %2 出错：%3")
+                    .arg(step.Version)
+                    .arg(step.Name, errorText(query.lastError()));
         }
     }
     // Written last: a database whose steps did not all run keeps its old version.
@@ -156,8 +150,7 @@ QString TSchemaUpgrade::runSteps(QSqlDatabase& db, int fromVersion) const
     return {};
 }
 
-QString TSchemaUpgrade::Create(QSqlDatabase& db) const
-{
+QString TSchemaUpgrade::Create(QSqlDatabase& db) const {
     QSqlQuery query(db);
     for (const QString& statement : InstallationStatements()) {
         if (!query.exec(statement))
@@ -166,8 +159,7 @@ QString TSchemaUpgrade::Create(QSqlDatabase& db) const
     return runSteps(db, InstalledVersion);
 }
 
-TSchemaUpgrade::TOutcome TSchemaUpgrade::Upgrade(const QString& databaseFolder) const
-{
+TSchemaUpgrade::TOutcome TSchemaUpgrade::Upgrade(const QString& databaseFolder) const {
     TOutcome outcome;
     outcome.ToVersion = CurrentVersion();
     if (!m_numberingError.isEmpty())

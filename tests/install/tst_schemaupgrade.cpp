@@ -31,8 +31,7 @@ struct Snapshot {
     int userVersion = -1;
 };
 
-QStringList columnsOf(QSqlDatabase& db, const QString& table, QStringList* keys)
-{
+QStringList columnsOf(QSqlDatabase& db, const QString& table, QStringList* keys) {
     QSqlQuery info(db);
     info.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
     QStringList columns;
@@ -46,8 +45,7 @@ QStringList columnsOf(QSqlDatabase& db, const QString& table, QStringList* keys)
     return columns;
 }
 
-QString literals(const QStringList& columns)
-{
+QString literals(const QStringList& columns) {
     QStringList quoted;
     for (const QString& c : columns)
         quoted << QStringLiteral("quote(\"%1\")").arg(c);
@@ -55,8 +53,7 @@ QString literals(const QStringList& columns)
 }
 
 // Rows read over the columns of `shape` where given (an upgraded table may have more).
-Snapshot snapshot(const QString& folder, const Snapshot* shape = nullptr)
-{
+Snapshot snapshot(const QString& folder, const Snapshot* shape = nullptr) {
     Snapshot s;
     const QString name = QStringLiteral("inspect");
     {
@@ -82,7 +79,8 @@ Snapshot snapshot(const QString& folder, const Snapshot* shape = nullptr)
                 rows.columns = shape->tables[table].columns;
                 rows.keyColumns = shape->tables[table].keyColumns;
             }
-            q.exec(QStringLiteral("SELECT %1, %2 FROM \"%3\"").arg(literals(rows.keyColumns), literals(rows.columns), table));
+            q.exec(QStringLiteral("SELECT %1, %2 FROM \"%3\"")
+                       .arg(literals(rows.keyColumns), literals(rows.columns), table));
             while (q.next())
                 rows.byKey.insert(q.value(0).toString(), q.value(1).toString());
             s.tables.insert(table, rows);
@@ -93,8 +91,7 @@ Snapshot snapshot(const QString& folder, const Snapshot* shape = nullptr)
 }
 
 // A fresh installation made with the given steps, as qvinstall makes one.
-QString install(const QString& folder, const TSchemaUpgrade& upgrade)
-{
+QString install(const QString& folder, const TSchemaUpgrade& upgrade) {
     QDir().mkpath(folder);
     const QString name = QStringLiteral("fresh");
     QString error;
@@ -113,12 +110,12 @@ QString install(const QString& folder, const TSchemaUpgrade& upgrade)
 
 // Steps of the kinds a schema change takes: a new table, a new column on a table with users'
 // rows, an index, and shipped rows added where missing.
-TSteps changeSteps()
-{
+TSteps changeSteps() {
     return {
         {2, "0002-new-table.sql",
          "-- a table of a coming window\n"
-         "CREATE TABLE QV_TEST_STEP_TABLE (\n  STEP_ID VARCHAR(10),\n  NAME VARCHAR(20),\n  PRIMARY KEY (STEP_ID)\n);\n"
+         "CREATE TABLE QV_TEST_STEP_TABLE (\n  STEP_ID VARCHAR(10),\n  NAME VARCHAR(20),\n  PRIMARY KEY "
+         "(STEP_ID)\n);\n"
          "CREATE INDEX QV_TEST_STEP_TABLE_NAME ON QV_TEST_STEP_TABLE (NAME);\n"},
         {3, "0003-column-and-rows.sql",
          "ALTER TABLE QV_STUDENTS_TABLE ADD COLUMN STUDENTS_TEST_FIELD VARCHAR(20) DEFAULT '';\n"
@@ -143,33 +140,34 @@ class TestSchemaUpgrade : public QObject {
 private Q_SLOTS:
     // Version 1 is what the installation's files made when versions began; an edit of them
     // would make installations of one version differ. Changes are steps in install/upgrade/.
-    void installationFilesStillMakeVersionOne()
-    {
+    void installationFilesStillMakeVersionOne() {
         const QString golden = newFolder();
         QCOMPARE(SchemaFixture::LoadVersionOne(golden), QString());
         const QString files = newFolder();
         QDir().mkpath(files);
-        QCOMPARE(SchemaFixture::Exec(files, QStringList{"BEGIN"} + TSchemaUpgrade::InstallationStatements() + QStringList{"COMMIT"}),
+        QCOMPARE(SchemaFixture::Exec(files, QStringList{"BEGIN"} + TSchemaUpgrade::InstallationStatements() +
+                                                QStringList{"COMMIT"}),
                  QString());
         const Snapshot v1 = snapshot(golden);
         const Snapshot made = snapshot(files);
         QVERIFY2(made.schema == v1.schema,
                  "install/schema.sql no longer makes version 1: add a step in install/upgrade/ instead");
         // The rows the golden school changed in use; every other shipped row is as shipped.
-        const QSet<QString> changedInUse{"SYS_COMPANY_TABLE 'G001'", "SYS_ID_TABLE '小学'", "SYS_ID_TABLE '教师编号'"};
+        const QSet<QString> changedInUse{"SYS_COMPANY_TABLE 'G001'", "SYS_ID_TABLE '小学'",
+                                         "SYS_ID_TABLE '教师编号'"};
         for (auto table = made.tables.cbegin(); table != made.tables.cend(); ++table) {
             for (auto row = table->byKey.cbegin(); row != table->byKey.cend(); ++row) {
                 const QString where = table.key() + QLatin1Char(' ') + row.key();
-                QVERIFY2(v1.tables[table.key()].byKey.contains(row.key()),
-                         qPrintable(where + ": install/rows.sql no longer makes version 1: add a step instead"));
+                QVERIFY2(
+                    v1.tables[table.key()].byKey.contains(row.key()),
+                    qPrintable(where + ": install/rows.sql no longer makes version 1: add a step instead"));
                 if (!changedInUse.contains(where))
                     QCOMPARE(v1.tables[table.key()].byKey[row.key()], row.value());
             }
         }
     }
 
-    void goldenUpgradesToCurrent_data()
-    {
+    void goldenUpgradesToCurrent_data() {
         QTest::addColumn<TSteps>("steps");
         QTest::newRow("shipped steps") << TSchemaUpgrade::ShippedSteps();
         QTest::newRow("table, column, index and rows") << changeSteps();
@@ -177,8 +175,7 @@ private Q_SLOTS:
 
     // Every table and shipped row of a fresh installation, every row of the school as it was,
     // the copy of the folder beside it; a second start changes nothing.
-    void goldenUpgradesToCurrent()
-    {
+    void goldenUpgradesToCurrent() {
         QFETCH(TSteps, steps);
         const TSchemaUpgrade upgrade(steps);
         const QString folder = newFolder();
@@ -230,8 +227,7 @@ private Q_SLOTS:
     }
 
     // The second step fails after it and the first have written: nothing of either stays.
-    void failingStepLeavesTheDatabaseAsItWas()
-    {
+    void failingStepLeavesTheDatabaseAsItWas() {
         TSteps steps = changeSteps();
         steps.append({4, "0004-fails-half-way.sql",
                       "CREATE TABLE QV_TEST_HALF (A VARCHAR(2));\n"
@@ -250,7 +246,8 @@ private Q_SLOTS:
                  qPrintable(outcome.Message));
         QVERIFY2(outcome.Message.contains("UNIQUE constraint failed: SYS_COMPOSE_TABLE.COMPOSE_ID"),
                  qPrintable(outcome.Message));
-        QVERIFY2(outcome.Message.contains(QDir::toNativeSeparators(outcome.CopyFolder)), qPrintable(outcome.Message));
+        QVERIFY2(outcome.Message.contains(QDir::toNativeSeparators(outcome.CopyFolder)),
+                 qPrintable(outcome.Message));
         QCOMPARE(SchemaFixture::FileBytes(file), before);
         QCOMPARE(SchemaFixture::Entries(folder), inFolder);
         QCOMPARE(SchemaFixture::FileBytes(TSession::databaseFile(outcome.CopyFolder)), before);
@@ -260,8 +257,7 @@ private Q_SLOTS:
     }
 
     // A database a newer program upgraded holds tables this one does not know of.
-    void newerDatabaseIsRefusedUnchanged()
-    {
+    void newerDatabaseIsRefusedUnchanged() {
         const TSchemaUpgrade upgrade(changeSteps());
         const QString folder = newFolder();
         QCOMPARE(SchemaFixture::LoadVersionOne(folder), QString());
@@ -272,8 +268,8 @@ private Q_SLOTS:
         const TSchemaUpgrade::TOutcome outcome = upgrade.Upgrade(folder);
         QCOMPARE(outcome.Status, TStatus::TooNew);
         QVERIFY(!outcome.Ok());
-        QVERIFY2(outcome.Message.contains("较新版本的程序") && outcome.Message.contains("数据库版本 4")
-                     && outcome.Message.contains("版本 3") && outcome.Message.contains("数据库没有改动"),
+        QVERIFY2(outcome.Message.contains("较新版本的程序") && outcome.Message.contains("数据库版本 4") &&
+                     outcome.Message.contains("版本 3") && outcome.Message.contains("数据库没有改动"),
                  qPrintable(outcome.Message));
         QCOMPARE(SchemaFixture::FileBytes(TSession::databaseFile(folder)), before);
         QCOMPARE(SchemaFixture::Entries(QFileInfo(folder).path()), beside);
@@ -281,18 +277,18 @@ private Q_SLOTS:
 
     // Engineers add steps side by side: two with one number, or a gap, must stop the upgrade
     // before it touches a database, and fail this test for the shipped steps.
-    void stepsAreNumberedWithoutGaps_data()
-    {
+    void stepsAreNumberedWithoutGaps_data() {
         QTest::addColumn<TSteps>("steps");
         QTest::addColumn<bool>("sound");
         QTest::newRow("shipped") << TSchemaUpgrade::ShippedSteps() << true;
-        QTest::newRow("two steps 2") << TSteps{{2, "0002-a.sql", "SELECT 1;"}, {2, "0002-b.sql", "SELECT 2;"}} << false;
-        QTest::newRow("gap") << TSteps{{2, "0002-a.sql", "SELECT 1;"}, {4, "0004-b.sql", "SELECT 2;"}} << false;
+        QTest::newRow("two steps 2") << TSteps{{2, "0002-a.sql", "SELECT 1;"}, {2, "0002-b.sql", "SELECT 2;"}}
+                                     << false;
+        QTest::newRow("gap") << TSteps{{2, "0002-a.sql", "SELECT 1;"}, {4, "0004-b.sql", "SELECT 2;"}}
+                             << false;
         QTest::newRow("no number") << TSteps{{0, "add-index.sql", "SELECT 1;"}} << false;
     }
 
-    void stepsAreNumberedWithoutGaps()
-    {
+    void stepsAreNumberedWithoutGaps() {
         QFETCH(TSteps, steps);
         QFETCH(bool, sound);
         const QString folder = newFolder();

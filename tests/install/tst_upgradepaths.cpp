@@ -31,8 +31,7 @@ class TestUpgradePaths : public QObject {
     TStartupOptions m_options;
 
     // The fixture's installation replaced by the golden database of version 1.
-    static void makeVersionOne(const TestDatabase& db)
-    {
+    static void makeVersionOne(const TestDatabase& db) {
         TDatabase::closeAll();
         QCOMPARE(SchemaFixture::LoadVersionOne(db.databaseFolder()), QString());
     }
@@ -40,8 +39,7 @@ class TestUpgradePaths : public QObject {
 private Q_SLOTS:
     void initTestCase() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path()); }
 
-    void init()
-    {
+    void init() {
         m_options.SplashMilliseconds = 0;
         m_options.ApplicationTitle = QUuid::createUuid().toString();
         GFirstRun = false;
@@ -51,8 +49,7 @@ private Q_SLOTS:
 
     // The program starts on a database of version 1 and its logon is cancelled: the database
     // holds version 2 by the time the logon shows, the school's rows kept, the copy beside it.
-    void startsUpgraded(const TestDatabase& db)
-    {
+    void startsUpgraded(const TestDatabase& db) {
         MessageRecorder messages;
         QString dialog;
         int probesAtLogon = -1;
@@ -66,13 +63,13 @@ private Q_SLOTS:
         QCOMPARE(probesAtLogon, 1);
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(db.count("PRAGMA user_version"), 2);
-        QCOMPARE(db.value("SELECT USE_NAME FROM SYS_USER_TABLE WHERE USE_ID = 'A01'").toString(), QString("王老师"));
+        QCOMPARE(db.value("SELECT USE_NAME FROM SYS_USER_TABLE WHERE USE_ID = 'A01'").toString(),
+                 QString("王老师"));
         const QStringList beside = SchemaFixture::Entries(db.dataFolder());
         QCOMPARE(beside.filter(QRegularExpression("^db-升级前备份-版本1-\\d{8}-\\d{6}$")).size(), 1);
     }
 
-    void olderDatabaseIsUpgradedBeforeTheLogon()
-    {
+    void olderDatabaseIsUpgradedBeforeTheLogon() {
         TestDatabase db;
         QVERIFY2(db.isValid(), qPrintable(db.error()));
         QCOMPARE(db.count("PRAGMA user_version"), 2);
@@ -82,8 +79,7 @@ private Q_SLOTS:
 
     // A backup made by version 1, restored over a database of version 2: the restore takes it
     // as it is, and the next start upgrades it.
-    void restoredOlderBackupIsUpgradedAtTheNextStart()
-    {
+    void restoredOlderBackupIsUpgradedAtTheNextStart() {
         TestDatabase db;
         QVERIFY2(db.isValid(), qPrintable(db.error()));
         QTemporaryDir work;
@@ -94,19 +90,20 @@ private Q_SLOTS:
         QVERIFY(writer.Backup(older + '/', archive, true));
         TDatabase::closeAll();
         TQVBackupFile reader;
-        QCOMPARE(TDatabaseRestore(reader, db.databaseFolder()).Restore(archive), TDatabaseRestore::TResult::Restored);
+        QCOMPARE(TDatabaseRestore(reader, db.databaseFolder()).Restore(archive),
+                 TDatabaseRestore::TResult::Restored);
         QCOMPARE(db.count("PRAGMA user_version"), 0);
         TDatabase::closeAll();
         startsUpgraded(db);
     }
 
-    void ensureUpgradesTheRegisteredDatabase()
-    {
+    void ensureUpgradesTheRegisteredDatabase() {
         TestDatabase db;
         QVERIFY2(db.isValid(), qPrintable(db.error()));
         makeVersionOne(db);
         QTemporaryDir work;
-        const QVInstaller::Result result = QVInstaller::Ensure(work.filePath("elsewhere/db"), TSession::MainAlias);
+        const QVInstaller::Result result =
+            QVInstaller::Ensure(work.filePath("elsewhere/db"), TSession::MainAlias);
         QVERIFY2(result.ok, qPrintable(result.message));
         QVERIFY2(result.message.contains("数据库已从版本 1 升级到版本 2"), qPrintable(result.message));
         QVERIFY(!QFileInfo::exists(work.filePath("elsewhere")));
@@ -114,19 +111,19 @@ private Q_SLOTS:
         QCOMPARE(db.count("SELECT COUNT(*) FROM QV_TEST_PROBE"), 1);
     }
 
-    void failedOrRefusedUpgradeEndsTheStartup_data()
-    {
+    void failedOrRefusedUpgradeEndsTheStartup_data() {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("message");
-        QTest::newRow("step fails") << "INSERT INTO SYS_BACK_TABLE (BACK_FILE) VALUES ('升级失败')"
-                                    << "数据库升级失败：第 2 步 0002-test-probe.sql 出错：UNIQUE constraint failed";
-        QTest::newRow("newer database") << "PRAGMA user_version = 3"
-                                        << "数据库由较新版本的程序建立或升级（数据库版本 3，本程序只认识到版本 2）";
+        QTest::newRow("step fails")
+            << "INSERT INTO SYS_BACK_TABLE (BACK_FILE) VALUES ('升级失败')"
+            << "数据库升级失败：第 2 步 0002-test-probe.sql 出错：UNIQUE constraint failed";
+        QTest::newRow("newer database")
+            << "PRAGMA user_version = 3"
+            << "数据库由较新版本的程序建立或升级（数据库版本 3，本程序只认识到版本 2）";
     }
 
     // The reason in the program's error box, no window after it, the database as it was.
-    void failedOrRefusedUpgradeEndsTheStartup()
-    {
+    void failedOrRefusedUpgradeEndsTheStartup() {
         QFETCH(QString, statement);
         QFETCH(QString, message);
         TestDatabase db;

@@ -11,8 +11,7 @@
 
 namespace SchemaFixture {
 
-QString LoadVersionOne(const QString& databaseFolder)
-{
+QString LoadVersionOne(const QString& databaseFolder) {
     QFile golden(QStringLiteral(QV_TEST_DATA_DIR "/schema-v1.sql"));
     if (!golden.open(QIODevice::ReadOnly))
         return QStringLiteral("cannot read ") + golden.fileName();
@@ -22,8 +21,7 @@ QString LoadVersionOne(const QString& databaseFolder)
     return Exec(databaseFolder, SplitSqlScript(QString::fromUtf8(golden.readAll())));
 }
 
-QString Exec(const QString& databaseFolder, const QStringList& statements)
-{
+QString Exec(const QString& databaseFolder, const QStringList& statements) {
     const QString name = QStringLiteral("schema_fixture");
     QString error;
     {
@@ -41,15 +39,14 @@ QString Exec(const QString& databaseFolder, const QStringList& statements)
     return error;
 }
 
-QByteArray FileBytes(const QString& file)
-{
+QByteArray FileBytes(const QString& file) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
 }
 
 } // namespace SchemaFixture
