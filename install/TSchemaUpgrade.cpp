@@ -65,6 +65,14 @@ QString keepCopy(const QString& databaseFolder, int version) {
     return parent.filePath(name);
 }
 
+// The version a database records. Databases installed before versions were recorded hold 0
+// and were made by the installation's files.
+int versionOf(const TDatabase& database) {
+    QSqlQuery query = database.exec(QStringLiteral("PRAGMA user_version"));
+    const int version = query.next() ? query.value(0).toInt() : 0;
+    return version == 0 ? TSchemaUpgrade::InstalledVersion : version;
+}
+
 TSchemaUpgrade::TOutcome& failed(TSchemaUpgrade::TOutcome& outcome, const QString& reason) {
     outcome.Status = TSchemaUpgrade::TStatus::Failed;
     outcome.Message = QStringLiteral("数据库升级失败：") + reason + QStringLiteral("\r\n数据库没有改动");
@@ -124,12 +132,6 @@ QList<TSchemaStep> TSchemaUpgrade::ShippedSteps() {
     return steps;
 }
 
-int TSchemaUpgrade::VersionOf(const TDatabase& database) {
-    QSqlQuery query = database.exec(QStringLiteral("PRAGMA user_version"));
-    const int version = query.next() ? query.value(0).toInt() : 0;
-    return version == 0 ? InstalledVersion : version;
-}
-
 QString TSchemaUpgrade::runSteps(QSqlDatabase& db, int fromVersion) const {
     if (!m_numberingError.isEmpty())
         return m_numberingError;
@@ -166,7 +168,7 @@ TSchemaUpgrade::TOutcome TSchemaUpgrade::Upgrade(const QString& databaseFolder) 
         return failed(outcome, m_numberingError);
     try {
         const std::unique_ptr<TDatabase> database = TDatabase::openFolder(UpgradeConnection, databaseFolder);
-        outcome.FromVersion = VersionOf(*database);
+        outcome.FromVersion = versionOf(*database);
         if (outcome.FromVersion == outcome.ToVersion) {
             outcome.Status = TStatus::UpToDate;
             return outcome;
@@ -176,7 +178,7 @@ TSchemaUpgrade::TOutcome TSchemaUpgrade::Upgrade(const QString& databaseFolder) 
 
         TTransaction transaction(*database);
         // Read again under the write lock: another start may have upgraded it meanwhile.
-        outcome.FromVersion = VersionOf(*database);
+        outcome.FromVersion = versionOf(*database);
         if (outcome.FromVersion == outcome.ToVersion) {
             outcome.Status = TStatus::UpToDate;
             return outcome;

@@ -5,7 +5,6 @@
 #include <QStringList>
 
 class QSqlDatabase;
-class TDatabase;
 
 // One numbered change of the schema: install/upgrade/NNNN-what.sql makes version NNNN.
 struct TSchemaStep {
@@ -57,10 +56,6 @@ public:
     // Brings the database of a folder to the current version. A database of the current
     // version is left untouched, a newer one refused untouched.
     TOutcome Upgrade(const QString& databaseFolder) const;
-
-    // The version a database records. Databases installed before versions were recorded hold
-    // 0 and were made by the installation's files.
-    static int VersionOf(const TDatabase& database);
 
 private:
     QString runSteps(QSqlDatabase& db, int fromVersion) const;

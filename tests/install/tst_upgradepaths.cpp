@@ -20,10 +20,12 @@
 #include <QTest>
 #include <QUuid>
 
-// The ways a database of an older version meets the program: with this executable's step 2
-// compiled in, the golden database of version 1 is upgraded by the start-up before any window
-// opens (also after a restore), or the start-up ends with the reason when it cannot be; and
-// qvinstall --ensure upgrades the registered database.
+// The ways a database of an older version meets the program: with this executable's step
+// compiled in after the shipped ones, the golden database of version 1 is upgraded by the start-up before any
+// window opens (also after a restore), or the start-up ends with the reason when it cannot be; and qvinstall
+// --ensure upgrades the registered database. The version this executable's program knows: its own step's.
+constexpr int Current = QV_TEST_STEP_VERSION;
+
 class TestUpgradePaths : public QObject {
     Q_OBJECT
 
@@ -48,7 +50,7 @@ private Q_SLOTS:
     }
 
     // The program starts on a database of version 1 and its logon is cancelled: the database
-    // holds version 2 by the time the logon shows, the school's rows kept, the copy beside it.
+    // holds the current version by the time the logon shows, the school's rows kept, the copy beside it.
     void startsUpgraded(const TestDatabase& db) {
         MessageRecorder messages;
         QString dialog;
@@ -62,7 +64,7 @@ private Q_SLOTS:
         QCOMPARE(dialog, QString("LogonForm"));
         QCOMPARE(probesAtLogon, 1);
         QCOMPARE(messages.texts(), QStringList());
-        QCOMPARE(db.count("PRAGMA user_version"), 2);
+        QCOMPARE(db.count("PRAGMA user_version"), Current);
         QCOMPARE(db.value("SELECT USE_NAME FROM SYS_USER_TABLE WHERE USE_ID = 'A01'").toString(),
                  QString("王老师"));
         const QStringList beside = SchemaFixture::Entries(db.dataFolder());
@@ -72,12 +74,12 @@ private Q_SLOTS:
     void olderDatabaseIsUpgradedBeforeTheLogon() {
         TestDatabase db;
         QVERIFY2(db.isValid(), qPrintable(db.error()));
-        QCOMPARE(db.count("PRAGMA user_version"), 2);
+        QCOMPARE(db.count("PRAGMA user_version"), Current);
         makeVersionOne(db);
         startsUpgraded(db);
     }
 
-    // A backup made by version 1, restored over a database of version 2: the restore takes it
+    // A backup made by version 1, restored over a database of the current version: the restore takes it
     // as it is, and the next start upgrades it.
     void restoredOlderBackupIsUpgradedAtTheNextStart() {
         TestDatabase db;
@@ -105,21 +107,25 @@ private Q_SLOTS:
         const QVInstaller::Result result =
             QVInstaller::Ensure(work.filePath("elsewhere/db"), TSession::MainAlias);
         QVERIFY2(result.ok, qPrintable(result.message));
-        QVERIFY2(result.message.contains("数据库已从版本 1 升级到版本 2"), qPrintable(result.message));
+        QVERIFY2(result.message.contains(QString("数据库已从版本 1 升级到版本 %1").arg(Current)),
+                 qPrintable(result.message));
         QVERIFY(!QFileInfo::exists(work.filePath("elsewhere")));
-        QCOMPARE(db.count("PRAGMA user_version"), 2);
+        QCOMPARE(db.count("PRAGMA user_version"), Current);
         QCOMPARE(db.count("SELECT COUNT(*) FROM QV_TEST_PROBE"), 1);
     }
 
     void failedOrRefusedUpgradeEndsTheStartup_data() {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("message");
-        QTest::newRow("step fails")
-            << "INSERT INTO SYS_BACK_TABLE (BACK_FILE) VALUES ('升级失败')"
-            << "数据库升级失败：第 2 步 0002-test-probe.sql 出错：UNIQUE constraint failed";
+        QTest::newRow("step fails") << "INSERT INTO SYS_BACK_TABLE (BACK_FILE) VALUES ('升级失败')"
+                                    << QString("数据库升级失败：第 %1 步 %2 出错：UNIQUE constraint failed")
+                                           .arg(Current)
+                                           .arg(QV_TEST_STEP_NAME);
         QTest::newRow("newer database")
-            << "PRAGMA user_version = 3"
-            << "数据库由较新版本的程序建立或升级（数据库版本 3，本程序只认识到版本 2）";
+            << QString("PRAGMA user_version = %1").arg(Current + 1)
+            << QString("数据库由较新版本的程序建立或升级（数据库版本 %1，本程序只认识到版本 %2）")
+                   .arg(Current + 1)
+                   .arg(Current);
     }
 
     // The reason in the program's error box, no window after it, the database as it was.

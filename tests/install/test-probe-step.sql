@@ -1,5 +1,5 @@
--- A step compiled into the start-up test as if shipped. It fails when the database's
--- SYS_BACK_TABLE names '升级失败', after it has written.
+-- A step compiled into tst_upgradepaths after the shipped ones, as if shipped. It fails when
+-- the database's SYS_BACK_TABLE names '升级失败', after it has written.
 CREATE TABLE QV_TEST_PROBE (
   PROBE_ID VARCHAR(20),
   PRIMARY KEY (PROBE_ID)
