@@ -9,6 +9,7 @@
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
+#include "install/TSchemaUpgrade.h"
 #include "platform/db/TSession.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,14 @@ std::unique_ptr<TMainForm> RunStartup(const TStartupOptions& options) {
     TDM dataModule;
     if (GDataBaseMissing)
         return nullptr;
+    // Every window expects the program's schema: an older database is upgraded here, a newer
+    // or a failed one ends the start-up with its reason.
+    const TSchemaUpgrade::TOutcome schema =
+        TSchemaUpgrade().Upgrade(TSession::aliasPath(TSession::MainAlias));
+    if (!schema.Ok()) {
+        ShowError(schema.Message);
+        return nullptr;
+    }
 
     auto mainForm = std::make_unique<TMainForm>();
     // Another copy runs and has been asked to the front: this one ends.

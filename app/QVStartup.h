@@ -11,7 +11,7 @@ class TMainForm;
 // check, the main window and the about box behind the splash, then the logon, or the first-run
 // setup when no administrator exists. Returns the main window when the message loop should run
 // and show it, or null when the program ends here (missing alias, another copy running, the
-// logon or the setup not completed).
+// logon or the setup not completed, a database this program cannot upgrade or open).
 struct TStartupOptions {
     // How long the splash stands at least.
     int SplashMilliseconds = 3000;

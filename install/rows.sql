@@ -1,4 +1,5 @@
--- Rows every new installation starts with.
+-- Rows every new installation starts with: those of schema version 1 as it first shipped (not
+-- edited again; rows added later come with the steps in upgrade/).
 -- No user ships: with no administrator in SYS_USER_TABLE the program starts its first-run
 -- setup, which names the school, creates the administrator with every right and registers
 -- the standard report templates.

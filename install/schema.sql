@@ -1,4 +1,6 @@
 -- Tables of one school's records database (SQLite).
+-- This file and rows.sql make schema version 1 as it first shipped, and are not edited again:
+-- every later change is a numbered step in upgrade/ (see upgrade/README.md).
 --
 -- Texts are stored as UTF-8; the width in VARCHAR(n) counts GBK bytes (two per Chinese
 -- character). The dataset layer reads each field's kind and size from these declarations.

@@ -35,7 +35,8 @@ public:
     // At start, before the database opens: completes a restore that was decided but not done.
     static void Finish(const QString& databaseFolder);
 
-    // True when the file is a sound database holding the program's tables.
+    // True when the file is a sound database holding the program's tables, of a schema version
+    // this program knows.
     static bool IsProgramDatabase(const QString& file);
     static const QStringList& ProgramTables();
 

@@ -1,5 +1,6 @@
 #include "apps/qvinstall/QVInstaller.h"
 
+#include "install/TSchemaUpgrade.h"
 #include "platform/db/TSession.h"
 
 #include <QDir>
@@ -11,45 +12,6 @@
 #include <QTemporaryFile>
 
 namespace QVInstaller {
-
-QStringList SplitStatements(const QString& script)
-{
-    QStringList out;
-    QString current;
-    bool inLiteral = false;
-    for (qsizetype i = 0; i < script.size(); ++i) {
-        const QChar c = script.at(i);
-        if (!inLiteral && c == QLatin1Char('-') && i + 1 < script.size() && script.at(i + 1) == QLatin1Char('-')) {
-            while (i < script.size() && script.at(i) != QLatin1Char('\n'))
-                ++i;
-            current += QLatin1Char('\n');
-            continue;
-        }
-        if (c == QLatin1Char('\''))
-            inLiteral = !inLiteral;
-        if (!inLiteral && c == QLatin1Char(';')) {
-            if (!current.trimmed().isEmpty())
-                out << current.trimmed();
-            current.clear();
-            continue;
-        }
-        current += c;
-    }
-    if (!current.trimmed().isEmpty())
-        out << current.trimmed();
-    return out;
-}
-
-QStringList Statements()
-{
-    QStringList all;
-    for (const char* name : {":/install/schema.sql", ":/install/rows.sql"}) {
-        QFile f(QString::fromLatin1(name));
-        if (f.open(QIODevice::ReadOnly))
-            all += SplitStatements(QString::fromUtf8(f.readAll()));
-    }
-    return all;
-}
 
 namespace {
 
@@ -63,25 +25,32 @@ QString buildDatabase(const QString& file)
         if (!db.open()) {
             error = db.lastError().text();
         } else {
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-            db.transaction();
-            for (const QString& statement : Statements()) {
-                if (!q.exec(statement)) {
-                    error = q.lastError().text() + QStringLiteral("\n") + statement.left(200);
-                    break;
-                }
+            {
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
             }
+            db.transaction();
+            error = TSchemaUpgrade().Create(db);
             if (error.isEmpty() && !db.commit())
                 error = db.lastError().text();
             if (!error.isEmpty())
                 db.rollback();
-            q.finish();
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(connectionName);
     return error;
+}
+
+// An existing database is brought to the program's schema rather than left behind.
+Result upgrade(const QString& folder, const QString& found)
+{
+    const TSchemaUpgrade::TOutcome outcome = TSchemaUpgrade().Upgrade(folder);
+    if (!outcome.Ok())
+        return {false, outcome.Message};
+    if (outcome.Status == TSchemaUpgrade::TStatus::Upgraded)
+        return {true, found + QStringLiteral("\n") + outcome.Message};
+    return {true, found};
 }
 
 } // namespace
@@ -127,12 +96,14 @@ Result Install(const QString& folder, bool force, const QString& alias)
 Result Ensure(const QString& folder, const QString& alias)
 {
     if (TSession::aliasExists(alias))
-        return {true, QStringLiteral("数据库别名 %1 已登记: %2").arg(alias, QDir::toNativeSeparators(TSession::aliasPath(alias)))};
+        return upgrade(TSession::aliasPath(alias),
+                       QStringLiteral("数据库别名 %1 已登记: %2").arg(alias, QDir::toNativeSeparators(TSession::aliasPath(alias))));
     if (QFileInfo(TSession::databaseFile(folder)).isFile()) {
         // The data is there but the alias went missing: name it again, keeping the data.
         if (!TSession::registerAlias(alias, folder))
             return {false, QStringLiteral("不能登记数据库别名: %1").arg(TSession::aliasFile())};
-        return {true, QStringLiteral("数据库别名 %1 重新登记到 %2").arg(alias, QDir::toNativeSeparators(folder))};
+        return upgrade(folder,
+                       QStringLiteral("数据库别名 %1 重新登记到 %2").arg(alias, QDir::toNativeSeparators(folder)));
     }
     return Install(folder, false, alias);
 }

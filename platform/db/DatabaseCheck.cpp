@@ -36,3 +36,22 @@ bool IsSoundDatabase(const QString& file, const QStringList& requiredTables) {
     QSqlDatabase::removeDatabase(connection);
     return sound;
 }
+
+int StoredSchemaVersion(const QString& file) {
+    static int counter = 0;
+    const QString connection = QStringLiteral("qv_database_version_%1").arg(++counter);
+    int version = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("PRAGMA user_version")) && query.next())
+                version = query.value(0).toInt();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return version;
+}

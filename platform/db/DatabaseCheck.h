@@ -8,3 +8,6 @@
 // every table named. Opened for writing, so that a journal that came with the file is played
 // back in that copy before the file is judged.
 bool IsSoundDatabase(const QString& file, const QStringList& requiredTables);
+
+// The schema version a database file records (SQLite's user_version); -1 when it cannot be read.
+int StoredSchemaVersion(const QString& file);

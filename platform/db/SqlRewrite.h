@@ -13,3 +13,7 @@ QString RewriteSql(const QString& sql);
 // The names of the :NAME placeholders of a statement, outside quoted literals, in order of
 // first appearance, without the colon.
 QStringList SqlParamNames(const QString& sql);
+
+// Splits a script into its statements at the semicolons outside quoted literals and "--"
+// comments; the comments are dropped. The installation's files and upgrade steps are run so.
+QStringList SplitSqlScript(const QString& script);

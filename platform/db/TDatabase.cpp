@@ -88,6 +88,13 @@ TDatabase& TDatabase::open(const QString& databaseName, const QString& alias)
     return ref;
 }
 
+std::unique_ptr<TDatabase> TDatabase::openFolder(const QString& connectionName, const QString& folder)
+{
+    std::unique_ptr<TDatabase> db(new TDatabase(connectionName, folder));
+    db->openConnection();
+    return db;
+}
+
 TDatabase& TDatabase::byName(const QString& databaseName)
 {
     if (TDatabase* db = find(databaseName)) {

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 class TDataSet;
 
@@ -28,6 +29,10 @@ public:
     static TDatabase* find(const QString& databaseName);
     // Closes every connection (datasets first).
     static void closeAll();
+    // A connection of its own to a database folder, apart from the connections known by name:
+    // for work on a database before the program's connection opens (the schema upgrade).
+    // Closed when destroyed. Throws EDBEngineError as open() does.
+    static std::unique_ptr<TDatabase> openFolder(const QString& connectionName, const QString& folder);
 
     // While one lives, the database files are being archived or replaced: every connection is
     // closed and nothing opens one, whatever timer, posted event or window asks; open() and

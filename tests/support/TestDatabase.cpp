@@ -1,6 +1,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include "apps/qvinstall/QVInstaller.h"
+#include "platform/db/SqlRewrite.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 
@@ -44,7 +45,7 @@ TDatabase& TestDatabase::database() const
 
 void TestDatabase::exec(const QString& sql) const
 {
-    for (const QString& statement : QVInstaller::SplitStatements(sql))
+    for (const QString& statement : SplitSqlScript(sql))
         database().exec(statement);
     // A test may have created tables: column kinds are read afresh.
     database().reloadCatalog();

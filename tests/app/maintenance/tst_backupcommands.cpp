@@ -10,6 +10,7 @@
 #include "framework/QVClock.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVThreadUnit.h"
+#include "install/TSchemaUpgrade.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
@@ -17,6 +18,7 @@
 #include "platform/shell/ChildWindowEvent.h"
 #include "tests/app/BackupFixture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/SchemaFixture.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -225,6 +227,8 @@ private Q_SLOTS:
                                           << "" << QStringList{RestoreFailed};
         QTest::newRow("another program's database") << "other tables"
                                                     << "" << QStringList{RestoreFailed};
+        QTest::newRow("a newer program's database") << "newer"
+                                                   << "" << QStringList{RestoreFailed};
     }
 
     // Whatever is wrong with the archive, the database stays as it was and the user is told:
@@ -261,6 +265,13 @@ private Q_SLOTS:
                 m_db->count("SELECT rootpage FROM sqlite_master WHERE name = 'QV_STUDENTS_TABLE'");
             TDatabase::closeAll();
             QVERIFY(DamagePage(copy, root, pageSize));
+            QVERIFY(writeArchive(source, archive));
+        } else if (kind == "newer") {
+            const QString copy = TSession::databaseFile(source);
+            QVERIFY(QFile::copy(databaseFile(), copy));
+            QCOMPARE(SchemaFixture::Exec(source, {QStringLiteral("PRAGMA user_version = %1")
+                                                      .arg(TSchemaUpgrade().CurrentVersion() + 1)}),
+                     QString());
             QVERIFY(writeArchive(source, archive));
         } else {
             {

@@ -1,3 +1,4 @@
+#include "install/TSchemaUpgrade.h"
 #include "platform/db/TSession.h"
 
 #include <QDateTime>
@@ -57,6 +58,38 @@ class TestQvInstall : public QObject {
         }
         QSqlDatabase::removeDatabase("inspect");
         return names;
+    }
+
+    static QByteArray bytes(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    int userVersion(const QString& file)
+    {
+        int version = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "version");
+            db.setDatabaseName(file);
+            db.open();
+            QSqlQuery q(db);
+            if (q.exec("PRAGMA user_version") && q.next())
+                version = q.value(0).toInt();
+        }
+        QSqlDatabase::removeDatabase("version");
+        return version;
+    }
+
+    void setUserVersion(const QString& file, int version)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "version");
+            db.setDatabaseName(file);
+            db.open();
+            QSqlQuery(db).exec(QString("PRAGMA user_version = %1").arg(version));
+        }
+        QSqlDatabase::removeDatabase("version");
     }
 
 private Q_SLOTS:
@@ -127,6 +160,30 @@ private Q_SLOTS:
         // Registered: another folder is not installed.
         QCOMPARE(run({"--ensure", m_dir.filePath("other/db")}), 0);
         QVERIFY(!QFileInfo(m_dir.filePath("other/db")).exists());
+    }
+
+    // A registered database is brought to the program's schema, never left behind: one of the
+    // current version is left as it is, one a newer program made is refused untouched.
+    void ensureChecksTheVersionOfTheRegisteredDatabase()
+    {
+        const QString folder = m_dir.filePath("versions/db");
+        QFile::remove(m_dir.filePath("aliases.ini"));
+        QCOMPARE(run({"--ensure", folder}), 0);
+        const QString file = TSession::databaseFile(folder);
+        QCOMPARE(userVersion(file), TSchemaUpgrade().CurrentVersion());
+        const QByteArray current = bytes(file);
+        QString out;
+        QCOMPARE(run({"--ensure", folder}, &out), 0);
+        QCOMPARE(bytes(file), current);
+        QVERIFY2(out.contains("已登记"), qPrintable(out));
+
+        setUserVersion(file, TSchemaUpgrade().CurrentVersion() + 1);
+        const QByteArray newer = bytes(file);
+        QVERIFY(run({"--ensure", folder}, &out) != 0);
+        QVERIFY2(out.contains("较新版本的程序"), qPrintable(out));
+        QCOMPARE(bytes(file), newer);
+        QCOMPARE(QDir(m_dir.filePath("versions")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{"DataFile", "db"}));
     }
 
     void unwritableFolderGetsAClearMessage()

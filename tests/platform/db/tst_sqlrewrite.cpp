@@ -81,6 +81,32 @@ private Q_SLOTS:
         QCOMPARE(SqlParamNames("update T set A=:A, B = :B where A = :OLD_A and C=':X' and D=:A"),
                  (QStringList{"A", "B", "OLD_A"}));
     }
+
+    // Upgrade steps and the installation's files are scripts: a semicolon or "--" inside a
+    // literal belongs to the value, one in a comment to nothing.
+    void splitScript_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("two statements") << "CREATE TABLE T (A);\nINSERT INTO T VALUES (1);\n"
+                                        << QStringList{"CREATE TABLE T (A)", "INSERT INTO T VALUES (1)"};
+        QTest::newRow("literal with ; and --") << "INSERT INTO T VALUES ('a;b -- c');"
+                                               << QStringList{"INSERT INTO T VALUES ('a;b -- c')"};
+        QTest::newRow("doubled quote") << "INSERT INTO T VALUES ('it''s; fine');SELECT 1"
+                                       << QStringList{"INSERT INTO T VALUES ('it''s; fine')", "SELECT 1"};
+        QTest::newRow("comments dropped") << "-- heading; not a statement\nSELECT 1; -- tail;\n-- only a comment\n"
+                                          << QStringList{"SELECT 1"};
+        QTest::newRow("inline comment") << "CREATE TABLE T (\n  A INTEGER, -- why; because\n  B TEXT\n);"
+                                        << QStringList{"CREATE TABLE T (\n  A INTEGER, \n  B TEXT\n)"};
+        QTest::newRow("empty") << "  ;\n; -- nothing\n" << QStringList{};
+    }
+
+    void splitScript()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, statements);
+        QCOMPARE(SplitSqlScript(script), statements);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSqlRewrite)

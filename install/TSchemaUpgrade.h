@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QSqlDatabase;
+
+// One numbered change of the schema: install/upgrade/NNNN-what.sql makes version NNNN.
+struct TSchemaStep {
+    int Version = 0;
+    QString Name; // the file name, shown when the step fails
+    QString Script;
+};
+
+// The schema's versions. A database records its version in SQLite's user_version. The
+// installation's files (schema.sql, rows.sql) make version 1; every later change is a step in
+// install/upgrade/, numbered from 2 on without gaps, and a fresh installation runs them too.
+// A database of an older version is brought to the newest in place: its folder is copied beside
+// it first, then every missing step and the version run in one transaction, so that a failure
+// leaves the database as it was.
+class TSchemaUpgrade {
+public:
+    enum class TStatus { UpToDate, Upgraded, TooNew, Failed };
+    struct TOutcome {
+        TStatus Status = TStatus::Failed;
+        int FromVersion = 0;
+        int ToVersion = 0;
+        // The copy of the database folder kept before the upgrade; empty when none was made.
+        QString CopyFolder;
+        // What to tell the user: why a database is refused or was not upgraded, or what the
+        // upgrade did.
+        QString Message;
+        bool Ok() const { return Status == TStatus::UpToDate || Status == TStatus::Upgraded; }
+    };
+
+    // The version the installation's files make.
+    static constexpr int InstalledVersion = 1;
+
+    // The steps shipped with the program.
+    TSchemaUpgrade();
+    explicit TSchemaUpgrade(QList<TSchemaStep> steps);
+
+    // The newest version: the one this program's windows expect.
+    int CurrentVersion() const;
+
+    // The installation's statements, in order: the tables, then the rows that ship.
+    static QStringList InstallationStatements();
+    // The steps compiled into the program, in file-name order.
+    static QList<TSchemaStep> ShippedSteps();
+
+    // Fills an empty database on the caller's connection, inside the caller's transaction: the
+    // installation's files, every step, then the version. Returns the error, empty on success.
+    QString Create(QSqlDatabase& db) const;
+
+    // Brings the database of a folder to the current version. A database of the current
+    // version is left untouched, a newer one refused untouched.
+    TOutcome Upgrade(const QString& databaseFolder) const;
+
+private:
+    QString runSteps(QSqlDatabase& db, int fromVersion) const;
+
+    QList<TSchemaStep> m_steps;
+    // A fault in the steps' numbering: no database is touched while there is one.
+    QString m_numberingError;
+};

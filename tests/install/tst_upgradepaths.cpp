@@ -1,0 +1,158 @@
+#include "app/DatabaseRestoreUnit.h"
+#include "app/MainFormUnit.h"
+#include "app/QVStartup.h"
+#include "app/QVWindowRegistry.h"
+#include "app/backup/QVbackupUnit.h"
+#include "apps/qvinstall/QVInstaller.h"
+#include "framework/QVGlobal.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
+#include "tests/framework/WhenModal.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/SchemaFixture.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+// The ways a database of an older version meets the program: with this executable's step
+// compiled in after the shipped ones, the golden database of version 1 is upgraded by the start-up before any
+// window opens (also after a restore), or the start-up ends with the reason when it cannot be; and qvinstall
+// --ensure upgrades the registered database. The version this executable's program knows: its own step's.
+constexpr int Current = QV_TEST_STEP_VERSION;
+
+class TestUpgradePaths : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_settings;
+    TStartupOptions m_options;
+
+    // The fixture's installation replaced by the golden database of version 1.
+    static void makeVersionOne(const TestDatabase& db) {
+        TDatabase::closeAll();
+        QCOMPARE(SchemaFixture::LoadVersionOne(db.databaseFolder()), QString());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path()); }
+
+    void init() {
+        m_options.SplashMilliseconds = 0;
+        m_options.ApplicationTitle = QUuid::createUuid().toString();
+        GFirstRun = false;
+        GDataBaseMissing = false;
+        QVWindowRegistry::Clear();
+    }
+
+    // The program starts on a database of version 1 and its logon is cancelled: the database
+    // holds the current version by the time the logon shows, the school's rows kept, the copy beside it.
+    void startsUpgraded(const TestDatabase& db) {
+        MessageRecorder messages;
+        QString dialog;
+        int probesAtLogon = -1;
+        WhenModal<QDialog>([&](QDialog* window) {
+            dialog = window->objectName();
+            probesAtLogon = db.count("SELECT COUNT(*) FROM QV_TEST_PROBE");
+            window->reject();
+        });
+        QVERIFY(!RunStartup(m_options));
+        QCOMPARE(dialog, QString("LogonForm"));
+        QCOMPARE(probesAtLogon, 1);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(db.count("PRAGMA user_version"), Current);
+        QCOMPARE(db.value("SELECT USE_NAME FROM SYS_USER_TABLE WHERE USE_ID = 'A01'").toString(),
+                 QString("王老师"));
+        const QStringList beside = SchemaFixture::Entries(db.dataFolder());
+        QCOMPARE(beside.filter(QRegularExpression("^db-升级前备份-版本1-\\d{8}-\\d{6}$")).size(), 1);
+    }
+
+    void olderDatabaseIsUpgradedBeforeTheLogon() {
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        QCOMPARE(db.count("PRAGMA user_version"), Current);
+        makeVersionOne(db);
+        startsUpgraded(db);
+    }
+
+    // A backup made by version 1, restored over a database of the current version: the restore takes it
+    // as it is, and the next start upgrades it.
+    void restoredOlderBackupIsUpgradedAtTheNextStart() {
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        QTemporaryDir work;
+        const QString older = work.filePath("data/db");
+        QCOMPARE(SchemaFixture::LoadVersionOne(older), QString());
+        const QString archive = work.filePath("backup");
+        TQVBackupFile writer;
+        QVERIFY(writer.Backup(older + '/', archive, true));
+        TDatabase::closeAll();
+        TQVBackupFile reader;
+        QCOMPARE(TDatabaseRestore(reader, db.databaseFolder()).Restore(archive),
+                 TDatabaseRestore::TResult::Restored);
+        QCOMPARE(db.count("PRAGMA user_version"), 0);
+        TDatabase::closeAll();
+        startsUpgraded(db);
+    }
+
+    void ensureUpgradesTheRegisteredDatabase() {
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        makeVersionOne(db);
+        QTemporaryDir work;
+        const QVInstaller::Result result =
+            QVInstaller::Ensure(work.filePath("elsewhere/db"), TSession::MainAlias);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY2(result.message.contains(QString("数据库已从版本 1 升级到版本 %1").arg(Current)),
+                 qPrintable(result.message));
+        QVERIFY(!QFileInfo::exists(work.filePath("elsewhere")));
+        QCOMPARE(db.count("PRAGMA user_version"), Current);
+        QCOMPARE(db.count("SELECT COUNT(*) FROM QV_TEST_PROBE"), 1);
+    }
+
+    void failedOrRefusedUpgradeEndsTheStartup_data() {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("step fails") << "INSERT INTO SYS_BACK_TABLE (BACK_FILE) VALUES ('升级失败')"
+                                    << QString("数据库升级失败：第 %1 步 %2 出错：UNIQUE constraint failed")
+                                           .arg(Current)
+                                           .arg(QV_TEST_STEP_NAME);
+        QTest::newRow("newer database")
+            << QString("PRAGMA user_version = %1").arg(Current + 1)
+            << QString("数据库由较新版本的程序建立或升级（数据库版本 %1，本程序只认识到版本 %2）")
+                   .arg(Current + 1)
+                   .arg(Current);
+    }
+
+    // The reason in the program's error box, no window after it, the database as it was.
+    void failedOrRefusedUpgradeEndsTheStartup() {
+        QFETCH(QString, statement);
+        QFETCH(QString, message);
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        makeVersionOne(db);
+        QCOMPARE(SchemaFixture::Exec(db.databaseFolder(), {statement}), QString());
+        const QString file = TSession::databaseFile(db.databaseFolder());
+        const QByteArray before = SchemaFixture::FileBytes(file);
+        MessageRecorder messages;
+        QString dialog;
+        WhenModal<QDialog>([&dialog](QDialog* window) { dialog = window->objectName(); });
+
+        QVERIFY(!RunStartup(m_options));
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.messages().first().caption, QString("错误信息"));
+        QVERIFY2(messages.last().startsWith(message), qPrintable(messages.last()));
+        QVERIFY2(messages.last().contains("数据库没有改动"), qPrintable(messages.last()));
+        QVERIFY(dialog.isEmpty());
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY2(!qobject_cast<TMainForm*>(window), "no main window");
+        QCOMPARE(SchemaFixture::FileBytes(file), before);
+    }
+};
+
+QTEST_MAIN(TestUpgradePaths)
+#include "tst_upgradepaths.moc"
