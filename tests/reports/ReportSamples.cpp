@@ -5,6 +5,7 @@
 #include "reports/TReportTemplate.h"
 
 #include <QImage>
+#include <QSet>
 #include <QtEndian>
 
 namespace ReportSamples {
@@ -81,6 +82,39 @@ QByteArray OlderLayout(const QByteArray& current, std::uint16_t magic) {
     }
     out += current.mid(at, 20);
     return out;
+}
+
+QString ModelProblem(const TReportTemplate& page) {
+    QSet<const TReportCell*> cells;
+    for (const auto& line : page.Lines)
+        for (const auto& cell : line->Cells)
+            cells.insert(cell.get());
+    for (qsizetype i = 0; i < page.LineCount(); ++i) {
+        const TReportLine* line = page.LineAt(i);
+        if (line->OwnerControl != &page)
+            return QStringLiteral("line %1 has another holder").arg(i);
+        for (qsizetype c = 0; c < line->CellCount(); ++c) {
+            const TReportCell* cell = line->CellAt(c);
+            const QString where = QStringLiteral("cell %1 of line %2").arg(c).arg(i);
+            if (cell->OwnerLine != line)
+                return where + QStringLiteral(" names another line");
+            if (cell->OwnerCell) {
+                if (!cells.contains(cell->OwnerCell))
+                    return where + QStringLiteral(" names a freed owner");
+                if (cell->OwnerCell->SlaveCells.count(cell) != 1)
+                    return where + QStringLiteral(" is not listed once by its owner");
+                if (!cell->SlaveCells.isEmpty())
+                    return where + QStringLiteral(" is a slave and an owner");
+            }
+            for (const TReportCell* slave : cell->SlaveCells) {
+                if (!cells.contains(slave))
+                    return where + QStringLiteral(" lists a freed slave");
+                if (slave->OwnerCell != cell)
+                    return where + QStringLiteral(" lists a slave of another owner");
+            }
+        }
+    }
+    return {};
 }
 
 QString DataFile(const QString& name) {

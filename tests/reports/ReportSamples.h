@@ -18,6 +18,11 @@ void BuildSample(TReportTemplate& page, bool withPicture = true);
 // template without pictures: the picture flags are dropped, and for 0xAA55 the display formats.
 QByteArray OlderLayout(const QByteArray& current, std::uint16_t magic);
 
+// What is wrong with the template's structure, empty when nothing is: every line and cell knows
+// its holder, every slave's owner lists it and every listed slave names its owner, an owner is
+// no slave, and merge pointers reach only cells of the template.
+QString ModelProblem(const TReportTemplate& page);
+
 // A file under tests/data/reports.
 QString DataFile(const QString& name);
 
