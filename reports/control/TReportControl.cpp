@@ -366,13 +366,18 @@ void TReportControl::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const Drag drag = m_drag;
         m_drag = Drag::None;
+        bool changed = drag == Drag::Line;
         if (drag == Drag::Line)
             m_editor.EndLineDrag(m_dragCell, m_dragPosition);
         else if (drag == Drag::Column)
-            m_editor.EndColumnDrag(m_columnDrag, m_dragPosition);
+            changed = m_editor.EndColumnDrag(m_columnDrag, m_dragPosition);
         m_dragCell = nullptr;
         m_columnDrag = {};
         update();
+        if (changed && PreviewRecording && PreviewTag != 0 && !DesignerEdit) {
+            RecordWidths(PreviewTag);
+            Q_EMIT WidthsRecorded();
+        }
     }
     QWidget::mouseReleaseEvent(event);
 }
@@ -436,4 +441,39 @@ void TReportControl::editTextChanged() {
     m_editor.EditCell->SetCellText(text);
     UpdateLines();
     placeEditor();
+}
+
+void TReportControl::RecordWidths(int headLines) {
+    if (!WidthRecord)
+        WidthRecord.emplace(TWidthRecord{});
+    TWidthRecord& record = *WidthRecord;
+    constexpr int counterRow = 39;
+    int row = 0;
+    const auto recordLine = [&](const TReportLine* line) {
+        for (qsizetype j = 0; j < std::min<qsizetype>(line->CellCount(), 40); ++j)
+            record[size_t(row)][size_t(j)] = line->CellAt(j)->CellWidth;
+        ++row;
+    };
+    for (qsizetype i = 0; i <= headLines && i < m_page.LineCount() && row < counterRow; ++i)
+        recordLine(m_page.LineAt(i));
+    for (qsizetype i = std::max(0, m_page.FooterLineIndex); i < m_page.LineCount() && row < counterRow; ++i)
+        recordLine(m_page.LineAt(i));
+    record[counterRow][0] = row - 1;
+}
+
+void TReportControl::ApplyWidthsToStream(QIODevice& stream) {
+    if (!WidthRecord || !LoadTemplate(stream, 0))
+        return;
+    const TWidthRecord& record = *WidthRecord;
+    const qsizetype lines = m_page.LineCount();
+    const qsizetype last = lines - 1 == record[39][0] ? lines - 1 : RecordLineLimit - 1;
+    // Only recorded entries: a column never recorded keeps its width.
+    for (qsizetype i = 0; i <= last && i < lines && i < 39; ++i) {
+        TReportLine* line = m_page.LineAt(i);
+        for (qsizetype j = 0; j < std::min<qsizetype>(line->CellCount(), 40); ++j)
+            if (const std::int32_t width = record[size_t(i)][size_t(j)]; width > 0)
+                line->CellAt(j)->SetCellWidth(width);
+    }
+    UpdateLines();
+    SaveTemplate(stream, 0);
 }

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
+#include <array>
+#include <optional>
 
 class QIODevice;
 class QTextEdit;
@@ -29,6 +31,21 @@ public:
     bool DesignerEdit = false;
     std::int32_t CustomPaperWidth = 0;
     std::int32_t CustomPaperHeight = 0;
+
+    // Column widths the preview records when the user drags a border of a shown page: 40 rows
+    // of 40 widths, row 39 column 0 holding the last row filled. 0 marks an entry never recorded.
+    using TWidthRecord = std::array<std::array<std::int32_t, 40>, 40>;
+    std::optional<TWidthRecord> WidthRecord;
+    // The lines the recorded widths apply to when the page's line count differs.
+    std::int32_t RecordLineLimit = 0;
+    // Set by the engine while its preview is shown, with the number of the page's head lines
+    // (the preview window's tag); a border drag then records the widths and reports it.
+    bool PreviewRecording = false;
+    int PreviewTag = 0;
+    // Head lines 0 to headLines, then the lines from FooterLineIndex on, into the next rows.
+    void RecordWidths(int headLines);
+    // Loads the page in stream, gives its cells the recorded widths and writes it back.
+    void ApplyWidthsToStream(QIODevice& stream);
 
     // Page size (the printer's page, or the saved one) and the window sized to it at the zoom.
     void CalcWndSize();
@@ -58,6 +75,10 @@ public:
     void FreeEdit();
     // The in-place editor while it is open.
     QTextEdit* EditWindow() const { return m_edit; }
+
+Q_SIGNALS:
+    // A border drag of a previewed page recorded its widths.
+    void WidthsRecorded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
