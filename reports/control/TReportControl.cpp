@@ -354,12 +354,20 @@ void TReportControl::mouseMoveEvent(QMouseEvent* event) {
     case Drag::Line:
     case Drag::Column: {
         const int wanted = m_drag == Drag::Line ? point.y() : point.x();
+        // Only the strips of the old and the new feedback line are drawn again.
+        invalidatePage(dragFeedback());
         m_dragPosition = std::clamp(wanted, m_dragLowest, std::max(m_dragLowest, m_dragHighest));
-        update();
+        invalidatePage(dragFeedback());
         break;
     }
     }
     QWidget::mouseMoveEvent(event);
+}
+
+TRect TReportControl::dragFeedback() const {
+    if (m_drag == Drag::Line)
+        return {0, m_dragPosition - 1, m_page.PageWidth, m_dragPosition + 2};
+    return {m_dragPosition - 1, 0, m_dragPosition + 2, m_page.PageHeight};
 }
 
 void TReportControl::mouseReleaseEvent(QMouseEvent* event) {

@@ -99,6 +99,8 @@ private:
     void editTextChanged();
     void placeEditor();
     void paintMarginMarks(QPainter& painter) const;
+    // The page strip the border drag's feedback line covers.
+    TRect dragFeedback() const;
 
     TReportTemplate m_page;
     TReportEditor m_editor;

@@ -89,6 +89,22 @@ private Q_SLOTS:
         QCOMPARE(widths(0), (QList<int>{214, 214, 214}));
     }
 
+    void cursors_data() {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<int>("shape");
+        QTest::newRow("inside") << QPoint(150, 85) << int(Qt::IBeamCursor);
+        QTest::newRow("right edge") << QPoint(77 + 214 - 2, 85) << int(Qt::SizeHorCursor);
+        QTest::newRow("bottom edge") << QPoint(150, 77 + 19) << int(Qt::SizeVerCursor);
+        QTest::newRow("corner") << QPoint(77 + 214 - 2, 77 + 19) << int(Qt::SizeHorCursor);
+        QTest::newRow("outside") << QPoint(20, 20) << int(Qt::ArrowCursor);
+    }
+    void cursors() {
+        QFETCH(QPoint, point);
+        QFETCH(int, shape);
+        QTest::mouseMove(m_control.get(), point);
+        QCOMPARE(int(m_control->cursor().shape()), shape);
+    }
+
     void lineDraggedAboveItsContent() {
         at(1, 0)->SetCellText(QStringLiteral("两\r\n行"));
         m_control->UpdateLines();
