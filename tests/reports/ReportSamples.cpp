@@ -4,6 +4,8 @@
 #include "reports/TReportStream.h"
 #include "reports/TReportTemplate.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QSet>
 #include <QtEndian>
@@ -115,6 +117,25 @@ QString ModelProblem(const TReportTemplate& page) {
         }
     }
     return {};
+}
+
+QByteArray Bytes(TReportTemplate& page) {
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    page.SaveTemplate(buffer, 0);
+    return buffer.data();
+}
+
+void Read(TReportTemplate& page, const QByteArray& bytes, const QString& message) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    page.LoadTemplate(buffer, 0, message);
+}
+
+bool WriteFile(const QString& fileName, const QByteArray& bytes) {
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QString DataFile(const QString& name) {

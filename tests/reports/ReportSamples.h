@@ -23,6 +23,13 @@ QByteArray OlderLayout(const QByteArray& current, std::uint16_t magic);
 // no slave, and merge pointers reach only cells of the template.
 QString ModelProblem(const TReportTemplate& page);
 
+// The stream the template writes.
+QByteArray Bytes(TReportTemplate& page);
+// Loads bytes into the template as the given reader; throws as the reader does.
+void Read(TReportTemplate& page, const QByteArray& bytes, const QString& message);
+// Writes bytes to the file, replacing it.
+bool WriteFile(const QString& fileName, const QByteArray& bytes);
+
 // A file under tests/data/reports.
 QString DataFile(const QString& name);
 

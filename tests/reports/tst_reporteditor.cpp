@@ -3,7 +3,6 @@
 #include "reports/TReportTemplate.h"
 #include "tests/reports/ReportSamples.h"
 
-#include <QBuffer>
 #include <QTest>
 #include <random>
 
@@ -14,13 +13,6 @@ class TestReportEditor : public QObject {
     Q_OBJECT
 
 private:
-    static QByteArray bytesOf(TReportTemplate& page) {
-        QBuffer buffer;
-        buffer.open(QIODevice::ReadWrite);
-        page.SaveTemplate(buffer, 0);
-        return buffer.data();
-    }
-
     static QList<int> widths(const TReportLine* line) {
         QList<int> result;
         for (const auto& cell : line->Cells)
@@ -60,9 +52,9 @@ private Q_SLOTS:
         }
         QCOMPARE(page.LineAt(3)->LineTop, 77 + 3 * 20);
 
-        const QByteArray before = bytesOf(page);
+        const QByteArray before = ReportSamples::Bytes(page);
         QVERIFY(!editor.NewTable(2, 2));
-        QCOMPARE(bytesOf(page), before);
+        QCOMPARE(ReportSamples::Bytes(page), before);
         QCOMPARE(TReportEditor::NewTableRefusedText,
                  QStringLiteral("关闭正在编辑的报表后，才能建立新表格。"));
     }
@@ -97,10 +89,10 @@ private Q_SLOTS:
         TReportEditor editor(page);
         table(editor, 3, 3);
         select(editor, places);
-        const QByteArray before = bytesOf(page);
+        const QByteArray before = ReportSamples::Bytes(page);
         const QList<TReportCell*> selected = editor.SelectedCells;
         editor.CombineCell();
-        QCOMPARE(bytesOf(page), before);
+        QCOMPARE(ReportSamples::Bytes(page), before);
         QCOMPARE(editor.SelectedCells, selected);
     }
 
@@ -345,9 +337,9 @@ private Q_SLOTS:
         editor.AddSelectedCell(at(editor, dragged == 0 ? 2 : 1, 0));
         const TReportEditor::ColumnDrag drag =
             editor.StartColumnDrag(at(editor, dragged == 0 ? 2 : 1, 0), 758);
-        const QByteArray before = bytesOf(page);
+        const QByteArray before = ReportSamples::Bytes(page);
         QVERIFY(!editor.EndColumnDrag(drag, 77 + 200));
-        QCOMPARE(bytesOf(page), before);
+        QCOMPARE(ReportSamples::Bytes(page), before);
     }
 
     // Random edits keep the model whole, and every state saves and reloads byte for byte.
@@ -425,14 +417,11 @@ private Q_SLOTS:
                 break;
             default: {
                 // Undo by reload: what was saved comes back whole.
-                const QByteArray saved = bytesOf(page);
+                const QByteArray saved = ReportSamples::Bytes(page);
                 editor.ForgetCells();
-                QBuffer buffer;
-                buffer.setData(saved);
-                buffer.open(QIODevice::ReadOnly);
-                page.LoadTemplate(buffer, 0, TReportTemplate::ControlFormatMessage);
+                ReportSamples::Read(page, saved, TReportTemplate::ControlFormatMessage);
                 editor.UpdateLines();
-                QCOMPARE(bytesOf(page), saved);
+                QCOMPARE(ReportSamples::Bytes(page), saved);
                 break;
             }
             }
@@ -445,13 +434,10 @@ private Q_SLOTS:
                 for (const auto& cell : line->Cells)
                     merged = merged || cell->OwnerCell;
             mergedSteps += merged;
-            const QByteArray saved = bytesOf(page);
+            const QByteArray saved = ReportSamples::Bytes(page);
             TReportTemplate copy;
-            QBuffer buffer;
-            buffer.setData(saved);
-            buffer.open(QIODevice::ReadOnly);
-            copy.LoadTemplate(buffer, 0, TReportTemplate::ControlFormatMessage);
-            QCOMPARE(bytesOf(copy), saved);
+            ReportSamples::Read(copy, saved, TReportTemplate::ControlFormatMessage);
+            QCOMPARE(ReportSamples::Bytes(copy), saved);
         }
         // The edits worked on merged blocks much of the time.
         QVERIFY2(mergedSteps > 100, qPrintable(QString::number(mergedSteps)));

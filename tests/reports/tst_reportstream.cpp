@@ -15,24 +15,10 @@ class TestReportStream : public QObject {
     Q_OBJECT
 
 private:
-    static QByteArray bytesOf(TReportTemplate& page) {
-        QBuffer buffer;
-        buffer.open(QIODevice::ReadWrite);
-        page.SaveTemplate(buffer, 0);
-        return buffer.data();
-    }
-
-    static void load(TReportTemplate& page, const QByteArray& bytes, const QString& message) {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        page.LoadTemplate(buffer, 0, message);
-    }
-
     static QByteArray sampleBytes() {
         TReportTemplate page;
         ReportSamples::BuildSample(page);
-        return bytesOf(page);
+        return ReportSamples::Bytes(page);
     }
 
     static void putInt32(QByteArray& bytes, qsizetype at, std::int32_t value) {
@@ -42,7 +28,7 @@ private:
 private Q_SLOTS:
     void emptyTemplate() {
         TReportTemplate page;
-        const QByteArray bytes = bytesOf(page);
+        const QByteArray bytes = ReportSamples::Bytes(page);
         QCOMPARE(bytes.size(), 79);
         // Magic, zoom 100, the page without a printer (758 x 1037), pixel margins left, top,
         // right, bottom (77, 77, 38, 58), the same in millimetres (20, 20, 10, 15), the reserved
@@ -57,7 +43,7 @@ private Q_SLOTS:
     void oneNewCell() {
         TReportTemplate page;
         page.AppendLine()->AppendCell();
-        const QByteArray bytes = bytesOf(page);
+        const QByteArray bytes = ReportSamples::Bytes(page);
         QCOMPARE(bytes.size(), 296);
         // The cell count, then the cell record after the 32-byte line record.
         QCOMPARE(qFromLittleEndian<std::int32_t>(bytes.constData() + 59), 1);
@@ -83,10 +69,10 @@ private Q_SLOTS:
         QFETCH(bool, layoutAfterReading);
         const QByteArray first = sampleBytes();
         TReportTemplate read;
-        load(read, first, TReportTemplate::ControlFormatMessage);
+        ReportSamples::Read(read, first, TReportTemplate::ControlFormatMessage);
         if (layoutAfterReading)
             read.UpdateLines();
-        QCOMPARE(bytesOf(read), first);
+        QCOMPARE(ReportSamples::Bytes(read), first);
 
         QCOMPARE(read.LineAt(1)->CellAt(0)->CellText, QStringLiteral("姓名\r\n(学号)"));
         QCOMPARE(read.LineAt(1)->CellAt(1)->CellDispFormat, QStringLiteral("0.00"));
@@ -132,7 +118,7 @@ private Q_SLOTS:
         QFETCH(int, magic);
         TReportTemplate sample;
         ReportSamples::BuildSample(sample, false);
-        const QByteArray current = bytesOf(sample);
+        const QByteArray current = ReportSamples::Bytes(sample);
         QFile stored(ReportSamples::DataFile(file));
         QVERIFY2(stored.open(QIODevice::ReadOnly), qPrintable(stored.fileName()));
         const QByteArray old = stored.readAll();
@@ -150,7 +136,7 @@ private Q_SLOTS:
         // older layout could not hold.
         if (magic == TReportStream::MagicV1)
             sample.LineAt(1)->CellAt(1)->SetCellDispFormat(QString());
-        QCOMPARE(bytesOf(read), bytesOf(sample));
+        QCOMPARE(ReportSamples::Bytes(read), ReportSamples::Bytes(sample));
     }
 
     void storedZoomReadsAs100() {
@@ -158,11 +144,11 @@ private Q_SLOTS:
         putInt32(bytes, 2, 50);
         TReportTemplate read;
         read.Zoom = 75;
-        load(read, bytes, TReportTemplate::ControlFormatMessage);
+        ReportSamples::Read(read, bytes, TReportTemplate::ControlFormatMessage);
         QCOMPARE(read.Zoom, 100);
         QCOMPARE(read.SavedPageWidth, read.PageWidth);
         QCOMPARE(read.SavedPageHeight, read.PageHeight);
-        QCOMPARE(bytesOf(read), sampleBytes());
+        QCOMPARE(ReportSamples::Bytes(read), sampleBytes());
     }
 
     // A slave stored before its owner: the pair points to a later line and still resolves.
@@ -173,7 +159,7 @@ private Q_SLOTS:
         page.UpdateLines();
         page.LineAt(1)->CellAt(0)->AddSlave(page.LineAt(0)->CellAt(0));
         TReportTemplate read;
-        load(read, bytesOf(page), TReportTemplate::ControlFormatMessage);
+        ReportSamples::Read(read, ReportSamples::Bytes(page), TReportTemplate::ControlFormatMessage);
         QVERIFY(read.LineAt(0)->CellAt(0)->OwnerCell == read.LineAt(1)->CellAt(0));
         QCOMPARE(read.LineAt(1)->CellAt(0)->SlaveCells, QList<TReportCell*>{read.LineAt(0)->CellAt(0)});
     }
@@ -184,7 +170,7 @@ private Q_SLOTS:
         page.AppendLine()->CreateLine(page.LeftMarginPx, 1, 100);
         page.LineAt(0)->CellAt(0)->CellText = QString(1501, QChar(0x6C49));
         TReportTemplate read;
-        load(read, bytesOf(page), TReportTemplate::ControlFormatMessage);
+        ReportSamples::Read(read, ReportSamples::Bytes(page), TReportTemplate::ControlFormatMessage);
         QCOMPARE(read.LineAt(0)->CellAt(0)->CellText, QString(1500, QChar(0x6C49)));
     }
 
@@ -194,10 +180,7 @@ private Q_SLOTS:
         QCOMPARE(TReportTemplate::StreamFormatMessage, QStringLiteral("格式不正确..."));
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("T0001"));
-        QFile file(name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("not a template at all");
-        file.close();
+        QVERIFY(ReportSamples::WriteFile(name, "not a template at all"));
         TReportTemplate page;
         try {
             page.LoadFromFile(name);
@@ -216,7 +199,7 @@ private Q_SLOTS:
         page.SaveToFile(name);
         TReportTemplate read;
         read.LoadFromFile(name);
-        QCOMPARE(bytesOf(read), sampleBytes());
+        QCOMPARE(ReportSamples::Bytes(read), sampleBytes());
         QVERIFY_THROWS_EXCEPTION(EFCreateError,
                                  page.SaveToFile(dir.filePath(QStringLiteral("no/such/folder/T"))));
     }
@@ -297,20 +280,20 @@ private Q_SLOTS:
         TReportTemplate page;
         ReportSamples::BuildSample(page);
         page.Zoom = 50;
-        const QByteArray before = bytesOf(page);
+        const QByteArray before = ReportSamples::Bytes(page);
         page.Zoom = 50;
         for (const QString& message :
              {TReportTemplate::ControlFormatMessage, TReportTemplate::FileFormatMessage,
               TReportTemplate::StreamFormatMessage}) {
             try {
-                load(page, bytes, message);
+                ReportSamples::Read(page, bytes, message);
                 QFAIL("a damaged stream was read");
             } catch (const EReportFormat& error) {
                 QCOMPARE(error.message(), message);
             }
         }
         QCOMPARE(page.Zoom, 50);
-        QCOMPARE(bytesOf(page), before);
+        QCOMPARE(ReportSamples::Bytes(page), before);
     }
 
     // Every stream cut short of its end is refused.
@@ -318,8 +301,9 @@ private Q_SLOTS:
         const QByteArray sample = sampleBytes();
         for (qsizetype length = 0; length < sample.size(); ++length) {
             TReportTemplate page;
-            QVERIFY_THROWS_EXCEPTION(EReportFormat,
-                                     load(page, sample.left(length), TReportTemplate::StreamFormatMessage));
+            QVERIFY_THROWS_EXCEPTION(
+                EReportFormat,
+                ReportSamples::Read(page, sample.left(length), TReportTemplate::StreamFormatMessage));
         }
     }
 };

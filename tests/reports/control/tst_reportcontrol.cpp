@@ -5,7 +5,6 @@
 #include "tests/support/MessageRecorder.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -186,10 +185,7 @@ private Q_SLOTS:
 
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("T1"));
-        QFile file(name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("\x58\xAA not a template");
-        file.close();
+        QVERIFY(ReportSamples::WriteFile(name, "\x58\xAA not a template"));
         at(0, 0)->SetCellText(QStringLiteral("留下"));
         QVERIFY(!m_control->LoadFromFile(name));
         QCOMPARE(recorder.last(), QStringLiteral("格式不正确"));
