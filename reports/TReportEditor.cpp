@@ -134,8 +134,11 @@ void TReportEditor::forget(const TReportCell* cell) {
     SelectedCells.removeAll(cell);
     if (CurrentCell == cell)
         CurrentCell = nullptr;
-    if (EditCell == cell)
+    if (EditCell == cell) {
+        if (OnEditCellFreed)
+            OnEditCellFreed();
         EditCell = nullptr;
+    }
 }
 
 void TReportEditor::freeCell(TReportCell* cell) {

@@ -34,6 +34,9 @@ public:
     TReportCell* EditCell = nullptr;
     // Called with every page area whose picture changed (a selection highlight, a moved line).
     std::function<void(const TRect&)> OnInvalidate;
+    // Called when an operation frees the edited cell, before EditCell is cleared: whoever
+    // edits it in place stops.
+    std::function<void()> OnEditCellFreed;
 
     bool IsCellSelected(const TReportCell* cell) const;
     // False for none or a selected cell; else appends it and makes it the current cell.

@@ -61,11 +61,13 @@ TReportControl::TReportControl(QWidget* parent)
     setPalette(palette);
     setMouseTracking(true);
     m_editor.OnInvalidate = [this](const TRect& rect) { invalidatePage(rect); };
+    m_editor.OnEditCellFreed = [this] { FreeEdit(); };
     CalcWndSize();
 }
 
 TReportControl::~TReportControl() {
     m_editor.OnInvalidate = nullptr;
+    m_editor.OnEditCellFreed = nullptr;
 }
 
 QPoint TReportControl::toPage(const QPoint& window) const {

@@ -168,6 +168,17 @@ private Q_SLOTS:
         QCOMPARE(at(1, 1)->CellText, QStringLiteral("AB\r\nc\r\nd"));
     }
 
+    // An operation that frees the edited cell closes the editor.
+    void freeingTheEditedCellClosesTheEditor() {
+        QTest::mouseDClick(m_control.get(), Qt::LeftButton, {}, inside(1, 1));
+        QVERIFY(m_control->EditWindow());
+        m_control->Editor().AddSelectedCell(at(1, 0));
+        m_control->Editor().DeleteLine();
+        QVERIFY(!m_control->EditWindow());
+        QVERIFY(!m_control->Editor().EditCell);
+        QCOMPARE(m_control->Page().LineCount(), 2);
+    }
+
     void narrowCellsOpenNoEditor() {
         at(0, 0)->SetCellWidth(10);
         m_control->UpdateLines();
