@@ -210,15 +210,24 @@ private Q_SLOTS:
         QVERIFY(!m_control->Editor().CurrentCell);
     }
 
+    void cellPictures_data() {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("bitmap") << QStringLiteral("bmp");
+        QTest::newRow("JPEG") << QStringLiteral("jpg");
+        QTest::newRow("icon") << QStringLiteral("ico");
+    }
     void cellPictures() {
+        QFETCH(QString, format);
         QTemporaryDir dir;
-        const QString name = dir.filePath(QStringLiteral("p.jpg"));
+        const QString name = dir.filePath(QStringLiteral("p.") + format);
         QImage image(8, 6, QImage::Format_RGB32);
         image.fill(Qt::green);
-        QVERIFY(image.save(name, "JPG"));
+        QVERIFY(image.save(name, qPrintable(format)));
         m_control->LoadCellPicture(at(0, 0), name);
         QVERIFY(at(0, 0)->HasPicture);
         QCOMPARE(m_control->GetCellPicture(at(0, 0)).size(), QSize(8, 6));
+        // Stored as a bitmap file, whatever it was read from.
+        QVERIFY(at(0, 0)->Picture.Bytes().startsWith("BM"));
         m_control->ClearCellPicture(at(0, 0));
         QVERIFY(!at(0, 0)->HasPicture);
         QVERIFY_THROWS_EXCEPTION(
