@@ -18,12 +18,15 @@ constexpr int LargestPixelHeight = 1024;
 } // namespace
 
 TLogFont TLogFont::CellDefault() {
-    TLogFont font;
-    // 12 points at 96 dots per inch: Trunc(120 × 96 / 720 + 0.5) = 16 pixels of character height.
-    font.SetHeight(-16);
-    font.SetCharSet(1);
-    font.SetFaceName(QStringLiteral("宋体"));
-    return font;
+    static const TLogFont cellDefault = [] {
+        TLogFont font;
+        // 12 points at 96 dots per inch: Trunc(120 × 96 / 720 + 0.5) = 16 pixels of character height.
+        font.SetHeight(-16);
+        font.SetCharSet(1);
+        font.SetFaceName(QStringLiteral("宋体"));
+        return font;
+    }();
+    return cellDefault;
 }
 
 TLogFont TLogFont::FromBytes(const char* data) {
