@@ -1,6 +1,6 @@
 #include "framework/QVApplication.h"
 
-#include "framework/QVFonts.h"
+#include "platform/gui/FontSubstitutes.h"
 #include "framework/QVFun.h"
 #include "platform/base/Exceptions.h"
 

@@ -11,10 +11,6 @@ QStringList numbered(const QString& stem, int count) {
 
 } // namespace
 
-QColor TColorToQColor(TColor color) {
-    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
-}
-
 QString GUserId = QStringLiteral("G001");
 QString GUserName = QStringLiteral("系统用户");
 bool GIsSysUser = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/QVFieldCaptions.h"
+#include "platform/gui/Colors.h"
 
 #include <QColor>
 #include <QString>
@@ -19,12 +20,6 @@ enum TLanguage { GB, BIG5 };
 
 // What an edit control accepts.
 enum TEditTypes { etString, etInteger, etFloat, etDate, etTime, etPhone };
-
-// A colour as the program writes it: $00BBGGRR.
-using TColor = quint32;
-
-// The one conversion of the program's colours to Qt's.
-QColor TColorToQColor(TColor color);
 
 // Who is logged on. A restore sets the user to "GQVThread.Close", which matches no rights
 // until the next logon.

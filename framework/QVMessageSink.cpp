@@ -32,6 +32,9 @@ public:
             icon = QMessageBox::Information;
             buttons = QMessageBox::Ok | QMessageBox::Cancel;
             break;
+        case TMessageKind::Plain:
+            icon = QMessageBox::NoIcon;
+            break;
         }
         QMessageBox box(icon, caption, displayText(text), buttons, owner);
         box.setTextFormat(Qt::PlainText);

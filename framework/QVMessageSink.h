@@ -7,7 +7,8 @@ class QWidget;
 // Every message box of the program passes through one sink. The program's sink shows
 // Qt message boxes; tests put a recording sink in its place to read each text and give
 // each answer.
-enum class TMessageKind { Prompt, Error, Question, Information };
+// Plain: no icon and an OK button, as the report engine shows a template it cannot read.
+enum class TMessageKind { Prompt, Error, Question, Information, Plain };
 
 class QVMessageSink {
 public:

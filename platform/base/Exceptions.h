@@ -45,3 +45,19 @@ public:
 {
     throw EAbort();
 }
+
+// A file stream that cannot open its file for reading.
+class EFOpenError : public Exception {
+public:
+    explicit EFOpenError(const QString& fileName, const QString& reason)
+        : Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, reason)) {}
+    QString className() const override { return QStringLiteral("EFOpenError"); }
+};
+
+// A file stream that cannot create or write its file.
+class EFCreateError : public Exception {
+public:
+    explicit EFCreateError(const QString& fileName, const QString& reason)
+        : Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason)) {}
+    QString className() const override { return QStringLiteral("EFCreateError"); }
+};

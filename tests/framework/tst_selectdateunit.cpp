@@ -1,5 +1,5 @@
 #include "framework/QVClock.h"
-#include "framework/QVFonts.h"
+#include "platform/gui/FontSubstitutes.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVValueFun.h"

@@ -1,4 +1,4 @@
-#include "framework/QVFonts.h"
+#include "platform/gui/FontSubstitutes.h"
 #include "framework/QVModalResult.h"
 #include "framework/SelectReportFormUnit.h"
 #include "tests/support/MessageRecorder.h"

@@ -1,4 +1,4 @@
-#include "framework/QVFonts.h"
+#include "platform/gui/FontSubstitutes.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -34,7 +34,8 @@ void InstallFontSubstitutes() {
                         QStringLiteral("AR PL UMing TW"), QStringLiteral("WenQuanYi Micro Hei")},
                        QFontDatabase::TraditionalChinese);
     for (const QString& name :
-         {QStringLiteral("宋体"), QStringLiteral("楷体_GB2312"), QStringLiteral("隶书")})
+         {QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("楷体_GB2312"),
+          QStringLiteral("仿宋_GB2312"), QStringLiteral("黑体"), QStringLiteral("隶书")})
         QFont::insertSubstitutions(name, simplified);
     QFont::insertSubstitutions(QStringLiteral("新細明體"), traditional);
 }
