@@ -2,6 +2,7 @@
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
+#include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 // The logon as a user meets it: the list of active users, the number or name with the
 // password, the same refusal for every wrong entry, and the end after too many.
@@ -20,6 +22,7 @@ class TestLogonForm : public QObject {
 
     QTemporaryDir m_settings;
     std::unique_ptr<TestDatabase> m_db;
+    std::optional<LoggedOnUser> m_user;
 
     void typeUser(TLogonForm& form, const QString& user) {
         form.UserIDBox->lineEdit()->clear();
@@ -44,12 +47,13 @@ private Q_SLOTS:
         m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
                    "('001', '张老师', 'abc', '是', '有效'), ('002', '李老师', 'pw2', '否', '有效'), "
                    "('003', '王老师', 'pw3', '否', '停用')");
-        GUserId = "G001";
-        GUserName.clear();
-        GIsSysUser = false;
+        m_user.emplace(QStringLiteral("G001"));
         GImeName.clear();
     }
-    void cleanup() { m_db.reset(); }
+    void cleanup() {
+        m_user.reset();
+        m_db.reset();
+    }
 
     void listsOnlyActiveUsers() {
         TLogonForm form;

@@ -8,7 +8,7 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TSession.h"
 #include "platform/shell/ChildWindowEvent.h"
-#include "tests/app/ChildWindowFixture.h"
+#include "tests/support/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
 
 #include <QLabel>

@@ -1,8 +1,9 @@
-#include "app/maintenance/DeleteFormUnit.h"
 #include "app/forms/QVRadioGroup.h"
+#include "app/maintenance/DeleteFormUnit.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVThreadUnit.h"
 #include "platform/db/TDatabase.h"
+#include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 
@@ -62,6 +63,7 @@ const QStringList StaffFiles{"F1", "G1"};
 class TestDeleteDataForm : public QObject {
     Q_OBJECT
 
+    LoggedOnUser m_user{QStringLiteral("ADM")};
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<MessageRecorder> m_messages;
 
@@ -99,7 +101,6 @@ private Q_SLOTS:
         m_db = std::make_unique<TestDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         m_messages = std::make_unique<MessageRecorder>();
-        GUserId = "ADM";
         m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, BROWSE_RIGHT) "
                    "VALUES ('ADM', 3, 2, '是', '是')");
         for (const auto& [table, id] : Attachments) {
