@@ -3,6 +3,7 @@
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
 #include "tests/support/LoggedOnUser.h"
+#include "tests/support/LogonInput.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
@@ -23,16 +24,6 @@ class TestLogonForm : public QObject {
     QTemporaryDir m_settings;
     std::unique_ptr<TestDatabase> m_db;
     std::optional<LoggedOnUser> m_user;
-
-    void typeUser(TLogonForm& form, const QString& user) {
-        form.UserIDBox->lineEdit()->clear();
-        TestInput::typeText(form.UserIDBox->lineEdit(), user);
-    }
-    void typePassword(TLogonForm& form, const QString& password) {
-        form.PasswordEdit->clear();
-        form.PasswordEdit->setFocus();
-        QTest::keyClicks(form.PasswordEdit, password);
-    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -106,8 +97,8 @@ private Q_SLOTS:
         MessageRecorder messages;
         TLogonForm form;
         form.show();
-        typeUser(form, user);
-        typePassword(form, password);
+        LogonInput::typeUser(&form, user);
+        LogonInput::typePassword(&form, password);
         QTest::mouseClick(form.ButtonOK, Qt::LeftButton);
         if (userId.isEmpty()) {
             QCOMPARE(messages.texts(), QStringList{"错误的用户编号或错误的口令"});
@@ -132,13 +123,13 @@ private Q_SLOTS:
         TLogonForm form;
         form.show();
         for (int attempt = 1; attempt <= 3; ++attempt) {
-            typeUser(form, "张老师");
-            typePassword(form, "nope");
+            LogonInput::typeUser(&form, "张老师");
+            LogonInput::typePassword(&form, "nope");
             QTest::keyClick(form.PasswordEdit, Qt::Key_F3);
             QVERIFY(form.isVisible());
         }
-        typeUser(form, "张老师");
-        typePassword(form, "abc-wrong");
+        LogonInput::typeUser(&form, "张老师");
+        LogonInput::typePassword(&form, "abc-wrong");
         QTest::keyClick(form.PasswordEdit, Qt::Key_F3);
         QCOMPARE(messages.texts(),
                  QStringList({"错误的用户编号或错误的口令", "错误的用户编号或错误的口令",
@@ -168,7 +159,7 @@ private Q_SLOTS:
         TLogonForm form;
         form.show();
         QApplication::setActiveWindow(&form);
-        typeUser(form, "002");
+        LogonInput::typeUser(&form, "002");
         QTest::keyClick(form.UserIDBox->lineEdit(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.PasswordEdit));
         QTest::keyClicks(form.PasswordEdit, "pw2");

@@ -5,6 +5,7 @@
 #include "framework/QVEditUnit.h"
 #include "framework/QVModalResult.h"
 #include "tests/support/LoggedOnUser.h"
+#include "tests/support/LogonInput.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
@@ -33,8 +34,8 @@ bool logsOn(const QString& password) {
     logon.show();
     if (!QTest::qWaitForWindowActive(&logon))
         qWarning("the logon did not become active");
-    QTest::keyClicks(logon.UserIDBox->lineEdit(), "002");
-    typeInto(logon.PasswordEdit, password);
+    LogonInput::typeUser(&logon, "002");
+    LogonInput::typePassword(&logon, password);
     QTest::keyClick(logon.PasswordEdit, Qt::Key_F3);
     return logon.result() == mrOk && recorder.texts().isEmpty();
 }
