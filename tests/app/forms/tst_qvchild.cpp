@@ -71,6 +71,17 @@ QString rightsRow(const QString& user, const QString& rights) {
            quotedUser + "', 1, 1, " + values.join(", ") + ")";
 }
 
+// Styles the form's controls as a child window in the program's colours and language.
+void styleAsChildWindow(QWidget& form) {
+    TQVChild child(&form);
+    child.Language = GLanguage;
+    child.Color = GBrowseColor;
+    child.LabelColor = GLabelColor;
+    child.EditColor = GEditColor;
+    child.ColorOnFocus = GColorOnFocus;
+    child.ApplyFormStyle(&form);
+}
+
 QString rightsText(const TRights& r) {
     QStringList on;
     const QList<std::pair<bool, const char*>> fields = {
@@ -450,13 +461,7 @@ void TestQVChild::colours() {
         control = new TQVComboBox(&form);
     control->Tag = tag;
     auto* label = new QLabel("标题", &form);
-    TQVChild child(&form);
-    child.Language = GLanguage;
-    child.Color = GBrowseColor;
-    child.LabelColor = GLabelColor;
-    child.EditColor = GEditColor;
-    child.ColorOnFocus = GColorOnFocus;
-    child.ApplyFormStyle(&form);
+    styleAsChildWindow(form);
     QCOMPARE(control->Color(), colour);
     QCOMPARE(control->NormalColor, normal);
     QCOMPARE(control->ColorOnFocus, focus);
@@ -489,13 +494,7 @@ void TestQVChild::gridStyle() {
     else
         grid = new TQVNDBGrid(&form);
     grid->Tag = tag;
-    TQVChild child(&form);
-    child.Language = GLanguage;
-    child.Color = GBrowseColor;
-    child.LabelColor = GLabelColor;
-    child.EditColor = GEditColor;
-    child.ColorOnFocus = GColorOnFocus;
-    child.ApplyFormStyle(&form);
+    styleAsChildWindow(form);
     QCOMPARE(grid->Color(), GBrowseColor);
     QCOMPARE(grid->ColorOnFocus, GBrowseColor);
     QCOMPARE(grid->viewport()->cursor().shape(), Qt::PointingHandCursor);
