@@ -39,7 +39,6 @@ private Q_SLOTS:
                    "('001', '张老师', 'abc', '是', '有效'), ('002', '李老师', 'pw2', '否', '有效'), "
                    "('003', '王老师', 'pw3', '否', '停用')");
         m_user.emplace(QStringLiteral("G001"));
-        GImeName.clear();
     }
     void cleanup() {
         m_user.reset();
