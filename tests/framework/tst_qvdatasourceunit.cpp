@@ -45,6 +45,34 @@ constexpr int LeftAlone = 100;
 constexpr int LookupWritable = 200;
 // The detail part of a master/detail window: the master part's tags raised by this.
 constexpr int Detail = 500;
+
+const char* nameOf(int tag) {
+    switch (tag) {
+    case Ordinary:
+        return "ordinary";
+    case GridKeptEnabled:
+        return "grid kept enabled";
+    case ReadOnly:
+        return "read-only";
+    case OutOfTabOrder:
+        return "out of the tab order";
+    case OutOfTabOrderToo:
+        return "out of the tab order (4)";
+    case BrowsingOnly:
+        return "browsing only";
+    case ButtonWhileBrowsing:
+        return "button while browsing";
+    case PickOnly:
+        return "pick only";
+    case BrowsingOnlyToo:
+        return "browsing only (30)";
+    case LeftAlone:
+        return "left alone";
+    case LookupWritable:
+        return "lookup writable";
+    }
+    return "?";
+}
 } // namespace TagRole
 
 using namespace TagRole;
@@ -412,7 +440,7 @@ private Q_SLOTS:
                 for (const auto& [otherTag, button] : t.buttonOtherwise)
                     if (otherTag == tag)
                         look.button = button;
-                QTest::addRow("%s tag %d", t.cls, tag) << QString(t.cls) << tag << look;
+                QTest::addRow("%s, %s", t.cls, nameOf(tag)) << QString(t.cls) << tag << look;
             }
         }
     }
