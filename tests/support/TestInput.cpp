@@ -82,6 +82,12 @@ void clickRow(QAbstractItemView* view, int row, int column) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
 }
 
+void doubleClickRow(QAbstractItemView* view, int row, int column) {
+    clickRow(view, row, column);
+    const QModelIndex index = view->model()->index(row, column);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
 QLineEdit* textBox(QWidget* control) {
     if (auto* combo = qobject_cast<QComboBox*>(control))
         return combo->lineEdit();

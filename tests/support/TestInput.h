@@ -53,6 +53,9 @@ void clickItem(QListWidget* list, int row);
 
 // Selects a row of a grid or list view as a click on its cell does.
 void clickRow(QAbstractItemView* view, int row, int column = 0);
+// Picks a row of a grid or list view as a double click on its cell does: the click that selects
+// the row, then the double click.
+void doubleClickRow(QAbstractItemView* view, int row, int column = 0);
 
 // The text box a key reaches: the edit itself, or the combo box's edit part.
 QLineEdit* textBox(QWidget* control);

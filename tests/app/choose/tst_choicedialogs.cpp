@@ -17,6 +17,7 @@
 #include "platform/shell/TImeService.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
 #include <QCheckBox>
@@ -259,10 +260,7 @@ void TestChoiceDialogs::pickListKeys() {
         else if (action == "close")
             QTest::mouseClick(window->Button_Cancel, Qt::LeftButton);
         else {
-            QWidget* cells = window->DBGrid->viewport();
-            const QPoint second = window->DBGrid->visualRect(window->DBGrid->model()->index(1, 0)).center();
-            QTest::mouseClick(cells, Qt::LeftButton, {}, second);
-            QTest::mouseDClick(cells, Qt::LeftButton, {}, second);
+            TestInput::doubleClickRow(window->DBGrid, 1);
         }
     });
     QCOMPARE(form.exec(), result);

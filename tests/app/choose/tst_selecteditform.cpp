@@ -221,14 +221,7 @@ void TestSelectEditForm::pickReturnsTheChosenRow() {
     QCOMPARE(picked, QString("上海"));
 
     picked.clear();
-    result = run(
-        [](TSelectEditForm* form) {
-            TQVNDBGrid* grid = form->DBGrid;
-            const QRect cell = grid->visualRect(grid->model()->index(2, 0));
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-        },
-        &picked);
+    result = run([](TSelectEditForm* form) { TestInput::doubleClickRow(form->DBGrid, 2); }, &picked);
     QCOMPARE(result, int(mrOk));
     QCOMPARE(picked, QString("北京"));
 }
