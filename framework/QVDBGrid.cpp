@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 
 TQVDBGrid::TQVDBGrid(QWidget* parent)
     : TQVGridBase(parent, TQVControlKind::ckDBGrid)
@@ -18,11 +19,26 @@ TQVDBGrid::TQVDBGrid(QWidget* parent)
         followDataSet();
         viewport()->update();
     };
-    setSelectionBehavior(QAbstractItemView::SelectItems);
+    SetOptions(TableOptions);
     connect(this, &QAbstractItemView::clicked, this, &TQVDBGrid::cellClicked);
 }
 
 TQVDBGrid::~TQVDBGrid() = default;
+
+void TQVDBGrid::SetOptions(TDBGridOptions options)
+{
+    m_options = options;
+    horizontalHeader()->setVisible(options.testFlag(dgTitles));
+    verticalHeader()->setVisible(options.testFlag(dgIndicator));
+    horizontalHeader()->setSectionResizeMode(options.testFlag(dgColumnResize) ? QHeaderView::Interactive
+                                                                              : QHeaderView::Fixed);
+    // The view rules its cells both ways or not at all.
+    setShowGrid(options.testAnyFlags(dgColLines | dgRowLines));
+    setTabKeyNavigation(options.testFlag(dgTabs));
+    setSelectionBehavior(options.testFlag(dgRowSelect) ? QAbstractItemView::SelectRows
+                                                       : QAbstractItemView::SelectItems);
+    viewport()->update();
+}
 
 // The current cell stays in its column.
 void TQVDBGrid::moveCurrentToRow(int row)
@@ -100,7 +116,11 @@ void TQVDBGrid::drawDataCell(QPainter& painter, const QStyleOptionViewItem& opti
 {
     TField* field = ColumnField(index.column());
     TGridDrawState state;
-    TGridCanvas canvas = cellCanvas(option, index, state, palette().currentColorGroup());
+    QStyleOptionViewItem drawn = option;
+    // Without the option the selection shows only while the grid has the focus.
+    if (!m_options.testFlag(dgAlwaysShowSelection) && !hasFocus())
+        drawn.state &= ~QStyle::State_Selected;
+    TGridCanvas canvas = cellCanvas(drawn, index, state, palette().currentColorGroup());
     if (field && OnApplyCellAttr)
         OnApplyCellAttr(field, canvas, state);
     painter.save();

@@ -10,6 +10,20 @@
 
 class TField;
 
+// What the classic grid shows and lets the user do.
+enum TDBGridOption {
+    dgTitles = 0x01,              // the column titles
+    dgIndicator = 0x02,           // the row indicator at the left
+    dgColumnResize = 0x04,        // the user may drag the column widths
+    dgColLines = 0x08,            // lines between the columns
+    dgRowLines = 0x10,            // lines between the rows
+    dgTabs = 0x20,                // Tab moves from cell to cell
+    dgRowSelect = 0x40,           // the whole row is selected, not one cell
+    dgAlwaysShowSelection = 0x80, // the selection shows while another control has the focus
+};
+Q_DECLARE_FLAGS(TDBGridOptions, TDBGridOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TDBGridOptions)
+
 // The classic data grid: captions, widths and visibility from the field descriptions (widths
 // in pixels here), money columns as ledger digit cells, the memo or picture of a clicked cell
 // in a pop-up window, an optional total row and ruled empty rows. A date of 1900-01-01 shows
@@ -20,6 +34,14 @@ class TQVDBGrid : public TQVGridBase {
 public:
     explicit TQVDBGrid(QWidget* parent = nullptr);
     ~TQVDBGrid() override;
+
+    // A table of cells, as the grid starts: titles, indicator, ruled cells, resizable columns.
+    static constexpr TDBGridOptions TableOptions =
+        dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs;
+    // A plain list of rows: no titles, indicator or lines, the chosen row always shown.
+    static constexpr TDBGridOptions ListOptions = dgRowSelect | dgAlwaysShowSelection;
+    TDBGridOptions Options() const { return m_options; }
+    void SetOptions(TDBGridOptions options);
 
     // The pop-up memo may be edited.
     bool MemoEditable = true;
@@ -55,9 +77,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void moveCurrentToRow(int row) override;
-    void drawDataCell(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) override;
+    void drawDataCell(QPainter& painter, const QStyleOptionViewItem& option,
+                      const QModelIndex& index) override;
 
 private:
+    TDBGridOptions m_options;
+
     void columnsReset();
     void cellClicked(const QModelIndex& index);
     void drawTotalRow(QPainter& painter);

@@ -1,6 +1,7 @@
 #include "app/forms/QVChildUnit.h"
 
 #include "app/forms/QVFindComponent.h"
+#include "framework/QVDBGrid.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGridPaint.h"
@@ -352,6 +353,16 @@ void TQVChild::ApplyFormStyle(QWidget* form) {
     const auto font = [this](QWidget* widget, bool keepSize) {
         widget->setFont(languageFont(Language, widget->font(), keepSize));
     };
+    // Both grids: the window's colour, focused or not, and the hand over the rows.
+    const auto gridLook = [c](TQVGridBase* grid) {
+        grid->ColorOnFocus = c;
+        grid->SetColor(c);
+        grid->viewport()->setCursor(Qt::PointingHandCursor);
+    };
+    const auto gridFonts = [this, &font](TQVGridBase* grid) {
+        font(grid, false);
+        grid->horizontalHeader()->setFont(languageFont(Language, grid->horizontalHeader()->font(), false));
+    };
 
     for (const DataSetEntry& entry : m_dataSets) {
         if (auto* query = dynamic_cast<TQVQuery*>(entry.dataSet)) {
@@ -366,16 +377,20 @@ void TQVChild::ApplyFormStyle(QWidget* form) {
         QWidget* widget = control->Widget();
         const int tag = control->Tag;
         switch (control->Kind()) {
+        case TQVControlKind::ckDBGrid: {
+            auto* grid = static_cast<TQVDBGrid*>(widget);
+            gridLook(grid);
+            // Tagged 100 the classic grid is a plain list of rows; its fonts follow the language
+            // whatever the tag.
+            grid->SetOptions(tag == 100 ? TQVDBGrid::ListOptions : TQVDBGrid::TableOptions);
+            gridFonts(grid);
+            break;
+        }
         case TQVControlKind::ckNDBGrid: {
-            control->ColorOnFocus = c;
-            control->SetColor(c);
             auto* grid = static_cast<TQVNDBGrid*>(widget);
-            grid->viewport()->setCursor(Qt::PointingHandCursor);
-            if (tag != 100) {
-                font(grid, false);
-                grid->horizontalHeader()->setFont(
-                    languageFont(Language, grid->horizontalHeader()->font(), false));
-            }
+            gridLook(grid);
+            if (tag != 100)
+                gridFonts(grid);
             break;
         }
         case TQVControlKind::ckEdit:
@@ -421,7 +436,6 @@ void TQVChild::ApplyFormStyle(QWidget* form) {
             font(widget, false);
             break;
         case TQVControlKind::ckMEdit:
-        case TQVControlKind::ckDBGrid:
             break;
         }
         if (auto* lighter = dynamic_cast<TQVLCustomComboEdit*>(control)) {

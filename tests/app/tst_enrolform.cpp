@@ -1,15 +1,16 @@
 #include "app/EnrolFormUnit.h"
-#include "app/forms/QVRadioGroup.h"
 #include "app/choose/SelectItemFormUnit.h"
 #include "app/choose/SetAutoIDFormUnit.h"
+#include "app/forms/QVRadioGroup.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
 #include "platform/db/TDatabase.h"
-#include "tests/framework/WhenModal.h"
+#include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -67,6 +69,7 @@ class TestEnrolForm : public QObject {
 
     QTemporaryDir m_settings;
     std::unique_ptr<TestDatabase> m_db;
+    std::optional<LoggedOnUser> m_user;
 
 private Q_SLOTS:
     void initTestCase() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path()); }
@@ -75,11 +78,13 @@ private Q_SLOTS:
         m_db = std::make_unique<TestDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         GFirstRun = false;
-        GIsSysUser = false;
-        GUserId = "G001";
+        m_user.emplace(QStringLiteral("G001"));
         GToday = "2024-09-01";
     }
-    void cleanup() { m_db.reset(); }
+    void cleanup() {
+        m_user.reset();
+        m_db.reset();
+    }
 
     void refusesIncompleteEntries_data() {
         QTest::addColumn<int>("field");

@@ -2,6 +2,8 @@
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
+#include "tests/support/LoggedOnUser.h"
+#include "tests/support/LogonInput.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 // The logon as a user meets it: the list of active users, the number or name with the
 // password, the same refusal for every wrong entry, and the end after too many.
@@ -20,16 +23,7 @@ class TestLogonForm : public QObject {
 
     QTemporaryDir m_settings;
     std::unique_ptr<TestDatabase> m_db;
-
-    void typeUser(TLogonForm& form, const QString& user) {
-        form.UserIDBox->lineEdit()->clear();
-        TestInput::typeText(form.UserIDBox->lineEdit(), user);
-    }
-    void typePassword(TLogonForm& form, const QString& password) {
-        form.PasswordEdit->clear();
-        form.PasswordEdit->setFocus();
-        QTest::keyClicks(form.PasswordEdit, password);
-    }
+    std::optional<LoggedOnUser> m_user;
 
 private Q_SLOTS:
     void initTestCase() {
@@ -44,12 +38,12 @@ private Q_SLOTS:
         m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
                    "('001', '张老师', 'abc', '是', '有效'), ('002', '李老师', 'pw2', '否', '有效'), "
                    "('003', '王老师', 'pw3', '否', '停用')");
-        GUserId = "G001";
-        GUserName.clear();
-        GIsSysUser = false;
-        GImeName.clear();
+        m_user.emplace(QStringLiteral("G001"));
     }
-    void cleanup() { m_db.reset(); }
+    void cleanup() {
+        m_user.reset();
+        m_db.reset();
+    }
 
     void listsOnlyActiveUsers() {
         TLogonForm form;
@@ -102,8 +96,8 @@ private Q_SLOTS:
         MessageRecorder messages;
         TLogonForm form;
         form.show();
-        typeUser(form, user);
-        typePassword(form, password);
+        LogonInput::typeUser(&form, user);
+        LogonInput::typePassword(&form, password);
         QTest::mouseClick(form.ButtonOK, Qt::LeftButton);
         if (userId.isEmpty()) {
             QCOMPARE(messages.texts(), QStringList{"错误的用户编号或错误的口令"});
@@ -128,13 +122,13 @@ private Q_SLOTS:
         TLogonForm form;
         form.show();
         for (int attempt = 1; attempt <= 3; ++attempt) {
-            typeUser(form, "张老师");
-            typePassword(form, "nope");
+            LogonInput::typeUser(&form, "张老师");
+            LogonInput::typePassword(&form, "nope");
             QTest::keyClick(form.PasswordEdit, Qt::Key_F3);
             QVERIFY(form.isVisible());
         }
-        typeUser(form, "张老师");
-        typePassword(form, "abc-wrong");
+        LogonInput::typeUser(&form, "张老师");
+        LogonInput::typePassword(&form, "abc-wrong");
         QTest::keyClick(form.PasswordEdit, Qt::Key_F3);
         QCOMPARE(messages.texts(),
                  QStringList({"错误的用户编号或错误的口令", "错误的用户编号或错误的口令",
@@ -164,7 +158,7 @@ private Q_SLOTS:
         TLogonForm form;
         form.show();
         QApplication::setActiveWindow(&form);
-        typeUser(form, "002");
+        LogonInput::typeUser(&form, "002");
         QTest::keyClick(form.UserIDBox->lineEdit(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.PasswordEdit));
         QTest::keyClicks(form.PasswordEdit, "pw2");

@@ -1,16 +1,17 @@
 #include "app/MainFormUnit.h"
-#include "app/forms/QVChildUnit.h"
 #include "app/QVMainUnit.h"
+#include "app/choose/SetAutoIDFormUnit.h"
+#include "app/forms/QVChildUnit.h"
 #include "app/forms/QVProductTitle.h"
 #include "app/forms/QVWindowRegistry.h"
-#include "app/choose/SetAutoIDFormUnit.h"
 #include "framework/QVGlobal.h"
 #include "framework/SelectReportFormUnit.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TSession.h"
-#include "tests/framework/WhenModal.h"
+#include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/WhenModal.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -30,6 +31,7 @@
 #include <QToolButton>
 #include <QUuid>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -72,6 +74,7 @@ class TestMainForm : public QObject {
 
     QTemporaryDir m_settings;
     std::unique_ptr<TestDatabase> m_db;
+    std::optional<LoggedOnUser> m_user;
     QHash<QString, int> m_created;
     QHash<QString, int> m_commandRuns;
 
@@ -87,8 +90,7 @@ class TestMainForm : public QObject {
         return nullptr;
     }
     void logOnAs(const QString& userId, bool administrator) {
-        GUserId = userId;
-        GIsSysUser = administrator;
+        m_user.emplace(userId, QString(), administrator);
     }
     void closeChildren() {
         for (const QString& name : FormNames)
@@ -130,6 +132,7 @@ private Q_SLOTS:
 
     void cleanup() {
         closeChildren();
+        m_user.reset();
         m_db.reset();
     }
 

@@ -4,8 +4,11 @@
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVModalResult.h"
+#include "tests/support/LoggedOnUser.h"
+#include "tests/support/LogonInput.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestInput.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -16,15 +19,12 @@
 // The logged-on user changes his own password: the old one first, the new one twice; the
 // changed password is the one the next logon takes.
 
+using TestInput::typeInto;
+
 namespace {
 
 QString storedPassword(const TestDatabase& db) {
     return db.value("SELECT USE_PASSWORD FROM SYS_USER_TABLE WHERE USE_ID = '002'").toString();
-}
-
-void typeInto(QWidget* edit, const QString& text) {
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTest::keyClicks(edit, text);
 }
 
 // The logon of the next start, with the user's number and a password typed as given.
@@ -34,8 +34,8 @@ bool logsOn(const QString& password) {
     logon.show();
     if (!QTest::qWaitForWindowActive(&logon))
         qWarning("the logon did not become active");
-    QTest::keyClicks(logon.UserIDBox->lineEdit(), "002");
-    typeInto(logon.PasswordEdit, password);
+    LogonInput::typeUser(&logon, "002");
+    LogonInput::typePassword(&logon, password);
     QTest::keyClick(logon.PasswordEdit, Qt::Key_F3);
     return logon.result() == mrOk && recorder.texts().isEmpty();
 }
@@ -44,6 +44,8 @@ bool logsOn(const QString& password) {
 
 class TestPasswordChange : public QObject {
     Q_OBJECT
+
+    LoggedOnUser m_user{QStringLiteral("002")};
 
     std::unique_ptr<TestDatabase> m_db;
 
@@ -61,7 +63,6 @@ class TestPasswordChange : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { GUserId = "002"; }
     void init() {
         m_db = std::make_unique<TestDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));

@@ -2,20 +2,21 @@
 #include "app/EnrolFormUnit.h"
 #include "app/LogonFormUnit.h"
 #include "app/MainFormUnit.h"
-#include "app/forms/QVProductTitle.h"
-#include "app/forms/QVRadioGroup.h"
 #include "app/QVStartup.h"
-#include "app/forms/QVWindowRegistry.h"
+#include "app/ShowFormUnit.h"
 #include "app/choose/SelectItemFormUnit.h"
 #include "app/choose/SetAutoIDFormUnit.h"
-#include "app/ShowFormUnit.h"
+#include "app/forms/QVProductTitle.h"
+#include "app/forms/QVRadioGroup.h"
+#include "app/forms/QVWindowRegistry.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
 #include "platform/shell/TSingleInstance.h"
-#include "tests/framework/WhenModal.h"
+#include "tests/support/LogonInput.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,15 +54,6 @@ Scene sceneNow(QWidget* dialog) {
     const auto mains = windowsOf<TMainForm>();
     scene.mainWindowHidden = mains.size() == 1 && !mains.first()->isVisible();
     return scene;
-}
-
-void logOn(TLogonForm* form, const QString& user, const QString& password) {
-    form->UserIDBox->lineEdit()->clear();
-    TestInput::typeText(form->UserIDBox->lineEdit(), user);
-    form->PasswordEdit->clear();
-    form->PasswordEdit->setFocus();
-    QTest::keyClicks(form->PasswordEdit, password);
-    form->ButtonOK->click();
 }
 
 } // namespace
@@ -206,7 +198,7 @@ private Q_SLOTS:
         WhenModal<QDialog>([&dialog](QDialog* window) {
             dialog = window->objectName();
             if (auto* logon = qobject_cast<TLogonForm*>(window))
-                logOn(logon, "王老师", "secret");
+                LogonInput::logOn(logon, "王老师", "secret");
         });
         mainForm = RunStartup(m_options);
         QCOMPARE(dialog, QString("LogonForm"));
@@ -225,7 +217,7 @@ private Q_SLOTS:
         MessageRecorder messages;
         WhenModal<TLogonForm>([](TLogonForm* form) {
             for (int attempt = 0; attempt < 4; ++attempt)
-                logOn(form, "甲", "wrong");
+                LogonInput::logOn(form, "甲", "wrong");
         });
         QVERIFY(!RunStartup(m_options));
         QCOMPARE(messages.last(), QString("您可能是非法的用户,不能登陆系统"));

@@ -1,20 +1,21 @@
-#include "app/find/FindSimpleDialogUnit.h"
 #include "app/PasswordChangeUnit.h"
-#include "app/forms/QVChildUnit.h"
+#include "app/UserFormUnit.h"
+#include "app/find/FindSimpleDialogUnit.h"
 #include "app/find/QVFindSimpleFormUnit.h"
+#include "app/forms/QVChildUnit.h"
 #include "app/forms/QVPageControl.h"
 #include "app/forms/QVWindowRegistry.h"
-#include "app/UserFormUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
 #include "platform/db/TDatabase.h"
-#include "tests/app/FindFixture.h"
-#include "tests/framework/WhenModal.h"
+#include "tests/support/FindFixture.h"
+#include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -65,54 +66,21 @@ QString right(const TestDatabase& db, const QString& user, int program, const QS
         .toString();
 }
 
-// The key as the user presses it: to the control that has the focus.
-void press(QWidget* window, Qt::Key key) {
-    QWidget* target = QApplication::focusWidget();
-    QTest::keyClick(target && target->window() == window ? target : window, key);
-}
-
-void clickItem(QListWidget* list, const QString& text) {
-    const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
-    QVERIFY2(!items.isEmpty(), qPrintable(text));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
-}
-
-// Opens the drop-down list of a combo box and clicks the item.
-void pick(QComboBox* combo, const QString& text) {
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    combo->showPopup();
-    QAbstractItemView* view = combo->view();
-    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                      view->visualRect(view->model()->index(index, 0)).center());
-    QCOMPARE(combo->currentText(), text);
-}
-
 // Selects the user's row in the list as a click on it would.
 void selectRow(TUserForm* form, const QString& userId) {
     QVERIFY(form->Query->Locate("USE_ID", userId));
-    QTest::mouseClick(
-        form->DBGrid1->viewport(), Qt::LeftButton, {},
-        form->DBGrid1->visualRect(form->DBGrid1->model()->index(form->Query->RecNo() - 1, 0)).center());
+    TestInput::clickRow(form->DBGrid1, form->Query->RecNo() - 1);
     QCOMPARE(form->Query->FieldByName("USE_ID")->AsString(), userId);
-}
-
-// A click on the box's tick square.
-void clickBox(QCheckBox* box) {
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-}
-
-void typeInto(QWidget* edit, const QString& text) {
-    QTest::mouseClick(edit, Qt::LeftButton);
-    TestInput::typeText(edit, text);
 }
 
 } // namespace
 
+using namespace TestInput;
+
 class TestUserForm : public QObject {
     Q_OBJECT
 
+    LoggedOnUser m_user{QStringLiteral("001"), QStringLiteral("管理员"), true};
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<QWidget> m_main;
 
@@ -137,11 +105,6 @@ class TestUserForm : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        GUserId = "001";
-        GUserName = "管理员";
-        GIsSysUser = true;
-    }
     void init() {
         m_db = std::make_unique<TestDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
@@ -316,8 +279,8 @@ void TestUserForm::findUsers() {
     MessageRecorder recorder;
     QPointer<TUserForm> form = open();
     WhenModal<TQVFindSimpleForm>([](TQVFindSimpleForm* find) {
-        FindFixture::choose(find->ComboBox1, "用户姓名");
-        FindFixture::choose(find->ComboBox2, "相似");
+        TestInput::choose(find->ComboBox1, "用户姓名");
+        TestInput::choose(find->ComboBox2, "相似");
         TestInput::typeText(find->TextEdit, "老师");
         QTest::keyClick(find->TextEdit, Qt::Key_F3);
     });

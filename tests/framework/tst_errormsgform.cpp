@@ -1,4 +1,5 @@
 #include "framework/ErrorMsgUnit.h"
+#include "tests/support/WhenModal.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -7,15 +8,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 // The message list as the repair and the import show it: lines to read and to save.
 class TestErrorMsgForm : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void savedUnderATypedNameWithoutExtension()
-    {
+    void savedUnderATypedNameWithoutExtension() {
         QTemporaryDir dir;
         TErrorMsgForm form;
         form.Memo1->appendPlainText("QV_STUDENTS_TABLE 修复完成");
@@ -23,8 +22,8 @@ private Q_SLOTS:
         form.show();
         QVERIFY(form.Memo1->isReadOnly());
         const QString target = dir.filePath("修复结果");
-        QTimer::singleShot(0, [&] {
-            QLineEdit* name = form.SaveDialog->findChild<QLineEdit*>("fileNameEdit");
+        WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+            QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
             QVERIFY(name);
             name->setText(target);
             QTest::keyClick(name, Qt::Key_Return);
@@ -32,19 +31,19 @@ private Q_SLOTS:
         QTest::mouseClick(form.Button_Save, Qt::LeftButton);
         QFile saved(target);
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(saved.readAll()), QString("QV_STUDENTS_TABLE 修复完成\nSYS_USER_TABLE 无法修复\n"));
+        QCOMPARE(QString::fromUtf8(saved.readAll()),
+                 QString("QV_STUDENTS_TABLE 修复完成\nSYS_USER_TABLE 无法修复\n"));
         QVERIFY(!QFile::exists(target + ".txt"));
         QTest::mouseClick(form.Button_Close, Qt::LeftButton);
         QVERIFY(!form.isVisible());
     }
 
-    void cancelledSaveWritesNothing()
-    {
+    void cancelledSaveWritesNothing() {
         QTemporaryDir dir;
         TErrorMsgForm form;
         form.Memo1->appendPlainText("一行");
         form.SaveDialog->setDirectory(dir.path());
-        QTimer::singleShot(0, [&] { form.SaveDialog->reject(); });
+        WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
         QTest::mouseClick(form.Button_Save, Qt::LeftButton);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
     }

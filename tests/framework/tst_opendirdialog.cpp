@@ -1,6 +1,7 @@
 #include "framework/OpenDirDialogUnit.h"
 #include "framework/OpenDirFormUnit.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/WhenModal.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -8,7 +9,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 // The folder chooser as the backup command uses it: the user walks into a folder and confirms.
@@ -17,8 +17,7 @@ class TestOpenDirDialog : public QObject {
 
     QTemporaryDir m_dir;
 
-    static QListWidgetItem* entry(QListWidget* list, const QString& name)
-    {
+    static QListWidgetItem* entry(QListWidget* list, const QString& name) {
         for (int i = 0; i < list->count(); ++i)
             if (list->item(i)->text().trimmed() == name)
                 return list->item(i);
@@ -26,45 +25,37 @@ class TestOpenDirDialog : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_dir.isValid());
         QDir(m_dir.path()).mkpath("备份/2007");
         QDir(m_dir.path()).mkpath("other");
         QDir::setCurrent(m_dir.path());
     }
 
-    void userWalksIntoAFolderAndConfirms_data()
-    {
+    void userWalksIntoAFolderAndConfirms_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("caption");
         QTest::newRow("open") << int(TDialogType::Open) << "选择要保存的目录";
         QTest::newRow("save") << int(TDialogType::Save) << "选择要存放的目录";
     }
-    void userWalksIntoAFolderAndConfirms()
-    {
+    void userWalksIntoAFolderAndConfirms() {
         QFETCH(int, type);
         QFETCH(QString, caption);
         TOpenDirDialog dialog;
         dialog.DialogType = TDialogType(type);
         QString shownCaption, shownPath;
-        QTimer::singleShot(0, [&] {
-            TDirOpenForm* form = dialog.Form();
+        WhenModal<TDirOpenForm>([&](TDirOpenForm* form) {
             shownCaption = form->windowTitle();
             QListWidget* list = form->DirectoryListBox1;
             QListWidgetItem* backup = entry(list, "备份");
-            if (!backup) {
-                form->reject();
+            if (!backup)
                 QFAIL("the working folder's sub-folder is not listed");
-            }
             // Opening a folder (Enter on it) lists its sub-folders under it.
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(backup).center());
             QTest::keyClick(list, Qt::Key_Return);
             QListWidgetItem* year = entry(list, "2007");
-            if (!year) {
-                form->reject();
+            if (!year)
                 QFAIL("the opened folder does not list its sub-folder");
-            }
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(year).center());
             shownPath = form->Edit1->text();
             QTest::mouseClick(form->button_ok, Qt::LeftButton);
@@ -75,13 +66,12 @@ private Q_SLOTS:
         QCOMPARE(dialog.GetDirectory(), shownPath + "/");
     }
 
-    void stepBackAndCancel()
-    {
+    void stepBackAndCancel() {
         TOpenDirDialog dialog;
         TDirOpenForm* form = dialog.Form();
         form->SetDirectory(QDir(m_dir.path()).absoluteFilePath("备份"));
         QString before, after;
-        QTimer::singleShot(0, [&] {
+        WhenModal<TDirOpenForm>([&](TDirOpenForm*) {
             before = form->Edit1->text();
             QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
             after = form->Edit1->text();
@@ -92,15 +82,14 @@ private Q_SLOTS:
         QCOMPARE(after, QDir(m_dir.path()).absolutePath());
     }
 
-    void rootKeepsItsSlashAndAnEmptyPathIsRefused()
-    {
+    void rootKeepsItsSlashAndAnEmptyPathIsRefused() {
         MessageRecorder messages;
         TOpenDirDialog dialog;
         TDirOpenForm* form = dialog.Form();
         form->SetDirectory("/");
         form->DirectoryListBox1Click();
         QCOMPARE(dialog.GetDirectory(), QString("/"));
-        QTimer::singleShot(0, [&] {
+        WhenModal<TDirOpenForm>([&](TDirOpenForm*) {
             form->DirectoryListBox1->setCurrentRow(-1);
             form->DirectoryListBox1Click();
             QTest::mouseClick(form->button_ok, Qt::LeftButton);

@@ -4,6 +4,7 @@
 #include "framework/QVLEditUnit.h"
 #include "platform/db/TQuery.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestInput.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -12,6 +13,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -28,7 +30,92 @@ const QStringList kClasses = {"TQVEdit",      "TQVDBEdit",      "TQVComboBox",  
                               "TQVComboEdit", "TQVDBComboEdit", "TQVLComboEdit",      "TQVLDBComboEdit",
                               "TQVNDBGrid"};
 
-const QList<int> kTags = {0, 1, 2, 3, 4, 5, 6, 7, 30, 100, 200};
+// The tags by what a window asks of the data source with them.
+namespace TagRole {
+constexpr int Ordinary = 0;
+constexpr int GridKeptEnabled = 1;
+constexpr int ReadOnly = 2;
+constexpr int OutOfTabOrder = 3;
+constexpr int OutOfTabOrderToo = 4;
+constexpr int BrowsingOnly = 5;
+constexpr int ButtonWhileBrowsing = 6;
+constexpr int PickOnly = 7;
+constexpr int BrowsingOnlyToo = 30;
+constexpr int LeftAlone = 100;
+constexpr int LookupWritable = 200;
+// The detail part of a master/detail window: the master part's tags raised by this.
+constexpr int Detail = 500;
+
+const char* nameOf(int tag) {
+    switch (tag) {
+    case Ordinary:
+        return "ordinary";
+    case GridKeptEnabled:
+        return "grid kept enabled";
+    case ReadOnly:
+        return "read-only";
+    case OutOfTabOrder:
+        return "out of the tab order";
+    case OutOfTabOrderToo:
+        return "out of the tab order (4)";
+    case BrowsingOnly:
+        return "browsing only";
+    case ButtonWhileBrowsing:
+        return "button while browsing";
+    case PickOnly:
+        return "pick only";
+    case BrowsingOnlyToo:
+        return "browsing only (30)";
+    case LeftAlone:
+        return "left alone";
+    case LookupWritable:
+        return "lookup writable";
+    }
+    return "?";
+}
+} // namespace TagRole
+
+using namespace TagRole;
+
+const QList<int> kTags = {Ordinary,      GridKeptEnabled,     ReadOnly, OutOfTabOrder,   OutOfTabOrderToo,
+                          BrowsingOnly,  ButtonWhileBrowsing, PickOnly, BrowsingOnlyToo, LeftAlone,
+                          LookupWritable};
+
+// In which states of the data set a control is read-only, enabled or has its picker on.
+enum class When { Never, Browsing, Editing, Always };
+
+bool holds(When when, bool editing) {
+    return when == When::Always || (when == When::Browsing && !editing) || (when == When::Editing && editing);
+}
+
+// What a control looks like to the user under the data source.
+struct Look {
+    When readOnly;
+    When enabled;
+    // In the browse and edit colours of the state; an unstyled control keeps its own.
+    bool styled;
+    bool inTabOrder = true;
+    // The picker button of a combo edit; unchecked where empty.
+    std::optional<When> button = std::nullopt;
+
+    Look withButton(When when) const {
+        Look look = *this;
+        look.button = when;
+        return look;
+    }
+};
+
+// Read-only while browsing, writable while editing, in the state's colours.
+const Look ByState{.readOnly = When::Browsing, .enabled = When::Always, .styled = true};
+const Look ReadOnlyInColour{.readOnly = When::Always, .enabled = When::Always, .styled = true};
+// Never read-only and always enabled, in the state's colours.
+const Look UsableInColour{.readOnly = When::Never, .enabled = When::Always, .styled = true};
+// Lists and combo boxes: usable while browsing only, in the state's colours.
+const Look ListByState{.readOnly = When::Never, .enabled = When::Browsing, .styled = true};
+const Look Untouched{.readOnly = When::Never, .enabled = When::Always, .styled = false};
+const Look EnabledWhileBrowsing{.readOnly = When::Never, .enabled = When::Browsing, .styled = false};
+const Look ReadOnlyOutOfTabOrder{
+    .readOnly = When::Always, .enabled = When::Always, .styled = false, .inTabOrder = false};
 
 // A data window with one control of each class for each of the given tags, bound where the
 // class binds, its data source set up as the base forms set it up, and the linked buttons.
@@ -180,18 +267,14 @@ private:
     }
 };
 
-QLineEdit* textBox(QWidget* widget) {
-    if (auto* combo = qobject_cast<QComboBox*>(widget))
-        return combo->lineEdit();
-    return qobject_cast<QLineEdit*>(widget);
-}
-
 bool isDataAware(TQVControlKind kind) {
     return kind == TQVControlKind::ckDBEdit || kind == TQVControlKind::ckDBComboBox ||
            kind == TQVControlKind::ckDBComboEdit || kind == TQVControlKind::ckLDBComboEdit;
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Look)
 
 // A failed check inside the helper ends the test function too.
 #define CHECK_STATE(...)                                                                                     \
@@ -217,20 +300,19 @@ class TestQVDataSource : public QObject {
         return w;
     }
 
-    // One state's look of one control: "ro" and "en" hold a character for browse and edit.
-    static void checkState(TQVControl* c, bool editing, const QString& ro, const QString& en, bool styled,
-                           const QString& btn) {
-        const int i = editing ? 1 : 0;
+    // One state's look of one control.
+    static void checkState(TQVControl* c, bool editing, const Look& look) {
         const QString where =
             QString("%1 %2").arg(c->Widget()->objectName(), editing ? "editing" : "browsing");
-        QVERIFY2(c->ReadOnly() == (ro[i] == '1'), qPrintable(where + ": read-only"));
-        if (QLineEdit* box = textBox(c->Widget())) {
+        const bool readOnly = holds(look.readOnly, editing);
+        QVERIFY2(c->ReadOnly() == readOnly, qPrintable(where + ": read-only"));
+        if (QLineEdit* box = TestInput::textBox(c->Widget())) {
             // Data-aware text boxes refuse typing while browsing whatever their flag says.
-            const bool typingRefused = ro[i] == '1' || (!editing && isDataAware(c->Kind()));
+            const bool typingRefused = readOnly || (!editing && isDataAware(c->Kind()));
             QVERIFY2(box->isReadOnly() == typingRefused, qPrintable(where + ": typing"));
         }
-        QVERIFY2(c->Widget()->isEnabled() == (en[i] == '1'), qPrintable(where + ": enabled"));
-        if (styled) {
+        QVERIFY2(c->Widget()->isEnabled() == holds(look.enabled, editing), qPrintable(where + ": enabled"));
+        if (look.styled) {
             const TColor background = editing ? GEditColor : GBrowseColor;
             QVERIFY2(c->Color() == background && c->NormalColor == background,
                      qPrintable(where + ": colour"));
@@ -242,20 +324,17 @@ class TestQVDataSource : public QObject {
             QVERIFY2(c->Color() == 0xFFFFFF && c->ColorOnFocus == 0xFFFF00,
                      qPrintable(where + ": untouched"));
         }
-        if (btn != "--") {
+        if (look.button) {
             auto* comboEdit = dynamic_cast<TQVCustomComboEdit*>(c);
-            QVERIFY2(comboEdit->ButtonEnabled() == (btn[i] == '1'), qPrintable(where + ": button"));
+            QVERIFY2(comboEdit->ButtonEnabled() == holds(*look.button, editing),
+                     qPrintable(where + ": button"));
         }
     }
 
     void addTagTableRows() {
         QTest::addColumn<QString>("cls");
         QTest::addColumn<int>("tag");
-        QTest::addColumn<QString>("ro");
-        QTest::addColumn<QString>("en");
-        QTest::addColumn<bool>("tab");
-        QTest::addColumn<bool>("styled");
-        QTest::addColumn<QString>("btn");
+        QTest::addColumn<Look>("look");
     }
 
     // The current row of the tag table against a window of the given tags, the data source
@@ -264,22 +343,18 @@ class TestQVDataSource : public QObject {
     void checkPart(const QList<int>& tags, bool masterChange, bool detailChange) {
         QFETCH(QString, cls);
         QFETCH(int, tag);
-        QFETCH(QString, ro);
-        QFETCH(QString, en);
-        QFETCH(bool, tab);
-        QFETCH(bool, styled);
-        QFETCH(QString, btn);
+        QFETCH(Look, look);
         auto w = window(tags);
         w->DS->IS_MASTER_CHANGE = masterChange;
         w->DS->IS_DETAIL_CHANGE = detailChange;
         w->setup(true, true, true);
         TQVControl* c = w->control(cls, tag);
-        CHECK_STATE(c, false, ro, en, styled, btn);
+        CHECK_STATE(c, false, look);
         m_query->Edit();
-        CHECK_STATE(c, true, ro, en, styled, btn);
+        CHECK_STATE(c, true, look);
         m_query->Cancel();
-        CHECK_STATE(c, false, ro, en, styled, btn);
-        QCOMPARE(c->TabStop(), tab);
+        CHECK_STATE(c, false, look);
+        QCOMPARE(c->TabStop(), look.inTabOrder);
     }
 
 private Q_SLOTS:
@@ -310,164 +385,160 @@ private Q_SLOTS:
             m_query->Cancel();
     }
 
-    // The whole window. Per class, per tag (0 1 2 3 4 5 6 7 30 100 200): read-only while
-    // browsing and editing, enabled while browsing and editing, coloured by state, in the tab
-    // order, picker button usable while browsing and editing.
+    // The whole window: every class under every tag, while browsing, editing and inserting.
     void tagTable_data() {
         addTagTableRows();
-        struct ClassTable {
+        using Looks = QList<QPair<int, Look>>;
+        using Buttons = QList<QPair<int, When>>;
+        // One class's looks: the usual one, then the tags that look otherwise (a later entry
+        // wins); for the combo edits the picker button, usual and by tag.
+        struct ClassLooks {
             const char* cls;
-            const char* ro;
-            const char* en;
-            const char* styled;
-            const char* tab;
-            const char* btn;
+            Look usual;
+            Looks otherwise;
+            std::optional<When> button = std::nullopt;
+            Buttons buttonOtherwise = {};
         };
-        const char* plainRo = "10 10 11 00 00 00 10 10 00 00 10";
-        const char* plainEn = "11 11 11 11 11 10 11 11 10 11 11";
-        const char* plainStyled = "1 1 1 0 0 0 1 1 0 0 1";
-        const char* allTab = "1 1 1 1 1 1 1 1 1 1 1";
-        const char* noButton = "-- -- -- -- -- -- -- -- -- -- --";
-        const ClassTable table[] = {
-            {"TQVEdit", plainRo, plainEn, plainStyled, allTab, noButton},
-            {"TQVDBEdit", "10 10 11 11 11 00 10 10 00 00 10", plainEn, plainStyled, "1 1 1 0 0 1 1 1 1 1 1",
-             noButton},
-            {"TQVDBComboBox", plainRo, plainEn, plainStyled, allTab, noButton},
-            {"TQVDBMemo", plainRo, plainEn, plainStyled, allTab, noButton},
-            {"TQVComboEdit", "10 10 11 00 00 00 10 11 00 00 10", plainEn, plainStyled, allTab,
-             "01 01 01 11 11 11 10 10 11 11 01"},
-            {"TQVDBComboEdit", "10 10 11 00 00 00 10 11 00 00 10", plainEn, plainStyled, allTab,
-             "01 01 01 11 11 11 10 10 11 11 01"},
-            {"TQVLComboEdit", "10 10 11 00 00 00 10 11 00 00 10", plainEn, plainStyled, allTab, noButton},
-            {"TQVLDBComboEdit", "10 10 11 00 00 00 10 11 00 00 10", plainEn, plainStyled, allTab, noButton},
-            {"TQVDBLookupListBox", "10 10 00 00 00 00 10 10 00 00 00", plainEn, plainStyled, allTab,
-             noButton},
-            {"TQVDBLookupComboBox", "10 10 00 00 00 00 10 10 00 00 00", plainEn, plainStyled, allTab,
-             noButton},
-            {"TQVListBox", "00 00 00 00 00 00 00 00 00 00 00", "10 10 11 11 11 10 10 10 10 11 10",
-             plainStyled, allTab, noButton},
-            {"TQVComboBox", "00 00 00 00 00 00 00 00 00 00 00", "10 10 11 11 11 10 10 10 10 11 10",
-             plainStyled, allTab, noButton},
-            {"TQVNDBGrid", "00 00 00 00 00 00 00 00 00 00 00", "10 11 10 10 10 10 10 10 10 10 10",
-             "0 0 0 0 0 0 0 0 0 0 0", allTab, noButton},
+        const Looks texts = {{ReadOnly, ReadOnlyInColour},
+                             {OutOfTabOrder, Untouched},
+                             {OutOfTabOrderToo, Untouched},
+                             {BrowsingOnly, EnabledWhileBrowsing},
+                             {BrowsingOnlyToo, EnabledWhileBrowsing},
+                             {LeftAlone, Untouched}};
+        const Looks dataEdits =
+            texts + Looks{{OutOfTabOrder, ReadOnlyOutOfTabOrder}, {OutOfTabOrderToo, ReadOnlyOutOfTabOrder}};
+        const Looks comboEdits = texts + Looks{{PickOnly, ReadOnlyInColour}};
+        const Looks lookups = texts + Looks{{ReadOnly, UsableInColour}, {LookupWritable, UsableInColour}};
+        const Looks lists = texts + Looks{{ReadOnly, UsableInColour}};
+        // The picker is for editing; left as built where the control is left alone.
+        const Buttons pickers = {{OutOfTabOrder, When::Always}, {OutOfTabOrderToo, When::Always},
+                                 {BrowsingOnly, When::Always},  {BrowsingOnlyToo, When::Always},
+                                 {LeftAlone, When::Always},     {ButtonWhileBrowsing, When::Browsing},
+                                 {PickOnly, When::Browsing}};
+        const ClassLooks table[] = {
+            {"TQVEdit", ByState, texts},
+            {"TQVDBEdit", ByState, dataEdits},
+            {"TQVDBComboBox", ByState, texts},
+            {"TQVDBMemo", ByState, texts},
+            {"TQVComboEdit", ByState, comboEdits, When::Editing, pickers},
+            {"TQVDBComboEdit", ByState, comboEdits, When::Editing, pickers},
+            {"TQVLComboEdit", ByState, comboEdits},
+            {"TQVLDBComboEdit", ByState, comboEdits},
+            {"TQVDBLookupListBox", ByState, lookups},
+            {"TQVDBLookupComboBox", ByState, lookups},
+            {"TQVListBox", ListByState, lists},
+            {"TQVComboBox", ListByState, lists},
+            {"TQVNDBGrid", EnabledWhileBrowsing, {{GridKeptEnabled, Untouched}}},
         };
-        for (const ClassTable& t : table) {
-            const QStringList ro = QString(t.ro).split(' ');
-            const QStringList en = QString(t.en).split(' ');
-            const QStringList styled = QString(t.styled).split(' ');
-            const QStringList tab = QString(t.tab).split(' ');
-            const QStringList btn = QString(t.btn).split(' ');
-            for (int i = 0; i < kTags.size(); ++i)
-                QTest::addRow("%s tag %d", t.cls, kTags[i])
-                    << QString(t.cls) << kTags[i] << ro[i] << en[i] << (tab[i] == "1") << (styled[i] == "1")
-                    << btn[i];
+        for (const ClassLooks& t : table) {
+            for (int tag : kTags) {
+                Look look = t.usual;
+                for (const auto& [otherTag, otherLook] : t.otherwise)
+                    if (otherTag == tag)
+                        look = otherLook;
+                look.button = t.button;
+                for (const auto& [otherTag, button] : t.buttonOtherwise)
+                    if (otherTag == tag)
+                        look.button = button;
+                QTest::addRow("%s, %s", t.cls, nameOf(tag)) << QString(t.cls) << tag << look;
+            }
         }
     }
     void tagTable() {
         QFETCH(QString, cls);
         QFETCH(int, tag);
-        QFETCH(QString, ro);
-        QFETCH(QString, en);
-        QFETCH(bool, tab);
-        QFETCH(bool, styled);
-        QFETCH(QString, btn);
+        QFETCH(Look, look);
         auto w = window();
         w->setup(true, true, true);
         TQVControl* c = w->control(cls, tag);
         QVERIFY(c);
-        CHECK_STATE(c, false, ro, en, styled, btn);
-        QCOMPARE(c->TabStop(), tab);
+        CHECK_STATE(c, false, look);
+        QCOMPARE(c->TabStop(), look.inTabOrder);
         m_query->Edit();
-        CHECK_STATE(c, true, ro, en, styled, btn);
-        QCOMPARE(c->TabStop(), tab);
+        CHECK_STATE(c, true, look);
+        QCOMPARE(c->TabStop(), look.inTabOrder);
         m_query->Cancel();
-        CHECK_STATE(c, false, ro, en, styled, btn);
+        CHECK_STATE(c, false, look);
         m_query->Append();
-        CHECK_STATE(c, true, ro, en, styled, btn);
+        CHECK_STATE(c, true, look);
         m_query->Cancel();
-        CHECK_STATE(c, false, ro, en, styled, btn);
-        QCOMPARE(c->TabStop(), tab);
+        CHECK_STATE(c, false, look);
+        QCOMPARE(c->TabStop(), look.inTabOrder);
     }
 
     // Only the master part (tags below 500): tags 5, 30 and 100 have no rule of their own,
     // combo edits tagged 5 are left alone, and the data combo edits are styled once more.
     void masterPart_data() {
         addTagTableRows();
-        QTest::newRow("data edit 0") << "TQVDBEdit" << 0 << "10"
-                                     << "11" << true << true << "--";
-        QTest::newRow("data edit 5 is an ordinary control") << "TQVDBEdit" << 5 << "10"
-                                                            << "11" << true << true << "--";
-        QTest::newRow("data edit 30 is an ordinary control") << "TQVDBEdit" << 30 << "10"
-                                                             << "11" << true << true << "--";
-        QTest::newRow("data edit 100 is an ordinary control") << "TQVDBEdit" << 100 << "10"
-                                                              << "11" << true << true << "--";
-        QTest::newRow("data edit 3 out of the tab order") << "TQVDBEdit" << 3 << "11"
-                                                          << "11" << false << false << "--";
-        QTest::newRow("data edit 500 left alone") << "TQVDBEdit" << 500 << "00"
-                                                  << "11" << true << false << "--";
-        QTest::newRow("combo edit 5 left alone") << "TQVComboEdit" << 5 << "00"
-                                                 << "11" << true << false << "11";
-        QTest::newRow("data combo edit 5 left alone") << "TQVDBComboEdit" << 5 << "00"
-                                                      << "11" << true << false << "11";
-        QTest::newRow("data combo edit 7 read-only while browsing only") << "TQVDBComboEdit" << 7 << "10"
-                                                                         << "11" << true << true << "10";
-        QTest::newRow("data combo edit 2 read-only always") << "TQVDBComboEdit" << 2 << "11"
-                                                            << "11" << true << true << "01";
-        QTest::newRow("combo edit 7 read-only always") << "TQVComboEdit" << 7 << "11"
-                                                       << "11" << true << true << "10";
-        QTest::newRow("captioned data combo edit 7") << "TQVLDBComboEdit" << 7 << "10"
-                                                     << "11" << true << true << "--";
-        QTest::newRow("captioned combo edit 7") << "TQVLComboEdit" << 7 << "11"
-                                                << "11" << true << true << "--";
-        QTest::newRow("list box 2 always enabled") << "TQVListBox" << 2 << "00"
-                                                   << "11" << true << true << "--";
-        QTest::newRow("lookup combo 200 never read-only") << "TQVDBLookupComboBox" << 200 << "00"
-                                                          << "11" << true << true << "--";
-        QTest::newRow("grid 1 left enabled") << "TQVNDBGrid" << 1 << "00"
-                                             << "11" << true << false << "--";
-        QTest::newRow("grid 500 left alone") << "TQVNDBGrid" << 500 << "00"
-                                             << "11" << true << false << "--";
+        const auto row = [](const char* name, const char* cls, int tag, const Look& look) {
+            QTest::newRow(name) << QString(cls) << tag << look;
+        };
+        row("data edit ordinary", "TQVDBEdit", Ordinary, ByState);
+        row("data edit browsing-only is an ordinary control", "TQVDBEdit", BrowsingOnly, ByState);
+        row("data edit browsing-only (30) is an ordinary control", "TQVDBEdit", BrowsingOnlyToo, ByState);
+        row("data edit left-alone is an ordinary control", "TQVDBEdit", LeftAlone, ByState);
+        row("data edit out of the tab order", "TQVDBEdit", OutOfTabOrder, ReadOnlyOutOfTabOrder);
+        row("data edit of the detail part left alone", "TQVDBEdit", Detail + Ordinary, Untouched);
+        row("combo edit browsing-only left alone", "TQVComboEdit", BrowsingOnly,
+            Untouched.withButton(When::Always));
+        row("data combo edit browsing-only left alone", "TQVDBComboEdit", BrowsingOnly,
+            Untouched.withButton(When::Always));
+        row("data combo edit pick-only read-only while browsing only", "TQVDBComboEdit", PickOnly,
+            ByState.withButton(When::Browsing));
+        row("data combo edit read-only always", "TQVDBComboEdit", ReadOnly,
+            ReadOnlyInColour.withButton(When::Editing));
+        row("combo edit pick-only read-only always", "TQVComboEdit", PickOnly,
+            ReadOnlyInColour.withButton(When::Browsing));
+        row("captioned data combo edit pick-only", "TQVLDBComboEdit", PickOnly, ByState);
+        row("captioned combo edit pick-only", "TQVLComboEdit", PickOnly, ReadOnlyInColour);
+        row("list box read-only always enabled", "TQVListBox", ReadOnly, UsableInColour);
+        row("lookup combo lookup-writable never read-only", "TQVDBLookupComboBox", LookupWritable,
+            UsableInColour);
+        row("grid kept enabled", "TQVNDBGrid", GridKeptEnabled, Untouched);
+        row("grid of the detail part left alone", "TQVNDBGrid", Detail + Ordinary, Untouched);
     }
     void masterPart() {
         // Both switches set: the master part wins.
-        checkPart({0, 1, 2, 3, 5, 7, 30, 100, 200, 500}, true, true);
+        checkPart({Ordinary, GridKeptEnabled, ReadOnly, OutOfTabOrder, BrowsingOnly, PickOnly,
+                   BrowsingOnlyToo, LeftAlone, LookupWritable, Detail + Ordinary},
+                  true, true);
     }
 
     // Only the detail part (tags from 500), with the master part's values raised by 500.
     void detailPart_data() {
         addTagTableRows();
-        QTest::newRow("data edit 0 left alone") << "TQVDBEdit" << 0 << "00"
-                                                << "11" << true << false << "--";
-        QTest::newRow("data edit 500") << "TQVDBEdit" << 500 << "10"
-                                       << "11" << true << true << "--";
-        QTest::newRow("data edit 502 read-only always") << "TQVDBEdit" << 502 << "11"
-                                                        << "11" << true << true << "--";
-        QTest::newRow("data edit 503 out of the tab order") << "TQVDBEdit" << 503 << "11"
-                                                            << "11" << false << false << "--";
-        QTest::newRow("data edit 504 out of the tab order") << "TQVDBEdit" << 504 << "11"
-                                                            << "11" << false << false << "--";
-        QTest::newRow("data edit 530 is an ordinary control") << "TQVDBEdit" << 530 << "10"
-                                                              << "11" << true << true << "--";
-        QTest::newRow("combo edit 505 has no exception") << "TQVComboEdit" << 505 << "10"
-                                                         << "11" << true << true << "01";
-        QTest::newRow("data combo edit 506 button while browsing") << "TQVDBComboEdit" << 506 << "10"
-                                                                   << "11" << true << true << "10";
-        QTest::newRow("data combo edit 507") << "TQVDBComboEdit" << 507 << "10"
-                                             << "11" << true << true << "10";
-        QTest::newRow("combo edit 507 read-only always") << "TQVComboEdit" << 507 << "11"
-                                                         << "11" << true << true << "10";
-        QTest::newRow("lookup list 502 read-only always") << "TQVDBLookupListBox" << 502 << "11"
-                                                          << "11" << true << true << "--";
-        QTest::newRow("lookup combo 502 never read-only") << "TQVDBLookupComboBox" << 502 << "00"
-                                                          << "11" << true << true << "--";
-        QTest::newRow("combo box 502 always enabled") << "TQVComboBox" << 502 << "00"
-                                                      << "11" << true << true << "--";
-        QTest::newRow("grid 500") << "TQVNDBGrid" << 500 << "00"
-                                  << "10" << true << false << "--";
-        QTest::newRow("grid 0 left alone") << "TQVNDBGrid" << 0 << "00"
-                                           << "11" << true << false << "--";
+        const auto row = [](const char* name, const char* cls, int tag, const Look& look) {
+            QTest::newRow(name) << QString(cls) << tag << look;
+        };
+        row("data edit of the master part left alone", "TQVDBEdit", Ordinary, Untouched);
+        row("data edit ordinary", "TQVDBEdit", Detail + Ordinary, ByState);
+        row("data edit read-only always", "TQVDBEdit", Detail + ReadOnly, ReadOnlyInColour);
+        row("data edit out of the tab order", "TQVDBEdit", Detail + OutOfTabOrder, ReadOnlyOutOfTabOrder);
+        row("data edit out of the tab order (4)", "TQVDBEdit", Detail + OutOfTabOrderToo,
+            ReadOnlyOutOfTabOrder);
+        row("data edit browsing-only (30) is an ordinary control", "TQVDBEdit", Detail + BrowsingOnlyToo,
+            ByState);
+        row("combo edit browsing-only has no exception", "TQVComboEdit", Detail + BrowsingOnly,
+            ByState.withButton(When::Editing));
+        row("data combo edit button while browsing", "TQVDBComboEdit", Detail + ButtonWhileBrowsing,
+            ByState.withButton(When::Browsing));
+        row("data combo edit pick-only", "TQVDBComboEdit", Detail + PickOnly,
+            ByState.withButton(When::Browsing));
+        row("combo edit pick-only read-only always", "TQVComboEdit", Detail + PickOnly,
+            ReadOnlyInColour.withButton(When::Browsing));
+        row("lookup list read-only always", "TQVDBLookupListBox", Detail + ReadOnly, ReadOnlyInColour);
+        row("lookup combo read-only is never read-only", "TQVDBLookupComboBox", Detail + ReadOnly,
+            UsableInColour);
+        row("combo box read-only always enabled", "TQVComboBox", Detail + ReadOnly, UsableInColour);
+        row("grid", "TQVNDBGrid", Detail + Ordinary, EnabledWhileBrowsing);
+        row("grid of the master part left alone", "TQVNDBGrid", Ordinary, Untouched);
     }
-    void detailPart() { checkPart({0, 500, 502, 503, 504, 505, 506, 507, 530}, false, true); }
+    void detailPart() {
+        checkPart({Ordinary, Detail + Ordinary, Detail + ReadOnly, Detail + OutOfTabOrder,
+                   Detail + OutOfTabOrderToo, Detail + BrowsingOnly, Detail + ButtonWhileBrowsing,
+                   Detail + PickOnly, Detail + BrowsingOnlyToo},
+                  false, true);
+    }
 
     // Buttons by state, then limited by the rights: browse / edit / after cancel, in the order
     // add, edit, delete, print, check, save, cancel, close.

@@ -5,7 +5,9 @@
 #include "tests/support/TestInput.h"
 
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <memory>
@@ -153,6 +155,42 @@ private Q_SLOTS:
         w.query.Close();
         QVERIFY(!memo->isVisible());
         QCOMPARE(memo->BoundDataSet(), nullptr);
+    }
+
+    // As a table of cells the grid shows the chosen cell only while it has the focus; as a
+    // list of rows it selects the whole row and keeps showing it when the focus moves on.
+    void selectionAndTheFocus_data()
+    {
+        QTest::addColumn<bool>("list");
+        QTest::newRow("table of cells") << false;
+        QTest::newRow("list of rows") << true;
+    }
+    void selectionAndTheFocus()
+    {
+        QFETCH(bool, list);
+        NotesWindow w;
+        w.grid->setGeometry(0, 0, 600, 250);
+        auto* other = new QLineEdit(&w.window);
+        other->setGeometry(0, 260, 100, 22);
+        other->show();
+        w.grid->SetOptions(list ? TQVDBGrid::ListOptions : TQVDBGrid::TableOptions);
+        w.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.grid->setFocus();
+        TestInput::clickRow(w.grid, 1, w.grid->FieldColumn("ID"));
+        QCOMPARE(w.query.RecNo(), 2);
+        const QColor highlight = w.grid->palette().color(QPalette::Active, QPalette::Highlight);
+        const auto shownSelected = [&](const QString& field) {
+            const QImage image = w.grid->viewport()->grab().toImage();
+            const QRect cell = w.grid->visualRect(w.grid->model()->index(1, w.grid->FieldColumn(field)));
+            return image.pixelColor(cell.topLeft() + QPoint(2, 2)) == highlight;
+        };
+        QVERIFY(shownSelected("ID"));
+        QCOMPARE(shownSelected("BORN"), list);
+        other->setFocus();
+        QVERIFY(!w.grid->hasFocus());
+        QCOMPARE(shownSelected("ID"), list);
+        QCOMPARE(w.query.RecNo(), 2);
     }
 };
 

@@ -1,9 +1,9 @@
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
-#include "platform/shell/TImeService.h"
 #include "framework/QVLEditUnit.h"
 #include "platform/data/TDataSource.h"
 #include "platform/db/TQuery.h"
+#include "platform/shell/TImeService.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+
+using TestInput::textBox;
 
 namespace {
 
@@ -40,13 +42,6 @@ void typeKeys(QWidget* widget, const QString& keys) {
             break;
         }
     }
-}
-
-// The text box a key reaches: the edit itself, or the combo box's edit part.
-QLineEdit* textBox(QWidget* control) {
-    if (auto* combo = qobject_cast<QComboBox*>(control))
-        return combo->lineEdit();
-    return qobject_cast<QLineEdit*>(control);
 }
 
 QString shownText(QWidget* control) {

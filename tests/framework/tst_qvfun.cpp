@@ -1,9 +1,9 @@
 #include "framework/QVFun.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TSession.h"
-#include "tests/framework/WhenModal.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/WhenModal.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

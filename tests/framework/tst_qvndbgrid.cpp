@@ -3,6 +3,7 @@
 #include "platform/db/TQuery.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestInput.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -445,8 +446,7 @@ private Q_SLOTS:
     void clickedRowBecomesTheCurrentRecordAndBack()
     {
         ListWindow w("0001");
-        const QRect third = w.grid->visualRect(w.grid->model()->index(2, w.column("NAME")));
-        QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, third.center());
+        TestInput::clickRow(w.grid, 2, w.column("NAME"));
         QCOMPARE(w.query.FieldByName("ID")->AsString(), QString("003"));
         w.query.First();
         QCOMPARE(w.grid->currentIndex().row(), 0);

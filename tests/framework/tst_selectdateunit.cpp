@@ -5,9 +5,10 @@
 #include "framework/QVValueFun.h"
 #include "framework/SelectDateUnit.h"
 #include "platform/db/TSession.h"
-#include "tests/framework/WhenModal.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -116,7 +117,7 @@ void TestSelectDateUnit::steps() {
     TDateForm form;
     form.Calendar->setSelectedDate(start);
     form.show();
-    QTest::mouseClick(form.findChild<QToolButton*>(button), Qt::LeftButton);
+    TestInput::clickButton(&form, button);
     QCOMPARE(form.Calendar->selectedDate(), expected);
     QCOMPARE(form.Calendar->monthShown(), expected.month());
     QCOMPARE(form.TitleLabel->text(), expected.toString(QStringLiteral("yyyy-MM-dd")));

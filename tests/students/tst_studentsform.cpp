@@ -14,8 +14,8 @@
 #include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/YearClassFormUnit.h"
-#include "tests/app/ChildWindowFixture.h"
-#include "tests/framework/WhenModal.h"
+#include "tests/support/ChildWindowFixture.h"
+#include "tests/support/WhenModal.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 

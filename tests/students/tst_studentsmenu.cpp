@@ -8,7 +8,7 @@
 #include "framework/QVTreeView.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsFormUnit.h"
-#include "tests/framework/WhenModal.h"
+#include "tests/support/WhenModal.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 

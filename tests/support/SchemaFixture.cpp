@@ -1,5 +1,7 @@
 #include "tests/support/SchemaFixture.h"
 
+#include "tests/support/TestData.h"
+
 #include "platform/db/SqlRewrite.h"
 #include "platform/db/TSession.h"
 
@@ -12,7 +14,7 @@
 namespace SchemaFixture {
 
 QString LoadVersionOne(const QString& databaseFolder) {
-    QFile golden(QStringLiteral(QV_TEST_DATA_DIR "/schema-v1.sql"));
+    QFile golden(TestDataPath(QStringLiteral("schema-v1.sql")));
     if (!golden.open(QIODevice::ReadOnly))
         return QStringLiteral("cannot read ") + golden.fileName();
     if (!QDir().mkpath(databaseFolder))

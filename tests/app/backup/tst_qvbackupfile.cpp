@@ -1,6 +1,7 @@
 #include "app/backup/QVbackupUnit.h"
 #include "platform/base/Exceptions.h"
 #include "platform/text/Gbk.h"
+#include "tests/support/TestData.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -210,6 +211,7 @@ private Q_SLOTS:
     void restoreModes();
     void restoreFileEvent();
     void restoreToStoredPaths();
+    void goldenArchive();
     void missingArchive();
     void damagedArchive_data();
     void damagedArchive();
@@ -851,6 +853,43 @@ void TestQVBackupFile::restoreToStoredPaths()
     QVERIFY(restore.Restore(path(QStringLiteral("k.bak")), QString()));
     QCOMPARE(readFile(path(QStringLiteral("库/学生.db"))), QByteArray("students"));
     QCOMPARE(readFile(path(QStringLiteral("库/Photo.JPG"))), incompressible(20000, 4));
+}
+
+// The first archive the program wrote (tests/data/backup/school.bak, made from the folder
+// 学校 with the title "学校备份") restores to the files kept beside it and their dates, in this
+// program and in the second reader alike: a change to the format that leaves earlier backups
+// unreadable fails here.
+void TestQVBackupFile::goldenArchive()
+{
+    const QString archive = TestDataPath(QStringLiteral("backup/school.bak"));
+    const QString expected = TestDataPath(QStringLiteral("backup/school/"));
+    const QList<QPair<QString, QDateTime>> files = {
+        {QStringLiteral("学生档案.db"), localTime(2024, 9, 1, 8, 30, 0)},
+        {QStringLiteral("照片.JPG"), localTime(2023, 12, 31, 23, 59, 58)},
+        {QStringLiteral("空.txt"), localTime(2000, 1, 1, 0, 0, 0)}};
+
+    TQVBackupFile restore;
+    recordErrors(restore);
+    QVERIFY(restore.Restore(archive, path(QStringLiteral("out"))));
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(QDir(path(QStringLiteral("out"))).entryList(QDir::Files).size(), files.size());
+    for (const auto& [name, modified] : files) {
+        QVERIFY2(QFileInfo::exists(expected + name), qPrintable(name));
+        QCOMPARE(readFile(path(QStringLiteral("out/")) + name), readFile(expected + name));
+        QCOMPARE(QFileInfo(path(QStringLiteral("out/")) + name).lastModified(), modified);
+    }
+
+    const auto manifest = readWithPython(archive, path(QStringLiteral("py")));
+    QVERIFY(manifest);
+    QCOMPARE(manifest->value("title").toString(), QStringLiteral("学校备份"));
+    const QJsonArray records = manifest->value("files").toArray();
+    QCOMPARE(records.size(), files.size());
+    for (int i = 0; i < files.size(); ++i) {
+        const QJsonObject record = records.at(i).toObject();
+        QVERIFY(record.value("name").toString().endsWith(QStringLiteral("/学校/") + files[i].first));
+        QCOMPARE(quint32(record.value("date").toInteger()), dosOf(files[i].second));
+        QCOMPARE(readFile(path(QStringLiteral("py/")) + files[i].first), readFile(expected + files[i].first));
+    }
 }
 
 // An archive that is not there is no error to report: the restore just does not happen.

@@ -1,23 +1,24 @@
 #include "app/choose/QVChooseFun.h"
-#include "app/forms/QVRadioGroup.h"
 #include "app/choose/SelectFormUnit.h"
 #include "app/choose/SelectImesFormUnit.h"
 #include "app/choose/SelectItemFormUnit.h"
 #include "app/choose/SelectItemQueryFormUnit.h"
 #include "app/choose/SetAutoIDFormUnit.h"
 #include "app/choose/SetStatusFormUnit.h"
+#include "app/forms/QVRadioGroup.h"
 #include "app/forms/ShowPictureFormUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
-#include "platform/shell/TImeService.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/TQuery.h"
-#include "tests/framework/WhenModal.h"
+#include "platform/shell/TImeService.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -259,10 +260,7 @@ void TestChoiceDialogs::pickListKeys() {
         else if (action == "close")
             QTest::mouseClick(window->Button_Cancel, Qt::LeftButton);
         else {
-            QWidget* cells = window->DBGrid->viewport();
-            const QPoint second = window->DBGrid->visualRect(window->DBGrid->model()->index(1, 0)).center();
-            QTest::mouseClick(cells, Qt::LeftButton, {}, second);
-            QTest::mouseDClick(cells, Qt::LeftButton, {}, second);
+            TestInput::doubleClickRow(window->DBGrid, 1);
         }
     });
     QCOMPARE(form.exec(), result);

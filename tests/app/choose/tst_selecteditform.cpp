@@ -6,10 +6,11 @@
 #include "framework/QVModalResult.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
-#include "tests/framework/WhenModal.h"
+#include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -34,22 +35,15 @@ QStringList shownValues(TSelectEditForm* form) {
     return values;
 }
 
-void clickRow(TSelectEditForm* form, int row) {
-    TQVNDBGrid* grid = form->DBGrid;
-    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-}
-
-void press(TSelectEditForm* form, Qt::Key key) {
-    QWidget* focused = QApplication::focusWidget();
-    QTest::keyClick(focused && form->isAncestorOf(focused) ? focused : form, key);
-}
-
 } // namespace
+
+using TestInput::clickRow;
+using TestInput::press;
 
 class TestSelectEditForm : public QObject {
     Q_OBJECT
 
+    LoggedOnUser m_user{QString(), QStringLiteral("管理员")};
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<MessageRecorder> m_messages;
 
@@ -71,7 +65,6 @@ class TestSelectEditForm : public QObject {
 
 private Q_SLOTS:
     void init() {
-        GUserName = QStringLiteral("管理员");
         GToday = QStringLiteral("2024-06-15");
         m_db = std::make_unique<TestDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
@@ -150,7 +143,7 @@ void TestSelectEditForm::duplicateIsRefusedWithTheCaption() {
 void TestSelectEditForm::renameChangesOnlyTheList() {
     m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STUDENTS_ID, STUDENTS_TEXT_FIELD1) VALUES ('E1', '上海')");
     run([](TSelectEditForm* form) {
-        clickRow(form, 1);
+        clickRow(form->DBGrid, 1);
         QCOMPARE(form->QVEdit1->text(), QString("上海"));
         QTest::mouseClick(form->button_edit, Qt::LeftButton);
         form->QVDBEdit1->clear();
@@ -170,7 +163,7 @@ void TestSelectEditForm::renameChangesOnlyTheList() {
 
 void TestSelectEditForm::deleteAsksFirst() {
     run([this](TSelectEditForm* form) {
-        clickRow(form, 2);
+        clickRow(form->DBGrid, 2);
         m_messages->answer({false});
         press(form, Qt::Key_F7);
         QCOMPARE(count(), 3);
@@ -220,7 +213,7 @@ void TestSelectEditForm::pickReturnsTheChosenRow() {
     QString picked;
     int result = run(
         [](TSelectEditForm* form) {
-            clickRow(form, 1);
+            clickRow(form->DBGrid, 1);
             press(form, Qt::Key_F3);
         },
         &picked);
@@ -228,14 +221,7 @@ void TestSelectEditForm::pickReturnsTheChosenRow() {
     QCOMPARE(picked, QString("上海"));
 
     picked.clear();
-    result = run(
-        [](TSelectEditForm* form) {
-            TQVNDBGrid* grid = form->DBGrid;
-            const QRect cell = grid->visualRect(grid->model()->index(2, 0));
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-        },
-        &picked);
+    result = run([](TSelectEditForm* form) { TestInput::doubleClickRow(form->DBGrid, 2); }, &picked);
     QCOMPARE(result, int(mrOk));
     QCOMPARE(picked, QString("北京"));
 }
@@ -258,7 +244,7 @@ void TestSelectEditForm::closeIsRefusedWhileEditing() {
 
 void TestSelectEditForm::render() {
     run([](TSelectEditForm* form) {
-        clickRow(form, 1);
+        clickRow(form->DBGrid, 1);
         QVERIFY(form->grab().save("/tmp/qv_TSelectEditForm.png"));
         QTest::mouseClick(form->button_add, Qt::LeftButton);
         TestInput::typeText(form->QVDBEdit1, "广州");

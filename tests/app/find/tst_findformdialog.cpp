@@ -3,9 +3,9 @@
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/SelectDateUnit.h"
-#include "tests/app/FindFixture.h"
-#include "tests/framework/WhenModal.h"
+#include "tests/support/FindFixture.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
 
 #include <QCalendarWidget>
 #include <QGroupBox>
@@ -23,13 +23,6 @@ namespace {
 
 const QString WrongDate = QStringLiteral("错误的日期格式,正确的日期格式如2000年8月8日是:“2000-08-08”");
 
-template <typename T> T* part(QWidget* window, const char* name) {
-    T* widget = window->findChild<T*>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no %s", name);
-    return widget;
-}
-
 QStringList lines(TQVFindForm* form) {
     QStringList texts;
     for (int i = 0; i < form->ListBox1->count(); ++i)
@@ -38,13 +31,8 @@ QStringList lines(TQVFindForm* form) {
 }
 
 void add(TQVFindForm* form, const QString& field, const QString& op) {
-    FindFixture::choose(form->ComboBox1, field);
-    FindFixture::choose(form->ComboBox2, op);
-}
-
-void clickLine(TQVFindForm* form, int row) {
-    QListWidget* list = form->ListBox1;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    TestInput::choose(form->ComboBox1, field);
+    TestInput::choose(form->ComboBox2, op);
 }
 
 } // namespace
@@ -89,7 +77,7 @@ void TestFindFormDialog::threeConditionsRemoveTheFirstThenOk() {
         QTest::mouseClick(form->DownButton, Qt::LeftButton);
 
         add(form, "性别", "等于");
-        FindFixture::choose(form->ComboBox3, "男");
+        TestInput::choose(form->ComboBox3, "男");
         QTest::mouseClick(form->AndButton, Qt::LeftButton);
         QTest::mouseClick(form->DownButton, Qt::LeftButton);
 
@@ -106,7 +94,7 @@ void TestFindFormDialog::threeConditionsRemoveTheFirstThenOk() {
         QVERIFY(form->SureButton->isEnabled());
 
         QVERIFY(!form->ClearButton->isEnabled());
-        clickLine(form, 0);
+        TestInput::clickItem(form->ListBox1, 0);
         QVERIFY(form->ClearButton->isEnabled());
         QTest::mouseClick(form->ClearButton, Qt::LeftButton);
         QVERIFY(!form->ClearButton->isEnabled());
@@ -288,7 +276,7 @@ void TestFindFormDialog::listFieldIsFilledByTheOwner() {
         add(form, "班级编号", "不等于");
         QVERIFY(form->ComboBox3->isVisible());
         QCOMPARE(form->ComboBox3->count(), 2);
-        FindFixture::choose(form->ComboBox3, "2");
+        TestInput::choose(form->ComboBox3, "2");
         QTest::mouseClick(form->DownButton, Qt::LeftButton);
         QTest::mouseClick(form->SureButton, Qt::LeftButton);
     });
@@ -319,17 +307,17 @@ void TestFindFormDialog::lockedOperatorReadsEqual() {
         }
     };
     WhenModal<TQVFindForm>([](TQVFindForm* form) {
-        FindFixture::choose(form->ComboBox1, "姓名条件");
+        TestInput::choose(form->ComboBox1, "姓名条件");
         QCOMPARE(form->ComboBox2->currentText(), QString("等于"));
         QVERIFY(form->ComboBox2->isEnabled());
         QVERIFY(form->DateEdit->ReadOnly());
-        FindFixture::choose(form->ComboBox2, "相似");
+        TestInput::choose(form->ComboBox2, "相似");
         QTest::mouseClick(form->DateEdit->Button(), Qt::LeftButton);
         QTest::mouseClick(form->DownButton, Qt::LeftButton);
         // The template ends in "@": 等于 is fixed, the comparison kept the chosen 相似.
         QVERIFY(!form->ComboBox2->isEnabled());
 
-        FindFixture::choose(form->ComboBox1, "班级条件");
+        TestInput::choose(form->ComboBox1, "班级条件");
         QVERIFY(!form->ComboBox2->isEnabled());
         QTest::mouseClick(form->DateEdit->Button(), Qt::LeftButton);
         QTest::mouseClick(form->OrButton, Qt::LeftButton);
@@ -374,10 +362,10 @@ void TestFindFormDialog::fieldShowsItsEditor() {
 
     WhenModal<TQVFindForm>([&](TQVFindForm* form) {
         // Another field first: its set-up must not stay behind.
-        FindFixture::choose(form->ComboBox1, field == "姓名" ? "成绩" : "姓名");
-        FindFixture::choose(form->ComboBox1, field);
+        TestInput::choose(form->ComboBox1, field == "姓名" ? "成绩" : "姓名");
+        TestInput::choose(form->ComboBox1, field);
         for (const char* name : {"TextEdit", "YearEdit", "DateEdit", "ComboBox3"})
-            QCOMPARE(part<QWidget>(form, name)->isVisible(), editor == name);
+            QCOMPARE(TestInput::part<QWidget>(form, QString::fromLatin1(name))->isVisible(), editor == name);
         QCOMPARE(form->MonthEdit->isVisible(), editor == "YearEdit");
         QStringList offered;
         for (int i = 0; i < form->ComboBox2->count(); ++i)
@@ -394,7 +382,7 @@ void TestFindFormDialog::fieldShowsItsEditor() {
 
 void TestFindFormDialog::enterMovesPastHiddenEditors() {
     WhenModal<TQVFindForm>([](TQVFindForm* form) {
-        FindFixture::choose(form->ComboBox1, "姓名");
+        TestInput::choose(form->ComboBox1, "姓名");
         QTest::keyClick(form->ComboBox1, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), form->ComboBox2);
         QTest::keyClick(form->ComboBox2, Qt::Key_Return);
@@ -424,7 +412,7 @@ void TestFindFormDialog::render() {
         TestInput::typeText(form->TextEdit, "张");
         QTest::mouseClick(form->DownButton, Qt::LeftButton);
         add(form, "性别", "等于");
-        FindFixture::choose(form->ComboBox3, "男");
+        TestInput::choose(form->ComboBox3, "男");
         QTest::mouseClick(form->AndButton, Qt::LeftButton);
         QTest::mouseClick(form->DownButton, Qt::LeftButton);
         add(form, "班级", "等于");

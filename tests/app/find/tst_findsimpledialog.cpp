@@ -2,9 +2,9 @@
 #include "app/find/QVFindSimpleFormUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
-#include "tests/app/FindFixture.h"
-#include "tests/framework/WhenModal.h"
+#include "tests/support/FindFixture.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -63,8 +63,8 @@ void TestFindSimpleDialog::okBuildsOneCondition() {
 
     WhenModal<TQVFindSimpleForm>([&](TQVFindSimpleForm* form) {
         QCOMPARE(form->windowTitle(), QString("查找窗口"));
-        FindFixture::choose(form->ComboBox1, field);
-        FindFixture::choose(form->ComboBox2, op);
+        TestInput::choose(form->ComboBox1, field);
+        TestInput::choose(form->ComboBox2, op);
         TestInput::typeText(form->TextEdit, typed);
         QTest::keyClick(form->TextEdit, Qt::Key_F3);
     });
@@ -83,8 +83,8 @@ void TestFindSimpleDialog::checksKeepTheWindowOpen() {
         QCOMPARE(m_messages->last(), QString("必须有一个查找字段"));
         QVERIFY(form->isVisible());
 
-        FindFixture::choose(form->ComboBox1, "出生日期");
-        FindFixture::choose(form->ComboBox2, "等于");
+        TestInput::choose(form->ComboBox1, "出生日期");
+        TestInput::choose(form->ComboBox2, "等于");
         TestInput::typeText(form->DateEdit, "2000-02-30");
         QTest::mouseClick(form->SureButton, Qt::LeftButton);
         QCOMPARE(m_messages->last(), QString("错误的日期格式,正确的日期格式如2000年8月8日是:“2000-08-08”"));
@@ -98,8 +98,8 @@ void TestFindSimpleDialog::checksKeepTheWindowOpen() {
 
 void TestFindSimpleDialog::allDataKeepsTheLastCondition() {
     WhenModal<TQVFindSimpleForm>([](TQVFindSimpleForm* form) {
-        FindFixture::choose(form->ComboBox1, "成绩");
-        FindFixture::choose(form->ComboBox2, "等于");
+        TestInput::choose(form->ComboBox1, "成绩");
+        TestInput::choose(form->ComboBox2, "等于");
         TestInput::typeText(form->TextEdit, "5");
         QTest::mouseClick(form->SureButton, Qt::LeftButton);
     });
@@ -126,7 +126,7 @@ void TestFindSimpleDialog::cancelReturnsFalse() {
 
 void TestFindSimpleDialog::arrowsAndEnterMoveBetweenTheBoxes() {
     WhenModal<TQVFindSimpleForm>([](TQVFindSimpleForm* form) {
-        FindFixture::choose(form->ComboBox1, "出生年月");
+        TestInput::choose(form->ComboBox1, "出生年月");
         QTest::keyClick(form->ComboBox1, Qt::Key_Right);
         QCOMPARE(QApplication::focusWidget(), form->ComboBox2);
         QTest::keyClick(form->ComboBox2, Qt::Key_Return);
@@ -141,8 +141,8 @@ void TestFindSimpleDialog::arrowsAndEnterMoveBetweenTheBoxes() {
 
 void TestFindSimpleDialog::render() {
     WhenModal<TQVFindSimpleForm>([](TQVFindSimpleForm* form) {
-        FindFixture::choose(form->ComboBox1, "姓名");
-        FindFixture::choose(form->ComboBox2, "相似");
+        TestInput::choose(form->ComboBox1, "姓名");
+        TestInput::choose(form->ComboBox2, "相似");
         TestInput::typeText(form->TextEdit, "张");
         QVERIFY(form->grab().save("/tmp/qv_TQVFindSimpleForm.png"));
     });

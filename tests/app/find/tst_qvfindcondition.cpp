@@ -1,5 +1,5 @@
 #include "app/find/QVFindCondition.h"
-#include "tests/app/FindFixture.h"
+#include "tests/support/FindFixture.h"
 
 #include <QTest>
 

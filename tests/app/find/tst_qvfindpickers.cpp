@@ -1,12 +1,12 @@
+#include "app/choose/SelectFormUnit.h"
 #include "app/find/QVCompanyNames.h"
 #include "app/find/QVFindPickers.h"
-#include "app/choose/SelectFormUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVNDBGrid.h"
 #include "platform/db/TQuery.h"
-#include "tests/framework/WhenModal.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/WhenModal.h"
 
 #include <QPushButton>
 #include <QTest>

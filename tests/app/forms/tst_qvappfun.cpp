@@ -1,15 +1,15 @@
+#include "app/choose/SetAutoIDFormUnit.h"
 #include "app/find/FindFormDialogUnit.h"
 #include "app/forms/QVAppFun.h"
-#include "app/choose/SetAutoIDFormUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVClock.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
 #include "platform/db/TDatabase.h"
-#include "tests/framework/WhenModal.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/WhenModal.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -215,8 +215,7 @@ void TestQVAppFun::codeConditionsSelectTheSubTree() {
     QFETCH(int, level);
     QFETCH(QString, alias);
     QFETCH(QStringList, expected);
-    for (const char* id :
-         {"001", "001001", "001001001", "001001002", "001002", "002", "002001", "002001001"})
+    for (const char* id : {"001", "001001", "001001001", "001001002", "001002", "002", "002001", "002001001"})
         m_db->exec(QString("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID) VALUES ('%1')").arg(id));
     for (const char* id : {"001", "001001", "002", "002001"})
         m_db->exec(QString("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID) VALUES ('%1')").arg(id));

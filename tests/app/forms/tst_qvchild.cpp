@@ -1,6 +1,7 @@
 #include "app/forms/QVBaseFormUnit.h"
 #include "app/forms/QVChildUnit.h"
 #include "framework/QVApplication.h"
+#include "framework/QVDBGrid.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVPlaceWidget.h"
@@ -8,9 +9,10 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TSession.h"
 #include "platform/shell/ChildWindowEvent.h"
-#include "tests/app/ChildWindowFixture.h"
+#include "tests/support/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -69,6 +71,17 @@ QString rightsRow(const QString& user, const QString& rights) {
            quotedUser + "', 1, 1, " + values.join(", ") + ")";
 }
 
+// Styles the form's controls as a child window in the program's colours and language.
+void styleAsChildWindow(QWidget& form) {
+    TQVChild child(&form);
+    child.Language = GLanguage;
+    child.Color = GBrowseColor;
+    child.LabelColor = GLabelColor;
+    child.EditColor = GEditColor;
+    child.ColorOnFocus = GColorOnFocus;
+    child.ApplyFormStyle(&form);
+}
+
 QString rightsText(const TRights& r) {
     QStringList on;
     const QList<std::pair<bool, const char*>> fields = {
@@ -114,6 +127,8 @@ private Q_SLOTS:
     void secondChildRefused();
     void colours_data();
     void colours();
+    void gridStyle_data();
+    void gridStyle();
 };
 
 // Rights come from the user's row of the program; unknown captions are named in a prompt,
@@ -446,18 +461,57 @@ void TestQVChild::colours() {
         control = new TQVComboBox(&form);
     control->Tag = tag;
     auto* label = new QLabel("标题", &form);
-    TQVChild child(&form);
-    child.Language = GLanguage;
-    child.Color = GBrowseColor;
-    child.LabelColor = GLabelColor;
-    child.EditColor = GEditColor;
-    child.ColorOnFocus = GColorOnFocus;
-    child.ApplyFormStyle(&form);
+    styleAsChildWindow(form);
     QCOMPARE(control->Color(), colour);
     QCOMPARE(control->NormalColor, normal);
     QCOMPARE(control->ColorOnFocus, focus);
     QCOMPARE(label->font().family(), QString("宋体"));
     QCOMPARE(label->font().pointSize(), 9);
+}
+
+// Both grids wear the window's colour, focused or not, and the hand over the rows; the classic
+// grid is a table of cells, or tagged 100 a plain list of rows. The fonts follow the language,
+// except on a list grid tagged 100.
+void TestQVChild::gridStyle_data() {
+    QTest::addColumn<bool>("classic");
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<bool>("languageFont");
+    QTest::newRow("classic grid") << true << 0 << true;
+    QTest::newRow("classic grid, tag 100") << true << 100 << true;
+    QTest::newRow("list grid") << false << 0 << true;
+    QTest::newRow("list grid, tag 100") << false << 100 << false;
+}
+
+void TestQVChild::gridStyle() {
+    QFETCH(bool, classic);
+    QFETCH(int, tag);
+    QFETCH(bool, languageFont);
+    QWidget form;
+    form.setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+    TQVGridBase* grid = nullptr;
+    if (classic)
+        grid = new TQVDBGrid(&form);
+    else
+        grid = new TQVNDBGrid(&form);
+    grid->Tag = tag;
+    styleAsChildWindow(form);
+    QCOMPARE(grid->Color(), GBrowseColor);
+    QCOMPARE(grid->ColorOnFocus, GBrowseColor);
+    QCOMPARE(grid->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    for (const QWidget* part :
+         {static_cast<QWidget*>(grid), static_cast<QWidget*>(grid->horizontalHeader())}) {
+        const bool inLanguageFont = part->font().family() == QString("宋体") && part->font().pointSize() == 9;
+        QVERIFY2(inLanguageFont == languageFont, qPrintable(part->metaObject()->className()));
+    }
+    if (auto* table = qobject_cast<TQVDBGrid*>(grid)) {
+        const bool list = tag == 100;
+        QCOMPARE(table->Options(), list ? TQVDBGrid::ListOptions : TQVDBGrid::TableOptions);
+        QCOMPARE(table->horizontalHeader()->isHidden(), list);
+        QCOMPARE(table->verticalHeader()->isHidden(), list);
+        QCOMPARE(table->showGrid(), !list);
+        QCOMPARE(table->selectionBehavior(),
+                 list ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    }
 }
 
 int main(int argc, char** argv) {

@@ -9,7 +9,8 @@
 #include "framework/QVQueryUnit.h"
 #include "platform/db/TUpdateSQL.h"
 #include "platform/shell/ChildWindowEvent.h"
-#include "tests/app/ChildWindowFixture.h"
+#include "tests/support/ChildWindowFixture.h"
+#include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 
@@ -20,8 +21,8 @@
 
 namespace {
 
-using ChildWindowFixture::press;
 using ChildWindowFixture::rightsRow;
+using TestInput::press;
 
 // A small data window over the options table: a list, the option's value in an edit, and
 // two pages. It belongs to the program "学生资料录入编辑" of "学生资料管理" unless told otherwise.
@@ -82,6 +83,8 @@ protected:
 class TestQVDForm : public QObject, ChildWindowFixture::ChildWindowTest {
     Q_OBJECT
 
+    LoggedOnUser m_user{QStringLiteral("U01")};
+
     QPointer<OptionsForm> open(bool withProgram = true) {
         QPointer<OptionsForm> form = new OptionsForm(m_main.get(), withProgram);
         form->QVChild->ShowChild(1);
@@ -96,7 +99,6 @@ class TestQVDForm : public QObject, ChildWindowFixture::ChildWindowTest {
     }
 
 private Q_SLOTS:
-    void initTestCase() { GUserId = "U01"; }
     void init() { openMainForm(QSize(1024, 700)); }
     void cleanup() { closeMainForm(); }
 
@@ -245,7 +247,7 @@ void TestQVDForm::navigation() {
     QPointer<OptionsForm> form = open();
     if (startRow > 0)
         form->Query->SetRecNo(startRow);
-    QTest::mouseClick(form->findChild<QToolButton*>(button), Qt::LeftButton);
+    TestInput::clickButton(form, button);
     QCOMPARE(form->Query->RecNo(), endRow);
     QCOMPARE(recorder.texts(), messages);
     release(form);

@@ -8,10 +8,12 @@
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
 #include "platform/db/TUpdateSQL.h"
-#include "tests/app/ChildWindowFixture.h"
-#include "tests/framework/WhenModal.h"
+#include "tests/support/ChildWindowFixture.h"
+#include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -76,8 +78,8 @@ public:
     }
 };
 
-using ChildWindowFixture::press;
 using ChildWindowFixture::rightsRow;
+using TestInput::press;
 
 // The editor showing its creator's dataset, the options table open for editing, with the
 // right to add.
@@ -94,10 +96,11 @@ void showOptions(OptionEditor& editor, TQVQuery& options) {
 class TestQVPopForms : public QObject {
     Q_OBJECT
 
+    LoggedOnUser m_user{QStringLiteral("U01")};
+
     std::unique_ptr<TestDatabase> m_db;
 
 private Q_SLOTS:
-    void initTestCase() { GUserId = "U01"; }
     void init() {
         m_db = std::make_unique<TestDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
@@ -331,7 +334,7 @@ void TestQVPopForms::editorMoves() {
     OptionEditor editor;
     editor.ShowDataSet = &options;
     editor.show();
-    QTest::mouseClick(editor.findChild<QPushButton*>(button), Qt::LeftButton);
+    TestInput::clickButton(&editor, button);
     QCOMPARE(options.RecNo(), endRow);
     QCOMPARE(recorder.texts(), messages);
     QVERIFY(editor.isVisible());

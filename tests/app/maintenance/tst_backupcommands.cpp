@@ -3,10 +3,13 @@
 #include "app/maintenance/StartupRecoveryUnit.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/QVMainUnit.h"
+#include "app/backup/QVbackupUnit.h"
+#include "app/forms/QVChildUnit.h"
 #include "app/forms/QVProductTitle.h"
 #include "app/forms/QVSettingsKey.h"
 #include "app/forms/QVWindowRegistry.h"
-#include "app/backup/QVbackupUnit.h"
+#include "app/maintenance/BackupCommandsUnit.h"
+#include "app/maintenance/DeleteFormUnit.h"
 #include "framework/QVClock.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVThreadUnit.h"
@@ -16,10 +19,12 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TSession.h"
 #include "platform/shell/ChildWindowEvent.h"
-#include "tests/app/BackupFixture.h"
+#include "tests/support/DatabaseFile.h"
+#include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/SchemaFixture.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/WhenModal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,6 +39,7 @@
 #include <QTimer>
 
 #include <sys/stat.h>
+#include <optional>
 
 namespace {
 
@@ -92,8 +98,12 @@ class TestBackupCommands : public QObject {
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<MessageRecorder> m_messages;
     std::unique_ptr<QTemporaryDir> m_backups;
+    std::optional<LoggedOnUser> m_user;
     bool m_childOpen = false;
 
+    void logOnAs(bool administrator) {
+        m_user.emplace(QStringLiteral("ADM"), QStringLiteral("管理员"), administrator);
+    }
     QString backups() const { return m_backups->path() + QLatin1Char('/'); }
     QString databaseFile() const { return TSession::databaseFile(m_db->databaseFolder()); }
 
@@ -110,15 +120,14 @@ private Q_SLOTS:
         m_backups = std::make_unique<QTemporaryDir>();
         m_childOpen = false;
         GCompanyName = QStringLiteral("测试学校");
-        GUserId = QStringLiteral("ADM");
-        GUserName = QStringLiteral("管理员");
-        GIsSysUser = true;
+        logOnAs(true);
         storeBackupFolder(backups());
         m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, STUDENTS_NAME) VALUES ('E1', '张三')");
     }
 
     void cleanup() {
         m_messages.reset();
+        m_user.reset();
         m_db.reset();
     }
 
@@ -188,13 +197,13 @@ private Q_SLOTS:
         QFETCH(bool, administrator);
         QFETCH(bool, childOpen);
         QFETCH(QString, prompt);
-        GIsSysUser = administrator;
+        logOnAs(administrator);
         m_childOpen = childOpen;
         TQuery open;
         open.DatabaseName = TSession::MainDatabaseName;
         open.SetSQLText("SELECT * FROM QV_STUDENTS_TABLE");
         open.Open();
-        const QByteArray before = FileHash(databaseFile());
+        const QByteArray before = DatabaseFile::hash(databaseFile());
 
         TBackupCommands c([this] { return m_childOpen; });
         DialogRefuser dialogs;
@@ -207,7 +216,7 @@ private Q_SLOTS:
         QCOMPARE(m_messages->texts(), QStringList{prompt});
         QCOMPARE(dialogs.opened(), 0);
         QVERIFY(open.Active());
-        QCOMPARE(FileHash(databaseFile()), before);
+        QCOMPARE(DatabaseFile::hash(databaseFile()), before);
         QCOMPARE(GUserId, QString("ADM"));
         QCOMPARE(GIsSysUser, administrator);
         QCOMPARE(QDir(backups()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
@@ -264,7 +273,7 @@ private Q_SLOTS:
             const int root =
                 m_db->count("SELECT rootpage FROM sqlite_master WHERE name = 'QV_STUDENTS_TABLE'");
             TDatabase::closeAll();
-            QVERIFY(DamagePage(copy, root, pageSize));
+            QVERIFY(DatabaseFile::damagePage(copy, root, pageSize));
             QVERIFY(writeArchive(source, archive));
         } else if (kind == "newer") {
             const QString copy = TSession::databaseFile(source);
@@ -284,7 +293,7 @@ private Q_SLOTS:
             QSqlDatabase::removeDatabase("other");
             QVERIFY(writeArchive(source, archive));
         }
-        const QByteArray before = FileHash(databaseFile());
+        const QByteArray before = DatabaseFile::hash(databaseFile());
 
         TBackupCommands c([this] { return m_childOpen; });
         m_messages->answer({true});
@@ -298,7 +307,7 @@ private Q_SLOTS:
         QCOMPARE(raised, exception);
         QCOMPARE(m_messages->texts().mid(1), prompts);
         QVERIFY(!c.QVThread->Active);
-        QCOMPARE(FileHash(databaseFile()), before);
+        QCOMPARE(DatabaseFile::hash(databaseFile()), before);
         QCOMPARE(m_db->value("SELECT STUDENTS_NAME FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'")
                      .toString(),
                  QString("张三"));
@@ -482,7 +491,7 @@ private Q_SLOTS:
         QVERIFY(QVWindowRegistry::RunCommand("DataRebuild"));
         QCoreApplication::postEvent(&mainWindow, new ChildWindowEvent(ChildWindowEvent::CloseForm, purge));
         QCoreApplication::processEvents();
-        GIsSysUser = false;
+        logOnAs(false);
         QVERIFY(QVWindowRegistry::RunCommand("DataRebuild"));
         QCOMPARE(m_messages->texts(), (QStringList{"请先关闭其它的窗口", "请先关闭其它的窗口",
                                                    "您没有在程序\"数据修复\"中的权限"}));

@@ -1,12 +1,14 @@
-#include "app/maintenance/DataRebuildFormUnit.h"
 #include "app/forms/QVProductTitle.h"
+#include "app/maintenance/DataRebuildFormUnit.h"
 #include "framework/ErrorMsgUnit.h"
+#include "framework/OpenDirFormUnit.h"
 #include "framework/QVClock.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
-#include "tests/app/BackupFixture.h"
+#include "tests/support/DatabaseFile.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/WhenModal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,10 +79,10 @@ private Q_SLOTS:
             const int root =
                 m_db->count("SELECT rootpage FROM sqlite_master WHERE name = '" + damagedTable + "'");
             TDatabase::closeAll();
-            QVERIFY(DamagePage(databaseFile(), root, pageSize));
+            QVERIFY(DatabaseFile::damagePage(databaseFile(), root, pageSize));
         }
         TDatabase::closeAll();
-        const QByteArray before = FileHash(databaseFile());
+        const QByteArray before = DatabaseFile::hash(databaseFile());
 
         QTemporaryDir copies;
         ChooseFolderWhenAsked(copies.path());
@@ -105,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(m_messages->texts(), expected);
         QCOMPARE(shownErrors, errorList);
         QCOMPARE(form.ErrorLines(), errorList);
-        QCOMPARE(FileHash(TSession::databaseFile(copy)), before);
+        QCOMPARE(DatabaseFile::hash(TSession::databaseFile(copy)), before);
         QVERIFY(form.PBProgressBar->isVisible());
         QVERIFY(!form.Label1->isVisible());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -132,8 +134,8 @@ private Q_SLOTS:
         const int root = m_db->count("SELECT rootpage FROM sqlite_master WHERE name = 'QV_STUDENTS_TABLE'");
         const int pageSize = m_db->count("PRAGMA page_size");
         TDatabase::closeAll();
-        QVERIFY(DamagePage(databaseFile(), root, pageSize));
-        const QByteArray before = FileHash(databaseFile());
+        QVERIFY(DatabaseFile::damagePage(databaseFile(), root, pageSize));
+        const QByteArray before = DatabaseFile::hash(databaseFile());
         if (cancel) {
             WhenModal<TDirOpenForm>(
                 [](TDirOpenForm* chooser) { QTest::mouseClick(chooser->button_close, Qt::LeftButton); });
@@ -145,7 +147,7 @@ private Q_SLOTS:
         form.show();
         QTest::mouseClick(form.Button_ok, Qt::LeftButton);
         QCOMPARE(m_messages->texts(), prompts);
-        QCOMPARE(FileHash(databaseFile()), before);
+        QCOMPARE(DatabaseFile::hash(databaseFile()), before);
         QVERIFY(form.Label1->isVisible());
         QVERIFY(!QFileInfo::exists(databaseFile() + ".rebuild"));
     }

@@ -1,10 +1,12 @@
 #include "app/maintenance/DeleteFormUnit.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
 #include "app/forms/QVRadioGroup.h"
+#include "app/maintenance/DeleteFormUnit.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVThreadUnit.h"
 #include "platform/db/TDatabase.h"
-#include "tests/app/BackupFixture.h"
+#include "tests/support/LoggedOnUser.h"
+#include "tests/support/PurgeFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 
@@ -18,6 +20,8 @@
 #include <unistd.h>
 
 namespace {
+
+using namespace PurgeFixture;
 
 // The tables each purge empties, and an attachment file of each kind it removes.
 const QStringList StudentTables{
@@ -49,6 +53,7 @@ const QStringList StaffTables{"QV_EMPLOYEE_TABLE", "QV_EMPLOYEE_MASTER_FILE_TABL
 class TestDeleteDataForm : public QObject {
     Q_OBJECT
 
+    LoggedOnUser m_user{QStringLiteral("ADM")};
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<MessageRecorder> m_messages;
 
@@ -89,7 +94,6 @@ private Q_SLOTS:
         m_db = std::make_unique<TestDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         m_messages = std::make_unique<MessageRecorder>();
-        GUserId = "ADM";
         m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, BROWSE_RIGHT) "
                    "VALUES ('ADM', 3, 2, '是', '是')");
         for (const PurgedAttachment& a : PurgedAttachments) {

@@ -2,7 +2,7 @@
 #include "app/maintenance/StartupRecoveryUnit.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
-#include "tests/app/BackupFixture.h"
+#include "tests/support/PurgeFixture.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -13,6 +13,8 @@
 #include <QTest>
 
 namespace {
+
+using namespace PurgeFixture;
 
 // Enough steps for any run of these small installations; more means a run that never ends.
 constexpr int MostSteps = 400;

@@ -1,7 +1,7 @@
 #include "platform/db/BDEUtilUnit.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
-#include "tests/app/BackupFixture.h"
+#include "tests/support/DatabaseFile.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
@@ -53,11 +53,11 @@ private Q_SLOTS:
     void damagedLeafLosesOnlyItsRows() {
         const int root = rootOf("T_ROWS");
         TDatabase::closeAll();
-        const QList<qint64> leaves = ChildPages(m_file, root, m_pageSize);
+        const QList<qint64> leaves = DatabaseFile::childPages(m_file, root, m_pageSize);
         QVERIFY(leaves.size() > 4);
-        const int lost = LeafRowCount(m_file, leaves[2], m_pageSize);
+        const int lost = DatabaseFile::leafRowCount(m_file, leaves[2], m_pageSize);
         QVERIFY(lost > 0);
-        QVERIFY(DamagePage(m_file, leaves[2], m_pageSize));
+        QVERIFY(DatabaseFile::damagePage(m_file, leaves[2], m_pageSize));
 
         QMap<QString, TBDEUtil::TRebuildResult> results;
         {
@@ -81,7 +81,7 @@ private Q_SLOTS:
     void damagedRootKeepsTheTable() {
         const int root = rootOf("QV_EMPLOYEE_TABLE");
         TDatabase::closeAll();
-        QVERIFY(DamagePage(m_file, root, m_pageSize));
+        QVERIFY(DatabaseFile::damagePage(m_file, root, m_pageSize));
         QMap<QString, TBDEUtil::TRebuildResult> results;
         {
             TBDEUtil util(m_file);
@@ -115,15 +115,15 @@ private Q_SLOTS:
     void unfinishedRebuildLeavesTheOriginal() {
         const int root = rootOf("QV_EMPLOYEE_TABLE");
         TDatabase::closeAll();
-        QVERIFY(DamagePage(m_file, root, m_pageSize));
-        const QByteArray damaged = FileHash(m_file);
+        QVERIFY(DatabaseFile::damagePage(m_file, root, m_pageSize));
+        const QByteArray damaged = DatabaseFile::hash(m_file);
         {
             TBDEUtil util(m_file);
             rebuildAll(util);
-            QCOMPARE(FileHash(m_file), damaged);
+            QCOMPARE(DatabaseFile::hash(m_file), damaged);
             QVERIFY(QFileInfo::exists(m_file + ".rebuild"));
         }
-        QCOMPARE(FileHash(m_file), damaged);
+        QCOMPARE(DatabaseFile::hash(m_file), damaged);
         QVERIFY(!QFileInfo::exists(m_file + ".rebuild"));
     }
 };

@@ -5,9 +5,7 @@
 #include "platform/db/TSession.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
-#include "tests/support/TestInput.h"
 
-#include <QComboBox>
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
@@ -96,23 +94,5 @@ protected:
     std::unique_ptr<MessageRecorder> m_messages;
     std::unique_ptr<Dialog> m_find;
 };
-
-// Picks the item of a drop-down list with the keys, as a user does without the mouse; into a
-// list that takes typed text the item is typed.
-inline void choose(QComboBox* combo, const QString& text) {
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    if (combo->isEditable()) {
-        combo->setEditText(QString());
-        TestInput::typeText(combo, text);
-        QCOMPARE(combo->currentText(), text);
-        return;
-    }
-    combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_Home);
-    for (int i = 0; i < index; ++i)
-        QTest::keyClick(combo, Qt::Key_Down);
-    QCOMPARE(combo->currentText(), text);
-}
 
 } // namespace FindFixture

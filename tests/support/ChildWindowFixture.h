@@ -4,7 +4,6 @@
 #include "platform/shell/ChildWindowEvent.h"
 #include "tests/support/TestDatabase.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QList>
 #include <QSize>
@@ -51,12 +50,6 @@ protected:
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<MainFormStub> m_main;
 };
-
-// The key as the user presses it: to the control that has the focus.
-inline void press(QWidget* window, Qt::Key key) {
-    QWidget* target = QApplication::focusWidget();
-    QTest::keyClick(target && target->window() == window ? target : window, key);
-}
 
 // The rights row of user U01 in the program (1, 1), "学生资料录入编辑" of "学生资料管理":
 // the add, print and verify rights as given ("是" or "否"), browse on, the others off.

@@ -1,0 +1,37 @@
+#include "tests/support/WhenModal.h"
+
+#include "framework/OpenDirFormUnit.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QTest>
+
+void ChooseFolderWhenAsked(const QString& folder) {
+    WhenModal<TDirOpenForm>([folder](TDirOpenForm* form) {
+        form->SetDirectory(folder);
+        form->DirectoryListBox1Click();
+        QTest::mouseClick(form->button_ok, Qt::LeftButton);
+    });
+}
+
+void ChooseFileWhenAsked(const QString& file) {
+    WhenModal<QFileDialog>([file](QFileDialog* dialog) {
+        // The full path typed into the name field holds whatever folder the dialog shows.
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(file);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+DialogRefuser::DialogRefuser() {
+    m_poll.setInterval(10);
+    QObject::connect(&m_poll, &QTimer::timeout, [this] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++m_opened;
+            dialog->reject();
+        }
+    });
+    m_poll.start();
+}

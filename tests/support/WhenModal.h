@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+
+// The code under test blocks in a modal window's exec(); these answer the window once it is
+// shown, as the user would.
+
+// Runs `drive` on the next modal window of type T. The driver closes it by the keys or buttons
+// under test; a window it leaves open is rejected afterwards, so that a failing test ends
+// instead of waiting for ever.
+template <typename T> void WhenModal(std::function<void(T*)> drive) {
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, drive] {
+        T* window = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        drive(window);
+        if (window->isVisible())
+            window->reject();
+    });
+    poll->start();
+}
+
+// The next folder chooser of the program: the user opens the folder and presses OK.
+void ChooseFolderWhenAsked(const QString& folder);
+
+// The next file-open dialog: the user picks the file and opens it.
+void ChooseFileWhenAsked(const QString& file);
+
+// While it lives, every modal dialog that opens is counted and closed at once: a guard for the
+// paths on which no dialog may open.
+class DialogRefuser {
+public:
+    DialogRefuser();
+    int opened() const { return m_opened; }
+
+private:
+    QTimer m_poll;
+    int m_opened = 0;
+};
