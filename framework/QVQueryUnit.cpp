@@ -843,7 +843,7 @@ void TQVQuery::DeleteRecord()
         }
     }
     checkMasterLock("delete");
-    if (!NoDeleteConfirm && !AskYesNo(QStringLiteral("请确认是否删除")))
+    if (!NoDeleteConfirm && !AskDeleteYesNo(QStringLiteral("请确认是否删除")))
         Abort();
     NoDeleteConfirm = false;
 
