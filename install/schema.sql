@@ -14,7 +14,7 @@
 
 -- User accounts; the logon accepts the number or the name. Passwords are kept as typed because stored data relies on it.
 CREATE TABLE SYS_USER_TABLE (
-  USE_ID VARCHAR(6),
+  USE_ID VARCHAR(6) COLLATE NOCASE, -- "ab1234" and "AB1234" are one user
   USE_NAME VARCHAR(20),
   USE_PASSWORD VARCHAR(10),
   SYS_USER VARCHAR(2),
@@ -49,7 +49,7 @@ CREATE TABLE SYS_PROGRAM_TABLE (
 
 -- Rights granted to a user in one program. DElETE_RIGHT keeps its lower-case l: existing statements spell it so (column names are case-blind here).
 CREATE TABLE SYS_RIGHT_TABLE (
-  USE_ID VARCHAR(6),
+  USE_ID VARCHAR(6) COLLATE NOCASE,
   COMPOSE_ID INTEGER,
   PROGRAM_ID INTEGER,
   ADD_RIGHT VARCHAR(2),
