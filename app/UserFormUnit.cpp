@@ -287,6 +287,8 @@ void TUserForm::FormCreate() {
     FindSimpleFormDialog1->AllDataSQL =
         QStringLiteral("SELECT * FROM SYS_USER_TABLE   ") + QStringLiteral(" ORDER BY USE_ID");
     PageControl1->setCurrentWidget(SheetUser);
+    // The boxes mean nothing until a user, a group and a program are chosen.
+    ClearRights();
 }
 
 void TUserForm::FormShow() {
