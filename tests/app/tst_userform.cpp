@@ -178,6 +178,7 @@ private Q_SLOTS:
     void boxesOffUntilChosen();
     void numberTakenInAnyCase();
     void gridColumnsFitTheirValues();
+    void newUserStartsInTheNumber();
     void boxesFollowTheUserOfTheList();
 
     void registeredForTheMenu();
@@ -543,6 +544,17 @@ void TestUserForm::gridColumnsFitTheirValues() {
         ++checked;
     }
     QCOMPARE(checked, 8);
+    release(form);
+}
+
+// A new record puts the cursor in its first field, ready for typing.
+void TestUserForm::newUserStartsInTheNumber() {
+    MessageRecorder recorder;
+    QPointer<TUserForm> form = open();
+    form->DBGrid1->setFocus();
+    press(form, Qt::Key_F5);
+    QCOMPARE(form->Query->State(), TDataSetState::dsInsert);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->QVDBEdit1));
     release(form);
 }
 
