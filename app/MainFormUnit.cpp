@@ -622,8 +622,10 @@ void TMainForm::N28Click() {
 
 void TMainForm::F11Click() {
     // One help window, kept while the program runs and brought back to the front.
-    if (!m_help)
+    if (!m_help) {
         m_help = new THelpForm(this);
+        m_help->move(geometry().center() - m_help->rect().center());
+    }
     m_help->show();
     m_help->raise();
     m_help->activateWindow();

@@ -1,3 +1,6 @@
+#include "app/AboutFormUnit.h"
+#include "app/EnrolFormUnit.h"
+#include "app/LogonFormUnit.h"
 #include "app/MainFormUnit.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/QVMainUnit.h"
@@ -5,6 +8,9 @@
 #include "app/forms/QVWindowRegistry.h"
 #include "app/choose/SetAutoIDFormUnit.h"
 #include "framework/QVGlobal.h"
+#include "framework/OpenDirFormUnit.h"
+#include "framework/QVFormMemo.h"
+#include "framework/SelectDateUnit.h"
 #include "framework/SelectReportFormUnit.h"
 #include "platform/db/DbErrors.h"
 #include "tests/framework/WhenModal.h"
@@ -419,6 +425,31 @@ private Q_SLOTS:
         QVERIFY2(form->QVStatusBar->minimumSizeHint().width() <= screen.width(),
                  qPrintable(QString::number(form->QVStatusBar->minimumSizeHint().width())));
         QVERIFY(form->StatusPanel0->width() > form->StatusPanel1->width());
+    }
+
+    // Windows with a dialog border keep their size and ask for no minimise or maximise button.
+    void dialogBordersHaveNoSizeButtons_data() {
+        QTest::addColumn<std::function<QDialog*()>>("make");
+        QTest::newRow("logon") << std::function<QDialog*()>([] { return new TLogonForm; });
+        QTest::newRow("setup") << std::function<QDialog*()>([] { return new TEnrolForm; });
+        QTest::newRow("about") << std::function<QDialog*()>([] { return new TAboutForm; });
+        QTest::newRow("date") << std::function<QDialog*()>([] { return new TDateForm; });
+        QTest::newRow("folder") << std::function<QDialog*()>([] { return new TDirOpenForm; });
+        QTest::newRow("print choice") << std::function<QDialog*()>([] { return new TSelectReportForm; });
+        QTest::newRow("memo") << std::function<QDialog*()>([]() -> QDialog* { return TFormMemo::Instance(); });
+    }
+    void dialogBordersHaveNoSizeButtons() {
+        QFETCH(std::function<QDialog*()>, make);
+        QDialog* dialog = make();
+        const bool owned = dialog != TFormMemo::Instance();
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        const QSize minimum = dialog->minimumSize();
+        const QSize maximum = dialog->maximumSize();
+        if (owned)
+            delete dialog;
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(minimum, maximum);
     }
 
     // "帮助" shows the program's README in a window of its own.
