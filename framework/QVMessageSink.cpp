@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSpacerItem>
 
 namespace {
@@ -20,8 +21,12 @@ QString displayText(QString text) {
 class QVDialogMessageSink final : public QVMessageSink {
 public:
     bool Show(TMessageKind kind, const QString& caption, const QString& text, QWidget* owner) override {
-        const std::unique_ptr<QMessageBox> box = CreateMessageBox(kind, caption, text, owner);
+        std::unique_ptr<QMessageBox> box = CreateMessageBox(kind, caption, text, owner);
+        // The window the box belongs to may go while the box is open, and take the box along.
+        const QPointer<QMessageBox> alive(box.get());
         const int answer = box->exec();
+        if (!alive)
+            box.release();
         return answer == QMessageBox::Ok || answer == QMessageBox::Yes;
     }
 };
