@@ -409,7 +409,7 @@ void TUserForm::button_saveClick() {
     if (!saving || !Query->Done)
         return;
     if (Adding)
-        ShowPrompt(QStringLiteral("新用户的口令是: 749 "));
+        ShowSuccess(QStringLiteral("新用户的口令是: 749 "));
     Adding = false;
 }
 

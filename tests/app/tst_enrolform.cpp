@@ -159,6 +159,7 @@ private Q_SLOTS:
         QVERIFY(!form.isVisible());
         QCOMPARE(messages.texts(),
                  QStringList{"您的用户名称是：王老师\n\r用户编号是：ADM1\n\r您的口令是：pw1       "});
+        QCOMPARE(messages.messages().first().kind, TMessageKind::Success);
         QCOMPARE(
             m_db->value("SELECT COMPANY_NAME FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = 'G001'").toString(),
             QString("实验小学"));

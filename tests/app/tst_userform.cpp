@@ -235,6 +235,7 @@ void TestUserForm::addUser() {
         QCOMPARE(m_db->value(row.arg("SYS_USER")).toString(), No);
         QCOMPARE(m_db->value(row.arg("CREATE_NAME")).toString(), QString("管理员"));
         QCOMPARE(form->Query->FieldByName("USE_ID")->AsString(), stored);
+        QCOMPARE(recorder.messages().last().kind, TMessageKind::Success);
     }
     release(form);
 }
