@@ -213,7 +213,7 @@ void TEnrolForm::Button_OkClick() {
         options.exec();
     }
 
-    MessageSink().Show(TMessageKind::Prompt, QStringLiteral("提示信息"),
+    MessageSink().Show(TMessageKind::Success, QStringLiteral("提示信息"),
                        QStringLiteral("您的用户名称是：") + QVEdit5->text() + QStringLiteral("\n\r") +
                            QStringLiteral("用户编号是：") + QVEdit4->text() + QStringLiteral("\n\r") +
                            QStringLiteral("您的口令是：") + QVEdit2->text() + QStringLiteral("       "),

@@ -1,6 +1,7 @@
 #include "app/MainFormUnit.h"
 
 #include "app/AboutFormUnit.h"
+#include "app/HelpFormUnit.h"
 #include "app/forms/QVAppFun.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVExceptionUnit.h"
@@ -193,6 +194,7 @@ void TMainForm::buildMenu() {
     connect(N22, &QAction::triggered, this, &TMainForm::N22Click);
     connect(N26, &QAction::triggered, this, &TMainForm::N26Click);
     connect(N28, &QAction::triggered, this, &TMainForm::N28Click);
+    connect(F11, &QAction::triggered, this, &TMainForm::F11Click);
     connect(N2, &QAction::triggered, this, &TMainForm::N2Click);
     connect(N10, &QAction::triggered, this, &TMainForm::N10Click);
     connect(N6, &QAction::triggered, this, &TMainForm::N6Click);
@@ -207,10 +209,12 @@ void TMainForm::buildDesktop() {
     setStatusBar(QVStatusBar);
     StatusPanel0 = named(new QLabel(QVStatusBar), "StatusPanel0");
     StatusPanel1 = named(new QLabel(QVStatusBar), "StatusPanel1");
-    for (QLabel* panel : {StatusPanel0, StatusPanel1}) {
+    // Three fifths and two fifths of the bar, whatever the screen's width.
+    for (auto [panel, share] : {std::pair{StatusPanel0, 3}, std::pair{StatusPanel1, 2}}) {
         panel->setAlignment(Qt::AlignCenter);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        QVStatusBar->addWidget(panel);
+        panel->setMinimumWidth(0);
+        QVStatusBar->addWidget(panel, share);
     }
 
     Panel1 = named(new QFrame(this), "Panel1");
@@ -297,7 +301,8 @@ void TMainForm::buildDesktop() {
     auto link = [&](const char* name, const QString& text, int left) {
         auto* label = named(new QLabel(text, PanelArchives), name);
         label->setFont(linkFont);
-        label->setStyleSheet(QStringLiteral("color: blue"));
+        // A link whose window is not built yet is grey like its menu command.
+        label->setStyleSheet(QStringLiteral("QLabel { color: blue } QLabel:disabled { color: gray }"));
         label->setGeometry(left, 362, 150, 24);
         label->setCursor(Qt::PointingHandCursor);
         label->setToolTip(QStringLiteral("用鼠标左键双击文字"));
@@ -335,27 +340,38 @@ void TMainForm::UpdateCommandStates() {
         item->setEnabled(QVWindowRegistry::HasCommand(name));
     // The shortcuts wait with their commands.
     ToolButton5->setEnabled(N100->isEnabled());
-    Image13->setEnabled(N100->isEnabled());
     ToolButton6->setEnabled(N1->isEnabled());
-    Image22->setEnabled(N1->isEnabled());
-    Label4->setEnabled(N14->isEnabled());
-    Image2->setEnabled(N23->isEnabled());
-    Label6->setEnabled(N23->isEnabled());
     ToolButton3->setEnabled(N5->isEnabled());
+    // A desktop entry that waits looks disabled and offers no double-click.
+    const auto entry = [](QLabel* label, bool enabled, const QString& hint) {
+        label->setEnabled(enabled);
+        label->setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        label->setToolTip(enabled ? hint : QString());
+    };
+    const QString icon = QStringLiteral("用鼠标左键双击图标");
+    const QString text = QStringLiteral("用鼠标左键双击文字");
+    entry(Image13, N100->isEnabled(), icon);
+    entry(Label32, N100->isEnabled(), QString());
+    entry(Image22, N1->isEnabled(), icon);
+    entry(Label12, N1->isEnabled(), QString());
+    entry(Image2, N23->isEnabled(), icon);
+    entry(Label1, N23->isEnabled(), QString());
+    entry(Label4, N14->isEnabled(), text);
+    entry(Label6, N23->isEnabled(), text);
 }
 
 void TMainForm::FormCreate() {
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
-                                                          : QRect(0, 0, 1024, 768);
-    setGeometry(-4, -4, screen.width() + 9, screen.height() - 35);
+    // The window fills the screen's work area, frame and close button on the screen.
+    const QRect screen = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->availableGeometry()
+                             : QRect(0, 0, 1024, 768);
+    setGeometry(screen);
     layoutClientArea();
     setWindowState(Qt::WindowMaximized);
 
     GTempPath = GetTempDir();
 
-    StatusPanel0->setFixedWidth(roundHalfEven(screen.width() / 5.0 * 3));
     StatusPanel0->setText(GStatusBarText);
-    StatusPanel1->setMinimumWidth(std::max(0, screen.width() - StatusPanel0->width()));
     StatusPanel1->setText(QVClock::today().toString(QStringLiteral("yyyy年MM月dd日")));
 
     // A second copy of the program leaves the database and the work of the first alone.
@@ -455,6 +471,8 @@ bool TMainForm::CanOpenChild() {
     if (!QVMain->Exclusive)
         return false;
     ShowPromptFor(nullptr, QStringLiteral("当数据备份与恢复窗口或过时数据删除窗口打开时,不能打开其它的窗口"));
+    // The window that refuses is brought to the front, so that the user finds it.
+    QVMain->ActivateChild(QStringLiteral("DeleteDataForm"));
     return true;
 }
 
@@ -604,6 +622,17 @@ void TMainForm::N28Click() {
     if (refuseWhileChildOpen())
         return;
     ShowSetAutoIDForm();
+}
+
+void TMainForm::F11Click() {
+    // One help window, kept while the program runs and brought back to the front.
+    if (!m_help) {
+        m_help = new THelpForm(this);
+        m_help->move(geometry().center() - m_help->rect().center());
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
 }
 
 void TMainForm::N2Click() {

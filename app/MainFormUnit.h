@@ -98,6 +98,7 @@ public:
     void N22Click();
     void N26Click();
     void N28Click();
+    void F11Click();
     void N2Click();
     void N10Click();
     void N6Click();
@@ -135,4 +136,5 @@ private:
     void layoutClientArea();
 
     bool m_singleInstanceOk = true;
+    QWidget* m_help = nullptr;
 };

@@ -147,7 +147,7 @@ void TPasswordChangeForm::Button_okClick() {
         QVEdit1->setFocus();
         return;
     }
-    ShowPrompt(QStringLiteral("口令改变成功"));
+    ShowSuccess(QStringLiteral("口令改变成功"));
     QVEdit1->clear();
     QVEdit2->clear();
     close();

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -31,7 +32,7 @@ TQVMain::TQVMain(QWidget* owner)
             throw EInvalidOperation(QStringLiteral("TQVMain"));
     }
     ChooseImageFile = [this](const QString& filter) {
-        return QFileDialog::getOpenFileName(m_owner, QString(), QString(), filter);
+        return QFileDialog::getOpenFileName(m_owner, QString(), QDir::homePath(), filter);
     };
 }
 

@@ -287,6 +287,8 @@ void TUserForm::FormCreate() {
     FindSimpleFormDialog1->AllDataSQL =
         QStringLiteral("SELECT * FROM SYS_USER_TABLE   ") + QStringLiteral(" ORDER BY USE_ID");
     PageControl1->setCurrentWidget(SheetUser);
+    // The boxes mean nothing until a user, a group and a program are chosen.
+    ClearRights();
 }
 
 void TUserForm::FormShow() {
@@ -407,7 +409,7 @@ void TUserForm::button_saveClick() {
     if (!saving || !Query->Done)
         return;
     if (Adding)
-        ShowPrompt(QStringLiteral("新用户的口令是: 749 "));
+        ShowSuccess(QStringLiteral("新用户的口令是: 749 "));
     Adding = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/QVPlaceWidget.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFont>
 #include <QFrame>
@@ -34,6 +35,8 @@ TErrorMsgForm::TErrorMsgForm(QWidget* parent)
     SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
     SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog->setNameFilter(QStringLiteral("txt (*.txt)"));
+    // The user's files, not the folder the program happened to be started from.
+    SaveDialog->setDirectory(QDir::homePath());
     // The program's own dialog, the same on every desktop; a typed name gets no extension.
     SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
     connect(Button_Save, &QPushButton::clicked, this, &TErrorMsgForm::Button_SaveClick);

@@ -44,16 +44,16 @@ TDirOpenForm::TDirOpenForm(QWidget* parent)
     DirectoryListBox1 = PlaceWidget<QListWidget>(this, "DirectoryListBox1", QRect(8, 28, 412, 138));
     Label2 = PlaceWidget<QLabel>(this, "Label2", QRect(8, 176, 50, 14));
     Label2->setText(QStringLiteral("目录名称"));
+    // The name box also takes a typed path (absolute, from the listed folder, or from "~").
     Edit1 = PlaceWidget<QLineEdit>(this, "Edit1", QRect(61, 174, 276, 20));
-    Edit1->setReadOnly(true);
-    Edit1->setFocusPolicy(Qt::ClickFocus);
     button_ok = PlaceWidget<QPushButton>(this, "button_ok", QRect(349, 174, 62, 20));
     button_ok->setText(QStringLiteral("确定"));
     button_close = PlaceWidget<QPushButton>(this, "button_close", QRect(349, 195, 62, 20));
     button_close->setText(QStringLiteral("取消"));
 
     fillDrives();
-    SetDirectory(QDir::currentPath());
+    // Where the user's files are, never the folder the program happened to be started from.
+    SetDirectory(QDir::homePath());
 
     connect(DriveComboBox1, qOverload<int>(&QComboBox::activated), this, &TDirOpenForm::driveChosen);
     connect(DirectoryListBox1, &QListWidget::itemClicked, this, &TDirOpenForm::DirectoryListBox1Click);
@@ -144,12 +144,26 @@ void TDirOpenForm::SpeedButton1Click()
     Edit1->setText(selectedPath());
 }
 
+QString TDirOpenForm::typedPath() const
+{
+    QString path = Edit1->text().trimmed();
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        path = QDir::homePath() + path.mid(1);
+    return path.isEmpty() ? path : QDir::cleanPath(QDir(m_directory).absoluteFilePath(path));
+}
+
 void TDirOpenForm::button_okClick()
 {
     if (Edit1->text().trimmed().isEmpty()) {
         ShowPrompt(QStringLiteral("必须选择一个目录"));
         return;
     }
+    const QString path = typedPath();
+    if (!QFileInfo(path).isDir()) {
+        ShowPrompt(QStringLiteral("目录不存在: ") + Edit1->text().trimmed());
+        return;
+    }
+    Edit1->setText(path);
     done(mrOk);
 }
 

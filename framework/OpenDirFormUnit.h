@@ -44,6 +44,8 @@ protected:
 
 private:
     QString selectedPath() const;
+    // The folder the name box names; empty when it is blank.
+    QString typedPath() const;
     void fillDrives();
     void driveChosen(int index);
 

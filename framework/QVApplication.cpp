@@ -4,11 +4,17 @@
 #include "framework/QVFun.h"
 #include "platform/base/Exceptions.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 namespace {
 
 void showException(const std::exception& error) {
+    // The program's own messages are written for the user; only a named kind carries its name.
     if (const auto* known = dynamic_cast<const Exception*>(&error))
-        ShowError(known->className() + QStringLiteral(": ") + known->message());
+        ShowError(known->className() == QLatin1String("Exception")
+                      ? known->message()
+                      : known->className() + QStringLiteral(": ") + known->message());
     else
         ShowError(QString::fromUtf8(error.what()));
 }
@@ -34,6 +40,11 @@ void handle(const std::exception& error) {
 QVApplication::QVApplication(int& argc, char** argv)
     : QApplication(argc, argv) {
     InstallFontSubstitutes();
+    // Qt's own parts (standard buttons, file, colour, font and print dialogs) speak the
+    // program's language whatever the session's locale is.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
 }
 
 bool QVApplication::notify(QObject* receiver, QEvent* event) {

@@ -4,6 +4,7 @@
 #include "platform/data/TFieldDataLink.h"
 #include "platform/db/TDataSet.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QPalette>
 #include <QPointer>
@@ -75,10 +76,31 @@ bool TQVControl::isEntry(const QFocusEvent* event) {
 bool TQVControl::isExit(const QFocusEvent* event) {
     if (!m_entered)
         return false;
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
+        watchFocusReturn();
         return false;
+    }
     m_entered = false;
+    QObject::disconnect(m_focusWatch);
     return true;
+}
+
+void TQVControl::watchFocusReturn() {
+    if (m_focusWatch)
+        return;
+    m_focusWatch = QObject::connect(
+        qApp, &QApplication::focusChanged, m_widget, [this](QWidget*, QWidget* now) {
+            if (!m_entered || now == m_widget || (now && m_widget->isAncestorOf(now))) {
+                QObject::disconnect(m_focusWatch);
+                return;
+            }
+            if (!now || now->window() != m_widget->window())
+                return;
+            QObject::disconnect(m_focusWatch);
+            // The exit the control missed while the other window was in front.
+            QFocusEvent exit(QEvent::FocusOut, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(m_widget, &exit);
+        });
 }
 
 void TQVControl::refocusAfterFailedExit(std::function<void()> afterFocus) {

@@ -3,6 +3,7 @@
 #include "framework/QVGlobal.h"
 
 #include <QList>
+#include <QMetaObject>
 #include <QString>
 #include <QtGlobal>
 #include <exception>
@@ -109,12 +110,17 @@ protected:
     virtual void applyColor(const QColor& color);
 
 private:
+    // After another window took the focus: when the focus comes back to this window on another
+    // control (a message box closed and its caller moved on), the control has been left.
+    void watchFocusReturn();
+
     QWidget* m_widget;
     TQVControlKind m_kind;
     quint64 m_creationOrder;
     TColor m_color = 0xFFFFFF;
     int m_tabPolicy = 0;
     bool m_entered = false;
+    QMetaObject::Connection m_focusWatch;
 };
 
 // The control behind a widget, or null for widgets that are not the system's controls.

@@ -51,7 +51,7 @@ void TQVDBGrid::moveCurrentToRow(int row)
 void TQVDBGrid::columnsReset()
 {
     for (int c = 0; c < ColumnCount(); ++c)
-        horizontalHeader()->resizeSection(c, FieldColumnWidth(ColumnField(c)));
+        horizontalHeader()->resizeSection(c, fittedColumnWidth(ColumnField(c)));
     FieldsDataApplied = false;
     followDataSet();
 }
@@ -70,6 +70,8 @@ void TQVDBGrid::ApplyFieldsData()
         if (item.Visible) {
             if (item.Width > 0)
                 setColumnWidth(column, item.Width);
+            else if (item.Width == 0)
+                setColumnWidth(column, qMax(columnWidth(column), fittedColumnWidth(ColumnField(column))));
             else if (item.Width == -1 && Tag == 100)
                 setColumnWidth(column, 200);
         }

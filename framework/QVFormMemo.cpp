@@ -33,7 +33,8 @@ TFormMemo::TFormMemo() : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("FormMemo"));
     setWindowTitle(QStringLiteral("Memofield"));
-    resize(461, 161);
+    // A dialog border: the window keeps its size, so window managers offer no maximise button.
+    setFixedSize(461, 161);
     DBMemo1 = new QPlainTextEdit(this);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     DBMemo1->setGeometry(0, 0, 461, 161);

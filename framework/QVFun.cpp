@@ -92,6 +92,19 @@ bool AskYesNo(const QString& text) {
                               boxOwner(QApplication::activeWindow()));
 }
 
+bool AskDeleteYesNo(const QString& text) {
+    return MessageSink().Show(TMessageKind::DeleteQuestion, PromptCaption, text + QStringLiteral(" ?"),
+                              boxOwner(QApplication::activeWindow()));
+}
+
+void ShowSuccess(const QString& text) {
+    MessageSink().Show(TMessageKind::Success, PromptCaption, text, boxOwner(QApplication::activeWindow()));
+}
+
+void ShowSuccessFor(QWidget* owner, const QString& text) {
+    MessageSink().Show(TMessageKind::Success, PromptCaption, text, boxOwner(owner));
+}
+
 void ShowPromptFor(QWidget* owner, const QString& text) {
     MessageSink().Show(TMessageKind::Prompt, PromptCaption, text, boxOwner(owner));
 }

@@ -17,6 +17,11 @@ class QWidget;
 void ShowPrompt(const QString& text); // "提示信息", warning, OK
 void ShowError(const QString& text);  // "错误信息", error, OK
 bool AskYesNo(const QString& text);   // "提示信息", text + " ?", Yes/No; true for Yes
+// As AskYesNo, for a question whose Yes deletes or overwrites data: No is the default answer.
+bool AskDeleteYesNo(const QString& text);
+// "提示信息", information, OK: a step that went through.
+void ShowSuccess(const QString& text);
+void ShowSuccessFor(QWidget* owner, const QString& text);
 void ShowPromptFor(QWidget* owner, const QString& text);
 void ShowErrorFor(QWidget* owner, const QString& text);
 

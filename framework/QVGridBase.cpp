@@ -2,7 +2,9 @@
 
 #include "framework/QVGridDelegate.h"
 #include "framework/QVGridModel.h"
+#include "framework/QVGridPaint.h"
 #include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -33,6 +35,45 @@ TQVGridBase::TQVGridBase(QWidget* parent, TQVControlKind kind)
 }
 
 TQVGridBase::~TQVGridBase() = default;
+
+namespace {
+
+// Room beside a cell's text: the text is drawn inset by 2 and 3 pixels, and the grid line.
+constexpr int CellTextMargin = 8;
+
+// The widest value a field holds: widths count bytes, so a text field of n bytes holds n
+// digits or letters, or n/2 Chinese characters.
+int fullValueWidth(const QFontMetrics& metrics, const TField* field) {
+    switch (field->DataType()) {
+    case TFieldType::ftDate:
+        return metrics.horizontalAdvance(QStringLiteral("0000-00-00"));
+    case TFieldType::ftDateTime:
+        return metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00"));
+    case TFieldType::ftTime:
+        return metrics.horizontalAdvance(QStringLiteral("00:00:00"));
+    case TFieldType::ftString: {
+        const int bytes = field->DisplayWidth() > 0 ? field->DisplayWidth() : qBound(1, field->Size(), 40);
+        return qMax(metrics.horizontalAdvance(QString(bytes, QLatin1Char('0'))),
+                    metrics.horizontalAdvance(QString(bytes / 2, QChar(0x56FD))));
+    }
+    default:
+        // Numbers keep the room their display width gives them; memos and pictures show no text.
+        return 0;
+    }
+}
+
+} // namespace
+
+int TQVGridBase::fittedColumnWidth(const TField* field) const {
+    const int width = FieldColumnWidth(field);
+    if (!field)
+        return width;
+    const QHeaderView* titles = horizontalHeader();
+    const int titleMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titles) + 4;
+    const int caption = QFontMetrics(titles->font()).horizontalAdvance(field->DisplayLabel()) + titleMargin;
+    const int value = fullValueWidth(fontMetrics(), field) + CellTextMargin;
+    return qMax(width, qMax(caption, value));
+}
 
 void TQVGridBase::SetDataSet(TDataSet* dataSet) {
     m_model->SetDataSet(dataSet);

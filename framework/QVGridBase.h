@@ -40,6 +40,11 @@ public:
 protected:
     TQVGridBase(QWidget* parent, TQVControlKind kind);
 
+    // The width of a column that no stored layout sizes: its field's width, widened to show
+    // its caption and a full value of the field (a date, a code of the field's size, 有效) in
+    // the grid's fonts.
+    int fittedColumnWidth(const TField* field) const;
+
     TQVGridModel* gridModel() const { return m_model; }
     // The last item describing the field (the one that decides, as for the dataset).
     const TFieldsData* fieldsDataItem(const QString& fieldName) const;

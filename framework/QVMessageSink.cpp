@@ -1,6 +1,11 @@
 #include "framework/QVMessageSink.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
+#include <QSpacerItem>
 
 namespace {
 
@@ -16,33 +21,18 @@ QString displayText(QString text) {
 class QVDialogMessageSink final : public QVMessageSink {
 public:
     bool Show(TMessageKind kind, const QString& caption, const QString& text, QWidget* owner) override {
-        QMessageBox::Icon icon = QMessageBox::Warning;
-        QMessageBox::StandardButtons buttons = QMessageBox::Ok;
-        switch (kind) {
-        case TMessageKind::Prompt:
-            break;
-        case TMessageKind::Error:
-            icon = QMessageBox::Critical;
-            break;
-        case TMessageKind::Question:
-            icon = QMessageBox::Question;
-            buttons = QMessageBox::Yes | QMessageBox::No;
-            break;
-        case TMessageKind::Information:
-            icon = QMessageBox::Information;
-            buttons = QMessageBox::Ok | QMessageBox::Cancel;
-            break;
-        case TMessageKind::Plain:
-            icon = QMessageBox::NoIcon;
-            break;
-        }
-        QMessageBox box(icon, caption, displayText(text), buttons, owner);
-        box.setTextFormat(Qt::PlainText);
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
-        const int answer = box.exec();
+        std::unique_ptr<QMessageBox> box = CreateMessageBox(kind, caption, text, owner);
+        // The window the box belongs to may go while the box is open, and take the box along.
+        const QPointer<QMessageBox> alive(box.get());
+        const int answer = box->exec();
+        if (!alive)
+            box.release();
         return answer == QMessageBox::Ok || answer == QMessageBox::Yes;
     }
 };
+
+// What a title bar needs beside its caption: the icon and the close button, with margins.
+constexpr int TitleBarAllowance = 120;
 
 QVMessageSink* g_sink = nullptr;
 
@@ -50,6 +40,55 @@ QVMessageSink* g_sink = nullptr;
 
 void SetMessageSink(QVMessageSink* sink) {
     g_sink = sink;
+}
+
+std::unique_ptr<QMessageBox> CreateMessageBox(TMessageKind kind, const QString& caption, const QString& text,
+                                              QWidget* owner) {
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::Ok;
+    switch (kind) {
+    case TMessageKind::Prompt:
+        break;
+    case TMessageKind::Error:
+        icon = QMessageBox::Critical;
+        break;
+    case TMessageKind::Question:
+        icon = QMessageBox::Question;
+        buttons = QMessageBox::Yes | QMessageBox::No;
+        defaultButton = QMessageBox::Yes;
+        break;
+    case TMessageKind::DeleteQuestion:
+        icon = QMessageBox::Question;
+        buttons = QMessageBox::Yes | QMessageBox::No;
+        defaultButton = QMessageBox::No;
+        break;
+    case TMessageKind::Information:
+        icon = QMessageBox::Information;
+        buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case TMessageKind::Success:
+        icon = QMessageBox::Information;
+        break;
+    case TMessageKind::Plain:
+        icon = QMessageBox::NoIcon;
+        break;
+    }
+    // A box without an owner belongs to the active window: it stays over the program's windows
+    // and out of the way of other programs. Only a box before any window must stay on top.
+    QWidget* parent = owner ? owner : QApplication::activeWindow();
+    auto box = std::make_unique<QMessageBox>(icon, caption, displayText(text), buttons, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(defaultButton);
+    if (!parent)
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    // The box sizes itself to its text; a short text must not cut its caption off.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        const int captionWidth = QFontMetrics(box->font()).horizontalAdvance(caption) + TitleBarAllowance;
+        grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                      0, 1, grid->columnCount());
+    }
+    return box;
 }
 
 QVMessageSink& MessageSink() {

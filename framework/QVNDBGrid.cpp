@@ -182,7 +182,7 @@ void TQVNDBGrid::columnsReset()
     for (int c = 0; c < ColumnCount(); ++c) {
         TField* field = ColumnField(c);
         const int displayWidth = field ? field->DisplayWidth() : 0;
-        int width = FieldColumnWidth(field);
+        int width = defaultColumnWidth(field);
         bool hidden = false;
         const auto kept = field ? m_kept.constFind(field->FieldName().toUpper()) : m_kept.constEnd();
         if (kept != m_kept.constEnd() && kept->DisplayWidth == displayWidth) {
@@ -207,8 +207,17 @@ void TQVNDBGrid::syncDisplayWidths()
         if (!field || field->DisplayWidth() == m_displayWidths.at(c))
             continue;
         m_displayWidths[c] = field->DisplayWidth();
-        SetColumnWidth(c, FieldColumnWidth(field));
+        SetColumnWidth(c, defaultColumnWidth(field));
     }
+}
+
+// A stored width is used exactly as the layout gives it, so that layouts read and written
+// again stay as they were; only the columns no layout sizes are fitted to their contents.
+int TQVNDBGrid::defaultColumnWidth(const TField* field)
+{
+    if (field && findEntry(field->FieldName()))
+        return FieldColumnWidth(field);
+    return fittedColumnWidth(field);
 }
 
 // ---------------------------------------------------------------- following the dataset
@@ -570,6 +579,9 @@ void TQVNDBGrid::applyLayoutSteps()
                 hideByWidth(column, item);
             else
                 SetColumnVisible(column, item.Visible);
+            // The caption has just come: a column that no layout sizes is fitted to it.
+            if (item.Width >= 0 && item.Visible && !findEntry(field->FieldName()))
+                SetColumnWidth(column, qMax(ColumnWidth(column), defaultColumnWidth(field)));
             Footer footer;
             if (item.FooterKind == QLatin1String("@Sum")) {
                 footer.Kind = FooterKind::Sum;

@@ -143,6 +143,7 @@ private:
     void dataSetChanged();
     void stateChanged();
     void syncDisplayWidths();
+    int defaultColumnWidth(const TField* field);
     void sectionResized(int logical);
     void sectionMoved(int logical, int oldVisual, int newVisual);
     void rebuildSumItems();

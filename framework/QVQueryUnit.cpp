@@ -8,6 +8,7 @@
 #include "framework/QVFun.h"
 #include "framework/QVValueFun.h"
 #include "platform/base/Exceptions.h"
+#include "platform/data/TFieldDataLink.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TTransaction.h"
@@ -239,6 +240,23 @@ void TQVQuery::focusActiveControl() const
     w->setFocus();
 }
 
+void TQVQuery::focusFirstField() const
+{
+    if (!m_owner)
+        return;
+    // The first control in the window's tab order that edits a field of this dataset.
+    for (QWidget* w = m_owner->nextInFocusChain(); w && w != m_owner; w = w->nextInFocusChain()) {
+        if (w->window() != m_owner || !w->isVisible() || !w->isEnabled() ||
+            (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+            continue;
+        TQVControl* c = AsQVControl(w);
+        if (!c || c->Tag == 5 || c->ReadOnly() || !c->DataLink() || c->DataLink()->DataSet() != this)
+            continue;
+        w->setFocus(Qt::TabFocusReason);
+        return;
+    }
+}
+
 void TQVQuery::DoBeforeInsert()
 {
     if (m_hooked) {
@@ -285,6 +303,9 @@ void TQVQuery::AddRecord()
         ClearCheckOldValues();
         enableGrids();
         ApplyInsertData();
+        // A window that names no control for the cursor gets it in the new record's first field.
+        if (!Silent && ActiveControl.isEmpty())
+            focusFirstField();
     } catch (...) {
         // The half-filled record goes; a database error while numbering still reaches the
         // error messages instead of vanishing with it.
@@ -848,7 +869,7 @@ void TQVQuery::DeleteRecord()
         }
     }
     checkMasterLock("delete");
-    if (!NoDeleteConfirm && !AskYesNo(QStringLiteral("请确认是否删除")))
+    if (!NoDeleteConfirm && !AskDeleteYesNo(QStringLiteral("请确认是否删除")))
         Abort();
     NoDeleteConfirm = false;
 

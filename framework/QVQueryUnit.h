@@ -133,6 +133,7 @@ private:
     QString statusText() const;
     void checkMasterLock(const char* operation) const;
     void focusActiveControl() const;
+    void focusFirstField() const;
     void takeCheckOldValues();
     void refreshDetail();
     bool saveBySql(const KeyWhere& key, bool edited);

@@ -157,14 +157,14 @@ bool TBackupCommands::backupInto(const QString& folder) {
     const QString done = QStringLiteral("数据库成功备份到：") + archive;
     const QString documents = dataFolder() + QStringLiteral("/DataFile");
     if (!IsDirectory(documents) || !AskYesNo(QStringLiteral("是否备份电子文件"))) {
-        ShowPrompt(done);
+        ShowSuccess(done);
         return true;
     }
     progress.emplace(*QVThread, QStringLiteral("正在备份数据....."));
     const bool copied = CopyFolder(documents, folder + stamp + QStringLiteral("电子文档备份文件"));
     progress.reset();
     if (copied)
-        ShowPrompt(done);
+        ShowSuccess(done);
     else
         ShowPrompt(
             done + QStringLiteral("\r\n") + QVProductTitle::ProductEditionTitle +
@@ -184,10 +184,11 @@ bool TBackupCommands::RestoreDatabase() {
         return false;
     }
     TDatabase::closeAll();
-    const QString file = QFileDialog::getOpenFileName(TQVChild::MainForm());
+    const QString file =
+        QFileDialog::getOpenFileName(TQVChild::MainForm(), QString(), BackupStartFolder(BackupFolderValue));
     if (file.isEmpty())
         return false;
-    if (!AskYesNo(
+    if (!AskDeleteYesNo(
             QStringLiteral("如果进行恢复操作，备份文件以后进行的数据库操作的数据会丢失，\r\n是否用文件：\"") +
             file + QStringLiteral("\" 恢复数据库")))
         return false;
@@ -204,8 +205,8 @@ bool TBackupCommands::RestoreDatabase() {
         ShowPrompt(QStringLiteral("备份的数据库文件恢复失败"));
         return false;
     }
-    ShowPrompt(QStringLiteral(
-        "备份的数据库文件已成功恢复\r\n档案电子文档需要手工恢复,如果要恢复档案电子文档请将备份的档案"
+    ShowSuccess(QStringLiteral(
+        "备份的数据库文件已成功恢复,必须重新启动本程序\r\n档案电子文档需要手工恢复,如果要恢复档案电子文档请将备份的档案"
         "电子文档复制到软件安装目录下的DataFile目录里"));
     // The restored users may differ from the one logged on: nobody is logged on until the next
     // start, and no rights row names this user.

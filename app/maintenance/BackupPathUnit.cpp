@@ -2,6 +2,7 @@
 
 #include "app/forms/QVSettingsKey.h"
 #include "framework/OpenDirDialogUnit.h"
+#include "framework/OpenDirFormUnit.h"
 #include "framework/QVFun.h"
 
 #include <QDir>
@@ -14,8 +15,9 @@ namespace {
 const QString ReadErrorPrompt = QStringLiteral("数据备份保存位置读取错误");
 
 // The folder the user picks in the folder chooser; empty when cancelled.
-QString chooseFolder() {
+QString chooseFolder(const QString& start) {
     TOpenDirDialog dialog;
+    dialog.Form()->SetDirectory(start);
     return dialog.Execute() ? dialog.GetDirectory() : QString();
 }
 
@@ -41,11 +43,17 @@ QString GetBackupPath(const QString& name, bool ask) {
     else if (!ask && choose)
         ShowPromptFor(nullptr, QStringLiteral("必须选择数据备份保存位置"));
     if (choose) {
-        folder = chooseFolder();
+        folder = chooseFolder(BackupStartFolder(name));
         if (!folder.isEmpty())
             key->setValue(name, folder);
     }
     return folder;
+}
+
+QString BackupStartFolder(const QString& name) {
+    const std::unique_ptr<QSettings> key = OpenSettingsKey();
+    const QString folder = key ? key->value(name).toString() : QString();
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
 }
 
 QString CheckBackupPath(const QString& name, const QString& path, bool canChoose) {
@@ -63,7 +71,7 @@ QString CheckBackupPath(const QString& name, const QString& path, bool canChoose
     }
     QString chosen;
     if (AskYesNo(named + QStringLiteral("此路径不存在,是否选择新的保存数据备份文件的路径")))
-        chosen = chooseFolder();
+        chosen = chooseFolder(BackupStartFolder(name));
     if (chosen.isEmpty()) {
         ShowPrompt(QStringLiteral("没有指定新的保存数据备份文件的路径\n\r不能备份数据"));
         return {};

@@ -11,6 +11,10 @@
 // was cancelled.
 QString GetBackupPath(const QString& name, bool ask);
 
+// Where the file and folder choosers start: the stored folder while it exists, else the user's
+// home folder.
+QString BackupStartFolder(const QString& name);
+
 // The folder of `path` (the text up to its last separator) with "/" at its end when it exists.
 // When it does not: without `canChoose` a prompt and an empty result; with it the user may
 // choose another folder, which is stored and returned when it exists.

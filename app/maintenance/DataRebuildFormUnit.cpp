@@ -116,7 +116,7 @@ bool TDataRebuildForm::BackupData() {
         ShowPrompt(QStringLiteral("数据库文件备份失败"));
         return false;
     }
-    ShowPrompt(QStringLiteral("数据库文件成功备份到：") + copy);
+    ShowSuccess(QStringLiteral("数据库文件成功备份到：") + copy);
     return true;
 }
 
@@ -171,7 +171,7 @@ void TDataRebuildForm::RebuildTables() {
     }
     SetScreenCursor(Qt::ArrowCursor);
     if (m_errors.isEmpty())
-        ShowPrompt(QStringLiteral("数据库文件修复完成"));
+        ShowSuccess(QStringLiteral("数据库文件修复完成"));
     else
         showErrors();
     repaint();

@@ -62,7 +62,7 @@ void TDeleteDataForm::Button_okClick() {
         return;
     }
     QVThread->Caption = QStringLiteral("正在删除数据.....");
-    if (!AskYesNo(choice == 0 ? QStringLiteral("删除全部学生资料") : QStringLiteral("删除全部教师资料")))
+    if (!AskDeleteYesNo(choice == 0 ? QStringLiteral("删除全部学生资料") : QStringLiteral("删除全部教师资料")))
         return;
     try {
         QVThread->Start();
@@ -74,7 +74,7 @@ void TDeleteDataForm::Button_okClick() {
         return;
     }
     QVThread->Stop();
-    ShowPromptFor(nullptr, QStringLiteral("数据成功删除"));
+    ShowSuccessFor(nullptr, QStringLiteral("数据成功删除"));
 }
 
 void TDeleteDataForm::Button_CloseClick() {

@@ -6,5 +6,5 @@ bool StderrMessageSink::Show(TMessageKind kind, const QString& caption, const QS
     QString line = text;
     line.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
     QTextStream(stderr) << caption << ": " << line << Qt::endl;
-    return kind != TMessageKind::Question;
+    return kind != TMessageKind::Question && kind != TMessageKind::DeleteQuestion;
 }

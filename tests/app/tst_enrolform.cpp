@@ -164,6 +164,7 @@ private Q_SLOTS:
         QVERIFY(!form.isVisible());
         QCOMPARE(messages.texts(),
                  QStringList{"您的用户名称是：王老师\n\r用户编号是：ADM1\n\r您的口令是：pw1       "});
+        QCOMPARE(messages.messages().first().kind, TMessageKind::Success);
         QCOMPARE(
             m_db->value("SELECT COMPANY_NAME FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = 'G001'").toString(),
             QString("实验小学"));
@@ -217,9 +218,16 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_COMPANY_TABLE"), 1);
     }
 
+    // The setup stores the number in capitals; a user stored in other letters is the same user.
+    void existingUserNumberIsReplaced_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("same letters") << "ADM1";
+        QTest::newRow("small letters") << "adm1";
+    }
     void existingUserNumberIsReplaced() {
+        QFETCH(QString, stored);
         m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
-                   "VALUES ('ADM1', '旧用户', 'old', '否', '停用')");
+                   "VALUES ('" + stored + "', '旧用户', 'old', '否', '停用')");
         MessageRecorder messages;
         TEnrolForm form;
         form.show();

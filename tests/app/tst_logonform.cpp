@@ -117,6 +117,21 @@ private Q_SLOTS:
         QCOMPARE(GImeName, QString("五笔"));
     }
 
+    // The setup stores numbers in capitals; a number typed in small letters is the same user.
+    void numberInAnyCase() {
+        m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
+                   "('AB1234', '赵老师', 'pw4', '否', '有效')");
+        MessageRecorder messages;
+        TLogonForm form;
+        form.show();
+        LogonInput::typeUser(&form, "ab1234");
+        LogonInput::typePassword(&form, "pw4");
+        QTest::mouseClick(form.ButtonOK, Qt::LeftButton);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(form.result(), mrOk);
+        QCOMPARE(GUserId, QString("AB1234"));
+    }
+
     void fourthFailureEndsTheLogon() {
         MessageRecorder messages;
         TLogonForm form;

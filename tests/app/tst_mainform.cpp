@@ -1,3 +1,6 @@
+#include "app/AboutFormUnit.h"
+#include "app/EnrolFormUnit.h"
+#include "app/LogonFormUnit.h"
 #include "app/MainFormUnit.h"
 #include "app/QVMainUnit.h"
 #include "app/choose/SetAutoIDFormUnit.h"
@@ -5,6 +8,9 @@
 #include "app/forms/QVProductTitle.h"
 #include "app/forms/QVWindowRegistry.h"
 #include "framework/QVGlobal.h"
+#include "framework/OpenDirFormUnit.h"
+#include "framework/QVFormMemo.h"
+#include "framework/SelectDateUnit.h"
 #include "framework/SelectReportFormUnit.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TSession.h"
@@ -19,6 +25,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QImage>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QWindow>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -342,6 +353,125 @@ private Q_SLOTS:
         QVERIFY(!form->ToolButton6->isEnabled());
         QVERIFY(!form->Image2->isEnabled());
         QVERIFY(!form->Label4->isEnabled());
+        // Waiting entries look disabled and promise no double-click; the ready ones do.
+        for (QLabel* waiting : {form->Image22, form->Label12, form->Image2, form->Label1, form->Label4,
+                                form->Label6}) {
+            QVERIFY2(!waiting->isEnabled(), qPrintable(waiting->objectName()));
+            QVERIFY2(waiting->toolTip().isEmpty(), qPrintable(waiting->objectName()));
+            QCOMPARE(waiting->cursor().shape(), Qt::ArrowCursor);
+        }
+        QCOMPARE(form->Image13->toolTip(), QString("用鼠标左键双击图标"));
+        QCOMPARE(form->Image13->cursor().shape(), Qt::PointingHandCursor);
+        const QImage link = form->Label4->grab().toImage();
+        for (int y = 0; y < link.height(); ++y)
+            for (int x = 0; x < link.width(); ++x)
+                QVERIFY2(link.pixelColor(x, y) != QColor(Qt::blue), "a waiting link is drawn in link blue");
+    }
+
+    // Every window the menu opens belongs to the main window: it stays above it, is never
+    // hidden by a click on its desktop, and does not stay on top of other programs.
+    void childWindowsAreTransientForTheMainWindow() {
+        logOnAs("ADM", true);
+        MessageRecorder messages;
+        const auto form = mainForm();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const auto check = [&form](const QString& name) {
+            QWidget* child = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == name && w->isVisible())
+                    child = w;
+            QVERIFY2(child, qPrintable(name));
+            QVERIFY2(child->windowHandle(), qPrintable(name));
+            QVERIFY2(child->windowHandle()->transientParent() == form->windowHandle(), qPrintable(name));
+            QVERIFY2(!child->windowFlags().testFlag(Qt::WindowStaysOnTopHint), qPrintable(name));
+        };
+        const QList<std::pair<QAction*, QString>> commands{
+            {form->N100, "StudentsForm"}, {form->N1, "StudentsSubjectSumForm"},
+            {form->N14, "DeptForm"},      {form->N23, "EmployeeForm"},
+            {form->USERMENU, "UserForm"}, {form->CHANGEPASSWORDMENU, "PasswordChangeForm"}};
+        for (const auto& [item, name] : commands) {
+            item->trigger();
+            check(name);
+        }
+        closeChildren();
+        form->N7->trigger();
+        check("DeleteDataForm");
+        form->F11->trigger();
+        check("HelpForm");
+        QVERIFY(messages.texts().isEmpty());
+    }
+
+    // The purge window, when it refuses another command, comes to the front to be found.
+    void refusingPurgeWindowComesForward() {
+        MessageRecorder messages;
+        const auto form = mainForm();
+        form->N7->trigger();
+        QWidget* purge = openWindow("DeleteDataForm");
+        QVERIFY(purge);
+        purge->showMinimized();
+        form->N100->trigger();
+        QCOMPARE(messages.texts(), QStringList{"当数据备份与恢复窗口或过时数据删除窗口打开时,不能打开其它的窗口"});
+        QVERIFY(!purge->isMinimized());
+        QVERIFY(purge->isVisible());
+    }
+
+    // Maximised on the screen's work area: the close button and the status bar stay on it.
+    void mainWindowFitsTheScreen() {
+        const auto form = mainForm();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const QRect screen = form->screen()->availableGeometry();
+        QVERIFY(form->isMaximized());
+        QVERIFY2(screen.contains(form->geometry()), qPrintable(QString("%1,%2 %3x%4")
+                                                                   .arg(form->x())
+                                                                   .arg(form->y())
+                                                                   .arg(form->width())
+                                                                   .arg(form->height())));
+        QVERIFY2(form->QVStatusBar->minimumSizeHint().width() <= screen.width(),
+                 qPrintable(QString::number(form->QVStatusBar->minimumSizeHint().width())));
+        QVERIFY(form->StatusPanel0->width() > form->StatusPanel1->width());
+    }
+
+    // Windows with a dialog border keep their size and ask for no minimise or maximise button.
+    void dialogBordersHaveNoSizeButtons_data() {
+        QTest::addColumn<std::function<QDialog*()>>("make");
+        QTest::newRow("logon") << std::function<QDialog*()>([] { return new TLogonForm; });
+        QTest::newRow("setup") << std::function<QDialog*()>([] { return new TEnrolForm; });
+        QTest::newRow("about") << std::function<QDialog*()>([] { return new TAboutForm; });
+        QTest::newRow("date") << std::function<QDialog*()>([] { return new TDateForm; });
+        QTest::newRow("folder") << std::function<QDialog*()>([] { return new TDirOpenForm; });
+        QTest::newRow("print choice") << std::function<QDialog*()>([] { return new TSelectReportForm; });
+        QTest::newRow("memo") << std::function<QDialog*()>([]() -> QDialog* { return TFormMemo::Instance(); });
+    }
+    void dialogBordersHaveNoSizeButtons() {
+        QFETCH(std::function<QDialog*()>, make);
+        QDialog* dialog = make();
+        const bool owned = dialog != TFormMemo::Instance();
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        const QSize minimum = dialog->minimumSize();
+        const QSize maximum = dialog->maximumSize();
+        if (owned)
+            delete dialog;
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(minimum, maximum);
+    }
+
+    // "帮助" shows the program's README in a window of its own.
+    void helpShowsTheReadme() {
+        const auto form = mainForm();
+        QVERIFY(form->F11->isEnabled());
+        QCOMPARE(form->F11->shortcut(), QKeySequence(Qt::Key_F1));
+        form->F11->trigger();
+        QWidget* help = openWindow("HelpForm");
+        QVERIFY(help);
+        auto* text = help->findChild<QTextBrowser*>("HelpText");
+        QVERIFY(text);
+        QVERIFY(text->toPlainText().contains("qvinstall"));
+        form->F11->trigger();
+        int shown = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            shown += w->objectName() == "HelpForm";
+        QCOMPARE(shown, 1);
     }
 
     void menuAndDesktop() {

@@ -91,11 +91,14 @@ private Q_SLOTS:
         QVERIFY(!mainForm);
         QVERIFY(GDataBaseMissing);
         QCOMPARE(messages.texts(), QStringList{TDM::RepairHint()});
+        // The hint names this system's installer and start script, not another system's.
+        QVERIFY(TDM::RepairHint().contains("qvinstall") && TDM::RepairHint().contains("scripts/run"));
+        QVERIFY(!TDM::RepairHint().contains("Window"));
         const QStringList points = messages.last().split("\n\r");
         QCOMPARE(points.size(), 2);
-        QVERIFY(points[0].startsWith("1.没有找到软件设置的数据库连接参数，"));
-        QVERIFY(points[0].endsWith("然后重新打开软件。"));
-        QVERIFY(points[1].startsWith("2.如果打勾后还提示此信息，"));
+        QVERIFY(points[0].startsWith("1.没有找到软件设置的数据库连接参数"));
+        QVERIFY(points[0].endsWith("它会自动安装数据库。"));
+        QVERIFY(points[1].startsWith("2.如果以前安装过数据库并录入了数据"));
         QVERIFY(points[1].endsWith("安装好后用最新的数据备份恢复数据"));
         QCOMPARE(messages.messages().first().caption, QString("提示信息"));
         QVERIFY(windowsOf<TMainForm>().isEmpty());

@@ -10,6 +10,7 @@
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
 #include "tests/support/FindFixture.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
@@ -20,7 +21,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -135,6 +138,10 @@ private Q_SLOTS:
     void rightsReadBackByTheWindows();
     void selectAllAndInvert();
     void groupBeforeUserShowsNothing();
+    void boxesOffUntilChosen();
+    void numberTakenInAnyCase();
+    void gridColumnsFitTheirValues();
+    void newUserStartsInTheNumber();
     void boxesFollowTheUserOfTheList();
 
     void registeredForTheMenu();
@@ -191,6 +198,7 @@ void TestUserForm::addUser() {
         QCOMPARE(m_db->value(row.arg("SYS_USER")).toString(), No);
         QCOMPARE(m_db->value(row.arg("CREATE_NAME")).toString(), QString("管理员"));
         QCOMPARE(form->Query->FieldByName("USE_ID")->AsString(), stored);
+        QCOMPARE(recorder.messages().last().kind, TMessageKind::Success);
     }
     release(form);
 }
@@ -445,6 +453,72 @@ void TestUserForm::groupBeforeUserShowsNothing() {
     QVERIFY(form->Panel6->isEnabled());
     QVERIFY(form->CB1->isChecked() && form->CB2->isChecked());
     QVERIFY(recorder.texts().isEmpty());
+    release(form);
+}
+
+// A fresh rights page offers no box to tick: nothing is chosen yet.
+void TestUserForm::boxesOffUntilChosen() {
+    MessageRecorder recorder;
+    QPointer<TUserForm> form = open();
+    form->PageControl1->setCurrentWidget(form->SheetUserRight);
+    QVERIFY(!form->Panel6->isEnabled());
+    QVERIFY(!form->CB1->isEnabled());
+    clickItem(form->QVDBListBoxUser, "张老师");
+    QVERIFY(!form->Panel6->isEnabled());
+    release(form);
+}
+
+// The setup stores numbers in capitals; the same number in small letters is the same user.
+void TestUserForm::numberTakenInAnyCase() {
+    m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
+               "('AB1234', '赵老师', '4', '否', '有效')");
+    MessageRecorder recorder;
+    QPointer<TUserForm> form = open();
+    press(form, Qt::Key_F5);
+    typeInto(form->QVDBEdit1, "ab1234");
+    typeInto(form->QVDBEdit2, "王老师");
+    press(form, Qt::Key_F8);
+    QCOMPARE(recorder.texts(), QStringList{"用户编号重复"});
+    QCOMPARE(form->Query->State(), TDataSetState::dsInsert);
+    QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_USER_TABLE"), 4);
+    release(form);
+}
+
+// Without a stored layout, every column shows its caption and its longest value whole in the
+// fonts the window gives the grid.
+void TestUserForm::gridColumnsFitTheirValues() {
+    m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT, NOTE, "
+               "CREATE_NAME, CREATE_DATE, EDIT_NAME, EDIT_DATE) VALUES ('AB1234', '欧阳文书', '4', '否', '停用', "
+               "'教务处', '欧阳文书', '2024-12-31', '欧阳文书', '2025-01-01')");
+    MessageRecorder recorder;
+    QPointer<TUserForm> form = open();
+    TQVNDBGrid* grid = form->DBGrid1;
+    const QFontMetrics cells(grid->font());
+    const QFontMetrics titles(grid->horizontalHeader()->font());
+    int checked = 0;
+    for (int column = 0; column < grid->ColumnCount(); ++column) {
+        if (!grid->ColumnVisible(column))
+            continue;
+        const QString caption = grid->ColumnField(column)->DisplayLabel();
+        int widest = titles.horizontalAdvance(caption);
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            widest = qMax(widest, cells.horizontalAdvance(grid->model()->index(row, column).data().toString()));
+        QVERIFY2(grid->ColumnWidth(column) >= widest + 5,
+                 qPrintable(QString("%1: %2 < %3").arg(caption).arg(grid->ColumnWidth(column)).arg(widest + 5)));
+        ++checked;
+    }
+    QCOMPARE(checked, 8);
+    release(form);
+}
+
+// A new record puts the cursor in its first field, ready for typing.
+void TestUserForm::newUserStartsInTheNumber() {
+    MessageRecorder recorder;
+    QPointer<TUserForm> form = open();
+    form->DBGrid1->setFocus();
+    press(form, Qt::Key_F5);
+    QCOMPARE(form->Query->State(), TDataSetState::dsInsert);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->QVDBEdit1));
     release(form);
 }
 

@@ -38,7 +38,19 @@ private Q_SLOTS:
         QVERIFY(!form.isVisible());
     }
 
-    void cancelledSaveWritesNothing() {
+    // The save dialog starts in the home folder, never in the folder the program started in.
+    void saveStartsAtHome()
+    {
+        QTemporaryDir home;
+        const QByteArray before = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        TErrorMsgForm form;
+        qputenv("HOME", before);
+        QCOMPARE(form.SaveDialog->directory().absolutePath(), QDir(home.path()).absolutePath());
+    }
+
+    void cancelledSaveWritesNothing()
+    {
         QTemporaryDir dir;
         TErrorMsgForm form;
         form.Memo1->appendPlainText("一行");

@@ -4,6 +4,7 @@
 #include "tests/support/WhenModal.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -29,7 +30,10 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         QDir(m_dir.path()).mkpath("备份/2007");
         QDir(m_dir.path()).mkpath("other");
-        QDir::setCurrent(m_dir.path());
+        // The chooser starts in the user's home folder, not in the folder the program was
+        // started from.
+        qputenv("HOME", QFile::encodeName(m_dir.path()));
+        QDir::setCurrent(QDir(m_dir.path()).absoluteFilePath("other"));
     }
 
     void userWalksIntoAFolderAndConfirms_data() {
@@ -66,7 +70,50 @@ private Q_SLOTS:
         QCOMPARE(dialog.GetDirectory(), shownPath + "/");
     }
 
-    void stepBackAndCancel() {
+    // A path typed into the name box is the choice; one that is no folder is refused.
+    void typedPath_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen"); // empty: refused
+        QTest::newRow("absolute") << QDir(m_dir.path()).absoluteFilePath("other") << "other";
+        QTest::newRow("from the listed folder") << "备份/2007"
+                                                << "备份/2007";
+        QTest::newRow("from home") << "~/备份"
+                                   << "备份";
+        QTest::newRow("no such folder") << "备份/1999"
+                                        << "";
+    }
+    void typedPath()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        MessageRecorder messages;
+        TOpenDirDialog dialog;
+        TDirOpenForm* form = dialog.Form();
+        bool refusedAndOpen = false;
+        QTimer::singleShot(0, [&] {
+            form->Edit1->setFocus();
+            form->Edit1->selectAll();
+            form->Edit1->setText(typed);
+            QTest::mouseClick(form->button_ok, Qt::LeftButton);
+            if (form->isVisible()) {
+                refusedAndOpen = true;
+                QTest::mouseClick(form->button_close, Qt::LeftButton);
+            }
+        });
+        const bool accepted = dialog.Execute();
+        if (chosen.isEmpty()) {
+            QVERIFY(!accepted);
+            QVERIFY(refusedAndOpen);
+            QCOMPARE(messages.texts(), QStringList{"目录不存在: " + typed});
+        } else {
+            QVERIFY(accepted);
+            QCOMPARE(dialog.GetDirectory(), QDir(m_dir.path()).absoluteFilePath(chosen) + "/");
+        }
+    }
+
+    void stepBackAndCancel()
+    {
         TOpenDirDialog dialog;
         TDirOpenForm* form = dialog.Form();
         form->SetDirectory(QDir(m_dir.path()).absoluteFilePath("备份"));

@@ -5,7 +5,10 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QDialogButtonBox>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <stdexcept>
 
@@ -57,6 +60,8 @@ private Q_SLOTS:
     void failingHandlerStaysInside();
     void chineseFontsSubstituted_data();
     void chineseFontsSubstituted();
+    void chineseStandardButtons_data();
+    void chineseStandardButtons();
 };
 
 void TestQVApplication::guard_data() {
@@ -121,6 +126,8 @@ void TestQVApplication::defaultHandlerShowsError_data() {
         << Action([] { throw ERangeError(QStringLiteral("列表索引越界")); }) << "ERangeError: 列表索引越界";
     QTest::newRow("standard exception")
         << Action([] { throw std::runtime_error("disk full"); }) << "disk full";
+    QTest::newRow("the program's own message")
+        << Action([] { throw Exception(QStringLiteral("备份文件不能读")); }) << "备份文件不能读";
 }
 
 void TestQVApplication::defaultHandlerShowsError() {
@@ -161,6 +168,30 @@ void TestQVApplication::chineseFontsSubstituted() {
     QFETCH(int, script);
     const QString used = QFontInfo(QFont(family)).family();
     QVERIFY2(QFontDatabase::families(QFontDatabase::WritingSystem(script)).contains(used), qPrintable(used));
+}
+
+void TestQVApplication::chineseStandardButtons_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("OK") << int(QMessageBox::Ok) << "确定";
+    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << "取消";
+    QTest::newRow("Yes") << int(QMessageBox::Yes) << "是";
+    QTest::newRow("No") << int(QMessageBox::No) << "否";
+}
+
+// Qt's own buttons speak Chinese even in a session whose locale is C (as the tests run).
+void TestQVApplication::chineseStandardButtons() {
+    QFETCH(int, button);
+    QFETCH(QString, text);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示信息"), QStringLiteral("x"),
+                    QMessageBox::StandardButton(button));
+    // The button shows its mnemonic where the platform gives one: "是(&Y)".
+    QString shown = box.button(QMessageBox::StandardButton(button))->text();
+    shown.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
+    QCOMPARE(shown, text);
+
+    QDialogButtonBox buttons{QDialogButtonBox::StandardButtons(button)};
+    QVERIFY(buttons.button(QDialogButtonBox::StandardButton(button))->text().startsWith(text));
 }
 
 int main(int argc, char** argv) {

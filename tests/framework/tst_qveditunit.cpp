@@ -1,5 +1,7 @@
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
+#include "framework/QVFun.h"
+#include "platform/shell/TImeService.h"
 #include "framework/QVLEditUnit.h"
 #include "platform/data/TDataSource.h"
 #include "platform/db/TQuery.h"
@@ -7,12 +9,14 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
 
 #include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -352,6 +356,25 @@ private Q_SLOTS:
         QCOMPARE(edit->Color(), GColorOnFocus);
         leave();
         QCOMPARE(edit->Color(), TColor(0xFFFFFF));
+    }
+
+    // A message box takes the focus, and the focus comes back on another control: the first
+    // one has been left and wears its normal colour again.
+    void focusBackOnAnotherControlAfterABox() {
+        auto* first = place<TQVEdit>();
+        first->ColorOnFocus = GColorOnFocus;
+        first->setFocus();
+        QCOMPARE(first->Color(), GColorOnFocus);
+        WhenModal<QMessageBox>([this](QMessageBox* box) {
+            // The window's step goes on to the next control while the box is open.
+            m_other->setFocus();
+            box->accept();
+        });
+        ShowPrompt(QStringLiteral("必须选择一个选项"));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), m_other);
+        QCOMPARE(first->Color(), TColor(0xFFFFFF));
     }
 
     // --- input methods

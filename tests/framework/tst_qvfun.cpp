@@ -1,4 +1,5 @@
 #include "framework/QVFun.h"
+#include "framework/QVMessageSink.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TSession.h"
 #include "tests/support/MessageRecorder.h"
@@ -8,8 +9,10 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +54,7 @@ private Q_SLOTS:
     void boxOwner();
     void dialogSink_data();
     void dialogSink();
+    void boxFitsItsCaption();
 
     void quotedStr_data();
     void quotedStr();
@@ -184,24 +188,37 @@ void TestQVFun::dialogSink_data() {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("press");
     QTest::addColumn<bool>("expected");
+    QTest::addColumn<int>("defaultButton");
     const QString text = QStringLiteral("第一行\r第二行\n\r第三行\r\n<b>第四行</b>");
     const QString shown = QStringLiteral("第一行\n第二行\n第三行\n<b>第四行</b>");
     QTest::newRow("prompt") << MessageRoutine([=] {
         ShowPrompt(text);
         return true;
     }) << "提示信息" << int(QMessageBox::Warning)
-                            << shown << int(QMessageBox::Ok) << true;
+                            << shown << int(QMessageBox::Ok) << true << int(QMessageBox::Ok);
     QTest::newRow("error") << MessageRoutine([=] {
         ShowError(text);
         return true;
     }) << "错误信息" << int(QMessageBox::Critical)
-                           << shown << int(QMessageBox::Ok) << true;
+                           << shown << int(QMessageBox::Ok) << true << int(QMessageBox::Ok);
     QTest::newRow("question, yes") << MessageRoutine([=] { return AskYesNo(text); }) << "提示信息"
                                    << int(QMessageBox::Question) << shown + " ?" << int(QMessageBox::Yes)
-                                   << true;
+                                   << true << int(QMessageBox::Yes);
     QTest::newRow("question, no") << MessageRoutine([=] { return AskYesNo(text); }) << "提示信息"
                                   << int(QMessageBox::Question) << shown + " ?" << int(QMessageBox::No)
-                                  << false;
+                                  << false << int(QMessageBox::Yes);
+    // A question whose Yes deletes data: Enter alone must not delete.
+    QTest::newRow("delete question, yes")
+        << MessageRoutine([=] { return AskDeleteYesNo(text); }) << "提示信息" << int(QMessageBox::Question)
+        << shown + " ?" << int(QMessageBox::Yes) << true << int(QMessageBox::No);
+    QTest::newRow("delete question, no")
+        << MessageRoutine([=] { return AskDeleteYesNo(text); }) << "提示信息" << int(QMessageBox::Question)
+        << shown + " ?" << int(QMessageBox::No) << false << int(QMessageBox::No);
+    QTest::newRow("success") << MessageRoutine([=] {
+        ShowSuccess(text);
+        return true;
+    }) << "提示信息" << int(QMessageBox::Information)
+                             << shown << int(QMessageBox::Ok) << true << int(QMessageBox::Ok);
 }
 
 // The program's own sink: a Qt message box with the caption, icon and buttons of its kind, the
@@ -213,15 +230,18 @@ void TestQVFun::dialogSink() {
     QFETCH(QString, shown);
     QFETCH(int, press);
     QFETCH(bool, expected);
+    QFETCH(int, defaultButton);
     QString seenCaption;
     QString seenText;
     int seenIcon = -1;
+    int seenDefault = -1;
     Qt::TextFormat format = Qt::AutoText;
     WhenModal<QMessageBox>([&](QMessageBox* box) {
         seenCaption = box->windowTitle();
         seenText = box->text();
         seenIcon = int(box->icon());
         format = box->textFormat();
+        seenDefault = box->defaultButton() ? int(box->standardButton(box->defaultButton())) : -1;
         if (QAbstractButton* button = box->button(QMessageBox::StandardButton(press)))
             button->click();
     });
@@ -230,6 +250,17 @@ void TestQVFun::dialogSink() {
     QCOMPARE(seenIcon, icon);
     QCOMPARE(seenText, shown);
     QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(seenDefault, defaultButton);
+}
+
+// A short text does not cut the caption off on the title bar.
+void TestQVFun::boxFitsItsCaption() {
+    const QString caption = QStringLiteral("当数据备份与恢复窗口打开时的提示信息");
+    const auto box = CreateMessageBox(TMessageKind::Prompt, caption, QStringLiteral("好"), nullptr);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QVERIFY2(box->width() > QFontMetrics(box->font()).horizontalAdvance(caption) + 60,
+             qPrintable(QString::number(box->width())));
 }
 
 void TestQVFun::quotedStr_data() {

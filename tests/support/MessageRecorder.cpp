@@ -13,7 +13,7 @@ MessageRecorder::~MessageRecorder()
 bool MessageRecorder::Show(TMessageKind kind, const QString& caption, const QString& text, QWidget* owner)
 {
     m_messages.append({kind, caption, text, owner});
-    if (kind != TMessageKind::Question)
+    if (kind != TMessageKind::Question && kind != TMessageKind::DeleteQuestion)
         return true;
     return m_answers.isEmpty() ? false : m_answers.takeFirst();
 }

@@ -91,6 +91,9 @@ private Q_SLOTS:
         QTest::newRow("range error") << Raise([] {
             throw ERangeError(QStringLiteral("List index out of bounds (3)"));
         }) << QStringList{error + "ERangeError:List index out of bounds (3)"};
+        QTest::newRow("the program's own message")
+            << Raise([] { throw Exception(QStringLiteral("备份文件不能读")); })
+            << QStringList{error + "备份文件不能读"};
         QTest::newRow("anything else")
             << Raise([] { throw std::runtime_error("boom"); }) << QStringList{error + "Exception:boom"};
     }

@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QSettings>
@@ -45,7 +46,7 @@ namespace {
 
 const QString Stamp = QStringLiteral("2024-03-05 14.07");
 const QString Restored =
-    QStringLiteral("备份的数据库文件已成功恢复\r\n档案电子文档需要手工恢复,如果要恢复档案电子文档请将备份"
+    QStringLiteral("备份的数据库文件已成功恢复,必须重新启动本程序\r\n档案电子文档需要手工恢复,如果要恢复档案电子文档请将备份"
                    "的档案电子文档复制到软件安装目录下的DataFile目录里");
 const QString RestoreFailed = QStringLiteral("备份的数据库文件恢复失败");
 
@@ -161,6 +162,9 @@ private Q_SLOTS:
         ChooseFileWhenAsked(archive);
         QVERIFY(c.RestoreDatabase());
         QCOMPARE(m_messages->texts(), (QStringList{restoreQuestion(archive), Restored}));
+        // Overwriting the data is never the default answer; the success is no warning.
+        QCOMPARE(m_messages->messages().first().kind, TMessageKind::DeleteQuestion);
+        QCOMPARE(m_messages->messages().last().kind, TMessageKind::Success);
         QCOMPARE(m_db->value("SELECT STUDENTS_NAME FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'")
                      .toString(),
                  QString("张三"));
@@ -220,6 +224,28 @@ private Q_SLOTS:
         QCOMPARE(GUserId, QString("ADM"));
         QCOMPARE(GIsSysUser, administrator);
         QCOMPARE(QDir(backups()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // The archive chooser opens where the backups are: the stored backup folder, or the home
+    // folder when none is stored or it is gone; never the folder the program started in.
+    void restoreChooserStartsAtTheBackups_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("stored backup folder") << true;
+        QTest::newRow("nothing stored") << false;
+    }
+    void restoreChooserStartsAtTheBackups() {
+        QFETCH(bool, stored);
+        if (!stored)
+            storeBackupFolder(QString());
+        const QString expected = stored ? QDir(backups()).absolutePath() : QDir::homePath();
+        TBackupCommands c([this] { return m_childOpen; });
+        QString shown;
+        WhenModal<QFileDialog>([&shown](QFileDialog* dialog) {
+            shown = dialog->directory().absolutePath();
+            QMetaObject::invokeMethod(dialog, "reject");
+        });
+        QVERIFY(!c.RestoreDatabase());
+        QCOMPARE(shown, expected);
     }
 
     void unusableArchive_data() {

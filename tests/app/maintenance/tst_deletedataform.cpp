@@ -144,6 +144,8 @@ private Q_SLOTS:
         const int system = rows({"SYS_COMPANY_TABLE", "SYS_PROGRAM_TABLE", "SYS_RIGHT_TABLE"});
         purge(choice);
         QCOMPARE(m_messages->texts(), (QStringList{question, "数据成功删除"}));
+        QCOMPARE(m_messages->messages().first().kind, TMessageKind::DeleteQuestion);
+        QCOMPARE(m_messages->messages().last().kind, TMessageKind::Success);
         QCOMPARE(rows(purged), 0);
         QCOMPARE(rows(kept), keptRows);
         QCOMPARE(rows({"SYS_COMPANY_TABLE", "SYS_PROGRAM_TABLE", "SYS_RIGHT_TABLE"}), system);

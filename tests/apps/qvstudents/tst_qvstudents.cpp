@@ -65,7 +65,7 @@ private Q_SLOTS:
         hint.replace("\r", "\\r").replace("\n", "\\n");
         QCOMPARE(boxes(*program), QStringList{QStringLiteral("提示信息: ") + hint});
         QVERIFY(hint.startsWith("1.没有找到软件设置的数据库连接参数"));
-        QVERIFY(hint.contains("\\n\\r2.如果打勾后还提示此信息"));
+        QVERIFY(hint.contains("\\n\\r2.如果以前安装过数据库"));
     }
 
     // A second copy says so and ends; the first runs on.

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QWidget>
+
+class QTextBrowser;
+
+// The help page of the help menu: the program's README, shown as a page of its own window
+// over the main window.
+class THelpForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit THelpForm(QWidget* owner = nullptr);
+
+    QTextBrowser* HelpText = nullptr;
+};
