@@ -255,9 +255,7 @@ TUserForm::TUserForm(QWidget* owner)
     Create();
 }
 
-TUserForm::~TUserForm() {
-    QVChild->FormDestroy();
-}
+TUserForm::~TUserForm() = default;
 
 // ------------------------------------------------------------------------ creation and show
 

@@ -103,9 +103,7 @@ TQVAppPopForm::TQVAppPopForm(QWidget* owner)
     connect(button_close, &QPushButton::clicked, this, [this] { button_closeClick(); });
 }
 
-TQVAppPopForm::~TQVAppPopForm() {
-    QVChild->FormDestroy();
-}
+TQVAppPopForm::~TQVAppPopForm() = default;
 
 void TQVAppPopForm::FormCreate() {
     Rights.Add = true;

@@ -64,9 +64,7 @@ TQVBasePopForm::TQVBasePopForm(QWidget* owner)
     connect(button_close, &QPushButton::clicked, this, [this] { button_closeClick(); });
 }
 
-TQVBasePopForm::~TQVBasePopForm() {
-    QVChild->FormDestroy();
-}
+TQVBasePopForm::~TQVBasePopForm() = default;
 
 void TQVBasePopForm::FormCreate() {
     TQVBaseForm::FormCreate();

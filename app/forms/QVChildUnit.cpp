@@ -8,10 +8,14 @@
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/QVValueFun.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TTransaction.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -124,11 +128,19 @@ int tagOf(const QObject* object) {
 
 } // namespace
 
+struct TQVChild::DataSetEntry : TDataLink {
+    explicit DataSetEntry(int tag)
+        : tag(tag) {}
+    const int tag;
+};
+
 TQVChild::TQVChild(QWidget* form)
     : QObject(checkedForm(form))
     , m_form(form) {
     setObjectName(QStringLiteral("QVChild"));
 }
+
+TQVChild::~TQVChild() = default;
 
 void TQVChild::SetMainForm(QWidget* form) {
     mainForm() = form;
@@ -139,11 +151,24 @@ QWidget* TQVChild::MainForm() {
 }
 
 void TQVChild::AddDataSet(TDataSet* dataSet, int tag) {
-    m_dataSets.append({dataSet, tag});
+    auto entry = std::make_unique<DataSetEntry>(tag);
+    entry->LinkTo(dataSet);
+    m_dataSets.push_back(std::move(entry));
 }
 
 void TQVChild::RemoveDataSet(TDataSet* dataSet) {
-    m_dataSets.removeIf([dataSet](const DataSetEntry& entry) { return entry.dataSet == dataSet; });
+    std::erase_if(m_dataSets, [dataSet](const std::unique_ptr<DataSetEntry>& entry) {
+        return !entry->LinkedDataSet() || entry->LinkedDataSet() == dataSet;
+    });
+}
+
+QList<TQVChild::DataSetEntry*> TQVChild::liveDataSets() const {
+    QList<DataSetEntry*> live;
+    for (const auto& entry : m_dataSets) {
+        if (entry->LinkedDataSet())
+            live.append(entry.get());
+    }
+    return live;
 }
 
 void TQVChild::post(ChildWindowEvent::Message message) {
@@ -309,9 +334,9 @@ bool TQVChild::CheckDataSetSaved(TDataSet* dataSet) {
 
 bool TQVChild::FormCloseQuery() {
     bool canClose = true;
-    for (const DataSetEntry& entry : m_dataSets) {
+    for (const DataSetEntry* entry : liveDataSets()) {
         // Auxiliary datasets (tag not 0) never hold the window open.
-        if (entry.tag == 0 && !CheckDataSetSaved(entry.dataSet))
+        if (entry->tag == 0 && !CheckDataSetSaved(entry->LinkedDataSet()))
             return false;
     }
     if (OnCloseQuery)
@@ -323,18 +348,47 @@ bool TQVChild::FormCloseQuery() {
     return canClose;
 }
 
+void TQVChild::FormClosed(bool freed) {
+    if (freed)
+        FormDestroy();
+    else
+        SaveGridLayouts();
+}
+
 void TQVChild::FormDestroy() {
     if (m_destroyed)
         return;
     m_destroyed = true;
-    for (const DataSetEntry& entry : m_dataSets) {
-        if (auto* query = dynamic_cast<TQVQuery*>(entry.dataSet))
+    for (const DataSetEntry* entry : liveDataSets()) {
+        if (auto* query = dynamic_cast<TQVQuery*>(entry->LinkedDataSet()))
             query->CloseQuery();
         else
-            entry.dataSet->Close();
+            entry->LinkedDataSet()->Close();
     }
-    for (TQVNDBGrid* grid : m_form->findChildren<TQVNDBGrid*>())
-        grid->SaveLayout();
+    SaveGridLayouts();
+}
+
+void TQVChild::SaveGridLayouts() {
+    // Grids usually keep their layouts on one database; each database gets one transaction.
+    QHash<QString, QList<TQVNDBGrid*>> byDatabase;
+    QStringList databases;
+    for (TQVNDBGrid* grid : m_form->findChildren<TQVNDBGrid*>()) {
+        if (grid->FormName.isEmpty() || grid->LayoutDatabase.isEmpty())
+            continue;
+        if (!byDatabase.contains(grid->LayoutDatabase))
+            databases.append(grid->LayoutDatabase);
+        byDatabase[grid->LayoutDatabase].append(grid);
+    }
+    for (const QString& database : databases) {
+        try {
+            TTransaction transaction(TDatabase::byName(database));
+            for (TQVNDBGrid* grid : byDatabase.value(database))
+                grid->SaveLayout();
+            transaction.commit();
+        } catch (const std::exception&) {
+            // The layouts stay as stored; the window closes all the same.
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------- styling
@@ -353,12 +407,12 @@ void TQVChild::ApplyFormStyle(QWidget* form) {
         widget->setFont(languageFont(Language, widget->font(), keepSize));
     };
 
-    for (const DataSetEntry& entry : m_dataSets) {
-        if (auto* query = dynamic_cast<TQVQuery*>(entry.dataSet)) {
+    for (const DataSetEntry* entry : liveDataSets()) {
+        if (auto* query = dynamic_cast<TQVQuery*>(entry->LinkedDataSet())) {
             query->ColorOnFocus = c;
             query->SqlType = SqlType;
         }
-        if (auto* query = dynamic_cast<TQuery*>(entry.dataSet))
+        if (auto* query = dynamic_cast<TQuery*>(entry->LinkedDataSet()))
             query->DatabaseName = DataBaseName;
     }
 

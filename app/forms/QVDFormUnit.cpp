@@ -70,9 +70,7 @@ TQVDForm::TQVDForm(QWidget* owner)
     connect(button_next, &QToolButton::clicked, this, [this] { Button_NextClick(); });
 }
 
-TQVDForm::~TQVDForm() {
-    QVChild->FormDestroy();
-}
+TQVDForm::~TQVDForm() = default;
 
 void TQVDForm::FormCreate() {
     TQVAppForm::FormCreate();
