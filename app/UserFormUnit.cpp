@@ -1,11 +1,10 @@
 #include "app/UserFormUnit.h"
 
+#include "app/forms/QVWindowNames.h"
 #include "app/find/FindSimpleDialogUnit.h"
-#include "app/PasswordChangeUnit.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/choose/QVChooseFun.h"
 #include "app/forms/QVPageControl.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
@@ -129,7 +128,7 @@ TUserForm::TUserForm(QWidget* owner)
     : TQVDForm(owner)
     , m_queryCompose(std::make_unique<TQuery>())
     , m_queryProgram(std::make_unique<TQuery>()) {
-    setObjectName(QStringLiteral("UserForm"));
+    setObjectName(QVWindowNames::UserForm);
     setWindowTitle(QStringLiteral("用户管理"));
 
     UpdateSQL1->ModifySQL = {
@@ -651,12 +650,4 @@ void SetRight(const QString& databaseName, const QString& userId, const QString&
                 QStringLiteral(" INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID, ") + name +
                     QStringLiteral(") VALUES(?, ?, ?, ?)"),
                 {userId, composeId, programId, value});
-}
-
-void RegisterUserWindows() {
-    QVWindowRegistry::RegisterWindow(QStringLiteral("UserForm"),
-                                     [](QWidget* owner) -> QWidget* { return new TUserForm(owner); });
-    QVWindowRegistry::RegisterWindow(QStringLiteral("PasswordChangeForm"), [](QWidget* owner) -> QWidget* {
-        return new TPasswordChangeForm(owner);
-    });
 }

@@ -3,10 +3,8 @@
 #include "app/maintenance/BackupPathUnit.h"
 #include "app/maintenance/DataRebuildFormUnit.h"
 #include "app/maintenance/DatabaseRestoreUnit.h"
-#include "app/maintenance/DeleteFormUnit.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVProductTitle.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "framework/QVClock.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -217,17 +215,4 @@ void TBackupCommands::DataRebuild() {
     }
     TDataRebuildForm form(TQVChild::MainForm());
     form.exec();
-}
-
-void TBackupCommands::Register(std::function<bool()> anyChildOpen) {
-    auto commands = std::make_shared<TBackupCommands>(std::move(anyChildOpen));
-    QVWindowRegistry::RegisterCommand(QStringLiteral("BackupDatabase"),
-                                      [commands] { commands->BackupDatabase(); });
-    QVWindowRegistry::RegisterCommand(QStringLiteral("StartupBackup"),
-                                      [commands] { commands->StartupBackup(); });
-    QVWindowRegistry::RegisterCommand(QStringLiteral("RestoreDatabase"),
-                                      [commands] { commands->RestoreDatabase(); });
-    QVWindowRegistry::RegisterCommand(QStringLiteral("DataRebuild"), [commands] { commands->DataRebuild(); });
-    QVWindowRegistry::RegisterWindow(QStringLiteral("DeleteDataForm"),
-                                     [](QWidget* owner) { return new TDeleteDataForm(owner); });
 }

@@ -1,9 +1,7 @@
-#include "app/maintenance/BackupCommandsUnit.h"
 #include "app/MainFormUnit.h"
-#include "app/QVMainUnit.h"
-#include "app/forms/QVExceptionUnit.h"
 #include "app/QVStartup.h"
-#include "app/UserFormUnit.h"
+#include "app/forms/QVExceptionUnit.h"
+#include "apps/qvstudents/ProgramWindows.h"
 #include "apps/qvstudents/StderrMessageSink.h"
 #include "framework/QVApplication.h"
 
@@ -17,8 +15,7 @@ int main(int argc, char* argv[]) {
         SetMessageSink(&stderrMessages);
 
     // The windows and commands the menu reaches by name.
-    TBackupCommands::Register(&TQVMain::AnyChildOfMainForm);
-    RegisterUserWindows();
+    RegisterProgramWindows();
 
     // The splash, the logon and the setup come and go before the main window shows; none of
     // them is the last window of the program.

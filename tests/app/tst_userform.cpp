@@ -1,5 +1,6 @@
 #include "app/find/FindSimpleDialogUnit.h"
 #include "app/PasswordChangeUnit.h"
+#include "app/ShellWindows.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/find/QVFindSimpleFormUnit.h"
 #include "app/forms/QVPageControl.h"
@@ -508,7 +509,7 @@ void TestUserForm::boxesFollowTheUserOfTheList() {
 // The main menu makes both windows by their form names, owned by the main window and not shown.
 void TestUserForm::registeredForTheMenu() {
     QVWindowRegistry::Clear();
-    RegisterUserWindows();
+    RegisterShellWindows();
     const std::unique_ptr<QWidget> users(QVWindowRegistry::CreateWindow("UserForm", m_main.get()));
     const std::unique_ptr<QWidget> password(
         QVWindowRegistry::CreateWindow("PasswordChangeForm", m_main.get()));

@@ -1,0 +1,10 @@
+#include "apps/qvstudents/ProgramWindows.h"
+
+#include "app/QVMainUnit.h"
+#include "app/ShellWindows.h"
+#include "app/maintenance/MaintenanceWindows.h"
+
+void RegisterProgramWindows() {
+    RegisterShellWindows();
+    RegisterMaintenanceWindows(&TQVMain::AnyChildOfMainForm);
+}
