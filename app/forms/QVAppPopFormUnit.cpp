@@ -128,7 +128,6 @@ TCommandButtons TQVAppPopForm::commandButtons() const {
 
 void TQVAppPopForm::FormShow() {
     LookUpRights(QVChild, ComposeName, ProgramName, Rights);
-    EnableByRights(commandButtons(), Rights);
 
     Query->Period = GToday.left(4) + GToday.mid(5, 2);
     Query->UserName = GUserName;
@@ -137,15 +136,7 @@ void TQVAppPopForm::FormShow() {
     Query->SqlType = GSqlType;
 
     DS->HookStateChange();
-    DS->RightAdd = Rights.Add;
-    DS->RightEdit = Rights.Add;
-    DS->RightDelete = Rights.Add;
-    DS->RightPrint = Rights.Print;
-    DS->RightCheck = Rights.Verify;
-    button_add->setEnabled(Rights.Add);
-    button_edit->setEnabled(Rights.Add);
-    button_delete->setEnabled(Rights.Add);
-    DS->ApplyRights();
+    ApplyWindowRights(commandButtons(), {DS}, Rights);
     DS->EditColor = GEditColor;
     DS->BrowseColor = GBrowseColor;
     DS->ColorOnFocus = GColorOnFocus;

@@ -50,10 +50,9 @@ protected:
     virtual void button_cancelClick();
     virtual void button_OkClick();
     virtual void button_closeClick();
+    TCommandButtons CommandButtons() const override;
 
 private:
-    TCommandButtons commandButtons() const;
-
     std::unique_ptr<TUpdateSQL> m_updateSQL;
     std::unique_ptr<TQVQuery> m_query;
 };

@@ -43,15 +43,6 @@ QWidget* checkedForm(QWidget* form) {
     return form;
 }
 
-// The rights columns in the order of their column index.
-const QStringList RightColumns = {
-    QStringLiteral("ADD_RIGHT"),      QStringLiteral("EDIT_RIGHT"),  QStringLiteral("DElETE_RIGHT"),
-    QStringLiteral("BROWSE_RIGHT"),   QStringLiteral("PRINT_RIGHT"), QStringLiteral("VERIFY_RIGHT"),
-    QStringLiteral("CURRENCY_RIGHT"),
-};
-
-const QString Yes = QStringLiteral("是");
-
 struct ProgramIds {
     QVariant group;
     QVariant program;
@@ -94,7 +85,7 @@ std::optional<QSqlRecord> rightsRow(const QString& databaseName, const ProgramId
 }
 
 bool isYes(const QSqlRecord& row, const QString& column) {
-    return row.value(column).toString() == Yes;
+    return row.value(column).toString() == YesText;
 }
 
 bool isGrid(const QWidget* widget) {
@@ -121,6 +112,9 @@ QFont languageFont(const QString& language, QFont font, bool keepSize) {
         font.setPointSize(gb ? 9 : 10);
     return font;
 }
+
+// A window of this tag covers the main window's client area from its corner.
+constexpr int FullWindowTag = 10;
 
 int tagOf(const QObject* object) {
     return object->property(TagProperty).toInt();
@@ -277,7 +271,7 @@ QWidget* TQVChild::ShowChild(int mode) {
                 m_form->setWindowFlag(Qt::WindowStaysOnTopHint, true);
             m_form->setVisible(true);
         }
-        if (tagOf(m_form) == 10)
+        if (tagOf(m_form) == FullWindowTag)
             m_form->move(-4, -4);
         else
             m_form->move(left, top);
@@ -425,7 +419,7 @@ void TQVChild::ApplyFormStyle(QWidget* form) {
             control->SetColor(c);
             auto* grid = static_cast<TQVNDBGrid*>(widget);
             grid->viewport()->setCursor(Qt::PointingHandCursor);
-            if (tag != 100) {
+            if (tag != tgLeftAlone) {
                 font(grid, false);
                 grid->horizontalHeader()->setFont(
                     languageFont(Language, grid->horizontalHeader()->font(), false));
@@ -437,21 +431,21 @@ void TQVChild::ApplyFormStyle(QWidget* form) {
         case TQVControlKind::ckLComboEdit:
             control->ColorOnFocus = c;
             control->NormalColor = c;
-            if (tag == 3 && control->Kind() == TQVControlKind::ckEdit)
+            if (tag == tgDisplay && control->Kind() == TQVControlKind::ckEdit)
                 all(control, l);
             else
                 control->SetColor(c);
-            if (tag == 100) {
+            if (tag == tgLeftAlone) {
                 control->ColorOnFocus = f;
                 control->NormalColor = e;
                 control->SetColor(e);
             }
-            font(widget, tag == 10);
+            font(widget, tag == tgKeepFontSize);
             break;
         case TQVControlKind::ckListBox:
         case TQVControlKind::ckComboBox:
             all(control, c);
-            if (tag == 100) {
+            if (tag == tgLeftAlone) {
                 control->ColorOnFocus = f;
                 control->NormalColor = e;
                 control->SetColor(e);
@@ -460,10 +454,10 @@ void TQVChild::ApplyFormStyle(QWidget* form) {
             break;
         case TQVControlKind::ckDBEdit:
         case TQVControlKind::ckDBMemo:
-            all(control, tag == 3 ? l : c);
+            all(control, tag == tgDisplay ? l : c);
             if (control->Kind() == TQVControlKind::ckDBEdit)
-                font(widget, tag == 10);
-            else if (tag != 10)
+                font(widget, tag == tgKeepFontSize);
+            else if (tag != tgKeepFontSize)
                 font(widget, false);
             break;
         case TQVControlKind::ckDBComboEdit:
@@ -479,7 +473,7 @@ void TQVChild::ApplyFormStyle(QWidget* form) {
             break;
         }
         if (auto* lighter = dynamic_cast<TQVLCustomComboEdit*>(control)) {
-            const bool keepSize = tag == 10 && control->Kind() == TQVControlKind::ckLComboEdit;
+            const bool keepSize = tag == tgKeepFontSize && control->Kind() == TQVControlKind::ckLComboEdit;
             lighter->SetButtonFont(languageFont(Language, lighter->ButtonFont(), keepSize));
         }
     }
@@ -516,20 +510,20 @@ TRights TQVChild::GetRights(const QString& groupCaption, const QString& programC
     const auto row = rightsRow(DataBaseName, *ids, userId);
     if (!row)
         return rights;
-    rights.Add = isYes(*row, QStringLiteral("ADD_RIGHT"));
-    rights.Edit = isYes(*row, QStringLiteral("EDIT_RIGHT"));
-    rights.Delete = isYes(*row, QStringLiteral("DElETE_RIGHT"));
-    rights.Browse = isYes(*row, QStringLiteral("BROWSE_RIGHT"));
-    rights.Print = isYes(*row, QStringLiteral("PRINT_RIGHT"));
-    rights.Verify = isYes(*row, QStringLiteral("VERIFY_RIGHT"));
-    rights.Currency = isYes(*row, QStringLiteral("CURRENCY_RIGHT"));
+    rights.Add = isYes(*row, RightColumns.at(rcAdd));
+    rights.Edit = isYes(*row, RightColumns.at(rcEdit));
+    rights.Delete = isYes(*row, RightColumns.at(rcDelete));
+    rights.Browse = isYes(*row, RightColumns.at(rcBrowse));
+    rights.Print = isYes(*row, RightColumns.at(rcPrint));
+    rights.Verify = isYes(*row, RightColumns.at(rcVerify));
+    rights.Currency = isYes(*row, RightColumns.at(rcCurrency));
     rights.Found = true;
     return rights;
 }
 
 QString TQVChild::GetRight(const QString& userId, const QString& groupId, int column,
                            const QString& programId) const {
-    QString result = QStringLiteral("否");
+    QString result = NoText;
     if (column < 0 || column >= RightColumns.size())
         return result;
     const QVariant value = GetSqlRowValues(
@@ -549,5 +543,5 @@ bool HasBrowseRight(const QString& databaseName, const QString& groupCaption, co
     if (!ids)
         return false;
     const auto row = rightsRow(databaseName, *ids, userId);
-    return row && isYes(*row, QStringLiteral("BROWSE_RIGHT"));
+    return row && isYes(*row, RightColumns.at(rcBrowse));
 }
