@@ -1,21 +1,22 @@
 #include "app/EnrolFormUnit.h"
 
-#include "app/forms/QVAppFun.h"
 #include "app/choose/QVChooseFun.h"
-#include "app/forms/QVPictures.h"
 #include "app/choose/SetAutoIDFormUnit.h"
+#include "app/forms/QVAppFun.h"
+#include "app/forms/QVPictures.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
-#include "platform/shell/TImeService.h"
 #include "framework/QVMessageSink.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/QVThreadUnit.h"
+#include "framework/QVTypes.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
 #include "platform/db/TUpdateSQL.h"
+#include "platform/shell/TImeService.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,8 +47,6 @@ constexpr std::array<TemplateRow, 8> TemplateRows{{
 // The (group, program) pairs of every program the administrator is granted.
 constexpr std::array<std::pair<int, int>, 9> RightPairs{
     {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 1}, {2, 2}, {3, 1}, {3, 2}}};
-
-const QString Yes = QStringLiteral("是");
 
 } // namespace
 
@@ -277,7 +276,7 @@ bool TEnrolForm::registerSchoolAndAdministrator(const QString& school, const QSt
 void TEnrolForm::chooseSchoolType() {
     const int choice = ChooseOneOfTwoDefault(1, QStringLiteral("管理小学挡案"),
                                              QStringLiteral("管理中学挡案"), QStringLiteral("操作选择"));
-    SetSysOption(QStringLiteral("小学"), choice == 1 ? Yes : QStringLiteral("否"));
+    SetSysOption(QStringLiteral("小学"), choice == 1 ? YesText : NoText);
 }
 
 void TEnrolForm::writeTemplateRows() {

@@ -6,6 +6,7 @@
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
+#include "framework/QVTypes.h"
 #include "platform/db/TSession.h"
 
 #include <QFrame>
@@ -127,7 +128,7 @@ void TLogonForm::ButtonOKClick() {
         const QVariantList values = row.toList();
         GUserId = values.at(0).toString();
         GUserName = values.at(1).toString();
-        GIsSysUser = values.at(2).toString() == QStringLiteral("是");
+        GIsSysUser = values.at(2).toString() == YesText;
         GImeName = ReadRegString(QStringLiteral("QVStudentsImes"));
         done(mrOk);
         return;

@@ -8,6 +8,7 @@
 #include "app/QVMainUnit.h"
 #include "app/forms/QVPictures.h"
 #include "app/forms/QVProductTitle.h"
+#include "app/forms/QVWindowNames.h"
 #include "app/forms/QVWindowRegistry.h"
 #include "app/choose/SelectImesFormUnit.h"
 #include "app/choose/SetAutoIDFormUnit.h"
@@ -41,6 +42,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -75,15 +77,35 @@ const QString CloseOthersPrompt = QStringLiteral("请先关闭其它的窗口");
 
 } // namespace
 
-// One row of the open-window commands: the form's registered name and its rights check.
-struct TMainForm::ChildCommand {
-    enum Check { BrowseRight, Administrator, None };
-    QString formName;
-    Check check;
-    QString group;
-    QString program;
-    bool exclusive;
-};
+const QList<TMenuCommand>& TMainForm::MenuCommands() {
+    using namespace QVWindowNames;
+    using enum TMenuCheck;
+    static const QList<TMenuCommand> commands = {
+        {.action = "N100", .name = StudentsForm, .window = true, .check = BrowseRight,
+         .group = QStringLiteral("学生资料管理"), .program = QStringLiteral("学生资料录入编辑"), .exclusive = false},
+        {.action = "N1", .name = StudentsSubjectSumForm, .window = true, .check = BrowseRight,
+         .group = QStringLiteral("学生资料管理"), .program = QStringLiteral("学生成绩统计查询"), .exclusive = false},
+        {.action = "N14", .name = DeptForm, .window = true, .check = BrowseRight,
+         .group = QStringLiteral("基本资料录入编辑"), .program = QStringLiteral("学校部门录入编辑"), .exclusive = false},
+        {.action = "N23", .name = EmployeeForm, .window = true, .check = BrowseRight,
+         .group = QStringLiteral("基本资料录入编辑"), .program = QStringLiteral("教师资料录入编辑"), .exclusive = false},
+        {.action = "USERMENU", .name = UserForm, .window = true, .check = Administrator, .group = QString(),
+         .program = QStringLiteral("用户管理"), .exclusive = false},
+        {.action = "CHANGEPASSWORDMENU", .name = PasswordChangeForm, .window = true, .check = None,
+         .group = QString(), .program = QStringLiteral("用户口令修改"), .exclusive = false},
+        {.action = "N7", .name = DeleteDataForm, .window = true, .check = BrowseRight,
+         .group = QStringLiteral("系统管理"), .program = QStringLiteral("过时数据删除"), .exclusive = true},
+        {.action = "N5", .name = BackupDatabase, .window = false, .check = BrowseRight,
+         .group = QStringLiteral("系统管理"), .program = QStringLiteral("数据备份管理"), .exclusive = true,
+         .checkFirst = true},
+        {.action = "N22", .name = RestoreDatabase, .window = false, .check = Administrator, .group = QString(),
+         .program = QStringLiteral("数据恢复管理"), .exclusive = true,
+         .refusal = QStringLiteral("只有系统管理员才能有恢复数据库的权限"), .checkFirst = true},
+        {.action = "N26", .name = DataRebuild, .window = false, .check = Administrator, .group = QString(),
+         .program = QStringLiteral("数据修复"), .exclusive = true},
+    };
+    return commands;
+}
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent) {
@@ -182,17 +204,10 @@ void TMainForm::buildMenu() {
     // Becomes "打开的窗口" while child windows are open.
     N3 = named(MainMenu->addMenu(QStringLiteral(" ")), "N3");
 
-    connect(N100, &QAction::triggered, this, [this] { N100Click(N100); });
-    connect(N1, &QAction::triggered, this, [this] { N1Click(N1); });
-    connect(N14, &QAction::triggered, this, [this] { N14Click(N14); });
-    connect(N23, &QAction::triggered, this, [this] { N23Click(N23); });
-    connect(USERMENU, &QAction::triggered, this, [this] { USERMENUClick(USERMENU); });
-    connect(CHANGEPASSWORDMENU, &QAction::triggered, this,
-            [this] { CHANGEPASSWORDMENUClick(CHANGEPASSWORDMENU); });
-    connect(N7, &QAction::triggered, this, [this] { N7Click(N7); });
-    connect(N5, &QAction::triggered, this, &TMainForm::N5Click);
-    connect(N22, &QAction::triggered, this, &TMainForm::N22Click);
-    connect(N26, &QAction::triggered, this, &TMainForm::N26Click);
+    for (const TMenuCommand& command : MenuCommands()) {
+        QAction* item = findChild<QAction*>(QString::fromLatin1(command.action));
+        connect(item, &QAction::triggered, this, [this, &command, item] { runMenuCommand(command, item); });
+    }
     connect(N28, &QAction::triggered, this, &TMainForm::N28Click);
     connect(F11, &QAction::triggered, this, &TMainForm::F11Click);
     connect(N2, &QAction::triggered, this, &TMainForm::N2Click);
@@ -326,18 +341,11 @@ void TMainForm::layoutClientArea() {
 }
 
 void TMainForm::UpdateCommandStates() {
-    const QList<std::pair<QAction*, QString>> windows{
-        {N100, QStringLiteral("StudentsForm")}, {N1, QStringLiteral("StudentsSubjectSumForm")},
-        {N14, QStringLiteral("DeptForm")},      {N23, QStringLiteral("EmployeeForm")},
-        {USERMENU, QStringLiteral("UserForm")}, {CHANGEPASSWORDMENU, QStringLiteral("PasswordChangeForm")},
-        {N7, QStringLiteral("DeleteDataForm")}};
-    for (const auto& [item, formName] : windows)
-        item->setEnabled(QVWindowRegistry::HasWindow(formName));
-    const QList<std::pair<QAction*, QString>> commands{{N5, QStringLiteral("BackupDatabase")},
-                                                       {N22, QStringLiteral("RestoreDatabase")},
-                                                       {N26, QStringLiteral("DataRebuild")}};
-    for (const auto& [item, name] : commands)
-        item->setEnabled(QVWindowRegistry::HasCommand(name));
+    for (const TMenuCommand& command : MenuCommands()) {
+        const bool registered = command.window ? QVWindowRegistry::HasWindow(command.name)
+                                               : QVWindowRegistry::HasCommand(command.name);
+        findChild<QAction*>(QString::fromLatin1(command.action))->setEnabled(registered);
+    }
     // The shortcuts wait with their commands.
     ToolButton5->setEnabled(N100->isEnabled());
     ToolButton6->setEnabled(N1->isEnabled());
@@ -423,14 +431,14 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::FormShow() {
     setWindowTitle(GCompanyName + QVProductTitle::ProductTitle);
     ArrangeDesktop();
-    if (!QVWindowRegistry::HasCommand(QStringLiteral("StartupBackup")))
+    if (!QVWindowRegistry::HasCommand(QVWindowNames::StartupBackup))
         return;
     // The question waits until the window is on the screen.
     QTimer::singleShot(0, this, [] {
         if (GFirstRun || IsSysOptionOn(QStringLiteral("不自动数据备份")))
             return;
         if (AskYesNo(QStringLiteral("是否备份数据")))
-            QVWindowRegistry::RunCommand(QStringLiteral("StartupBackup"));
+            QVWindowRegistry::RunCommand(QVWindowNames::StartupBackup);
     });
 }
 
@@ -476,7 +484,35 @@ bool TMainForm::CanOpenChild() {
     return true;
 }
 
-void TMainForm::openChild(const ChildCommand& command, QAction* sender) {
+void TMainForm::runMenuCommand(const TMenuCommand& command, QAction* sender) {
+    if (command.window)
+        openChild(command, sender);
+    else
+        runCommand(command);
+}
+
+bool TMainForm::passesCheck(const TMenuCommand& command) {
+    bool allowed = true;
+    switch (command.check) {
+    case TMenuCheck::BrowseRight:
+        allowed = QVMain->HasBrowseRight(command.group, command.program, GUserId);
+        break;
+    case TMenuCheck::Administrator:
+        allowed = GIsSysUser;
+        break;
+    case TMenuCheck::None:
+        break;
+    }
+    if (allowed)
+        return true;
+    if (command.refusal.isEmpty())
+        ShowPromptFor(nullptr, noRightPrompt(command.program));
+    else
+        ShowPrompt(command.refusal);
+    return false;
+}
+
+void TMainForm::openChild(const TMenuCommand& command, QAction* sender) {
     if (command.exclusive) {
         if (!QVMain->Exclusive && !QVMain->Children().isEmpty()) {
             ShowPromptFor(nullptr, CloseOthersPrompt);
@@ -485,34 +521,21 @@ void TMainForm::openChild(const ChildCommand& command, QAction* sender) {
     } else if (CanOpenChild()) {
         return;
     }
-    if (QVMain->ActivateChild(command.formName) == 1) {
-        const TChildForm* open = QVMain->FindChildByName(command.formName);
+    if (QVMain->ActivateChild(command.name) == 1) {
+        const TChildForm* open = QVMain->FindChildByName(command.name);
         if (TQVChild* child = open && open->Handle
                                   ? open->Handle->findChild<TQVChild*>(QString(), Qt::FindDirectChildrenOnly)
                                   : nullptr)
             child->ShowChild(GChildShowMode);
         return;
     }
-    bool allowed = true;
-    switch (command.check) {
-    case ChildCommand::BrowseRight:
-        allowed = QVMain->HasBrowseRight(command.group, command.program, GUserId);
-        break;
-    case ChildCommand::Administrator:
-        allowed = GIsSysUser;
-        break;
-    case ChildCommand::None:
-        break;
-    }
-    if (!allowed) {
-        ShowPromptFor(nullptr, noRightPrompt(command.program));
+    if (!passesCheck(command))
         return;
-    }
     if (command.exclusive)
         QVMain->Exclusive = true;
     QWidget* handle = nullptr;
     try {
-        QWidget* form = QVWindowRegistry::CreateWindow(command.formName, this);
+        QWidget* form = QVWindowRegistry::CreateWindow(command.name, this);
         TQVChild* child = form ? form->findChild<TQVChild*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
         if (child) {
             child->NotTopShow = true;
@@ -530,49 +553,53 @@ void TMainForm::openChild(const ChildCommand& command, QAction* sender) {
         return;
     }
     QVMain->AddChild(
-        command.formName, handle, [sender] { sender->trigger(); }, sender->text());
+        command.name, handle, [sender] { sender->trigger(); }, sender->text());
+}
+
+void TMainForm::runCommand(const TMenuCommand& command) {
+    if (command.checkFirst && !passesCheck(command))
+        return;
+    if (command.exclusive && refuseWhileChildOpen())
+        return;
+    if (!command.checkFirst && !passesCheck(command))
+        return;
+    QVWindowRegistry::RunCommand(command.name);
+}
+
+const TMenuCommand& TMainForm::menuCommand(const QAction* item) {
+    for (const TMenuCommand& command : MenuCommands()) {
+        if (item->objectName() == QLatin1String(command.action))
+            return command;
+    }
+    throw std::logic_error("a menu item without a row in the table of commands");
 }
 
 void TMainForm::N100Click(QAction* sender) {
-    openChild({QStringLiteral("StudentsForm"), ChildCommand::BrowseRight, QStringLiteral("学生资料管理"),
-               QStringLiteral("学生资料录入编辑"), false},
-              sender);
+    runMenuCommand(menuCommand(N100), sender);
 }
 
 void TMainForm::N1Click(QAction* sender) {
-    openChild({QStringLiteral("StudentsSubjectSumForm"), ChildCommand::BrowseRight,
-               QStringLiteral("学生资料管理"), QStringLiteral("学生成绩统计查询"), false},
-              sender);
+    runMenuCommand(menuCommand(N1), sender);
 }
 
 void TMainForm::N14Click(QAction* sender) {
-    openChild({QStringLiteral("DeptForm"), ChildCommand::BrowseRight, QStringLiteral("基本资料录入编辑"),
-               QStringLiteral("学校部门录入编辑"), false},
-              sender);
+    runMenuCommand(menuCommand(N14), sender);
 }
 
 void TMainForm::N23Click(QAction* sender) {
-    openChild({QStringLiteral("EmployeeForm"), ChildCommand::BrowseRight, QStringLiteral("基本资料录入编辑"),
-               QStringLiteral("教师资料录入编辑"), false},
-              sender);
+    runMenuCommand(menuCommand(N23), sender);
 }
 
 void TMainForm::USERMENUClick(QAction* sender) {
-    openChild({QStringLiteral("UserForm"), ChildCommand::Administrator, QString(), QStringLiteral("用户管理"),
-               false},
-              sender);
+    runMenuCommand(menuCommand(USERMENU), sender);
 }
 
 void TMainForm::CHANGEPASSWORDMENUClick(QAction* sender) {
-    openChild({QStringLiteral("PasswordChangeForm"), ChildCommand::None, QString(),
-               QStringLiteral("用户口令修改"), false},
-              sender);
+    runMenuCommand(menuCommand(CHANGEPASSWORDMENU), sender);
 }
 
 void TMainForm::N7Click(QAction* sender) {
-    openChild({QStringLiteral("DeleteDataForm"), ChildCommand::BrowseRight, QStringLiteral("系统管理"),
-               QStringLiteral("过时数据删除"), true},
-              sender);
+    runMenuCommand(menuCommand(N7), sender);
 }
 
 // --------------------------------------------------------------------------- modal commands
@@ -585,33 +612,15 @@ bool TMainForm::refuseWhileChildOpen() {
 }
 
 void TMainForm::N5Click() {
-    if (!QVMain->HasBrowseRight(QStringLiteral("系统管理"), QStringLiteral("数据备份管理"), GUserId)) {
-        ShowPromptFor(nullptr, noRightPrompt(QStringLiteral("数据备份管理")));
-        return;
-    }
-    if (refuseWhileChildOpen())
-        return;
-    QVWindowRegistry::RunCommand(QStringLiteral("BackupDatabase"));
+    runCommand(menuCommand(N5));
 }
 
 void TMainForm::N22Click() {
-    if (!GIsSysUser) {
-        ShowPrompt(QStringLiteral("只有系统管理员才能有恢复数据库的权限"));
-        return;
-    }
-    if (refuseWhileChildOpen())
-        return;
-    QVWindowRegistry::RunCommand(QStringLiteral("RestoreDatabase"));
+    runCommand(menuCommand(N22));
 }
 
 void TMainForm::N26Click() {
-    if (refuseWhileChildOpen())
-        return;
-    if (!GIsSysUser) {
-        ShowPromptFor(nullptr, noRightPrompt(QStringLiteral("数据修复")));
-        return;
-    }
-    QVWindowRegistry::RunCommand(QStringLiteral("DataRebuild"));
+    runCommand(menuCommand(N26));
 }
 
 void TMainForm::N28Click() {

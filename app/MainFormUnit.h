@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
+#include <QString>
 #include <functional>
 
 class QAction;
@@ -13,6 +15,32 @@ class QStatusBar;
 class QToolBar;
 class QToolButton;
 class TQVMain;
+
+// What must hold before a main-menu command opens its window or runs its command.
+enum class TMenuCheck { BrowseRight, Administrator, None };
+
+// One main-menu command that reaches a registered window or command: it is enabled while its
+// window or command is registered, and a click runs its guards and then opens or runs it.
+struct TMenuCommand {
+    // The menu item's component name.
+    const char* action;
+    // The window or command it reaches (QVWindowNames).
+    QString name;
+    // A child window; else a registered command.
+    bool window;
+    TMenuCheck check;
+    // The program group and program of the browse-right look-up; the program also names the
+    // program in the refusal.
+    QString group;
+    QString program;
+    // A window that opens only alone and keeps every other window out while it is open; a
+    // command that refuses while any child window is open.
+    bool exclusive;
+    // A command's refusal other than "您没有在程序…中的权限", shown over the active window.
+    QString refusal = {};
+    // A command checks the user before it looks for open child windows.
+    bool checkFirst = false;
+};
 
 // The main window: the menu into every program of the system, a tool bar, a desktop of large
 // icons for the everyday programs, a status bar and an optional background picture. It owns the
@@ -118,16 +146,24 @@ public:
     // Enables the commands whose window or command is registered; the others wait for theirs.
     void UpdateCommandStates();
 
+    // The commands of the main menu that reach registered windows and commands, one row each.
+    static const QList<TMenuCommand>& MenuCommands();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct ChildCommand;
-
     void buildMenu();
     void buildDesktop();
-    void openChild(const ChildCommand& command, QAction* sender);
+    // What a click on a command of the table does.
+    void runMenuCommand(const TMenuCommand& command, QAction* sender);
+    void openChild(const TMenuCommand& command, QAction* sender);
+    void runCommand(const TMenuCommand& command);
+    // False, after the refusal, when the user may not run the command.
+    bool passesCheck(const TMenuCommand& command);
+    // The table's row of a menu item.
+    static const TMenuCommand& menuCommand(const QAction* item);
     // The modal steps refuse while any child window is open.
     bool refuseWhileChildOpen();
     // A shortcut runs its menu item only while the item is enabled.

@@ -1,5 +1,6 @@
 #include "app/PasswordChangeUnit.h"
 
+#include "app/forms/QVWindowNames.h"
 #include "app/forms/QVChildUnit.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
@@ -37,7 +38,7 @@ bool isEnter(const QKeyEvent* event) {
 
 TPasswordChangeForm::TPasswordChangeForm(QWidget* owner)
     : TQVBaseForm(owner) {
-    setObjectName(QStringLiteral("PasswordChangeForm"));
+    setObjectName(QVWindowNames::PasswordChangeForm);
     setWindowTitle(QStringLiteral("用户口令修改窗口"));
     setFixedSize(300, 164);
 

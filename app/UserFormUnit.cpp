@@ -1,11 +1,10 @@
 #include "app/UserFormUnit.h"
 
+#include "app/forms/QVWindowNames.h"
 #include "app/find/FindSimpleDialogUnit.h"
-#include "app/PasswordChangeUnit.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/choose/QVChooseFun.h"
 #include "app/forms/QVPageControl.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
@@ -26,19 +25,8 @@
 
 namespace {
 
-const QString Yes = QStringLiteral("是");
-const QString No = QStringLiteral("否");
 const QString Active = QStringLiteral("有效");
 const QString Stopped = QStringLiteral("停用");
-
-// The right columns of SYS_RIGHT_TABLE by their index; the programs table names the columns
-// that offer a right the same way.
-const QStringList RightColumns = {
-    QStringLiteral("ADD_RIGHT"),      QStringLiteral("EDIT_RIGHT"),  QStringLiteral("DElETE_RIGHT"),
-    QStringLiteral("BROWSE_RIGHT"),   QStringLiteral("PRINT_RIGHT"), QStringLiteral("VERIFY_RIGHT"),
-    QStringLiteral("CURRENCY_RIGHT"),
-};
-enum RightColumn { AddRight = 0, EditRight = 1, BrowseRight = 3, PrintRight = 4, VerifyRight = 5 };
 
 // The tables that keep rows per user: rights and stored grid layouts.
 const QStringList UserTables = {
@@ -56,59 +44,68 @@ const QStringList UserTables = {
     QStringLiteral("SYS_SELECT_EMPLOYEE_REWARDS_FILE_TABLE"),
 };
 
-TFieldsData describe(const QString& column, const QString& caption, const QString& kind, bool required,
-                     bool visible, const QString& findType = {}, const QString& findCaption = {}) {
-    TFieldsData field;
-    field.FieldName = column;
-    field.Caption = caption;
-    field.Kind = kind;
-    field.Required = required;
-    field.Visible = visible;
-    field.FindType = findType;
-    field.FindCaption = findCaption;
-    return field;
-}
-
 TFieldsDataArray userFields() {
     return TFieldsDataArray{
-        describe(QStringLiteral("USE_ID"), QStringLiteral("用户编号"), QStringLiteral("C"), true, true,
-                 QStringLiteral("T")),
-        describe(QStringLiteral("USE_NAME"), QStringLiteral("用户姓名"), QStringLiteral("C"), true, true,
-                 QStringLiteral("T")),
-        describe(QStringLiteral("SYS_USER"), QStringLiteral("是否系统用户"), QStringLiteral("C"), false,
-                 false),
-        describe(QStringLiteral("STOP_RIGHT"), QStringLiteral("用户状态"), QStringLiteral("C"), true, true,
-                 QStringLiteral("B"), QStringLiteral("有效;停用")),
-        describe(QStringLiteral("NOTE"), QStringLiteral("备注"), QStringLiteral("C"), false, true),
-        describe(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), QStringLiteral("C"), false, true),
-        describe(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), QStringLiteral("D"), false, true),
-        describe(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), QStringLiteral("C"), false, true),
-        describe(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), QStringLiteral("D"), false, true),
-        describe(QStringLiteral("USE_PASSWORD"), QStringLiteral("用户口令"), QStringLiteral("C"), false,
-                 false),
+        {.FieldName = QStringLiteral("USE_ID"),
+         .Caption = QStringLiteral("用户编号"),
+         .Kind = QStringLiteral("C"),
+         .FindType = QStringLiteral("T"),
+         .Required = true,
+         .Visible = true},
+        {.FieldName = QStringLiteral("USE_NAME"),
+         .Caption = QStringLiteral("用户姓名"),
+         .Kind = QStringLiteral("C"),
+         .FindType = QStringLiteral("T"),
+         .Required = true,
+         .Visible = true},
+        {.FieldName = QStringLiteral("SYS_USER"),
+         .Caption = QStringLiteral("是否系统用户"),
+         .Kind = QStringLiteral("C")},
+        {.FieldName = QStringLiteral("STOP_RIGHT"),
+         .Caption = QStringLiteral("用户状态"),
+         .Kind = QStringLiteral("C"),
+         .FindCaption = QStringLiteral("有效;停用"),
+         .FindType = QStringLiteral("B"),
+         .Required = true,
+         .Visible = true},
+        {.FieldName = QStringLiteral("NOTE"),
+         .Caption = QStringLiteral("备注"),
+         .Kind = QStringLiteral("C"),
+         .Visible = true},
+        {.FieldName = QStringLiteral("CREATE_NAME"),
+         .Caption = QStringLiteral("建档人员"),
+         .Kind = QStringLiteral("C"),
+         .Visible = true},
+        {.FieldName = QStringLiteral("CREATE_DATE"),
+         .Caption = QStringLiteral("建档日期"),
+         .Kind = QStringLiteral("D"),
+         .Visible = true},
+        {.FieldName = QStringLiteral("EDIT_NAME"),
+         .Caption = QStringLiteral("修改人员"),
+         .Kind = QStringLiteral("C"),
+         .Visible = true},
+        {.FieldName = QStringLiteral("EDIT_DATE"),
+         .Caption = QStringLiteral("修改日期"),
+         .Kind = QStringLiteral("D"),
+         .Visible = true},
+        {.FieldName = QStringLiteral("USE_PASSWORD"),
+         .Caption = QStringLiteral("用户口令"),
+         .Kind = QStringLiteral("C")},
     };
 }
 
 // A number or a name already taken refuses the save.
 TCheckData duplicateCheck(const QString& column, const QString& message) {
-    TCheckData check;
-    check.Groups[0].FieldName = column;
-    check.Groups[0].CheckField = column;
-    check.Groups[0].Kind = QStringLiteral("C");
-    check.TriggerField = column;
-    check.BaseSQL = QStringLiteral("SELECT ") + column + QStringLiteral(" FROM SYS_USER_TABLE WHERE ");
-    check.Message = message;
-    check.RefuseIfFound = true;
-    return check;
+    return {
+        .Groups = {TCheckFieldsData{.FieldName = column, .CheckField = column, .Kind = QStringLiteral("C")}},
+        .Message = message,
+        .TriggerField = column,
+        .BaseSQL = QStringLiteral("SELECT ") + column + QStringLiteral(" FROM SYS_USER_TABLE WHERE "),
+        .RefuseIfFound = true};
 }
 
 TInsertData constant(const QString& column, const QString& caption, const QString& value) {
-    TInsertData rule;
-    rule.FieldName = column;
-    rule.Caption = caption;
-    rule.Value = value;
-    rule.Kind = QStringLiteral("A");
-    return rule;
+    return {.FieldName = column, .Caption = caption, .Value = value, .Kind = QStringLiteral("A")};
 }
 
 QLabel* placeLabel(QWidget* parent, const QString& caption, const QRect& geometry) {
@@ -129,7 +126,7 @@ TUserForm::TUserForm(QWidget* owner)
     : TQVDForm(owner)
     , m_queryCompose(std::make_unique<TQuery>())
     , m_queryProgram(std::make_unique<TQuery>()) {
-    setObjectName(QStringLiteral("UserForm"));
+    setObjectName(QVWindowNames::UserForm);
     setWindowTitle(QStringLiteral("用户管理"));
 
     UpdateSQL1->ModifySQL = {
@@ -255,9 +252,7 @@ TUserForm::TUserForm(QWidget* owner)
     Create();
 }
 
-TUserForm::~TUserForm() {
-    QVChild->FormDestroy();
-}
+TUserForm::~TUserForm() = default;
 
 // ------------------------------------------------------------------------ creation and show
 
@@ -297,36 +292,19 @@ void TUserForm::FormShow() {
     FindSimpleFormDialog1->ColorNotOnFocus = GEditColor;
     FindSimpleFormDialog1->ColorOnFocus = GColorOnFocus;
 
-    Rights.Add = true;
-    Rights.Edit = true;
-    Rights.Delete = true;
-    Rights.Browse = true;
     // The user list is printed through the list preview of the reports, which this program
     // does not have yet: the print right is withheld so that the print button stays off.
-    Rights.Print = false;
-    DS->RightAdd = Rights.Add;
-    DS->RightEdit = Rights.Add;
-    DS->RightDelete = Rights.Add;
-    DS->RightPrint = Rights.Print;
-    button_add->setEnabled(true);
-    button_edit->setEnabled(true);
-    button_delete->setEnabled(true);
-    button_print->setEnabled(Rights.Print);
+    ApplyRights({.Add = true, .Edit = true, .Delete = true, .Browse = true, .Print = false});
 
     Query->SetInsertData(TInsertDataArray{
         constant(QStringLiteral("USE_PASSWORD"), QStringLiteral("用户口令"), QStringLiteral("749")),
         constant(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), GUserName),
         constant(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), GToday),
         constant(QStringLiteral("STOP_RIGHT"), QStringLiteral("用户状态"), Active),
-        constant(QStringLiteral("SYS_USER"), QStringLiteral("是否系统用户"), No),
+        constant(QStringLiteral("SYS_USER"), QStringLiteral("是否系统用户"), NoText),
     });
-    TEditData editName;
-    editName.FieldName = QStringLiteral("EDIT_NAME");
-    editName.Value = GUserName;
-    TEditData editDate;
-    editDate.FieldName = QStringLiteral("EDIT_DATE");
-    editDate.Value = GToday;
-    Query->SetEditData(TEditDataArray{editName, editDate});
+    Query->SetEditData(TEditDataArray{{.FieldName = QStringLiteral("EDIT_NAME"), .Value = GUserName},
+                                      {.FieldName = QStringLiteral("EDIT_DATE"), .Value = GToday}});
 }
 
 void TUserForm::FormClose(TCloseAction& action) {
@@ -343,13 +321,10 @@ void TUserForm::FormClose(TCloseAction& action) {
 
 void TUserForm::PageControl1Change(int index) {
     if (index == 0) {
-        button_add->setEnabled(Rights.Add);
-        button_edit->setEnabled(Rights.Add);
-        button_delete->setEnabled(Rights.Add);
+        ApplyRights(Rights);
         button_save->setEnabled(false);
         button_cancel->setEnabled(false);
         button_find->setEnabled(true);
-        button_print->setEnabled(Rights.Print);
         return;
     }
     for (QToolButton* button :
@@ -372,7 +347,7 @@ void TUserForm::QueryBeforePost() {
 
 void TUserForm::DBGrid1ApplyCellAttr(TField*, TGridCanvas& canvas, TGridDrawState state) {
     const TField* sysUser = Query->FindField(QStringLiteral("SYS_USER"));
-    if (!sysUser || canvas.Row < 0 || Query->RowText(canvas.Row, sysUser) != Yes)
+    if (!sysUser || canvas.Row < 0 || Query->RowText(canvas.Row, sysUser) != YesText)
         return;
     if (state.testFlag(gdSelected)) {
         canvas.FontColor = TColorToQColor(0xE6FFE6);
@@ -397,7 +372,7 @@ void TUserForm::button_saveClick() {
     const bool saving = Query->Editing();
     if (saving) {
         Query->UpdateRecord();
-        if (Query->FieldByName(QStringLiteral("SYS_USER"))->AsString() == Yes &&
+        if (Query->FieldByName(QStringLiteral("SYS_USER"))->AsString() == YesText &&
             QVDBComboBox1->currentText() == Stopped) {
             ShowPrompt(QStringLiteral("该用户是系统管理员,不能被停用"));
             Query->FieldByName(QStringLiteral("STOP_RIGHT"))->SetAsString(Active);
@@ -418,7 +393,7 @@ void TUserForm::button_deleteClick() {
         Abort();
     if (Query->IsEmpty())
         return;
-    if (Query->FieldByName(QStringLiteral("SYS_USER"))->AsString() == Yes) {
+    if (Query->FieldByName(QStringLiteral("SYS_USER"))->AsString() == YesText) {
         ShowPrompt(QStringLiteral("该用户是系统管理员，不能被删除"));
         return;
     }
@@ -528,14 +503,14 @@ void TUserForm::CheckSelect() {
 
 void TUserForm::ShowRights() {
     const std::array<std::pair<QCheckBox*, int>, 5> boxes{
-        {{CB1, AddRight}, {CB2, BrowseRight}, {CB3, PrintRight}, {CB4, VerifyRight}, {CB5, EditRight}}};
+        {{CB1, rcAdd}, {CB2, rcBrowse}, {CB3, rcPrint}, {CB4, rcVerify}, {CB5, rcEdit}}};
     const bool program = QueryProgram->Active() && !QueryProgram->IsEmpty();
     RightsLoading = true;
     for (const auto& [box, column] : boxes)
         box->setChecked(false);
     Panel6->setEnabled(true);
     for (const auto& [box, column] : boxes)
-        box->setEnabled(program && QueryProgram->FieldByName(RightColumns.at(column))->AsString() == Yes);
+        box->setEnabled(program && QueryProgram->FieldByName(RightColumns.at(column))->AsString() == YesText);
     RightsLoading = false;
     RightsShown = false;
     if (m_userId.trimmed().isEmpty()) {
@@ -552,7 +527,8 @@ void TUserForm::ShowRights() {
     }
     const QString userId = CurrentUserId();
     for (const auto& [box, column] : boxes) {
-        if (box->isEnabledTo(Panel6) && QVChild->GetRight(userId, m_composeId, column, m_programId) == Yes)
+        if (box->isEnabledTo(Panel6) &&
+            QVChild->GetRight(userId, m_composeId, column, m_programId) == YesText)
             box->setChecked(true);
     }
     RightsShown = true;
@@ -567,14 +543,14 @@ void TUserForm::ClearRights() {
 }
 
 void TUserForm::WriteRight(QCheckBox* box, int column) {
-    SetRight(QVChild->DataBaseName, CurrentUserId(), m_composeId, box->isChecked() ? Yes : No, column,
+    SetRight(QVChild->DataBaseName, CurrentUserId(), m_composeId, box->isChecked() ? YesText : NoText, column,
              m_programId);
 }
 
 void TUserForm::CB1Click() {
     if (!BoxesActive())
         return;
-    WriteRight(CB1, AddRight);
+    WriteRight(CB1, rcAdd);
     if (CB1->isChecked())
         CB2->setChecked(true);
 }
@@ -587,13 +563,13 @@ void TUserForm::CB2Click() {
         CB2->setChecked(true);
         return;
     }
-    WriteRight(CB2, BrowseRight);
+    WriteRight(CB2, rcBrowse);
 }
 
 void TUserForm::CB3Click() {
     if (!BoxesActive())
         return;
-    WriteRight(CB3, PrintRight);
+    WriteRight(CB3, rcPrint);
     if (CB3->isChecked())
         CB2->setChecked(true);
 }
@@ -601,7 +577,7 @@ void TUserForm::CB3Click() {
 void TUserForm::CB4Click() {
     if (!BoxesActive())
         return;
-    WriteRight(CB4, VerifyRight);
+    WriteRight(CB4, rcVerify);
     if (CB4->isChecked())
         CB2->setChecked(true);
 }
@@ -609,7 +585,7 @@ void TUserForm::CB4Click() {
 void TUserForm::CB5Click() {
     if (!BoxesActive())
         return;
-    WriteRight(CB5, EditRight);
+    WriteRight(CB5, rcEdit);
 }
 
 void TUserForm::SpeedButton3Click() {
@@ -655,12 +631,4 @@ void SetRight(const QString& databaseName, const QString& userId, const QString&
                 QStringLiteral(" INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID, ") + name +
                     QStringLiteral(") VALUES(?, ?, ?, ?)"),
                 {userId, composeId, programId, value});
-}
-
-void RegisterUserWindows() {
-    QVWindowRegistry::RegisterWindow(QStringLiteral("UserForm"),
-                                     [](QWidget* owner) -> QWidget* { return new TUserForm(owner); });
-    QVWindowRegistry::RegisterWindow(QStringLiteral("PasswordChangeForm"), [](QWidget* owner) -> QWidget* {
-        return new TPasswordChangeForm(owner);
-    });
 }

@@ -121,6 +121,3 @@ private:
 // is not reported.
 void SetRight(const QString& databaseName, const QString& userId, const QString& composeId,
               const QString& value, int column, const QString& programId);
-
-// Registers the users window and the password change window with the main menu.
-void RegisterUserWindows();

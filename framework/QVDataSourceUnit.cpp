@@ -89,36 +89,36 @@ void TQVDataSource::UpdateControls() {
 
 void TQVDataSource::styleControl(TQVControl* control, TMode mode, bool browsing) const {
     const int tag = control->Tag;
-    if (mode == TMode::Master && tag >= 500)
+    if (mode == TMode::Master && tag >= tgDetail)
         return;
-    if (mode == TMode::Detail && tag < 500)
+    if (mode == TMode::Detail && tag < tgDetail)
         return;
-    // The rule values of the detail part are those of the master part raised by 500.
-    const int rule = mode == TMode::Detail ? tag - 500 : tag;
+    // The rule values of the detail part are those of the master part raised by tgDetail.
+    const int rule = mode == TMode::Detail ? tag - tgDetail : tag;
     const TQVControlKind kind = control->Kind();
     QWidget* widget = control->Widget();
 
-    if ((kind == TQVControlKind::ckDBGrid || kind == TQVControlKind::ckNDBGrid) && tag != 1)
+    if ((kind == TQVControlKind::ckDBGrid || kind == TQVControlKind::ckNDBGrid) && tag != tgGridEnabled)
         widget->setEnabled(browsing);
 
     if (mode == TMode::Whole) {
-        if (rule == 30 || rule == 5) {
+        if (rule == tgBrowseOnlyStyled || rule == tgBrowseOnly) {
             widget->setEnabled(browsing);
             return;
         }
-        if (rule == 100)
+        if (rule == tgLeftAlone)
             return;
     }
-    if (rule == 3 || rule == 4) {
+    if (rule == tgDisplay || rule == tgDisplayPlain) {
         if (kind == TQVControlKind::ckDBEdit) {
             control->SetReadOnly(true);
             control->SetTabStop(false);
         }
         return;
     }
-    if (mode == TMode::Master && rule == 5 && isComboEdit(kind))
+    if (mode == TMode::Master && rule == tgBrowseOnly && isComboEdit(kind))
         return;
-    if (rule == 2 && kind == TQVControlKind::ckDBEdit)
+    if (rule == tgReadOnly && kind == TQVControlKind::ckDBEdit)
         control->SetReadOnly(true);
 
     const TColor background = browsing ? BrowseColor : EditColor;
@@ -128,9 +128,9 @@ void TQVDataSource::styleControl(TQVControl* control, TMode mode, bool browsing)
         control->NormalColor = background;
         control->ColorOnFocus = focus;
     };
-    // Read-only while browsing, editable while editing; read-only always with tag 2.
+    // Read-only while browsing, editable while editing; read-only always with tgReadOnly.
     const auto readOnlyByState = [&] {
-        control->SetReadOnly(browsing || rule == 2);
+        control->SetReadOnly(browsing || rule == tgReadOnly);
         colours();
     };
 
@@ -145,9 +145,9 @@ void TQVDataSource::styleControl(TQVControl* control, TMode mode, bool browsing)
     case TQVControlKind::ckDBComboEdit: {
         readOnlyByState();
         auto* comboEdit = dynamic_cast<TQVCustomComboEdit*>(control);
-        if (rule == 6) {
+        if (rule == tgButtonWhileBrowsing) {
             comboEdit->SetButtonEnabled(browsing);
-        } else if (rule == 7) {
+        } else if (rule == tgLockedButtonWhileBrowsing) {
             comboEdit->SetButtonEnabled(browsing);
             control->SetReadOnly(true);
         } else {
@@ -158,15 +158,15 @@ void TQVDataSource::styleControl(TQVControl* control, TMode mode, bool browsing)
     case TQVControlKind::ckLComboEdit:
     case TQVControlKind::ckLDBComboEdit:
         readOnlyByState();
-        if (rule == 7)
+        if (rule == tgLockedButtonWhileBrowsing)
             control->SetReadOnly(true);
         break;
     case TQVControlKind::ckDBLookupListBox:
     case TQVControlKind::ckDBLookupComboBox: {
         bool readOnly = browsing;
-        if (mode == TMode::Detail && rule == 2)
+        if (mode == TMode::Detail && rule == tgReadOnly)
             readOnly = kind == TQVControlKind::ckDBLookupListBox;
-        else if (rule == 2 || tag == 200)
+        else if (rule == tgReadOnly || tag == tgLookupEditable)
             readOnly = false;
         control->SetReadOnly(readOnly);
         colours();
@@ -174,7 +174,7 @@ void TQVDataSource::styleControl(TQVControl* control, TMode mode, bool browsing)
     }
     case TQVControlKind::ckListBox:
     case TQVControlKind::ckComboBox:
-        widget->setEnabled(browsing || rule == 2);
+        widget->setEnabled(browsing || rule == tgReadOnly);
         colours();
         break;
     case TQVControlKind::ckMEdit:
@@ -184,7 +184,7 @@ void TQVDataSource::styleControl(TQVControl* control, TMode mode, bool browsing)
     }
 
     // The master and detail parts style their data combo edits once more after the lists,
-    // which lifts the always-read-only of tag 7 in these modes.
+    // which lifts the always-read-only of tgLockedButtonWhileBrowsing in these modes.
     if (mode != TMode::Whole &&
         (kind == TQVControlKind::ckDBComboEdit || kind == TQVControlKind::ckLDBComboEdit))
         readOnlyByState();

@@ -7,22 +7,47 @@
 #include <QPointer>
 #include <QWidget>
 
+// The tags of the system's controls, as the data source restyles them by state (in detail mode
+// each value raised by tgDetail). The child component reads some of them for its colours and
+// fonts as well.
+enum TDataSourceTag : int {
+    // An ordinary data control.
+    tgData = 0,
+    // A grid left enabled while a record is edited.
+    tgGridEnabled = 1,
+    // Read-only in every state (lookup controls: never read-only; list and combo boxes: always
+    // enabled).
+    tgReadOnly = 2,
+    // A data edit read-only and out of the tab order, other classes left alone; the child
+    // component gives an edit of this tag the label colour.
+    tgDisplay = 3,
+    // As tgDisplay, without the label colour.
+    tgDisplayPlain = 4,
+    // Enabled while browsing only and nothing else (whole-window mode); a combo edit of the
+    // master part is left alone.
+    tgBrowseOnly = 5,
+    // A combo edit's button usable while browsing.
+    tgButtonWhileBrowsing = 6,
+    // A combo edit read-only in every state, its button usable while browsing.
+    tgLockedButtonWhileBrowsing = 7,
+    // The child component keeps the control's font size.
+    tgKeepFontSize = 10,
+    // Enabled while browsing only (whole-window mode), styled otherwise.
+    tgBrowseOnlyStyled = 30,
+    // Left alone (whole-window mode); the child component gives it the edit colours.
+    tgLeftAlone = 100,
+    // Lookup controls never read-only.
+    tgLookupEditable = 200,
+    // Added to a tag for the detail part of a master and detail window.
+    tgDetail = 500,
+};
+
 // The data source of every data window. Whenever its dataset changes state it switches the
 // window between a browse look and an edit look: the system's controls become read-only or
 // editable and change colour by their tag, the grids are disabled while a record is edited,
 // the linked buttons are enabled by state and then limited by the user's rights.
 //
-// Tags (in detail mode each value raised by 500):
-//   0    ordinary data control          1    grid left enabled
-//   2    read-only in every state (lookup controls: never read-only; list and combo boxes:
-//        always enabled)
-//   3, 4 a data edit read-only and out of the tab order; other classes left alone
-//   5    enabled while browsing only, nothing else (whole-window mode)
-//   6    a combo edit's button usable while browsing
-//   7    a combo edit read-only in every state, its button usable while browsing
-//   30   enabled while browsing only (whole-window mode)
-//   100  left alone (whole-window mode)
-//   200  lookup controls never read-only
+// The tags it reads are the TDataSourceTag values below.
 class TQVDataSource : public TDataSource {
     Q_OBJECT
 

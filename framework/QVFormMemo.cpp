@@ -112,7 +112,7 @@ void TFormMemo::load()
     m_loading = false;
 }
 
-// Typing in the memo starts the edit of the record, as the memo of the original grid did.
+// Typing in the memo starts the edit of the record, as typing in a grid cell does.
 void TFormMemo::memoEdited()
 {
     if (m_loading || !LinkedDataSet() || m_memoField.isEmpty())

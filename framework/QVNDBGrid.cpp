@@ -5,7 +5,9 @@
 #include "framework/QVGridModel.h"
 #include "framework/QVValueFun.h"
 #include "platform/db/TDataSet.h"
+#include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "platform/db/TTransaction.h"
 
 #include <algorithm>
 #include <QHeaderView>
@@ -413,8 +415,16 @@ void TQVNDBGrid::saveLayout(bool flushing)
 {
     if (FormName.isEmpty() || LayoutReset || !m_layout || m_layout->size() < 2)
         return;
-    const std::vector<LayoutEntry>& entries = *m_layout;
+    std::vector<LayoutEntry>& entries = *m_layout;
     const QString where = layoutWhere() + QStringLiteral(" AND FIELD_NAME = ?");
+    // The grid's columns are written together (inside the window's transaction when it saves
+    // all its grids), not one commit per column.
+    std::optional<TTransaction> transaction;
+    try {
+        transaction.emplace(TDatabase::byName(LayoutDatabase));
+    } catch (const std::exception&) {
+        return;
+    }
     for (const LayoutEntry& entry : entries) {
         if (entry.Name.isEmpty())
             continue;
@@ -467,8 +477,20 @@ void TQVNDBGrid::saveLayout(bool flushing)
         } catch (const std::exception&) {
         }
     }
-    if (!flushing)
-        m_layout.reset();
+    try {
+        transaction->commit();
+    } catch (const std::exception&) {
+        return;
+    }
+    if (flushing)
+        return;
+    // What is in memory is what is stored now: a window that only hid and shows again records
+    // its later changes against it.
+    for (LayoutEntry& entry : entries) {
+        entry.RefName = entry.Name;
+        entry.RefWidth = entry.Width;
+        entry.RefOrder = entry.Order;
+    }
 }
 
 // ---------------------------------------------------------------- layout: applying

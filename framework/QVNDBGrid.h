@@ -24,7 +24,7 @@ class TQVGridFooter;
 //      and applies it to the field descriptions and to the field order;
 //   3. apply the field descriptions to the fields; EnableControls; SetColWidthChange := true;
 //   4. LayoutApplied := false; ApplyLayout().
-// Closing the dataset clears LayoutApplied; the window's destruction calls SaveLayout.
+// Closing the dataset clears LayoutApplied; the window's close calls SaveLayout.
 class TQVNDBGrid : public TQVGridBase {
     Q_OBJECT
 
@@ -65,7 +65,8 @@ public:
     // Captions, visibility and footers from FieldsData, then the stored widths, to the columns.
     // When LayoutApplied is already set it only clears it.
     void ApplyLayout();
-    // Writes the changed entries (the window's destruction); releases the in-memory layout.
+    // Writes the changed entries in one transaction (the window's close); the in-memory layout
+    // then counts as stored.
     void SaveLayout();
     // Writes the changed entries and empties the layout, before the window key changes.
     void FlushLayout();
@@ -152,7 +153,7 @@ private:
     int footerHeight() const;
 
     TQVGridFooter* m_footer = nullptr;
-    std::optional<std::vector<LayoutEntry>> m_layout; // absent until loaded, released after saving
+    std::optional<std::vector<LayoutEntry>> m_layout; // absent until loaded
     QHash<QString, Footer> m_footers;                 // by upper-case field name
     TQVFooterSums m_sums;
     QHash<int, int> m_hiddenWidths;

@@ -4,8 +4,9 @@
 #include "framework/QVControl.h"
 #include "framework/QVDBGrid.h"
 #include "framework/QVDataSourceUnit.h"
-#include "framework/QVNDBGrid.h"
 #include "framework/QVFun.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVTypes.h"
 #include "framework/QVValueFun.h"
 #include "platform/base/Exceptions.h"
 #include "platform/data/TFieldDataLink.h"
@@ -621,7 +622,7 @@ bool TQVQuery::GenerateInsertValue(int index, bool renumbering)
         if (rule.Value.isEmpty())
             return emptyValue();
         TField* field = FieldByName(rule.FieldName);
-        const bool yes = rule.Value == QStringLiteral("是");
+        const bool yes = rule.Value == YesText;
         if (field->DataType() == TFieldType::ftBoolean)
             field->SetValue(yes);
         else

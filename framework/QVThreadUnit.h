@@ -8,8 +8,8 @@
 
 class TThreadForm;
 
-// The screen cursor, one value for the whole program as the original platform had it: every
-// cursor set over the application before is dropped, and the arrow means the default.
+// The screen cursor, one value for the whole program: every cursor set over the application
+// before is dropped, and the arrow means the default.
 void SetScreenCursor(Qt::CursorShape shape);
 
 // The progress dialog that long operations drive while they run on the user-interface thread:

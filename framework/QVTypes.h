@@ -3,6 +3,7 @@
 #include "framework/QVDynArray.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 class QAction;
@@ -12,6 +13,20 @@ class TDataSet;
 // The records in which the windows describe their data to the framework. They own only their
 // texts; controls and datasets they name belong to the window. Kind letters: "N" number,
 // "C" character text, "D" date.
+
+// The system's yes and no, as its tables hold them in their flag columns (rights, options,
+// the system-user flag, the programs' offered rights).
+inline const QString YesText = QStringLiteral("是");
+inline const QString NoText = QStringLiteral("否");
+
+// The rights columns of SYS_RIGHT_TABLE by their index, as the rights look-ups and the users
+// window number them; the programs table offers each right under the same column name.
+enum TRightColumn { rcAdd, rcEdit, rcDelete, rcBrowse, rcPrint, rcVerify, rcCurrency };
+inline const QStringList RightColumns = {
+    QStringLiteral("ADD_RIGHT"),      QStringLiteral("EDIT_RIGHT"),  QStringLiteral("DElETE_RIGHT"),
+    QStringLiteral("BROWSE_RIGHT"),   QStringLiteral("PRINT_RIGHT"), QStringLiteral("VERIFY_RIGHT"),
+    QStringLiteral("CURRENCY_RIGHT"),
+};
 
 // One field of a window's dataset as the list grid, the editing dataset and the find dialogs
 // see it.

@@ -6,6 +6,7 @@
 #include "app/forms/QV3DLABELUnit.h"
 #include "app/forms/QVAppFun.h"
 #include "app/forms/QVChildUnit.h"
+#include "app/forms/QVWindowNames.h"
 #include "app/forms/QVWindowRegistry.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
@@ -165,11 +166,9 @@ TStudentsForm::TStudentsForm(QWidget* owner)
     Create();
 }
 
-TStudentsForm::~TStudentsForm() {
-    QVChild->FormDestroy();
-}
-
 // ------------------------------------------------------------------------------ the frame
+
+TStudentsForm::~TStudentsForm() = default;
 
 void TStudentsForm::buildFrame() {
     button_save->setText(QStringLiteral("批处理"));
@@ -379,9 +378,10 @@ void TStudentsForm::FormShow() {
     TQVDForm::FormShow();
     YearClassRights = QVChild->GetRights(ComposeStudents, QStringLiteral("学年班级录入编辑"), GUserId);
     // Printing and verifying come with the report engine and the batch commands.
-    button_print->setEnabled(false);
-    button_check->setEnabled(false);
-    DS->RightPrint = false;
+    TRights rights = Rights;
+    rights.Print = false;
+    rights.Verify = false;
+    ApplyRights(rights);
     StampRules();
     SetupQuery(QyYearClass);
 
@@ -889,6 +889,6 @@ QString TStudentsForm::ClassNumberPrefix(const QString& id) const {
 // --------------------------------------------------------------------------- registration
 
 void RegisterStudentsWindows() {
-    QVWindowRegistry::RegisterWindow(QStringLiteral("StudentsForm"),
+    QVWindowRegistry::RegisterWindow(QVWindowNames::StudentsForm,
                                      [](QWidget* owner) { return new TStudentsForm(owner); });
 }

@@ -91,9 +91,7 @@ TYearClassForm::TYearClassForm(QWidget* owner)
     Create();
 }
 
-TYearClassForm::~TYearClassForm() {
-    QVChild->FormDestroy();
-}
+TYearClassForm::~TYearClassForm() = default;
 
 void TYearClassForm::FormCreate() {
     TQVBasePopEditShowForm::FormCreate();

@@ -47,7 +47,7 @@ TSelectEditForm::TSelectEditForm(QWidget* owner)
     QVDBEdit1 = PlaceWidget<TQVDBEdit>(Panel3, "QVDBEdit1", QRect(144, 8, 300, 21));
     QVEdit1 = PlaceWidget<TQVEdit>(Panel3, "QVEdit1", QRect(144, 8, 300, 21));
     // The filter is typed while browsing: the data source leaves it alone.
-    QVEdit1->Tag = 100;
+    QVEdit1->Tag = tgLeftAlone;
 
     DBGrid = PlaceWidget<TQVNDBGrid>(this, "DBGrid", QRect(0, 38, 780, 317));
     DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -104,21 +104,27 @@ TSelectEditForm::~TSelectEditForm() {
 }
 
 void TSelectEditForm::FormCreate() {
-    auto describe = [](const QString& field, const QString& caption, const QString& kind) {
-        TFieldsData d;
-        d.FieldName = field;
-        d.Caption = caption;
-        d.Kind = kind;
-        d.Visible = true;
-        return d;
-    };
-    m_fieldsData = TFieldsDataArray{
-        describe(QStringLiteral("CREATE_NAME"), QString(), QStringLiteral("C")),
-        describe(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), QStringLiteral("C")),
-        describe(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), QStringLiteral("D")),
-        describe(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), QStringLiteral("C")),
-        describe(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), QStringLiteral("D"))};
-    m_fieldsData[0].Required = true;
+    // The first row describes the window's own column, whose name the caller gives.
+    m_fieldsData = TFieldsDataArray{{.FieldName = QStringLiteral("CREATE_NAME"),
+                                     .Kind = QStringLiteral("C"),
+                                     .Required = true,
+                                     .Visible = true},
+                                    {.FieldName = QStringLiteral("CREATE_NAME"),
+                                     .Caption = QStringLiteral("建档人员"),
+                                     .Kind = QStringLiteral("C"),
+                                     .Visible = true},
+                                    {.FieldName = QStringLiteral("CREATE_DATE"),
+                                     .Caption = QStringLiteral("建档日期"),
+                                     .Kind = QStringLiteral("D"),
+                                     .Visible = true},
+                                    {.FieldName = QStringLiteral("EDIT_NAME"),
+                                     .Caption = QStringLiteral("修改人员"),
+                                     .Kind = QStringLiteral("C"),
+                                     .Visible = true},
+                                    {.FieldName = QStringLiteral("EDIT_DATE"),
+                                     .Caption = QStringLiteral("修改日期"),
+                                     .Kind = QStringLiteral("D"),
+                                     .Visible = true}};
     Query->SetFieldsData(m_fieldsData);
     DBGrid->SetFieldsData(m_fieldsData);
     DBGrid->ShowEmptyRows = true;
@@ -175,16 +181,14 @@ void TSelectEditForm::SetValueTable(const QString& column, const QString& captio
     Label1->setText(caption);
     setWindowTitle(caption + QStringLiteral("数据选择编辑窗口"));
 
-    TCheckData duplicate;
-    duplicate.Groups[0].FieldName = column;
-    duplicate.Groups[0].CheckField = column;
-    duplicate.Groups[0].Kind = QStringLiteral("C");
-    duplicate.TriggerField = column;
-    duplicate.BaseSQL =
-        QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ");
-    duplicate.Message = caption + QStringLiteral("重复");
-    duplicate.RefuseIfFound = true;
-    Query->SetCheckData(TCheckDataArray{duplicate});
+    Query->SetCheckData(TCheckDataArray{{
+        .Groups = {TCheckFieldsData{.FieldName = column, .CheckField = column, .Kind = QStringLiteral("C")}},
+        .Message = caption + QStringLiteral("重复"),
+        .TriggerField = column,
+        .BaseSQL =
+            QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE "),
+        .RefuseIfFound = true,
+    }});
 }
 
 // ------------------------------------------------------------------------------------------
@@ -196,16 +200,11 @@ void TSelectEditForm::showEvent(QShowEvent* event) {
 }
 
 void TSelectEditForm::FormShow() {
-    TInsertData createName;
-    createName.FieldName = QStringLiteral("CREATE_NAME");
-    createName.Value = GUserName;
-    createName.Kind = QStringLiteral("A");
-    TInsertData createDate = createName;
-    createDate.FieldName = QStringLiteral("CREATE_DATE");
-    createDate.Value = GToday;
-    Query->SetInsertData(TInsertDataArray{createName, createDate});
-    Query->SetEditData(TEditDataArray{{QStringLiteral("EDIT_NAME"), QString(), GUserName},
-                                      {QStringLiteral("EDIT_DATE"), QString(), GToday}});
+    Query->SetInsertData(TInsertDataArray{
+        {.FieldName = QStringLiteral("CREATE_NAME"), .Value = GUserName, .Kind = QStringLiteral("A")},
+        {.FieldName = QStringLiteral("CREATE_DATE"), .Value = GToday, .Kind = QStringLiteral("A")}});
+    Query->SetEditData(TEditDataArray{{.FieldName = QStringLiteral("EDIT_NAME"), .Value = GUserName},
+                                      {.FieldName = QStringLiteral("EDIT_DATE"), .Value = GToday}});
 
     Query->Period = GToday.left(4) + GToday.mid(5, 2);
     Query->UserName = GUserName;
@@ -213,10 +212,6 @@ void TSelectEditForm::FormShow() {
     Query->ColorOnFocus = GColorOnFocus;
 
     DS->HookStateChange();
-    DS->RightAdd = true;
-    DS->RightEdit = true;
-    DS->RightDelete = true;
-    DS->ApplyRights();
     DS->EditColor = GEditColor;
     DS->BrowseColor = GBrowseColor;
     DS->ColorOnFocus = GColorOnFocus;

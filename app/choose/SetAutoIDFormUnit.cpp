@@ -2,6 +2,7 @@
 
 #include "app/forms/QVAppFun.h"
 #include "framework/QVPlaceWidget.h"
+#include "framework/QVTypes.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -9,8 +10,6 @@
 
 namespace {
 
-const QString Yes = QStringLiteral("是");
-const QString No = QStringLiteral("否");
 
 } // namespace
 
@@ -36,8 +35,8 @@ void TSetAutoIDForm::showEvent(QShowEvent* event) {
 }
 
 void TSetAutoIDForm::done(int result) {
-    SetSysOption(QStringLiteral("不自动数据备份"), CheckBox6->isChecked() ? No : Yes);
-    SetSysOption(QStringLiteral("教师编号"), CheckBox2->isChecked() ? Yes : No);
+    SetSysOption(QStringLiteral("不自动数据备份"), CheckBox6->isChecked() ? NoText : YesText);
+    SetSysOption(QStringLiteral("教师编号"), CheckBox2->isChecked() ? YesText : NoText);
     QDialog::done(result);
 }
 

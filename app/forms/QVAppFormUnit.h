@@ -40,7 +40,7 @@ protected:
     // presses its button only when the button is enabled and not hidden.
     bool FormKeyDown(QKeyEvent* event) override;
     // The tool bar's command buttons (no OK).
-    TCommandButtons CommandButtons() const;
+    TCommandButtons CommandButtons() const override;
 
     virtual void button_saveClick();
     virtual void button_checkClick();

@@ -7,6 +7,7 @@
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVNDBGrid.h"
+#include "framework/QVTypes.h"
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
 
@@ -66,7 +67,7 @@ QString ReadRegIntString(const QString& name) {
 bool IsSysOptionOn(const QString& name) {
     return GetSqlString(TSession::MainDatabaseName,
                         QStringLiteral("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = ?"),
-                        {name}) == QStringLiteral("是");
+                        {name}) == YesText;
 }
 
 void SetSysOption(const QString& name, const QString& value) {

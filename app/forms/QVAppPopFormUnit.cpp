@@ -103,9 +103,7 @@ TQVAppPopForm::TQVAppPopForm(QWidget* owner)
     connect(button_close, &QPushButton::clicked, this, [this] { button_closeClick(); });
 }
 
-TQVAppPopForm::~TQVAppPopForm() {
-    QVChild->FormDestroy();
-}
+TQVAppPopForm::~TQVAppPopForm() = default;
 
 void TQVAppPopForm::FormCreate() {
     Rights.Add = true;
@@ -130,7 +128,6 @@ TCommandButtons TQVAppPopForm::commandButtons() const {
 
 void TQVAppPopForm::FormShow() {
     LookUpRights(QVChild, ComposeName, ProgramName, Rights);
-    EnableByRights(commandButtons(), Rights);
 
     Query->Period = GToday.left(4) + GToday.mid(5, 2);
     Query->UserName = GUserName;
@@ -139,15 +136,7 @@ void TQVAppPopForm::FormShow() {
     Query->SqlType = GSqlType;
 
     DS->HookStateChange();
-    DS->RightAdd = Rights.Add;
-    DS->RightEdit = Rights.Add;
-    DS->RightDelete = Rights.Add;
-    DS->RightPrint = Rights.Print;
-    DS->RightCheck = Rights.Verify;
-    button_add->setEnabled(Rights.Add);
-    button_edit->setEnabled(Rights.Add);
-    button_delete->setEnabled(Rights.Add);
-    DS->ApplyRights();
+    ApplyWindowRights(commandButtons(), {DS}, Rights);
     DS->EditColor = GEditColor;
     DS->BrowseColor = GBrowseColor;
     DS->ColorOnFocus = GColorOnFocus;

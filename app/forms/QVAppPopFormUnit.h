@@ -15,9 +15,7 @@ struct TCommandButtons;
 
 // The list pop-up: a list of its own in a grid, from which the user may pick a row (the
 // attachment lists and the pickers). The creator sets Rights, shows the window modally,
-// reads its result and frees it; the window only hides when closed. A descendant that
-// registers datasets of its own with the child component calls QVChild->FormDestroy() first
-// in its destructor.
+// reads its result and frees it; the window only hides when closed.
 class TQVAppPopForm : public TQVForm {
     Q_OBJECT
 

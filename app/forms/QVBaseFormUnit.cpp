@@ -68,14 +68,24 @@ void TQVBaseForm::SetupQuery(TQVQuery* query) const {
     query->DatabaseName = TSession::MainDatabaseName;
 }
 
-void TQVBaseForm::SetupDataSource(TQVDataSource* dataSource) const {
+TCommandButtons TQVBaseForm::CommandButtons() const {
+    return {};
+}
+
+void TQVBaseForm::ApplyRights(const TRights& rights) {
+    Rights = rights;
+    QList<TQVDataSource*> dataSources;
+    for (const QPointer<TQVDataSource>& dataSource : std::as_const(m_dataSources))
+        if (dataSource)
+            dataSources.append(dataSource);
+    ApplyWindowRights(CommandButtons(), dataSources, Rights);
+}
+
+void TQVBaseForm::SetupDataSource(TQVDataSource* dataSource) {
     dataSource->HookStateChange();
-    dataSource->RightAdd = Rights.Add;
-    dataSource->RightEdit = Rights.Add;
-    dataSource->RightDelete = Rights.Add;
-    dataSource->RightPrint = Rights.Print;
-    dataSource->RightCheck = Rights.Verify;
-    dataSource->ApplyRights();
+    if (!m_dataSources.contains(dataSource))
+        m_dataSources.append(dataSource);
+    ApplyWindowRights({}, {dataSource}, Rights);
     dataSource->EditColor = GEditColor;
     dataSource->BrowseColor = GBrowseColor;
     dataSource->ColorOnFocus = GColorOnFocus;

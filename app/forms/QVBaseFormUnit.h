@@ -3,10 +3,14 @@
 #include "app/forms/QVForm.h"
 #include "framework/QVTypes.h"
 
+#include <QList>
+#include <QPointer>
+
 class TQVChild;
 class TQVDataSource;
 class TQVQuery;
 class TQVSetForm;
+struct TCommandButtons;
 
 // The base of every child window: its child component and input-method component, the
 // program's colours and fonts, the user's rights in the program the window belongs to, and
@@ -26,8 +30,13 @@ public:
 
     // Stamps a query with the working date, the user, the colours and the database.
     void SetupQuery(TQVQuery* query) const;
-    // Hooks the data source's state changes and applies the rights and colours to it.
-    void SetupDataSource(TQVDataSource* dataSource) const;
+    // Hooks the data source's state changes and gives it the rights and colours; the window's
+    // later ApplyRights reach it too.
+    void SetupDataSource(TQVDataSource* dataSource);
+    // The user's rights in the window: kept in Rights, applied to the window's command buttons
+    // and to every data source it set up (ApplyWindowRights). A window never sets its buttons
+    // by its rights itself.
+    void ApplyRights(const TRights& rights);
 
     bool Closing() const { return m_closing; }
 
@@ -40,10 +49,13 @@ protected:
     void FormClose(TCloseAction& action) override;
     bool CloseQuery() override;
     void changeEvent(QEvent* event) override;
+    // The buttons the rights act on; none here.
+    virtual TCommandButtons CommandButtons() const;
 
 private:
     // While set, window state changes are handed to the child component first.
     bool m_hook = false;
     bool m_fontSet = false;
     bool m_closing = false;
+    QList<QPointer<TQVDataSource>> m_dataSources;
 };

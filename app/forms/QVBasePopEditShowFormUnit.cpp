@@ -78,7 +78,7 @@ TQVBasePopEditShowForm::TQVBasePopEditShowForm(QWidget* owner)
 }
 
 // No find here: F10 does nothing.
-TCommandButtons TQVBasePopEditShowForm::commandButtons() const {
+TCommandButtons TQVBasePopEditShowForm::CommandButtons() const {
     return {.Ok = button_Ok,
             .Add = Button_add,
             .Edit = button_edit,
@@ -92,14 +92,14 @@ TCommandButtons TQVBasePopEditShowForm::commandButtons() const {
 void TQVBasePopEditShowForm::FormShow() {
     TQVBaseForm::FormShow();
     LookUpRights(QVChild, ComposeName, ProgramName, Rights);
-    EnableByRights(commandButtons(), Rights);
+    ApplyRights(Rights);
     DS->SetDataSet(ShowDataSet);
     SetupDataSource(DS);
     DS->UpdateControls();
 }
 
 bool TQVBasePopEditShowForm::FormKeyDown(QKeyEvent* event) {
-    return PressCommandKey(event, commandButtons());
+    return PressCommandKey(event, CommandButtons());
 }
 
 void TQVBasePopEditShowForm::FormCloseQuery(bool& canClose) {

@@ -58,7 +58,7 @@ protected:
     virtual void button1_priorClick();
     virtual void button1_nextClick();
     virtual void button1_lastClick();
+    TCommandButtons CommandButtons() const override;
 
 private:
-    TCommandButtons commandButtons() const;
 };

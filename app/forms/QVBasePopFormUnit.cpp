@@ -64,16 +64,14 @@ TQVBasePopForm::TQVBasePopForm(QWidget* owner)
     connect(button_close, &QPushButton::clicked, this, [this] { button_closeClick(); });
 }
 
-TQVBasePopForm::~TQVBasePopForm() {
-    QVChild->FormDestroy();
-}
+TQVBasePopForm::~TQVBasePopForm() = default;
 
 void TQVBasePopForm::FormCreate() {
     TQVBaseForm::FormCreate();
     Query->SetStatusEditValue(QStringLiteral("未审核"));
 }
 
-TCommandButtons TQVBasePopForm::commandButtons() const {
+TCommandButtons TQVBasePopForm::CommandButtons() const {
     return {.Ok = button_Ok,
             .Add = Button_add,
             .Edit = button_edit,
@@ -88,14 +86,14 @@ TCommandButtons TQVBasePopForm::commandButtons() const {
 void TQVBasePopForm::FormShow() {
     TQVBaseForm::FormShow();
     LookUpRights(QVChild, ComposeName, ProgramName, Rights);
-    EnableByRights(commandButtons(), Rights);
+    ApplyRights(Rights);
     SetupQuery(Query);
     SetupDataSource(DS);
     DS->UpdateControls();
 }
 
 bool TQVBasePopForm::FormKeyDown(QKeyEvent* event) {
-    return PressCommandKey(event, commandButtons());
+    return PressCommandKey(event, CommandButtons());
 }
 
 void TQVBasePopForm::FormClose(TCloseAction& action) {

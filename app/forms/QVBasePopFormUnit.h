@@ -11,8 +11,7 @@ class TUpdateSQL;
 struct TCommandButtons;
 
 // The pop-up window that edits a query of its own (the note windows). Shown modally by its
-// creator, it only hides when closed. A descendant that registers datasets of its own with
-// the child component calls QVChild->FormDestroy() first in its destructor.
+// creator, it only hides when closed.
 class TQVBasePopForm : public TQVBaseForm {
     Q_OBJECT
 
@@ -51,10 +50,9 @@ protected:
     virtual void button_cancelClick();
     virtual void button_OkClick();
     virtual void button_closeClick();
+    TCommandButtons CommandButtons() const override;
 
 private:
-    TCommandButtons commandButtons() const;
-
     std::unique_ptr<TUpdateSQL> m_updateSQL;
     std::unique_ptr<TQVQuery> m_query;
 };

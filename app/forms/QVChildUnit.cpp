@@ -9,10 +9,14 @@
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/QVValueFun.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TTransaction.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,15 +43,6 @@ QWidget* checkedForm(QWidget* form) {
         throw EInvalidOperation(QStringLiteral("TQVChild控件只能有一个"));
     return form;
 }
-
-// The rights columns in the order of their column index.
-const QStringList RightColumns = {
-    QStringLiteral("ADD_RIGHT"),      QStringLiteral("EDIT_RIGHT"),  QStringLiteral("DElETE_RIGHT"),
-    QStringLiteral("BROWSE_RIGHT"),   QStringLiteral("PRINT_RIGHT"), QStringLiteral("VERIFY_RIGHT"),
-    QStringLiteral("CURRENCY_RIGHT"),
-};
-
-const QString Yes = QStringLiteral("是");
 
 struct ProgramIds {
     QVariant group;
@@ -91,7 +86,7 @@ std::optional<QSqlRecord> rightsRow(const QString& databaseName, const ProgramId
 }
 
 bool isYes(const QSqlRecord& row, const QString& column) {
-    return row.value(column).toString() == Yes;
+    return row.value(column).toString() == YesText;
 }
 
 bool isGrid(const QWidget* widget) {
@@ -119,17 +114,28 @@ QFont languageFont(const QString& language, QFont font, bool keepSize) {
     return font;
 }
 
+// A window of this tag covers the main window's client area from its corner.
+constexpr int FullWindowTag = 10;
+
 int tagOf(const QObject* object) {
     return object->property(TagProperty).toInt();
 }
 
 } // namespace
 
+struct TQVChild::DataSetEntry : TDataLink {
+    explicit DataSetEntry(int tag)
+        : tag(tag) {}
+    const int tag;
+};
+
 TQVChild::TQVChild(QWidget* form)
     : QObject(checkedForm(form))
     , m_form(form) {
     setObjectName(QStringLiteral("QVChild"));
 }
+
+TQVChild::~TQVChild() = default;
 
 void TQVChild::SetMainForm(QWidget* form) {
     mainForm() = form;
@@ -140,11 +146,24 @@ QWidget* TQVChild::MainForm() {
 }
 
 void TQVChild::AddDataSet(TDataSet* dataSet, int tag) {
-    m_dataSets.append({dataSet, tag});
+    auto entry = std::make_unique<DataSetEntry>(tag);
+    entry->LinkTo(dataSet);
+    m_dataSets.push_back(std::move(entry));
 }
 
 void TQVChild::RemoveDataSet(TDataSet* dataSet) {
-    m_dataSets.removeIf([dataSet](const DataSetEntry& entry) { return entry.dataSet == dataSet; });
+    std::erase_if(m_dataSets, [dataSet](const std::unique_ptr<DataSetEntry>& entry) {
+        return !entry->LinkedDataSet() || entry->LinkedDataSet() == dataSet;
+    });
+}
+
+QList<TQVChild::DataSetEntry*> TQVChild::liveDataSets() const {
+    QList<DataSetEntry*> live;
+    for (const auto& entry : m_dataSets) {
+        if (entry->LinkedDataSet())
+            live.append(entry.get());
+    }
+    return live;
 }
 
 void TQVChild::post(ChildWindowEvent::Message message) {
@@ -253,7 +272,7 @@ QWidget* TQVChild::ShowChild(int mode) {
                 m_form->setWindowFlag(Qt::WindowStaysOnTopHint, true);
             m_form->setVisible(true);
         }
-        if (tagOf(m_form) == 10)
+        if (tagOf(m_form) == FullWindowTag)
             m_form->move(-4, -4);
         else
             m_form->move(left, top);
@@ -310,9 +329,9 @@ bool TQVChild::CheckDataSetSaved(TDataSet* dataSet) {
 
 bool TQVChild::FormCloseQuery() {
     bool canClose = true;
-    for (const DataSetEntry& entry : m_dataSets) {
+    for (const DataSetEntry* entry : liveDataSets()) {
         // Auxiliary datasets (tag not 0) never hold the window open.
-        if (entry.tag == 0 && !CheckDataSetSaved(entry.dataSet))
+        if (entry->tag == 0 && !CheckDataSetSaved(entry->LinkedDataSet()))
             return false;
     }
     if (OnCloseQuery)
@@ -324,18 +343,47 @@ bool TQVChild::FormCloseQuery() {
     return canClose;
 }
 
+void TQVChild::FormClosed(bool freed) {
+    if (freed)
+        FormDestroy();
+    else
+        SaveGridLayouts();
+}
+
 void TQVChild::FormDestroy() {
     if (m_destroyed)
         return;
     m_destroyed = true;
-    for (const DataSetEntry& entry : m_dataSets) {
-        if (auto* query = dynamic_cast<TQVQuery*>(entry.dataSet))
+    for (const DataSetEntry* entry : liveDataSets()) {
+        if (auto* query = dynamic_cast<TQVQuery*>(entry->LinkedDataSet()))
             query->CloseQuery();
         else
-            entry.dataSet->Close();
+            entry->LinkedDataSet()->Close();
     }
-    for (TQVNDBGrid* grid : m_form->findChildren<TQVNDBGrid*>())
-        grid->SaveLayout();
+    SaveGridLayouts();
+}
+
+void TQVChild::SaveGridLayouts() {
+    // Grids usually keep their layouts on one database; each database gets one transaction.
+    QHash<QString, QList<TQVNDBGrid*>> byDatabase;
+    QStringList databases;
+    for (TQVNDBGrid* grid : m_form->findChildren<TQVNDBGrid*>()) {
+        if (grid->FormName.isEmpty() || grid->LayoutDatabase.isEmpty())
+            continue;
+        if (!byDatabase.contains(grid->LayoutDatabase))
+            databases.append(grid->LayoutDatabase);
+        byDatabase[grid->LayoutDatabase].append(grid);
+    }
+    for (const QString& database : databases) {
+        try {
+            TTransaction transaction(TDatabase::byName(database));
+            for (TQVNDBGrid* grid : byDatabase.value(database))
+                grid->SaveLayout();
+            transaction.commit();
+        } catch (const std::exception&) {
+            // The layouts stay as stored; the window closes all the same.
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------- styling
@@ -364,12 +412,12 @@ void TQVChild::ApplyFormStyle(QWidget* form) {
         grid->horizontalHeader()->setFont(languageFont(Language, grid->horizontalHeader()->font(), false));
     };
 
-    for (const DataSetEntry& entry : m_dataSets) {
-        if (auto* query = dynamic_cast<TQVQuery*>(entry.dataSet)) {
+    for (const DataSetEntry* entry : liveDataSets()) {
+        if (auto* query = dynamic_cast<TQVQuery*>(entry->LinkedDataSet())) {
             query->ColorOnFocus = c;
             query->SqlType = SqlType;
         }
-        if (auto* query = dynamic_cast<TQuery*>(entry.dataSet))
+        if (auto* query = dynamic_cast<TQuery*>(entry->LinkedDataSet()))
             query->DatabaseName = DataBaseName;
     }
 
@@ -389,7 +437,7 @@ void TQVChild::ApplyFormStyle(QWidget* form) {
         case TQVControlKind::ckNDBGrid: {
             auto* grid = static_cast<TQVNDBGrid*>(widget);
             gridLook(grid);
-            if (tag != 100)
+            if (tag != tgLeftAlone)
                 gridFonts(grid);
             break;
         }
@@ -398,21 +446,21 @@ void TQVChild::ApplyFormStyle(QWidget* form) {
         case TQVControlKind::ckLComboEdit:
             control->ColorOnFocus = c;
             control->NormalColor = c;
-            if (tag == 3 && control->Kind() == TQVControlKind::ckEdit)
+            if (tag == tgDisplay && control->Kind() == TQVControlKind::ckEdit)
                 all(control, l);
             else
                 control->SetColor(c);
-            if (tag == 100) {
+            if (tag == tgLeftAlone) {
                 control->ColorOnFocus = f;
                 control->NormalColor = e;
                 control->SetColor(e);
             }
-            font(widget, tag == 10);
+            font(widget, tag == tgKeepFontSize);
             break;
         case TQVControlKind::ckListBox:
         case TQVControlKind::ckComboBox:
             all(control, c);
-            if (tag == 100) {
+            if (tag == tgLeftAlone) {
                 control->ColorOnFocus = f;
                 control->NormalColor = e;
                 control->SetColor(e);
@@ -421,10 +469,10 @@ void TQVChild::ApplyFormStyle(QWidget* form) {
             break;
         case TQVControlKind::ckDBEdit:
         case TQVControlKind::ckDBMemo:
-            all(control, tag == 3 ? l : c);
+            all(control, tag == tgDisplay ? l : c);
             if (control->Kind() == TQVControlKind::ckDBEdit)
-                font(widget, tag == 10);
-            else if (tag != 10)
+                font(widget, tag == tgKeepFontSize);
+            else if (tag != tgKeepFontSize)
                 font(widget, false);
             break;
         case TQVControlKind::ckDBComboEdit:
@@ -439,7 +487,7 @@ void TQVChild::ApplyFormStyle(QWidget* form) {
             break;
         }
         if (auto* lighter = dynamic_cast<TQVLCustomComboEdit*>(control)) {
-            const bool keepSize = tag == 10 && control->Kind() == TQVControlKind::ckLComboEdit;
+            const bool keepSize = tag == tgKeepFontSize && control->Kind() == TQVControlKind::ckLComboEdit;
             lighter->SetButtonFont(languageFont(Language, lighter->ButtonFont(), keepSize));
         }
     }
@@ -476,20 +524,20 @@ TRights TQVChild::GetRights(const QString& groupCaption, const QString& programC
     const auto row = rightsRow(DataBaseName, *ids, userId);
     if (!row)
         return rights;
-    rights.Add = isYes(*row, QStringLiteral("ADD_RIGHT"));
-    rights.Edit = isYes(*row, QStringLiteral("EDIT_RIGHT"));
-    rights.Delete = isYes(*row, QStringLiteral("DElETE_RIGHT"));
-    rights.Browse = isYes(*row, QStringLiteral("BROWSE_RIGHT"));
-    rights.Print = isYes(*row, QStringLiteral("PRINT_RIGHT"));
-    rights.Verify = isYes(*row, QStringLiteral("VERIFY_RIGHT"));
-    rights.Currency = isYes(*row, QStringLiteral("CURRENCY_RIGHT"));
+    rights.Add = isYes(*row, RightColumns.at(rcAdd));
+    rights.Edit = isYes(*row, RightColumns.at(rcEdit));
+    rights.Delete = isYes(*row, RightColumns.at(rcDelete));
+    rights.Browse = isYes(*row, RightColumns.at(rcBrowse));
+    rights.Print = isYes(*row, RightColumns.at(rcPrint));
+    rights.Verify = isYes(*row, RightColumns.at(rcVerify));
+    rights.Currency = isYes(*row, RightColumns.at(rcCurrency));
     rights.Found = true;
     return rights;
 }
 
 QString TQVChild::GetRight(const QString& userId, const QString& groupId, int column,
                            const QString& programId) const {
-    QString result = QStringLiteral("否");
+    QString result = NoText;
     if (column < 0 || column >= RightColumns.size())
         return result;
     const QVariant value = GetSqlRowValues(
@@ -509,5 +557,5 @@ bool HasBrowseRight(const QString& databaseName, const QString& groupCaption, co
     if (!ids)
         return false;
     const auto row = rightsRow(databaseName, *ids, userId);
-    return row && isYes(*row, QStringLiteral("BROWSE_RIGHT"));
+    return row && isYes(*row, RightColumns.at(rcBrowse));
 }

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QEvent;
 class QKeyEvent;
@@ -35,13 +37,18 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TMoveOptions)
 //
 // The window hands its own handlers to OnKeyDown, OnCloseQuery and OnShow before
 // AttachToForm; the component runs them after its own steps. Its datasets are not widgets,
-// so the window registers them (AddDataSet) in the order it creates them.
+// so the window registers them (AddDataSet) in the order it creates them; the component
+// forgets a dataset when the dataset is destroyed, so a window may own its datasets however
+// it likes and needs no destructor for them. The window's close (TQVForm) hands the component
+// the end of the window: a window that frees itself closes its datasets and keeps its grids'
+// layouts then; one that only hides keeps its layouts and leaves its datasets to its creator.
 class TQVChild : public QObject {
     Q_OBJECT
 
 public:
     // Throws EInvalidOperation when the window has a child component already.
     explicit TQVChild(QWidget* form);
+    ~TQVChild() override;
 
     bool EnterMove = true;
     TMoveOptions Options = TMoveOptions(moEnter) | moUpDn;
@@ -86,9 +93,12 @@ public:
     // The window's close question: its datasets, then its own handler; a close that goes
     // through is posted to the main window.
     bool FormCloseQuery();
-    // Closes the datasets, keeps the grids' layouts and lets go of the datasets; the window
-    // calls it before its datasets are destroyed. Runs once.
+    // The window's close went through: it frees itself (freed) or only hides.
+    void FormClosed(bool freed);
+    // Closes the datasets and keeps the grids' layouts, when the window frees itself. Runs once.
     void FormDestroy();
+    // Writes the column layouts of the window's grids, all in one transaction.
+    void SaveGridLayouts();
 
     // The user's rights in a program, from the captions of its group and of itself.
     TRights GetRights(const QString& groupCaption, const QString& programCaption,
@@ -106,10 +116,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct DataSetEntry {
-        TDataSet* dataSet;
-        int tag;
-    };
+    // A registered dataset, followed so that a destroyed one is forgotten.
+    struct DataSetEntry;
+    // The registered datasets that still exist, in the order of registration.
+    QList<DataSetEntry*> liveDataSets() const;
 
     bool FormKeyDown(QKeyEvent* event);
     void FormShow();
@@ -117,7 +127,7 @@ private:
     void post(ChildWindowEvent::Message message);
 
     QWidget* m_form;
-    QList<DataSetEntry> m_dataSets;
+    std::vector<std::unique_ptr<DataSetEntry>> m_dataSets;
     // The main window knows the window from AttachToForm until its close was posted.
     bool m_known = false;
     bool m_shown = false;

@@ -70,9 +70,7 @@ TQVDForm::TQVDForm(QWidget* owner)
     connect(button_next, &QToolButton::clicked, this, [this] { Button_NextClick(); });
 }
 
-TQVDForm::~TQVDForm() {
-    QVChild->FormDestroy();
-}
+TQVDForm::~TQVDForm() = default;
 
 void TQVDForm::FormCreate() {
     TQVAppForm::FormCreate();
@@ -83,14 +81,11 @@ void TQVDForm::FormCreate() {
 
 void TQVDForm::FormShow() {
     TQVAppForm::FormShow();
-    if (LookUpRights(QVChild, ComposeName, ProgramName, Rights)) {
-        EnableByRights(CommandButtons(), Rights);
-    } else {
-        Rights.Add = true;
-        button_add->setEnabled(true);
-        button_edit->setEnabled(true);
-        button_delete->setEnabled(true);
-    }
+    TRights rights = Rights;
+    // A window of no program may add, edit and delete.
+    if (!LookUpRights(QVChild, ComposeName, ProgramName, rights))
+        rights.Add = true;
+    ApplyRights(rights);
     SetupQuery(Query);
     SetupDataSource(DS);
     DS->UpdateControls();

@@ -11,8 +11,7 @@ class TUpdateSQL;
 
 // The data window: one editing query with its data source and update statements, the
 // standard button handlers and the rights of the program applied to the tool bar. The main
-// list windows descend from it. A descendant that registers datasets of its own with the
-// child component calls QVChild->FormDestroy() first in its destructor.
+// list windows descend from it.
 class TQVDForm : public TQVAppForm {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #include "app/forms/QVForm.h"
 
+#include "app/forms/QVChildUnit.h"
+
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -48,6 +50,9 @@ void TQVForm::done(int result) {
     FormClose(action);
     if (action == caNone)
         return;
+    // The end of the window is here, on its close, while all of it still exists.
+    if (auto* child = findChild<TQVChild*>(QString(), Qt::FindDirectChildrenOnly))
+        child->FormClosed(action == caFree);
     setAttribute(Qt::WA_DeleteOnClose, action == caFree);
     QDialog::done(result);
 }

@@ -12,7 +12,9 @@ enum TCloseAction { caNone, caHide, caFree };
 // A window with the creation and closing steps of the system's forms. Creation runs once,
 // after the window has built its components; every way out of the window (its close box,
 // close(), a modal result) asks FormCloseQuery first and then FormClose, which decides
-// whether the window only hides or frees itself. Esc closes nothing unless a window says so.
+// whether the window only hides or frees itself. A window's child component (TQVChild) is
+// told then, so that it closes the window's datasets and keeps its grids' layouts on the close
+// and never from a destructor. Esc closes nothing unless a window says so.
 class TQVForm : public QDialog {
     Q_OBJECT
 

@@ -30,7 +30,8 @@ bool PressCommandKey(const QKeyEvent* event, const TCommandButtons& buttons) {
     return false;
 }
 
-void EnableByRights(const TCommandButtons& buttons, const TRights& rights) {
+void ApplyWindowRights(const TCommandButtons& buttons, const QList<TQVDataSource*>& dataSources,
+                       const TRights& rights) {
     const std::pair<QAbstractButton*, bool> settings[] = {{buttons.Add, rights.Add},
                                                           {buttons.Edit, rights.Add},
                                                           {buttons.Delete, rights.Add},
@@ -39,6 +40,14 @@ void EnableByRights(const TCommandButtons& buttons, const TRights& rights) {
     for (const auto& [button, enabled] : settings)
         if (button)
             button->setEnabled(enabled);
+    for (TQVDataSource* dataSource : dataSources) {
+        dataSource->RightAdd = rights.Add;
+        dataSource->RightEdit = rights.Add;
+        dataSource->RightDelete = rights.Add;
+        dataSource->RightPrint = rights.Print;
+        dataSource->RightCheck = rights.Verify;
+        dataSource->ApplyRights();
+    }
 }
 
 bool LookUpRights(TQVChild* child, const QString& composeName, const QString& programName, TRights& rights) {

@@ -2,6 +2,7 @@
 
 #include "framework/QVTypes.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -40,9 +41,12 @@ struct TCommandButtons {
 // and it is enabled and not hidden; true when a button was pressed.
 bool PressCommandKey(const QKeyEvent* event, const TCommandButtons& buttons);
 
-// Add, edit and delete follow the right to add, print the right to print, verify the right to
-// verify; the buttons the window leaves out stay as they are.
-void EnableByRights(const TCommandButtons& buttons, const TRights& rights);
+// The user's rights applied to a window: its command buttons are enabled by them (add, edit and
+// delete by the right to add, print by the right to print, verify by the right to verify; the
+// buttons the window leaves out stay as they are), and its data sources keep them, so that the
+// buttons they know stay within them as the state changes.
+void ApplyWindowRights(const TCommandButtons& buttons, const QList<TQVDataSource*>& dataSources,
+                       const TRights& rights);
 
 // The user's rights on the program a window names (its program group and program); a window
 // that names none keeps the rights it has. True when they were looked up.

@@ -11,18 +11,16 @@ class QWidget;
 // factory or a command under a fixed name before the main window is created, and the main menu
 // enables only the commands whose window or command is registered.
 //
-// Window names are the forms' component names, as the main menu registers the open windows:
-//   "StudentsForm", "StudentsSubjectSumForm", "DeptForm", "EmployeeForm", "UserForm",
-//   "PasswordChangeForm", "DeleteDataForm".
+// The names are the constants of QVWindowNames; a window's name is its form's component name,
+// as the main menu registers the open windows. Each subsystem registers its windows and
+// commands in one Register…Windows function, which the program calls from main.
 // A factory creates the window with the main window as its owner (a QWidget parent with the
 // Qt::Window flag), its per-form child component named "QVChild" attached, not yet shown; the
 // main menu checks the rights before it calls the factory, and then shows and registers the
 // window. A window that the rest of the program reaches through a global (the students list,
 // the staff register) stores itself there in its factory.
 //
-// Command names, for modal steps of the menu written apart from the shell:
-//   "BackupDatabase", "RestoreDatabase", "StartupBackup", "DataRebuild".
-// "StartupBackup" runs once the user has said Yes to the start-up question "是否备份数据".
+// Commands are modal steps of the menu written apart from the shell.
 // A command runs its whole step, messages included; the main menu runs only its own guards
 // (rights, administrators, open child windows) before it.
 namespace QVWindowRegistry {

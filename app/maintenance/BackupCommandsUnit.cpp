@@ -8,7 +8,6 @@
 #include "app/backup/StagedFiles.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVProductTitle.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "framework/QVClock.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -227,17 +226,4 @@ void TBackupCommands::DataRebuild() {
     }
     TDataRebuildForm form(TQVChild::MainForm());
     form.exec();
-}
-
-void TBackupCommands::Register(std::function<bool()> anyChildOpen) {
-    auto commands = std::make_shared<TBackupCommands>(std::move(anyChildOpen));
-    QVWindowRegistry::RegisterCommand(QStringLiteral("BackupDatabase"),
-                                      [commands] { commands->BackupDatabase(); });
-    QVWindowRegistry::RegisterCommand(QStringLiteral("StartupBackup"),
-                                      [commands] { commands->StartupBackup(); });
-    QVWindowRegistry::RegisterCommand(QStringLiteral("RestoreDatabase"),
-                                      [commands] { commands->RestoreDatabase(); });
-    QVWindowRegistry::RegisterCommand(QStringLiteral("DataRebuild"), [commands] { commands->DataRebuild(); });
-    QVWindowRegistry::RegisterWindow(QStringLiteral("DeleteDataForm"),
-                                     [](QWidget* owner) { return new TDeleteDataForm(owner); });
 }

@@ -14,8 +14,8 @@ class TQVThread;
 // refuses while the main window has a child window open; restore and repair are for
 // administrators only.
 //
-// The main window keeps one instance, as it keeps its archive component, and reaches it through
-// the command names of the window registry (Register).
+// The program keeps one instance, as it keeps its archive component, and the main window reaches
+// it through the command names of the window registry (RegisterMaintenanceWindows).
 class TBackupCommands : public QObject {
     Q_OBJECT
 
@@ -37,11 +37,6 @@ public:
     bool RestoreDatabase();
     // Menu "数据修复管理": the repair window, shown modally.
     void DataRebuild();
-
-    // Registers the commands "BackupDatabase", "StartupBackup", "RestoreDatabase" and
-    // "DataRebuild" on one instance, which asks anyChildOpen (the main window's child-window
-    // manager) for open children, and the data-purge window "DeleteDataForm".
-    static void Register(std::function<bool()> anyChildOpen);
 
 private:
     bool backupInto(const QString& folder);

@@ -1,5 +1,6 @@
 #include "app/maintenance/DeleteFormUnit.h"
 
+#include "app/forms/QVWindowNames.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVRadioGroup.h"
 #include "app/maintenance/DataPurgeUnit.h"
@@ -17,7 +18,7 @@ TDeleteDataForm::TDeleteDataForm(QWidget* owner)
     , Button_ok(new QPushButton(QStringLiteral("确定"), this))
     , Button_Close(new QPushButton(QStringLiteral("关闭"), this))
     , QVThread(new TQVThread(this)) {
-    setObjectName(QStringLiteral("DeleteDataForm"));
+    setObjectName(QVWindowNames::DeleteDataForm);
     setWindowTitle(QStringLiteral("数据删除选择窗口"));
     setFixedSize(392, 196);
 

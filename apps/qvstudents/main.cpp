@@ -1,12 +1,9 @@
-#include "app/maintenance/BackupCommandsUnit.h"
 #include "app/MainFormUnit.h"
-#include "app/QVMainUnit.h"
-#include "app/forms/QVExceptionUnit.h"
 #include "app/QVStartup.h"
-#include "app/UserFormUnit.h"
+#include "app/forms/QVExceptionUnit.h"
+#include "apps/qvstudents/ProgramWindows.h"
 #include "apps/qvstudents/StderrMessageSink.h"
 #include "framework/QVApplication.h"
-#include "students/StudentsFormUnit.h"
 
 #include <memory>
 
@@ -18,9 +15,7 @@ int main(int argc, char* argv[]) {
         SetMessageSink(&stderrMessages);
 
     // The windows and commands the menu reaches by name.
-    TBackupCommands::Register(&TQVMain::AnyChildOfMainForm);
-    RegisterUserWindows();
-    RegisterStudentsWindows();
+    RegisterProgramWindows();
 
     // The splash, the logon and the setup come and go before the main window shows; none of
     // them is the last window of the program.

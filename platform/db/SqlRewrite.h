@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// The statements are written in the original engine's local SQL. SQLite lacks two of its
-// constructs; this one step, run on every statement before it is prepared, turns them into
+// The windows write their statements in a local SQL dialect with two constructs SQLite lacks;
+// this one step, run on every statement before it is prepared, turns them into
 // SQLite's, outside quoted literals:
 //   EXTRACT(YEAR|MONTH|DAY FROM x)  ->  CAST(strftime('%Y'|'%m'|'%d', x) AS INTEGER)
 //   SUBSTRING(x FROM a FOR b)       ->  substr(x, a, b)

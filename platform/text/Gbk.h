@@ -7,8 +7,8 @@
 // (two per Chinese character), and some files store their texts as GBK bytes.
 namespace Gbk {
 
-// Bytes the text takes in GBK. A character GBK cannot hold counts as two bytes, the
-// width the original code page gave its substitution.
+// Bytes the text takes in GBK. A character GBK cannot hold counts as two bytes, like every
+// other character outside ASCII, so that a width never depends on whether it can be stored.
 int byteLength(const QString& text);
 
 // The longest prefix of text that fits in maxBytes GBK bytes, never splitting a character.

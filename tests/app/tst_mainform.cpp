@@ -474,6 +474,18 @@ private Q_SLOTS:
         QCOMPARE(shown, 1);
     }
 
+    // Each row of the table of commands belongs to one item of the menu.
+    void everyCommandRowNamesOneMenuItem() {
+        const auto form = mainForm();
+        QStringList actions;
+        for (const TMenuCommand& command : TMainForm::MenuCommands()) {
+            QVERIFY2(form->MainMenu->findChild<QAction*>(command.action), command.action);
+            actions << command.action;
+        }
+        actions.removeDuplicates();
+        QCOMPARE(actions.size(), TMainForm::MenuCommands().size());
+    }
+
     void menuAndDesktop() {
         const auto form = mainForm();
         QStringList menus;

@@ -1,6 +1,8 @@
 #include "app/PasswordChangeUnit.h"
 #include "app/UserFormUnit.h"
 #include "app/find/FindSimpleDialogUnit.h"
+#include "app/ShellWindows.h"
+#include "app/forms/QVChildUnit.h"
 #include "app/find/QVFindSimpleFormUnit.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVPageControl.h"
@@ -545,7 +547,7 @@ void TestUserForm::boxesFollowTheUserOfTheList() {
 // The main menu makes both windows by their form names, owned by the main window and not shown.
 void TestUserForm::registeredForTheMenu() {
     QVWindowRegistry::Clear();
-    RegisterUserWindows();
+    RegisterShellWindows();
     const std::unique_ptr<QWidget> users(QVWindowRegistry::CreateWindow("UserForm", m_main.get()));
     const std::unique_ptr<QWidget> password(
         QVWindowRegistry::CreateWindow("PasswordChangeForm", m_main.get()));

@@ -5,7 +5,9 @@
 #include "framework/QVEditUnit.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVPlaceWidget.h"
+#include "framework/QVQueryUnit.h"
 #include "framework/QVValueFun.h"
+#include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TSession.h"
 #include "platform/shell/ChildWindowEvent.h"
@@ -15,8 +17,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QSqlDriver>
 #include <QTest>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -38,7 +42,6 @@ public:
         Create();
         Query.Open();
     }
-    ~ChildForm() override { QVChild->FormDestroy(); }
 
     int Shows = 0;
 
@@ -55,6 +58,66 @@ protected:
         TQVBaseForm::FormShow();
         ++Shows;
     }
+};
+
+// A window with two list grids that keep their users' column layouts, each over a query of
+// the window's own.
+class TwoGridsForm : public TQVBaseForm {
+public:
+    explicit TwoGridsForm(QWidget* owner)
+        : TQVBaseForm(owner) {
+        setObjectName("TwoGridsForm");
+        Options.SetSQLText("SELECT NAME_ID, AUTO_ID FROM SYS_ID_TABLE ORDER BY NAME_ID");
+        Users.SetSQLText("SELECT USE_ID, USE_NAME FROM SYS_USER_TABLE ORDER BY USE_ID");
+        const QList<std::pair<TQVQuery*, QString>> lists = {{&Options, "OptionsGrid"}, {&Users, "UsersGrid"}};
+        int top = 10;
+        for (const auto& [query, name] : lists) {
+            auto* grid = PlaceWidget<TQVNDBGrid>(this, name.toLatin1().constData(), QRect(10, top, 500, 140));
+            grid->FormName = "TwoGridsForm";
+            grid->UserId = "U01";
+            grid->LayoutTable = "SYS_STUDENTS_DBGRID_TABLE";
+            grid->SetDataSet(query);
+            query->DBNGride = grid;
+            QVChild->AddDataSet(query);
+            Grids << grid;
+            top += 150;
+        }
+        Create();
+        Options.OpenQuery();
+        Users.OpenQuery();
+    }
+
+    TQVQuery Options;
+    TQVQuery Users;
+    QList<TQVNDBGrid*> Grids;
+};
+
+// Counts the commits of a connection while it lives.
+class CommitCounter {
+public:
+    explicit CommitCounter(TDatabase& database) {
+        const QVariant handle = database.connection().driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            m_db = *static_cast<sqlite3* const*>(handle.constData());
+        if (m_db)
+            sqlite3_commit_hook(m_db, &CommitCounter::counted, this);
+    }
+    ~CommitCounter() {
+        if (m_db)
+            sqlite3_commit_hook(m_db, nullptr, nullptr);
+    }
+    CommitCounter(const CommitCounter&) = delete;
+    CommitCounter& operator=(const CommitCounter&) = delete;
+
+    bool hooked() const { return m_db != nullptr; }
+    int commits = 0;
+
+private:
+    static int counted(void* self) {
+        ++static_cast<CommitCounter*>(self)->commits;
+        return 0;
+    }
+    sqlite3* m_db = nullptr;
 };
 
 // A rights row of user U01 in (1, 1), the program "学生资料录入编辑" of "学生资料管理", with the
@@ -125,6 +188,7 @@ private Q_SLOTS:
     void closeGuard_data();
     void closeGuard();
     void secondChildRefused();
+    void layoutsSavedInOneTransaction();
     void colours_data();
     void colours();
     void gridStyle_data();
@@ -425,6 +489,32 @@ void TestQVChild::secondChildRefused() {
         QCOMPARE(error.message(), QString("TQVChild控件只能有一个"));
     }
     QCOMPARE(form.findChildren<TQVChild*>().size(), 1);
+}
+
+// Closing a window writes the changed column layouts of all its grids in one transaction.
+void TestQVChild::layoutsSavedInOneTransaction() {
+    MessageRecorder recorder;
+    QPointer<TwoGridsForm> form = new TwoGridsForm(m_main.get());
+    form->QVChild->ShowChild(1);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    // The user widens the first column of each grid.
+    for (TQVNDBGrid* grid : form->Grids)
+        grid->horizontalHeader()->resizeSection(0, 150);
+
+    CommitCounter counter(m_db->database());
+    QVERIFY(counter.hooked());
+    QVERIFY(form->close());
+    QCOMPARE(counter.commits, 1);
+    QTRY_VERIFY(!form);
+    // Both columns of both grids are stored, with the new width of the first ones.
+    QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_DBGRID_TABLE WHERE USE_ID = 'U01' AND "
+                         "FORM_NAME = 'TwoGridsForm'"),
+             4);
+    QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_DBGRID_TABLE WHERE USE_ID = 'U01' AND "
+                         "FORM_NAME = 'TwoGridsForm' AND FIELD_NAME IN ('NAME_ID', 'USE_ID') AND "
+                         "FIELD_WIDTH = 150"),
+             2);
+    QVERIFY(recorder.texts().isEmpty());
 }
 
 // The controls wear the program's colours by class and tag.

@@ -11,6 +11,7 @@
 #include "platform/shell/ChildWindowEvent.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/LoggedOnUser.h"
+#include "tests/app/forms/example/OptionsFormUnit.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 
@@ -24,58 +25,20 @@ namespace {
 using ChildWindowFixture::rightsRow;
 using TestInput::press;
 
-// A small data window over the options table: a list, the option's value in an edit, and
-// two pages. It belongs to the program "学生资料录入编辑" of "学生资料管理" unless told otherwise.
-class OptionsForm : public TQVDForm {
+// The example window of the page on writing a window, with what the tests need besides: a
+// window of no program, and a count of the print button's presses.
+class OptionsForm : public TOptionsForm {
 public:
     OptionsForm(QWidget* owner, bool withProgram)
-        : TQVDForm(owner) {
-        setObjectName("OptionsForm");
-        setWindowTitle("选项录入编辑窗口");
-        if (withProgram) {
-            ComposeName = "学生资料管理";
-            ProgramName = "学生资料录入编辑";
+        : TOptionsForm(owner) {
+        if (!withProgram) {
+            ComposeName.clear();
+            ProgramName.clear();
         }
-        Query->SetTableName("SYS_ID_TABLE");
-        Query->SetSQLText("SELECT NAME_ID, AUTO_ID FROM SYS_ID_TABLE ORDER BY NAME_ID");
-        UpdateSQL1->ModifySQL =
-            QStringList{"update SYS_ID_TABLE", "set AUTO_ID = :AUTO_ID", "where NAME_ID = :OLD_NAME_ID"};
-        Query->SetFieldsData({{"NAME_ID", "选项"}, {"AUTO_ID", "是否"}});
-        Query->FieldsData()[0].Visible = true;
-        Query->FieldsData()[0].Width = 20;
-        Query->FieldsData()[1].Visible = true;
-        Query->FieldsData()[1].Width = 8;
-
-        Pages = PlaceWidget<TQVPageControl>(Panel1, "Pages", QRect(4, 4, 740, 390));
-        auto* listPage = new QWidget;
-        auto* valuePage = new QWidget;
-        Pages->addTab(listPage, "选项列表");
-        Pages->addTab(valuePage, "选项内容");
-        Grid = PlaceWidget<TQVNDBGrid>(listPage, "DBGrid", QRect(4, 4, 720, 320));
-        Grid->SetDataSet(Query);
-        Query->DBNGride = Grid;
-        Value = PlaceWidget<TQVDBEdit>(listPage, "QVDBEdit1", QRect(4, 330, 120, 21));
-        Value->SetDataSource(DS);
-        Value->SetDataField("AUTO_ID");
-        Pages->DataSource1 = DS;
-        Pages->Init();
-
-        for (QToolButton* button : {button_First, button_Prior, button_next, button_Last})
-            button->setVisible(true);
         connect(button_print, &QToolButton::clicked, this, [this] { ++Prints; });
-        Create();
     }
 
-    TQVPageControl* Pages;
-    TQVNDBGrid* Grid;
-    TQVDBEdit* Value;
     int Prints = 0;
-
-protected:
-    void FormShow() override {
-        TQVDForm::FormShow();
-        Query->OpenQuery();
-    }
 };
 
 } // namespace
@@ -104,6 +67,7 @@ private Q_SLOTS:
 
     void rightsOnTheToolBar_data();
     void rightsOnTheToolBar();
+    void rightsGivenLater();
     void functionKeys_data();
     void functionKeys();
     void editAndSave();
@@ -145,6 +109,30 @@ void TestQVDForm::rightsOnTheToolBar() {
     QCOMPARE(actual, enabled);
     QVERIFY(!form->button_save->isEnabled());
     QVERIFY(!form->button_cancel->isEnabled());
+    QVERIFY(recorder.texts().isEmpty());
+    release(form);
+}
+
+// Rights the window gives itself after its show reach the tool bar and the data source, which
+// keeps the buttons within them when the state changes.
+void TestQVDForm::rightsGivenLater() {
+    m_db->exec(rightsRow("是", "否"));
+    MessageRecorder recorder;
+    QPointer<OptionsForm> form = open();
+    QVERIFY(form->button_add->isEnabled());
+    QVERIFY(!form->button_print->isEnabled());
+
+    form->ApplyRights({.Browse = true, .Print = true});
+    QCOMPARE(form->Rights.Add, false);
+    for (QToolButton* button : {form->button_add, form->button_edit, form->button_delete})
+        QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+    QVERIFY(form->button_print->isEnabled());
+    QVERIFY(!form->DS->RightAdd);
+    QVERIFY(form->DS->RightPrint);
+
+    form->Query->CloseQuery();
+    form->Query->OpenQuery();
+    QVERIFY(!form->button_add->isEnabled());
     QVERIFY(recorder.texts().isEmpty());
     release(form);
 }

@@ -1,6 +1,7 @@
 #include "app/maintenance/BackupCommandsUnit.h"
 #include "app/maintenance/DeleteFormUnit.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
+#include "app/maintenance/MaintenanceWindows.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/QVMainUnit.h"
 #include "app/backup/QVbackupUnit.h"
@@ -505,7 +506,7 @@ private Q_SLOTS:
         auto* manager = new TQVMain(&mainWindow);
         mainWindow.installEventFilter(manager);
         TQVChild::SetMainForm(&mainWindow);
-        TBackupCommands::Register(&TQVMain::AnyChildOfMainForm);
+        RegisterMaintenanceWindows(&TQVMain::AnyChildOfMainForm);
         QVERIFY(QVWindowRegistry::HasCommand("BackupDatabase"));
         QVERIFY(QVWindowRegistry::HasCommand("StartupBackup"));
         QWidget* purge = QVWindowRegistry::CreateWindow("DeleteDataForm", &mainWindow);

@@ -1,0 +1,13 @@
+#include "app/ShellWindows.h"
+
+#include "app/PasswordChangeUnit.h"
+#include "app/UserFormUnit.h"
+#include "app/forms/QVWindowNames.h"
+#include "app/forms/QVWindowRegistry.h"
+
+void RegisterShellWindows() {
+    QVWindowRegistry::RegisterWindow(QVWindowNames::UserForm,
+                                     [](QWidget* owner) -> QWidget* { return new TUserForm(owner); });
+    QVWindowRegistry::RegisterWindow(QVWindowNames::PasswordChangeForm,
+                                     [](QWidget* owner) -> QWidget* { return new TPasswordChangeForm(owner); });
+}

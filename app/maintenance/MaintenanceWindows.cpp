@@ -1,0 +1,18 @@
+#include "app/maintenance/MaintenanceWindows.h"
+
+#include "app/forms/QVWindowNames.h"
+#include "app/forms/QVWindowRegistry.h"
+#include "app/maintenance/BackupCommandsUnit.h"
+#include "app/maintenance/DeleteFormUnit.h"
+
+#include <memory>
+
+void RegisterMaintenanceWindows(std::function<bool()> anyChildOpen) {
+    auto commands = std::make_shared<TBackupCommands>(std::move(anyChildOpen));
+    QVWindowRegistry::RegisterCommand(QVWindowNames::BackupDatabase, [commands] { commands->BackupDatabase(); });
+    QVWindowRegistry::RegisterCommand(QVWindowNames::StartupBackup, [commands] { commands->StartupBackup(); });
+    QVWindowRegistry::RegisterCommand(QVWindowNames::RestoreDatabase, [commands] { commands->RestoreDatabase(); });
+    QVWindowRegistry::RegisterCommand(QVWindowNames::DataRebuild, [commands] { commands->DataRebuild(); });
+    QVWindowRegistry::RegisterWindow(QVWindowNames::DeleteDataForm,
+                                     [](QWidget* owner) { return new TDeleteDataForm(owner); });
+}

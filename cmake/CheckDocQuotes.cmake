@@ -1,0 +1,22 @@
+# cmake -DDOC=page.md -DROOT=source-dir -P CheckDocQuotes.cmake
+# A page that quotes source files marks each quote with a line "<!-- quoted from: path -->"
+# before its fenced block; the check fails when a block differs from the file it names.
+file(READ "${DOC}" text)
+string(REGEX MATCHALL "<!-- quoted from: [^>]+ -->\n```[a-z]*\n" heads "${text}")
+if(NOT heads)
+  message(FATAL_ERROR "${DOC} quotes no file")
+endif()
+foreach(head ${heads})
+  string(REGEX REPLACE "<!-- quoted from: ([^>]+) -->.*" "\\1" path "${head}")
+  string(FIND "${text}" "${head}" start)
+  string(LENGTH "${head}" headLength)
+  math(EXPR start "${start} + ${headLength}")
+  string(SUBSTRING "${text}" ${start} -1 rest)
+  string(FIND "${rest}" "```\n" end)
+  string(SUBSTRING "${rest}" 0 ${end} quoted)
+  file(READ "${ROOT}/${path}" source)
+  if(NOT quoted STREQUAL source)
+    message(FATAL_ERROR "${DOC}: the quote of ${path} differs from the file")
+  endif()
+  message(STATUS "${path}: quoted as it is")
+endforeach()

@@ -1,0 +1,66 @@
+#include "app/MainFormUnit.h"
+#include "app/forms/QVWindowNames.h"
+#include "app/forms/QVWindowRegistry.h"
+#include "apps/qvstudents/ProgramWindows.h"
+#include "framework/QVApplication.h"
+
+#include <QSet>
+#include <QTest>
+
+// The table of main-menu commands against what the program's subsystems register: a command
+// that names a window or command no linked subsystem registers stays greyed out for good, so
+// a typo in either place must fail here.
+class TestProgramWindows : public QObject {
+    Q_OBJECT
+
+    // The windows of the subsystems not built yet; each leaves this list when its subsystem
+    // registers it.
+    const QSet<QString> m_notBuiltYet{QVWindowNames::StudentsSubjectSumForm,
+                                      QVWindowNames::DeptForm, QVWindowNames::EmployeeForm};
+
+private Q_SLOTS:
+    void init() {
+        QVWindowRegistry::Clear();
+        RegisterProgramWindows();
+    }
+    void cleanup() { QVWindowRegistry::Clear(); }
+
+    void everyMenuCommandIsRegistered_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("window");
+        for (const TMenuCommand& command : TMainForm::MenuCommands())
+            QTest::newRow(command.action) << command.name << command.window;
+    }
+
+    void everyMenuCommandIsRegistered() {
+        QFETCH(QString, name);
+        QFETCH(bool, window);
+        if (window && m_notBuiltYet.contains(name))
+            QSKIP("its subsystem is not built yet");
+        if (window)
+            QVERIFY2(QVWindowRegistry::HasWindow(name), qPrintable(name + " is no registered window"));
+        else
+            QVERIFY2(QVWindowRegistry::HasCommand(name), qPrintable(name + " is no registered command"));
+    }
+
+    // The start-up backup is reached by the main window's start, not by a menu item.
+    void startupBackupIsRegistered() { QVERIFY(QVWindowRegistry::HasCommand(QVWindowNames::StartupBackup)); }
+
+    // The list of windows not built yet names only windows of the menu.
+    void notBuiltYetAreMenuWindows() {
+        QSet<QString> menuWindows;
+        for (const TMenuCommand& command : TMainForm::MenuCommands())
+            if (command.window)
+                menuWindows.insert(command.name);
+        for (const QString& name : m_notBuiltYet)
+            QVERIFY2(menuWindows.contains(name), qPrintable(name));
+    }
+};
+
+int main(int argc, char** argv) {
+    QVApplication app(argc, argv);
+    TestProgramWindows test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_programwindows.moc"
