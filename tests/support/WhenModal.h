@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 // The code under test blocks in a modal window's exec(); these answer the window once it is
 // shown, as the user would.
@@ -14,10 +15,17 @@
 template <typename T> void WhenModal(std::function<void(T*)> drive) {
     auto* poll = new QTimer(qApp);
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, drive] {
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, drive, waited] {
         T* window = qobject_cast<T*>(QApplication::activeModalWidget());
         if (!window || !window->isVisible())
             return;
+        // Keys go to the focused control, which a window has only once it is active: on a busy
+        // machine that can take a few turns of the event loop after the window shows.
+        if (!window->isActiveWindow() && ++*waited < 100) {
+            window->activateWindow();
+            return;
+        }
         poll->stop();
         poll->deleteLater();
         drive(window);

@@ -121,11 +121,11 @@ void TestChoiceDialogs::chooseOne() {
         height = group->height();
         title = window->windowTitle();
         for (int i = 0; i < qAbs(downs); ++i)
-            QTest::keyClick(QApplication::focusWidget(), downs > 0 ? Qt::Key_Down : Qt::Key_Up);
+            TestInput::press(window, downs > 0 ? Qt::Key_Down : Qt::Key_Up);
         if (leave == "ok")
             QTest::mouseClick(window->findChild<QPushButton*>("Button_ok"), Qt::LeftButton);
         else if (leave == "esc")
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            TestInput::press(window, Qt::Key_Escape);
         else
             window->close();
     });
