@@ -46,6 +46,7 @@ void TDataSet::notifyState()
 
 void TDataSet::notifyDataChanged()
 {
+    ++m_generation;
     if (m_disableCount > 0) {
         m_pendingData = true;
         return;
@@ -56,6 +57,7 @@ void TDataSet::notifyDataChanged()
 
 void TDataSet::notifyRecord(TField* field)
 {
+    ++m_generation;
     if (m_disableCount > 0) {
         m_pendingData = true;
         return;
@@ -164,6 +166,7 @@ void TDataSet::Open()
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
+    resolveLookupKeys();
     m_state = TDataSetState::dsBrowse;
     notifyState();
     notifyDataChanged();
@@ -254,16 +257,28 @@ QVariant TDataSet::slotValue(int row, int slot) const
     return RowCodec::value(m_rows[size_t(row)].data, columnCount(), slot);
 }
 
+void TDataSet::resolveLookupKeys()
+{
+    for (TField* field : m_fields) {
+        if (field->FieldKind() != TFieldKind::fkLookup)
+            continue;
+        field->m_lookupKeySlots.clear();
+        for (const QString& k : field->KeyFields.split(QLatin1Char(';'))) {
+            const TField* kf = FindField(k.trimmed());
+            field->m_lookupKeySlots << (kf ? kf->Slot() : -1);
+        }
+    }
+}
+
 QVariant TDataSet::RowValue(int row, const TField* field) const
 {
     if (field->FieldKind() == TFieldKind::fkLookup) {
         if (!field->LookupDataSet)
             return {};
         QVariantList keys;
-        for (const QString& k : field->KeyFields.split(QLatin1Char(';'))) {
-            const TField* kf = FindField(k.trimmed());
-            keys << (kf ? slotValue(row, kf->Slot()) : QVariant());
-        }
+        keys.reserve(field->m_lookupKeySlots.size());
+        for (int slot : field->m_lookupKeySlots)
+            keys << slotValue(row, slot);
         return field->LookupDataSet->Lookup(field->LookupKeyFields, keys, field->LookupResultField);
     }
     return slotValue(row, field->Slot());
@@ -432,28 +447,97 @@ bool TDataSet::Locate(const QString& fields, const QVariantList& values, bool ca
     return false;
 }
 
+namespace {
+
+// A key value as the index files it, so that equal keys in the sense of a search (numbers by
+// value, other kinds by their text) file alike. Null is apart from every text.
+QString keyPart(const TField* field, const QVariant& value)
+{
+    if (value.isNull())
+        return QStringLiteral("\x01");
+    if (field->IsNumeric()) {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (ok)
+            return QLatin1Char('\x03') + QString::number(number, 'g', 17);
+    }
+    return QLatin1Char('\x02') + field->Text(value);
+}
+
+} // namespace
+
+struct TDataSet::KeyIndex {
+    quint64 generation = 0;
+    QList<const TField*> keys;
+    const TField* result = nullptr;
+    QHash<QString, int> firstRow; // joined key parts -> the first row holding them
+};
+
+const TDataSet::KeyIndex& TDataSet::keyIndex(const QString& keyFields, const QString& resultField) const
+{
+    std::shared_ptr<KeyIndex>& slot = m_keyIndexes[keyFields + QLatin1Char('\x1e') + resultField];
+    if (slot && slot->generation == m_generation)
+        return *slot;
+    slot = std::make_shared<KeyIndex>();
+    slot->generation = m_generation;
+    bool usable = true;
+    for (const QString& name : keyFields.split(QLatin1Char(';'))) {
+        const TField* f = FindField(name.trimmed());
+        usable = usable && f;
+        slot->keys << f;
+    }
+    slot->result = FindField(resultField);
+    if (!usable || !slot->result)
+        return *slot;
+    slot->firstRow.reserve(RecordCount());
+    // From the last row up, so that the first row of a key is the one that stays.
+    for (int row = RecordCount() - 1; row >= 0; --row) {
+        QString key;
+        for (const TField* f : slot->keys)
+            key += keyPart(f, RowValue(row, f)) + QLatin1Char('\x1f');
+        slot->firstRow.insert(key, row);
+    }
+    return *slot;
+}
+
 QVariant TDataSet::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultField) const
 {
     if (!Active())
         return {};
-    QList<const TField*> keys;
-    for (const QString& name : keyFields.split(QLatin1Char(';'))) {
-        const TField* f = FindField(name.trimmed());
-        if (!f)
-            return {};
-        keys << f;
-    }
-    const TField* result = FindField(resultField);
-    if (!result)
+    const KeyIndex& index = keyIndex(keyFields, resultField);
+    if (!index.result || index.firstRow.isEmpty())
         return {};
-    for (int row = 0; row < RecordCount(); ++row) {
-        bool match = true;
-        for (int k = 0; k < keys.size() && match; ++k)
-            match = sameValue(keys[k], RowValue(row, keys[k]), values.value(k), false);
-        if (match)
-            return RowValue(row, result);
+    // A wanted empty text also finds a null key, as a search does: every such part has two
+    // spellings, and the first row of any of them wins.
+    QStringList candidates{QString()};
+    for (int k = 0; k < index.keys.size(); ++k) {
+        const QVariant& want = values.value(k);
+        QStringList parts;
+        if (want.isNull()) {
+            parts << QStringLiteral("\x01");
+        } else {
+            // Compared as a search compares: by number where both sides are numbers, else
+            // the wanted text as given against the row's text.
+            bool number = false;
+            const double d = index.keys[k]->IsNumeric() ? want.toDouble(&number) : 0;
+            const QString text = want.toString();
+            parts << (number ? QLatin1Char('\x03') + QString::number(d, 'g', 17) : QLatin1Char('\x02') + text);
+            if (text.isEmpty())
+                parts << QStringLiteral("\x01");
+        }
+        QStringList next;
+        for (const QString& c : candidates)
+            for (const QString& p : parts)
+                next << c + p + QLatin1Char('\x1f');
+        candidates = next;
     }
-    return {};
+    int best = -1;
+    for (const QString& c : candidates) {
+        const auto it = index.firstRow.constFind(c);
+        if (it != index.firstRow.constEnd() && (best < 0 || *it < best))
+            best = *it;
+    }
+    return best < 0 ? QVariant() : RowValue(best, index.result);
 }
 
 TBookmark TDataSet::GetBookmark() const
@@ -523,6 +607,7 @@ void TDataSet::Append()
     CheckBrowseMode();
     DoBeforeInsert();
     fire(BeforeScroll);
+    m_beforeInsert = GetBookmark();
     m_editBuffer = QVector<QVariant>(columnCount());
     m_editOriginal = m_editBuffer;
     Row r;
@@ -611,10 +696,15 @@ void TDataSet::Cancel()
     if (!Editing())
         return;
     fire(BeforeCancel);
-    if (m_state == TDataSetState::dsInsert && m_insertedAt >= 0) {
+    const bool inserted = m_state == TDataSetState::dsInsert && m_insertedAt >= 0;
+    if (inserted) {
         m_rows.erase(m_rows.begin() + m_insertedAt);
+        // Back to the record that was current before the append.
         m_current = std::min(m_current, RecordCount() - 1);
-        m_eof = m_rows.empty();
+        for (int row = 0; row < RecordCount(); ++row)
+            if (m_rows[size_t(row)].id == m_beforeInsert)
+                m_current = row;
+        setEnds();
     }
     m_insertedAt = -1;
     m_editBuffer.clear();
@@ -623,6 +713,18 @@ void TDataSet::Cancel()
     setState(TDataSetState::dsBrowse);
     notifyDataChanged();
     fire(AfterCancel);
+    // The current record is another one now: whatever follows it (a detail list, the window's
+    // own after-scroll handler) hears of it.
+    if (inserted)
+        DoAfterScroll();
+}
+
+void TDataSet::setEnds()
+{
+    if (m_rows.empty())
+        m_bof = m_eof = true;
+    else
+        m_eof = false;
 }
 
 void TDataSet::Delete()
@@ -634,7 +736,7 @@ void TDataSet::Delete()
     }
     if (m_rows.empty())
         throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(Name));
-    fire(BeforeDelete);
+    DoBeforeDelete();
     fire(BeforeScroll);
     Row& row = m_rows[size_t(m_current)];
     const QVector<QVariant> values = RowCodec::decode(row.data, columnCount());
@@ -654,7 +756,7 @@ void TDataSet::removeCurrent()
     m_editBuffer.clear();
     m_editOriginal.clear();
     m_modified = false;
-    m_eof = m_rows.empty();
+    setEnds();
     setState(TDataSetState::dsBrowse);
     notifyDataChanged();
     fire(AfterDelete);
@@ -670,7 +772,7 @@ void TDataSet::DeleteCommitted()
     }
     if (m_rows.empty())
         return;
-    fire(BeforeDelete);
+    DoBeforeDelete();
     fire(BeforeScroll);
     removeCurrent();
 }
@@ -703,10 +805,10 @@ void TDataSet::DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpd
         OnUpdateError(*this, error, kind, action);
 }
 
-void TDataSet::ApplyUpdates()
+bool TDataSet::ApplyUpdates()
 {
     if (!m_cachedUpdates || !Active())
-        return;
+        return true;
     CheckBrowseMode();
     struct Pending {
         quint64 seq;
@@ -720,8 +822,9 @@ void TDataSet::ApplyUpdates()
     for (const Row& r : m_deleted)
         pending.push_back({r.changeSeq, r.id, true});
     if (pending.empty())
-        return;
+        return true;
     std::sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) { return a.seq < b.seq; });
+    QList<TBookmark> skipped;
 
     BeginApply();
     try {
@@ -747,6 +850,8 @@ void TDataSet::ApplyUpdates()
                     DoUpdateError(error, kind, action);
                     if (action == TUpdateAction::uaRetry)
                         continue;
+                    if (action == TUpdateAction::uaSkip)
+                        skipped << p.id;
                     if (action == TUpdateAction::uaSkip || action == TUpdateAction::uaApplied)
                         break;
                     if (action == TUpdateAction::uaAbort)
@@ -760,7 +865,18 @@ void TDataSet::ApplyUpdates()
         EndApply(false);
         throw;
     }
-    CommitUpdates();
+    // What was written is no longer pending; what was skipped is, as it was.
+    for (Row& r : m_rows) {
+        if (!skipped.contains(r.id)) {
+            r.status = TUpdateStatus::usUnmodified;
+            r.original.clear();
+            r.changeSeq = 0;
+        }
+    }
+    m_deleted.erase(std::remove_if(m_deleted.begin(), m_deleted.end(),
+                                   [&skipped](const Row& r) { return !skipped.contains(r.id); }),
+                    m_deleted.end());
+    return skipped.isEmpty();
 }
 
 void TDataSet::CommitUpdates()
@@ -796,6 +912,31 @@ void TDataSet::CancelUpdates()
     m_deleted.clear();
     CommitUpdates();
     m_current = std::min(std::max(m_current, 0), RecordCount() - 1);
-    m_eof = m_rows.empty();
+    setEnds();
     notifyDataChanged();
+}
+
+void TDataSet::RevertRecord()
+{
+    if (Editing())
+        Cancel();
+    if (m_current < 0)
+        return;
+    Row& row = m_rows[size_t(m_current)];
+    if (row.status == TUpdateStatus::usInserted) {
+        fire(BeforeScroll);
+        m_rows.erase(m_rows.begin() + m_current);
+        m_current = std::min(m_current, RecordCount() - 1);
+        setEnds();
+        notifyDataChanged();
+        DoAfterScroll();
+        return;
+    }
+    if (row.status == TUpdateStatus::usModified) {
+        row.data = row.original;
+        row.original.clear();
+        row.status = TUpdateStatus::usUnmodified;
+        row.changeSeq = 0;
+        notifyDataChanged();
+    }
 }
