@@ -122,6 +122,7 @@ protected:
     void DoAfterOpen() override;
     void DoAfterScroll() override;
     void DoBeforePost() override;
+    void DoBeforeDelete() override;
     void DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action) override;
 
 private:
@@ -134,7 +135,8 @@ private:
     void refreshDetail();
     bool saveBySql(const KeyWhere& key, bool edited);
     QStringList currentTexts() const;
-    bool counterValue(const TInsertData& rule, QString& value);
+    // False with exhausted set when the counter has no digits left for the next number.
+    bool counterValue(const TInsertData& rule, QString& value, bool& exhausted);
 
     // The bound grids and the data source.
     void setActiveColor(bool on);
@@ -154,6 +156,10 @@ private:
     bool m_hooked = false;
     bool m_opening = false;
     bool m_beforePostRan = false;
+    bool m_beforeDeleteRan = false;
+    // The record whose save the database refused after it reached the cache: a cancel takes
+    // it back out of the cache. 0: none.
+    TBookmark m_refusedSave = 0;
     QStringList m_oldValues;
     CheckStatement m_acceptedQuestion;
     TUpdateSQL m_liveUpdate;
