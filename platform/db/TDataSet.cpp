@@ -4,6 +4,8 @@
 #include "platform/db/DbErrors.h"
 #include "platform/db/RowCodec.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 TDataSet::TDataSet() = default;
@@ -449,8 +451,9 @@ bool TDataSet::Locate(const QString& fields, const QVariantList& values, bool ca
 
 namespace {
 
-// A key value as the index files it, so that equal keys in the sense of a search (numbers by
-// value, other kinds by their text) file alike. Null is apart from every text.
+// One key value of a row as an index of several key fields files it, so that equal keys in
+// the sense of a search (numbers by value, other kinds by their text) file alike. Null is
+// apart from every text.
 QString keyPart(const TField* field, const QVariant& value)
 {
     if (value.isNull())
@@ -464,40 +467,84 @@ QString keyPart(const TField* field, const QVariant& value)
     return QLatin1Char('\x02') + field->Text(value);
 }
 
+// The same for a wanted value: by number where both sides are numbers, else the wanted text
+// as given against the row's text.
+QString wantedPart(const TField* field, const QVariant& want)
+{
+    if (want.isNull())
+        return QStringLiteral("\x01");
+    bool number = false;
+    const double d = field->IsNumeric() ? want.toDouble(&number) : 0;
+    return number ? QLatin1Char('\x03') + QString::number(d, 'g', 17) : QLatin1Char('\x02') + want.toString();
+}
+
 } // namespace
 
+// The rows of a dataset by the values of some key fields: the first row of each key. With
+// one key field (the usual lookup) the values are filed as they are; with several, as the
+// joined parts of keyPart.
 struct TDataSet::KeyIndex {
+    QString keyFields, resultField;
     quint64 generation = 0;
     QList<const TField*> keys;
     const TField* result = nullptr;
-    QHash<QString, int> firstRow; // joined key parts -> the first row holding them
+    QHash<QString, int> textRow;
+    QHash<double, int> numberRow;
+    int nullRow = -1;
 };
 
 const TDataSet::KeyIndex& TDataSet::keyIndex(const QString& keyFields, const QString& resultField) const
 {
-    std::shared_ptr<KeyIndex>& slot = m_keyIndexes[keyFields + QLatin1Char('\x1e') + resultField];
-    if (slot && slot->generation == m_generation)
-        return *slot;
-    slot = std::make_shared<KeyIndex>();
-    slot->generation = m_generation;
+    // A dataset serves one or two lookup columns: a walk over its indexes beats hashing.
+    KeyIndex* index = nullptr;
+    for (const std::unique_ptr<KeyIndex>& i : m_keyIndexes)
+        if (i->keyFields == keyFields && i->resultField == resultField)
+            index = i.get();
+    if (!index) {
+        m_keyIndexes.push_back(std::make_unique<KeyIndex>());
+        index = m_keyIndexes.back().get();
+        index->keyFields = keyFields;
+        index->resultField = resultField;
+        index->generation = m_generation - 1;
+    }
+    if (index->generation == m_generation)
+        return *index;
+    index->generation = m_generation;
+    index->keys.clear();
+    index->textRow.clear();
+    index->numberRow.clear();
+    index->nullRow = -1;
     bool usable = true;
     for (const QString& name : keyFields.split(QLatin1Char(';'))) {
         const TField* f = FindField(name.trimmed());
         usable = usable && f;
-        slot->keys << f;
+        index->keys << f;
     }
-    slot->result = FindField(resultField);
-    if (!usable || !slot->result)
-        return *slot;
-    slot->firstRow.reserve(RecordCount());
+    index->result = FindField(resultField);
+    if (!usable || !index->result)
+        return *index;
+    index->textRow.reserve(RecordCount());
     // From the last row up, so that the first row of a key is the one that stays.
     for (int row = RecordCount() - 1; row >= 0; --row) {
+        if (index->keys.size() == 1) {
+            const TField* f = index->keys.first();
+            const QVariant v = RowValue(row, f);
+            bool number = false;
+            const double d = v.isNull() || !f->IsNumeric() ? 0 : v.toDouble(&number);
+            if (v.isNull())
+                index->nullRow = row;
+            else if (number)
+                index->numberRow.insert(d, row);
+            else
+                index->textRow.insert(f->Text(v), row);
+            continue;
+        }
         QString key;
-        for (const TField* f : slot->keys)
+        for (const TField* f : index->keys)
             key += keyPart(f, RowValue(row, f)) + QLatin1Char('\x1f');
-        slot->firstRow.insert(key, row);
+        index->textRow.insert(key, row);
     }
-    return *slot;
+    return *index;
 }
 
 QVariant TDataSet::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultField) const
@@ -505,38 +552,44 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariantList& values, 
     if (!Active())
         return {};
     const KeyIndex& index = keyIndex(keyFields, resultField);
-    if (!index.result || index.firstRow.isEmpty())
+    if (!index.result)
         return {};
-    // A wanted empty text also finds a null key, as a search does: every such part has two
-    // spellings, and the first row of any of them wins.
+    int best = -1;
+    const auto take = [&best](int row) {
+        if (row >= 0 && (best < 0 || row < best))
+            best = row;
+    };
+    if (index.keys.size() == 1) {
+        const QVariant& want = values.value(0);
+        bool number = false;
+        const double d = want.isNull() || !index.keys.first()->IsNumeric() ? 0 : want.toDouble(&number);
+        if (want.isNull())
+            take(index.nullRow);
+        else if (number)
+            take(index.numberRow.value(d, -1));
+        else
+            take(index.textRow.value(want.toString(), -1));
+        // A wanted empty text also finds a null key, as a search does.
+        if (!want.isNull() && want.toString().isEmpty())
+            take(index.nullRow);
+        return best < 0 ? QVariant() : RowValue(best, index.result);
+    }
+    // A wanted empty text has two spellings (empty and null): every spelling of the whole
+    // key is tried, and the first row of any of them wins.
     QStringList candidates{QString()};
     for (int k = 0; k < index.keys.size(); ++k) {
         const QVariant& want = values.value(k);
-        QStringList parts;
-        if (want.isNull()) {
+        QStringList parts{wantedPart(index.keys[k], want)};
+        if (!want.isNull() && want.toString().isEmpty())
             parts << QStringLiteral("\x01");
-        } else {
-            // Compared as a search compares: by number where both sides are numbers, else
-            // the wanted text as given against the row's text.
-            bool number = false;
-            const double d = index.keys[k]->IsNumeric() ? want.toDouble(&number) : 0;
-            const QString text = want.toString();
-            parts << (number ? QLatin1Char('\x03') + QString::number(d, 'g', 17) : QLatin1Char('\x02') + text);
-            if (text.isEmpty())
-                parts << QStringLiteral("\x01");
-        }
         QStringList next;
         for (const QString& c : candidates)
-            for (const QString& p : parts)
-                next << c + p + QLatin1Char('\x1f');
+            for (const QString& part : parts)
+                next << c + part + QLatin1Char('\x1f');
         candidates = next;
     }
-    int best = -1;
-    for (const QString& c : candidates) {
-        const auto it = index.firstRow.constFind(c);
-        if (it != index.firstRow.constEnd() && (best < 0 || *it < best))
-            best = *it;
-    }
+    for (const QString& c : candidates)
+        take(index.textRow.value(c, -1));
     return best < 0 ? QVariant() : RowValue(best, index.result);
 }
 

@@ -3,7 +3,6 @@
 #include "platform/db/TField.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -276,5 +275,5 @@ private:
     // Counts every change of the rows or of their values, so that the look-up indexes know
     // when they are out of date.
     quint64 m_generation = 0;
-    mutable QHash<QString, std::shared_ptr<KeyIndex>> m_keyIndexes;
+    mutable std::vector<std::unique_ptr<KeyIndex>> m_keyIndexes;
 };

@@ -578,6 +578,15 @@ private Q_SLOTS:
         QCOMPARE(q->RowText(0, lookup), QString("重开"));
         // A key that reads as the same number finds the row, as a search does.
         QCOMPARE(classes->Lookup("CLASS_ID", {QString("13")}, "CLASS_NAME").toString(), QString("改名"));
+        // Several key fields; a wanted empty text finds a row whose key is null.
+        m_db->exec("INSERT INTO T_CLASS VALUES (14, NULL)");
+        classes->Close();
+        classes->Open();
+        QCOMPARE(classes->Lookup("CLASS_ID;CLASS_NAME", {13, QString("改名")}, "CLASS_ID").toInt(), 13);
+        QVERIFY(classes->Lookup("CLASS_ID;CLASS_NAME", {12, QString("改名")}, "CLASS_ID").isNull());
+        QCOMPARE(classes->Lookup("CLASS_ID;CLASS_NAME", {14, QString()}, "CLASS_ID").toInt(), 14);
+        QCOMPARE(classes->Lookup("CLASS_NAME", {QString("")}, "CLASS_ID").toInt(), 14);
+        QVERIFY(classes->Lookup("CLASS_NAME", {QString("无此班")}, "CLASS_ID").isNull());
     }
 
     void parametersAreBoundByName()
