@@ -89,6 +89,9 @@ void TQVQuery::OpenQuery()
             DBGride->FieldsDataApplied = false;
             DBGride->ApplyFieldsData();
         }
+        // An empty list has no record to scroll to, and its detail no master: it shows nothing.
+        if (m_hooked && IsEmpty())
+            refreshDetail();
     }
     fire(AfterScroll);
 }

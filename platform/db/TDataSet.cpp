@@ -946,6 +946,7 @@ void TDataSet::CancelUpdates()
 {
     if (Editing())
         Cancel();
+    const TBookmark current = GetBookmark();
     std::vector<Row> kept;
     kept.reserve(m_rows.size() + m_deleted.size());
     for (Row& r : m_rows) {
@@ -967,6 +968,8 @@ void TDataSet::CancelUpdates()
     m_current = std::min(std::max(m_current, 0), RecordCount() - 1);
     setEnds();
     notifyDataChanged();
+    if (GetBookmark() != current)
+        DoAfterScroll();
 }
 
 void TDataSet::RevertRecord()

@@ -909,6 +909,11 @@ private Q_SLOTS:
         QCOMPARE(q->FieldByName("ID")->AsString(), QString("E001"));
         QCOMPARE(notes.RecordCount(), 2);
         QCOMPARE(heard, QStringList{"E001"});
+        // A master list opened empty has no current record: its detail shows nothing.
+        q->CloseQuery();
+        q->SetSQLText("SELECT * FROM T_STU WHERE ID = 'none'");
+        q->OpenQuery();
+        QCOMPARE(notes.RecordCount(), 0);
     }
 
     void detailFollowsTheMaster()
