@@ -156,6 +156,7 @@ void TDataSet::Open()
         m_fields.push_back(field.get());
         m_ownedFields.push_back(std::move(field));
     }
+    indexFields();
     m_rows.clear();
     m_rows.reserve(data.size());
     for (QByteArray& d : data) {
@@ -195,6 +196,7 @@ void TDataSet::Close()
     notifyState();
     notifyDataChanged();
     m_fields.clear();
+    m_fieldByName.clear();
     m_ownedFields.clear();
     m_columns.clear();
     fire(AfterClose);
@@ -202,12 +204,20 @@ void TDataSet::Close()
 
 // ---------------------------------------------------------------- fields
 
+void TDataSet::indexFields()
+{
+    m_fieldByName.clear();
+    // The first field of a name in field order wins, as a search in that order finds it.
+    for (auto it = m_fields.rbegin(); it != m_fields.rend(); ++it)
+        m_fieldByName.insert((*it)->FieldName().toUpper(), *it);
+}
+
 TField* TDataSet::FindField(const QString& name) const
 {
-    for (TField* f : m_fields)
-        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return f;
-    return nullptr;
+    // Column names are upper case nearly always: the name as given is tried first.
+    if (TField* f = m_fieldByName.value(name))
+        return f;
+    return m_fieldByName.value(name.toUpper());
 }
 
 TField* TDataSet::FieldByName(const QString& name) const
@@ -241,6 +251,7 @@ void TDataSet::MoveField(TField* field, int index)
         return;
     m_fields.erase(m_fields.begin() + from);
     m_fields.insert(m_fields.begin() + index, field);
+    indexFields();
     notifyDataChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/TField.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -236,6 +237,7 @@ private:
     struct KeyIndex;
     const KeyIndex& keyIndex(const QString& keyFields, const QString& resultField) const;
     void resolveLookupKeys();
+    void indexFields();
     // Where the list emptied, the dataset is at both ends.
     void setEnds();
     QVariant slotValue(int row, int slot) const;
@@ -245,6 +247,7 @@ private:
     QVector<ColumnDef> m_columns;
     std::vector<std::unique_ptr<TField>> m_ownedFields;
     std::vector<TField*> m_fields; // display order
+    QHash<QString, TField*> m_fieldByName; // upper-case name -> field: grids ask per cell
     struct LookupDef {
         QString name, keyFields, lookupKeyFields, resultField;
         TDataSet* dataSet;
