@@ -297,6 +297,13 @@ QVariant TDataSet::RowValue(int row, const TField* field) const
     return slotValue(row, field->Slot());
 }
 
+bool TDataSet::RowIsNull(int row, const TField* field) const
+{
+    if (field->FieldKind() != TFieldKind::fkData || (row == m_current && Editing()) || row < 0 || row >= RecordCount())
+        return RowValue(row, field).isNull();
+    return RowCodec::isNull(m_rows[size_t(row)].data, columnCount(), field->Slot());
+}
+
 QVariant TDataSet::FieldValue(const TField* field) const
 {
     if (m_current < 0)

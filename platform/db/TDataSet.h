@@ -121,6 +121,8 @@ public:
     // A value of any row without moving the current row (grids read their cells this way).
     QVariant RowValue(int row, const TField* field) const;
     QString RowText(int row, const TField* field) const { return field->Text(RowValue(row, field)); }
+    // Whether a value of any row is null, without making the value (a count over every row).
+    bool RowIsNull(int row, const TField* field) const;
 
     // --- editing
     void Edit();
