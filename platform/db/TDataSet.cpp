@@ -768,15 +768,8 @@ void TDataSet::Cancel()
         return;
     fire(BeforeCancel);
     const bool inserted = m_state == TDataSetState::dsInsert && m_insertedAt >= 0;
-    if (inserted) {
-        m_rows.erase(m_rows.begin() + m_insertedAt);
-        // Back to the record that was current before the append.
-        m_current = std::min(m_current, RecordCount() - 1);
-        for (int row = 0; row < RecordCount(); ++row)
-            if (m_rows[size_t(row)].id == m_beforeInsert)
-                m_current = row;
-        setEnds();
-    }
+    if (inserted)
+        removeInserted(m_insertedAt);
     m_insertedAt = -1;
     m_editBuffer.clear();
     m_editOriginal.clear();
@@ -788,6 +781,17 @@ void TDataSet::Cancel()
     // own after-scroll handler) hears of it.
     if (inserted)
         DoAfterScroll();
+}
+
+void TDataSet::removeInserted(int row)
+{
+    m_rows.erase(m_rows.begin() + row);
+    // Back to the record that was current before the append.
+    m_current = std::min(m_current, RecordCount() - 1);
+    for (int r = 0; r < RecordCount(); ++r)
+        if (m_rows[size_t(r)].id == m_beforeInsert)
+            m_current = r;
+    setEnds();
 }
 
 void TDataSet::setEnds()
@@ -999,9 +1003,7 @@ void TDataSet::RevertRecord()
     Row& row = m_rows[size_t(m_current)];
     if (row.status == TUpdateStatus::usInserted) {
         fire(BeforeScroll);
-        m_rows.erase(m_rows.begin() + m_current);
-        m_current = std::min(m_current, RecordCount() - 1);
-        setEnds();
+        removeInserted(m_current);
         notifyDataChanged();
         DoAfterScroll();
         return;

@@ -240,6 +240,8 @@ private:
     const KeyIndex& keyIndex(const QString& keyFields, const QString& resultField) const;
     void resolveLookupKeys();
     void indexFields();
+    // Takes a new record's row out of the list and goes back to the record current before it.
+    void removeInserted(int row);
     // Where the list emptied, the dataset is at both ends.
     void setEnds();
     QVariant slotValue(int row, int slot) const;

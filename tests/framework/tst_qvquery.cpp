@@ -210,14 +210,16 @@ private Q_SLOTS:
         if (!byStatement)
             q->UpdateObject = nullptr;
         q->OpenQuery();
-        q->Next();
+        // The new record comes after E001, the edited one is E002; each takes the other's key.
         if (adding) {
             q->AddRecord();
             q->FieldByName("YEAR_CLASS_ID")->SetAsString("001002003");
+            q->FieldByName("ID")->SetAsString("E002");
         } else {
+            q->Next();
             q->EditRecord();
+            q->FieldByName("ID")->SetAsString("E001");
         }
-        q->FieldByName("ID")->SetAsString("E001"); // taken
         q->FieldByName("NAME")->SetAsString("重号");
         QVERIFY_THROWS_EXCEPTION(std::exception, q->SaveRecord());
         QVERIFY(!q->Done);
@@ -225,8 +227,10 @@ private Q_SLOTS:
         QCOMPARE(q->State(), TDataSetState::dsBrowse);
         QCOMPARE(q->RecordCount(), 2);
         QVERIFY(!q->UpdatesPending());
-        QCOMPARE(q->FieldByName("ID")->AsString(), QString("E002"));
-        QCOMPARE(q->FieldByName("NAME")->AsString(), QString("李四"));
+        QCOMPARE(q->FieldByName("ID")->AsString(), QString(adding ? "E001" : "E002"));
+        QCOMPARE(q->FieldByName("NAME")->AsString(), QString(adding ? "张三" : "李四"));
+        QCOMPARE(nameOf("E001"), QString("张三"));
+        QCOMPARE(nameOf("E002"), QString("李四"));
         QCOMPARE(count(), 2);
 
         m_messages->clear();
