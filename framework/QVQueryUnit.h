@@ -79,6 +79,10 @@ public:
     void EditRecord();
     void SaveRecord();
     void CancelRecord();
+    // The window's BeforeDelete handler runs first, inside the delete's transaction, while the
+    // record and its detail rows are still there: it may refuse (abort), and it names the files
+    // of the record with Database().removeFileAfterCommit(path), removed once the delete has
+    // committed. The list loses the record after the commit.
     void DeleteRecord();
     void VerifyRecord(const QString& status);
     bool GetActive() const { return Active(); }
