@@ -63,7 +63,7 @@ void TQVFooterSums::Recalculate(const TDataSet& dataSet) {
                 if (!field) {
                     if (item.FieldName.isEmpty())
                         ++item.Value;
-                } else if (!dataSet.RowValue(row, field).isNull()) {
+                } else if (!dataSet.RowIsNull(row, field)) {
                     ++item.Value;
                 }
                 continue;

@@ -95,12 +95,29 @@ int TQVGridBase::FieldColumn(const QString& fieldName) const {
     return m_model->FieldColumn(fieldName);
 }
 
+void TQVGridBase::indexFieldsData() const {
+    m_itemByName.clear();
+    for (int i = 0; i < FieldsData.length(); ++i)
+        if (!FieldsData[i].FieldName.isEmpty())
+            m_itemByName.insert(FieldsData[i].FieldName.toUpper(), i);
+    m_indexedItems = FieldsData.begin();
+    m_indexedLength = FieldsData.length();
+}
+
 const TFieldsData* TQVGridBase::fieldsDataItem(const QString& fieldName) const {
-    const TFieldsData* found = nullptr;
-    for (const TFieldsData& item : FieldsData)
-        if (!item.FieldName.isEmpty() && item.FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
-            found = &item;
-    return found;
+    if (FieldsData.begin() != m_indexedItems || FieldsData.length() != m_indexedLength)
+        indexFieldsData();
+    const auto found = m_itemByName.constFind(fieldName.toUpper());
+    if (found == m_itemByName.constEnd())
+        return nullptr;
+    const TFieldsData* item = &FieldsData[*found];
+    // An item renamed in place since: index the array again.
+    if (item->FieldName.compare(fieldName, Qt::CaseInsensitive) != 0) {
+        indexFieldsData();
+        const auto again = m_itemByName.constFind(fieldName.toUpper());
+        return again == m_itemByName.constEnd() ? nullptr : &FieldsData[*again];
+    }
+    return item;
 }
 
 void TQVGridBase::followDataSet() {

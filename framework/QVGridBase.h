@@ -4,6 +4,7 @@
 #include "framework/QVGridPaint.h"
 #include "framework/QVTypes.h"
 
+#include <QHash>
 #include <QPalette>
 #include <QTableView>
 
@@ -46,7 +47,9 @@ protected:
     int fittedColumnWidth(const TField* field) const;
 
     TQVGridModel* gridModel() const { return m_model; }
-    // The last item describing the field (the one that decides, as for the dataset).
+    // The last item describing the field (the one that decides, as for the dataset). Found
+    // through an index of FieldsData by name, made again when the array is replaced or
+    // resized: every painted cell asks.
     const TFieldsData* fieldsDataItem(const QString& fieldName) const;
     // Moves the grid's current row to the dataset's current record.
     void followDataSet();
@@ -65,6 +68,11 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    void indexFieldsData() const;
+
     TQVGridModel* m_model = nullptr;
     bool m_following = false;
+    mutable const TFieldsData* m_indexedItems = nullptr; // FieldsData's elements when indexed
+    mutable int m_indexedLength = -1;
+    mutable QHash<QString, int> m_itemByName; // upper-case field name -> its last item
 };

@@ -91,6 +91,9 @@ void TQVQuery::OpenQuery()
             DBGride->FieldsDataApplied = false;
             DBGride->ApplyFieldsData();
         }
+        // An empty list has no record to scroll to, and its detail no master: it shows nothing.
+        if (m_hooked && IsEmpty())
+            refreshDetail();
     }
     fire(AfterScroll);
 }
@@ -167,10 +170,17 @@ void TQVQuery::DoBeforePost()
         TQuery::DoBeforePost();
 }
 
+void TQVQuery::DoBeforeDelete()
+{
+    if (!m_beforeDeleteRan)
+        TQuery::DoBeforeDelete();
+}
+
 void TQVQuery::DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action)
 {
     TQuery::DoUpdateError(error, kind, action);
-    if (!m_hooked || IsEmpty())
+    // A change the window skips or takes as written leaves the apply going on.
+    if (!m_hooked || IsEmpty() || (action != TUpdateAction::uaFail && action != TUpdateAction::uaAbort))
         return;
     // The user corrects the record and saves again; the edit stamp is not taken twice.
     NotEdit = true;
@@ -371,8 +381,12 @@ void TQVQuery::SaveRecord()
         }
     } else {
         Post();
-        ApplyUpdates();
-        Done = true;
+        // A refused or skipped change stays in the cache: remembered, so that a cancel takes
+        // the record back out of it instead of leaving it for every later save to trip on.
+        m_refusedSave = GetBookmark();
+        Done = ApplyUpdates();
+        if (Done)
+            m_refusedSave = 0;
     }
     enableGrids();
     setActiveColor(true);
@@ -467,6 +481,10 @@ bool TQVQuery::saveBySql(const KeyWhere& key, bool edited)
         // behind for a retry to write a second time.
         TTransaction transaction(Database());
         live.Open();
+        if (!live.IsEmpty() && !edited) {
+            // A new record whose key another row holds would overwrite that row.
+            throw EDatabaseError(QStringLiteral("%1: the key of the new record is taken").arg(m_tableName));
+        }
         if (!live.IsEmpty()) {
             live.Edit();
         } else if (edited) {
@@ -511,6 +529,9 @@ void TQVQuery::CancelRecord()
 {
     if (NoApply && BySQL && CachedUpdates())
         CancelUpdates();
+    if (m_refusedSave != 0 && m_refusedSave == GetBookmark() && CachedUpdates())
+        RevertRecord();
+    m_refusedSave = 0;
     Cancel();
     enableGrids();
     setActiveColor(true);
@@ -540,12 +561,13 @@ bool TQVQuery::RenumberField(const QString& fieldName)
     return false;
 }
 
-bool TQVQuery::counterValue(const TInsertData& rule, QString& value)
+bool TQVQuery::counterValue(const TInsertData& rule, QString& value, bool& exhausted)
 {
     const QString kind = rule.Kind.toUpper();
     const QString f = rule.FieldName;
     const QString p = rule.Prefix;
-    const int n = p.toUtf8().size();
+    // The database's substring counts characters: so does the prefix's length.
+    const int n = int(p.toUcs4().size());
     const int w = rule.Width;
     int digits = w;
     QString sql;
@@ -581,6 +603,11 @@ bool TQVQuery::counterValue(const TInsertData& rule, QString& value)
     QString counter;
     if (digits > 0) {
         const double next = std::nearbyint(MoneyTextToFloat(QString(m + QStringLiteral("000000000")).left(digits)) + 1);
+        if (next >= std::pow(10.0, digits)) {
+            // Wrapping round to zeros would hand out the first code of the level again.
+            exhausted = true;
+            return false;
+        }
         counter = QString(QStringLiteral("000000000") + QString::number(qlonglong(next))).right(digits);
     } else if (kind == QLatin1String("C")) {
         counter = QString::number(qlonglong(std::nearbyint(MoneyTextToFloat(m) + 1)));
@@ -648,8 +675,14 @@ bool TQVQuery::GenerateInsertValue(int index, bool renumbering)
         return false;
     }
     QString value;
-    if (!counterValue(rule, value))
-        return emptyValue();
+    bool exhausted = false;
+    if (!counterValue(rule, value, exhausted)) {
+        if (!exhausted)
+            return emptyValue();
+        ShowPrompt(rule.Caption + QStringLiteral("已经用完，不能再增加新的编号"));
+        CancelRecord();
+        return false;
+    }
     FieldByName(rule.FieldName)->SetAsString(value);
     return true;
 }
@@ -877,34 +910,33 @@ void TQVQuery::DeleteRecord()
     m_oldValues = currentTexts();
     const KeyWhere key = BuildKeyWhere();
     const QString detailKey = KeyValue.isEmpty() ? QString() : FieldByName(KeyValue)->AsString();
+    const bool byStatement = CachedUpdates() && !NoApply && !m_tableName.isEmpty() && !key.isEmpty();
 
-    // The record and its detail rows go together or not at all.
-    if (!CachedUpdates() || NoApply) {
+    // The window's before-delete step first, then the detail rows and the row, all in one
+    // transaction: a step that refuses or fails leaves the row in the table and in the list,
+    // and the files it names go only after the commit. The list loses the row after the
+    // commit too.
+    {
         TTransaction transaction(Database());
+        TQuery::DoBeforeDelete();
+        m_beforeDeleteRan = true;
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{m_beforeDeleteRan};
         DeleteDetailRows(detailKey);
-        Delete();
-        transaction.commit();
-    } else if (!m_tableName.isEmpty() && !key.isEmpty()) {
-        {
-            TTransaction transaction(Database());
-            DeleteDetailRows(detailKey);
+        if (byStatement)
             DeleteBySQL(key);
-            transaction.commit();
-        }
-        DeleteCommitted();
-        CancelRecord();
-    } else {
-        try {
-            TTransaction transaction(Database());
-            DeleteDetailRows(detailKey);
-            Delete();
-            ApplyUpdates();
-            transaction.commit();
-        } catch (...) {
-            CancelRecord();
-            throw;
-        }
+        else if (!CachedUpdates() || (!NoApply && UpdateStatus() != TUpdateStatus::usInserted))
+            ApplyChange(TUpdateKind::ukDelete, CurrentValues(), CurrentOldValues());
+        transaction.commit();
+        if (CachedUpdates() && NoApply)
+            Delete(); // the row's own delete waits in the cache for the batch's apply
+        else
+            DeleteCommitted();
     }
+    if (byStatement)
+        CancelRecord();
     Silent = false;
     NoApply = false;
     Done = true;

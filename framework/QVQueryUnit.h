@@ -82,6 +82,10 @@ public:
     void EditRecord();
     void SaveRecord();
     void CancelRecord();
+    // The window's BeforeDelete handler runs first, inside the delete's transaction, while the
+    // record and its detail rows are still there: it may refuse (abort), and it names the files
+    // of the record with Database().removeFileAfterCommit(path), removed once the delete has
+    // committed. The list loses the record after the commit.
     void DeleteRecord();
     void VerifyRecord(const QString& status);
     bool GetActive() const { return Active(); }
@@ -125,6 +129,7 @@ protected:
     void DoAfterOpen() override;
     void DoAfterScroll() override;
     void DoBeforePost() override;
+    void DoBeforeDelete() override;
     void DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action) override;
 
 private:
@@ -138,7 +143,8 @@ private:
     void refreshDetail();
     bool saveBySql(const KeyWhere& key, bool edited);
     QStringList currentTexts() const;
-    bool counterValue(const TInsertData& rule, QString& value);
+    // False with exhausted set when the counter has no digits left for the next number.
+    bool counterValue(const TInsertData& rule, QString& value, bool& exhausted);
 
     // The bound grids and the data source.
     void setActiveColor(bool on);
@@ -158,6 +164,10 @@ private:
     bool m_hooked = false;
     bool m_opening = false;
     bool m_beforePostRan = false;
+    bool m_beforeDeleteRan = false;
+    // The record whose save the database refused after it reached the cache: a cancel takes
+    // it back out of the cache. 0: none.
+    TBookmark m_refusedSave = 0;
     QStringList m_oldValues;
     CheckStatement m_acceptedQuestion;
     TUpdateSQL m_liveUpdate;

@@ -10,7 +10,7 @@ namespace RowCodec {
 
 namespace {
 
-enum Tag : char { TagNull = 0, TagInt = 1, TagDouble = 2, TagString = 3, TagBytes = 4, TagBool = 5 };
+enum Tag : char { TagNull = 0, TagInt = 1, TagDouble = 2, TagString = 3, TagBytes = 4, TagBool = 5, TagUtf8 = 6 };
 
 quint32 offsetAt(const char* data, int column)
 {
@@ -40,6 +40,8 @@ QVariant readValue(const char* p, quint32 length)
         return QVariant(QByteArray(p, qsizetype(length)));
     case TagString:
         return QVariant(QString(reinterpret_cast<const QChar*>(p), qsizetype(length / sizeof(QChar))));
+    case TagUtf8:
+        return QVariant(QString::fromUtf8(p, qsizetype(length)));
     default:
         return QVariant();
     }
@@ -47,10 +49,10 @@ QVariant readValue(const char* p, quint32 length)
 
 } // namespace
 
-Builder::Builder(int columns, qsizetype expectedSize) : m_columns(columns)
+Builder::Builder(int columns) : m_columns(columns)
 {
     const qsizetype table = qsizetype(columns) * qsizetype(sizeof(quint32));
-    m_data.reserve(std::max(expectedSize, table + columns * 16));
+    m_data.reserve(table + columns * 16);
     m_data.resize(table);
 }
 
@@ -144,6 +146,59 @@ QByteArray encode(const QVector<QVariant>& values)
     for (const QVariant& v : values)
         b.add(v);
     return b.finish();
+}
+
+QByteArray encode(const Cell* cells, int columns)
+{
+    const qsizetype table = qsizetype(columns) * qsizetype(sizeof(quint32));
+    qsizetype size = table + columns;
+    for (int i = 0; i < columns; ++i) {
+        switch (cells[i].kind) {
+        case Cell::Integer:
+            size += sizeof(qint64);
+            break;
+        case Cell::Real:
+            size += sizeof(double);
+            break;
+        case Cell::Utf8:
+        case Cell::Bytes:
+            size += cells[i].size;
+            break;
+        case Cell::Null:
+            break;
+        }
+    }
+    QByteArray row(size, Qt::Uninitialized);
+    char* const start = row.data();
+    char* out = start + table;
+    for (int i = 0; i < columns; ++i) {
+        const quint32 off = quint32(out - start);
+        std::memcpy(start + i * sizeof(quint32), &off, sizeof off);
+        const Cell& c = cells[i];
+        switch (c.kind) {
+        case Cell::Integer:
+            *out++ = TagInt;
+            std::memcpy(out, &c.integer, sizeof c.integer);
+            out += sizeof c.integer;
+            break;
+        case Cell::Real:
+            *out++ = TagDouble;
+            std::memcpy(out, &c.real, sizeof c.real);
+            out += sizeof c.real;
+            break;
+        case Cell::Utf8:
+        case Cell::Bytes:
+            *out++ = c.kind == Cell::Utf8 ? TagUtf8 : TagBytes;
+            if (c.size > 0)
+                std::memcpy(out, c.data, size_t(c.size));
+            out += c.size;
+            break;
+        case Cell::Null:
+            *out++ = TagNull;
+            break;
+        }
+    }
+    return row;
 }
 
 QVariant value(const QByteArray& row, int columns, int column)

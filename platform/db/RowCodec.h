@@ -12,9 +12,7 @@ namespace RowCodec {
 // Appends values column by column, then finish() gives the row.
 class Builder {
 public:
-    // expectedSize: the bytes the row will likely take (the previous row's size), so that
-    // the buffer is allocated once and never shrunk.
-    explicit Builder(int columns, qsizetype expectedSize = 0);
+    explicit Builder(int columns);
     void add(const QVariant& value);
     void addNull();
     void addInt(qint64 value);
@@ -30,7 +28,20 @@ private:
     int m_next = 0;
 };
 
+// A value as a reader found it, before it is laid into a row. Texts stay the UTF-8 bytes the
+// reader hands out; a value becomes a QString only when it is read.
+struct Cell {
+    enum Kind : char { Null, Integer, Real, Utf8, Bytes };
+    Kind kind = Null;
+    qint64 integer = 0;
+    double real = 0;
+    const char* data = nullptr;
+    qsizetype size = 0;
+};
+
 QByteArray encode(const QVector<QVariant>& values);
+// One row from the cells of its columns, in one allocation of the exact size.
+QByteArray encode(const Cell* cells, int columns);
 QVector<QVariant> decode(const QByteArray& row, int columns);
 QVariant value(const QByteArray& row, int columns, int column);
 bool isNull(const QByteArray& row, int columns, int column);

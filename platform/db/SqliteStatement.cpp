@@ -95,27 +95,35 @@ QString SqliteStatement::columnDeclaredType(int column) const
     return declared ? QString::fromUtf8(declared) : QString();
 }
 
-void SqliteStatement::appendTo(RowCodec::Builder& row, int column) const
+QByteArray SqliteStatement::row()
 {
-    switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_INTEGER:
-        row.addInt(sqlite3_column_int64(m_stmt, column));
-        return;
-    case SQLITE_FLOAT:
-        row.addDouble(sqlite3_column_double(m_stmt, column));
-        return;
-    case SQLITE_TEXT: {
-        const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(m_stmt, column));
-        row.addString(text, sqlite3_column_bytes16(m_stmt, column) / qsizetype(sizeof(char16_t)));
-        return;
+    const int n = columnCount();
+    m_cells.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        RowCodec::Cell& cell = m_cells[size_t(i)];
+        switch (sqlite3_column_type(m_stmt, i)) {
+        case SQLITE_INTEGER:
+            cell.kind = RowCodec::Cell::Integer;
+            cell.integer = sqlite3_column_int64(m_stmt, i);
+            break;
+        case SQLITE_FLOAT:
+            cell.kind = RowCodec::Cell::Real;
+            cell.real = sqlite3_column_double(m_stmt, i);
+            break;
+        case SQLITE_TEXT:
+            cell.kind = RowCodec::Cell::Utf8;
+            cell.data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+            cell.size = sqlite3_column_bytes(m_stmt, i);
+            break;
+        case SQLITE_BLOB:
+            cell.kind = RowCodec::Cell::Bytes;
+            cell.data = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
+            cell.size = sqlite3_column_bytes(m_stmt, i);
+            break;
+        default:
+            cell.kind = RowCodec::Cell::Null;
+            break;
+        }
     }
-    case SQLITE_BLOB: {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
-        row.addBytes(bytes, sqlite3_column_bytes(m_stmt, column));
-        return;
-    }
-    default:
-        row.addNull();
-        return;
-    }
+    return RowCodec::encode(m_cells.data(), n);
 }

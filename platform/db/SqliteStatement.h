@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QByteArray>
 #include <QVariant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 class TDatabase;
 
 namespace RowCodec {
-class Builder;
+struct Cell;
 }
 
 // A statement run on the connection's own SQLite handle. The dataset reads its rows this
@@ -31,12 +33,14 @@ public:
     QString columnName(int column) const;
     // The column's declared type where it comes straight from a table column, else empty.
     QString columnDeclaredType(int column) const;
-    // Appends the current row's value of the column to a row being built.
-    void appendTo(RowCodec::Builder& row, int column) const;
+    // The current row as a dataset keeps it (RowCodec), its values copied from SQLite's
+    // buffers straight into it.
+    QByteArray row();
 
 private:
     [[noreturn]] void fail(int code) const;
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
+    std::vector<RowCodec::Cell> m_cells; // the row being read, reused from row to row
 };

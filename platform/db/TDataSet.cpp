@@ -4,6 +4,8 @@
 #include "platform/db/DbErrors.h"
 #include "platform/db/RowCodec.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 TDataSet::TDataSet() = default;
@@ -46,6 +48,7 @@ void TDataSet::notifyState()
 
 void TDataSet::notifyDataChanged()
 {
+    ++m_generation;
     if (m_disableCount > 0) {
         m_pendingData = true;
         return;
@@ -56,6 +59,7 @@ void TDataSet::notifyDataChanged()
 
 void TDataSet::notifyRecord(TField* field)
 {
+    ++m_generation;
     if (m_disableCount > 0) {
         m_pendingData = true;
         return;
@@ -152,6 +156,7 @@ void TDataSet::Open()
         m_fields.push_back(field.get());
         m_ownedFields.push_back(std::move(field));
     }
+    indexFields();
     m_rows.clear();
     m_rows.reserve(data.size());
     for (QByteArray& d : data) {
@@ -164,6 +169,7 @@ void TDataSet::Open()
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
+    resolveLookupKeys();
     m_state = TDataSetState::dsBrowse;
     notifyState();
     notifyDataChanged();
@@ -190,6 +196,7 @@ void TDataSet::Close()
     notifyState();
     notifyDataChanged();
     m_fields.clear();
+    m_fieldByName.clear();
     m_ownedFields.clear();
     m_columns.clear();
     fire(AfterClose);
@@ -197,12 +204,20 @@ void TDataSet::Close()
 
 // ---------------------------------------------------------------- fields
 
+void TDataSet::indexFields()
+{
+    m_fieldByName.clear();
+    // The first field of a name in field order wins, as a search in that order finds it.
+    for (auto it = m_fields.rbegin(); it != m_fields.rend(); ++it)
+        m_fieldByName.insert((*it)->FieldName().toUpper(), *it);
+}
+
 TField* TDataSet::FindField(const QString& name) const
 {
-    for (TField* f : m_fields)
-        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return f;
-    return nullptr;
+    // Column names are upper case nearly always: the name as given is tried first.
+    if (TField* f = m_fieldByName.value(name))
+        return f;
+    return m_fieldByName.value(name.toUpper());
 }
 
 TField* TDataSet::FieldByName(const QString& name) const
@@ -236,6 +251,7 @@ void TDataSet::MoveField(TField* field, int index)
         return;
     m_fields.erase(m_fields.begin() + from);
     m_fields.insert(m_fields.begin() + index, field);
+    indexFields();
     notifyDataChanged();
 }
 
@@ -254,19 +270,38 @@ QVariant TDataSet::slotValue(int row, int slot) const
     return RowCodec::value(m_rows[size_t(row)].data, columnCount(), slot);
 }
 
+void TDataSet::resolveLookupKeys()
+{
+    for (TField* field : m_fields) {
+        if (field->FieldKind() != TFieldKind::fkLookup)
+            continue;
+        field->m_lookupKeySlots.clear();
+        for (const QString& k : field->KeyFields.split(QLatin1Char(';'))) {
+            const TField* kf = FindField(k.trimmed());
+            field->m_lookupKeySlots << (kf ? kf->Slot() : -1);
+        }
+    }
+}
+
 QVariant TDataSet::RowValue(int row, const TField* field) const
 {
     if (field->FieldKind() == TFieldKind::fkLookup) {
         if (!field->LookupDataSet)
             return {};
         QVariantList keys;
-        for (const QString& k : field->KeyFields.split(QLatin1Char(';'))) {
-            const TField* kf = FindField(k.trimmed());
-            keys << (kf ? slotValue(row, kf->Slot()) : QVariant());
-        }
+        keys.reserve(field->m_lookupKeySlots.size());
+        for (int slot : field->m_lookupKeySlots)
+            keys << slotValue(row, slot);
         return field->LookupDataSet->Lookup(field->LookupKeyFields, keys, field->LookupResultField);
     }
     return slotValue(row, field->Slot());
+}
+
+bool TDataSet::RowIsNull(int row, const TField* field) const
+{
+    if (field->FieldKind() != TFieldKind::fkData || (row == m_current && Editing()) || row < 0 || row >= RecordCount())
+        return RowValue(row, field).isNull();
+    return RowCodec::isNull(m_rows[size_t(row)].data, columnCount(), field->Slot());
 }
 
 QVariant TDataSet::FieldValue(const TField* field) const
@@ -432,28 +467,148 @@ bool TDataSet::Locate(const QString& fields, const QVariantList& values, bool ca
     return false;
 }
 
+namespace {
+
+// One key value of a row as an index of several key fields files it, so that equal keys in
+// the sense of a search (numbers by value, other kinds by their text) file alike. Null is
+// apart from every text.
+QString keyPart(const TField* field, const QVariant& value)
+{
+    if (value.isNull())
+        return QStringLiteral("\x01");
+    if (field->IsNumeric()) {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (ok)
+            return QLatin1Char('\x03') + QString::number(number, 'g', 17);
+    }
+    return QLatin1Char('\x02') + field->Text(value);
+}
+
+// The same for a wanted value: by number where both sides are numbers, else the wanted text
+// as given against the row's text.
+QString wantedPart(const TField* field, const QVariant& want)
+{
+    if (want.isNull())
+        return QStringLiteral("\x01");
+    bool number = false;
+    const double d = field->IsNumeric() ? want.toDouble(&number) : 0;
+    return number ? QLatin1Char('\x03') + QString::number(d, 'g', 17) : QLatin1Char('\x02') + want.toString();
+}
+
+} // namespace
+
+// The rows of a dataset by the values of some key fields: the first row of each key. With
+// one key field (the usual lookup) the values are filed as they are; with several, as the
+// joined parts of keyPart.
+struct TDataSet::KeyIndex {
+    QString keyFields, resultField;
+    quint64 generation = 0;
+    QList<const TField*> keys;
+    const TField* result = nullptr;
+    QHash<QString, int> textRow;
+    QHash<double, int> numberRow;
+    int nullRow = -1;
+};
+
+const TDataSet::KeyIndex& TDataSet::keyIndex(const QString& keyFields, const QString& resultField) const
+{
+    // A dataset serves one or two lookup columns: a walk over its indexes beats hashing.
+    KeyIndex* index = nullptr;
+    for (const std::unique_ptr<KeyIndex>& i : m_keyIndexes)
+        if (i->keyFields == keyFields && i->resultField == resultField)
+            index = i.get();
+    if (!index) {
+        m_keyIndexes.push_back(std::make_unique<KeyIndex>());
+        index = m_keyIndexes.back().get();
+        index->keyFields = keyFields;
+        index->resultField = resultField;
+        index->generation = m_generation - 1;
+    }
+    if (index->generation == m_generation)
+        return *index;
+    index->generation = m_generation;
+    index->keys.clear();
+    index->textRow.clear();
+    index->numberRow.clear();
+    index->nullRow = -1;
+    bool usable = true;
+    for (const QString& name : keyFields.split(QLatin1Char(';'))) {
+        const TField* f = FindField(name.trimmed());
+        usable = usable && f;
+        index->keys << f;
+    }
+    index->result = FindField(resultField);
+    if (!usable || !index->result)
+        return *index;
+    index->textRow.reserve(RecordCount());
+    // From the last row up, so that the first row of a key is the one that stays.
+    for (int row = RecordCount() - 1; row >= 0; --row) {
+        if (index->keys.size() == 1) {
+            const TField* f = index->keys.first();
+            const QVariant v = RowValue(row, f);
+            bool number = false;
+            const double d = v.isNull() || !f->IsNumeric() ? 0 : v.toDouble(&number);
+            if (v.isNull())
+                index->nullRow = row;
+            else if (number)
+                index->numberRow.insert(d, row);
+            else
+                index->textRow.insert(f->Text(v), row);
+            continue;
+        }
+        QString key;
+        for (const TField* f : index->keys)
+            key += keyPart(f, RowValue(row, f)) + QLatin1Char('\x1f');
+        index->textRow.insert(key, row);
+    }
+    return *index;
+}
+
 QVariant TDataSet::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultField) const
 {
     if (!Active())
         return {};
-    QList<const TField*> keys;
-    for (const QString& name : keyFields.split(QLatin1Char(';'))) {
-        const TField* f = FindField(name.trimmed());
-        if (!f)
-            return {};
-        keys << f;
-    }
-    const TField* result = FindField(resultField);
-    if (!result)
+    const KeyIndex& index = keyIndex(keyFields, resultField);
+    if (!index.result)
         return {};
-    for (int row = 0; row < RecordCount(); ++row) {
-        bool match = true;
-        for (int k = 0; k < keys.size() && match; ++k)
-            match = sameValue(keys[k], RowValue(row, keys[k]), values.value(k), false);
-        if (match)
-            return RowValue(row, result);
+    int best = -1;
+    const auto take = [&best](int row) {
+        if (row >= 0 && (best < 0 || row < best))
+            best = row;
+    };
+    if (index.keys.size() == 1) {
+        const QVariant& want = values.value(0);
+        bool number = false;
+        const double d = want.isNull() || !index.keys.first()->IsNumeric() ? 0 : want.toDouble(&number);
+        if (want.isNull())
+            take(index.nullRow);
+        else if (number)
+            take(index.numberRow.value(d, -1));
+        else
+            take(index.textRow.value(want.toString(), -1));
+        // A wanted empty text also finds a null key, as a search does.
+        if (!want.isNull() && want.toString().isEmpty())
+            take(index.nullRow);
+        return best < 0 ? QVariant() : RowValue(best, index.result);
     }
-    return {};
+    // A wanted empty text has two spellings (empty and null): every spelling of the whole
+    // key is tried, and the first row of any of them wins.
+    QStringList candidates{QString()};
+    for (int k = 0; k < index.keys.size(); ++k) {
+        const QVariant& want = values.value(k);
+        QStringList parts{wantedPart(index.keys[k], want)};
+        if (!want.isNull() && want.toString().isEmpty())
+            parts << QStringLiteral("\x01");
+        QStringList next;
+        for (const QString& c : candidates)
+            for (const QString& part : parts)
+                next << c + part + QLatin1Char('\x1f');
+        candidates = next;
+    }
+    for (const QString& c : candidates)
+        take(index.textRow.value(c, -1));
+    return best < 0 ? QVariant() : RowValue(best, index.result);
 }
 
 TBookmark TDataSet::GetBookmark() const
@@ -523,6 +678,7 @@ void TDataSet::Append()
     CheckBrowseMode();
     DoBeforeInsert();
     fire(BeforeScroll);
+    m_beforeInsert = GetBookmark();
     m_editBuffer = QVector<QVariant>(columnCount());
     m_editOriginal = m_editBuffer;
     Row r;
@@ -611,11 +767,9 @@ void TDataSet::Cancel()
     if (!Editing())
         return;
     fire(BeforeCancel);
-    if (m_state == TDataSetState::dsInsert && m_insertedAt >= 0) {
-        m_rows.erase(m_rows.begin() + m_insertedAt);
-        m_current = std::min(m_current, RecordCount() - 1);
-        m_eof = m_rows.empty();
-    }
+    const bool inserted = m_state == TDataSetState::dsInsert && m_insertedAt >= 0;
+    if (inserted)
+        removeInserted(m_insertedAt);
     m_insertedAt = -1;
     m_editBuffer.clear();
     m_editOriginal.clear();
@@ -623,6 +777,29 @@ void TDataSet::Cancel()
     setState(TDataSetState::dsBrowse);
     notifyDataChanged();
     fire(AfterCancel);
+    // The current record is another one now: whatever follows it (a detail list, the window's
+    // own after-scroll handler) hears of it.
+    if (inserted)
+        DoAfterScroll();
+}
+
+void TDataSet::removeInserted(int row)
+{
+    m_rows.erase(m_rows.begin() + row);
+    // Back to the record that was current before the append.
+    m_current = std::min(m_current, RecordCount() - 1);
+    for (int r = 0; r < RecordCount(); ++r)
+        if (m_rows[size_t(r)].id == m_beforeInsert)
+            m_current = r;
+    setEnds();
+}
+
+void TDataSet::setEnds()
+{
+    if (m_rows.empty())
+        m_bof = m_eof = true;
+    else
+        m_eof = false;
 }
 
 void TDataSet::Delete()
@@ -634,7 +811,7 @@ void TDataSet::Delete()
     }
     if (m_rows.empty())
         throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(Name));
-    fire(BeforeDelete);
+    DoBeforeDelete();
     fire(BeforeScroll);
     Row& row = m_rows[size_t(m_current)];
     const QVector<QVariant> values = RowCodec::decode(row.data, columnCount());
@@ -654,7 +831,7 @@ void TDataSet::removeCurrent()
     m_editBuffer.clear();
     m_editOriginal.clear();
     m_modified = false;
-    m_eof = m_rows.empty();
+    setEnds();
     setState(TDataSetState::dsBrowse);
     notifyDataChanged();
     fire(AfterDelete);
@@ -670,7 +847,7 @@ void TDataSet::DeleteCommitted()
     }
     if (m_rows.empty())
         return;
-    fire(BeforeDelete);
+    DoBeforeDelete();
     fire(BeforeScroll);
     removeCurrent();
 }
@@ -703,10 +880,10 @@ void TDataSet::DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpd
         OnUpdateError(*this, error, kind, action);
 }
 
-void TDataSet::ApplyUpdates()
+bool TDataSet::ApplyUpdates()
 {
     if (!m_cachedUpdates || !Active())
-        return;
+        return true;
     CheckBrowseMode();
     struct Pending {
         quint64 seq;
@@ -720,8 +897,9 @@ void TDataSet::ApplyUpdates()
     for (const Row& r : m_deleted)
         pending.push_back({r.changeSeq, r.id, true});
     if (pending.empty())
-        return;
+        return true;
     std::sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) { return a.seq < b.seq; });
+    QList<TBookmark> skipped;
 
     BeginApply();
     try {
@@ -747,6 +925,8 @@ void TDataSet::ApplyUpdates()
                     DoUpdateError(error, kind, action);
                     if (action == TUpdateAction::uaRetry)
                         continue;
+                    if (action == TUpdateAction::uaSkip)
+                        skipped << p.id;
                     if (action == TUpdateAction::uaSkip || action == TUpdateAction::uaApplied)
                         break;
                     if (action == TUpdateAction::uaAbort)
@@ -760,7 +940,18 @@ void TDataSet::ApplyUpdates()
         EndApply(false);
         throw;
     }
-    CommitUpdates();
+    // What was written is no longer pending; what was skipped is, as it was.
+    for (Row& r : m_rows) {
+        if (!skipped.contains(r.id)) {
+            r.status = TUpdateStatus::usUnmodified;
+            r.original.clear();
+            r.changeSeq = 0;
+        }
+    }
+    m_deleted.erase(std::remove_if(m_deleted.begin(), m_deleted.end(),
+                                   [&skipped](const Row& r) { return !skipped.contains(r.id); }),
+                    m_deleted.end());
+    return skipped.isEmpty();
 }
 
 void TDataSet::CommitUpdates()
@@ -777,6 +968,7 @@ void TDataSet::CancelUpdates()
 {
     if (Editing())
         Cancel();
+    const TBookmark current = GetBookmark();
     std::vector<Row> kept;
     kept.reserve(m_rows.size() + m_deleted.size());
     for (Row& r : m_rows) {
@@ -796,6 +988,31 @@ void TDataSet::CancelUpdates()
     m_deleted.clear();
     CommitUpdates();
     m_current = std::min(std::max(m_current, 0), RecordCount() - 1);
-    m_eof = m_rows.empty();
+    setEnds();
     notifyDataChanged();
+    if (GetBookmark() != current)
+        DoAfterScroll();
+}
+
+void TDataSet::RevertRecord()
+{
+    if (Editing())
+        Cancel();
+    if (m_current < 0)
+        return;
+    Row& row = m_rows[size_t(m_current)];
+    if (row.status == TUpdateStatus::usInserted) {
+        fire(BeforeScroll);
+        removeInserted(m_current);
+        notifyDataChanged();
+        DoAfterScroll();
+        return;
+    }
+    if (row.status == TUpdateStatus::usModified) {
+        row.data = row.original;
+        row.original.clear();
+        row.status = TUpdateStatus::usUnmodified;
+        row.changeSeq = 0;
+        notifyDataChanged();
+    }
 }

@@ -3,6 +3,7 @@
 #include "platform/db/TField.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -109,6 +110,9 @@ public:
     bool Locate(const QString& fields, const QVariantList& values, bool caseInsensitive = false);
     bool Locate(const QString& field, const QVariant& value) { return Locate(field, QVariantList{value}); }
     // The value of resultField in the first row matching, without moving the current row.
+    // Found through an index of the rows by those key fields, built at the first look-up and
+    // again after the rows or their values change: a grid's lookup column reads one value per
+    // row and per painted cell.
     QVariant Lookup(const QString& keyFields, const QVariantList& values, const QString& resultField) const;
     TBookmark GetBookmark() const;
     bool BookmarkValid(TBookmark bookmark) const;
@@ -117,6 +121,8 @@ public:
     // A value of any row without moving the current row (grids read their cells this way).
     QVariant RowValue(int row, const TField* field) const;
     QString RowText(int row, const TField* field) const { return field->Text(RowValue(row, field)); }
+    // Whether a value of any row is null, without making the value (a count over every row).
+    bool RowIsNull(int row, const TField* field) const;
 
     // --- editing
     void Edit();
@@ -142,10 +148,14 @@ public:
     bool UpdatesPending() const;
     TUpdateStatus UpdateStatus() const;
     // Writes every pending change, in the order made, inside one transaction; on a failure
-    // none is written and all stay pending.
-    void ApplyUpdates();
+    // none is written and all stay pending. A change that the update-error handler skips stays
+    // pending, and the result is then false: true only when every change was written.
+    bool ApplyUpdates();
     void CommitUpdates();
     void CancelUpdates();
+    // Takes back the current record's pending change (editing included): a pending new record
+    // leaves the list, a pending edit gets its values as read back.
+    void RevertRecord();
     // Posts or deletes the current record in the cache as already written: used where the
     // change went to the table by statement, so that a later apply does not write it again.
     void PostCommitted();
@@ -189,6 +199,7 @@ protected:
     virtual void DoBeforeEdit() { fire(BeforeEdit); }
     virtual void DoAfterEdit() { fire(AfterEdit); }
     virtual void DoBeforePost() { fire(BeforePost); }
+    virtual void DoBeforeDelete() { fire(BeforeDelete); }
     virtual void DoAfterScroll() { fire(AfterScroll); }
     virtual void DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action);
 
@@ -225,7 +236,14 @@ private:
     void requireEditing() const;
     void writeRow(Row& row, TUpdateKind kind, const QVector<QVariant>& values, const QVector<QVariant>& oldValues);
     void markChanged(Row& row, TUpdateStatus status);
-    QVariant lookupValue(const TField* field, const QVector<QVariant>& rowValues) const;
+    struct KeyIndex;
+    const KeyIndex& keyIndex(const QString& keyFields, const QString& resultField) const;
+    void resolveLookupKeys();
+    void indexFields();
+    // Takes a new record's row out of the list and goes back to the record current before it.
+    void removeInserted(int row);
+    // Where the list emptied, the dataset is at both ends.
+    void setEnds();
     QVariant slotValue(int row, int slot) const;
     int columnCount() const { return int(m_columns.size()); }
 
@@ -233,6 +251,7 @@ private:
     QVector<ColumnDef> m_columns;
     std::vector<std::unique_ptr<TField>> m_ownedFields;
     std::vector<TField*> m_fields; // display order
+    QHash<QString, TField*> m_fieldByName; // upper-case name -> field: grids ask per cell
     struct LookupDef {
         QString name, keyFields, lookupKeyFields, resultField;
         TDataSet* dataSet;
@@ -245,6 +264,7 @@ private:
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;
+    TBookmark m_beforeInsert = 0; // the record current before an append, for its cancel
     TBookmark m_nextId = 1;
     quint64 m_nextSeq = 1;
 
@@ -258,4 +278,9 @@ private:
     bool m_pendingState = false;
     bool m_pendingData = false;
     QList<TDataLink*> m_links;
+
+    // Counts every change of the rows or of their values, so that the look-up indexes know
+    // when they are out of date.
+    quint64 m_generation = 0;
+    mutable std::vector<std::unique_ptr<KeyIndex>> m_keyIndexes;
 };

@@ -6,6 +6,7 @@
 #include "platform/db/TSession.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <map>
@@ -191,6 +192,7 @@ void TDatabase::beginTransaction()
     else
         exec(QStringLiteral("SAVEPOINT qv_%1").arg(m_transactionDepth));
     ++m_transactionDepth;
+    m_filesAfterCommit.append(QStringList());
 }
 
 void TDatabase::commitTransaction()
@@ -202,6 +204,14 @@ void TDatabase::commitTransaction()
     else
         exec(QStringLiteral("RELEASE SAVEPOINT qv_%1").arg(m_transactionDepth - 1));
     --m_transactionDepth;
+    const QStringList files = m_filesAfterCommit.takeLast();
+    if (m_transactionDepth > 0) {
+        m_filesAfterCommit.last() += files;
+        return;
+    }
+    // The rows are gone for good: a file that cannot be removed now is only a leftover.
+    for (const QString& file : files)
+        QFile::remove(file);
 }
 
 void TDatabase::rollbackTransaction()
@@ -209,12 +219,20 @@ void TDatabase::rollbackTransaction()
     if (m_transactionDepth == 0)
         return;
     --m_transactionDepth;
+    m_filesAfterCommit.removeLast();
     if (m_transactionDepth == 0) {
         exec(QStringLiteral("ROLLBACK"));
     } else {
         exec(QStringLiteral("ROLLBACK TO SAVEPOINT qv_%1").arg(m_transactionDepth));
         exec(QStringLiteral("RELEASE SAVEPOINT qv_%1").arg(m_transactionDepth));
     }
+}
+
+void TDatabase::removeFileAfterCommit(const QString& path)
+{
+    if (m_transactionDepth == 0)
+        throw EDatabaseError(QStringLiteral("%1: a file to remove after a commit needs a transaction").arg(m_name));
+    m_filesAfterCommit.last() << path;
 }
 
 void TDatabase::registerDataSet(TDataSet* dataSet)
@@ -287,6 +305,7 @@ void TDatabase::close()
 {
     closeDataSets();
     m_transactionDepth = 0;
+    m_filesAfterCommit.clear();
     m_catalogLoaded = false;
     if (QSqlDatabase::contains(m_name)) {
         {

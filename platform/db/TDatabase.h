@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -65,6 +66,10 @@ public:
     void commitTransaction();
     void rollbackTransaction();
     bool inTransaction() const { return m_transactionDepth > 0; }
+    // Names a file to remove once the outermost transaction has committed (see TTransaction);
+    // a rollback of the transaction or of the savepoint that named it forgets it. Throws
+    // EDatabaseError outside a transaction: there would be no commit to wait for.
+    void removeFileAfterCommit(const QString& path);
 
     // Datasets open on this connection, so that they can all be closed at once.
     void registerDataSet(TDataSet* dataSet);
@@ -87,6 +92,8 @@ private:
     QString m_name;
     QString m_folder;
     int m_transactionDepth = 0;
+    // The files named at each level of the open transaction, outermost first.
+    QList<QStringList> m_filesAfterCommit;
     QList<TDataSet*> m_dataSets;
     struct CatalogEntry {
         QString table;

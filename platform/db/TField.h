@@ -2,6 +2,7 @@
 
 #include "platform/db/FieldTypes.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -71,6 +72,7 @@ public:
     QString LookupResultField;
 
 private:
+    friend class TDataSet;
     TDataSet* m_dataSet;
     QString m_name;
     ColumnType m_type;
@@ -81,4 +83,6 @@ private:
     bool m_visible = true;
     bool m_readOnly = false;
     int m_tag = 0;
+    // A lookup field's key fields as slots of its dataset's rows, found once per open.
+    QList<int> m_lookupKeySlots;
 };

@@ -72,14 +72,8 @@ void TQuery::InternalOpen(QVector<ColumnDef>& columns, std::vector<QByteArray>& 
             c.type = ParseDeclaredType(statement.columnDeclaredType(i));
         columns.append(c);
     }
-    qsizetype expected = 0;
-    while (statement.step()) {
-        RowCodec::Builder row(n, expected);
-        for (int i = 0; i < n; ++i)
-            statement.appendTo(row, i);
-        rows.push_back(row.finish());
-        expected = rows.back().size();
-    }
+    while (statement.step())
+        rows.push_back(statement.row());
     // Expressions declare no type: a column of them takes the kind of its first value.
     for (ColumnDef& c : columns) {
         if (c.type.type != TFieldType::ftUnknown)

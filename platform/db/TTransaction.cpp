@@ -23,3 +23,8 @@ void TTransaction::commit()
     m_database.commitTransaction();
     m_done = true;
 }
+
+void TTransaction::removeFileAfterCommit(const QString& path)
+{
+    m_database.removeFileAfterCommit(path);
+}

@@ -1,4 +1,5 @@
 #include "framework/QVClock.h"
+#include "framework/QVFun.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
 #include "platform/base/Exceptions.h"
@@ -6,6 +7,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
@@ -189,6 +191,79 @@ private Q_SLOTS:
         QCOMPARE(count("ID = 'O''Neil'"), 0);
     }
 
+    // A save the database refuses, then cancel: the list is as it was before the add or edit,
+    // nothing waits in the cache, and the next record saves.
+    void cancelAfterARefusedSaveAbandonsTheRecord_data()
+    {
+        QTest::addColumn<bool>("byStatement");
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("new record, by statement") << true << true;
+        QTest::newRow("edited record, by statement") << true << false;
+        QTest::newRow("new record, post and apply") << false << true;
+        QTest::newRow("edited record, post and apply") << false << false;
+    }
+    void cancelAfterARefusedSaveAbandonsTheRecord()
+    {
+        QFETCH(bool, byStatement);
+        QFETCH(bool, adding);
+        auto q = query();
+        if (!byStatement)
+            q->UpdateObject = nullptr;
+        q->OpenQuery();
+        // The new record comes after E001, the edited one is E002; each takes the other's key.
+        if (adding) {
+            q->AddRecord();
+            q->FieldByName("YEAR_CLASS_ID")->SetAsString("001002003");
+            q->FieldByName("ID")->SetAsString("E002");
+        } else {
+            q->Next();
+            q->EditRecord();
+            q->FieldByName("ID")->SetAsString("E001");
+        }
+        q->FieldByName("NAME")->SetAsString("重号");
+        QVERIFY_THROWS_EXCEPTION(std::exception, q->SaveRecord());
+        QVERIFY(!q->Done);
+        q->CancelRecord();
+        QCOMPARE(q->State(), TDataSetState::dsBrowse);
+        QCOMPARE(q->RecordCount(), 2);
+        QVERIFY(!q->UpdatesPending());
+        QCOMPARE(q->FieldByName("ID")->AsString(), QString(adding ? "E001" : "E002"));
+        QCOMPARE(q->FieldByName("NAME")->AsString(), QString(adding ? "张三" : "李四"));
+        QCOMPARE(nameOf("E001"), QString("张三"));
+        QCOMPARE(nameOf("E002"), QString("李四"));
+        QCOMPARE(count(), 2);
+
+        m_messages->clear();
+        q->AddRecord();
+        q->FieldByName("ID")->SetAsString("E003");
+        q->FieldByName("YEAR_CLASS_ID")->SetAsString("001002003");
+        q->FieldByName("NAME")->SetAsString("王五");
+        q->SaveRecord();
+        QVERIFY(q->Done);
+        QCOMPARE(nameOf("E003"), QString("王五"));
+        QCOMPARE(nameOf("E002"), QString("李四"));
+        QVERIFY(!q->UpdatesPending());
+    }
+
+    void skippedUpdateIsNotDone()
+    {
+        auto q = query();
+        q->UpdateObject = nullptr;
+        q->OnUpdateError = [](TDataSet&, const EDatabaseError&, TUpdateKind, TUpdateAction& action) {
+            action = TUpdateAction::uaSkip;
+        };
+        q->OpenQuery();
+        q->EditRecord();
+        q->FieldByName("ID")->SetAsString("E002"); // taken
+        q->SaveRecord();
+        QVERIFY(!q->Done);
+        QVERIFY(q->UpdatesPending());
+        QCOMPARE(count("ID = 'E001'"), 1);
+        q->CancelRecord();
+        QVERIFY(!q->UpdatesPending());
+        QCOMPARE(q->FieldByName("ID")->AsString(), QString("E001"));
+    }
+
     void savesWithoutAnUpdateObjectPostAndApply()
     {
         auto q = query();
@@ -299,7 +374,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("condition");
         QTest::addColumn<QString>("expected");
         QTest::newRow("C width 5, empty table") << "C" << 5 << "P" << QStringList{} << "" << "P00001";
-        QTest::newRow("C width 3 after 999 wraps") << "C" << 3 << "001002" << QStringList{"001002999"} << "" << "001002000";
+        QTest::newRow("C width 3 after 998") << "C" << 3 << "001002" << QStringList{"001002998"} << "" << "001002999";
+        QTest::newRow("C Chinese prefix") << "C" << 3 << "初一" << QStringList{"初一001", "初一002", "初二007"} << ""
+                                          << "初一003";
+        QTest::newRow("Y Chinese prefix") << "Y" << 8 << "学" << QStringList{"学20070004"} << "" << "学20070005";
         QTest::newRow("C classes of a grade") << "C" << 3 << "001002" << QStringList{"001002001", "001002002", "001003005"}
                                               << "" << "001002003";
         QTest::newRow("C with a condition") << "C" << 3 << "001002" << QStringList{"001002001", "001002002"}
@@ -384,6 +462,38 @@ private Q_SLOTS:
         QCOMPARE(m_messages->texts(), messages);
         QCOMPARE(q->State(), inserting ? TDataSetState::dsInsert : TDataSetState::dsBrowse);
         QCOMPARE(q->RecordCount(), inserting ? 3 : 2);
+    }
+
+    // A counter whose digits are all used is refused: wrapping to "000" would reuse the
+    // first code of the level.
+    void exhaustedCounterIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("C width 3 after 999") << "C" << 3 << "001002999";
+        QTest::newRow("Y width 6 after 99") << "Y" << 6 << "001002200799";
+    }
+    void exhaustedCounterIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, width);
+        QFETCH(QString, last);
+        m_db->exec("INSERT INTO T_STU (ID, NAME) VALUES ('" + last + "', 'y')");
+        auto q = query();
+        TInsertData rule;
+        rule.FieldName = "ID";
+        rule.Caption = "班级编号";
+        rule.Kind = kind;
+        rule.Width = width;
+        rule.Prefix = "001002";
+        q->SetInsertData({rule});
+        q->OpenQuery();
+        q->AddRecord();
+        QCOMPARE(m_messages->texts(), QStringList({"班级编号已经用完，不能再增加新的编号", "数据插入错误"}));
+        QCOMPARE(q->State(), TDataSetState::dsBrowse);
+        QCOMPARE(q->RecordCount(), 3);
+        QVERIFY(!q->UpdatesPending());
     }
 
     void counterOnAMissingFieldIsSkipped()
@@ -673,6 +783,81 @@ private Q_SLOTS:
         QVERIFY(!q->NoDeleteConfirm);
     }
 
+    // The window's before-delete step runs first, inside the delete's transaction: it may
+    // refuse, and the files it names go only once the row has gone.
+    void beforeDeleteRunsFirstInsideTheDelete_data()
+    {
+        QTest::addColumn<bool>("cached");
+        QTest::addColumn<bool>("withUpdateObject");
+        QTest::newRow("cached, by statement") << true << true;
+        QTest::newRow("cached, post and apply") << true << false;
+        QTest::newRow("not cached") << false << false;
+    }
+    void beforeDeleteRunsFirstInsideTheDelete()
+    {
+        QFETCH(bool, cached);
+        QFETCH(bool, withUpdateObject);
+        const QString photo = m_db->dataFolder() + "/E001.jpg";
+        QFile(photo).open(QIODevice::WriteOnly);
+        auto q = query(cached);
+        if (!withUpdateObject)
+            q->UpdateObject = nullptr;
+        q->DetailTable = "T_NOTE";
+        q->KeyValue = "ID";
+        q->NoDeleteConfirm = true;
+        bool refuse = true;
+        int calls = 0;
+        TQVQuery* raw = q.get();
+        q->BeforeDelete = [&](TDataSet&) {
+            ++calls;
+            QVERIFY(raw->Database().inTransaction());
+            // The row and its details are all still there when the step runs.
+            QCOMPARE(count("ID = 'E001'"), 1);
+            QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_NOTE WHERE ID = 'E001'"), 2);
+            raw->Database().removeFileAfterCommit(photo);
+            if (refuse) {
+                ShowPrompt("照片正在使用");
+                Abort();
+            }
+        };
+        q->OpenQuery();
+        QVERIFY_THROWS_EXCEPTION(EAbort, q->DeleteRecord());
+        QCOMPARE(calls, 1);
+        QCOMPARE(count("ID = 'E001'"), 1);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_NOTE WHERE ID = 'E001'"), 2);
+        QCOMPARE(q->RecordCount(), 2);
+        QCOMPARE(q->FieldByName("ID")->AsString(), QString("E001"));
+        QVERIFY(QFile::exists(photo));
+        QVERIFY(!q->Done);
+
+        refuse = false;
+        q->NoDeleteConfirm = true;
+        q->DeleteRecord();
+        QCOMPARE(calls, 2);
+        QVERIFY(q->Done);
+        QCOMPARE(count("ID = 'E001'"), 0);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_NOTE WHERE ID = 'E001'"), 0);
+        QCOMPARE(q->RecordCount(), 1);
+        QVERIFY(!QFile::exists(photo));
+        QVERIFY(!q->UpdatesPending());
+    }
+
+    void failedDeleteKeepsTheRowsFiles()
+    {
+        m_db->database().exec("CREATE TRIGGER T_STU_KEEP BEFORE DELETE ON T_STU BEGIN SELECT RAISE(ABORT, 'kept'); END");
+        const QString photo = m_db->dataFolder() + "/E001.jpg";
+        QFile(photo).open(QIODevice::WriteOnly);
+        auto q = query();
+        TQVQuery* raw = q.get();
+        q->BeforeDelete = [&](TDataSet&) { raw->Database().removeFileAfterCommit(photo); };
+        q->NoDeleteConfirm = true;
+        q->OpenQuery();
+        QVERIFY_THROWS_EXCEPTION(EAbort, q->DeleteRecord());
+        QCOMPARE(m_messages->last(), QString("数据删除过程发生错误"));
+        QVERIFY(QFile::exists(photo));
+        QCOMPARE(q->RecordCount(), 2);
+    }
+
     void deleteWithoutKeyValueSaysSo()
     {
         auto q = query(false);
@@ -708,6 +893,31 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(EAbort, detail->AddRecord());
         QCOMPARE(m_messages->last(), QString("学生的状态是 “ 已审核 ” , 不能增加新的记录"));
         QCOMPARE(detail->State(), TDataSetState::dsBrowse);
+    }
+
+    void detailFollowsTheMasterBackFromACancelledNewRecord()
+    {
+        TQuery notes;
+        auto q = query();
+        q->ChildOpen.Enabled = true;
+        q->ChildOpen.DetailDataSet = &notes;
+        q->ChildOpen.DetailSQL = "SELECT * FROM T_NOTE WHERE ";
+        q->ChildOpen.Links[0] = {"ID", "ID", "C"};
+        QStringList heard;
+        q->AfterScroll = [&heard](TDataSet& ds) { heard << ds.FieldByName("ID")->AsString(); };
+        q->OpenQuery();
+        q->AddRecord();
+        QCOMPARE(notes.RecordCount(), 0);
+        heard.clear();
+        q->CancelRecord();
+        QCOMPARE(q->FieldByName("ID")->AsString(), QString("E001"));
+        QCOMPARE(notes.RecordCount(), 2);
+        QCOMPARE(heard, QStringList{"E001"});
+        // A master list opened empty has no current record: its detail shows nothing.
+        q->CloseQuery();
+        q->SetSQLText("SELECT * FROM T_STU WHERE ID = 'none'");
+        q->OpenQuery();
+        QCOMPARE(notes.RecordCount(), 0);
     }
 
     void detailFollowsTheMaster()

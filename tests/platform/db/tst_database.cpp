@@ -92,6 +92,54 @@ private Q_SLOTS:
         QVERIFY(!db.database().inTransaction());
     }
 
+    // Files that belong to deleted rows go only once the rows are gone for good.
+    void filesAreRemovedOnlyAfterTheCommit()
+    {
+        TestDatabase db;
+        const QString dir = db.dataFolder() + "/DataFile";
+        QVERIFY(QDir().mkpath(dir));
+        auto file = [&dir](const QString& name) {
+            QFile f(dir + "/" + name);
+            f.open(QIODevice::WriteOnly);
+            return f.fileName();
+        };
+        const QString committed = file("a.jpg"), rolledBack = file("b.jpg"), innerUndone = file("c.jpg"),
+                      innerKept = file("d.jpg");
+        {
+            TTransaction t(db.database());
+            t.removeFileAfterCommit(committed);
+            {
+                TTransaction inner(db.database());
+                db.database().removeFileAfterCommit(innerUndone);
+            }
+            {
+                TTransaction inner(db.database());
+                inner.removeFileAfterCommit(innerKept);
+                inner.commit();
+            }
+            QVERIFY(QFile::exists(committed));
+            QVERIFY(QFile::exists(innerKept));
+            t.commit();
+        }
+        QVERIFY(!QFile::exists(committed));
+        QVERIFY(!QFile::exists(innerKept));
+        QVERIFY(QFile::exists(innerUndone));
+        {
+            TTransaction t(db.database());
+            t.removeFileAfterCommit(rolledBack);
+        }
+        QVERIFY(QFile::exists(rolledBack));
+        // The next transaction does not inherit what the rolled-back one named.
+        {
+            TTransaction t(db.database());
+            t.commit();
+        }
+        QVERIFY(QFile::exists(rolledBack));
+        // Outside a transaction there is no commit to wait for: naming a file is a mistake.
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, db.database().removeFileAfterCommit(rolledBack));
+        QVERIFY(QFile::exists(rolledBack));
+    }
+
     void quotedAndChineseValuesSurviveBoundStatements()
     {
         TestDatabase db;

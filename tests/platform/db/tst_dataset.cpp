@@ -136,6 +136,52 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE"), 3);
     }
 
+    void cancelledInsertReturnsToTheRecordBeforeAndTellsTheScroll()
+    {
+        auto q = query();
+        int scrolls = 0;
+        q->AfterScroll = [&scrolls](TDataSet&) { ++scrolls; };
+        q->Open();
+        q->Append();
+        scrolls = 0;
+        q->Cancel();
+        QCOMPARE(q->FieldByName("ID")->AsString(), QString("001"));
+        QCOMPARE(scrolls, 1);
+    }
+
+    // Whatever empties a dataset leaves it at both ends, as a dataset opened empty is.
+    void emptiedDatasetIsAtBothEnds_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("last row deleted") << "delete";
+        QTest::newRow("new row cancelled") << "cancel";
+        QTest::newRow("cached new row cancelled") << "cancel updates";
+    }
+    void emptiedDatasetIsAtBothEnds()
+    {
+        QFETCH(QString, how);
+        TUpdateSQL u;
+        auto q = how == "delete" ? query("SELECT * FROM T_PEOPLE WHERE ID = '001'") : cachedQuery(u);
+        if (how != "delete")
+            q->SetSQLText("SELECT * FROM T_PEOPLE WHERE ID = 'none'");
+        q->Open();
+        if (how == "delete") {
+            q->Delete();
+        } else {
+            q->Append();
+            q->FieldByName("ID")->SetAsString("009");
+            if (how == "cancel") {
+                q->Cancel();
+            } else {
+                q->Post();
+                q->CancelUpdates();
+            }
+        }
+        QVERIFY(q->IsEmpty());
+        QVERIFY(q->Bof());
+        QVERIFY(q->Eof());
+    }
+
     void postWithoutCacheWritesAtOnce()
     {
         auto q = query();
@@ -285,6 +331,36 @@ private Q_SLOTS:
         q->FieldByName("ID")->SetAsString("007");
         q->ApplyUpdates();
         QCOMPARE(name("007"), QString("李四"));
+    }
+
+    void skippedUpdateStaysPendingAndTheApplySaysSo()
+    {
+        TUpdateSQL u;
+        auto q = cachedQuery(u);
+        q->OnUpdateError = [](TDataSet&, const EDatabaseError&, TUpdateKind, TUpdateAction& action) {
+            action = TUpdateAction::uaSkip;
+        };
+        q->Open();
+        q->Edit();
+        q->FieldByName("ID")->SetAsString("003"); // taken
+        q->Post();
+        q->Next();
+        q->Edit();
+        q->FieldByName("NAME")->SetAsString("写了");
+        q->Post();
+        QVERIFY(!q->ApplyUpdates());
+        QCOMPARE(name("002"), QString("写了"));
+        QVERIFY(q->UpdatesPending());
+        q->First();
+        QCOMPARE(q->UpdateStatus(), TUpdateStatus::usModified);
+        // Mended, the change that was skipped is written by the next apply, and only it.
+        q->Edit();
+        q->FieldByName("ID")->SetAsString("008");
+        q->Post();
+        QVERIFY(q->ApplyUpdates());
+        QVERIFY(!q->UpdatesPending());
+        QCOMPARE(name("008"), QString("张三"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE"), 3);
     }
 
     void deletedRowsAreAppliedAndCancelledUpdatesRestore()
@@ -465,6 +541,52 @@ private Q_SLOTS:
         QCOMPARE(q->FieldByName("CLASS_NAME")->AsString(), QString());
         // The other dataset's current row does not move.
         QCOMPARE(classes->RecNo(), 1);
+    }
+
+    // The lookup values come from an index of the other dataset, which follows its changes.
+    void lookupFieldFollowsChangesOfTheOtherDataset()
+    {
+        m_db->exec("CREATE TABLE T_CLASS (CLASS_ID INTEGER, CLASS_NAME VARCHAR(20));"
+                   "INSERT INTO T_CLASS VALUES (12, '一年级一班');"
+                   "INSERT INTO T_CLASS VALUES (12, '重复的键取第一行');"
+                   "INSERT INTO T_CLASS VALUES (13, '一年级二班')");
+        auto classes = query("SELECT * FROM T_CLASS");
+        classes->Open();
+        auto q = query();
+        q->AddLookupField("CLASS_NAME", "AGE", classes.get(), "CLASS_ID", "CLASS_NAME");
+        q->Open();
+        const TField* lookup = q->FieldByName("CLASS_NAME");
+        QCOMPARE(q->RowText(0, lookup), QString("一年级一班"));
+        QCOMPARE(q->RowText(2, lookup), QString());
+        classes->Append();
+        classes->FieldByName("CLASS_ID")->SetAsString("11");
+        classes->FieldByName("CLASS_NAME")->SetAsString("新班");
+        classes->Post();
+        QCOMPARE(q->RowText(2, lookup), QString("新班"));
+        QVERIFY(classes->Locate("CLASS_ID", 13));
+        classes->Edit();
+        classes->FieldByName("CLASS_NAME")->SetAsString("改名");
+        QCOMPARE(q->RowText(1, lookup), QString("改名"));
+        classes->Post();
+        classes->First();
+        classes->Delete();
+        QCOMPARE(q->RowText(0, lookup), QString("重复的键取第一行"));
+        classes->Close();
+        QCOMPARE(q->RowText(0, lookup), QString());
+        m_db->exec("UPDATE T_CLASS SET CLASS_NAME = '重开' WHERE CLASS_ID = 12");
+        classes->Open();
+        QCOMPARE(q->RowText(0, lookup), QString("重开"));
+        // A key that reads as the same number finds the row, as a search does.
+        QCOMPARE(classes->Lookup("CLASS_ID", {QString("13")}, "CLASS_NAME").toString(), QString("改名"));
+        // Several key fields; a wanted empty text finds a row whose key is null.
+        m_db->exec("INSERT INTO T_CLASS VALUES (14, NULL)");
+        classes->Close();
+        classes->Open();
+        QCOMPARE(classes->Lookup("CLASS_ID;CLASS_NAME", {13, QString("改名")}, "CLASS_ID").toInt(), 13);
+        QVERIFY(classes->Lookup("CLASS_ID;CLASS_NAME", {12, QString("改名")}, "CLASS_ID").isNull());
+        QCOMPARE(classes->Lookup("CLASS_ID;CLASS_NAME", {14, QString()}, "CLASS_ID").toInt(), 14);
+        QCOMPARE(classes->Lookup("CLASS_NAME", {QString("")}, "CLASS_ID").toInt(), 14);
+        QVERIFY(classes->Lookup("CLASS_NAME", {QString("无此班")}, "CLASS_ID").isNull());
     }
 
     void parametersAreBoundByName()
