@@ -26,7 +26,6 @@
 #include "students/SelectStudentsYearRootFormUnit.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -841,14 +840,14 @@ void TStudentsForm::MenuItem3Click() {
 
 bool TStudentsForm::deleteNodeRows(const QString& key, int level) {
     TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
-    QStringList files;
     try {
         TTransaction transaction(database);
         database.exec(QStringLiteral("DELETE FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = ?"), {key});
         if (level == 3) {
             // A class takes its note, documents, pictures and teachers with it, so that a new
             // class under a freed code starts empty.
-            files = ClassAttachmentFiles(database, key);
+            for (const QString& file : ClassAttachmentFiles(database, key))
+                transaction.removeFileAfterCommit(file);
             DeleteClassRows(database, key);
         } else if (level == 1) {
             // A school year takes its catalogues, stored list layouts and import map.
@@ -861,8 +860,6 @@ bool TStudentsForm::deleteNodeRows(const QString& key, int level) {
         ShowPrompt(DeleteFailed);
         return false;
     }
-    for (const QString& file : files)
-        QFile::remove(file);
     return true;
 }
 
