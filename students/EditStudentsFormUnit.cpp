@@ -119,6 +119,8 @@ TEditStudentsForm::TEditStudentsForm(QWidget* owner)
     SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
     SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
     SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    // The export replaces a file of the chosen name without asking.
+    SaveDialog->setOption(QFileDialog::DontConfirmOverwrite);
 
     DS->OnStateChange = [this](TDataSource&) { DSStateChange(); };
     connect(button_photo, &QPushButton::clicked, this, [this] { button_photoClick(); });
