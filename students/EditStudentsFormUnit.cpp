@@ -164,6 +164,7 @@ void TEditStudentsForm::buildRecordPanel() {
     auto dateControl = [&](const QString& field) {
         auto* control = slotControl<TQVDBComboEdit>(Panel1, QStringLiteral("QVDBComboEdit_") + field, parked);
         control->EditType = etDate;
+        control->SetGlyphKind(gkEllipsis);
         control->OnButtonClick = [this, control, field] { DateButtonClick(control, field); };
         control->OnSelect = [this, control, field](bool& stay) { DateSelect(control, field, stay); };
         return control;
@@ -175,6 +176,7 @@ void TEditStudentsForm::buildRecordPanel() {
     for (int n = 1; n <= 16; ++n) {
         const QString field = TextField + QString::number(n);
         auto* list = slotControl<TQVDBComboEdit>(Panel1, QStringLiteral("QVDBComboEdit_") + field, parked);
+        list->SetGlyphKind(gkEllipsis);
         list->OnButtonClick = [this, n] { PickTextFieldValue(n); };
         list->OnSelect = [this, n](bool& stay) { stay = PickTextFieldValue(n); };
         QVDBComboEdit_STUDENTS_TEXT_FIELD[n - 1] = list;
