@@ -333,6 +333,43 @@ private Q_SLOTS:
                  QStringLiteral("必须选择学年班级树节点的第三级节点,就是选择班级节点,就是要先选择录入的学生是哪个班的"));
     }
 
+    // Only the tree's root: add asks for a school year first and goes on into the node command.
+    void addWithoutSchoolYears() {
+        m_db->exec("DELETE FROM QV_YEAR_CLASS_TABLE");
+        open();
+        m_messages->clear();
+        click(m_form->button_add);
+        QCOMPARE(m_messages->texts(), QStringList({QStringLiteral("必须先录入学年班级资料"),
+                                                   QStringLiteral("您没有学年班级的编辑权限，不能增加新的学年班级")}));
+    }
+
+    // Edit does nothing on an empty list; a double-click opens the editor on the current row.
+    void editAndDoubleClick() {
+        open();
+        select("001001001");
+        bool opened = false;
+        QTimer::singleShot(0, [&opened] {
+            if (auto* editor = qobject_cast<TEditStudentsForm*>(QApplication::activeModalWidget())) {
+                opened = true;
+                editor->done(0);
+            }
+        });
+        click(m_form->button_edit);
+        QCoreApplication::processEvents();
+        QVERIFY(!opened);
+
+        addStudent("E1", "S01", "张三");
+        m_form->OpenedNodeKey.clear();
+        m_form->OpenStudents();
+        QString shown;
+        whenEditor([&shown](TEditStudentsForm* editor) {
+            shown = editor->QVDBEdit5->text();
+            QCOMPARE(editor->ShowDataSet->State(), TDataSetState::dsBrowse);
+        });
+        m_form->DBGrid1->OnDblClick();
+        QCOMPARE(shown, QStringLiteral("张三"));
+    }
+
     // A copy is a new record with the source's fields, its own identifier, order number, status
     // and stamps, and no photo; cancelled it leaves nothing, saved it is a second student.
     void copyAStudent() {
