@@ -78,10 +78,14 @@ bool readPicture(const QString& file, const QString& extension, QImage& image) {
 
 // The fields a copied student takes as a new record has them, not from its source.
 const QSet<QString>& ownFieldsOfANewRecord() {
-    static const QSet<QString> fields{QStringLiteral("STUDENTS_RECORD_ID"), QStringLiteral("STUDENTS_ORDER_ID"),
-                                      QStringLiteral("STATUS"),             QStringLiteral("VERIFY_NAME"),
-                                      QStringLiteral("VERIFY_DATE"),        QStringLiteral("CREATE_NAME"),
-                                      QStringLiteral("CREATE_DATE"),        QStringLiteral("EDIT_NAME"),
+    static const QSet<QString> fields{QStringLiteral("STUDENTS_RECORD_ID"),
+                                      QStringLiteral("STUDENTS_ORDER_ID"),
+                                      QStringLiteral("STATUS"),
+                                      QStringLiteral("VERIFY_NAME"),
+                                      QStringLiteral("VERIFY_DATE"),
+                                      QStringLiteral("CREATE_NAME"),
+                                      QStringLiteral("CREATE_DATE"),
+                                      QStringLiteral("EDIT_NAME"),
                                       QStringLiteral("EDIT_DATE")};
     return fields;
 }
@@ -155,7 +159,8 @@ void TEditStudentsForm::buildRecordPanel() {
     QVDBEdit5 = slotControl<TQVDBEdit>(Panel1, QStringLiteral("QVDBEdit5"), parked);
     QVDBEdit5->setGeometry(264, 10, 135, 20);
 
-    QVDBComboBox_STUDENTS_SEX = slotControl<TQVDBComboBox>(Panel1, QStringLiteral("QVDBComboBox_STUDENTS_SEX"), parked);
+    QVDBComboBox_STUDENTS_SEX =
+        slotControl<TQVDBComboBox>(Panel1, QStringLiteral("QVDBComboBox_STUDENTS_SEX"), parked);
     QVDBComboBox_STUDENTS_SEX->setEditable(false);
     QVDBComboBox_STUDENTS_SEX->addItems({QStringLiteral("男"), QStringLiteral("女")});
     QVDBEdit_STUDENTS_SEX = slotControl<TQVDBEdit>(Panel1, QStringLiteral("QVDBEdit_STUDENTS_SEX"), parked);
@@ -180,16 +185,20 @@ void TEditStudentsForm::buildRecordPanel() {
         list->OnButtonClick = [this, n] { PickTextFieldValue(n); };
         list->OnSelect = [this, n](bool& stay) { stay = PickTextFieldValue(n); };
         QVDBComboEdit_STUDENTS_TEXT_FIELD[n - 1] = list;
-        QVDBEdit_STUDENTS_TEXT_FIELD[n - 1] = slotControl<TQVDBEdit>(Panel1, QStringLiteral("QVDBEdit_") + field, parked);
+        QVDBEdit_STUDENTS_TEXT_FIELD[n - 1] =
+            slotControl<TQVDBEdit>(Panel1, QStringLiteral("QVDBEdit_") + field, parked);
     }
     for (int n = 1; n <= 16; ++n) {
-        auto* number = slotControl<TQVDBEdit>(Panel1, QStringLiteral("QVDBEdit_") + NumberField + QString::number(n), parked);
+        auto* number = slotControl<TQVDBEdit>(
+            Panel1, QStringLiteral("QVDBEdit_") + NumberField + QString::number(n), parked);
         number->EditType = etFloat;
         number->SetMaxLength(12);
         QVDBEdit_STUDENTS_NUMBER_FIELD[n - 1] = number;
     }
-    QVDBEdit_STUDENTS_CARD_ID = slotControl<TQVDBEdit>(Panel1, QStringLiteral("QVDBEdit_STUDENTS_CARD_ID"), parked);
-    QVDBEdit_STUDENTS_TEXT_NOTE = slotControl<TQVDBEdit>(Panel1, QStringLiteral("QVDBEdit_STUDENTS_TEXT_NOTE"), parked);
+    QVDBEdit_STUDENTS_CARD_ID =
+        slotControl<TQVDBEdit>(Panel1, QStringLiteral("QVDBEdit_STUDENTS_CARD_ID"), parked);
+    QVDBEdit_STUDENTS_TEXT_NOTE =
+        slotControl<TQVDBEdit>(Panel1, QStringLiteral("QVDBEdit_STUDENTS_TEXT_NOTE"), parked);
     QVDBEdit_STUDENTS_TEXT_NOTE->resize(738, 20);
 
     Panel3 = frame(Panel1, "Panel3", QRect(804, 7, 143, 174), QFrame::Sunken);
@@ -213,8 +222,8 @@ void TEditStudentsForm::buildCommandPanel() {
     while (QLayoutItem* item = row->takeAt(0))
         delete item;
     row->setContentsMargins(6, 36, 6, 9);
-    for (QPushButton* button : {Button_add, button_edit, button_delete, button_save, button_cancel, button1_first,
-                                button1_prior, button1_next, button1_last, button_close})
+    for (QPushButton* button : {Button_add, button_edit, button_delete, button_save, button_cancel,
+                                button1_first, button1_prior, button1_next, button1_last, button_close})
         row->addWidget(button);
     row->addStretch(1);
     button_Ok->setText(QStringLiteral("审核[F3]"));
@@ -273,7 +282,8 @@ void TEditStudentsForm::LoadFieldSlots() {
         const TField* order = FieldDataSet->FindField(QStringLiteral("FIELD_ORDER"));
         for (int row = 0; name && findType && caption && order && row < FieldDataSet->RecordCount(); ++row) {
             catalogue.append({FieldDataSet->RowText(row, name), FieldDataSet->RowText(row, findType),
-                              FieldDataSet->RowText(row, caption), MoneyStrToFloat(FieldDataSet->RowText(row, order))});
+                              FieldDataSet->RowText(row, caption),
+                              MoneyStrToFloat(FieldDataSet->RowText(row, order))});
         }
     }
     const TSlotLayout layout = TSlotLayoutModel(StudentsEditorSlotProfile()).LoadFieldSlots(catalogue);
@@ -332,7 +342,8 @@ void TEditStudentsForm::button_saveClick() {
         return;
     }
     if (QVDBEdit5->text().trimmed().isEmpty()) {
-        ShowPrompt(QStringLiteral("必须输入") + GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_NAME")));
+        ShowPrompt(QStringLiteral("必须输入") +
+                   GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_NAME")));
         QVDBEdit5->setFocus();
         return;
     }
@@ -348,8 +359,9 @@ void TEditStudentsForm::button_saveClick() {
 
 void TEditStudentsForm::Button_addClick() {
     if (CurrentClassName.isEmpty()) {
-        ShowPrompt(QStringLiteral("先关闭此窗口,必须在大窗口里选择学年班级树节点的第三级节点,就是选择班级节点,"
-                                  "就是要先选择录入的学生是哪个班的"));
+        ShowPrompt(
+            QStringLiteral("先关闭此窗口,必须在大窗口里选择学年班级树节点的第三级节点,就是选择班级节点,"
+                           "就是要先选择录入的学生是哪个班的"));
         return;
     }
     TQVBasePopEditShowForm::Button_addClick();
@@ -394,7 +406,8 @@ void TEditStudentsForm::Button_CopyClick() {
         ShowDataSet->AddRecord();
         for (int i = 0; i < ShowDataSet->FieldCount() && i < texts.size(); ++i) {
             TField* field = ShowDataSet->Fields(i);
-            if (field->FieldKind() == TFieldKind::fkLookup || ownFieldsOfANewRecord().contains(field->FieldName()))
+            if (field->FieldKind() == TFieldKind::fkLookup ||
+                ownFieldsOfANewRecord().contains(field->FieldName()))
                 continue;
             field->SetAsString(texts.at(i));
         }
@@ -478,8 +491,8 @@ void TEditStudentsForm::hideImage() {
 void TEditStudentsForm::button_photoClick() {
     int choice = 3;
     if (Rights.Add)
-        choice = ChooseOneOfThree(QStringLiteral("装载照片"), QStringLiteral("删除照片"), QStringLiteral("导出照片"),
-                                  QStringLiteral("操作选择窗口"));
+        choice = ChooseOneOfThree(QStringLiteral("装载照片"), QStringLiteral("删除照片"),
+                                  QStringLiteral("导出照片"), QStringLiteral("操作选择窗口"));
     if (choice == 1) {
         LoadPhoto();
     } else if (choice == 2) {
@@ -494,7 +507,8 @@ void TEditStudentsForm::button_photoClick() {
 
 QString TEditStudentsForm::CheckPictureFile(const QString& path, const QString& fileName) {
     if (!QFileInfo::exists(path)) {
-        ShowPrompt(QStringLiteral("照片文件:") + path + QStringLiteral("\r\n") + QStringLiteral("该照片文件不存在"));
+        ShowPrompt(QStringLiteral("照片文件:") + path + QStringLiteral("\r\n") +
+                   QStringLiteral("该照片文件不存在"));
         return {};
     }
     const int dot = fileName.lastIndexOf(QLatin1Char('.'));
@@ -517,7 +531,8 @@ void TEditStudentsForm::LoadPhoto() {
     if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty())
         return;
     const QString path = OpenDialog->selectedFiles().constFirst();
-    const QString fileName = path.mid(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+    const QString fileName =
+        path.mid(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
     if (fileName.isEmpty()) {
         ShowPrompt(QStringLiteral("必须选择要保存的照片文件"));
         return;

@@ -133,17 +133,21 @@ class TestEditStudentsForm : public QObject, ChildWindowFixture::ChildWindowTest
 
     // One school year, one grade of two classes (orders 1 and 2).
     void addSchool() {
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, BROWSE_RIGHT, "
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
+                   "BROWSE_RIGHT, "
                    "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 1, '是', '是', '是', '是', '是')");
-        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
-                   "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
-                   "('001001001', '001001', '一班', 1), ('001001002', '001001', '二班', 2)");
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
+            "('001001001', '001001', '一班', 1), ('001001002', '001001', '二班', 2)");
     }
-    void addStudent(const QString& recordId, const QString& number, const QString& name, const QString& picture = {}) {
-        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
-                   "STUDENTS_RECORD_ID, STUDENTS_ORDER_ID, STUDENTS_PICTURE, CREATE_NAME) VALUES ('未审核', '" +
-                   number + "', '" + name + "', '001001001', '" + recordId + "', '00100100100001', '" + picture +
-                   "', '前任')");
+    void addStudent(const QString& recordId, const QString& number, const QString& name,
+                    const QString& picture = {}) {
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+            "STUDENTS_RECORD_ID, STUDENTS_ORDER_ID, STUDENTS_PICTURE, CREATE_NAME) VALUES ('未审核', '" +
+            number + "', '" + name + "', '001001001', '" + recordId + "', '00100100100001', '" + picture +
+            "', '前任')");
     }
 
     TStudentsForm& open() {
@@ -263,9 +267,10 @@ private Q_SLOTS:
 
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 3);
         auto row = [this](const char* number) {
-            return tableText(QString("SELECT STUDENTS_RECORD_ID || ' ' || STUDENTS_ORDER_ID || ' ' || YEAR_CLASS_ID || "
-                                     "' ' || STATUS || ' ' || CREATE_NAME FROM QV_STUDENTS_TABLE WHERE STUDENTS_ID = '%1'")
-                                 .arg(number));
+            return tableText(
+                QString("SELECT STUDENTS_RECORD_ID || ' ' || STUDENTS_ORDER_ID || ' ' || YEAR_CLASS_ID || "
+                        "' ' || STATUS || ' ' || CREATE_NAME FROM QV_STUDENTS_TABLE WHERE STUDENTS_ID = '%1'")
+                    .arg(number));
         };
         QCOMPARE(row("S01"), QStringLiteral("E310304050607 00100100100001 001001001 未审核 教务员"));
         QCOMPARE(row("S02"), QStringLiteral("E310304050608 00100100100002 001001001 未审核 教务员"));
@@ -299,10 +304,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("both empty") << "" << "" << "必须输入学号" << "QVDBEdit41";
-        QTest::newRow("number of blanks") << "   " << "张三" << "必须输入学号" << "QVDBEdit41";
-        QTest::newRow("name empty") << "S01" << "" << "必须输入姓名" << "QVDBEdit5";
-        QTest::newRow("name of blanks") << "S01" << "  " << "必须输入姓名" << "QVDBEdit5";
+        QTest::newRow("both empty") << ""
+                                    << ""
+                                    << "必须输入学号"
+                                    << "QVDBEdit41";
+        QTest::newRow("number of blanks") << "   "
+                                          << "张三"
+                                          << "必须输入学号"
+                                          << "QVDBEdit41";
+        QTest::newRow("name empty") << "S01"
+                                    << ""
+                                    << "必须输入姓名"
+                                    << "QVDBEdit5";
+        QTest::newRow("name of blanks") << "S01"
+                                        << "  "
+                                        << "必须输入姓名"
+                                        << "QVDBEdit5";
     }
     void requiredFields() {
         QFETCH(QString, number);
@@ -330,7 +347,8 @@ private Q_SLOTS:
         select("001001");
         click(m_form->button_add);
         QCOMPARE(m_messages->last(),
-                 QStringLiteral("必须选择学年班级树节点的第三级节点,就是选择班级节点,就是要先选择录入的学生是哪个班的"));
+                 QStringLiteral(
+                     "必须选择学年班级树节点的第三级节点,就是选择班级节点,就是要先选择录入的学生是哪个班的"));
     }
 
     // Only the tree's root: add asks for a school year first and goes on into the node command.
@@ -339,8 +357,9 @@ private Q_SLOTS:
         open();
         m_messages->clear();
         click(m_form->button_add);
-        QCOMPARE(m_messages->texts(), QStringList({QStringLiteral("必须先录入学年班级资料"),
-                                                   QStringLiteral("您没有学年班级的编辑权限，不能增加新的学年班级")}));
+        QCOMPARE(m_messages->texts(),
+                 QStringList({QStringLiteral("必须先录入学年班级资料"),
+                              QStringLiteral("您没有学年班级的编辑权限，不能增加新的学年班级")}));
     }
 
     // Edit does nothing on an empty list; a double-click opens the editor on the current row.
@@ -403,8 +422,10 @@ private Q_SLOTS:
             QVERIFY(!query->Editing());
         });
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STUDENTS_ID = 'S01'"), 2);
-        QCOMPARE(tableText("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E330506070810'"),
-                 QString());
+        QCOMPARE(
+            tableText(
+                "SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E330506070810'"),
+            QString());
         QVERIFY(QFile::exists(photoFile("E1")));
     }
 
@@ -450,7 +471,8 @@ private Q_SLOTS:
             });
             click(nation->Button());
             QCOMPARE(caption, QStringLiteral("民族数据选择编辑窗口"));
-            QCOMPARE(editor->ShowDataSet->FieldByName("STUDENTS_TEXT_FIELD2")->AsString(), QStringLiteral("汉"));
+            QCOMPARE(editor->ShowDataSet->FieldByName("STUDENTS_TEXT_FIELD2")->AsString(),
+                     QStringLiteral("汉"));
             QCOMPARE(nation->text(), QStringLiteral("汉"));
 
             // Enter in a control that holds a value opens the picker again; closed without a
@@ -459,7 +481,8 @@ private Q_SLOTS:
             bool stay = false;
             nation->OnSelect(stay);
             QVERIFY(stay);
-            QCOMPARE(editor->ShowDataSet->FieldByName("STUDENTS_TEXT_FIELD2")->AsString(), QStringLiteral("汉"));
+            QCOMPARE(editor->ShowDataSet->FieldByName("STUDENTS_TEXT_FIELD2")->AsString(),
+                     QStringLiteral("汉"));
             click(editor->button_save);
         });
         QCOMPARE(tableText("SELECT STUDENTS_TEXT_FIELD2 FROM QV_STUDENTS_TABLE"), QStringLiteral("汉"));
@@ -494,7 +517,8 @@ private Q_SLOTS:
             });
             click(birthday->Button());
             QCOMPARE(preset, QDate(2026, 9, 1));
-            QCOMPARE(editor->ShowDataSet->FieldByName("STUDENTS_BIRTHDAY")->AsString(), QStringLiteral("2015-04-03"));
+            QCOMPARE(editor->ShowDataSet->FieldByName("STUDENTS_BIRTHDAY")->AsString(),
+                     QStringLiteral("2015-04-03"));
 
             // Enter in a filled date control moves on without the dialog.
             QApplication::setActiveWindow(editor);
@@ -514,7 +538,8 @@ private Q_SLOTS:
             });
             birthday->OnSelect(stay);
             QVERIFY(!stay);
-            QCOMPARE(editor->ShowDataSet->FieldByName("STUDENTS_BIRTHDAY")->AsString(), QStringLiteral("2016-02-29"));
+            QCOMPARE(editor->ShowDataSet->FieldByName("STUDENTS_BIRTHDAY")->AsString(),
+                     QStringLiteral("2016-02-29"));
         });
     }
 
@@ -602,7 +627,8 @@ private Q_SLOTS:
             QVERIFY(!editor->Image->isVisible());
             QVERIFY(QFile::exists(photoFile("E1")));
             click(editor->button_cancel);
-            QCOMPARE(editor->ShowDataSet->FieldByName("STUDENTS_PICTURE")->AsString(), QStringLiteral(".JPG"));
+            QCOMPARE(editor->ShowDataSet->FieldByName("STUDENTS_PICTURE")->AsString(),
+                     QStringLiteral(".JPG"));
             QVERIFY(editor->Image->isVisible());
             QVERIFY(QFile::exists(photoFile("E1")));
 
