@@ -36,8 +36,27 @@ QSqlQuery run(const QString& databaseName, const QString& sql, const QVariantLis
     return TDatabase::byName(databaseName).exec(sql, values);
 }
 
-// Writes the copy beside the target and renames it over, so a failed copy leaves the old file.
-bool replaceFile(const QString& from, const QString& to) {
+bool copyTree(const QString& from, const QString& to) {
+    if (!QDir().mkpath(to))
+        return false;
+    bool ok = true;
+    const QFileInfoList entries =
+        QDir(from).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir()) {
+            if (!entry.isSymLink())
+                ok = copyTree(entry.absoluteFilePath(), target) && ok;
+        } else {
+            ok = ReplaceFile(entry.absoluteFilePath(), target) && ok;
+        }
+    }
+    return ok;
+}
+
+} // namespace
+
+bool ReplaceFile(const QString& from, const QString& to) {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return false;
@@ -57,25 +76,6 @@ bool replaceFile(const QString& from, const QString& to) {
     return true;
 }
 
-bool copyTree(const QString& from, const QString& to) {
-    if (!QDir().mkpath(to))
-        return false;
-    bool ok = true;
-    const QFileInfoList entries =
-        QDir(from).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir()) {
-            if (!entry.isSymLink())
-                ok = copyTree(entry.absoluteFilePath(), target) && ok;
-        } else {
-            ok = replaceFile(entry.absoluteFilePath(), target) && ok;
-        }
-    }
-    return ok;
-}
-
-} // namespace
 
 // --- Message boxes
 

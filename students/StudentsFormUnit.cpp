@@ -21,6 +21,7 @@
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
 #include "platform/db/TUpdateSQL.h"
+#include "students/EditStudentsFormUnit.h"
 #include "students/StudentsCatalogue.h"
 #include "students/YearClassFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
@@ -147,7 +148,8 @@ TStudentsForm::TStudentsForm(QWidget* owner)
     UpdateSQL1->DeleteSQL = {QStringLiteral("delete from QV_STUDENTS_TABLE"),
                              QStringLiteral("where YEAR_CLASS_ID = :OLD_YEAR_CLASS_ID and "
                                             "STUDENTS_RECORD_ID = :OLD_STUDENTS_RECORD_ID")};
-    Query->BeforeInsert = [this](TDataSet&) { StampRules(); };
+    Query->BeforeInsert = [this](TDataSet&) { QueryBeforeInsert(); };
+    Query->AfterInsert = [this](TDataSet&) { QueryAfterInsert(); };
     Query->BeforeEdit = [this](TDataSet&) { StampRules(); };
 
     FindFormDialog = new TFindFormDialog(this);
@@ -306,6 +308,7 @@ void TStudentsForm::buildFrame() {
     connect(MenuItem2, &QAction::triggered, this, [this] { MenuItem2Click(); });
     connect(MenuItem3, &QAction::triggered, this, [this] { MenuItem3Click(); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this] { DBGrid1MouseDown(); });
+    DBGrid1->OnDblClick = [this] { DBGrid1DblClick(); };
     connect(button_find, &QToolButton::clicked, this, [this] { button_findClick(); });
 }
 
@@ -469,6 +472,59 @@ bool TStudentsForm::FormKeyDown(QKeyEvent* event) {
     if (button->isEnabled() && button->isVisible())
         button->click();
     return true;
+}
+
+// --------------------------------------------------------------------- the record editor
+
+void TStudentsForm::button_addClick() {
+    // Only the root: no school year has been entered yet.
+    if (GetSqlNumber(TSession::MainDatabaseName, QStringLiteral("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE")) == 0) {
+        ShowPrompt(QStringLiteral("必须先录入学年班级资料"));
+        MenuItem1->trigger();
+        return;
+    }
+    if (selectedLevel() == 0 || CurrentClassName.isEmpty()) {
+        ShowPrompt(QStringLiteral("必须选择学年班级树节点的第三级节点,就是选择班级节点,就是要先选择录入的学生是哪个班的"));
+        return;
+    }
+    OpenEditor(true);
+}
+
+void TStudentsForm::button_editClick() {
+    if (!Query->Active() || Query->IsEmpty())
+        return;
+    OpenEditor(false);
+}
+
+void TStudentsForm::DBGrid1DblClick() {
+    OpenEditor(false);
+}
+
+void TStudentsForm::OpenEditor(bool addOnShow) {
+    TEditStudentsForm editor;
+    editor.ShowDataSet = Query;
+    editor.Rights = Rights;
+    editor.FieldDataSet = QyFieldName;
+    editor.CheckData = CheckData;
+    editor.CurrentClassName = CurrentClassName;
+    editor.AddOnShow = addOnShow;
+    ForceForegroundFocus(&editor);
+    editor.exec();
+}
+
+void TStudentsForm::QueryBeforeInsert() {
+    for (TInsertData& rule : InsertData) {
+        if (rule.FieldName == QLatin1String("STUDENTS_ORDER_ID")) {
+            rule.Prefix = ClassNumberPrefix(NodeKey);
+            rule.Condition = QStringLiteral("YEAR_CLASS_ID = ") + QuotedStr(NodeKey);
+        }
+    }
+    StampRules();
+}
+
+void TStudentsForm::QueryAfterInsert() {
+    Query->FieldByName(QStringLiteral("STATUS"))->SetAsString(NewStatus);
+    Query->FieldByName(QStringLiteral("YEAR_CLASS_ID"))->SetAsString(NodeKey);
 }
 
 void TStudentsForm::DSStateChange() {

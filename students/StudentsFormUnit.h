@@ -112,6 +112,9 @@ protected:
     void FormShow() override;
     bool FormKeyDown(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Add, edit and the grid's double-click open the student record editor on the list.
+    void button_addClick() override;
+    void button_editClick() override;
 
 private:
     void buildFrame();
@@ -119,6 +122,11 @@ private:
     void DSStateChange();
     void DBGrid1ApplyCellAttr(TField* field, TGridCanvas& canvas, TGridDrawState state);
     void DBGrid1MouseDown();
+    void DBGrid1DblClick();
+    void OpenEditor(bool addOnShow);
+    // A new student is numbered within the selected class and placed in it.
+    void QueryBeforeInsert();
+    void QueryAfterInsert();
     void QVTreeViewExpanding(QTreeWidgetItem* node);
     void QVTreeViewChange(QTreeWidgetItem* node);
     void SpeedButton8Click();

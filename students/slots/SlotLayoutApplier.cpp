@@ -37,11 +37,11 @@ QString boundField(QWidget* widget) {
     return {};
 }
 
-void setTabStop(QWidget* widget) {
+void setTabStop(QWidget* widget, bool tabStop) {
     if (auto* control = dynamic_cast<TQVControl*>(widget))
-        control->SetTabStop(true);
+        control->SetTabStop(tabStop);
     else
-        widget->setFocusPolicy(Qt::StrongFocus);
+        widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 } // namespace
@@ -56,7 +56,8 @@ void ApplySlotLayout(QWidget* panel, const TSlotLayout& layout, TDataSource* sou
         const TSlotControlState& state = it.value();
         if (state.Bound()) {
             bind(widget, source, state.DataField);
-            setTabStop(widget);
+            // A control bound outside every slot stands out of sight: Tab must not reach it.
+            setTabStop(widget, state.TabOrder >= 0);
         }
         if (state.Left >= 0 || state.Top >= 0)
             widget->move(state.Left >= 0 ? state.Left : widget->x(), state.Top >= 0 ? state.Top : widget->y());

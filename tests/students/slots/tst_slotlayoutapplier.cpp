@@ -107,6 +107,30 @@ private Q_SLOTS:
         } while (widget != first);
         QCOMPARE(chain, expected);
     }
+
+    // A field whose order names no slot it can take is bound but stays out of sight, so Tab
+    // must never reach it; the same field in a slot is a tab stop.
+    void controlWithoutSlotIsNoTabStop_data() {
+        QTest::addColumn<double>("slot");
+        QTest::addColumn<bool>("tabStop");
+        QTest::newRow("slot 2 is the name's") << 2.0 << false;
+        QTest::newRow("no order") << 0.0 << false;
+        QTest::newRow("a fraction") << 6.5 << false;
+        QTest::newRow("slot 6") << 6.0 << true;
+    }
+    void controlWithoutSlotIsNoTabStop() {
+        QFETCH(double, slot);
+        QFETCH(bool, tabStop);
+        EditorPanel panel;
+        TDataSource source;
+        QList<TSlotCatalogueRow> catalogue = schoolDefaults();
+        catalogue[5].Slot = slot;
+        ApplySlotLayout(&panel, TSlotLayoutModel(StudentsEditorSlotProfile()).LoadFieldSlots(catalogue), &source);
+        auto* edit = static_cast<TQVDBEdit*>(panel.control("QVDBEdit_STUDENTS_TEXT_FIELD3"));
+        QCOMPARE(edit->DataField(), QStringLiteral("STUDENTS_TEXT_FIELD3"));
+        QCOMPARE(edit->TabStop(), tabStop);
+        QCOMPARE(edit->y() < 234, tabStop);
+    }
 };
 
 QTEST_MAIN(TestSlotLayoutApplier)

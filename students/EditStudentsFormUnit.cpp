@@ -1,0 +1,641 @@
+#include "students/EditStudentsFormUnit.h"
+
+#include "app/choose/QVChooseFun.h"
+#include "app/choose/SelectEditFormUnit.h"
+#include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/QVChildUnit.h"
+#include "framework/QVDataSourceUnit.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVFun.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVModalResult.h"
+#include "framework/QVPanelUnit.h"
+#include "framework/QVQueryUnit.h"
+#include "framework/QVValueFun.h"
+#include "platform/db/TField.h"
+#include "students/StudentsFormUnit.h"
+#include "students/slots/SlotLayout.h"
+#include "students/slots/SlotLayoutApplier.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString TextField = QStringLiteral("STUDENTS_TEXT_FIELD");
+const QString DateField = QStringLiteral("STUDENTS_DATE_FIELD");
+const QString NumberField = QStringLiteral("STUDENTS_NUMBER_FIELD");
+const QString Picture = QStringLiteral("STUDENTS_PICTURE");
+const QString RecordId = QStringLiteral("STUDENTS_RECORD_ID");
+const QString PhotoLoadFailed = QStringLiteral("照片文件装载过程发生错误");
+const QString PhotoStoreFailed = QStringLiteral("照片文件转存过程发生错误");
+
+// Where the controls wait until the catalogue lays them out: below the visible record panel.
+const int ParkedTop = 388;
+
+// A slot control of the record panel, out of the tab order until the layout binds it.
+template <typename Control> Control* slotControl(QWidget* panel, const QString& name, int& parked) {
+    auto* control = new Control(panel);
+    control->setObjectName(name);
+    control->setGeometry(63, ParkedTop + 22 * parked++, 135, 20);
+    control->SetTabStop(false);
+    return control;
+}
+
+QFrame* frame(QWidget* parent, const char* name, const QRect& geometry, QFrame::Shadow shadow) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setGeometry(geometry);
+    panel->setFrameStyle(QFrame::Panel | shadow);
+    return panel;
+}
+
+// The picture of a photo file, by the kind its stored extension names; a null image for a kind
+// that is never displayed. False when the file cannot be read as that kind.
+bool readPicture(const QString& file, const QString& extension, QImage& image) {
+    image = QImage();
+    const char* format = nullptr;
+    if (extension == QLatin1String(".BMP"))
+        format = "BMP";
+    else if (extension == QLatin1String(".JPG") || extension == QLatin1String(".JPEG"))
+        format = "JPEG";
+    if (!format)
+        return true;
+    QImageReader reader(file, format);
+    return reader.read(&image);
+}
+
+// The fields a copied student takes as a new record has them, not from its source.
+const QSet<QString>& ownFieldsOfANewRecord() {
+    static const QSet<QString> fields{QStringLiteral("STUDENTS_RECORD_ID"),
+                                      QStringLiteral("STUDENTS_ORDER_ID"),
+                                      QStringLiteral("STATUS"),
+                                      QStringLiteral("VERIFY_NAME"),
+                                      QStringLiteral("VERIFY_DATE"),
+                                      QStringLiteral("CREATE_NAME"),
+                                      QStringLiteral("CREATE_DATE"),
+                                      QStringLiteral("EDIT_NAME"),
+                                      QStringLiteral("EDIT_DATE")};
+    return fields;
+}
+
+} // namespace
+
+TEditStudentsForm::TEditStudentsForm(QWidget* owner)
+    : TQVBasePopEditShowForm(owner) {
+    setObjectName(QStringLiteral("EditStudentsForm"));
+    setWindowTitle(QStringLiteral("学生资料录入编辑窗口"));
+    setFixedSize(950, 338);
+
+    Panel4 = new QWidget(this);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setFixedHeight(32);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, Panel4);
+    QVPanel1 = new TQVPanel(Panel4);
+    QVPanel1->setObjectName(QStringLiteral("QVPanel1"));
+    QVPanel1->setGeometry(0, 0, 950, 32);
+    Label2400 = new TQV3DLabel(QVPanel1);
+    Label2400->setObjectName(QStringLiteral("Label2400"));
+    Label2400->setGeometry(5, 4, 940, 24);
+    QFont titleFont(QStringLiteral("楷体_GB2312"));
+    titleFont.setPixelSize(16);
+    Label2400->setFont(titleFont);
+
+    buildRecordPanel();
+    buildCommandPanel();
+
+    OpenDialog = new QFileDialog(this);
+    OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
+    OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
+    OpenDialog->setFileMode(QFileDialog::ExistingFile);
+    SaveDialog = new QFileDialog(this);
+    SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
+    SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
+    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    // The export replaces a file of the chosen name without asking.
+    SaveDialog->setOption(QFileDialog::DontConfirmOverwrite);
+
+    DS->OnStateChange = [this](TDataSource&) { DSStateChange(); };
+    connect(button_photo, &QPushButton::clicked, this, [this] { button_photoClick(); });
+    connect(Button_Copy, &QPushButton::clicked, this, [this] { Button_CopyClick(); });
+    Create();
+}
+
+TEditStudentsForm::~TEditStudentsForm() {
+    // The students window's checks outlive the editor: none may point at its controls then.
+    for (TCheckData& check : CheckData) {
+        if (check.FocusControl && check.FocusControl->window() == this)
+            check.FocusControl = nullptr;
+    }
+}
+
+void TEditStudentsForm::buildRecordPanel() {
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    for (int slot = 1; slot <= 37; ++slot) {
+        auto* label = new QLabel(FreeSlotCaption(), Panel1);
+        label->setObjectName(QStringLiteral("Label%1").arg(slot));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const int column = slot == 37 ? 0 : (slot - 1) % 4;
+        const int top = slot == 37 ? 194 : 14 + 20 * ((slot - 1) / 4);
+        // The right edge stands two pixels left of the slot's control.
+        label->setGeometry(2 + 201 * column, top, 60, 12);
+        Labels.append(label);
+    }
+
+    int parked = 0;
+    QVDBEdit41 = slotControl<TQVDBEdit>(Panel1, QStringLiteral("QVDBEdit41"), parked);
+    QVDBEdit41->setGeometry(63, 10, 135, 20);
+    QVDBEdit5 = slotControl<TQVDBEdit>(Panel1, QStringLiteral("QVDBEdit5"), parked);
+    QVDBEdit5->setGeometry(264, 10, 135, 20);
+
+    QVDBComboBox_STUDENTS_SEX =
+        slotControl<TQVDBComboBox>(Panel1, QStringLiteral("QVDBComboBox_STUDENTS_SEX"), parked);
+    QVDBComboBox_STUDENTS_SEX->setEditable(false);
+    QVDBComboBox_STUDENTS_SEX->addItems({QStringLiteral("男"), QStringLiteral("女")});
+    QVDBEdit_STUDENTS_SEX = slotControl<TQVDBEdit>(Panel1, QStringLiteral("QVDBEdit_STUDENTS_SEX"), parked);
+    QVDBEdit_STUDENTS_SEX->Tag = 2;
+
+    auto dateControl = [&](const QString& field) {
+        auto* control = slotControl<TQVDBComboEdit>(Panel1, QStringLiteral("QVDBComboEdit_") + field, parked);
+        control->EditType = etDate;
+        control->SetGlyphKind(gkEllipsis);
+        control->OnButtonClick = [this, control, field] { DateButtonClick(control, field); };
+        control->OnSelect = [this, control, field](bool& stay) { DateSelect(control, field, stay); };
+        return control;
+    };
+    QVDBComboEdit_STUDENTS_BIRTHDAY = dateControl(QStringLiteral("STUDENTS_BIRTHDAY"));
+    for (int n = 1; n <= 5; ++n)
+        QVDBComboEdit_STUDENTS_DATE_FIELD[n - 1] = dateControl(DateField + QString::number(n));
+
+    for (int n = 1; n <= 16; ++n) {
+        const QString field = TextField + QString::number(n);
+        auto* list = slotControl<TQVDBComboEdit>(Panel1, QStringLiteral("QVDBComboEdit_") + field, parked);
+        list->SetGlyphKind(gkEllipsis);
+        list->OnButtonClick = [this, n] { PickTextFieldValue(n); };
+        list->OnSelect = [this, n](bool& stay) { stay = PickTextFieldValue(n); };
+        QVDBComboEdit_STUDENTS_TEXT_FIELD[n - 1] = list;
+        QVDBEdit_STUDENTS_TEXT_FIELD[n - 1] =
+            slotControl<TQVDBEdit>(Panel1, QStringLiteral("QVDBEdit_") + field, parked);
+    }
+    for (int n = 1; n <= 16; ++n) {
+        auto* number = slotControl<TQVDBEdit>(
+            Panel1, QStringLiteral("QVDBEdit_") + NumberField + QString::number(n), parked);
+        number->EditType = etFloat;
+        number->SetMaxLength(12);
+        QVDBEdit_STUDENTS_NUMBER_FIELD[n - 1] = number;
+    }
+    QVDBEdit_STUDENTS_CARD_ID =
+        slotControl<TQVDBEdit>(Panel1, QStringLiteral("QVDBEdit_STUDENTS_CARD_ID"), parked);
+    QVDBEdit_STUDENTS_TEXT_NOTE =
+        slotControl<TQVDBEdit>(Panel1, QStringLiteral("QVDBEdit_STUDENTS_TEXT_NOTE"), parked);
+    QVDBEdit_STUDENTS_TEXT_NOTE->resize(738, 20);
+
+    Panel3 = frame(Panel1, "Panel3", QRect(804, 7, 143, 174), QFrame::Sunken);
+    Panel6 = frame(Panel3, "Panel6", QRect(11, 12, 124, 147), QFrame::Raised);
+    Panel8 = frame(Panel6, "Panel8", QRect(4, 6, 115, 134), QFrame::Sunken);
+    Panel8->setAutoFillBackground(true);
+    QPalette white = Panel8->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Panel8->setPalette(white);
+    Image = new QLabel(Panel8);
+    Image->setObjectName(QStringLiteral("Image"));
+    Image->setGeometry(2, 2, 111, 130);
+    Image->setScaledContents(true);
+    Image->hide();
+    TextSlotControls.resize(36);
+}
+
+void TEditStudentsForm::buildCommandPanel() {
+    Panel2->setFixedHeight(72);
+    auto* row = static_cast<QHBoxLayout*>(Panel2->layout());
+    while (QLayoutItem* item = row->takeAt(0))
+        delete item;
+    row->setContentsMargins(6, 36, 6, 9);
+    for (QPushButton* button : {Button_add, button_edit, button_delete, button_save, button_cancel,
+                                button1_first, button1_prior, button1_next, button1_last, button_close})
+        row->addWidget(button);
+    row->addStretch(1);
+    button_Ok->setText(QStringLiteral("审核[F3]"));
+    button_Ok->hide();
+    Button_Print->hide();
+
+    Label220 = new QLabel(QStringLiteral("排列序号"), Panel2);
+    Label220->setObjectName(QStringLiteral("Label220"));
+    Label220->setGeometry(6, 5, 54, 14);
+    QVDBEdit1 = new TQVDBEdit(Panel2);
+    QVDBEdit1->setObjectName(QStringLiteral("QVDBEdit1"));
+    QVDBEdit1->setGeometry(62, 2, 110, 20);
+    QVDBEdit1->EditType = etInteger;
+    // Read-only and out of the tab order in every state.
+    QVDBEdit1->Tag = 3;
+    QVDBEdit1->SetTabStop(false);
+    QVDBEdit1->SetDataSource(DS);
+    QVDBEdit1->SetDataField(QStringLiteral("STUDENTS_ORDER_ID"));
+    button_photo = new QPushButton(QStringLiteral("照片选择"), Panel2);
+    button_photo->setObjectName(QStringLiteral("button_photo"));
+    button_photo->setAutoDefault(false);
+    button_photo->setGeometry(180, 0, 80, 24);
+    Button_Copy = new QPushButton(QStringLiteral("学生资料复制"), Panel2);
+    Button_Copy->setObjectName(QStringLiteral("Button_Copy"));
+    Button_Copy->setAutoDefault(false);
+    Button_Copy->setGeometry(264, 0, 100, 24);
+}
+
+void TEditStudentsForm::FormCreate() {
+    TQVBasePopEditShowForm::FormCreate();
+    QVChild->RestoreTop = 160;
+}
+
+void TEditStudentsForm::FormShow() {
+    TQVBasePopEditShowForm::FormShow();
+    if (QWidget* main = TQVChild::MainForm())
+        move(main->x() + (main->width() - width()) / 2, 50);
+    else
+        move(x(), 50);
+    LoadFieldSlots();
+    ShowClassCaption();
+    if (AddOnShow)
+        Button_addClick();
+    if (editing())
+        QVDBEdit41->setFocus();
+}
+
+// ------------------------------------------------------------------------------ the layout
+
+void TEditStudentsForm::LoadFieldSlots() {
+    QList<TSlotCatalogueRow> catalogue;
+    if (FieldDataSet && FieldDataSet->Active()) {
+        const TField* name = FieldDataSet->FindField(QStringLiteral("FIELD_NAME"));
+        const TField* findType = FieldDataSet->FindField(QStringLiteral("FIELD_FIND_TYPE"));
+        const TField* caption = FieldDataSet->FindField(QStringLiteral("FIELD_DISPLAY_NAME"));
+        const TField* order = FieldDataSet->FindField(QStringLiteral("FIELD_ORDER"));
+        for (int row = 0; name && findType && caption && order && row < FieldDataSet->RecordCount(); ++row) {
+            catalogue.append({FieldDataSet->RowText(row, name), FieldDataSet->RowText(row, findType),
+                              FieldDataSet->RowText(row, caption),
+                              MoneyStrToFloat(FieldDataSet->RowText(row, order))});
+        }
+    }
+    const TSlotLayout layout = TSlotLayoutModel(StudentsEditorSlotProfile()).LoadFieldSlots(catalogue);
+    ApplySlotLayout(Panel1, layout, DS);
+    for (int slot = 0; slot < layout.TextSlotControls.size(); ++slot) {
+        const QString& control = layout.TextSlotControls.at(slot);
+        TextSlotControls[slot] = control.isEmpty() ? nullptr : Panel1->findChild<QWidget*>(control);
+    }
+    Button_Copy->setEnabled(true);
+    button_photo->setEnabled(true);
+}
+
+void TEditStudentsForm::ShowClassCaption() {
+    const QString className = currentText("CLASS_NAME");
+    Label2400->SetCaption(className.isEmpty() ? CurrentClassName : className);
+    Label2400->resize(940, Label2400->height());
+    Label2400->SetAlignment(Qt::AlignCenter);
+    ShowPhoto();
+}
+
+void TEditStudentsForm::DSStateChange() {
+    const bool edit = editing();
+    Button_Copy->setEnabled(!edit);
+    button_photo->setEnabled(!edit);
+    if (edit)
+        QVDBComboBox_STUDENTS_SEX->raise();
+    else
+        QVDBEdit_STUDENTS_SEX->raise();
+}
+
+bool TEditStudentsForm::editing() const {
+    return ShowDataSet && ShowDataSet->Editing();
+}
+
+QString TEditStudentsForm::currentText(const char* field) const {
+    if (!ShowDataSet || !ShowDataSet->Active() || ShowDataSet->IsEmpty())
+        return {};
+    const TField* found = ShowDataSet->FindField(QLatin1String(field));
+    return found ? found->AsString() : QString();
+}
+
+// ---------------------------------------------------------------------------- the commands
+
+void TEditStudentsForm::resumeChecks() {
+    if (ShowDataSet)
+        ShowDataSet->Silent = false;
+    DS->ActiveColor = true;
+    if (GStudentsForm)
+        GStudentsForm->DS->ActiveColor = true;
+}
+
+void TEditStudentsForm::button_saveClick() {
+    if (QVDBEdit41->text().trimmed().isEmpty()) {
+        ShowPrompt(QStringLiteral("必须输入") + GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")));
+        QVDBEdit41->setFocus();
+        return;
+    }
+    if (QVDBEdit5->text().trimmed().isEmpty()) {
+        ShowPrompt(QStringLiteral("必须输入") +
+                   GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_NAME")));
+        QVDBEdit5->setFocus();
+        return;
+    }
+    resumeChecks();
+    TQVBasePopEditShowForm::button_saveClick();
+    // A photo deleted in this edit loses its file only now that the emptied column is saved.
+    if (!m_photoToRemove.isEmpty() && !editing()) {
+        if (currentText("STUDENTS_RECORD_ID") == m_photoToRemove && currentText("STUDENTS_PICTURE").isEmpty())
+            QFile::remove(PhotoFile(m_photoToRemove));
+        m_photoToRemove.clear();
+    }
+}
+
+void TEditStudentsForm::Button_addClick() {
+    if (CurrentClassName.isEmpty()) {
+        ShowPrompt(
+            QStringLiteral("先关闭此窗口,必须在大窗口里选择学年班级树节点的第三级节点,就是选择班级节点,"
+                           "就是要先选择录入的学生是哪个班的"));
+        return;
+    }
+    TQVBasePopEditShowForm::Button_addClick();
+    ShowClassCaption();
+    if (!CheckData.isEmpty())
+        CheckData[0].FocusControl = QVDBEdit41;
+    QVDBEdit41->setFocus();
+}
+
+void TEditStudentsForm::button_editClick() {
+    TQVBasePopEditShowForm::button_editClick();
+    QVDBEdit41->setFocus();
+}
+
+void TEditStudentsForm::button1_firstClick() {
+    TQVBasePopEditShowForm::button1_firstClick();
+    ShowClassCaption();
+}
+
+void TEditStudentsForm::button1_priorClick() {
+    TQVBasePopEditShowForm::button1_priorClick();
+    ShowClassCaption();
+}
+
+void TEditStudentsForm::button1_nextClick() {
+    TQVBasePopEditShowForm::button1_nextClick();
+    ShowClassCaption();
+}
+
+void TEditStudentsForm::button1_lastClick() {
+    TQVBasePopEditShowForm::button1_lastClick();
+    ShowClassCaption();
+}
+
+void TEditStudentsForm::Button_CopyClick() {
+    if (!ShowDataSet || !ShowDataSet->Active() || ShowDataSet->Editing() || ShowDataSet->IsEmpty())
+        return;
+    QStringList texts;
+    for (int i = 0; i < ShowDataSet->FieldCount(); ++i)
+        texts << ShowDataSet->Fields(i)->AsString();
+    try {
+        ShowDataSet->AddRecord();
+        for (int i = 0; i < ShowDataSet->FieldCount() && i < texts.size(); ++i) {
+            TField* field = ShowDataSet->Fields(i);
+            if (field->FieldKind() == TFieldKind::fkLookup ||
+                ownFieldsOfANewRecord().contains(field->FieldName()))
+                continue;
+            field->SetAsString(texts.at(i));
+        }
+        if (TField* picture = ShowDataSet->FindField(Picture))
+            picture->SetAsString(QString());
+        hideImage();
+    } catch (...) {
+        DS->ActiveColor = true;
+        throw;
+    }
+    DS->ActiveColor = true;
+}
+
+void TEditStudentsForm::button_deleteClick() {
+    if (!ShowDataSet || !ShowDataSet->Active() || ShowDataSet->IsEmpty())
+        return;
+    const QString picture = currentText("STUDENTS_PICTURE");
+    const QString recordId = currentText("STUDENTS_RECORD_ID");
+    // A refusal or a No stops here.
+    TQVBasePopEditShowForm::button_deleteClick();
+    DeletePhotoFile(picture, recordId);
+    ShowClassCaption();
+}
+
+void TEditStudentsForm::button_cancelClick() {
+    resumeChecks();
+    // A photo deleted in the cancelled edit keeps its file, and comes back with the old value.
+    m_photoToRemove.clear();
+    TQVBasePopEditShowForm::button_cancelClick();
+    ShowClassCaption();
+}
+
+// ------------------------------------------------------------------- value lists and dates
+
+bool TEditStudentsForm::PickTextFieldValue(int n) {
+    if (!editing())
+        return false;
+    const QString column = TextField + QString::number(n);
+    TSelectEditForm picker;
+    picker.SetValueTable(column, GStudentsFieldCaptions.value(column),
+                         QStringLiteral("QV_") + column + QStringLiteral("_TABLE "));
+    picker.Query->OpenQuery();
+    ForceForegroundFocus(&picker);
+    if (picker.exec() != mrOk)
+        return true;
+    ShowDataSet->FieldByName(column)->SetAsString(picker.Query->FieldByName(column)->AsString());
+    return false;
+}
+
+void TEditStudentsForm::DateButtonClick(TQVDBComboEdit* control, const QString& field) {
+    if (!editing())
+        return;
+    const QString date = PickDate(control->text(), GToday);
+    if (!date.isEmpty())
+        ShowDataSet->FieldByName(field)->SetAsString(date);
+}
+
+void TEditStudentsForm::DateSelect(TQVDBComboEdit* control, const QString& field, bool& stay) {
+    if (!editing() || !control->text().trimmed().isEmpty())
+        return;
+    const QString date = PickDate(control->text(), GToday);
+    if (date.isEmpty()) {
+        stay = true;
+        return;
+    }
+    stay = false;
+    ShowDataSet->FieldByName(field)->SetAsString(date);
+}
+
+// ---------------------------------------------------------------------------- the photograph
+
+QString TEditStudentsForm::PhotoFile(const QString& recordId) {
+    return GDataPath + QStringLiteral("/DataFile/") + recordId;
+}
+
+void TEditStudentsForm::hideImage() {
+    Image->clear();
+    Image->hide();
+}
+
+void TEditStudentsForm::button_photoClick() {
+    int choice = 3;
+    if (Rights.Add)
+        choice = ChooseOneOfThree(QStringLiteral("装载照片"), QStringLiteral("删除照片"),
+                                  QStringLiteral("导出照片"), QStringLiteral("操作选择窗口"));
+    if (choice == 1) {
+        LoadPhoto();
+    } else if (choice == 2) {
+        DeletePhoto();
+    } else if (choice == 3) {
+        if (currentText("STUDENTS_PICTURE").isEmpty())
+            ShowPrompt(QStringLiteral("没有照片"));
+        else
+            ExportPhoto();
+    }
+}
+
+QString TEditStudentsForm::CheckPictureFile(const QString& path, const QString& fileName) {
+    if (!QFileInfo::exists(path)) {
+        ShowPrompt(QStringLiteral("照片文件:") + path + QStringLiteral("\r\n") +
+                   QStringLiteral("该照片文件不存在"));
+        return {};
+    }
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot < 0 ? QString() : fileName.mid(dot).toUpper();
+    QImage picture;
+    if (!readPicture(path, extension, picture)) {
+        ShowPrompt(PhotoLoadFailed);
+        return {};
+    }
+    if (!picture.isNull()) {
+        Image->setPixmap(QPixmap::fromImage(picture));
+        Image->show();
+    }
+    return extension;
+}
+
+void TEditStudentsForm::LoadPhoto() {
+    if (!ShowDataSet || !ShowDataSet->Active() || ShowDataSet->IsEmpty())
+        return;
+    if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty())
+        return;
+    const QString path = OpenDialog->selectedFiles().constFirst();
+    const QString fileName =
+        path.mid(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+    if (fileName.isEmpty()) {
+        ShowPrompt(QStringLiteral("必须选择要保存的照片文件"));
+        return;
+    }
+    const QString extension = CheckPictureFile(path, fileName);
+    if (extension.isEmpty())
+        return;
+    const QString folder = GDataPath + QStringLiteral("/DataFile");
+    if (!IsDirectory(folder) && !QDir().mkdir(folder)) {
+        ShowPrompt(QStringLiteral("文件夹 ") + folder + QStringLiteral(" 建立过程发生错误"));
+        return;
+    }
+    // The new photo is written beside the old one and renamed over it: a failed copy leaves
+    // the student's photo as it was.
+    if (!ReplaceFile(path, PhotoFile(currentText("STUDENTS_RECORD_ID")))) {
+        ShowError(PhotoStoreFailed);
+        return;
+    }
+    try {
+        ShowDataSet->Silent = true;
+        DS->ActiveColor = false;
+        ShowDataSet->EditRecord();
+        ShowDataSet->FieldByName(Picture)->SetAsString(extension);
+        ShowDataSet->SaveRecord();
+        DS->ActiveColor = true;
+    } catch (...) {
+        if (ShowDataSet->Editing())
+            ShowDataSet->CancelRecord();
+        DS->ActiveColor = true;
+        ShowDataSet->Silent = false;
+        ShowError(PhotoStoreFailed);
+    }
+}
+
+void TEditStudentsForm::DeletePhoto() {
+    if (!ShowDataSet || !ShowDataSet->Active() || ShowDataSet->IsEmpty())
+        return;
+    if (currentText("STUDENTS_PICTURE").isEmpty()) {
+        ShowPrompt(QStringLiteral("没有该学员的照片资料"));
+        return;
+    }
+    const QString recordId = currentText("STUDENTS_RECORD_ID");
+    if (!QFileInfo::exists(PhotoFile(recordId)))
+        return;
+    if (!AskYesNo(QStringLiteral("是否删除照片")))
+        return;
+    ShowDataSet->Silent = true;
+    ShowDataSet->EditRecord();
+    ShowDataSet->FieldByName(Picture)->SetAsString(QString());
+    // The file goes when the emptied column is saved; a cancel keeps it.
+    m_photoToRemove = recordId;
+    hideImage();
+}
+
+void TEditStudentsForm::ExportPhoto() {
+    if (!ShowDataSet || !ShowDataSet->Active() || ShowDataSet->IsEmpty())
+        return;
+    SaveDialog->selectFile(currentText("STUDENTS_NAME") + currentText("STUDENTS_PICTURE"));
+    if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty())
+        return;
+    const QString target = SaveDialog->selectedFiles().constFirst();
+    const QString recordId = currentText("STUDENTS_RECORD_ID");
+    const QString source = PhotoFile(recordId);
+    if (!QFileInfo::exists(source)) {
+        ShowPrompt(QLatin1Char('"') + recordId + QLatin1Char('"') + QStringLiteral("图片文件不存在"));
+        return;
+    }
+    if (ReplaceFile(source, target))
+        ShowPrompt(QStringLiteral("图片成功导出到：") + target);
+    else
+        ShowPrompt(QStringLiteral("图片成功导出错误"));
+}
+
+void TEditStudentsForm::ShowPhoto() {
+    const QString recordId = currentText("STUDENTS_RECORD_ID");
+    const QString picture = currentText("STUDENTS_PICTURE");
+    if (recordId.isEmpty() || picture.isEmpty()) {
+        hideImage();
+        return;
+    }
+    const QString file = PhotoFile(recordId);
+    // A missing or unreadable file shows no picture: never the one of the student shown before.
+    if (!QFileInfo::exists(file)) {
+        hideImage();
+        ShowPrompt(QStringLiteral("学生名称:") + currentText("STUDENTS_NAME") + QStringLiteral("\r\n") +
+                   QStringLiteral("该学生的照片文件不存在"));
+        return;
+    }
+    QImage image;
+    if (!readPicture(file, picture, image)) {
+        hideImage();
+        ShowPrompt(PhotoLoadFailed);
+        return;
+    }
+    if (image.isNull()) {
+        hideImage();
+        return;
+    }
+    Image->setPixmap(QPixmap::fromImage(image));
+    Image->show();
+}
+
+void TEditStudentsForm::DeletePhotoFile(const QString& picture, const QString& recordId) {
+    if (!picture.isEmpty() && !recordId.isEmpty() && QFileInfo::exists(PhotoFile(recordId)))
+        QFile::remove(PhotoFile(recordId));
+}

@@ -1,0 +1,674 @@
+#include "students/EditStudentsFormUnit.h"
+
+#include "app/choose/SelectEditFormUnit.h"
+#include "app/choose/SelectItemFormUnit.h"
+#include "app/choose/SelectItemQueryFormUnit.h"
+#include "app/find/QVFindFormUnit.h"
+#include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/QVRadioGroup.h"
+#include "framework/QVApplication.h"
+#include "framework/QVClock.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVQueryUnit.h"
+#include "framework/QVTreeView.h"
+#include "framework/SelectDateUnit.h"
+#include "platform/db/TField.h"
+#include "students/SelectStudentsYearRootFormUnit.h"
+#include "students/StudentsFormUnit.h"
+#include "tests/support/ChildWindowFixture.h"
+#include "tests/support/WhenModal.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
+
+#include <QBuffer>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+// The student record editor as the school office uses it: opened from the students window on
+// the selected class, students added, refused, copied, deleted, value lists and dates picked,
+// and the photograph loaded, shown, exported and deleted.
+
+namespace {
+
+void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The start-up questions of the students window: school year "001", all data, first sort.
+void answerStartUp() {
+    WhenModal<TSelectStudentsYearRootForm>([](TSelectStudentsYearRootForm* chooser) {
+        chooser->QVTreeView->setCurrentItem(chooser->QVTreeView->FindNodeByKey("001"));
+        WhenModal<TQVFindForm>([](TQVFindForm* find) {
+            click(find->AllDataButton);
+            WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+        });
+        click(chooser->Button_ok);
+    });
+}
+
+// The editor, once shown, active and driven; whatever the driver leaves (a failed check returns
+// early) is cancelled and the editor closed, so that a failing test ends.
+void whenEditor(std::function<void(TEditStudentsForm*)> drive) {
+    WhenModal<TEditStudentsForm>([drive](TEditStudentsForm* editor) {
+        QApplication::setActiveWindow(editor);
+        QTest::qWaitForWindowActive(editor);
+        drive(editor);
+        if (editor->ShowDataSet && editor->ShowDataSet->Editing())
+            editor->ShowDataSet->CancelRecord();
+        editor->done(0);
+    });
+}
+
+// Types a student number and name into the editor's fixed slots.
+void typeStudent(TEditStudentsForm* editor, const QString& number, const QString& name) {
+    editor->QVDBEdit41->setFocus();
+    editor->QVDBEdit41->selectAll();
+    TestInput::typeText(editor->QVDBEdit41, number);
+    editor->QVDBEdit5->setFocus();
+    editor->QVDBEdit5->selectAll();
+    TestInput::typeText(editor->QVDBEdit5, name);
+}
+
+// The option chooser of the photo button, answered with option n (1 to 3).
+void whenChoice(int n, std::function<void()> next = {}) {
+    WhenModal<TSelectItemQueryForm>([n, next](TSelectItemQueryForm* choice) {
+        choice->RadioGroup->SetItemIndex(n - 1);
+        if (next)
+            next();
+        click(choice->Button_ok);
+    });
+}
+
+// A file dialog answered with a path.
+void whenFileDialog(const QString& path) {
+    WhenModal<QFileDialog>([path](QFileDialog* dialog) {
+        QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(name);
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+}
+
+QByteArray pictureBytes(const char* format, QColor colour) {
+    QImage image(40, 50, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestEditStudentsForm : public QObject, ChildWindowFixture::ChildWindowTest {
+    Q_OBJECT
+
+    std::unique_ptr<TStudentsForm> m_form;
+    std::unique_ptr<MessageRecorder> m_messages;
+    QTemporaryDir m_files;
+
+    // One school year, one grade of two classes (orders 1 and 2).
+    void addSchool() {
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
+                   "BROWSE_RIGHT, "
+                   "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 1, '是', '是', '是', '是', '是')");
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
+            "('001001001', '001001', '一班', 1), ('001001002', '001001', '二班', 2)");
+    }
+    void addStudent(const QString& recordId, const QString& number, const QString& name,
+                    const QString& picture = {}) {
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+            "STUDENTS_RECORD_ID, STUDENTS_ORDER_ID, STUDENTS_PICTURE, CREATE_NAME) VALUES ('未审核', '" +
+            number + "', '" + name + "', '001001001', '" + recordId + "', '00100100100001', '" + picture +
+            "', '前任')");
+    }
+
+    TStudentsForm& open() {
+        answerStartUp();
+        m_form = std::make_unique<TStudentsForm>(m_main.get());
+        m_form->show();
+        return *m_form;
+    }
+    void select(const QString& key) {
+        for (int length = 3; length < key.size(); length += 3)
+            m_form->QVTreeView->FindNodeByKey(key.left(length))->setExpanded(true);
+        m_form->QVTreeView->setCurrentItem(m_form->QVTreeView->FindNodeByKey(key));
+    }
+    // The editor opened from the students window's edit command, driven, then closed.
+    void edit(std::function<void(TEditStudentsForm*)> drive) {
+        whenEditor(drive);
+        click(m_form->button_edit);
+    }
+    QString photoFile(const QString& recordId) const { return m_db->dataFolder() + "/DataFile/" + recordId; }
+    QString tableText(const QString& sql) const { return m_db->value(sql).toString(); }
+
+private Q_SLOTS:
+    void init() {
+        openMainForm(QSize(1280, 900));
+        GMainClientWidth = 1270;
+        GMainClientHeight = 860;
+        GUserId = "U01";
+        GUserName = "教务员";
+        GIsSysUser = true;
+        GDataPath = m_db->dataFolder();
+        QDir().mkpath(GDataPath + "/DataFile");
+        m_messages = std::make_unique<MessageRecorder>();
+        addSchool();
+    }
+    void cleanup() {
+        m_form.reset();
+        m_messages.reset();
+        QVClock::setSource({});
+        closeMainForm();
+    }
+
+    // The editor on the default catalogue: the window's frame and the slots as the catalogue
+    // places them, with the sex drop-down (find type "B") placed and covered by its view.
+    void defaultCatalogueOnTheEditor() {
+        addStudent("E1", "S01", "张三");
+        open();
+        select("001001001");
+        edit([](TEditStudentsForm* editor) {
+            QCOMPARE(editor->size(), QSize(950, 338));
+            QCOMPARE(editor->windowTitle(), QStringLiteral("学生资料录入编辑窗口"));
+            QCOMPARE(editor->Panel1->geometry(), QRect(0, 32, 950, 234));
+            QCOMPARE(editor->Panel3->geometry(), QRect(804, 7, 143, 174));
+            QCOMPARE(editor->QVDBComboBox_STUDENTS_SEX->geometry(), QRect(465, 10, 135, 20));
+            QCOMPARE(editor->QVDBComboBox_STUDENTS_SEX->DataField(), QStringLiteral("STUDENTS_SEX"));
+            QCOMPARE(editor->QVDBEdit_STUDENTS_SEX->pos(), QPoint(465, 10));
+            QCOMPARE(editor->QVDBComboEdit_STUDENTS_BIRTHDAY->geometry(), QRect(666, 10, 135, 20));
+            QCOMPARE(editor->QVDBComboEdit_STUDENTS_TEXT_FIELD[1]->geometry(), QRect(63, 30, 135, 20));
+            QCOMPARE(editor->QVDBEdit_STUDENTS_TEXT_FIELD[3]->geometry(), QRect(465, 30, 336, 20));
+            QCOMPARE(editor->QVDBEdit_STUDENTS_TEXT_FIELD[15]->geometry(), QRect(63, 50, 738, 20));
+            QCOMPARE(editor->QVDBEdit_STUDENTS_TEXT_NOTE->geometry(), QRect(63, 70, 738, 20));
+            QCOMPARE(editor->TextSlotControls.at(6), editor->QVDBEdit_STUDENTS_TEXT_FIELD[3]);
+            QCOMPARE(editor->Labels.at(36)->y(), 74);
+            QCOMPARE(editor->Labels.at(0)->text(), QStringLiteral("学号"));
+            QCOMPARE(editor->Labels.at(2)->text(), QStringLiteral("性别"));
+            QVERIFY(!editor->Labels.at(7)->isVisible());
+            QCOMPARE(editor->Label2400->Caption(), QStringLiteral("一班"));
+            QCOMPARE(editor->QVDBEdit41->text(), QStringLiteral("S01"));
+            QCOMPARE(editor->QVDBEdit1->text(), QStringLiteral("00100100100001"));
+            // Browsing: the view covers the drop-down; editing: the drop-down is in front.
+            QWidget* panel = editor->Panel1;
+            auto above = [panel](QWidget* a, QWidget* b) {
+                return panel->children().indexOf(a) > panel->children().indexOf(b);
+            };
+            QVERIFY(above(editor->QVDBEdit_STUDENTS_SEX, editor->QVDBComboBox_STUDENTS_SEX));
+            QVERIFY(editor->Button_Copy->isEnabled());
+            click(editor->button_edit);
+            QVERIFY(above(editor->QVDBComboBox_STUDENTS_SEX, editor->QVDBEdit_STUDENTS_SEX));
+            QVERIFY(!editor->Button_Copy->isEnabled());
+            QVERIFY(!editor->button_photo->isEnabled());
+            // The sex can be entered.
+            editor->QVDBComboBox_STUDENTS_SEX->setFocus();
+            editor->QVDBComboBox_STUDENTS_SEX->setCurrentIndex(1);
+            Q_EMIT editor->QVDBComboBox_STUDENTS_SEX->activated(1);
+            click(editor->button_save);
+            QVERIFY(!editor->ShowDataSet->Editing());
+        });
+        QCOMPARE(tableText("SELECT STUDENTS_SEX FROM QV_STUDENTS_TABLE"), QStringLiteral("女"));
+    }
+
+    // Two students added to the first class within one second and one to the second class:
+    // order numbers count per class under the class's prefix, and every record identifier is
+    // "E" and the time, moved on by a second where the time is taken.
+    void addStudentsToTwoClasses() {
+        const QDateTime fixed(QDate(2031, 3, 4), QTime(5, 6, 7));
+        QVClock::setSource([fixed] { return fixed; });
+        open();
+        select("001001001");
+        whenEditor([](TEditStudentsForm* editor) {
+            QCOMPARE(editor->ShowDataSet->State(), TDataSetState::dsInsert);
+            QCOMPARE(QApplication::focusWidget(), editor->QVDBEdit41);
+            typeStudent(editor, "S01", "张三");
+            click(editor->button_save);
+            click(editor->Button_add);
+            typeStudent(editor, "S02", "李四");
+            click(editor->button_save);
+            click(editor->button_close);
+        });
+        click(m_form->button_add);
+        select("001001002");
+        whenEditor([](TEditStudentsForm* editor) {
+            QCOMPARE(editor->Label2400->Caption(), QStringLiteral("二班"));
+            typeStudent(editor, "S03", "王五");
+            click(editor->button_save);
+            click(editor->button_close);
+        });
+        click(m_form->button_add);
+
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 3);
+        auto row = [this](const char* number) {
+            return tableText(
+                QString("SELECT STUDENTS_RECORD_ID || ' ' || STUDENTS_ORDER_ID || ' ' || YEAR_CLASS_ID || "
+                        "' ' || STATUS || ' ' || CREATE_NAME FROM QV_STUDENTS_TABLE WHERE STUDENTS_ID = '%1'")
+                    .arg(number));
+        };
+        QCOMPARE(row("S01"), QStringLiteral("E310304050607 00100100100001 001001001 未审核 教务员"));
+        QCOMPARE(row("S02"), QStringLiteral("E310304050608 00100100100002 001001001 未审核 教务员"));
+        QCOMPARE(row("S03"), QStringLiteral("E310304050609 00100100200001 001001002 未审核 教务员"));
+        // The check's focus control pointed into the closed editor: it is forgotten.
+        QVERIFY(!m_form->Query->CheckData()[0].FocusControl);
+    }
+
+    // An identifier the table already holds (written by another session) is passed over.
+    void identifierTakenInTheTable() {
+        const QDateTime fixed(QDate(2032, 1, 2), QTime(3, 4, 5));
+        QVClock::setSource([fixed] { return fixed; });
+        addStudent("E320102030405", "S09", "旧生");
+        open();
+        select("001001002");
+        whenEditor([](TEditStudentsForm* editor) {
+            typeStudent(editor, "S01", "张三");
+            click(editor->button_save);
+            QVERIFY(!editor->ShowDataSet->Editing());
+            click(editor->button_close);
+        });
+        click(m_form->button_add);
+        QCOMPARE(tableText("SELECT STUDENTS_RECORD_ID FROM QV_STUDENTS_TABLE WHERE STUDENTS_ID = 'S01'"),
+                 QStringLiteral("E320102030406"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 2);
+    }
+
+    // Number and name are required, read from the controls, the number first; blanks are empty.
+    void requiredFields_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("both empty") << ""
+                                    << ""
+                                    << "必须输入学号"
+                                    << "QVDBEdit41";
+        QTest::newRow("number of blanks") << "   "
+                                          << "张三"
+                                          << "必须输入学号"
+                                          << "QVDBEdit41";
+        QTest::newRow("name empty") << "S01"
+                                    << ""
+                                    << "必须输入姓名"
+                                    << "QVDBEdit5";
+        QTest::newRow("name of blanks") << "S01"
+                                        << "  "
+                                        << "必须输入姓名"
+                                        << "QVDBEdit5";
+    }
+    void requiredFields() {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        open();
+        select("001001001");
+        whenEditor([&](TEditStudentsForm* editor) {
+            typeStudent(editor, number, name);
+            click(editor->button_save);
+            QCOMPARE(m_messages->last(), message);
+            QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+            QCOMPARE(editor->ShowDataSet->State(), TDataSetState::dsInsert);
+            click(editor->button_cancel);
+            click(editor->button_close);
+        });
+        click(m_form->button_add);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 0);
+    }
+
+    // Add refuses without a class, and the editor is not opened at all from a grade node.
+    void addNeedsAClass() {
+        open();
+        select("001001");
+        click(m_form->button_add);
+        QCOMPARE(m_messages->last(),
+                 QStringLiteral(
+                     "必须选择学年班级树节点的第三级节点,就是选择班级节点,就是要先选择录入的学生是哪个班的"));
+    }
+
+    // Only the tree's root: add asks for a school year first and goes on into the node command.
+    void addWithoutSchoolYears() {
+        m_db->exec("DELETE FROM QV_YEAR_CLASS_TABLE");
+        open();
+        m_messages->clear();
+        click(m_form->button_add);
+        QCOMPARE(m_messages->texts(),
+                 QStringList({QStringLiteral("必须先录入学年班级资料"),
+                              QStringLiteral("您没有学年班级的编辑权限，不能增加新的学年班级")}));
+    }
+
+    // Edit does nothing on an empty list; a double-click opens the editor on the current row.
+    void editAndDoubleClick() {
+        open();
+        select("001001001");
+        bool opened = false;
+        QTimer::singleShot(0, [&opened] {
+            if (auto* editor = qobject_cast<TEditStudentsForm*>(QApplication::activeModalWidget())) {
+                opened = true;
+                editor->done(0);
+            }
+        });
+        click(m_form->button_edit);
+        QCoreApplication::processEvents();
+        QVERIFY(!opened);
+
+        addStudent("E1", "S01", "张三");
+        m_form->OpenedNodeKey.clear();
+        m_form->OpenStudents();
+        QString shown;
+        whenEditor([&shown](TEditStudentsForm* editor) {
+            shown = editor->QVDBEdit5->text();
+            QCOMPARE(editor->ShowDataSet->State(), TDataSetState::dsBrowse);
+        });
+        m_form->DBGrid1->OnDblClick();
+        QCOMPARE(shown, QStringLiteral("张三"));
+    }
+
+    // A copy is a new record with the source's fields, its own identifier, order number, status
+    // and stamps, and no photo; cancelled it leaves nothing, saved it is a second student.
+    void copyAStudent() {
+        const QDateTime fixed(QDate(2033, 5, 6), QTime(7, 8, 9));
+        QVClock::setSource([fixed] { return fixed; });
+        addStudent("E1", "S01", "张三", ".JPG");
+        m_db->exec("UPDATE QV_STUDENTS_TABLE SET STUDENTS_TEXT_FIELD2 = '汉', STATUS = '已审核'");
+        writeFile(photoFile("E1"), pictureBytes("JPG", Qt::red));
+        open();
+        select("001001001");
+        edit([](TEditStudentsForm* editor) {
+            QVERIFY(editor->Image->isVisible());
+            click(editor->Button_Copy);
+            TQVQuery* query = editor->ShowDataSet;
+            QCOMPARE(query->State(), TDataSetState::dsInsert);
+            auto text = [query](const char* field) { return query->FieldByName(field)->AsString(); };
+            QCOMPARE(text("STUDENTS_ID"), QStringLiteral("S01"));
+            QCOMPARE(text("STUDENTS_NAME"), QStringLiteral("张三"));
+            QCOMPARE(text("STUDENTS_TEXT_FIELD2"), QStringLiteral("汉"));
+            QCOMPARE(text("YEAR_CLASS_ID"), QStringLiteral("001001001"));
+            QCOMPARE(text("STUDENTS_RECORD_ID"), QStringLiteral("E330506070809"));
+            QCOMPARE(text("STUDENTS_ORDER_ID"), QStringLiteral("00100100100002"));
+            QCOMPARE(text("STATUS"), QStringLiteral("未审核"));
+            QCOMPARE(text("CREATE_NAME"), QStringLiteral("教务员"));
+            QCOMPARE(text("STUDENTS_PICTURE"), QString());
+            QVERIFY(!editor->Image->isVisible());
+            click(editor->button_cancel);
+            QCOMPARE(query->RecordCount(), 1);
+            click(editor->Button_Copy);
+            click(editor->button_save);
+            QVERIFY(!query->Editing());
+        });
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STUDENTS_ID = 'S01'"), 2);
+        QCOMPARE(
+            tableText(
+                "SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E330506070810'"),
+            QString());
+        QVERIFY(QFile::exists(photoFile("E1")));
+    }
+
+    // Delete asks; No keeps the row and its photo, Yes removes both.
+    void deleteAsksAndRemoves() {
+        addStudent("E1", "S01", "张三", ".JPG");
+        writeFile(photoFile("E1"), pictureBytes("JPG", Qt::red));
+        open();
+        select("001001001");
+        edit([this](TEditStudentsForm* editor) {
+            m_messages->answer({false});
+            click(editor->button_delete);
+            QVERIFY(m_messages->last().startsWith(QStringLiteral("请确认是否删除")));
+            QCOMPARE(editor->ShowDataSet->RecordCount(), 1);
+            QVERIFY(QFile::exists(photoFile("E1")));
+            m_messages->answer({true});
+            click(editor->button_delete);
+            QCOMPARE(editor->ShowDataSet->RecordCount(), 0);
+        });
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 0);
+        QVERIFY(!QFile::exists(photoFile("E1")));
+    }
+
+    // The value list of a "DT" field opens by its button or by Enter while editing, and the
+    // choice is written into the field; browsing, Enter moves on without a picker.
+    void valueList() {
+        m_db->exec("INSERT INTO QV_STUDENTS_TEXT_FIELD2_TABLE (STUDENTS_TEXT_FIELD2) VALUES ('汉'), ('回')");
+        addStudent("E1", "S01", "张三");
+        open();
+        select("001001001");
+        edit([this](TEditStudentsForm* editor) {
+            TQVDBComboEdit* nation = editor->QVDBComboEdit_STUDENTS_TEXT_FIELD[1];
+            nation->setFocus();
+            QTest::keyClick(nation, Qt::Key_Return);
+            QVERIFY(editor->focusWidget() != nation);
+
+            click(editor->button_edit);
+            QString caption;
+            WhenModal<TSelectEditForm>([&caption](TSelectEditForm* picker) {
+                caption = picker->windowTitle();
+                picker->Query->Last();
+                click(picker->button_Ok);
+            });
+            click(nation->Button());
+            QCOMPARE(caption, QStringLiteral("民族数据选择编辑窗口"));
+            QCOMPARE(editor->ShowDataSet->FieldByName("STUDENTS_TEXT_FIELD2")->AsString(),
+                     QStringLiteral("汉"));
+            QCOMPARE(nation->text(), QStringLiteral("汉"));
+
+            // Enter in a control that holds a value opens the picker again; closed without a
+            // choice, the focus stays (Enter answers "stay") and the field is kept.
+            WhenModal<TSelectEditForm>([](TSelectEditForm* picker) { click(picker->button_close); });
+            bool stay = false;
+            nation->OnSelect(stay);
+            QVERIFY(stay);
+            QCOMPARE(editor->ShowDataSet->FieldByName("STUDENTS_TEXT_FIELD2")->AsString(),
+                     QStringLiteral("汉"));
+            click(editor->button_save);
+        });
+        QCOMPARE(tableText("SELECT STUDENTS_TEXT_FIELD2 FROM QV_STUDENTS_TABLE"), QStringLiteral("汉"));
+    }
+
+    // Dates by button (preset from the control, or today) and by Enter in an empty control.
+    void dates() {
+        QVClock::setSource([] { return QDateTime(QDate(2026, 9, 1), QTime(8, 0)); });
+        addStudent("E1", "S01", "张三");
+        open();
+        select("001001001");
+        edit([](TEditStudentsForm* editor) {
+            TQVDBComboEdit* birthday = editor->QVDBComboEdit_STUDENTS_BIRTHDAY;
+            // Browsing: no dialog (one that opened would be found and closed here).
+            bool opened = false;
+            QTimer::singleShot(0, [&opened] {
+                if (auto* dialog = qobject_cast<TDateForm*>(QApplication::activeModalWidget())) {
+                    opened = true;
+                    dialog->reject();
+                }
+            });
+            click(birthday->Button());
+            QCoreApplication::processEvents();
+            QVERIFY(!opened);
+
+            click(editor->button_edit);
+            QDate preset;
+            WhenModal<TDateForm>([&preset](TDateForm* dialog) {
+                preset = dialog->Calendar->selectedDate();
+                dialog->Calendar->setSelectedDate(QDate(2015, 4, 3));
+                click(dialog->button_ok);
+            });
+            click(birthday->Button());
+            QCOMPARE(preset, QDate(2026, 9, 1));
+            QCOMPARE(editor->ShowDataSet->FieldByName("STUDENTS_BIRTHDAY")->AsString(),
+                     QStringLiteral("2015-04-03"));
+
+            // Enter in a filled date control moves on without the dialog.
+            QApplication::setActiveWindow(editor);
+            birthday->setFocus();
+            QTest::keyClick(birthday, Qt::Key_Return);
+            QVERIFY(editor->focusWidget() != birthday);
+
+            // Emptied, Enter opens it; closed without a date the focus stays, with a date it moves on.
+            editor->ShowDataSet->FieldByName("STUDENTS_BIRTHDAY")->SetAsString(QString());
+            WhenModal<TDateForm>([](TDateForm* dialog) { click(dialog->button_close); });
+            bool stay = false;
+            birthday->OnSelect(stay);
+            QVERIFY(stay);
+            WhenModal<TDateForm>([](TDateForm* dialog) {
+                dialog->Calendar->setSelectedDate(QDate(2016, 2, 29));
+                click(dialog->button_ok);
+            });
+            birthday->OnSelect(stay);
+            QVERIFY(!stay);
+            QCOMPARE(editor->ShowDataSet->FieldByName("STUDENTS_BIRTHDAY")->AsString(),
+                     QStringLiteral("2016-02-29"));
+        });
+    }
+
+    // Loading: the file's upper-case extension is stored and the photo file replaced whole;
+    // export copies it out and says where.
+    void loadAndExportPhoto() {
+        addStudent("E1", "S01", "张三");
+        const QString first = m_files.filePath("first.jpg");
+        const QString second = m_files.filePath("second.Bmp");
+        writeFile(first, pictureBytes("JPG", Qt::red));
+        writeFile(second, pictureBytes("BMP", Qt::blue));
+        open();
+        select("001001001");
+        edit([&](TEditStudentsForm* editor) {
+            whenChoice(1, [first] { whenFileDialog(first); });
+            click(editor->button_photo);
+            QCOMPARE(readFile(photoFile("E1")), readFile(first));
+            QCOMPARE(tableText("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE"), QStringLiteral(".JPG"));
+            QVERIFY(editor->Image->isVisible());
+            QVERIFY(!editor->ShowDataSet->Editing());
+
+            whenChoice(1, [second] { whenFileDialog(second); });
+            click(editor->button_photo);
+            QCOMPARE(readFile(photoFile("E1")), readFile(second));
+            QCOMPARE(tableText("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE"), QStringLiteral(".BMP"));
+
+            const QString target = m_files.filePath("exported.bmp");
+            QString offered;
+            whenChoice(3, [&] {
+                WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+                    offered = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+                    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(target);
+                    QTest::keyClick(dialog->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+                });
+            });
+            click(editor->button_photo);
+            QCOMPARE(offered, QStringLiteral("张三.BMP"));
+            QCOMPARE(m_messages->last(), QStringLiteral("图片成功导出到：") + target);
+            QCOMPARE(readFile(target), readFile(second));
+
+            // An export that cannot be written says so and leaves the file there as it was (no
+            // file can be written beside a name this long to be renamed over it).
+            const QString unwritable = m_files.filePath(QString(250, QLatin1Char('x')));
+            writeFile(unwritable, "old");
+            whenChoice(3, [&] { whenFileDialog(unwritable); });
+            click(editor->button_photo);
+            QCOMPARE(m_messages->last(), QStringLiteral("图片成功导出错误"));
+            QCOMPARE(readFile(unwritable), QByteArray("old"));
+        });
+    }
+
+    // A copy into the attachment folder that fails leaves the student's photo as it was.
+    void failedLoadKeepsThePhoto() {
+        // A record identifier so long that no file can be written beside its photo file.
+        const QString id = "E" + QString(249, QLatin1Char('7'));
+        addStudent(id, "S01", "张三", ".JPG");
+        writeFile(photoFile(id), pictureBytes("JPG", Qt::red));
+        const QByteArray old = readFile(photoFile(id));
+        const QString chosen = m_files.filePath("new.bmp");
+        writeFile(chosen, pictureBytes("BMP", Qt::blue));
+        open();
+        select("001001001");
+        edit([&](TEditStudentsForm* editor) {
+            whenChoice(1, [chosen] { whenFileDialog(chosen); });
+            click(editor->button_photo);
+            QCOMPARE(m_messages->last(), QStringLiteral("照片文件转存过程发生错误"));
+        });
+        QCOMPARE(readFile(photoFile(id)), old);
+        QCOMPARE(tableText("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE"), QStringLiteral(".JPG"));
+    }
+
+    // Deleting the photo empties the column in a pending edit; the file goes only with the
+    // save, and a cancel brings the photo back.
+    void deletePhotoThenCancelOrSave() {
+        addStudent("E1", "S01", "张三", ".JPG");
+        writeFile(photoFile("E1"), pictureBytes("JPG", Qt::red));
+        open();
+        select("001001001");
+        edit([this](TEditStudentsForm* editor) {
+            m_messages->answer({true});
+            whenChoice(2);
+            click(editor->button_photo);
+            QVERIFY(m_messages->last().startsWith(QStringLiteral("是否删除照片")));
+            QCOMPARE(editor->ShowDataSet->State(), TDataSetState::dsEdit);
+            QVERIFY(!editor->Image->isVisible());
+            QVERIFY(QFile::exists(photoFile("E1")));
+            click(editor->button_cancel);
+            QCOMPARE(editor->ShowDataSet->FieldByName("STUDENTS_PICTURE")->AsString(),
+                     QStringLiteral(".JPG"));
+            QVERIFY(editor->Image->isVisible());
+            QVERIFY(QFile::exists(photoFile("E1")));
+
+            m_messages->answer({true});
+            whenChoice(2);
+            click(editor->button_photo);
+            click(editor->button_save);
+            QVERIFY(!editor->ShowDataSet->Editing());
+        });
+        QVERIFY(!QFile::exists(photoFile("E1")));
+        QCOMPARE(tableText("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE"), QString());
+    }
+
+    // Walking to a student whose photo file is missing prompts and shows no picture, never the
+    // one of the student before; without the add right the photo button exports at once.
+    void missingPhotoFileAndExportWithoutRights() {
+        addStudent("E1", "S01", "张三", ".JPG");
+        addStudent("E2", "S02", "李四", ".JPG");
+        writeFile(photoFile("E1"), pictureBytes("JPG", Qt::red));
+        open();
+        select("001001001");
+        m_form->Query->First();
+        edit([this](TEditStudentsForm* editor) {
+            QVERIFY(editor->Image->isVisible());
+            click(editor->button1_next);
+            QCOMPARE(m_messages->last(), QStringLiteral("学生名称:李四\r\n该学生的照片文件不存在"));
+            QVERIFY(!editor->Image->isVisible());
+            QVERIFY(editor->Image->pixmap().isNull());
+
+            editor->Rights.Add = false;
+            whenFileDialog(m_files.filePath("李四.JPG"));
+            click(editor->button_photo);
+            QCOMPARE(m_messages->last(), QStringLiteral("\"E2\"图片文件不存在"));
+        });
+    }
+};
+
+int main(int argc, char** argv) {
+    QVApplication app(argc, argv);
+    TestEditStudentsForm test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_editstudentsform.moc"
