@@ -34,6 +34,24 @@ int nearestEven(double value) {
     return int(std::nearbyint(value));
 }
 
+// The header of a stream: zoom, page size, margins in pixels and millimetres, reserved values.
+void copyGeometry(const TReportTemplate& from, TReportTemplate& to) {
+    to.Zoom = from.Zoom;
+    to.PageWidth = from.PageWidth;
+    to.PageHeight = from.PageHeight;
+    to.LeftMarginPx = from.LeftMarginPx;
+    to.TopMarginPx = from.TopMarginPx;
+    to.RightMarginPx = from.RightMarginPx;
+    to.BottomMarginPx = from.BottomMarginPx;
+    to.LeftMarginMM = from.LeftMarginMM;
+    to.TopMarginMM = from.TopMarginMM;
+    to.RightMarginMM = from.RightMarginMM;
+    to.BottomMarginMM = from.BottomMarginMM;
+    to.ReservedByte = from.ReservedByte;
+    to.ReservedValue1 = from.ReservedValue1;
+    to.ReservedValue2 = from.ReservedValue2;
+}
+
 } // namespace
 
 struct TReportBuilder::Row {
@@ -83,7 +101,7 @@ void TReportBuilder::loadTemplate(const QByteArray& data, const QString& message
     }
     MergeMap.clear();
     Template.ClearTemplate();
-    takeGeometry(*loaded);
+    copyGeometry(*loaded, Template);
     Template.PaperSize = loaded->PaperSize;
     Template.PaperOrientation = loaded->PaperOrientation;
     Template.PaperLength = loaded->PaperLength;
@@ -97,23 +115,6 @@ void TReportBuilder::loadTemplate(const QByteArray& data, const QString& message
     for (const auto& line : Template.Lines)
         for (const auto& cell : line->Cells)
             cell->CellText = TranslateCellText(cell->CellText);
-}
-
-void TReportBuilder::takeGeometry(const TReportTemplate& from) {
-    Template.Zoom = from.Zoom;
-    Template.PageWidth = from.PageWidth;
-    Template.PageHeight = from.PageHeight;
-    Template.LeftMarginPx = from.LeftMarginPx;
-    Template.TopMarginPx = from.TopMarginPx;
-    Template.RightMarginPx = from.RightMarginPx;
-    Template.BottomMarginPx = from.BottomMarginPx;
-    Template.LeftMarginMM = from.LeftMarginMM;
-    Template.TopMarginMM = from.TopMarginMM;
-    Template.RightMarginMM = from.RightMarginMM;
-    Template.BottomMarginMM = from.BottomMarginMM;
-    Template.ReservedByte = from.ReservedByte;
-    Template.ReservedValue1 = from.ReservedValue1;
-    Template.ReservedValue2 = from.ReservedValue2;
 }
 
 QString TReportBuilder::TranslateCellText(const QString& text) const {
@@ -588,25 +589,11 @@ void TReportBuilder::writePage(const LineList& header, const std::vector<std::un
 }
 
 QByteArray TReportBuilder::pageStream(int page, int totalPages) {
-    const TReportTemplate& from = Template;
-    PageLines.Zoom = from.Zoom;
-    PageLines.PageWidth = from.PageWidth;
-    PageLines.PageHeight = from.PageHeight;
-    PageLines.LeftMarginPx = from.LeftMarginPx;
-    PageLines.TopMarginPx = from.TopMarginPx;
-    PageLines.RightMarginPx = from.RightMarginPx;
-    PageLines.BottomMarginPx = from.BottomMarginPx;
-    PageLines.LeftMarginMM = from.LeftMarginMM;
-    PageLines.TopMarginMM = from.TopMarginMM;
-    PageLines.RightMarginMM = from.RightMarginMM;
-    PageLines.BottomMarginMM = from.BottomMarginMM;
-    PageLines.ReservedByte = from.ReservedByte;
-    PageLines.ReservedValue1 = from.ReservedValue1;
-    PageLines.ReservedValue2 = from.ReservedValue2;
-    PageLines.PaperSize = from.PaperSize;
-    PageLines.PaperOrientation = from.PaperOrientation;
-    PageLines.PaperLength = from.PaperLength;
-    PageLines.PaperWidth = from.PaperWidth;
+    copyGeometry(Template, PageLines);
+    PageLines.PaperSize = Template.PaperSize;
+    PageLines.PaperOrientation = Template.PaperOrientation;
+    PageLines.PaperLength = Template.PaperLength;
+    PageLines.PaperWidth = Template.PaperWidth;
 
     // The stored page holds the page-time forms resolved and no display formats; the lines
     // themselves keep both for the next page.
@@ -718,17 +705,11 @@ void TReportBuilder::LoadPage(int page) {
     }
     PageLines.ClearTemplate();
     MergeMap.clear();
-    takeGeometry(*loaded);
+    copyGeometry(*loaded, Template);
+    copyGeometry(*loaded, PageLines);
     PageLines.Lines = std::move(loaded->Lines);
     for (const auto& line : PageLines.Lines)
         line->OwnerControl = &PageLines;
-    PageLines.Zoom = Template.Zoom;
-    PageLines.PageWidth = Template.PageWidth;
-    PageLines.PageHeight = Template.PageHeight;
-    PageLines.LeftMarginPx = Template.LeftMarginPx;
-    PageLines.TopMarginPx = Template.TopMarginPx;
-    PageLines.RightMarginPx = Template.RightMarginPx;
-    PageLines.BottomMarginPx = Template.BottomMarginPx;
     Template.PaperSize = loaded->PaperSize;
     Template.PaperOrientation = loaded->PaperOrientation;
     Template.PaperLength = loaded->PaperLength;

@@ -135,7 +135,6 @@ private:
     using LineList = std::vector<std::unique_ptr<TReportLine>>;
 
     void loadTemplate(const QByteArray& data, const QString& message);
-    void takeGeometry(const TReportTemplate& from);
     std::unique_ptr<TReportLine> newPageLine(const TReportLine& templateLine) const;
     TReportDataSet* detailDataSet(const TReportLine& detailLine) const;
     TReportDataSet* findRefDataSet(const QString& reference) const;

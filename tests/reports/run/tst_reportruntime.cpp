@@ -1,12 +1,16 @@
+#include "platform/db/TQuery.h"
 #include "platform/print/TPrintDialog.h"
 #include "platform/print/TPrinter.h"
 #include "reports/TReportCell.h"
 #include "reports/TReportLine.h"
 #include "reports/TReportStream.h"
 #include "reports/run/Preview.h"
+#include "reports/run/REPMESS.h"
+#include "reports/run/TReportDataSetAdapter.h"
 #include "reports/run/TReportRunTime.h"
 #include "tests/reports/ReportMemoryDataSet.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestDatabase.h"
 #include "tests/support/WhenModal.h"
 
 #include <QBuffer>
@@ -117,6 +121,8 @@ private Q_SLOTS:
         m_engine->EnableEdit = true;
         WhenModal<TPreviewForm>([&](TPreviewForm* preview) {
             QCOMPARE(preview->StatusText->text(), QStringLiteral("第1／3页"));
+            QCOMPARE(m_engine->ProgressForm->Label1->text(), QStringLiteral("3")); // the last page written
+            QVERIFY(!m_engine->ProgressForm->isVisible());
             preview->NextPageBtn->click();
             QCOMPARE(preview->StatusText->text(), QStringLiteral("第2／3页"));
             QVERIFY(preview->PrevPageBtn->isEnabled() && preview->NextPageBtn->isEnabled());
@@ -233,6 +239,56 @@ private Q_SLOTS:
         QCOMPARE(messages.messages().first().caption, QStringLiteral("提示信息"));
         QCOMPARE(refuser.opened(), 0);
         QVERIFY(m_engine->DataSets.isEmpty());
+    }
+
+    // A table of the database through the adapter a window holds: found by window and component
+    // name in any case, its fields by name in any case, numbers totalled, nulls left out.
+    void programDataSet() {
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        db.exec(QStringLiteral("CREATE TABLE T_REPORT (ID VARCHAR(8), NAME VARCHAR(16), SCORE FLOAT)"));
+        for (int i = 1; i <= 12; ++i)
+            db.exec(QStringLiteral("INSERT INTO T_REPORT VALUES ('%1', '学生%1', %2)")
+                        .arg(i)
+                        .arg(i == 7 ? QStringLiteral("NULL") : QString::number(i)));
+        TQuery query;
+        query.SetSQLText(QStringLiteral("SELECT * FROM T_REPORT ORDER BY CAST(ID AS INTEGER)"));
+        new TReportDataSetAdapter(&query, QStringLiteral("Query"), m_form);
+        m_engine = std::make_unique<TReportRunTime>();
+        QBuffer buffer;
+        buffer.setData(listTemplate(QStringLiteral("#D.name")));
+        m_engine->LoadTemplateStream(buffer, 0);
+        m_engine->AddSetDataLine(QStringLiteral("SetDataSet(D,studentsform.query);"));
+        WhenModal<TPreviewForm>([&](TPreviewForm* preview) {
+            QCOMPARE(preview->StatusText->text(), QStringLiteral("第1／3页"));
+            preview->NextPageBtn->click();
+            const TReportTemplate& page = preview->ReportControl1->Page();
+            QCOMPARE(page.LineAt(1)->CellAt(1)->CellText, QStringLiteral("学生6"));
+            QCOMPARE(page.LineAt(2)->CellAt(2)->CellText, QString()); // row 7's null score
+            QCOMPARE(page.LineAt(6)->CellAt(1)->CellText, QString::number(6 + 8 + 9 + 10));
+            preview->close();
+        });
+        m_engine->ShowPreview(true);
+        QVERIFY(query.Active()); // the line opened the closed query
+    }
+
+    // The component's own preview runs the SetData lines with the bound controls off and
+    // switches them on again afterwards.
+    void componentPreview() {
+        prepare(3);
+        WhenModal<TPreviewForm>([&](TPreviewForm* preview) {
+            QCOMPARE(m_data->DisableCount, 1);
+            QVERIFY(!preview->PrintBtn->isEnabled() && !preview->SpeedButton1->isEnabled());
+            QVERIFY(preview->ReportControl1->PreviewRecording);
+            preview->close();
+        });
+        m_engine->PreviewReport();
+        QCOMPARE(m_data->DisableCount, 0);
+
+        MessageRecorder messages;
+        TReportRunTime bare;
+        bare.PreviewReport();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("ReportFile或SetData属性未填列，不能预览")});
     }
 
     void emptyDataSetPreview() {
