@@ -6,6 +6,8 @@
 #include "tests/reports/ReportMemoryDataSet.h"
 
 #include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -362,6 +364,48 @@ private Q_SLOTS:
         } catch (const EReportDataError& error) {
             QCOMPARE(error.message(), QStringLiteral("Field 'CLASS_NAME' not found"));
         }
+    }
+
+    // A page is drawn at one scale for both directions from the device's top-left corner, its
+    // picture centred across and 3 pixels below the cell's top.
+    void printPage() {
+        Builder engine;
+        TReportTemplate page;
+        addLine(page, {QString(), QStringLiteral("学生")}, 60);
+        QImage red(20, 10, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        TReportCell* pictureCell = page.LineAt(0)->CellAt(0);
+        pictureCell->Picture.SetImage(red);
+        pictureCell->HasPicture = true;
+        page.UpdateLines();
+        const TRect cell = pictureCell->CellRect;
+        load(engine, TReportStream::Write(page));
+        QCOMPARE(build(engine), 1);
+        engine.LoadPage(1);
+        QCOMPARE(engine.PageLines.LineCount(), 1);
+
+        QImage sheet(758 * 2, 4000, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        engine.PrintPage(painter, sheet.size());
+        painter.end();
+        QCOMPARE(engine.PageLines.LineCount(), 0);
+        const int left = cell.left + (cell.Width() - 20) / 2 + 1, top = cell.top + 3;
+        QCOMPARE(QColor(sheet.pixel(2 * (left + 10), 2 * (top + 5))), QColor(Qt::red));
+        QCOMPARE(QColor(sheet.pixel(2 * (left + 10), 2 * (top - 1))), QColor(Qt::white));
+        QCOMPARE(QColor(sheet.pixel(2 * cell.left, 2 * (cell.top + 30))), QColor(Qt::black)); // left border
+    }
+
+    void damagedPageIsNotRead() {
+        Builder engine;
+        load(engine, listTemplate());
+        auto data = students(3);
+        engine.AddDataSet(data.get(), QStringLiteral("D"));
+        QCOMPARE(build(engine), 1);
+        engine.Pages[0]->buffer()[0] = 0x11;
+        engine.LoadPage(1);
+        QCOMPARE(engine.Messages, QStringList{QStringLiteral("plain|格式不正确...")});
+        QCOMPARE(engine.PageLines.LineCount(), 0);
     }
 
     void wrongMagicKeepsTemplate() {
