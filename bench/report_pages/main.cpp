@@ -30,7 +30,8 @@ protected:
 
 void addLine(TReportTemplate& page, const QStringList& texts) {
     TReportLine* line = page.AppendLine();
-    line->CreateLine(page.LeftMarginPx, int(texts.size()), page.PageWidth - page.LeftMarginPx - page.RightMarginPx);
+    line->CreateLine(page.LeftMarginPx, int(texts.size()),
+                     page.PageWidth - page.LeftMarginPx - page.RightMarginPx);
     for (int i = 0; i < texts.size(); ++i)
         line->CellAt(i)->SetCellText(texts.at(i));
 }
@@ -38,8 +39,8 @@ void addLine(TReportTemplate& page, const QStringList& texts) {
 QByteArray listTemplate() {
     TReportTemplate page;
     addLine(page, {QStringLiteral("学生名单")});
-    addLine(page, {QStringLiteral("序号"), QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("班级"),
-                   QStringLiteral("成绩"), QStringLiteral("备注")});
+    addLine(page, {QStringLiteral("序号"), QStringLiteral("学号"), QStringLiteral("姓名"),
+                   QStringLiteral("班级"), QStringLiteral("成绩"), QStringLiteral("备注")});
     addLine(page, {Mark + QStringLiteral("序号"), QStringLiteral("#D.ID"), QStringLiteral("#D.NAME"),
                    QStringLiteral("#D.CLASS"), QStringLiteral("#D.SCORE"), QStringLiteral("#D.NOTE")});
     addLine(page, {Mark + QStringLiteral("PAGENUM/"), Mark + QStringLiteral("SUMPAGE(5)")});
@@ -53,13 +54,13 @@ std::unique_ptr<ReportMemoryDataSet> rows(int count) {
     std::vector<QVariantList> data;
     data.reserve(size_t(count));
     for (int i = 0; i < count; ++i)
-        data.push_back({QStringLiteral("2026%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("学生%1").arg(i),
-                        QStringLiteral("初三(%1)班").arg(i % 12 + 1), double(60 + i % 41) + 0.5,
-                        i % 7 == 0 ? QStringLiteral("三好学生") : QString()});
-    return std::make_unique<ReportMemoryDataSet>(
-        QStringList{QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("CLASS"), QStringLiteral("SCORE"),
-                    QStringLiteral("NOTE")},
-        std::move(data));
+        data.push_back({QStringLiteral("2026%1").arg(i, 5, 10, QLatin1Char('0')),
+                        QStringLiteral("学生%1").arg(i), QStringLiteral("初三(%1)班").arg(i % 12 + 1),
+                        double(60 + i % 41) + 0.5, i % 7 == 0 ? QStringLiteral("三好学生") : QString()});
+    return std::make_unique<ReportMemoryDataSet>(QStringList{QStringLiteral("ID"), QStringLiteral("NAME"),
+                                                             QStringLiteral("CLASS"), QStringLiteral("SCORE"),
+                                                             QStringLiteral("NOTE")},
+                                                 std::move(data));
 }
 
 // Seconds for both passes over count rows, and the pages written.

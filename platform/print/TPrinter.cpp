@@ -5,13 +5,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QLineEdit>
-#include <QSpinBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSpinBox>
 #include <cmath>
 
 namespace {
@@ -41,8 +41,9 @@ bool TPrinter::Installed() {
 TPrinter::TPrinter()
     : m_device(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     if (Installed())
-        m_device->setPrinterName(QPrinterInfo::defaultPrinter().isNull() ? QPrinterInfo::availablePrinterNames().first()
-                                                                         : QPrinterInfo::defaultPrinterName());
+        m_device->setPrinterName(QPrinterInfo::defaultPrinter().isNull()
+                                     ? QPrinterInfo::availablePrinterNames().first()
+                                     : QPrinterInfo::defaultPrinterName());
     else
         usePdf();
     if (ToPdf())
@@ -109,8 +110,8 @@ QSize TPrinter::Printable96() const {
 }
 
 bool TPrinter::ExecPrintDialog(QWidget* parent, int first, int last, int& from, int& to) {
-    TPrintDialog dialog(QPrinterInfo::availablePrinterNames(), ToPdf() ? QString() : m_device->printerName(), first,
-                        last, parent);
+    TPrintDialog dialog(QPrinterInfo::availablePrinterNames(), ToPdf() ? QString() : m_device->printerName(),
+                        first, last, parent);
     if (ToPdf())
         dialog.PrinterBox->setCurrentIndex(dialog.PrinterBox->count() - 1);
     dialog.FileEdit->setText(m_device->outputFileName());
@@ -133,10 +134,10 @@ bool TPrinter::ExecPrintDialog(QWidget* parent, int first, int last, int& from, 
 bool TPrinter::ChooseOutputFile(QWidget* parent) {
     if (!ToPdf())
         return true;
-    const QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("打印到PDF文件"),
-                                                      m_device->outputFileName().isEmpty() ? QDir::homePath()
-                                                                                           : m_device->outputFileName(),
-                                                      QStringLiteral("PDF 文件 (*.pdf)"));
+    const QString file = QFileDialog::getSaveFileName(
+        parent, QStringLiteral("打印到PDF文件"),
+        m_device->outputFileName().isEmpty() ? QDir::homePath() : m_device->outputFileName(),
+        QStringLiteral("PDF 文件 (*.pdf)"));
     if (file.isEmpty())
         return false;
     m_device->setOutputFileName(file);

@@ -158,8 +158,10 @@ void TReportBuilder::ExecuteSetDataLine(bool disableControls, bool apply, const 
     const qsizetype comma = line.indexOf(QLatin1Char(','));
     const qsizetype close = line.indexOf(QLatin1Char(')'));
     const QString command = open < 0 ? line : line.left(open);
-    const QString first = open < 0 || comma < 0 || comma < open ? QString() : line.mid(open + 1, comma - open - 1);
-    const QString second = comma < 0 || close < 0 || close < comma ? QString() : line.mid(comma + 1, close - comma - 1);
+    const QString first =
+        open < 0 || comma < 0 || comma < open ? QString() : line.mid(open + 1, comma - open - 1);
+    const QString second =
+        comma < 0 || close < 0 || close < comma ? QString() : line.mid(comma + 1, close - comma - 1);
     if (command.compare(QStringLiteral("SetDataSet"), Qt::CaseInsensitive) == 0) {
         TReportDataSet* dataSet = FindDataSetComponent(second);
         if (!dataSet)
@@ -270,7 +272,8 @@ void TReportBuilder::setFieldText(TReportCell* pageCell, TReportDataSet* dataSet
         else if (pageCell->CellDispFormat == CapitalFormat)
             pageCell->SetCellText(CapitalAmount(TReportFormat::GeneralNumber(dataSet->AsFloat(field))));
         else
-            pageCell->SetCellText(TReportFormat::FormatNumber(pageCell->CellDispFormat, dataSet->AsFloat(field)));
+            pageCell->SetCellText(
+                TReportFormat::FormatNumber(pageCell->CellDispFormat, dataSet->AsFloat(field)));
         break;
     case TReportDataSet::FieldKind::Graphic:
         pageCell->SetCellText(QString());
@@ -369,8 +372,8 @@ TReportDataSet* TReportBuilder::detailDataSet(const TReportLine& detailLine) con
     return nullptr;
 }
 
-std::unique_ptr<TReportBuilder::Row> TReportBuilder::makeRow(const TReportLine& detailLine, TReportDataSet* detail,
-                                                             bool blank) {
+std::unique_ptr<TReportBuilder::Row> TReportBuilder::makeRow(const TReportLine& detailLine,
+                                                             TReportDataSet* detail, bool blank) {
     auto row = std::make_unique<Row>();
     row->Line = newPageLine(detailLine);
     const QString serialForm = VarMark + QStringLiteral("序号");
@@ -647,7 +650,8 @@ QString TReportBuilder::EvalSumPage(const QString& format, const QString& text) 
 QString TReportBuilder::evalSum(const std::array<double, SumColumns>& sums, const QString& format,
                                 const QString& text, bool reportTotal) {
     const QString form = VarMark + (reportTotal ? QStringLiteral("SumAll()") : QStringLiteral("Sumpage()"));
-    const QString badSetting = QStringLiteral("统计时发生错误，请检查") + form + QStringLiteral("设置是否正确");
+    const QString badSetting =
+        QStringLiteral("统计时发生错误，请检查") + form + QStringLiteral("设置是否正确");
     const qsizetype close = text.indexOf(QLatin1Char(')'));
     if (close < 0) {
         ShowWarning(PromptCaption, badSetting);
@@ -667,15 +671,17 @@ QString TReportBuilder::evalSum(const std::array<double, SumColumns>& sums, cons
         while (end < list.size() && list.at(end) != QLatin1Char('+') && list.at(end) != QLatin1Char('-'))
             ++end;
         const QString number = list.mid(at, end - at);
-        bool digits = !number.isEmpty() &&
-                      std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+        bool digits = !number.isEmpty() && std::all_of(number.begin(), number.end(), [](QChar c) {
+            return c.isDigit() && c.unicode() < 128;
+        });
         double operand = 0;
         if (!digits) {
             ShowWarning(PromptCaption, badSetting);
         } else {
             const int column = number.size() > 3 ? SumColumns + 1 : number.toInt();
             if (column == 0)
-                ShowWarning(PromptCaption, QStringLiteral("模板中") + form + QStringLiteral("括号内参数不应为零"));
+                ShowWarning(PromptCaption,
+                            QStringLiteral("模板中") + form + QStringLiteral("括号内参数不应为零"));
             else if (column > SumColumns) // no column of the totals: a bad number, never a read past them
                 ShowWarning(PromptCaption, badSetting);
             else

@@ -144,8 +144,8 @@ private:
     void forgetMerges(const TReportLine& line);
     std::unique_ptr<Row> makeRow(const TReportLine& detailLine, TReportDataSet* detail, bool blank);
     void removeRow(std::vector<std::unique_ptr<Row>>& rows, std::int32_t& rowsHeight);
-    void writePage(const LineList& header, const std::vector<std::unique_ptr<Row>>& rows, const LineList& footer,
-                   bool write, int totalPages);
+    void writePage(const LineList& header, const std::vector<std::unique_ptr<Row>>& rows,
+                   const LineList& footer, bool write, int totalPages);
     QByteArray pageStream(int page, int totalPages);
     QString evalSum(const std::array<double, SumColumns>& sums, const QString& format, const QString& text,
                     bool reportTotal);

@@ -19,7 +19,8 @@ namespace {
 constexpr TColor PreviewColour = 8421440;
 constexpr int SmallestZoom = 10;
 
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& hint, int left) {
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
+                        int left) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setAutoRaise(true);
@@ -51,7 +52,8 @@ TPreviewForm::TPreviewForm(TReportRunTime* owner)
     SpeedButton1 = toolButton(Panel1, "SpeedButton1", QStringLiteral("设"), QStringLiteral("打印设置"), 49);
     SpeedButton2 = toolButton(Panel1, "SpeedButton2", QStringLiteral("停"), QStringLiteral("中止打印"), 78);
     SpeedButton2->setEnabled(false);
-    SpeedButton3 = toolButton(Panel1, "SpeedButton3", QStringLiteral("适"), QStringLiteral("最适合的宿放比例"), 123);
+    SpeedButton3 =
+        toolButton(Panel1, "SpeedButton3", QStringLiteral("适"), QStringLiteral("最适合的宿放比例"), 123);
     SpeedButton4 = toolButton(Panel1, "SpeedButton4", QStringLiteral("+"), QStringLiteral("放大"), 149);
     SpeedButton5 = toolButton(Panel1, "SpeedButton5", QStringLiteral("-"), QStringLiteral("缩小"), 174);
     PrevPageBtn = toolButton(Panel1, "PrevPageBtn", QStringLiteral("<"), QStringLiteral("上一页"), 200);
@@ -161,7 +163,8 @@ void TPreviewForm::ShowCurrentPage() {
     But2->setEnabled(CurrentPage < PageCount);
     StatusText->setText(QStringLiteral("第%1／%2页").arg(CurrentPage).arg(PageCount));
     setUpdatesEnabled(false);
-    if (QBuffer* stream = CurrentPage >= 1 && CurrentPage <= m_pages.size() ? m_pages.at(CurrentPage - 1) : nullptr)
+    if (QBuffer* stream =
+            CurrentPage >= 1 && CurrentPage <= m_pages.size() ? m_pages.at(CurrentPage - 1) : nullptr)
         ReportControl1->LoadTemplate(*stream, 0);
     ReportControl1->SetZoom(zoom);
     SetEditEnabled(m_editing);
@@ -252,8 +255,10 @@ void TPreviewForm::fit() {
     const int pageWidth = std::max(1, int(ReportControl1->Page().PageWidth));
     const int pageHeight = std::max(1, int(ReportControl1->Page().PageHeight));
     const QSize window = frameGeometry().size();
-    const int heightZoom = pageHeight > window.height() - 110 ? int((window.height() - 110) * 100.0 / pageHeight) : 100;
-    const int widthZoom = pageWidth > window.width() - 170 ? int((window.width() - 170) * 100.0 / pageWidth) : 100;
+    const int heightZoom =
+        pageHeight > window.height() - 110 ? int((window.height() - 110) * 100.0 / pageHeight) : 100;
+    const int widthZoom =
+        pageWidth > window.width() - 170 ? int((window.width() - 170) * 100.0 / pageWidth) : 100;
     Zoom = std::max(SmallestZoom, std::min(heightZoom, widthZoom));
 }
 

@@ -5,8 +5,8 @@
 
 namespace {
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, const QColor& colour, int pixels, bool bold,
-              int x, int y) {
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QColor& colour, int pixels,
+              bool bold, int x, int y) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
     QFont font(QStringLiteral("楷体_GB2312"));

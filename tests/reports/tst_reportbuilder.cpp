@@ -23,9 +23,13 @@ public:
     QHash<QString, TReportDataSet*> Components;
 
 protected:
-    void ShowWarning(const QString& caption, const QString& text) override { Messages << caption + QLatin1Char('|') + text; }
+    void ShowWarning(const QString& caption, const QString& text) override {
+        Messages << caption + QLatin1Char('|') + text;
+    }
     void ShowPlain(const QString& text) override { Messages << QStringLiteral("plain|") + text; }
-    QString CapitalAmount(const QString& amount) const override { return QStringLiteral("CAP(%1)").arg(amount); }
+    QString CapitalAmount(const QString& amount) const override {
+        return QStringLiteral("CAP(%1)").arg(amount);
+    }
     TReportDataSet* FindDataSetComponent(const QString& path) override { return Components.value(path); }
 };
 
@@ -43,7 +47,8 @@ void addLine(TReportTemplate& page, const QStringList& texts, int height) {
 QByteArray listTemplate(int totalLineHeight = 50, const QStringList& header = {QStringLiteral("学生名单")}) {
     TReportTemplate page;
     addLine(page, header, 100);
-    addLine(page, {Mark + QStringLiteral("序号"), QStringLiteral("#D.NAME"), QStringLiteral("#D.SCORE")}, 150);
+    addLine(page, {Mark + QStringLiteral("序号"), QStringLiteral("#D.NAME"), QStringLiteral("#D.SCORE")},
+            150);
     addLine(page, {Mark + QStringLiteral("PAGENUM/"), Mark + QStringLiteral("SUMPAGE(3)")}, 50);
     addLine(page, {QStringLiteral("合计"), Mark + QStringLiteral("SUM(3)")}, totalLineHeight);
     page.UpdateLines();
@@ -54,7 +59,8 @@ std::unique_ptr<ReportMemoryDataSet> students(int count, bool zeroScores = false
     std::vector<QVariantList> rows;
     for (int i = 1; i <= count; ++i)
         rows.push_back({QStringLiteral("学生%1").arg(i), zeroScores ? 0.0 : double(i)});
-    return std::make_unique<ReportMemoryDataSet>(QStringList{QStringLiteral("NAME"), QStringLiteral("SCORE")}, rows);
+    return std::make_unique<ReportMemoryDataSet>(QStringList{QStringLiteral("NAME"), QStringLiteral("SCORE")},
+                                                 rows);
 }
 
 void load(TReportBuilder& engine, const QByteArray& bytes) {
@@ -201,7 +207,8 @@ private Q_SLOTS:
                                        Mark + QStringLiteral("PAGENUM-")}));
         QCOMPARE(build(engine), 7);
         QCOMPARE(pageTexts(*engine.Pages[2])[0],
-                 (QStringList{QStringLiteral("第 3 页"), QStringLiteral("第 3/7 页"), QStringLiteral("第 7-3 页")}));
+                 (QStringList{QStringLiteral("第 3 页"), QStringLiteral("第 3/7 页"),
+                              QStringLiteral("第 7-3 页")}));
     }
 
     void zeroTotals() {
@@ -211,7 +218,7 @@ private Q_SLOTS:
         load(engine, listTemplate());
         QCOMPARE(build(engine), 1);
         const QList<QStringList> lines = pageTexts(*engine.Pages[0]);
-        QCOMPARE(lines[4][1], QString()); // page total
+        QCOMPARE(lines[4][1], QString());           // page total
         QCOMPARE(lines[5][1], QStringLiteral("0")); // report total
     }
 
@@ -221,15 +228,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("messages");
         const QString badAll = QStringLiteral("提示信息|统计时发生错误，请检查`SumAll()设置是否正确");
         const QString badPage = QStringLiteral("提示信息|统计时发生错误，请检查`Sumpage()设置是否正确");
-        QTest::newRow("report column 0") << QStringLiteral("`SUM(0+3)") << QStringLiteral("6")
-                                         << QStringList{QStringLiteral("提示信息|模板中`SumAll()括号内参数不应为零")};
-        QTest::newRow("page column 0") << QStringLiteral("`SUMPAGE(0)") << QString()
-                                       << QStringList{QStringLiteral("提示信息|模板中`Sumpage()括号内参数不应为零")};
-        QTest::newRow("report without )") << QStringLiteral("`SUM(3") << QStringLiteral("0") << QStringList{badAll};
+        QTest::newRow("report column 0")
+            << QStringLiteral("`SUM(0+3)") << QStringLiteral("6")
+            << QStringList{QStringLiteral("提示信息|模板中`SumAll()括号内参数不应为零")};
+        QTest::newRow("page column 0")
+            << QStringLiteral("`SUMPAGE(0)") << QString()
+            << QStringList{QStringLiteral("提示信息|模板中`Sumpage()括号内参数不应为零")};
+        QTest::newRow("report without )")
+            << QStringLiteral("`SUM(3") << QStringLiteral("0") << QStringList{badAll};
         QTest::newRow("page without )") << QStringLiteral("`SUMPAGE(3") << QString() << QStringList{badPage};
-        QTest::newRow("beyond the totals") << QStringLiteral("`SUM(3+42)") << QStringLiteral("6") << QStringList{badAll};
+        QTest::newRow("beyond the totals")
+            << QStringLiteral("`SUM(3+42)") << QStringLiteral("6") << QStringList{badAll};
         QTest::newRow("letters") << QStringLiteral("`SUM(x)") << QStringLiteral("0") << QStringList{badAll};
-        QTest::newRow("plus and minus") << QStringLiteral("`sum(3+3-3)") << QStringLiteral("6") << QStringList{};
+        QTest::newRow("plus and minus")
+            << QStringLiteral("`sum(3+3-3)") << QStringLiteral("6") << QStringList{};
     }
     void sumForms() {
         QFETCH(QString, form);
@@ -268,8 +280,9 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, translated);
         Builder engine;
-        engine.PrintFields = {{QStringLiteral("SCHOOL"), QStringLiteral("学校"), QStringLiteral("M"), true, false},
-                              {QStringLiteral("STUDENTS_NAME"), QStringLiteral("姓名"), QStringLiteral("D"), false, true}};
+        engine.PrintFields = {
+            {QStringLiteral("SCHOOL"), QStringLiteral("学校"), QStringLiteral("M"), true, false},
+            {QStringLiteral("STUDENTS_NAME"), QStringLiteral("姓名"), QStringLiteral("D"), false, true}};
         QCOMPARE(engine.TranslateCellText(text), translated);
     }
 
@@ -278,18 +291,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("alias");
         QTest::addColumn<QString>("found");
         QTest::addColumn<QString>("variable");
-        QTest::newRow("registers") << QStringList{QStringLiteral("SetDataSet(M,Form.First);")} << "M" << "first" << "";
-        QTest::newRow("any case") << QStringList{QStringLiteral("setdataset(m,Form.First);")} << "M" << "first" << "";
-        QTest::newRow("blanks stay") << QStringList{QStringLiteral("SetDataSet( M ,Form.First);")} << "M" << "" << "";
+        QTest::newRow("registers") << QStringList{QStringLiteral("SetDataSet(M,Form.First);")} << "M"
+                                   << "first"
+                                   << "";
+        QTest::newRow("any case") << QStringList{QStringLiteral("setdataset(m,Form.First);")} << "M"
+                                  << "first"
+                                  << "";
+        QTest::newRow("blanks stay") << QStringList{QStringLiteral("SetDataSet( M ,Form.First);")} << "M"
+                                     << ""
+                                     << "";
         QTest::newRow("later wins") << QStringList{QStringLiteral("SetDataSet(M,Form.First);"),
-                                                  QStringLiteral("SetDataSet(M,Form.Second);")}
-                                    << "M" << "second" << "";
-        QTest::newRow("missing component") << QStringList{QStringLiteral("SetDataSet(M,Form.None);")} << "M" << "" << "";
-        QTest::newRow("other command") << QStringList{QStringLiteral("Open(M,Form.First);")} << "M" << "" << "";
-        QTest::newRow("variable with comma") << QStringList{QStringLiteral("SETVARVALUE(单位,一中,二中);")} << "" << ""
-                                             << "一中,二中";
-        QTest::newRow("variable ends at )") << QStringList{QStringLiteral("SetVarValue(单位,一中)二中);")} << "" << ""
-                                            << "一中";
+                                                   QStringLiteral("SetDataSet(M,Form.Second);")}
+                                    << "M"
+                                    << "second"
+                                    << "";
+        QTest::newRow("missing component") << QStringList{QStringLiteral("SetDataSet(M,Form.None);")} << "M"
+                                           << ""
+                                           << "";
+        QTest::newRow("other command") << QStringList{QStringLiteral("Open(M,Form.First);")} << "M"
+                                       << ""
+                                       << "";
+        QTest::newRow("variable with comma")
+            << QStringList{QStringLiteral("SETVARVALUE(单位,一中,二中);")} << ""
+            << ""
+            << "一中,二中";
+        QTest::newRow("variable ends at )")
+            << QStringList{QStringLiteral("SetVarValue(单位,一中)二中);")} << ""
+            << ""
+            << "一中";
     }
     void setDataLines() {
         QFETCH(QStringList, lines);
@@ -299,9 +328,12 @@ private Q_SLOTS:
         Builder engine;
         auto first = students(1), second = students(2);
         second->Close();
-        engine.Components = {{QStringLiteral("Form.First"), first.get()}, {QStringLiteral("Form.Second"), second.get()}};
+        engine.Components = {{QStringLiteral("Form.First"), first.get()},
+                             {QStringLiteral("Form.Second"), second.get()}};
         engine.SetSetData(lines);
-        const TReportDataSet* expected = found == "first" ? first.get() : found == "second" ? second.get() : nullptr;
+        const TReportDataSet* expected = found == "first"    ? first.get()
+                                         : found == "second" ? second.get()
+                                                             : nullptr;
         if (!alias.isEmpty())
             QCOMPARE(engine.FindDataSetByAlias(alias), expected);
         if (found == "second")

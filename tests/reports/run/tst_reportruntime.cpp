@@ -15,10 +15,10 @@
 
 #include <QBuffer>
 #include <QComboBox>
-#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -103,7 +103,8 @@ private Q_SLOTS:
         bool shown = false;
         WhenModal<TPreviewForm>([&](TPreviewForm* preview) {
             shown = true;
-            for (QToolButton* button : {preview->PrevPageBtn, preview->NextPageBtn, preview->But1, preview->But2})
+            for (QToolButton* button :
+                 {preview->PrevPageBtn, preview->NextPageBtn, preview->But1, preview->But2})
                 QVERIFY(!button->isEnabled());
             QCOMPARE(preview->StatusText->text(), QStringLiteral("第1／1页"));
             QCOMPARE(preview->ReportControl1->Page().LineCount(), 1 + 3 + 1);
@@ -144,6 +145,12 @@ private Q_SLOTS:
             for (int i = 0; i < 20; ++i)
                 preview->SpeedButton5->click();
             QCOMPARE(preview->Zoom, 10);
+
+            // A window larger than the page fits it at 100 and centres it.
+            preview->showNormal();
+            preview->resize(1600, 1400);
+            QTRY_COMPARE(preview->Zoom, 100);
+            QCOMPARE(preview->ReportControl1->x(), (preview->width() - 758 - 20) / 2);
             preview->close();
         });
         m_engine->ShowPreview(true);
@@ -215,8 +222,11 @@ private Q_SLOTS:
         const QString text = QString::fromUtf8(reader.readAllStandardOutput());
         const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         QCOMPARE(pages.size(), 2);
-        QVERIFY2(pages[0].contains(QStringLiteral("第 2/5 页")) && pages[0].contains(QStringLiteral("学生6")), qPrintable(pages[0]));
-        QVERIFY2(pages[1].contains(QStringLiteral("第 3/5 页")) && pages[1].contains(QStringLiteral("学生15")), qPrintable(pages[1]));
+        QVERIFY2(pages[0].contains(QStringLiteral("第 2/5 页")) && pages[0].contains(QStringLiteral("学生6")),
+                 qPrintable(pages[0]));
+        QVERIFY2(pages[1].contains(QStringLiteral("第 3/5 页")) &&
+                     pages[1].contains(QStringLiteral("学生15")),
+                 qPrintable(pages[1]));
         QVERIFY(!text.contains(QStringLiteral("1/5")) && !text.contains(QStringLiteral("4/5")));
         QVERIFY(m_engine->DataSets.isEmpty());
     }
@@ -296,7 +306,8 @@ private Q_SLOTS:
         MessageRecorder messages;
         WhenModal<TPreviewForm>([&](TPreviewForm* preview) {
             QCOMPARE(preview->StatusText->text(), QStringLiteral("第0／0页"));
-            for (QToolButton* button : {preview->PrevPageBtn, preview->NextPageBtn, preview->But1, preview->But2})
+            for (QToolButton* button :
+                 {preview->PrevPageBtn, preview->NextPageBtn, preview->But1, preview->But2})
                 QVERIFY(!button->isEnabled());
             preview->close();
         });
