@@ -52,6 +52,14 @@ void copyGeometry(const TReportTemplate& from, TReportTemplate& to) {
     to.ReservedValue2 = from.ReservedValue2;
 }
 
+// The trailer's paper settings.
+void copyPaper(const TReportTemplate& from, TReportTemplate& to) {
+    to.PaperSize = from.PaperSize;
+    to.PaperOrientation = from.PaperOrientation;
+    to.PaperLength = from.PaperLength;
+    to.PaperWidth = from.PaperWidth;
+}
+
 } // namespace
 
 struct TReportBuilder::Row {
@@ -91,21 +99,25 @@ void TReportBuilder::LoadTemplateStream(QIODevice& stream, qint64 position) {
     loadTemplate(stream.readAll(), TReportTemplate::StreamFormatMessage);
 }
 
-void TReportBuilder::loadTemplate(const QByteArray& data, const QString& message) {
+std::unique_ptr<TReportTemplate> TReportBuilder::readStream(const QByteArray& data, const QString& message) {
     auto loaded = std::make_unique<TReportTemplate>();
     try {
         TReportStream::Read(data, *loaded, message);
     } catch (const EReportFormat& error) {
         ShowPlain(error.message());
-        return;
+        return nullptr;
     }
+    return loaded;
+}
+
+void TReportBuilder::loadTemplate(const QByteArray& data, const QString& message) {
+    const auto loaded = readStream(data, message);
+    if (!loaded)
+        return;
     MergeMap.clear();
     Template.ClearTemplate();
     copyGeometry(*loaded, Template);
-    Template.PaperSize = loaded->PaperSize;
-    Template.PaperOrientation = loaded->PaperOrientation;
-    Template.PaperLength = loaded->PaperLength;
-    Template.PaperWidth = loaded->PaperWidth;
+    copyPaper(*loaded, Template);
     Template.FooterLineIndex = loaded->FooterLineIndex;
     Template.Lines = std::move(loaded->Lines);
     for (const auto& line : Template.Lines)
@@ -593,10 +605,7 @@ void TReportBuilder::writePage(const LineList& header, const std::vector<std::un
 
 QByteArray TReportBuilder::pageStream(int page, int totalPages) {
     copyGeometry(Template, PageLines);
-    PageLines.PaperSize = Template.PaperSize;
-    PageLines.PaperOrientation = Template.PaperOrientation;
-    PageLines.PaperLength = Template.PaperLength;
-    PageLines.PaperWidth = Template.PaperWidth;
+    copyPaper(Template, PageLines);
 
     // The stored page holds the page-time forms resolved and no display formats; the lines
     // themselves keep both for the next page.
@@ -701,14 +710,9 @@ QString TReportBuilder::evalSum(const std::array<double, SumColumns>& sums, cons
 }
 
 void TReportBuilder::LoadPage(int page) {
-    QBuffer& stream = *Pages.at(size_t(page - 1));
-    auto loaded = std::make_unique<TReportTemplate>();
-    try {
-        TReportStream::Read(stream.data(), *loaded, TReportTemplate::StreamFormatMessage);
-    } catch (const EReportFormat& error) {
-        ShowPlain(error.message());
+    const auto loaded = readStream(Pages.at(size_t(page - 1))->data(), TReportTemplate::StreamFormatMessage);
+    if (!loaded)
         return;
-    }
     PageLines.ClearTemplate();
     MergeMap.clear();
     copyGeometry(*loaded, Template);
@@ -716,10 +720,7 @@ void TReportBuilder::LoadPage(int page) {
     PageLines.Lines = std::move(loaded->Lines);
     for (const auto& line : PageLines.Lines)
         line->OwnerControl = &PageLines;
-    Template.PaperSize = loaded->PaperSize;
-    Template.PaperOrientation = loaded->PaperOrientation;
-    Template.PaperLength = loaded->PaperLength;
-    Template.PaperWidth = loaded->PaperWidth;
+    copyPaper(*loaded, Template);
     PageLines.FooterLineIndex = loaded->FooterLineIndex;
     PageLines.UpdateLines();
 }

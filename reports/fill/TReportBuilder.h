@@ -134,6 +134,8 @@ private:
     struct Row;
     using LineList = std::vector<std::unique_ptr<TReportLine>>;
 
+    // The template a stream holds; none, after the plain box with the message, when it holds none.
+    std::unique_ptr<TReportTemplate> readStream(const QByteArray& data, const QString& message);
     void loadTemplate(const QByteArray& data, const QString& message);
     std::unique_ptr<TReportLine> newPageLine(const TReportLine& templateLine) const;
     TReportDataSet* detailDataSet(const TReportLine& detailLine) const;

@@ -4,6 +4,7 @@
 #include "reports/fill/TReportBuilder.h"
 #include "reports/fill/TReportFormat.h"
 #include "tests/reports/ReportMemoryDataSet.h"
+#include "tests/reports/ReportSamples.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -33,13 +34,8 @@ protected:
     TReportDataSet* FindDataSetComponent(const QString& path) override { return Components.value(path); }
 };
 
-// A line of cells with the given texts, each 100 wide, the line dragged to height.
 void addLine(TReportTemplate& page, const QStringList& texts, int height) {
-    TReportLine* line = page.AppendLine();
-    line->CreateLine(page.LeftMarginPx, int(texts.size()), int(texts.size()) * 100);
-    for (int i = 0; i < texts.size(); ++i)
-        line->CellAt(i)->SetCellText(texts.at(i));
-    line->SetDragHeight(height);
+    ReportSamples::AddLine(page, texts, 100, height);
 }
 
 // The students list: a title (100 high), the detail line (150), a page-number footer with the

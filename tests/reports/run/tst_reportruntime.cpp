@@ -9,6 +9,7 @@
 #include "reports/run/TReportDataSetAdapter.h"
 #include "reports/run/TReportRunTime.h"
 #include "tests/reports/ReportMemoryDataSet.h"
+#include "tests/reports/ReportSamples.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/WhenModal.h"
@@ -48,11 +49,7 @@ std::vector<QVariantList> students(int count) {
 }
 
 void addLine(TReportTemplate& page, const QStringList& texts, int height) {
-    TReportLine* line = page.AppendLine();
-    line->CreateLine(page.LeftMarginPx, int(texts.size()), int(texts.size()) * 150);
-    for (int i = 0; i < texts.size(); ++i)
-        line->CellAt(i)->SetCellText(texts.at(i));
-    line->SetDragHeight(height);
+    ReportSamples::AddLine(page, texts, 150, height);
 }
 
 // Five rows a page, each page numbered "第 p/n 页".
