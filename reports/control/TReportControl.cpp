@@ -3,6 +3,7 @@
 #include "framework/QVMessageSink.h"
 #include "platform/base/Exceptions.h"
 #include "platform/gui/Colors.h"
+#include "platform/print/TPrinter.h"
 #include "platform/text/Gbk.h"
 #include "reports/EReportFormat.h"
 #include "reports/TReportCell.h"
@@ -11,11 +12,8 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMouseEvent>
-#include <QPageLayout>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QTextEdit>
 #include <algorithm>
 
@@ -85,11 +83,9 @@ void TReportControl::invalidatePage(const TRect& rect) {
 }
 
 void TReportControl::CalcWndSize() {
-    const bool printer = !QPrinterInfo::availablePrinters().isEmpty();
     if (m_page.SavedPageWidth == 0) {
-        if (printer) {
-            QPrinter device(QPrinterInfo::defaultPrinter());
-            const QRect page = device.pageLayout().paintRectPixels(96);
+        if (TPrinter::Installed()) {
+            const QSize page = TPrinter::Current().Printable96();
             m_page.PageWidth = page.width();
             m_page.PageHeight = page.height();
         } else {

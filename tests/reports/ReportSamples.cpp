@@ -138,6 +138,14 @@ bool WriteFile(const QString& fileName, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+void AddLine(TReportTemplate& page, const QStringList& texts, int cellWidth, int dragHeight) {
+    TReportLine* line = page.AppendLine();
+    line->CreateLine(page.LeftMarginPx, int(texts.size()), int(texts.size()) * cellWidth);
+    for (int i = 0; i < texts.size(); ++i)
+        line->CellAt(i)->SetCellText(texts.at(i));
+    line->SetDragHeight(dragHeight);
+}
+
 QString DataFile(const QString& name) {
     return qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/tests/data/reports/") + name;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class TReportTemplate;
@@ -29,6 +30,10 @@ QByteArray Bytes(TReportTemplate& page);
 void Read(TReportTemplate& page, const QByteArray& bytes, const QString& message);
 // Writes bytes to the file, replacing it.
 bool WriteFile(const QString& fileName, const QByteArray& bytes);
+
+// Appends a line of cells holding the texts, each cellWidth wide from the left margin, the line
+// dragged to dragHeight.
+void AddLine(TReportTemplate& page, const QStringList& texts, int cellWidth, int dragHeight);
 
 // A file under tests/data/reports.
 QString DataFile(const QString& name);

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "framework/QVTypes.h"
+#include "reports/TReportTemplate.h"
+#include "reports/fill/TReportDataSet.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <vector>
+
+class QBuffer;
+class QIODevice;
+class QPainter;
+class TReportCell;
+class TReportLine;
+
+// The report engine without its windows: loads a template and translates its placeholders,
+// runs the SetData lines, keeps the registered datasets and the report variables, fills cells,
+// walks the detail dataset into pages with page and report totals and page numbers, keeps every
+// page as a template stream, reads a page back and draws it on any painter. What needs the
+// program around it (message boxes, capital amounts, datasets found by window and component
+// name) is asked of the subclass, so that the filling and pagination run without Widgets.
+class TReportBuilder {
+public:
+    // The variable mark that starts variable, page-number, total and running-number forms.
+    static constexpr QChar VarMark = QChar(0x60);
+    static constexpr int SumColumns = 41;
+
+    struct TDatasetItem {
+        TReportDataSet* DataSet = nullptr; // not owned
+        QString Alias;                     // upper-cased
+    };
+    struct TVarTableItem {
+        QString Name; // upper-cased
+        QString Value;
+    };
+    struct TCellTable {
+        const TReportCell* TemplateCell = nullptr;
+        TReportCell* PageCell = nullptr;
+    };
+
+    TReportBuilder();
+    virtual ~TReportBuilder();
+    TReportBuilder(const TReportBuilder&) = delete;
+    TReportBuilder& operator=(const TReportBuilder&) = delete;
+
+    // --- published values
+    const QString& ReportFile() const { return m_reportFile; }
+    // A non-empty name loads that template file at once (its open error reaches the caller).
+    void SetReportFile(const QString& fileName);
+    bool EnableEdit = false;
+    bool EditEpt = false;
+    bool AddSpace = false;
+    const QStringList& SetData() const { return m_setData; }
+    // Takes the lines and runs each at once (apply mode, controls left on).
+    void SetSetData(const QStringList& lines);
+    // Adds lines that run only at the next preview or print.
+    void AddSetDataLine(const QString& line) { m_setData.append(line); }
+    void ClearSetData() { m_setData.clear(); }
+
+    // --- set by callers
+    TPrintFieldsArray PrintFields; // before a template is loaded
+    TReportDataSet* DefaultDataSet = nullptr;
+    QString ReportTitle;
+
+    // --- state
+    std::vector<std::unique_ptr<QBuffer>> Pages;
+    std::array<double, SumColumns> PageSums{};
+    std::array<double, SumColumns> ReportSums{};
+    QList<TVarTableItem> Variables;
+    QList<TDatasetItem> DataSets;
+    QList<TCellTable> MergeMap;
+    // The loaded template (geometry, paper settings and translated lines).
+    TReportTemplate Template;
+    // The page being built or read back.
+    TReportTemplate PageLines;
+    std::int32_t PageNumber = 0;
+    std::int32_t SerialNo = 0;
+    // Index of the first template line holding a report-total cell, found by each build.
+    int FirstReportTotalLine = 0;
+
+    // --- loading
+    // EFOpenError when the file cannot be read; a wrong magic shows "打开报表错误" and keeps
+    // the template loaded before.
+    void LoadReportFile();
+    // A wrong magic shows "格式不正确..." and keeps the template loaded before.
+    void LoadTemplateStream(QIODevice& stream, qint64 position);
+    QString TranslateCellText(const QString& text) const;
+
+    // --- datasets and variables
+    void ExecuteSetDataLine(bool disableControls, bool apply, const QString& line);
+    // Every SetData line once; a failing line does nothing.
+    void RunSetData(bool disableControls, bool apply);
+    void AddDataSet(TReportDataSet* dataSet, const QString& alias);
+    void DropDataSets() { DataSets.clear(); }
+    TReportDataSet* FindDataSetByAlias(const QString& alias) const;
+    void SetVarValue(const QString& name, const QString& value);
+    QString GetVariableText(const QString& text) const;
+    static QString GetRefAlias(const QString& reference);
+    static QString GetRefFieldName(const QString& reference);
+
+    // --- filling and pages
+    void FillCell(bool blank, TReportCell* pageCell, TReportDataSet* detail, const TReportCell* templateCell);
+    // Counting pass (write false): the number of pages. Writing pass: the index of the detail
+    // line among the template lines (0 also without one).
+    int BuildPages(bool write, int totalPages);
+    void FreePages() { Pages.clear(); }
+    QString EvalSumAll(const QString& format, const QString& text);
+    QString EvalSumPage(const QString& format, const QString& text);
+    // Reads page p (from 1) back into PageLines; a wrong magic shows "格式不正确...".
+    void LoadPage(int page);
+    // Draws PageLines on a device whose printable page is `printable` device pixels, scaled
+    // alike in both directions, then frees them.
+    void PrintPage(QPainter& painter, const QSize& printable);
+
+protected:
+    // A box with a warning icon and an OK button.
+    virtual void ShowWarning(const QString& caption, const QString& text) = 0;
+    // A plain box with the application title.
+    virtual void ShowPlain(const QString& text) = 0;
+    virtual QString CapitalAmount(const QString& amount) const = 0;
+    // The dataset a SetDataSet line names ("Form.Component", or a component of the engine's
+    // owner); none when there is no such dataset.
+    virtual TReportDataSet* FindDataSetComponent(const QString& path) = 0;
+    // Told after every page the writing pass adds.
+    virtual void PageWritten(int page) {}
+
+private:
+    struct Row;
+    using LineList = std::vector<std::unique_ptr<TReportLine>>;
+
+    // The template a stream holds; none, after the plain box with the message, when it holds none.
+    std::unique_ptr<TReportTemplate> readStream(const QByteArray& data, const QString& message);
+    void loadTemplate(const QByteArray& data, const QString& message);
+    std::unique_ptr<TReportLine> newPageLine(const TReportLine& templateLine) const;
+    TReportDataSet* detailDataSet(const TReportLine& detailLine) const;
+    TReportDataSet* findRefDataSet(const QString& reference) const;
+    int fieldOf(TReportDataSet* dataSet, const QString& name) const;
+    void setFieldText(TReportCell* pageCell, TReportDataSet* dataSet, const QString& fieldName);
+    void rebuildMerge(TReportCell* pageCell, const TReportCell* templateCell);
+    void forgetMerges(const TReportLine& line);
+    std::unique_ptr<Row> makeRow(const TReportLine& detailLine, TReportDataSet* detail, bool blank);
+    void removeRow(std::vector<std::unique_ptr<Row>>& rows, std::int32_t& rowsHeight);
+    void writePage(const LineList& header, const std::vector<std::unique_ptr<Row>>& rows,
+                   const LineList& footer, bool write, int totalPages);
+    QByteArray pageStream(int page, int totalPages);
+    QString evalSum(const std::array<double, SumColumns>& sums, const QString& format, const QString& text,
+                    bool reportTotal);
+
+    QString m_reportFile;
+    QStringList m_setData;
+};

@@ -1,0 +1,306 @@
+#include "reports/run/Preview.h"
+
+#include "platform/gui/Colors.h"
+#include "reports/run/TReportRunTime.h"
+
+#include <QBuffer>
+#include <QEvent>
+#include <QFont>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr TColor PreviewColour = 8421440;
+constexpr int SmallestZoom = 10;
+
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
+                        int left) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoRaise(true);
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setGeometry(left, 4, 25, 25);
+    return button;
+}
+
+} // namespace
+
+TPreviewForm::TPreviewForm(TReportRunTime* owner)
+    : m_owner(owner) {
+    setObjectName(QStringLiteral("PreviewForm"));
+    setWindowTitle(QStringLiteral("打印预览"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, TColorToQColor(PreviewColour));
+    setPalette(palette);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(32);
+    Panel1->setAutoFillBackground(true);
+    QPalette panelPalette = Panel1->palette();
+    panelPalette.setColor(QPalette::Window, QColor(212, 208, 200));
+    Panel1->setPalette(panelPalette);
+    PrintBtn = toolButton(Panel1, "PrintBtn", QStringLiteral("印"), QStringLiteral("打印"), 17);
+    SpeedButton1 = toolButton(Panel1, "SpeedButton1", QStringLiteral("设"), QStringLiteral("打印设置"), 49);
+    SpeedButton2 = toolButton(Panel1, "SpeedButton2", QStringLiteral("停"), QStringLiteral("中止打印"), 78);
+    SpeedButton2->setEnabled(false);
+    SpeedButton3 =
+        toolButton(Panel1, "SpeedButton3", QStringLiteral("适"), QStringLiteral("最适合的宿放比例"), 123);
+    SpeedButton4 = toolButton(Panel1, "SpeedButton4", QStringLiteral("+"), QStringLiteral("放大"), 149);
+    SpeedButton5 = toolButton(Panel1, "SpeedButton5", QStringLiteral("-"), QStringLiteral("缩小"), 174);
+    PrevPageBtn = toolButton(Panel1, "PrevPageBtn", QStringLiteral("<"), QStringLiteral("上一页"), 200);
+    PrevPageBtn->setEnabled(false);
+    NextPageBtn = toolButton(Panel1, "NextPageBtn", QStringLiteral(">"), QStringLiteral("下一页"), 225);
+    But1 = toolButton(Panel1, "But1", QStringLiteral("|<"), QStringLiteral("第一页"), 252);
+    But1->setEnabled(false);
+    But2 = toolButton(Panel1, "But2", QStringLiteral(">|"), QStringLiteral("最后一页"), 278);
+    EditEptk = toolButton(Panel1, "EditEptk", QStringLiteral("改"), QStringLiteral("修改模板"), 315);
+    CloseBtn = toolButton(Panel1, "CloseBtn", QStringLiteral("关闭"), QStringLiteral("关闭"), 346);
+    CloseBtn->setFixedWidth(60);
+    QFont bold(QStringLiteral("宋体"));
+    bold.setBold(true);
+    CloseBtn->setFont(bold);
+    for (int separator : {116, 308}) {
+        auto* bevel = new QFrame(Panel1);
+        bevel->setFrameShape(QFrame::VLine);
+        bevel->setFrameShadow(QFrame::Sunken);
+        bevel->setGeometry(separator, 4, 4, 25);
+    }
+
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1->viewport()->setAutoFillBackground(false);
+    m_sheet = new QWidget;
+    m_sheet->setAutoFillBackground(false);
+    ScrollBox1->setWidget(m_sheet);
+    ReportControl1 = new TReportControl(m_sheet);
+    ReportControl1->setObjectName(QStringLiteral("ReportControl1"));
+    ReportControl1->DesignerEdit = false;
+    ReportControl1->installEventFilter(this);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusText = new QLabel(StatusBar1);
+    StatusText->setObjectName(QStringLiteral("StatusText"));
+    StatusText->setAlignment(Qt::AlignCenter);
+    StatusText->setFixedWidth(150);
+    StatusBar1->addWidget(StatusText);
+
+    auto* margins = new QHBoxLayout;
+    margins->setContentsMargins(15, 0, 14, 0);
+    margins->addWidget(ScrollBox1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addLayout(margins, 1);
+    layout->addWidget(StatusBar1);
+
+    connect(PrintBtn, &QToolButton::clicked, this, &TPreviewForm::PrintBtnClick);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TPreviewForm::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TPreviewForm::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TPreviewForm::SpeedButton3Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TPreviewForm::SpeedButton4Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, &TPreviewForm::SpeedButton5Click);
+    connect(PrevPageBtn, &QToolButton::clicked, this, &TPreviewForm::PrevPageBtnClick);
+    connect(NextPageBtn, &QToolButton::clicked, this, &TPreviewForm::NextPageBtnClick);
+    connect(But1, &QToolButton::clicked, this, &TPreviewForm::But1Click);
+    connect(But2, &QToolButton::clicked, this, &TPreviewForm::But2Click);
+    connect(EditEptk, &QToolButton::clicked, this, &TPreviewForm::EditEptkClick);
+    connect(CloseBtn, &QToolButton::clicked, this, &QDialog::close);
+    connect(ReportControl1, &TReportControl::WidthsRecorded, this, [this] {
+        if (QBuffer* stream = GetPageStream(CurrentPage))
+            ReportControl1->ApplyWidthsToStream(*stream);
+    });
+
+    resize(715, 550);
+    PageCount = 1;
+    CurrentPage = 1;
+    Zoom = 75;
+    SpeedButton3Click();
+}
+
+TPreviewForm::~TPreviewForm() = default;
+
+void TPreviewForm::ShowPages(const QList<QBuffer*>& pages) {
+    SetPages(pages);
+    m_pagesShown = true;
+    ShowCurrentPage();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    exec();
+    m_pagesShown = false;
+}
+
+void TPreviewForm::SetPages(const QList<QBuffer*>& pages) {
+    m_pages = pages;
+}
+
+QBuffer* TPreviewForm::GetPageStream(int n) const {
+    if (!m_pagesShown || n < 1 || n > m_pages.size())
+        return nullptr;
+    return m_pages.at(n - 1);
+}
+
+void TPreviewForm::ShowCurrentPage() {
+    const int zoom = ReportControl1->Page().Zoom;
+    if (m_pagesShown)
+        PageCount = int(m_pages.size());
+    if (CurrentPage > PageCount)
+        CurrentPage = PageCount;
+    PrevPageBtn->setEnabled(CurrentPage > 1);
+    But1->setEnabled(CurrentPage > 1);
+    NextPageBtn->setEnabled(CurrentPage < PageCount);
+    But2->setEnabled(CurrentPage < PageCount);
+    StatusText->setText(QStringLiteral("第%1／%2页").arg(CurrentPage).arg(PageCount));
+    setUpdatesEnabled(false);
+    if (QBuffer* stream =
+            CurrentPage >= 1 && CurrentPage <= m_pages.size() ? m_pages.at(CurrentPage - 1) : nullptr)
+        ReportControl1->LoadTemplate(*stream, 0);
+    ReportControl1->SetZoom(zoom);
+    SetEditEnabled(m_editing);
+    SetEditButtonVisible(m_editButton);
+    centre();
+    setUpdatesEnabled(true);
+}
+
+void TPreviewForm::SetPrintLook(bool on) {
+    ReportControl1->PrintLook = on;
+    ReportControl1->update();
+}
+
+void TPreviewForm::SetEditEnabled(bool on) {
+    ReportControl1->setEnabled(on);
+    m_editing = on;
+}
+
+void TPreviewForm::SetEditButtonVisible(bool on) {
+    EditEptk->setVisible(on);
+    m_editButton = on;
+}
+
+bool TPreviewForm::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        SetEditEnabled(m_editing);
+        SetEditButtonVisible(m_editButton);
+    }
+    return QDialog::event(event);
+}
+
+void TPreviewForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    fit();
+    applyZoom();
+}
+
+bool TPreviewForm::eventFilter(QObject* watched, QEvent* event) {
+    // A click on a zoomed page shows it at 100 per cent; the window follows the control.
+    if (watched == ReportControl1 && event->type() == QEvent::MouseButtonRelease)
+        Zoom = 100;
+    return QDialog::eventFilter(watched, event);
+}
+
+void TPreviewForm::PrevPageBtnClick() {
+    if (CurrentPage > 1) {
+        --CurrentPage;
+        ShowCurrentPage();
+    }
+}
+
+void TPreviewForm::NextPageBtnClick() {
+    if (CurrentPage < PageCount) {
+        ++CurrentPage;
+        ShowCurrentPage();
+    }
+}
+
+void TPreviewForm::But1Click() {
+    CurrentPage = 1;
+    ShowCurrentPage();
+}
+
+void TPreviewForm::But2Click() {
+    CurrentPage = PageCount;
+    ShowCurrentPage();
+}
+
+void TPreviewForm::SpeedButton4Click() {
+    ReportControl1->FreeEdit();
+    Zoom += 10;
+    applyZoom();
+}
+
+void TPreviewForm::SpeedButton5Click() {
+    ReportControl1->FreeEdit();
+    Zoom = std::max(SmallestZoom, Zoom - 10);
+    applyZoom();
+}
+
+void TPreviewForm::SpeedButton3Click() {
+    ReportControl1->FreeEdit();
+    fit();
+    applyZoom();
+}
+
+void TPreviewForm::fit() {
+    const int pageWidth = std::max(1, int(ReportControl1->Page().PageWidth));
+    const int pageHeight = std::max(1, int(ReportControl1->Page().PageHeight));
+    const QSize window = frameGeometry().size();
+    const int heightZoom =
+        pageHeight > window.height() - 110 ? int((window.height() - 110) * 100.0 / pageHeight) : 100;
+    const int widthZoom =
+        pageWidth > window.width() - 170 ? int((window.width() - 170) * 100.0 / pageWidth) : 100;
+    Zoom = std::max(SmallestZoom, std::min(heightZoom, widthZoom));
+}
+
+void TPreviewForm::applyZoom() {
+    ReportControl1->hide();
+    ReportControl1->SetZoom(Zoom);
+    centre();
+    ReportControl1->show();
+}
+
+void TPreviewForm::centre() {
+    const int clientWidth = width();
+    const int controlWidth = ReportControl1->width();
+    const int controlHeight = ReportControl1->height();
+    const int left = controlWidth < clientWidth - 20 ? (clientWidth - controlWidth - 20) / 2 : 23;
+    const int centred = (height() - 110 - controlHeight) / 2 + 10;
+    const int top = centred > 10 ? centred : 10;
+    ReportControl1->move(left, top);
+    m_sheet->resize(std::max(ScrollBox1->viewport()->width(), left + controlWidth + 10),
+                    std::max(ScrollBox1->viewport()->height(), top + controlHeight + 10));
+}
+
+void TPreviewForm::PrintBtnClick() {
+    SpeedButton2->setEnabled(true);
+    m_owner->PrintReport(false);
+    SpeedButton2->setEnabled(false);
+}
+
+void TPreviewForm::SpeedButton2Click() {
+    SpeedButton2->setEnabled(!m_owner->AbortPrinting());
+}
+
+void TPreviewForm::SpeedButton1Click() {
+    if (m_owner->ChangePageSetup())
+        But1Click();
+    SpeedButton3Click();
+}
+
+void TPreviewForm::EditEptkClick() {
+    if (!TReportRunTime::Designer)
+        return;
+    TReportRunTime::Designer(*m_owner, this, GetPageStream(CurrentPage));
+    m_owner->RebuildPreview();
+    But1Click();
+}

@@ -1,0 +1,269 @@
+#include "reports/run/TReportRunTime.h"
+
+#include "framework/QVMessageSink.h"
+#include "framework/QVValueFun.h"
+#include "platform/print/TPrinter.h"
+#include "reports/run/Preview.h"
+#include "reports/run/REPMESS.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QPainter>
+#include <QPrinter>
+#include <QToolButton>
+#include <QWidget>
+#include <cmath>
+
+namespace {
+
+const QString BuildErrorText = QStringLiteral("形成报表时发生错误，请检查各项参数与模板设置等是否正确");
+const QString PromptCaption = QStringLiteral("提示信息");
+constexpr int CustomPaper = 256;
+
+// The dataset adapter named `name` (any case) among owner's descendants.
+TReportDataSet* findAdapter(QObject* owner, const QString& name) {
+    if (!owner)
+        return nullptr;
+    const QList<QObject*> children = owner->findChildren<QObject*>();
+    for (QObject* child : children)
+        if (child->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            if (auto* dataSet = dynamic_cast<TReportDataSet*>(child))
+                return dataSet;
+    return nullptr;
+}
+
+} // namespace
+
+TReportRunTime::TMarginDialog TReportRunTime::MarginDialog;
+TReportRunTime::TDesigner TReportRunTime::Designer;
+
+TReportRunTime::TReportRunTime(QObject* owner)
+    : QObject(owner)
+    , ProgressForm(std::make_unique<TREPmessform>()) {}
+
+TReportRunTime::~TReportRunTime() = default;
+
+void TReportRunTime::ShowWarning(const QString& caption, const QString& text) {
+    MessageSink().Show(TMessageKind::Prompt, caption, text, PreviewForm);
+}
+
+void TReportRunTime::ShowPlain(const QString& text) {
+    MessageSink().Show(TMessageKind::Plain, QApplication::applicationDisplayName(), text, PreviewForm);
+}
+
+QString TReportRunTime::CapitalAmount(const QString& amount) const {
+    return MoneyToChineseCapital(amount);
+}
+
+TReportDataSet* TReportRunTime::FindDataSetComponent(const QString& path) {
+    const qsizetype dot = path.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return findAdapter(parent(), path);
+    const QString form = path.left(dot);
+    const QString component = path.mid(dot + 1, 255);
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows)
+        if (window->objectName().compare(form, Qt::CaseInsensitive) == 0)
+            if (TReportDataSet* dataSet = findAdapter(window, component))
+                return dataSet;
+    return nullptr;
+}
+
+void TReportRunTime::PageWritten(int page) {
+    ProgressForm->SetPage(page);
+}
+
+QList<QBuffer*> TReportRunTime::PageStreams() const {
+    QList<QBuffer*> streams;
+    for (const auto& page : Pages)
+        streams.append(page.get());
+    return streams;
+}
+
+void TReportRunTime::setPrinterDevMode() {
+    TDevMode mode{Template.PaperSize, Template.PaperOrientation, Template.PaperLength, Template.PaperWidth};
+    if (Template.PaperSize == CustomPaper) {
+        // A paper of the template's own size: tenths of a millimetre from its page pixels.
+        mode.Orientation = 1;
+        Template.PaperLength = int(std::nearbyint(Template.PageHeight / 3.49158249158 * 10));
+        Template.PaperWidth = int(std::nearbyint(Template.PageWidth / 3.6095238 * 10));
+        mode.PaperLength = Template.PaperLength;
+        mode.PaperWidth = Template.PaperWidth;
+    }
+    TPrinter::Current().SetDevMode(mode);
+}
+
+int TReportRunTime::buildWithProgress() {
+    const int pages = BuildPages(false, 0);
+    ProgressForm->show();
+    ProgressForm->raise();
+    struct Hide {
+        TREPmessform& box;
+        ~Hide() { box.hide(); }
+    } hide{*ProgressForm};
+    return BuildPages(true, pages);
+}
+
+void TReportRunTime::buildError() {
+    ProgressForm->hide();
+    ShowWarning(PromptCaption, BuildErrorText);
+}
+
+void TReportRunTime::ShowPreview(bool printLook) {
+    FreePages();
+    SerialNo = 1;
+    if (DataSets.isEmpty())
+        RunSetData(false, true);
+    try {
+        const int tag = buildWithProgress();
+        TPreviewForm preview(this);
+        PreviewForm = &preview;
+        struct Forget {
+            TReportRunTime& engine;
+            ~Forget() {
+                engine.PreviewForm = nullptr;
+                engine.Previewing = false;
+            }
+        } forget{*this};
+        setPrinterDevMode();
+        preview.SetEditEnabled(EnableEdit);
+        preview.SetEditButtonVisible(EditEpt);
+        preview.Tag = tag;
+        preview.SetPrintLook(printLook);
+        Previewing = true;
+        preview.ShowPages(PageStreams());
+        FreePages();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        buildError();
+    }
+    DropDataSets();
+}
+
+void TReportRunTime::PrintReport(bool direct) {
+    const bool fromPreview = Previewing;
+    FreePages();
+    SerialNo = 1;
+    if (DataSets.isEmpty())
+        RunSetData(false, true);
+    try {
+        const int pages = BuildPages(false, 0);
+        BuildPages(true, pages);
+        // The open preview shows the pages just built: the ones it held are gone.
+        if (fromPreview && PreviewForm) {
+            PreviewForm->SetPages(PageStreams());
+            PreviewForm->ShowCurrentPage();
+        }
+        TPrinter& printer = TPrinter::Current();
+        setPrinterDevMode();
+        int from = 1, to = pages;
+        const bool chosen = pages > 0 && (direct ? printer.ChooseOutputFile(PreviewForm)
+                                                 : printer.ExecPrintDialog(PreviewForm, 1, pages, from, to));
+        if (chosen) {
+            printer.Device().setDocName(ReportTitle.isEmpty() ? QStringLiteral("未命名报表") : ReportTitle);
+            QPainter painter;
+            if (!painter.begin(&printer.Device()))
+                throw Exception(QStringLiteral("The print job could not start"));
+            for (int page = from; page <= to; ++page) {
+                if (page > from)
+                    printer.Device().newPage();
+                LoadPage(page);
+                PrintPage(painter, printer.PrintableDevice());
+            }
+            painter.end();
+        }
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        buildError();
+    }
+    if (!fromPreview)
+        DropDataSets();
+}
+
+void TReportRunTime::PreviewReport() {
+    FreePages();
+    DropDataSets();
+    if (ReportFile().isEmpty() && SetData().isEmpty()) {
+        ShowWarning(PromptCaption, QStringLiteral("ReportFile或SetData属性未填列，不能预览"));
+        return;
+    }
+    int tag = 0;
+    try {
+        if (!ReportFile().isEmpty())
+            LoadReportFile();
+        RunSetData(true, true);
+        SerialNo = 1;
+        tag = BuildPages(true, BuildPages(false, 0));
+    } catch (const std::exception&) {
+        ShowWarning(PromptCaption, BuildErrorText);
+        return;
+    }
+    {
+        TPreviewForm preview(this);
+        PreviewForm = &preview;
+        preview.SetEditEnabled(EnableEdit);
+        preview.PrintBtn->setEnabled(false);
+        preview.SpeedButton1->setEnabled(false);
+        preview.SetEditButtonVisible(false);
+        preview.Tag = tag;
+        preview.SetPrintLook(true);
+        TReportControl* control = preview.ReportControl1;
+        control->Page().SavedPageWidth = 0;
+        control->Page().SavedPageHeight = 0;
+        control->RecordLineLimit = FirstReportTotalLine;
+        control->PreviewRecording = true;
+        control->PreviewTag = tag;
+        preview.ShowPages(PageStreams());
+        FreePages();
+        control->PreviewRecording = false;
+        PreviewForm = nullptr;
+    }
+    RunSetData(false, false);
+}
+
+void TReportRunTime::EditReport() {
+    if (Designer)
+        Designer(*this, nullptr, nullptr);
+}
+
+bool TReportRunTime::ShowMarginDialog() {
+    if (MarginDialog)
+        return MarginDialog(*this, PreviewForm);
+    return TPrinter::Current().ExecSetupDialog(PreviewForm);
+}
+
+bool TReportRunTime::ChangePageSetup() {
+    if (!ShowMarginDialog())
+        return false;
+    rebuildOpenPreview();
+    return true;
+}
+
+void TReportRunTime::RebuildPreview() {
+    rebuildOpenPreview();
+}
+
+void TReportRunTime::rebuildOpenPreview() {
+    // A template handed over as a stream has no file to read again: it is rebuilt as loaded.
+    if (!ReportFile().isEmpty())
+        LoadReportFile();
+    SerialNo = 1;
+    try {
+        buildWithProgress();
+    } catch (const std::exception&) {
+        buildError();
+    }
+    if (PreviewForm) {
+        PreviewForm->SetPages(PageStreams());
+        PreviewForm->ShowCurrentPage();
+    }
+}
+
+bool TReportRunTime::AbortPrinting() {
+    QPrinter& device = TPrinter::Current().Device();
+    if (device.printerState() != QPrinter::Active)
+        return true;
+    return device.abort();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "reports/fill/TReportBuilder.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QBuffer;
+class QWidget;
+class TPreviewForm;
+class TREPmessform;
+
+// The report engine component: the filling and pagination of TReportBuilder with the program
+// around it: message boxes, capital amounts, datasets found among the live windows, the
+// preview window, the progress box, and printing to the current printer (or a PDF file).
+//
+// A list window prints a template:
+//   TReportRunTime engine(window);
+//   engine.PrintFields = fields;
+//   engine.SetReportFile(file);
+//   engine.AddSetDataLine("SetDataSet(M,StudentsForm.Query);");
+//   engine.SetVarValue("单位名称", school);
+//   engine.ShowPreview(true);   // or engine.PrintReport(true)
+class TReportRunTime : public QObject, public TReportBuilder {
+    Q_OBJECT
+
+public:
+    // The template designer and the engine's margin dialog belong to libraries above this one;
+    // they install themselves here (the designer opens the page stream it is given, or with
+    // none the engine's ReportFile). Without a margin dialog the page set-up is the printer's
+    // paper dialog; without a designer there is no template editing.
+    using TMarginDialog = std::function<bool(TReportRunTime& engine, QWidget* owner)>;
+    using TDesigner = std::function<void(TReportRunTime& engine, QWidget* owner, QBuffer* pageStream)>;
+    static TMarginDialog MarginDialog;
+    static TDesigner Designer;
+
+    explicit TReportRunTime(QObject* owner = nullptr);
+    ~TReportRunTime() override;
+
+    TPreviewForm* PreviewForm = nullptr; // while the preview is open
+    std::unique_ptr<TREPmessform> ProgressForm;
+    bool Previewing = false;
+
+    void ShowPreview(bool printLook);
+    // direct: every page without the dialog.
+    void PrintReport(bool direct);
+    virtual void EditReport();
+    virtual void PreviewReport();
+    // The margin dialog from the open preview; confirmed, the pages are built again.
+    bool ChangePageSetup();
+    bool ShowMarginDialog();
+    // Builds the pages again after a template edit in the open preview.
+    void RebuildPreview();
+    // False when stopping the running job failed.
+    bool AbortPrinting();
+
+    // The pages, as the preview shows them.
+    QList<QBuffer*> PageStreams() const;
+
+protected:
+    void ShowWarning(const QString& caption, const QString& text) override;
+    void ShowPlain(const QString& text) override;
+    QString CapitalAmount(const QString& amount) const override;
+    TReportDataSet* FindDataSetComponent(const QString& path) override;
+    void PageWritten(int page) override;
+
+private:
+    void setPrinterDevMode();
+    // Counting and writing pass under the progress box; the writing pass's result.
+    int buildWithProgress();
+    void rebuildOpenPreview();
+    void buildError();
+};
