@@ -17,7 +17,7 @@
 #include "platform/db/TField.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsFormUnit.h"
-#include "tests/support/ChildWindowFixture.h"
+#include "tests/students/StudentsFixture.h"
 #include "tests/support/WhenModal.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
@@ -42,21 +42,7 @@
 
 namespace {
 
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// The start-up questions of the students window: school year "001", all data, first sort.
-void answerStartUp() {
-    WhenModal<TSelectStudentsYearRootForm>([](TSelectStudentsYearRootForm* chooser) {
-        chooser->QVTreeView->setCurrentItem(chooser->QVTreeView->FindNodeByKey("001"));
-        WhenModal<TQVFindForm>([](TQVFindForm* find) {
-            click(find->AllDataButton);
-            WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
-        });
-        click(chooser->Button_ok);
-    });
-}
+using namespace StudentsFixture;
 
 // The editor, once shown, active and driven; whatever the driver leaves (a failed check returns
 // early) is cancelled and the editor closed, so that a failing test ends.
@@ -124,23 +110,12 @@ QByteArray readFile(const QString& path) {
 
 } // namespace
 
-class TestEditStudentsForm : public QObject, ChildWindowFixture::ChildWindowTest {
+class TestEditStudentsForm : public QObject, StudentsFixture::StudentsWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TStudentsForm> m_form;
     std::unique_ptr<MessageRecorder> m_messages;
     QTemporaryDir m_files;
 
-    // One school year, one grade of two classes (orders 1 and 2).
-    void addSchool() {
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
-                   "BROWSE_RIGHT, "
-                   "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 1, '是', '是', '是', '是', '是')");
-        m_db->exec(
-            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
-            "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
-            "('001001001', '001001', '一班', 1), ('001001002', '001001', '二班', 2)");
-    }
     void addStudent(const QString& recordId, const QString& number, const QString& name,
                     const QString& picture = {}) {
         m_db->exec(
@@ -150,17 +125,6 @@ class TestEditStudentsForm : public QObject, ChildWindowFixture::ChildWindowTest
             "', '前任')");
     }
 
-    TStudentsForm& open() {
-        answerStartUp();
-        m_form = std::make_unique<TStudentsForm>(m_main.get());
-        m_form->show();
-        return *m_form;
-    }
-    void select(const QString& key) {
-        for (int length = 3; length < key.size(); length += 3)
-            m_form->QVTreeView->FindNodeByKey(key.left(length))->setExpanded(true);
-        m_form->QVTreeView->setCurrentItem(m_form->QVTreeView->FindNodeByKey(key));
-    }
     // The editor opened from the students window's edit command, driven, then closed.
     void edit(std::function<void(TEditStudentsForm*)> drive) {
         whenEditor(drive);
@@ -171,22 +135,18 @@ class TestEditStudentsForm : public QObject, ChildWindowFixture::ChildWindowTest
 
 private Q_SLOTS:
     void init() {
-        openMainForm(QSize(1280, 900));
-        GMainClientWidth = 1270;
-        GMainClientHeight = 860;
-        GUserId = "U01";
-        GUserName = "教务员";
-        GIsSysUser = true;
-        GDataPath = m_db->dataFolder();
-        QDir().mkpath(GDataPath + "/DataFile");
+        openSchool();
         m_messages = std::make_unique<MessageRecorder>();
-        addSchool();
+        // One school year, one grade of two classes; the clerk may add and print.
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, BROWSE_RIGHT, "
+                   "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 1, '是', '是', '是', '是', '是')");
+        addClasses();
     }
     void cleanup() {
         m_form.reset();
         m_messages.reset();
         QVClock::setSource({});
-        closeMainForm();
+        closeSchool();
     }
 
     // The editor on the default catalogue: the window's frame and the slots as the catalogue
@@ -354,7 +314,7 @@ private Q_SLOTS:
     // Only the tree's root: add asks for a school year first and goes on into the node command.
     void addWithoutSchoolYears() {
         m_db->exec("DELETE FROM QV_YEAR_CLASS_TABLE");
-        open();
+        open({.year = QString()});
         m_messages->clear();
         click(m_form->button_add);
         QCOMPARE(m_messages->texts(),

@@ -14,7 +14,7 @@
 #include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/YearClassFormUnit.h"
-#include "tests/support/ChildWindowFixture.h"
+#include "tests/students/StudentsFixture.h"
 #include "tests/support/WhenModal.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
@@ -32,38 +32,9 @@
 
 namespace {
 
+using namespace StudentsFixture;
+
 const QString Yes = QStringLiteral("是");
-
-// A click as the user makes it: through the application, which ends a command that stops
-// with its message without letting the stop reach the caller.
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// How the start-up questions are answered: the school year chosen (its key, or empty for the
-// root), the find window closed with all data or cancelled, the sort chooser's first choice.
-struct StartUp {
-    QString year;
-    bool allData = true;
-};
-
-void answerStartUp(const StartUp& answers) {
-    WhenModal<TSelectStudentsYearRootForm>([answers](TSelectStudentsYearRootForm* chooser) {
-        if (!answers.year.isEmpty()) {
-            QTreeWidgetItem* node = chooser->QVTreeView->FindNodeByKey(answers.year);
-            QVERIFY2(node, qPrintable(answers.year));
-            chooser->QVTreeView->setCurrentItem(node);
-        }
-        WhenModal<TQVFindForm>([answers](TQVFindForm* find) {
-            if (answers.allData)
-                click(find->AllDataButton);
-            else
-                click(find->CloseButton);
-            WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
-        });
-        click(chooser->Button_ok);
-    });
-}
 
 QStringList visibleCaptions(TQVNDBGrid* grid) {
     QStringList captions;
@@ -74,28 +45,6 @@ QStringList visibleCaptions(TQVNDBGrid* grid) {
             captions << grid->model()->headerData(logical, Qt::Horizontal).toString();
     }
     return captions;
-}
-
-QTreeWidgetItem* node(TStudentsForm& form, const QString& key) {
-    QTreeWidgetItem* item = form.QVTreeView->FindNodeByKey(key);
-    if (item)
-        return item;
-    // Open the levels above it: a node is loaded when its parent is expanded.
-    for (int length = 3; length < key.size(); length += 3) {
-        if (QTreeWidgetItem* parent = form.QVTreeView->FindNodeByKey(key.left(length)))
-            parent->setExpanded(true);
-    }
-    return form.QVTreeView->FindNodeByKey(key);
-}
-
-// Selects a node; a node of another school year brings the sort chooser, answered with its
-// first choice.
-void select(TStudentsForm& form, const QString& key) {
-    QTreeWidgetItem* item = node(form, key);
-    QVERIFY2(item, qPrintable(key));
-    if (form.YearId != key.left(3))
-        WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
-    form.QVTreeView->setCurrentItem(item);
 }
 
 // The node editor, answered: the name typed and saved, then closed.
@@ -116,48 +65,20 @@ void whenNodeEditor(const QString& name) {
 
 } // namespace
 
-class TestStudentsForm : public QObject, ChildWindowFixture::ChildWindowTest {
+class TestStudentsForm : public QObject, StudentsFixture::StudentsWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<TStudentsForm> m_form;
-
-    void grantStudents(const QString& add) {
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, BROWSE_RIGHT, "
-                   "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 1, '" +
-                   add + "', '是', '是', '是', '是'), ('U01', 1, 3, '" + add + "', '否', '是', '否', '否')");
-    }
 
     // One school year with one grade of two classes; three students in the first class.
     void addSchool() {
-        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
-                   "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
-                   "('001001001', '001001', '一班', 1), ('001001002', '001001', '二班', 2)");
+        addClasses();
         m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, STUDENTS_RECORD_ID) "
                    "VALUES ('未审核', '00001', '张三', '001001001', 'E1'), ('已审核', '00002', '李四', '001001001', 'E2'), "
                    "('未审核', '00003', '王五', '001001001', 'E3')");
     }
 
-    TStudentsForm& open(const StartUp& answers) {
-        answerStartUp(answers);
-        m_form = std::make_unique<TStudentsForm>(m_main.get());
-        m_form->show();
-        return *m_form;
-    }
-
 private Q_SLOTS:
-    void init() {
-        openMainForm(QSize(1280, 900));
-        GMainClientWidth = 1270;
-        GMainClientHeight = 860;
-        GUserId = "U01";
-        GUserName = "教务员";
-        GIsSysUser = true;
-        GDataPath = m_db->dataFolder();
-    }
-    void cleanup() {
-        m_form.reset();
-        closeMainForm();
-    }
+    void init() { openSchool(); }
+    void cleanup() { closeSchool(); }
 
     // A school year used for the first time gets the nine default catalogue rows, and the list
     // shows status, class, the nine fields and the six audit columns.
@@ -177,9 +98,9 @@ private Q_SLOTS:
 
         // The year node itself lists every student of the year.
         QCOMPARE(form.Query->RecordCount(), 3);
-        select(form, "001001002");
+        select("001001002");
         QCOMPARE(form.Query->RecordCount(), 0);
-        select(form, "001001001");
+        select("001001001");
         QCOMPARE(form.Query->RecordCount(), 3);
         QCOMPARE(form.Query->FieldByName("CLASS_NAME")->AsString(), QString("一班"));
 
@@ -195,7 +116,7 @@ private Q_SLOTS:
     void cancelledFindThenReopen() {
         grantStudents(Yes);
         addSchool();
-        TStudentsForm& form = open({"001", false});
+        TStudentsForm& form = open({.year = "001", .allData = false});
         QCOMPARE(form.Query->RecordCount(), 0);
         QCOMPARE(form.OrderBy, QString(" ORDER BY STUDENTS_NAME"));
         form.FindCondition.clear();
@@ -209,7 +130,7 @@ private Q_SLOTS:
     void rootIsNoSchoolYear() {
         grantStudents(Yes);
         addSchool();
-        TStudentsForm& form = open({});
+        TStudentsForm& form = open({.year = QString()});
         QCOMPARE(form.YearId, QString("G00"));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE"), 0);
         QCOMPARE(visibleCaptions(form.DBGrid1).size(), 17);
@@ -223,15 +144,15 @@ private Q_SLOTS:
     void addingNodes() {
         grantStudents(Yes);
         MessageRecorder messages;
-        TStudentsForm& form = open({});
+        TStudentsForm& form = open({.year = QString()});
         whenNodeEditor("2026学年");
         form.MenuItem1->trigger();
         QCOMPARE(m_db->value("SELECT YEAR_CLASS_ID FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_NAME = '2026学年'").toString(),
                  QString("001"));
-        select(form, "001");
+        select("001");
         whenNodeEditor("一年级");
         form.MenuItem1->trigger();
-        select(form, "001001");
+        select("001001");
         whenNodeEditor("一班");
         form.MenuItem1->trigger();
         whenNodeEditor("二班");
@@ -251,7 +172,7 @@ private Q_SLOTS:
 
         // Nothing goes below a class.
         messages.clear();
-        select(form, "001001001");
+        select("001001001");
         form.MenuItem1->trigger();
         QCOMPARE(messages.last(), QString("学年班级只能有三级，第一级学年、第二级年级、第三级班级"));
         QCOMPARE(form.ClassNumberPrefix("001001002"), QString("001001002"));
@@ -273,15 +194,15 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
 
-        select(form, "001001001");
+        select("001001001");
         form.MenuItem3->trigger();
         QCOMPARE(messages.last(), QString("该学年班级(节点)还有学生资料，不能删除"));
-        select(form, "001001");
+        select("001001");
         messages.clear();
         form.MenuItem3->trigger();
         QCOMPARE(messages.last(), QString("请先删除该学年班级(节点)的下级学年班级(节点)"));
 
-        select(form, "001001002");
+        select("001001002");
         messages.answer({false});
         form.MenuItem3->trigger();
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 1);
@@ -306,8 +227,8 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '002'"), 9);
         m_db->exec("INSERT INTO SYS_STUDENTS_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, FIELD_WIDTH) "
                    "VALUES ('U01', '002', 'DBGrid1', 'STUDENTS_ID', 20)");
-        select(form, "001");
-        select(form, "002");
+        select("001");
+        select("002");
         messages.answer({true});
         form.MenuItem3->trigger();
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '002'"), 0);

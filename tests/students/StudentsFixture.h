@@ -1,0 +1,110 @@
+#pragma once
+
+#include "app/choose/SelectItemFormUnit.h"
+#include "app/find/QVFindFormUnit.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVTreeView.h"
+#include "students/SelectStudentsYearRootFormUnit.h"
+#include "students/StudentsFormUnit.h"
+#include "tests/support/ChildWindowFixture.h"
+#include "tests/support/LoggedOnUser.h"
+#include "tests/support/WhenModal.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QDir>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+// What the tests of the students' windows share: a school, its clerk logged on, the students
+// window opened as the clerk opens it (the start-up questions answered) and its tree worked.
+namespace StudentsFixture {
+
+// A click as the user makes it: through the application, which ends a command that stops with
+// its message without letting the stop reach the test.
+inline void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// How the start-up questions are answered: the school year chosen (its key, or empty for the
+// root), the find window closed with all data or cancelled, the sort chooser's first choice.
+struct StartUp {
+    QString year = QStringLiteral("001");
+    bool allData = true;
+};
+
+inline void answerStartUp(const StartUp& answers) {
+    WhenModal<TSelectStudentsYearRootForm>([answers](TSelectStudentsYearRootForm* chooser) {
+        if (!answers.year.isEmpty()) {
+            QTreeWidgetItem* node = chooser->QVTreeView->FindNodeByKey(answers.year);
+            QVERIFY2(node, qPrintable(answers.year));
+            chooser->QVTreeView->setCurrentItem(node);
+        }
+        WhenModal<TQVFindForm>([answers](TQVFindForm* find) {
+            click(answers.allData ? find->AllDataButton : find->CloseButton);
+            WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+        });
+        click(chooser->Button_ok);
+    });
+}
+
+class StudentsWindowTest : public ChildWindowFixture::ChildWindowTest {
+protected:
+    // The clerk U01 (an administrator unless told otherwise) on a screen of 1280 x 900, the
+    // data folder with its DataFile.
+    void openSchool() {
+        openMainForm(QSize(1280, 900));
+        GMainClientWidth = 1270;
+        GMainClientHeight = 860;
+        m_user.emplace(QStringLiteral("U01"), QStringLiteral("教务员"), true);
+        GDataPath = m_db->dataFolder();
+        QDir().mkpath(GDataPath + QStringLiteral("/DataFile"));
+    }
+    void closeSchool() {
+        m_form.reset();
+        m_user.reset();
+        closeMainForm();
+    }
+
+    // The clerk's rights in the students (program 1) and the years and classes (program 3).
+    void grantStudents(const QString& add = QStringLiteral("是")) {
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, BROWSE_RIGHT, "
+                   "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 1, '" +
+                   add + "', '是', '是', '是', '是'), ('U01', 1, 3, '" + add + "', '否', '是', '否', '否')");
+    }
+
+    // One school year with one grade of two classes (orders 1 and 2).
+    void addClasses() {
+        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+                   "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
+                   "('001001001', '001001', '一班', 1), ('001001002', '001001', '二班', 2)");
+    }
+
+    TStudentsForm& open(const StartUp& answers = {}) {
+        answerStartUp(answers);
+        m_form = std::make_unique<TStudentsForm>(m_main.get());
+        m_form->show();
+        return *m_form;
+    }
+
+    // Selects a node, opening the levels above it; a node of another school year brings the
+    // sort chooser, answered with its first choice.
+    void select(const QString& key) {
+        TQVTreeView* tree = m_form->QVTreeView;
+        for (int length = 3; length < key.size(); length += 3) {
+            if (QTreeWidgetItem* parent = tree->FindNodeByKey(key.left(length)))
+                parent->setExpanded(true);
+        }
+        QTreeWidgetItem* item = tree->FindNodeByKey(key);
+        QVERIFY2(item, qPrintable(key));
+        if (m_form->YearId != key.left(3))
+            WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+        tree->setCurrentItem(item);
+    }
+
+    std::unique_ptr<TStudentsForm> m_form;
+    std::optional<LoggedOnUser> m_user;
+};
+
+} // namespace StudentsFixture
