@@ -14,6 +14,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TTransaction.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QWidget>
 #include <cmath>
@@ -879,15 +880,20 @@ void TQVQuery::DeleteRecord()
     const QString detailKey = KeyValue.isEmpty() ? QString() : FieldByName(KeyValue)->AsString();
 
     // The record and its detail rows go together or not at all.
+    QStringList files;
     if (!CachedUpdates() || NoApply) {
         TTransaction transaction(Database());
         DeleteDetailRows(detailKey);
+        if (DeleteDependants)
+            DeleteDependants(files);
         Delete();
         transaction.commit();
     } else if (!m_tableName.isEmpty() && !key.isEmpty()) {
         {
             TTransaction transaction(Database());
             DeleteDetailRows(detailKey);
+            if (DeleteDependants)
+                DeleteDependants(files);
             DeleteBySQL(key);
             transaction.commit();
         }
@@ -897,6 +903,8 @@ void TQVQuery::DeleteRecord()
         try {
             TTransaction transaction(Database());
             DeleteDetailRows(detailKey);
+            if (DeleteDependants)
+                DeleteDependants(files);
             Delete();
             ApplyUpdates();
             transaction.commit();
@@ -905,6 +913,8 @@ void TQVQuery::DeleteRecord()
             throw;
         }
     }
+    for (const QString& file : files)
+        QFile::remove(file);
     Silent = false;
     NoApply = false;
     Done = true;

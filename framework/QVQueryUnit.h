@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QStringList>
+#include <functional>
+
 #include "framework/QVGlobal.h"
 #include "framework/QVTypes.h"
 #include "platform/db/TQuery.h"
@@ -63,6 +66,10 @@ public:
     bool BySQL = false;
     bool Done = false;
     TQueryChildOpen ChildOpen;
+    // What hangs on the record being deleted: removed inside the record's own transaction,
+    // before the record, so that a hook that throws keeps everything. The files the hook names
+    // are removed only after the commit.
+    std::function<void(QStringList& filesAfterCommit)> DeleteDependants;
 
     // --- the window's descriptions, shared with the window
     void SetFieldsData(const TFieldsDataArray& data) { m_fieldsData = data; }

@@ -18,10 +18,15 @@
 #include "framework/QVTreeView.h"
 #include "framework/QVValueFun.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
 #include "platform/db/TUpdateSQL.h"
+#include "students/ClassNoteFormUnit.h"
+#include "students/SetStudentsNoteFormUnit.h"
 #include "students/StudentsCatalogue.h"
+#include "students/StudentsDeleteCascade.h"
+#include "students/attachments/SelectAttachmentFormUnit.h"
 #include "students/YearClassFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 
@@ -163,6 +168,8 @@ TStudentsForm::TStudentsForm(QWidget* owner)
     QVThread->Kind = crFind;
 
     buildFrame();
+    ConnectLinkedWindows();
+    Query->DeleteDependants = [this](QStringList& files) { QueryDeleteDependants(files); };
     Create();
 }
 
@@ -884,6 +891,76 @@ QString TStudentsForm::ClassNumberPrefix(const QString& id) const {
         current = prior;
     }
     return result;
+}
+
+// --------------------------------------------------------------------------- linked windows
+
+void TStudentsForm::ConnectLinkedWindows() {
+    // Class teachers and scores open with their own windows.
+    const struct {
+        QToolButton* button;
+        QString empty;
+        std::function<void()> open;
+    } links[] = {
+        {SpeedButton2, QStringLiteral("没有学生记录,不能有学生班级资料"),
+         [this] {
+             TClassNoteForm note;
+             note.MasterDataSet = Query;
+             note.Rights = Rights;
+             ForceForegroundFocus(&note);
+             note.exec();
+         }},
+        {SpeedButton7, QStringLiteral("没有学生记录,不能有学生附注资料"),
+         [this] {
+             TSetStudentsNoteForm note;
+             note.MasterDataSet = Query;
+             note.Rights = Rights;
+             ForceForegroundFocus(&note);
+             note.exec();
+         }},
+        {SpeedButton5, QStringLiteral("没有学生记录,不能有学生图片资料"),
+         [this] {
+             TSelectAttachmentForm list(StudentsPictureProfile());
+             list.MasterDataSet = Query;
+             list.Rights.Add = Rights.Add;
+             ForceForegroundFocus(&list);
+             list.exec();
+         }},
+        {SpeedButton6, QStringLiteral("没有学生记录,不能有学生电子文档"),
+         [this] {
+             TSelectAttachmentForm list(StudentsFileProfile());
+             list.MasterDataSet = Query;
+             list.Rights.Add = Rights.Add;
+             ForceForegroundFocus(&list);
+             list.exec();
+         }},
+    };
+    for (const auto& link : links) {
+        link.button->setEnabled(true);
+        connect(link.button, &QToolButton::clicked, this,
+                [this, button = link.button, empty = link.empty, open = link.open] {
+                    OpenLinkedWindow(button, empty, open);
+                });
+    }
+}
+
+void TStudentsForm::OpenLinkedWindow(QToolButton* button, const QString& emptyPrompt,
+                                     const std::function<void()>& open) {
+    if (Query->IsEmpty()) {
+        ShowPrompt(emptyPrompt);
+        return;
+    }
+    button->setEnabled(false);
+    struct Enable {
+        QToolButton* button;
+        ~Enable() { button->setEnabled(true); }
+    } enable{button};
+    open();
+}
+
+void TStudentsForm::QueryDeleteDependants(QStringList& files) {
+    DeleteStudentDependants(TDatabase::byName(TSession::MainDatabaseName),
+                            Query->FieldByName(QStringLiteral("STUDENTS_RECORD_ID"))->AsString(), files);
 }
 
 // --------------------------------------------------------------------------- registration
