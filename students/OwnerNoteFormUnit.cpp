@@ -18,6 +18,7 @@ TOwnerNoteForm::TOwnerNoteForm(const QString& table, const QString& keyColumn, c
     , m_keyColumn(keyColumn) {
     setFixedSize(759, 409);
     Label24 = PlaceWidget<TQV3DLabel>(Panel1, "Label24", QRect(6, 4, 775, 22));
+    Label24->SetAutoSize(false);
     Label24->SetAlignment(Qt::AlignCenter);
     QVDBMemo1 = PlaceWidget<TQVDBMemo>(Panel1, "QVDBMemo1", QRect(4, 30, 751, 330));
     QVDBMemo1->SetDataSource(DS);

@@ -54,11 +54,13 @@ TEditAttachmentForm::TEditAttachmentForm(const TAttachmentProfile& profile, QWid
     QVChild->RestoreTop = 160;
 
     Label24 = PlaceWidget<TQV3DLabel>(Panel1, "Label24", QRect(6, 6, 793, 24));
+    Label24->SetAutoSize(false);
     Label24->SetAlignment(Qt::AlignCenter);
     Label1 = caption(Panel1, "Label1", profile.Pictures ? QStringLiteral("图片名称") : QStringLiteral("文件名称"),
                      QRect(12, 44, 60, 21));
     QVDBComboEdit1 = PlaceWidget<TQVDBComboEdit>(Panel1, "QVDBComboEdit1", QRect(76, 44, 560, 21));
     QVDBComboEdit1->Tag = tgReadOnly;
+    QVDBComboEdit1->SetGlyphKind(gkEllipsis);
     QVDBComboEdit1->SetButtonHint(QStringLiteral("电子文件选择"));
     QVDBComboEdit1->SetDataSource(DS);
     QVDBComboEdit1->SetDataField(profile.TitleColumn());

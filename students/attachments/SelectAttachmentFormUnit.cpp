@@ -41,6 +41,7 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentProfile& profile, 
 
     Label24 = new TQV3DLabel(Panel3);
     Label24->setObjectName(QStringLiteral("Label24"));
+    Label24->SetAutoSize(false);
     Label24->setGeometry(4, 4, 775, 22);
     Label24->SetAlignment(Qt::AlignCenter);
 
@@ -106,6 +107,9 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentProfile& profile, 
     };
     Query->SetFieldsData(fields);
     DBGrid->SetFieldsData(fields);
+    // The grid shows the columns in the order of their descriptions, not of the table.
+    for (int i = 0; i < fields.length(); ++i)
+        Query->FieldOrder << fields[i].FieldName;
 
     TCheckData duplicate;
     duplicate.Groups[0] = {.FieldName = id, .CheckField = id, .Kind = QStringLiteral("C")};

@@ -23,6 +23,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -83,6 +84,17 @@ void whenChoice(const QString& option, const QString& exportTo = QString()) {
             ChooseFileWhenAsked(exportTo);
         click(choice->Button_ok);
     });
+}
+
+QStringList visibleCaptions(TQVNDBGrid* grid) {
+    QStringList captions;
+    QHeaderView* header = grid->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!grid->isColumnHidden(logical))
+            captions << grid->model()->headerData(logical, Qt::Horizontal).toString();
+    }
+    return captions;
 }
 
 } // namespace
@@ -160,6 +172,8 @@ private Q_SLOTS:
         auto list = openList(StudentsFileProfile());
         QCOMPARE(list->windowTitle(), QString("学生电子文档保存浏览窗口"));
         QCOMPARE(list->Label24->Caption(), QString("一班  张三"));
+        QCOMPARE(visibleCaptions(list->DBGrid),
+                 QStringList({"序号", "文件名称", "备注", "建档人员", "建档日期", "修改人员", "修改日期"}));
 
         whenEditorStores(source("成绩单.txt", "first"));
         click(list->button_add);
