@@ -6,6 +6,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
@@ -655,6 +656,47 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_NOTE WHERE ID = 'E001'"), 0);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_NOTE"), 1);
         QCOMPARE(q->RecordCount(), 1);
+    }
+
+    // What hangs on a record goes in the record's own transaction; the files it names go only
+    // once that transaction is committed, and a hook that stops keeps rows and files alike.
+    void dependantsGoWithTheRecordAndTheirFilesAfterIt_data()
+    {
+        QTest::addColumn<bool>("cached");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("cached") << true << false;
+        QTest::newRow("not cached") << false << false;
+        QTest::newRow("cached, hook stops") << true << true;
+        QTest::newRow("not cached, hook stops") << false << true;
+    }
+    void dependantsGoWithTheRecordAndTheirFilesAfterIt()
+    {
+        QFETCH(bool, cached);
+        QFETCH(bool, fails);
+        const QString file = m_db->root() + "/E001";
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.close();
+        auto q = query(cached);
+        q->DeleteDependants = [&](QStringList& files) {
+            m_db->database().exec("DELETE FROM T_NOTE WHERE ID = ?", {q->FieldByName("ID")->AsString()});
+            files << file;
+            if (fails)
+                Abort();
+        };
+        q->NoDeleteConfirm = true;
+        q->OpenQuery();
+        if (fails) {
+            QVERIFY_THROWS_EXCEPTION(EAbort, q->DeleteRecord());
+            QCOMPARE(count(), 2);
+            QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_NOTE WHERE ID = 'E001'"), 2);
+            QVERIFY(QFile::exists(file));
+        } else {
+            q->DeleteRecord();
+            QCOMPARE(count(), 1);
+            QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_NOTE WHERE ID = 'E001'"), 0);
+            QVERIFY(!QFile::exists(file));
+        }
     }
 
     void failingMasterDeleteLeavesTheDetailRows()
