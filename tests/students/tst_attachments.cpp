@@ -1,4 +1,5 @@
 #include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/ShowPictureFormUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVClock.h"
 #include "framework/QVEditUnit.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QImage>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -115,6 +117,7 @@ class TestAttachments : public QObject, ChildWindowFixture::ChildWindowTest {
 
     std::unique_ptr<TQuery> m_master;
     QString m_files;
+    QByteArray m_oldTemp;
 
     // Two classes; two students in the first, one in the second.
     void addSchool() {
@@ -156,10 +159,18 @@ private Q_SLOTS:
         GDataPath = m_db->dataFolder();
         m_files = GDataPath + "/DataFile";
         QDir(m_files).removeRecursively();
+        // The browse copies go to a temporary folder of the test's own.
+        m_oldTemp = qgetenv("TMPDIR");
+        QDir().mkpath(m_db->root() + "/tmp");
+        qputenv("TMPDIR", QFile::encodeName(m_db->root() + "/tmp"));
         addSchool();
     }
     void cleanup() {
         m_master.reset();
+        if (m_oldTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_oldTemp);
         closeMainForm();
     }
 
@@ -323,6 +334,42 @@ private Q_SLOTS:
         QVERIFY(id.startsWith('X'));
         QCOMPARE(QFile::exists(m_files + "/" + id), accepted);
         QCOMPARE(messages.texts().contains("图片格式必须是: BMP 、JPG 或 JPEG 格式"), !accepted);
+    }
+
+    // A picture's first choice shows it in the viewer, from a copy under its title; the
+    // editor's delete takes the row and its file.
+    void pictureShownThenDeletedThroughTheEditor() {
+        MessageRecorder messages;
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString path = m_db->root() + "/运动会.JPG";
+        QVERIFY(image.save(path, "JPG"));
+        auto list = openList(StudentsPictureProfile());
+        whenEditorStores(path);
+        click(list->button_add);
+        const QString id = rowValue("SELECT PICTURE_RECORD_ID FROM QV_STUDENTS_MASTER_PICTURE_TABLE");
+        QVERIFY(QFile::exists(m_files + "/" + id));
+
+        QString shown;
+        whenChoice("浏览图片");
+        WhenModal<TShowPictureForm>([&shown](TShowPictureForm* viewer) {
+            shown = viewer->windowTitle();
+            viewer->reject();
+        });
+        list->DBGrid->OnDblClick();
+        QCOMPARE(shown, QString("图片显示窗口"));
+        QVERIFY(QFile::exists(GetTempDir() + "运动会.JPG"));
+        QVERIFY(messages.texts().isEmpty());
+
+        WhenModal<TEditAttachmentForm>([&messages](TEditAttachmentForm* editor) {
+            click(editor->button_cancel);
+            messages.answer({true});
+            click(editor->button_delete);
+            click(editor->button_close);
+        });
+        click(list->button_edit);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_MASTER_PICTURE_TABLE"), 0);
+        QVERIFY(!QFile::exists(m_files + "/" + id));
     }
 
     // An empty picture list says so on a double click; an empty document list says nothing.
