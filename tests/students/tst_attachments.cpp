@@ -372,6 +372,52 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_files + "/" + id));
     }
 
+    // A row whose content file went missing says so and copies nothing.
+    void missingContentFileSaysSo_data() {
+        QTest::addColumn<bool>("pictures");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("document") << false << "浏览电子文档" << "\"a.txt\"电子文档不存在";
+        QTest::newRow("picture") << true << "浏览图片" << "\"a.txt\"图片文件不存在";
+    }
+    void missingContentFileSaysSo() {
+        QFETCH(bool, pictures);
+        QFETCH(QString, option);
+        QFETCH(QString, message);
+        m_db->exec(pictures ? "INSERT INTO QV_STUDENTS_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, STUDENTS_RECORD_ID, "
+                              "PICTURE_TITLE_NAME, PICTURE_ORDER) VALUES ('X1', 'E1', 'a.txt', 1)"
+                            : "INSERT INTO QV_STUDENTS_MASTER_FILE_TABLE (FILE_RECORD_ID, STUDENTS_RECORD_ID, "
+                              "FILE_TITLE_NAME, FILE_ORDER) VALUES ('Y1', 'E1', 'a.txt', 1)");
+        MessageRecorder messages;
+        auto list = openList(pictures ? StudentsPictureProfile() : StudentsFileProfile());
+        whenChoice(option);
+        click(list->button_find);
+        QCOMPARE(messages.texts(), QStringList{message});
+        QVERIFY(!QFile::exists(GetTempDir() + "a.txt"));
+    }
+
+    // A file choice given up leaves the early-saved row without a title and without a file;
+    // showing it does nothing.
+    void abandonedChoiceLeavesAnEmptyRow() {
+        MessageRecorder messages;
+        auto list = openList(StudentsFileProfile());
+        WhenModal<TEditAttachmentForm>([](TEditAttachmentForm* editor) {
+            WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+            pressFileButton(editor);
+            QVERIFY(editor->button_cancel->isEnabled());
+            click(editor->button_cancel);
+            click(editor->button_close);
+        });
+        click(list->button_add);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_MASTER_FILE_TABLE WHERE FILE_TITLE_NAME IS NULL OR "
+                             "FILE_TITLE_NAME = ''"), 1);
+        QVERIFY(!QDir(m_files).exists() || QDir(m_files).entryList(QDir::Files).isEmpty());
+        DialogRefuser refuser;
+        click(list->button_find);
+        QCOMPARE(refuser.opened(), 0);
+        QVERIFY(messages.texts().isEmpty());
+    }
+
     // An empty picture list says so on a double click; an empty document list says nothing.
     void emptyListsOnDoubleClick() {
         MessageRecorder messages;
