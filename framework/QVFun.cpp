@@ -63,11 +63,16 @@ bool ReplaceFile(const QString& from, const QString& to) {
     QSaveFile target(to);
     if (!target.open(QIODevice::WriteOnly))
         return false;
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(1 << 20);
-        if (block.isEmpty() || target.write(block) != block.size()) {
-            target.cancelWriting();
+    // Read to the end the source reports, not to the size it announces: files of the system's
+    // own (and files still growing) announce none. A read error cancels the copy.
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 read = source.read(buffer, sizeof buffer);
+        if (read == 0)
             break;
+        if (read < 0 || target.write(buffer, read) != read) {
+            target.cancelWriting();
+            return false;
         }
     }
     if (!target.commit())

@@ -1,9 +1,9 @@
 #include "students/StudentsCatalogue.h"
 
-#include "framework/QVGlobal.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
+#include "students/attachments/AttachmentFiles.h"
 
 #include <QSqlQuery>
 
@@ -127,7 +127,7 @@ QStringList ClassAttachmentFiles(const TDatabase& database, const QString& class
                                        {classId});
         while (rows.next()) {
             if (!rows.value(1).toString().isEmpty() && !rows.value(0).toString().isEmpty())
-                files << GDataPath + QStringLiteral("/DataFile/") + rows.value(0).toString();
+                files << AttachmentFiles::ContentFile(rows.value(0).toString());
         }
     }
     return files;

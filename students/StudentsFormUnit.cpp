@@ -18,11 +18,16 @@
 #include "framework/QVTreeView.h"
 #include "framework/QVValueFun.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
 #include "platform/db/TUpdateSQL.h"
 #include "students/EditStudentsFormUnit.h"
+#include "students/ClassNoteFormUnit.h"
+#include "students/SetStudentsNoteFormUnit.h"
 #include "students/StudentsCatalogue.h"
+#include "students/StudentsDeleteCascade.h"
+#include "students/attachments/SelectAttachmentFormUnit.h"
 #include "students/YearClassFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 
@@ -164,6 +169,8 @@ TStudentsForm::TStudentsForm(QWidget* owner)
     QVThread->Kind = crFind;
 
     buildFrame();
+    ConnectLinkedWindows();
+    Query->BeforeDelete = [this](TDataSet&) { QueryBeforeDelete(); };
     Create();
 }
 
@@ -937,6 +944,81 @@ QString TStudentsForm::ClassNumberPrefix(const QString& id) const {
         current = prior;
     }
     return result;
+}
+
+// --------------------------------------------------------------------------- linked windows
+
+void TStudentsForm::ConnectLinkedWindows() {
+    // Class teachers and scores open with their own windows.
+    const struct {
+        QToolButton* button;
+        QString empty;
+        std::function<void()> open;
+    } links[] = {
+        {SpeedButton2, QStringLiteral("没有学生记录,不能有学生班级资料"),
+         [this] {
+             TClassNoteForm note;
+             note.MasterDataSet = Query;
+             note.Rights = Rights;
+             ForceForegroundFocus(&note);
+             note.exec();
+         }},
+        {SpeedButton7, QStringLiteral("没有学生记录,不能有学生附注资料"),
+         [this] {
+             TSetStudentsNoteForm note;
+             note.MasterDataSet = Query;
+             note.Rights = Rights;
+             ForceForegroundFocus(&note);
+             note.exec();
+         }},
+        {SpeedButton5, QStringLiteral("没有学生记录,不能有学生图片资料"),
+         [this] {
+             TSelectAttachmentForm list(StudentsPictureProfile());
+             list.MasterDataSet = Query;
+             list.Rights.Add = Rights.Add;
+             ForceForegroundFocus(&list);
+             list.exec();
+         }},
+        {SpeedButton6, QStringLiteral("没有学生记录,不能有学生电子文档"),
+         [this] {
+             TSelectAttachmentForm list(StudentsFileProfile());
+             list.MasterDataSet = Query;
+             list.Rights.Add = Rights.Add;
+             ForceForegroundFocus(&list);
+             list.exec();
+         }},
+    };
+    for (const auto& link : links) {
+        link.button->setEnabled(true);
+        connect(link.button, &QToolButton::clicked, this,
+                [this, button = link.button, empty = link.empty, open = link.open] {
+                    OpenLinkedWindow(button, empty, open);
+                });
+    }
+}
+
+void TStudentsForm::OpenLinkedWindow(QToolButton* button, const QString& emptyPrompt,
+                                     const std::function<void()>& open) {
+    if (Query->IsEmpty()) {
+        ShowPrompt(emptyPrompt);
+        return;
+    }
+    button->setEnabled(false);
+    struct Enable {
+        QToolButton* button;
+        ~Enable() { button->setEnabled(true); }
+    } enable{button};
+    open();
+}
+
+// Runs inside the row's delete transaction: what hangs on the student goes with it, the files
+// only once the transaction has committed.
+void TStudentsForm::QueryBeforeDelete() {
+    TDatabase& database = Query->Database();
+    QStringList files;
+    DeleteStudentDependants(database, Query->FieldByName(QStringLiteral("STUDENTS_RECORD_ID"))->AsString(), files);
+    for (const QString& file : files)
+        database.removeFileAfterCommit(file);
 }
 
 // --------------------------------------------------------------------------- registration

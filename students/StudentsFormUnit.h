@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QFrame;
@@ -141,6 +142,11 @@ private:
     // files go after the commit. False (with the prompt shown) when nothing was removed.
     bool deleteNodeRows(const QString& key, int level);
     int selectedLevel() const;
+    // The buttons under the grid that open the windows of the current row.
+    void ConnectLinkedWindows();
+    void OpenLinkedWindow(QToolButton* button, const QString& emptyPrompt, const std::function<void()>& open);
+    // Before a student's row goes: what hangs on it, in the row's own transaction.
+    void QueryBeforeDelete();
 
     std::unique_ptr<TQVQuery> m_fieldQuery;
     std::unique_ptr<TUpdateSQL> m_fieldUpdate;

@@ -15,11 +15,16 @@ void PickFindValue(const QString& column, QString& Value, QString& ID, const QSt
     form->DBGrid->SetColor(GEditColor);
     TQuery* query = form->Query_Select;
     query->DatabaseName = TSession::MainDatabaseName;
-    // The search text goes in as a quoted pattern: a quote in it is searched for, not run.
+    // The typed text is bound and searched for as typed: a quote, "%" or "_" in it is a
+    // character to find, not SQL or a wildcard.
+    QString typed = Value;
+    typed.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
     query->SetSQLText(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM QV_") + column +
-                      QStringLiteral("_TABLE WHERE ") + column + QStringLiteral("  LIKE ") +
-                      QuotedStr(QLatin1Char('%') + Value + QLatin1Char('%')) + QStringLiteral(" ORDER BY ") +
-                      column);
+                      QStringLiteral("_TABLE WHERE ") + column +
+                      QStringLiteral("  LIKE :PATTERN ESCAPE '\\' ORDER BY ") + column);
+    query->ParamByName(QStringLiteral("PATTERN")) = QString(QLatin1Char('%') + typed + QLatin1Char('%'));
     query->Open();
     query->Fields(0)->SetDisplayLabel(Caption);
     if (query->IsEmpty()) {

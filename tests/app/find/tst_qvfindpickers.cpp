@@ -41,6 +41,10 @@ private Q_SLOTS:
             "INSERT INTO QV_STUDENTS_TEXT_FIELD3_TABLE (STUDENTS_TEXT_FIELD3) VALUES ('北京');"
             "INSERT INTO QV_STUDENTS_TEXT_FIELD3_TABLE (STUDENTS_TEXT_FIELD3) VALUES ('上海');"
             "INSERT INTO QV_STUDENTS_TEXT_FIELD3_TABLE (STUDENTS_TEXT_FIELD3) VALUES ('O''Brien街');"
+            "INSERT INTO QV_STUDENTS_TEXT_FIELD4_TABLE (STUDENTS_TEXT_FIELD4) VALUES ('100%');"
+            "INSERT INTO QV_STUDENTS_TEXT_FIELD4_TABLE (STUDENTS_TEXT_FIELD4) VALUES ('1000');"
+            "INSERT INTO QV_STUDENTS_TEXT_FIELD4_TABLE (STUDENTS_TEXT_FIELD4) VALUES ('a_b');"
+            "INSERT INTO QV_STUDENTS_TEXT_FIELD4_TABLE (STUDENTS_TEXT_FIELD4) VALUES ('axb');"
             "INSERT INTO QV_EMPLOYEE_TEXT_FIELD16_TABLE (EMPLOYEE_TEXT_FIELD16) VALUES ('高级教师');"
             "INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME) VALUES ('001', 'G001', "
             "'教务处');"
@@ -61,6 +65,8 @@ private Q_SLOTS:
     void pickReturnsTheEntryAndZero();
     void searchNarrowsAndQuotesAreSearchedFor_data();
     void searchNarrowsAndQuotesAreSearchedFor();
+    void wildcardsAreSearchedForAsTyped_data();
+    void wildcardsAreSearchedForAsTyped();
     void nothingFoundSaysSoAndChangesNothing();
     void everyColumnHasItsTable();
     void companyNames_data();
@@ -111,6 +117,28 @@ void TestQVFindPickers::searchNarrowsAndQuotesAreSearchedFor() {
     PickStudentsTextField3(value, id, QStringLiteral("籍贯"));
     QCOMPARE(value, found.first());
     QCOMPARE(id, QString("0"));
+    QVERIFY(m_messages->messages().isEmpty());
+}
+
+void TestQVFindPickers::wildcardsAreSearchedForAsTyped_data() {
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("percent") << "0%" << QStringList{"100%"};
+    QTest::newRow("underscore") << "a_" << QStringList{"a_b"};
+    QTest::newRow("plain") << "00" << QStringList{"100%", "1000"};
+}
+
+void TestQVFindPickers::wildcardsAreSearchedForAsTyped() {
+    QFETCH(QString, search);
+    QFETCH(QStringList, found);
+    QString value = search;
+    QString id;
+    WhenModal<TSelectForm>([&](TSelectForm* form) {
+        QCOMPARE(listed(form), found);
+        QTest::keyClick(form->DBGrid, Qt::Key_F3);
+    });
+    PickStudentsTextField4(value, id, QStringLiteral("学历"));
+    QCOMPARE(value, found.first());
     QVERIFY(m_messages->messages().isEmpty());
 }
 

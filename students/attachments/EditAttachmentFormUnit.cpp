@@ -1,0 +1,204 @@
+#include "students/attachments/EditAttachmentFormUnit.h"
+
+#include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/QVChildUnit.h"
+#include "app/forms/QVFormCommands.h"
+#include "framework/QVDataSourceUnit.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVFun.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVPlaceWidget.h"
+#include "framework/QVQueryUnit.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+#include "platform/db/TSession.h"
+#include "students/attachments/AttachmentFiles.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString PictureFilter = QStringLiteral("BMP JPG JPEG (*.BMP *.JPG *.JPEG *.bmp *.jpg *.jpeg)");
+
+QFileDialog* fileDialog(QWidget* owner, const char* name, QFileDialog::AcceptMode mode, bool pictures) {
+    auto* dialog = new QFileDialog(owner);
+    dialog->setObjectName(QLatin1String(name));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptOpen)
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    if (pictures)
+        dialog->setNameFilter(PictureFilter);
+    return dialog;
+}
+
+QLabel* caption(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
+    auto* label = PlaceWidget<QLabel>(parent, name, geometry);
+    label->setText(text);
+    return label;
+}
+
+} // namespace
+
+TEditAttachmentForm::TEditAttachmentForm(const TAttachmentProfile& profile, QWidget* owner)
+    : TQVBasePopEditShowForm(owner)
+    , m_profile(profile) {
+    setObjectName(profile.EditorName);
+    setWindowTitle(profile.EditorCaption);
+    const int height = profile.Pictures ? 185 : 177;
+    setFixedSize(807, height);
+    QVChild->RestoreTop = 160;
+
+    Label24 = PlaceWidget<TQV3DLabel>(Panel1, "Label24", QRect(6, 6, 793, 24));
+    Label24->SetAutoSize(false);
+    Label24->SetAlignment(Qt::AlignCenter);
+    Label1 = caption(Panel1, "Label1", profile.Pictures ? QStringLiteral("图片名称") : QStringLiteral("文件名称"),
+                     QRect(12, 44, 60, 21));
+    QVDBComboEdit1 = PlaceWidget<TQVDBComboEdit>(Panel1, "QVDBComboEdit1", QRect(76, 44, 560, 21));
+    QVDBComboEdit1->Tag = tgReadOnly;
+    QVDBComboEdit1->SetGlyphKind(gkEllipsis);
+    QVDBComboEdit1->SetButtonHint(QStringLiteral("电子文件选择"));
+    QVDBComboEdit1->SetDataSource(DS);
+    QVDBComboEdit1->SetDataField(profile.TitleColumn());
+    QVDBComboEdit1->OnButtonClick = [this] { QVDBComboEdit1ButtonClick(); };
+    Label3 = caption(Panel1, "Label3", QStringLiteral("序号"), QRect(650, 44, 30, 21));
+    QVDBEdit1 = PlaceWidget<TQVDBEdit>(Panel1, "QVDBEdit1", QRect(684, 44, profile.Pictures ? 102 : 110, 21));
+    QVDBEdit1->EditType = etInteger;
+    QVDBEdit1->SetMaxLength(profile.Pictures ? 4 : 5);
+    QVDBEdit1->SetDataSource(DS);
+    QVDBEdit1->SetDataField(profile.OrderColumn());
+    Label2 = caption(Panel1, "Label2", QStringLiteral("备注"), QRect(12, 74, 60, 21));
+    QVDBEdit2 = PlaceWidget<TQVDBEdit>(Panel1, "QVDBEdit2", QRect(76, 74, 710, 21));
+    QVDBEdit2->SetDataSource(DS);
+    QVDBEdit2->SetDataField(QStringLiteral("NOTE"));
+
+    Button_Print->hide();
+    button_Ok->hide();
+    OpenDialog1 = fileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen, profile.Pictures);
+    SaveDialog1 = fileDialog(this, "SaveDialog1", QFileDialog::AcceptSave, profile.Pictures);
+    Create();
+}
+
+QString TEditAttachmentForm::field(const QString& name) const {
+    return ShowDataSet->FieldByName(name)->AsString();
+}
+
+void TEditAttachmentForm::FormShow() {
+    TQVBasePopEditShowForm::FormShow();
+    move(x(), 50);
+    Label24->SetCaption(Heading);
+    if (AddOnShow)
+        Button_addClick();
+    else if (EditOnShow)
+        button_editClick();
+    if (ShowDataSet->Editing())
+        QVDBComboEdit1->setFocus();
+}
+
+void TEditAttachmentForm::Button_addClick() {
+    TQVBasePopEditShowForm::Button_addClick();
+    if (ShowDataSet->State() != TDataSetState::dsInsert)
+        return;
+    // The identifier is unique over every owner kind, since all of them share one folder; the
+    // order number follows the owner's last.
+    const TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
+    ShowDataSet->FieldByName(m_profile.OwnerKey)->SetAsString(OwnerKey);
+    ShowDataSet->FieldByName(m_profile.IdColumn())->SetAsString(AttachmentFiles::NewRecordId(database, m_profile.Prefix));
+    ShowDataSet->FieldByName(m_profile.OrderColumn())
+        ->SetAsString(QString::number(AttachmentFiles::NextOrder(database, m_profile, OwnerKey)));
+}
+
+void TEditAttachmentForm::button_editClick() {
+    TQVBasePopEditShowForm::button_editClick();
+    if (ShowDataSet->Editing())
+        QVDBComboEdit1->setFocus();
+}
+
+void TEditAttachmentForm::button_saveClick() {
+    if (QVDBComboEdit1->text().trimmed().isEmpty()) {
+        ShowPrompt(AttachmentFiles::TextsOf(m_profile).NothingChosen);
+        QVDBComboEdit1->setFocus();
+        return;
+    }
+    TQVBasePopEditShowForm::button_saveClick();
+}
+
+void TEditAttachmentForm::QVDBComboEdit1ButtonClick() {
+    if (ShowDataSet->Editing())
+        StoreFile();
+    else
+        AttachmentFiles::BrowseOrExport(m_profile, *ShowDataSet, true, *SaveDialog1,
+                                        AttachmentFiles::TextsOf(m_profile).EditorExportFailed);
+}
+
+bool TEditAttachmentForm::rowForFile() {
+    if (ShowDataSet->State() == TDataSetState::dsInsert) {
+        // The row is written before a file is tied to it; a row that cannot be written gets
+        // no file.
+        ShowDataSet->Silent = true;
+        try {
+            ShowDataSet->SaveRecord();
+        } catch (const std::exception&) {
+            ShowDataSet->Silent = false;
+            ShowError(AttachmentFiles::TextsOf(m_profile).StoreFailed);
+            return false;
+        }
+        ShowDataSet->Silent = false;
+    }
+    if (!ShowDataSet->Editing()) {
+        if (ShowDataSet->IsEmpty())
+            return false;
+        EditRecordCommand(ShowDataSet);
+    }
+    return ShowDataSet->Editing();
+}
+
+void TEditAttachmentForm::StoreFile() {
+    const AttachmentFiles::Texts& texts = AttachmentFiles::TextsOf(m_profile);
+    const QString oldTitle = field(m_profile.TitleColumn());
+    if (!oldTitle.isEmpty() &&
+        !AskYesNo(texts.ReplaceHead + QLatin1Char('"') + oldTitle + QLatin1Char('"') + texts.ReplaceTail))
+        return;
+    if (!rowForFile())
+        return;
+    if (!m_profile.Pictures)
+        OpenDialog1->setNameFilters({});
+    if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
+        return;
+    const QString chosen = OpenDialog1->selectedFiles().constFirst();
+    const QString title = QFileInfo(chosen).fileName();
+    if (title.isEmpty()) {
+        ShowPrompt(texts.NothingChosen);
+        return;
+    }
+    if (m_profile.Pictures) {
+        const QString extension = QLatin1Char('.') + QFileInfo(title).suffix().toUpper();
+        if (!title.contains(QLatin1Char('.')) ||
+            !QStringList{QStringLiteral(".BMP"), QStringLiteral(".JPG"), QStringLiteral(".JPEG")}.contains(extension)) {
+            ShowPrompt(QStringLiteral("图片格式必须是: BMP 、JPG 或 JPEG 格式"));
+            return;
+        }
+    }
+    const QString folder = AttachmentFiles::Folder();
+    if (!QDir().mkpath(folder)) {
+        ShowPrompt(QStringLiteral("文件夹 ") + folder + QStringLiteral(" 建立过程发生错误"));
+        return;
+    }
+    if (ReplaceFile(chosen, AttachmentFiles::ContentFile(field(m_profile.IdColumn())))) {
+        ShowDataSet->FieldByName(m_profile.TitleColumn())->SetAsString(title);
+        // The file is in: from now on the row can only be saved.
+        button_cancel->setEnabled(false);
+        return;
+    }
+    // The stored file is untouched; a row that had none goes, one that had one stays as it was.
+    ShowDataSet->CancelRecord();
+    if (oldTitle.isEmpty()) {
+        ShowDataSet->NoDeleteConfirm = true;
+        ShowDataSet->DeleteRecord();
+    }
+    ShowError(texts.StoreFailed);
+}

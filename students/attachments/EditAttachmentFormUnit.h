@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/forms/QVBasePopEditShowFormUnit.h"
+#include "students/attachments/AttachmentProfile.h"
+
+class QFileDialog;
+class QLabel;
+class TQV3DLabel;
+class TQVDBComboEdit;
+class TQVDBEdit;
+
+// The attachment editor of every member of the family: one row of its list's query, whose file
+// it stores, replaces, shows and exports. The list sets ShowDataSet (its own query), Rights,
+// OwnerKey, Heading and AddOnShow or EditOnShow, shows the window modally and frees it.
+class TEditAttachmentForm : public TQVBasePopEditShowForm {
+    Q_OBJECT
+
+public:
+    explicit TEditAttachmentForm(const TAttachmentProfile& profile, QWidget* owner = nullptr);
+
+    TQV3DLabel* Label24;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    TQVDBComboEdit* QVDBComboEdit1;
+    TQVDBEdit* QVDBEdit2;
+    TQVDBEdit* QVDBEdit1;
+    QFileDialog* OpenDialog1;
+    QFileDialog* SaveDialog1;
+
+    QString OwnerKey;
+    QString Heading;
+    bool AddOnShow = false;
+    bool EditOnShow = false;
+
+    // Chooses a file and stores it as the row's content file.
+    void StoreFile();
+
+protected:
+    void FormShow() override;
+    void Button_addClick() override;
+    void button_editClick() override;
+    void button_saveClick() override;
+
+private:
+    void QVDBComboEdit1ButtonClick();
+    // Puts the row (new or stored) in edit state for a file; false when there is none.
+    bool rowForFile();
+    QString field(const QString& name) const;
+
+    const TAttachmentProfile& m_profile;
+};
