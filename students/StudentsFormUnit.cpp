@@ -24,6 +24,7 @@
 #include "students/StudentsCatalogue.h"
 #include "students/YearClassFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
+#include "students/SetStudentsFieldFormUnit.h"
 
 #include <QAction>
 #include <QFile>
@@ -177,6 +178,7 @@ void TStudentsForm::buildFrame() {
         move->setVisible(true);
     Button_Other->setText(QStringLiteral("设 置"));
     Button_Other->setVisible(true);
+    connect(Button_Other, &QToolButton::clicked, this, &TStudentsForm::Button_OtherClick);
     button_check->setText(QStringLiteral("审核"));
     button_check->setVisible(true);
 
@@ -643,6 +645,36 @@ void TStudentsForm::BuildGridColumns() {
         ListPrintFields[n + 3 + i] = printField(audit.at(i).FieldName, audit.at(i).Caption, true);
         SheetPrintFields[n + 3 + i] = printField(audit.at(i).FieldName, audit.at(i).Caption, false);
     }
+}
+
+void TStudentsForm::Button_OtherClick() {
+    bool changed = false;
+    {
+        TSetStudentsFieldForm designer;
+        designer.FieldDataSet = QyFieldName;
+        designer.YearClassId = YearId;
+        ForceForegroundFocus(&designer);
+        designer.exec();
+        changed = designer.Changed;
+    }
+    if (!changed)
+        return;
+    PanelShow->show();
+    PanelShow->raise();
+    // The grid comes back to the front however the reload ends.
+    const std::unique_ptr<QLabel, void (*)(QLabel*)> front(PanelShow, [](QLabel* shown) { shown->hide(); });
+    QyFieldName->CloseQuery();
+    QyFieldName->OpenQuery();
+    Query->CloseQuery();
+    DBGrid1->ResetLayoutAllUsers();
+    ExecSql(TSession::MainDatabaseName, QStringLiteral("DELETE FROM SYS_STUDENTS_DBGRID_TABLE WHERE   FORM_NAME = ?"),
+            {YearId});
+    DBGrid1->LayoutApplied = false;
+    ApplyFieldVisibility();
+    ResetFixedColumns();
+    DBGrid1->ApplyLayout();
+    // The list shows the same node's students again.
+    OpenStudents();
 }
 
 // --------------------------------------------------------------------------- the list
