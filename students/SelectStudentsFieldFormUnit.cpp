@@ -178,10 +178,11 @@ void TSelectStudentsFieldForm::Button_okClick() {
 
     // Every check runs before anything is written: a refused definition keeps the slot's row.
     try {
+        // The chosen field's row and the slot's previous row are replaced: their captions are free.
         if (GetSqlNumber(TSession::MainDatabaseName,
                          QStringLiteral("SELECT Count(FIELD_NAME) FROM ") + table + where +
-                             QStringLiteral("FIELD_DISPLAY_NAME = ? AND FIELD_NAME <> ?"),
-                         yearValues() << caption << field) > 0) {
+                             QStringLiteral("FIELD_DISPLAY_NAME = ? AND FIELD_NAME <> ? AND FIELD_NAME <> ?"),
+                         yearValues() << caption << field << FieldName) > 0) {
             refuse(QStringLiteral("字段名称重复"), QVEdit1);
             return;
         }
