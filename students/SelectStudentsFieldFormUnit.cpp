@@ -24,8 +24,8 @@ const QString SaveFailed = QStringLiteral("设置保存错误");
 } // namespace
 
 TSelectStudentsFieldForm::TSelectStudentsFieldForm(const TSlotDialogProfile& profile, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_rules(profile) {
     setObjectName(QStringLiteral("SelectStudentsFieldForm"));
     setWindowTitle(QStringLiteral("字段选择窗口"));
@@ -192,11 +192,12 @@ void TSelectStudentsFieldForm::Button_okClick() {
             return;
         }
         const TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
-        QSqlQuery current = database.exec(QStringLiteral("SELECT FIELD_ORDER, FIELD_DISPLAY_NAME FROM ") + table +
-                                              where + QStringLiteral("FIELD_NAME = ?"),
+        QSqlQuery current = database.exec(QStringLiteral("SELECT FIELD_ORDER, FIELD_DISPLAY_NAME FROM ") +
+                                              table + where + QStringLiteral("FIELD_NAME = ?"),
                                           yearValues() << field);
         if (current.next() && MoneyStrToFloat(current.value(0).toString()) != MoneyStrToFloat(FieldOrder)) {
-            refuse(QStringLiteral("该字段已被定义为：") + current.value(1).toString() + QStringLiteral("\r\n不能重复定义"),
+            refuse(QStringLiteral("该字段已被定义为：") + current.value(1).toString() +
+                       QStringLiteral("\r\n不能重复定义"),
                    nullptr);
             return;
         }
@@ -204,8 +205,9 @@ void TSelectStudentsFieldForm::Button_okClick() {
         const QString findType = TSlotDefinitionRules::WrittenFindType(*kind, QVComboBox2->currentText());
         const QString orderType = CheckBox1->isChecked() ? QStringLiteral("是") : QStringLiteral("否");
         const QString yearColumn = m_rules.Profile().YearColumn;
-        QString columns = QStringLiteral("FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_WIDTH, "
-                                         "FIELD_DISPLAY_WIDTH, FIELD_FIND_TYPE, FIELD_ORDER_TYPE, FIELD_ORDER");
+        QString columns =
+            QStringLiteral("FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_WIDTH, "
+                           "FIELD_DISPLAY_WIDTH, FIELD_FIND_TYPE, FIELD_ORDER_TYPE, FIELD_ORDER");
         QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?");
         if (!yearColumn.isEmpty()) {
             columns = yearColumn + QStringLiteral(", ") + columns;
@@ -222,8 +224,9 @@ void TSelectStudentsFieldForm::Button_okClick() {
             }
             writer.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns +
                             QStringLiteral(") VALUES (") + marks + QStringLiteral(")"),
-                        yearValues() << field << caption << kind->FieldType << kind->Width << kind->DisplayWidth
-                                     << findType << orderType << int(MoneyStrToFloat(FieldOrder)));
+                        yearValues() << field << caption << kind->FieldType << kind->Width
+                                     << kind->DisplayWidth << findType << orderType
+                                     << int(MoneyStrToFloat(FieldOrder)));
             transaction.commit();
         }
         DisplayName = caption;

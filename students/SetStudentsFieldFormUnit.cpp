@@ -40,8 +40,8 @@ void setDataField(QWidget* widget, const QString& field) {
 } // namespace
 
 TSetStudentsFieldForm::TSetStudentsFieldForm(const TSlotDesignerProfile& profile, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_profile(profile)
     , m_model(*profile.Layout) {
     setObjectName(QStringLiteral("SetStudentsFieldForm"));
@@ -140,8 +140,8 @@ void TSetStudentsFieldForm::LoadFieldSlots() {
         PlaceField(row.FieldName, row.FindType, row.Caption, row.Slot);
 }
 
-QWidget* TSetStudentsFieldForm::PlaceField(const QString& fieldName, const QString& findType, const QString& caption,
-                                           double slot) {
+QWidget* TSetStudentsFieldForm::PlaceField(const QString& fieldName, const QString& findType,
+                                           const QString& caption, double slot) {
     const TSlotPlacement placement = m_model.PlaceField({fieldName, findType, caption, slot});
     if (!placement.Taken())
         return nullptr;

@@ -42,7 +42,8 @@ public:
     QToolButton* SpeedButton(int slot) const { return SpeedButtons.at(slot - 1); }
     void LoadFieldSlots();
     // The preview control a placer took for the field, or none.
-    QWidget* PlaceField(const QString& fieldName, const QString& findType, const QString& caption, double slot);
+    QWidget* PlaceField(const QString& fieldName, const QString& findType, const QString& caption,
+                        double slot);
     void EditSlot(int slot);
 
 protected:

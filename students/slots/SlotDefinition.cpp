@@ -6,9 +6,12 @@ namespace {
 
 QString modeText(TSlotInputMode mode, const QString& kept) {
     switch (mode) {
-    case TSlotInputMode::Direct: return DirectInputText();
-    case TSlotInputMode::Choose: return ChooseInputText();
-    case TSlotInputMode::Keep: break;
+    case TSlotInputMode::Direct:
+        return DirectInputText();
+    case TSlotInputMode::Choose:
+        return ChooseInputText();
+    case TSlotInputMode::Keep:
+        break;
     }
     return kept;
 }
@@ -97,39 +100,54 @@ TSlotDialogProfile makeStudentsProfile() {
     const QString date = QStringLiteral("Date");
     for (int n = 1; n <= 16; ++n) {
         const bool wide = n >= 15;
-        profile.Kinds.append({QStringLiteral("%1字符字段").arg(n), QStringLiteral("STUDENTS_TEXT_FIELD%1").arg(n), string,
-                              wide ? 160 : 50, wide ? 80 : 20, QStringLiteral("T")});
+        profile.Kinds.append({QStringLiteral("%1字符字段").arg(n),
+                              QStringLiteral("STUDENTS_TEXT_FIELD%1").arg(n), string, wide ? 160 : 50,
+                              wide ? 80 : 20, QStringLiteral("T")});
     }
     for (int n = 1; n <= 5; ++n)
-        profile.Kinds.append({QStringLiteral("%1日期字段").arg(n), QStringLiteral("STUDENTS_DATE_FIELD%1").arg(n), date, 0,
-                              10, QStringLiteral("D")});
+        profile.Kinds.append({QStringLiteral("%1日期字段").arg(n),
+                              QStringLiteral("STUDENTS_DATE_FIELD%1").arg(n), date, 0, 10,
+                              QStringLiteral("D")});
     for (int n = 1; n <= 16; ++n)
-        profile.Kinds.append({QStringLiteral("%1数据字段").arg(n), QStringLiteral("STUDENTS_NUMBER_FIELD%1").arg(n),
-                              QStringLiteral("Float"), 0, 10, QStringLiteral("T")});
+        profile.Kinds.append({QStringLiteral("%1数据字段").arg(n),
+                              QStringLiteral("STUDENTS_NUMBER_FIELD%1").arg(n), QStringLiteral("Float"), 0,
+                              10, QStringLiteral("T")});
     profile.Kinds += QList<TSlotKind>{
         {QStringLiteral("编号字段"), QStringLiteral("STUDENTS_ID"), string, 20, 13, QStringLiteral("T")},
         {QStringLiteral("名称字段"), QStringLiteral("STUDENTS_NAME"), string, 20, 20, QStringLiteral("T")},
         {QStringLiteral("性别字段"), QStringLiteral("STUDENTS_SEX"), string, 4, 2, QStringLiteral("B")},
         {QStringLiteral("生日字段"), QStringLiteral("STUDENTS_BIRTHDAY"), date, 0, 10, QStringLiteral("D")},
-        {QStringLiteral("身份证字段"), QStringLiteral("STUDENTS_CARD_ID"), string, 20, 18, QStringLiteral("T")},
-        {QStringLiteral("备注字段"), QStringLiteral("STUDENTS_TEXT_NOTE"), string, 160, 80, QStringLiteral("T")},
+        {QStringLiteral("身份证字段"), QStringLiteral("STUDENTS_CARD_ID"), string, 20, 18,
+         QStringLiteral("T")},
+        {QStringLiteral("备注字段"), QStringLiteral("STUDENTS_TEXT_NOTE"), string, 160, 80,
+         QStringLiteral("T")},
     };
 
     using M = TSlotInputMode;
     for (int n = 1; n <= 5; ++n)
-        profile.ShowRules.append({.Field = QStringLiteral("STUDENTS_DATE_FIELD%1").arg(n), .ModeEnabled = false});
+        profile.ShowRules.append(
+            {.Field = QStringLiteral("STUDENTS_DATE_FIELD%1").arg(n), .ModeEnabled = false});
     profile.ShowRules += QList<TSlotShowRule>{
-        {.Field = QStringLiteral("STUDENTS_ID"), .KindEnabled = false, .Mode = M::Direct, .ModeEnabled = false},
-        {.Field = QStringLiteral("STUDENTS_NAME"), .KindEnabled = false, .Mode = M::Direct, .ModeEnabled = false},
+        {.Field = QStringLiteral("STUDENTS_ID"),
+         .KindEnabled = false,
+         .Mode = M::Direct,
+         .ModeEnabled = false},
+        {.Field = QStringLiteral("STUDENTS_NAME"),
+         .KindEnabled = false,
+         .Mode = M::Direct,
+         .ModeEnabled = false},
         {.Field = QStringLiteral("STUDENTS_SEX"), .Mode = M::Choose, .ModeEnabled = false},
         {.Field = QStringLiteral("STUDENTS_BIRTHDAY"), .Mode = M::Choose, .ModeEnabled = false},
         {.Field = QStringLiteral("STUDENTS_CARD_ID"), .Mode = M::Direct, .ModeEnabled = false},
-        {.Field = QStringLiteral("STUDENTS_TEXT_NOTE"), .KindEnabled = false, .Mode = M::Direct, .ModeEnabled = false},
+        {.Field = QStringLiteral("STUDENTS_TEXT_NOTE"),
+         .KindEnabled = false,
+         .Mode = M::Direct,
+         .ModeEnabled = false},
     };
     profile.ChangeRules = {
-        {QStringLiteral("日期字段"), false, M::Choose},  {QStringLiteral("数据字段"), false, M::Direct},
-        {QStringLiteral("编号字段"), true, M::Direct},   {QStringLiteral("名称字段"), true, M::Direct},
-        {QStringLiteral("生日字段"), false, M::Direct},  {QStringLiteral("身份证字段"), false, M::Direct},
+        {QStringLiteral("日期字段"), false, M::Choose}, {QStringLiteral("数据字段"), false, M::Direct},
+        {QStringLiteral("编号字段"), true, M::Direct},  {QStringLiteral("名称字段"), true, M::Direct},
+        {QStringLiteral("生日字段"), false, M::Direct}, {QStringLiteral("身份证字段"), false, M::Direct},
         {QStringLiteral("备注字段"), true, M::Direct},
     };
     profile.Pinned = {

@@ -15,10 +15,12 @@ TSlotDesignerProfile makeStudentsDesigner() {
     const QString string = QStringLiteral("String");
     const QString typed = QStringLiteral("T");
     profile.Fixed = {
-        {1, QStringLiteral("STUDENTS_ID"), QStringLiteral("学员编号"), string, typed, QStringLiteral("20"), QStringLiteral("10")},
-        {2, QStringLiteral("STUDENTS_NAME"), QStringLiteral("学员姓名"), string, typed, QStringLiteral("50"), QStringLiteral("20")},
-        {37, QStringLiteral("STUDENTS_TEXT_NOTE"), QStringLiteral("备注"), string, typed, QStringLiteral("160"),
-         QStringLiteral("80")},
+        {1, QStringLiteral("STUDENTS_ID"), QStringLiteral("学员编号"), string, typed, QStringLiteral("20"),
+         QStringLiteral("10")},
+        {2, QStringLiteral("STUDENTS_NAME"), QStringLiteral("学员姓名"), string, typed, QStringLiteral("50"),
+         QStringLiteral("20")},
+        {37, QStringLiteral("STUDENTS_TEXT_NOTE"), QStringLiteral("备注"), string, typed,
+         QStringLiteral("160"), QStringLiteral("80")},
     };
 
     using K = TSlotPreviewKind;
@@ -35,9 +37,11 @@ TSlotDesignerProfile makeStudentsDesigner() {
         {comboEdit + QStringLiteral("STUDENTS_TEXT_NOTE"), K::List, Parked},
     };
     for (int n = 1; n <= 5; ++n)
-        profile.Previews.append({comboEdit + QStringLiteral("STUDENTS_DATE_FIELD%1").arg(n), K::Date, Parked});
+        profile.Previews.append(
+            {comboEdit + QStringLiteral("STUDENTS_DATE_FIELD%1").arg(n), K::Date, Parked});
     for (int n = 1; n <= 16; ++n) {
-        profile.Previews.append({comboEdit + QStringLiteral("STUDENTS_TEXT_FIELD%1").arg(n), K::List, Parked});
+        profile.Previews.append(
+            {comboEdit + QStringLiteral("STUDENTS_TEXT_FIELD%1").arg(n), K::List, Parked});
         profile.Previews.append({edit + QStringLiteral("STUDENTS_TEXT_FIELD%1").arg(n), K::Text, Parked});
         profile.Previews.append({edit + QStringLiteral("STUDENTS_NUMBER_FIELD%1").arg(n), K::Number, Parked});
     }

@@ -4,9 +4,9 @@
 #include "students/slots/SlotLayout.h"
 
 #include <QList>
-#include <array>
 #include <QRect>
 #include <QString>
+#include <array>
 
 // What a layout designer window of the slot family is made of, free of widgets: its caption
 // and size, the hint, the slots and their buttons, the fixed slots with their defaults, the

@@ -86,13 +86,17 @@ class TestSetStudentsFieldForm : public QObject, ChildWindowFixture::ChildWindow
     std::unique_ptr<TQVQuery> m_catalogue;
 
     void addSchool() {
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, BROWSE_RIGHT, "
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
+                   "BROWSE_RIGHT, "
                    "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 1, '是', '是', '是', '是', '是')");
-        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
-                   "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
-                   "('001001001', '001001', '一班', 1), ('001001002', '001001', '二班', 2)");
-        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, STUDENTS_RECORD_ID) "
-                   "VALUES ('未审核', '00001', '张三', '001001001', 'E1'), ('已审核', '00002', '李四', '001001001', 'E2'), "
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
+            "('001001001', '001001', '一班', 1), ('001001002', '001001', '二班', 2)");
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                   "STUDENTS_RECORD_ID) "
+                   "VALUES ('未审核', '00001', '张三', '001001001', 'E1'), ('已审核', '00002', '李四', "
+                   "'001001001', 'E2'), "
                    "('未审核', '00003', '王五', '001001002', 'E3')");
     }
 
@@ -105,17 +109,20 @@ class TestSetStudentsFieldForm : public QObject, ChildWindowFixture::ChildWindow
 
     QString catalogueSnapshot() const {
         QStringList rows;
-        for (const QString& column : {"FIELD_NAME", "FIELD_DISPLAY_NAME", "FIELD_TYPE", "FIELD_WIDTH",
-                                      "FIELD_DISPLAY_WIDTH", "FIELD_FIND_TYPE", "FIELD_ORDER_TYPE", "FIELD_ORDER"})
+        for (const QString& column :
+             {"FIELD_NAME", "FIELD_DISPLAY_NAME", "FIELD_TYPE", "FIELD_WIDTH", "FIELD_DISPLAY_WIDTH",
+              "FIELD_FIND_TYPE", "FIELD_ORDER_TYPE", "FIELD_ORDER"})
             rows << m_db->value("SELECT group_concat(" + column +
-                                ", '|') FROM (SELECT * FROM SYS_STUDENTS_FIELD_TABLE ORDER BY YEAR_CLASS_ID, FIELD_NAME)")
+                                ", '|') FROM (SELECT * FROM SYS_STUDENTS_FIELD_TABLE ORDER BY YEAR_CLASS_ID, "
+                                "FIELD_NAME)")
                         .toString();
         return rows.join('\n');
     }
 
     QString row(const QString& field) const {
         return m_db
-            ->value("SELECT FIELD_DISPLAY_NAME || '/' || FIELD_TYPE || '/' || FIELD_WIDTH || '/' || FIELD_DISPLAY_WIDTH "
+            ->value("SELECT FIELD_DISPLAY_NAME || '/' || FIELD_TYPE || '/' || FIELD_WIDTH || '/' || "
+                    "FIELD_DISPLAY_WIDTH "
                     "|| '/' || FIELD_FIND_TYPE || '/' || FIELD_ORDER_TYPE || '/' || FIELD_ORDER FROM "
                     "SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001' AND FIELD_NAME = '" +
                     field + "'")
@@ -136,7 +143,8 @@ class TestSetStudentsFieldForm : public QObject, ChildWindowFixture::ChildWindow
     }
 
     // Clicks a slot's button and answers its dialog with the driver.
-    void editSlot(TSetStudentsFieldForm& form, int slot, std::function<void(TSelectStudentsFieldForm*)> drive) {
+    void editSlot(TSetStudentsFieldForm& form, int slot,
+                  std::function<void(TSelectStudentsFieldForm*)> drive) {
         WhenModal<TSelectStudentsFieldForm>(std::move(drive));
         click(form.SpeedButton(slot));
     }
@@ -184,8 +192,9 @@ private Q_SLOTS:
         form.QVTreeView->setCurrentItem(form.QVTreeView->FindNodeByKey("001001001"));
         QCOMPARE(form.Query->RecordCount(), 2);
         QVERIFY(form.Button_Other->isVisible());
-        m_db->exec("INSERT INTO SYS_STUDENTS_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME) VALUES "
-                   "('U02', '001', 'DBGrid1', 'STUDENTS_NAME')");
+        m_db->exec(
+            "INSERT INTO SYS_STUDENTS_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME) VALUES "
+            "('U02', '001', 'DBGrid1', 'STUDENTS_NAME')");
 
         QString button8;
         QRect place;
@@ -241,8 +250,9 @@ private Q_SLOTS:
     void closedDialogChangesNothing() {
         MessageRecorder messages;
         addCatalogue();
-        m_db->exec("INSERT INTO SYS_STUDENTS_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME) VALUES "
-                   "('U02', '001', 'DBGrid1', 'STUDENTS_NAME')");
+        m_db->exec(
+            "INSERT INTO SYS_STUDENTS_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME) VALUES "
+            "('U02', '001', 'DBGrid1', 'STUDENTS_NAME')");
         const QString before = catalogueSnapshot();
         auto form = designer();
         editSlot(*form, 6, [](TSelectStudentsFieldForm* dialog) {
@@ -263,18 +273,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("kind defined in another slot")
-            << 6 << "新栏" << "2字符字段" << "该字段已被定义为：民族\r\n不能重复定义";
-        QTest::newRow("caption of another field") << 6 << "民族" << "3字符字段" << "字段名称重复";
-        QTest::newRow("new field under another field's caption") << 6 << "联系电话" << "9字符字段" << "字段名称重复";
-        QTest::newRow("key field without caption") << 1 << "" << QString() << "该字段是关键字段,必须输入字段名称";
+        QTest::newRow("kind defined in another slot") << 6 << "新栏"
+                                                      << "2字符字段"
+                                                      << "该字段已被定义为：民族\r\n不能重复定义";
+        QTest::newRow("caption of another field") << 6 << "民族"
+                                                  << "3字符字段"
+                                                  << "字段名称重复";
+        QTest::newRow("new field under another field's caption") << 6 << "联系电话"
+                                                                 << "9字符字段"
+                                                                 << "字段名称重复";
+        QTest::newRow("key field without caption")
+            << 1 << "" << QString() << "该字段是关键字段,必须输入字段名称";
         QTest::newRow("note without caption") << 37 << "" << QString() << "该字段是关键字段,必须输入字段名称";
-        QTest::newRow("id kind outside slot 1") << 6 << "父母姓名" << "编号字段" << "第一个字段才能是\"编号字段\"";
-        QTest::newRow("name kind outside slot 2") << 10 << "新栏" << "名称字段" << "第二个字段才能是\"名称字段\"";
-        QTest::newRow("note kind outside the note slot")
-            << 36 << "新栏" << "备注字段" << "最后一个字段才能是\"备注字段\"";
-        QTest::newRow("kind not in the list") << 6 << "父母姓名" << "籍贯字段" << "字段类别错误";
-        QTest::newRow("no kind") << 10 << "新栏" << "" << "必须选择一个字段";
+        QTest::newRow("id kind outside slot 1") << 6 << "父母姓名"
+                                                << "编号字段"
+                                                << "第一个字段才能是\"编号字段\"";
+        QTest::newRow("name kind outside slot 2") << 10 << "新栏"
+                                                  << "名称字段"
+                                                  << "第二个字段才能是\"名称字段\"";
+        QTest::newRow("note kind outside the note slot") << 36 << "新栏"
+                                                         << "备注字段"
+                                                         << "最后一个字段才能是\"备注字段\"";
+        QTest::newRow("kind not in the list") << 6 << "父母姓名"
+                                              << "籍贯字段"
+                                              << "字段类别错误";
+        QTest::newRow("no kind") << 10 << "新栏"
+                                 << ""
+                                 << "必须选择一个字段";
     }
 
     void refusals() {
@@ -369,7 +394,8 @@ private Q_SLOTS:
         addCatalogue();
         auto form = designer();
         QVERIFY(form->HasCatalogue);
-        const QStringList captions{"学号", "姓名", "性别", "出生日期", "民族", "父母姓名", "联系电话", "未定义", "联系地址"};
+        const QStringList captions{"学号",     "姓名",     "性别",   "出生日期", "民族",
+                                   "父母姓名", "联系电话", "未定义", "联系地址"};
         for (int slot = 1; slot <= captions.size(); ++slot)
             QCOMPARE(form->SpeedButton(slot)->text(), captions.at(slot - 1));
         QCOMPARE(form->SpeedButton(37)->text(), QString("备注"));

@@ -72,19 +72,30 @@ private Q_SLOTS:
         QTest::addColumn<bool>("modeEnabled");
         const QString direct = DirectInputText();
         const QString choose = ChooseInputText();
-        QTest::newRow("text typed") << "STUDENTS_TEXT_FIELD3" << "T" << QStringLiteral("3字符字段") << true << direct << true;
-        QTest::newRow("text from a list") << "STUDENTS_TEXT_FIELD3" << "DT" << QStringLiteral("3字符字段") << true << choose
-                                          << true;
-        QTest::newRow("date") << "STUDENTS_DATE_FIELD2" << "D" << QStringLiteral("2日期字段") << true << choose << false;
-        QTest::newRow("number") << "STUDENTS_NUMBER_FIELD4" << "T" << QStringLiteral("4数据字段") << true << direct << true;
-        QTest::newRow("id") << "STUDENTS_ID" << "DT" << QStringLiteral("编号字段") << false << direct << false;
-        QTest::newRow("name") << "STUDENTS_NAME" << "T" << QStringLiteral("名称字段") << false << direct << false;
-        QTest::newRow("sex from a fixed list") << "STUDENTS_SEX" << "B" << QStringLiteral("性别字段") << true << choose
-                                               << false;
-        QTest::newRow("birthday") << "STUDENTS_BIRTHDAY" << "D" << QStringLiteral("生日字段") << true << choose << false;
-        QTest::newRow("card") << "STUDENTS_CARD_ID" << "DT" << QStringLiteral("身份证字段") << true << direct << false;
-        QTest::newRow("note") << "STUDENTS_TEXT_NOTE" << "T" << QStringLiteral("备注字段") << false << direct << false;
-        QTest::newRow("undefined slot") << "" << "" << "" << true << direct << true;
+        QTest::newRow("text typed") << "STUDENTS_TEXT_FIELD3"
+                                    << "T" << QStringLiteral("3字符字段") << true << direct << true;
+        QTest::newRow("text from a list") << "STUDENTS_TEXT_FIELD3"
+                                          << "DT" << QStringLiteral("3字符字段") << true << choose << true;
+        QTest::newRow("date") << "STUDENTS_DATE_FIELD2"
+                              << "D" << QStringLiteral("2日期字段") << true << choose << false;
+        QTest::newRow("number") << "STUDENTS_NUMBER_FIELD4"
+                                << "T" << QStringLiteral("4数据字段") << true << direct << true;
+        QTest::newRow("id") << "STUDENTS_ID"
+                            << "DT" << QStringLiteral("编号字段") << false << direct << false;
+        QTest::newRow("name") << "STUDENTS_NAME"
+                              << "T" << QStringLiteral("名称字段") << false << direct << false;
+        QTest::newRow("sex from a fixed list")
+            << "STUDENTS_SEX"
+            << "B" << QStringLiteral("性别字段") << true << choose << false;
+        QTest::newRow("birthday") << "STUDENTS_BIRTHDAY"
+                                  << "D" << QStringLiteral("生日字段") << true << choose << false;
+        QTest::newRow("card") << "STUDENTS_CARD_ID"
+                              << "DT" << QStringLiteral("身份证字段") << true << direct << false;
+        QTest::newRow("note") << "STUDENTS_TEXT_NOTE"
+                              << "T" << QStringLiteral("备注字段") << false << direct << false;
+        QTest::newRow("undefined slot") << ""
+                                        << ""
+                                        << "" << true << direct << true;
     }
 
     void showState() {
@@ -129,15 +140,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("slot");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("id in slot 1") << QStringLiteral("编号字段") << "1" << QString();
-        QTest::newRow("id in slot 3") << QStringLiteral("编号字段") << "3"
-                                      << QStringLiteral("第一个字段才能是\"编号字段\"");
-        QTest::newRow("id in slot 01") << QStringLiteral("编号字段") << "01"
-                                       << QStringLiteral("第一个字段才能是\"编号字段\"");
+        QTest::newRow("id in slot 3")
+            << QStringLiteral("编号字段") << "3" << QStringLiteral("第一个字段才能是\"编号字段\"");
+        QTest::newRow("id in slot 01")
+            << QStringLiteral("编号字段") << "01" << QStringLiteral("第一个字段才能是\"编号字段\"");
         QTest::newRow("name in slot 2") << QStringLiteral("名称字段") << "2" << QString();
-        QTest::newRow("name in slot 1") << QStringLiteral("名称字段") << "1"
-                                        << QStringLiteral("第二个字段才能是\"名称字段\"");
-        QTest::newRow("note in slot 36") << QStringLiteral("备注字段") << "36"
-                                         << QStringLiteral("最后一个字段才能是\"备注字段\"");
+        QTest::newRow("name in slot 1")
+            << QStringLiteral("名称字段") << "1" << QStringLiteral("第二个字段才能是\"名称字段\"");
+        QTest::newRow("note in slot 36")
+            << QStringLiteral("备注字段") << "36" << QStringLiteral("最后一个字段才能是\"备注字段\"");
         QTest::newRow("note in slot 37") << QStringLiteral("备注字段") << "37" << QString();
         QTest::newRow("text anywhere") << QStringLiteral("1字符字段") << "1" << QString();
     }

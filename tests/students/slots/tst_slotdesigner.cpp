@@ -20,24 +20,29 @@ private Q_SLOTS:
         QTest::addColumn<int>("laidOutSlot");
         QTest::addColumn<int>("left");
         QTest::addColumn<int>("top");
-        auto add = [](const char* name, const char* field, const char* findType, double slot, const char* control,
-                      const char* twin, int laidOut, int left, int top) {
+        auto add = [](const char* name, const char* field, const char* findType, double slot,
+                      const char* control, const char* twin, int laidOut, int left, int top) {
             QTest::newRow(name) << QString::fromLatin1(field) << QString::fromLatin1(findType) << slot
-                                << QString::fromLatin1(control) << QString::fromLatin1(twin) << laidOut << left << top;
+                                << QString::fromLatin1(control) << QString::fromLatin1(twin) << laidOut
+                                << left << top;
         };
-        add("date in the last slot", "STUDENTS_DATE_FIELD3", "D", 36, "QVDBComboEdit_STUDENTS_DATE_FIELD3", "", 36, 668,
-            170);
-        add("date in slot 3", "STUDENTS_DATE_FIELD3", "D", 3, "QVDBComboEdit_STUDENTS_DATE_FIELD3", "", 3, 466, 10);
+        add("date in the last slot", "STUDENTS_DATE_FIELD3", "D", 36, "QVDBComboEdit_STUDENTS_DATE_FIELD3",
+            "", 36, 668, 170);
+        add("date in slot 3", "STUDENTS_DATE_FIELD3", "D", 3, "QVDBComboEdit_STUDENTS_DATE_FIELD3", "", 3,
+            466, 10);
         add("text field as a date", "STUDENTS_TEXT_FIELD1", "D", 5, "", "", 0, -1, -1);
         add("value list in small letters", "STUDENTS_TEXT_FIELD1", "dt", 5, "", "", 0, -1, -1);
         add("value list with a blank", "STUDENTS_TEXT_FIELD1", "DT ", 5, "", "", 0, -1, -1);
         add("typed in small letters", "STUDENTS_TEXT_FIELD1", "t", 5, "", "", 0, -1, -1);
         add("empty find type", "STUDENTS_TEXT_FIELD1", "", 5, "", "", 0, -1, -1);
-        add("birthday in the name slot", "STUDENTS_BIRTHDAY", "D", 2, "QVDBComboEdit_STUDENTS_BIRTHDAY", "", 0, -1, -1);
-        add("birthday in the note slot", "STUDENTS_BIRTHDAY", "D", 37, "QVDBComboEdit_STUDENTS_BIRTHDAY", "", 0, -1, -1);
-        add("value list in slot 0 parks its twin", "STUDENTS_TEXT_FIELD5", "DT", 0, "QVDBComboEdit_STUDENTS_TEXT_FIELD5",
-            "QVDBEdit_STUDENTS_TEXT_FIELD5", 0, -1, -1);
-        add("a fraction of a slot", "STUDENTS_DATE_FIELD1", "D", 3.5, "QVDBComboEdit_STUDENTS_DATE_FIELD1", "", 0, -1, -1);
+        add("birthday in the name slot", "STUDENTS_BIRTHDAY", "D", 2, "QVDBComboEdit_STUDENTS_BIRTHDAY", "",
+            0, -1, -1);
+        add("birthday in the note slot", "STUDENTS_BIRTHDAY", "D", 37, "QVDBComboEdit_STUDENTS_BIRTHDAY", "",
+            0, -1, -1);
+        add("value list in slot 0 parks its twin", "STUDENTS_TEXT_FIELD5", "DT", 0,
+            "QVDBComboEdit_STUDENTS_TEXT_FIELD5", "QVDBEdit_STUDENTS_TEXT_FIELD5", 0, -1, -1);
+        add("a fraction of a slot", "STUDENTS_DATE_FIELD1", "D", 3.5, "QVDBComboEdit_STUDENTS_DATE_FIELD1",
+            "", 0, -1, -1);
         add("number field", "STUDENTS_ID", "T", 1, "", "", 0, -1, -1);
         add("name field", "STUDENTS_NAME", "T", 2, "", "", 0, -1, -1);
         add("note field", "STUDENTS_TEXT_NOTE", "T", 37, "", "", 0, -1, -1);
@@ -46,15 +51,17 @@ private Q_SLOTS:
         add("sex typed", "STUDENTS_SEX", "T", 6, "QVDBEdit_STUDENTS_SEX", "", 6, 264, 30);
         add("card typed", "STUDENTS_CARD_ID", "T", 7, "QVDBEdit_STUDENTS_CARD_ID", "", 7, 466, 30);
         add("card in the note slot", "STUDENTS_CARD_ID", "B", 37, "QVDBEdit_STUDENTS_CARD_ID", "", 0, -1, -1);
-        add("number field 14", "STUDENTS_NUMBER_FIELD14", "T", 14, "QVDBEdit_STUDENTS_NUMBER_FIELD14", "", 14, 264, 70);
-        add("number field in slot 1", "STUDENTS_NUMBER_FIELD1", "T", 1, "QVDBEdit_STUDENTS_NUMBER_FIELD1", "", 0, -1, -1);
+        add("number field 14", "STUDENTS_NUMBER_FIELD14", "T", 14, "QVDBEdit_STUDENTS_NUMBER_FIELD14", "", 14,
+            264, 70);
+        add("number field in slot 1", "STUDENTS_NUMBER_FIELD1", "T", 1, "QVDBEdit_STUDENTS_NUMBER_FIELD1", "",
+            0, -1, -1);
         add("number field from a fixed list", "STUDENTS_NUMBER_FIELD1", "B", 5, "", "", 0, -1, -1);
         add("text field from a fixed list", "STUDENTS_TEXT_FIELD7", "B", 8, "QVDBEdit_STUDENTS_TEXT_FIELD7",
             "QVDBComboEdit_STUDENTS_TEXT_FIELD7", 8, 668, 30);
-        add("text field 16 typed in slot 1", "STUDENTS_TEXT_FIELD16", "T", 1, "QVDBEdit_STUDENTS_TEXT_FIELD16",
-            "QVDBComboEdit_STUDENTS_TEXT_FIELD16", 0, -1, -1);
-        add("native place from a value list", "STUDENTS_TEXT_FIELD8", "DT", 8, "QVDBComboEdit_STUDENTS_TEXT_FIELD8",
-            "QVDBEdit_STUDENTS_TEXT_FIELD8", 8, 668, 30);
+        add("text field 16 typed in slot 1", "STUDENTS_TEXT_FIELD16", "T", 1,
+            "QVDBEdit_STUDENTS_TEXT_FIELD16", "QVDBComboEdit_STUDENTS_TEXT_FIELD16", 0, -1, -1);
+        add("native place from a value list", "STUDENTS_TEXT_FIELD8", "DT", 8,
+            "QVDBComboEdit_STUDENTS_TEXT_FIELD8", "QVDBEdit_STUDENTS_TEXT_FIELD8", 8, 668, 30);
         add("unknown field", "STUDENTS_PICTURE", "T", 5, "", "", 0, -1, -1);
     }
 
