@@ -33,6 +33,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QToolButton>
 #include <QTreeWidgetItem>
@@ -662,7 +663,10 @@ void TStudentsForm::Button_OtherClick() {
     PanelShow->show();
     PanelShow->raise();
     // The grid comes back to the front however the reload ends.
-    const std::unique_ptr<QLabel, void (*)(QLabel*)> front(PanelShow, [](QLabel* shown) { shown->hide(); });
+    const auto front = qScopeGuard([this] {
+        PanelShow->hide();
+        DBGrid1->raise();
+    });
     QyFieldName->CloseQuery();
     QyFieldName->OpenQuery();
     Query->CloseQuery();

@@ -337,6 +337,13 @@ private Q_SLOTS:
         QCOMPARE(form->SpeedButton(10)->text(), QString("家长'电话\""));
         QCOMPARE(preview(*form, "QVDBEdit_STUDENTS_TEXT_FIELD9")->geometry(), QRect(264, 50, 135, 20));
         QCOMPARE(messages.texts(), QStringList());
+
+        // A caption takes at most 12 bytes: six Chinese characters.
+        editSlot(*form, 11, [](TSelectStudentsFieldForm* dialog) {
+            fill(dialog, {QStringLiteral("一二三四五六七"), QStringLiteral("10字符字段"), DirectInputText()});
+            click(dialog->Button_ok);
+        });
+        QCOMPARE(row("STUDENTS_TEXT_FIELD10"), QString("一二三四五六/String/50/20/T/否/11"));
     }
 
     // A slot given another field: the old row goes and the new one is written in its place;
@@ -349,7 +356,7 @@ private Q_SLOTS:
             QCOMPARE(dialog->QVComboBox1->currentText(), QString("3字符字段"));
             fill(dialog, {QStringLiteral("父母姓名"), QStringLiteral("3数据字段"), QString()});
             QVERIFY(!dialog->QVComboBox2->isEnabled());
-            QTest::keyClick(dialog, Qt::Key_Escape);
+            TestInput::press(dialog, Qt::Key_Escape);
         });
         QCOMPARE(row("STUDENTS_TEXT_FIELD3"), QString());
         QCOMPARE(row("STUDENTS_NUMBER_FIELD3"), QString("父母姓名/Float/0/10/T/否/6"));
