@@ -27,7 +27,7 @@ TSelectStudentsFieldForm::TSelectStudentsFieldForm(const TSlotDialogProfile& pro
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_rules(profile) {
-    setObjectName(QStringLiteral("SelectStudentsFieldForm"));
+    setObjectName(profile.FormName);
     setWindowTitle(QStringLiteral("字段选择窗口"));
     setFixedSize(369, 149);
 

@@ -44,7 +44,7 @@ TSetStudentsFieldForm::TSetStudentsFieldForm(const TSlotDesignerProfile& profile
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_profile(profile)
     , m_model(*profile.Layout) {
-    setObjectName(QStringLiteral("SetStudentsFieldForm"));
+    setObjectName(profile.FormName);
     setWindowTitle(profile.Caption);
     setFixedSize(profile.ClientWidth, profile.ClientHeight);
 

@@ -94,6 +94,7 @@ namespace {
 
 TSlotDialogProfile makeStudentsProfile() {
     TSlotDialogProfile profile;
+    profile.FormName = QStringLiteral("SelectStudentsFieldForm");
     profile.Table = QStringLiteral("SYS_STUDENTS_FIELD_TABLE");
     profile.YearColumn = QStringLiteral("YEAR_CLASS_ID");
     const QString string = QStringLiteral("String");

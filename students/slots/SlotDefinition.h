@@ -58,6 +58,8 @@ struct TSlotPinnedKind {
 };
 
 struct TSlotDialogProfile {
+    // The dialog's component name.
+    QString FormName;
     QString Table;
     // The school-year column of the catalogue and so of every statement; empty: none.
     QString YearColumn;

@@ -7,6 +7,7 @@ const QRect Parked(0, 530, 135, 20);
 
 TSlotDesignerProfile makeStudentsDesigner() {
     TSlotDesignerProfile profile;
+    profile.FormName = QStringLiteral("SetStudentsFieldForm");
     profile.Caption = QStringLiteral("学生资料字段设置窗口");
     profile.Hint = QStringLiteral(
         "备注字段、字符字段15、字符字段16可以输入160英文字符,其他字符字段可以输入50个英文字符");

@@ -34,6 +34,8 @@ struct TSlotPreview {
 };
 
 struct TSlotDesignerProfile {
+    // The window's component name and caption.
+    QString FormName;
     QString Caption;
     int ClientWidth = 809;
     int ClientHeight = 330;
