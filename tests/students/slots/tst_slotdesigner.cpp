@@ -124,6 +124,28 @@ private Q_SLOTS:
         QVERIFY(!layout.Controls.contains(QStringLiteral("QVDBEdit_STUDENTS_TEXT_NOTE")));
     }
 
+    // The native place defined in slot 8 from a value list shows in the designer and in the
+    // record editor in the same slot, each by its own column Lefts.
+    void nativePlaceInDesignerAndEditor() {
+        const QList<TSlotCatalogueRow> rows{
+            {QStringLiteral("STUDENTS_TEXT_FIELD4"), QStringLiteral("T"), QStringLiteral("联系电话"), 7},
+            {QStringLiteral("STUDENTS_TEXT_FIELD5"), QStringLiteral("DT"), QStringLiteral("籍贯"), 8},
+        };
+        const TSlotLayout designer = m_model.LoadFieldSlots(rows);
+        const TSlotLayout editor = TSlotLayoutModel(StudentsEditorSlotProfile()).LoadFieldSlots(rows);
+        for (const TSlotLayout* layout : {&designer, &editor}) {
+            QCOMPARE(layout->Caption(8).Text, QStringLiteral("籍贯"));
+            const TSlotControlState control =
+                layout->Controls.value(QStringLiteral("QVDBComboEdit_STUDENTS_TEXT_FIELD5"));
+            QCOMPARE(control.DataField, QStringLiteral("STUDENTS_TEXT_FIELD5"));
+            QCOMPARE(control.Top, 30);
+            QCOMPARE(control.TabOrder, 8);
+            QCOMPARE(layout->Controls.value(QStringLiteral("QVDBEdit_STUDENTS_TEXT_FIELD5")).Top, 1000);
+        }
+        QCOMPARE(designer.Controls.value(QStringLiteral("QVDBComboEdit_STUDENTS_TEXT_FIELD5")).Left, 668);
+        QCOMPARE(editor.Controls.value(QStringLiteral("QVDBComboEdit_STUDENTS_TEXT_FIELD5")).Left, 666);
+    }
+
     void buttons_data() {
         QTest::addColumn<int>("slot");
         QTest::addColumn<QRect>("geometry");
