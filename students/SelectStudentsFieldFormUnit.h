@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QVariant>
 
 class QCheckBox;
 class QLabel;

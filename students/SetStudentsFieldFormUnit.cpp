@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QToolButton>
 #include <QVBoxLayout>
 
