@@ -30,6 +30,7 @@
 #include "students/attachments/SelectAttachmentFormUnit.h"
 #include "students/YearClassFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
+#include "students/SetStudentsFieldFormUnit.h"
 
 #include <QAction>
 #include <QFrame>
@@ -37,6 +38,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QToolButton>
 #include <QTreeWidgetItem>
@@ -185,6 +187,7 @@ void TStudentsForm::buildFrame() {
         move->setVisible(true);
     Button_Other->setText(QStringLiteral("设 置"));
     Button_Other->setVisible(true);
+    connect(Button_Other, &QToolButton::clicked, this, &TStudentsForm::Button_OtherClick);
     button_check->setText(QStringLiteral("审核"));
     button_check->setVisible(true);
 
@@ -705,6 +708,39 @@ void TStudentsForm::BuildGridColumns() {
         ListPrintFields[n + 3 + i] = printField(audit.at(i).FieldName, audit.at(i).Caption, true);
         SheetPrintFields[n + 3 + i] = printField(audit.at(i).FieldName, audit.at(i).Caption, false);
     }
+}
+
+void TStudentsForm::Button_OtherClick() {
+    bool changed = false;
+    {
+        TSetStudentsFieldForm designer;
+        designer.FieldDataSet = QyFieldName;
+        designer.YearClassId = YearId;
+        ForceForegroundFocus(&designer);
+        designer.exec();
+        changed = designer.Changed;
+    }
+    if (!changed)
+        return;
+    PanelShow->show();
+    PanelShow->raise();
+    // The grid comes back to the front however the reload ends.
+    const auto front = qScopeGuard([this] {
+        PanelShow->hide();
+        DBGrid1->raise();
+    });
+    QyFieldName->CloseQuery();
+    QyFieldName->OpenQuery();
+    Query->CloseQuery();
+    DBGrid1->ResetLayoutAllUsers();
+    ExecSql(TSession::MainDatabaseName, QStringLiteral("DELETE FROM SYS_STUDENTS_DBGRID_TABLE WHERE   FORM_NAME = ?"),
+            {YearId});
+    DBGrid1->LayoutApplied = false;
+    ApplyFieldVisibility();
+    ResetFixedColumns();
+    DBGrid1->ApplyLayout();
+    // The list shows the same node's students again.
+    OpenStudents();
 }
 
 // --------------------------------------------------------------------------- the list

@@ -103,6 +103,9 @@ public:
     // The concatenated 3-digit orders of a node and its ancestors up to its school year.
     QString ClassNumberPrefix(const QString& id) const;
 
+    // The settings button: the layout designer, then the catalogue, layouts and list again.
+    void Button_OtherClick();
+
     // The node commands of the tree's menu.
     void MenuItem1Click();
     void MenuItem2Click();

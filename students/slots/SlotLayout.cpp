@@ -17,6 +17,8 @@ TSlotLayout TSlotLayoutModel::LoadFieldSlots(const QList<TSlotCatalogueRow>& cat
 
     auto layOutFixed = [&](const TSlotFixedField& fixed, const QString& caption, int tabOrder) {
         layout.Captions[fixed.Slot - 1].Text = caption;
+        if (fixed.Control.isEmpty())
+            return;
         TSlotControlState& control = layout.Controls[fixed.Control];
         control.DataField = fixed.Field;
         control.TabOrder = tabOrder;
@@ -40,36 +42,60 @@ TSlotLayout TSlotLayoutModel::LoadFieldSlots(const QList<TSlotCatalogueRow>& cat
                 layOutFixed(fixed, fixed.FallbackCaption, fixed.FallbackTabOrder);
         }
     }
-    hideUndefinedSlots(layout);
+    if (m_profile.ArrangesFreeSlots)
+        hideUndefinedSlots(layout);
     return layout;
 }
 
-bool TSlotLayoutModel::placeField(TSlotLayout& layout, const TSlotCatalogueRow& row) const {
+TSlotPlacement TSlotLayoutModel::PlaceField(const TSlotCatalogueRow& row) const {
+    TSlotPlacement placement;
     for (const TSlotPlacer& placer : m_profile.Placers) {
         if (!placer.FindTypes.contains(row.FindType))
             continue;
         for (const TSlotFieldControl& field : placer.Fields) {
             if (field.Field != row.FieldName)
                 continue;
-            TSlotControlState& control = layout.Controls[field.Control];
-            control.DataField = field.Field;
-            if (!field.Twin.isEmpty())
-                layout.Controls[field.Twin].Top = m_profile.ParkTop;
+            placement.Control = field.Control;
+            placement.DataField = field.Field;
+            placement.Twin = field.Twin;
             // Only a whole number names a slot: 3.0 is slot 3, 3.5 none.
             const double slot = row.Slot;
             if (slot == std::floor(slot) && slot >= field.FirstSlot && slot <= field.LastSlot) {
                 const int k = int(slot);
-                control.TabOrder = k;
-                control.Left = ControlLeft(k);
-                control.Top = ControlTop(k);
-                layout.Captions[k - 1].Text = row.Caption;
-                if (field.TextSlot)
-                    layout.TextSlotControls[k - 1] = field.Control;
+                placement.Slot = k;
+                placement.TabOrder = k;
+                placement.Left = ControlLeft(k);
+                placement.Top = ControlTop(k);
+                placement.Width = m_profile.PlacedWidth;
+                placement.Raised = m_profile.RaisesPlaced;
+                placement.TextSlot = field.TextSlot;
             }
-            return true;
+            return placement;
         }
     }
-    return false;
+    return placement;
+}
+
+void TSlotLayoutModel::placeField(TSlotLayout& layout, const TSlotCatalogueRow& row) const {
+    const TSlotPlacement placement = PlaceField(row);
+    if (!placement.Taken())
+        return;
+    TSlotControlState& control = layout.Controls[placement.Control];
+    control.DataField = placement.DataField;
+    if (!placement.Twin.isEmpty())
+        layout.Controls[placement.Twin].Top = m_profile.ParkTop;
+    if (!placement.LaidOut())
+        return;
+    control.TabOrder = placement.TabOrder;
+    control.Left = placement.Left;
+    control.Top = placement.Top;
+    if (placement.Width >= 0)
+        control.Width = placement.Width;
+    if (placement.Raised)
+        control.Raised = true;
+    layout.Captions[placement.Slot - 1].Text = row.Caption;
+    if (placement.TextSlot)
+        layout.TextSlotControls[placement.Slot - 1] = placement.Control;
 }
 
 bool TSlotLayoutModel::slotFree(const TSlotLayout& layout, int slot) const {
@@ -221,7 +247,50 @@ TSlotProfile makeStudentsEditorProfile() {
     return profile;
 }
 
+TSlotProfile makeStudentsDesignerProfile() {
+    const QString edit = QStringLiteral("QVDBEdit_");
+    const QString comboEdit = QStringLiteral("QVDBComboEdit_");
+    const QString text = QStringLiteral("STUDENTS_TEXT_FIELD");
+    auto single = [](const QString& field, const QString& control) {
+        return TSlotFieldControl{.Field = field, .Control = control, .FirstSlot = 3, .LastSlot = 36};
+    };
+
+    TSlotPlacer dates{.FindTypes = {QStringLiteral("D")}};
+    dates.Fields += numbered(QStringLiteral("STUDENTS_DATE_FIELD"), 5, comboEdit, {}, 3, false);
+    dates.Fields.append(single(QStringLiteral("STUDENTS_BIRTHDAY"), comboEdit + QStringLiteral("STUDENTS_BIRTHDAY")));
+
+    TSlotPlacer listTexts{.FindTypes = {QStringLiteral("DT")}};
+    listTexts.Fields.append(single(QStringLiteral("STUDENTS_SEX"), QStringLiteral("QVDBComboBox_STUDENTS_SEX")));
+    listTexts.Fields += numbered(text, 16, comboEdit, edit, 3, false);
+
+    TSlotPlacer texts{.FindTypes = {QStringLiteral("T"), QStringLiteral("B")}};
+    texts.Fields += numbered(text, 16, edit, comboEdit, 3, false);
+    texts.Fields.append(single(QStringLiteral("STUDENTS_CARD_ID"), edit + QStringLiteral("STUDENTS_CARD_ID")));
+    texts.Fields.append(single(QStringLiteral("STUDENTS_SEX"), edit + QStringLiteral("STUDENTS_SEX")));
+
+    TSlotPlacer numbers{.FindTypes = {QStringLiteral("T")}};
+    numbers.Fields += numbered(QStringLiteral("STUDENTS_NUMBER_FIELD"), 16, edit, {}, 3, false);
+
+    TSlotProfile profile;
+    profile.ControlLefts = {63, 264, 466, 668};
+    profile.FixedFields = {
+        {.Field = QStringLiteral("STUDENTS_ID"), .Slot = 1, .FallbackCaption = QStringLiteral("学员编号")},
+        {.Field = QStringLiteral("STUDENTS_NAME"), .Slot = 2, .FallbackCaption = QStringLiteral("学员姓名")},
+        {.Field = QStringLiteral("STUDENTS_TEXT_NOTE"), .Slot = 37, .FallbackCaption = QStringLiteral("备注")},
+    };
+    profile.Placers = {dates, listTexts, texts, numbers};
+    profile.PlacedWidth = 135;
+    profile.RaisesPlaced = true;
+    profile.ArrangesFreeSlots = false;
+    return profile;
+}
+
 } // namespace
+
+const TSlotProfile& StudentsDesignerSlotProfile() {
+    static const TSlotProfile profile = makeStudentsDesignerProfile();
+    return profile;
+}
 
 const TSlotProfile& StudentsEditorSlotProfile() {
     static const TSlotProfile profile = makeStudentsEditorProfile();

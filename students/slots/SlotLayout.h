@@ -88,6 +88,32 @@ struct TSlotProfile {
     // The panel is as high as its lowest visible caption from slot 3 on, plus this margin.
     bool SizesPanel = false;
     int PanelMargin = 25;
+    // A placed control takes this width (-1: keeps its own) and is brought to the front, so
+    // that a slot shows its newest field over any earlier one (the designer's previews).
+    int PlacedWidth = -1;
+    bool RaisesPlaced = false;
+    // After the catalogue walk: free captions hidden, text controls widened over free slots and
+    // the note line lifted (the record windows). The designer shows every slot as it is.
+    bool ArrangesFreeSlots = true;
+};
+
+// What placing one catalogue row does: the control a placer took (empty when none took the
+// row), the field it is bound to, the twin parked below the panel, and, when the row's slot
+// is one the field can take, where the control goes and which slot's caption it writes.
+struct TSlotPlacement {
+    QString Control;
+    QString DataField;
+    QString Twin;
+    int Slot = 0;
+    int TabOrder = -1;
+    int Left = -1;
+    int Top = -1;
+    int Width = -1;
+    bool Raised = false;
+    bool TextSlot = false;
+
+    bool Taken() const { return !Control.isEmpty(); }
+    bool LaidOut() const { return Slot > 0; }
 };
 
 // What the layout does to one control. A value of -1 leaves the form's own: the position, the
@@ -146,9 +172,12 @@ public:
     int ControlLeft(int slot) const { return m_profile.ControlLefts[Column(slot)]; }
     int CaptionTop(int slot) const { return ControlTop(slot) + m_profile.CaptionOffset; }
 
+    // The placers in order; the first that takes the row places it.
+    TSlotPlacement PlaceField(const TSlotCatalogueRow& row) const;
+    const TSlotProfile& Profile() const { return m_profile; }
+
 private:
-    // The placers in order; the first that takes the row places it. True when one did.
-    bool placeField(TSlotLayout& layout, const TSlotCatalogueRow& row) const;
+    void placeField(TSlotLayout& layout, const TSlotCatalogueRow& row) const;
     void hideUndefinedSlots(TSlotLayout& layout) const;
     bool slotFree(const TSlotLayout& layout, int slot) const;
     bool rowFree(const TSlotLayout& layout, int row) const;
@@ -160,3 +189,9 @@ private:
 // The student record editor: 36 slots, the number and name fixed at slots 1 and 2, the note at
 // 37, the sex drop-down covered by a read-only view while browsing.
 const TSlotProfile& StudentsEditorSlotProfile();
+
+// The student layout designer's previews: the same slots with the designer's column Lefts,
+// every field in slots 3 to 36 only, 135 wide and brought to the front, a plain edit for typed
+// and fixed-list input; the fixed fields only caption their slots; nothing widens or moves
+// the note line.
+const TSlotProfile& StudentsDesignerSlotProfile();

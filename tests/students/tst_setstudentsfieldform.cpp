@@ -1,0 +1,450 @@
+#include "students/SetStudentsFieldFormUnit.h"
+
+#include "app/choose/SelectItemFormUnit.h"
+#include "app/find/QVFindFormUnit.h"
+#include "app/forms/QVRadioGroup.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVModalResult.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVQueryUnit.h"
+#include "framework/QVTreeView.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
+#include "students/SelectStudentsFieldFormUnit.h"
+#include "students/SelectStudentsYearRootFormUnit.h"
+#include "students/StudentsCatalogue.h"
+#include "students/StudentsFormUnit.h"
+#include "tests/support/ChildWindowFixture.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+// The layout designer of the student record as an administrator uses it: from the students
+// window's settings button, slot by slot through the slot dialog, and back to a list that
+// follows the new catalogue.
+
+namespace {
+
+void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QStringList visibleCaptions(TQVNDBGrid* grid) {
+    QStringList captions;
+    QHeaderView* header = grid->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!grid->isColumnHidden(logical))
+            captions << grid->model()->headerData(logical, Qt::Horizontal).toString();
+    }
+    return captions;
+}
+
+// What the slot dialog is given in a slot and how it is answered.
+struct SlotAnswer {
+    QString caption;
+    QString kind;
+    QString mode;
+    bool sortKey = false;
+};
+
+// The caption replaced by typing, the kind typed into its box, the mode picked; then OK.
+void fill(TSelectStudentsFieldForm* dialog, const SlotAnswer& answer) {
+    dialog->QVEdit1->setFocus();
+    dialog->QVEdit1->selectAll();
+    QTest::keyClick(dialog->QVEdit1, Qt::Key_Delete);
+    if (!answer.caption.isEmpty())
+        TestInput::typeText(dialog->QVEdit1, answer.caption);
+    if (!answer.kind.isNull() && dialog->QVComboBox1->isEnabled()) {
+        dialog->QVComboBox1->setFocus();
+        dialog->QVComboBox1->lineEdit()->selectAll();
+        QTest::keyClick(dialog->QVComboBox1->lineEdit(), Qt::Key_Delete);
+        TestInput::typeText(dialog->QVComboBox1->lineEdit(), answer.kind);
+    }
+    if (!answer.mode.isEmpty() && dialog->QVComboBox2->isEnabled())
+        TestInput::pick(dialog->QVComboBox2, answer.mode);
+    if (answer.sortKey != dialog->CheckBox1->isChecked())
+        TestInput::clickBox(dialog->CheckBox1);
+}
+
+} // namespace
+
+class TestSetStudentsFieldForm : public QObject, ChildWindowFixture::ChildWindowTest {
+    Q_OBJECT
+
+    std::unique_ptr<TStudentsForm> m_form;
+    std::unique_ptr<TQVQuery> m_catalogue;
+
+    void addSchool() {
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
+                   "BROWSE_RIGHT, "
+                   "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 1, '是', '是', '是', '是', '是')");
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
+            "('001001001', '001001', '一班', 1), ('001001002', '001001', '二班', 2)");
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                   "STUDENTS_RECORD_ID) "
+                   "VALUES ('未审核', '00001', '张三', '001001001', 'E1'), ('已审核', '00002', '李四', "
+                   "'001001001', 'E2'), "
+                   "('未审核', '00003', '王五', '001001002', 'E3')");
+    }
+
+    // The default catalogue of school year 001, as the students window writes it.
+    void addCatalogue() {
+        const TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
+        for (const TStudentsCatalogueRow& row : DefaultStudentsCatalogue())
+            InsertCatalogueRow(database, row, QStringLiteral("001"));
+    }
+
+    QString catalogueSnapshot() const {
+        QStringList rows;
+        for (const QString& column :
+             {"FIELD_NAME", "FIELD_DISPLAY_NAME", "FIELD_TYPE", "FIELD_WIDTH", "FIELD_DISPLAY_WIDTH",
+              "FIELD_FIND_TYPE", "FIELD_ORDER_TYPE", "FIELD_ORDER"})
+            rows << m_db->value("SELECT group_concat(" + column +
+                                ", '|') FROM (SELECT * FROM SYS_STUDENTS_FIELD_TABLE ORDER BY YEAR_CLASS_ID, "
+                                "FIELD_NAME)")
+                        .toString();
+        return rows.join('\n');
+    }
+
+    QString row(const QString& field) const {
+        return m_db
+            ->value("SELECT FIELD_DISPLAY_NAME || '/' || FIELD_TYPE || '/' || FIELD_WIDTH || '/' || "
+                    "FIELD_DISPLAY_WIDTH "
+                    "|| '/' || FIELD_FIND_TYPE || '/' || FIELD_ORDER_TYPE || '/' || FIELD_ORDER FROM "
+                    "SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001' AND FIELD_NAME = '" +
+                    field + "'")
+            .toString();
+    }
+
+    // The designer over the year's catalogue, as the students window hands it over.
+    std::unique_ptr<TSetStudentsFieldForm> designer() {
+        m_catalogue = std::make_unique<TQVQuery>();
+        m_catalogue->SetSQLText(
+            "SELECT * FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001' ORDER BY FIELD_ORDER");
+        m_catalogue->OpenQuery();
+        auto form = std::make_unique<TSetStudentsFieldForm>();
+        form->FieldDataSet = m_catalogue.get();
+        form->YearClassId = "001";
+        form->show();
+        return form;
+    }
+
+    // Clicks a slot's button and answers its dialog with the driver.
+    void editSlot(TSetStudentsFieldForm& form, int slot,
+                  std::function<void(TSelectStudentsFieldForm*)> drive) {
+        WhenModal<TSelectStudentsFieldForm>(std::move(drive));
+        click(form.SpeedButton(slot));
+    }
+
+    QWidget* preview(TSetStudentsFieldForm& form, const QString& name) {
+        return TestInput::part<QWidget>(&form, name);
+    }
+
+private Q_SLOTS:
+    void init() {
+        openMainForm(QSize(1280, 900));
+        GMainClientWidth = 1270;
+        GMainClientHeight = 860;
+        GUserId = "U01";
+        GUserName = "教务员";
+        GIsSysUser = true;
+        GDataPath = m_db->dataFolder();
+        addSchool();
+    }
+    void cleanup() {
+        m_form.reset();
+        m_catalogue.reset();
+        closeMainForm();
+    }
+
+    // The whole road: slot 8 defined as the native place from the students window; the row is
+    // written, the preview stands in slot 8, and the list afterwards shows the same class with
+    // the new column, offers it as a sort key, and has dropped every user's stored layout of
+    // the year.
+    void nativePlaceThroughTheStudentsWindow() {
+        MessageRecorder messages;
+        WhenModal<TSelectStudentsYearRootForm>([](TSelectStudentsYearRootForm* chooser) {
+            chooser->QVTreeView->setCurrentItem(chooser->QVTreeView->FindNodeByKey("001"));
+            WhenModal<TQVFindForm>([](TQVFindForm* find) {
+                click(find->AllDataButton);
+                WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+            });
+            click(chooser->Button_ok);
+        });
+        m_form = std::make_unique<TStudentsForm>(m_main.get());
+        m_form->show();
+        TStudentsForm& form = *m_form;
+        form.QVTreeView->FindNodeByKey("001")->setExpanded(true);
+        form.QVTreeView->FindNodeByKey("001001")->setExpanded(true);
+        form.QVTreeView->setCurrentItem(form.QVTreeView->FindNodeByKey("001001001"));
+        QCOMPARE(form.Query->RecordCount(), 2);
+        QVERIFY(form.Button_Other->isVisible());
+        m_db->exec(
+            "INSERT INTO SYS_STUDENTS_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME) VALUES "
+            "('U02', '001', 'DBGrid1', 'STUDENTS_NAME')");
+
+        QString button8;
+        QRect place;
+        int twinTop = 0;
+        bool front = false;
+        WhenModal<TSetStudentsFieldForm>([&](TSetStudentsFieldForm* designer) {
+            editSlot(*designer, 8, [](TSelectStudentsFieldForm* dialog) {
+                fill(dialog, {QStringLiteral("籍贯"), QStringLiteral("5字符字段"), ChooseInputText(), true});
+                click(dialog->Button_ok);
+            });
+            button8 = designer->SpeedButton(8)->text();
+            QWidget* control = designer->Panel3->findChild<QWidget*>("QVDBComboEdit_STUDENTS_TEXT_FIELD5");
+            place = control->geometry();
+            twinTop = designer->Panel3->findChild<QWidget*>("QVDBEdit_STUDENTS_TEXT_FIELD5")->y();
+            front = designer->Panel3->children().last() == control;
+            click(designer->Button_Close);
+        });
+        click(form.Button_Other);
+
+        QCOMPARE(row("STUDENTS_TEXT_FIELD5"), QString("籍贯/String/50/20/DT/是/8"));
+        QCOMPARE(m_db->value("SELECT YEAR_CLASS_ID FROM SYS_STUDENTS_FIELD_TABLE WHERE FIELD_NAME = "
+                             "'STUDENTS_TEXT_FIELD5'")
+                     .toString(),
+                 QString("001"));
+        QCOMPARE(button8, QString("籍贯"));
+        QCOMPARE(place, QRect(668, 30, 135, 20));
+        QCOMPARE(twinTop, 1000);
+        QVERIFY(front);
+
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_DBGRID_TABLE WHERE FORM_NAME = '001'"), 0);
+        QVERIFY(!form.PanelShow->isVisible());
+        QVERIFY(visibleCaptions(form.DBGrid1).contains("籍贯"));
+        QCOMPARE(form.Query->RecordCount(), 2);
+        QCOMPARE(form.Query->FieldByName("STUDENTS_NAME")->AsString(), QString("张三"));
+        QCOMPARE(form.SortCaptions, QStringList({"学号", "姓名", "出生日期", "籍贯", "序号"}));
+        QCOMPARE(messages.texts(), QStringList());
+
+        // The sort chooser offers it when the list is next sorted anew.
+        QStringList offered;
+        WhenModal<TSelectItemForm>([&offered](TSelectItemForm* sort) {
+            for (int i = 0; i < sort->RadioGroup->Count(); ++i)
+                offered << sort->RadioGroup->Button(i)->text();
+            click(sort->Button_ok);
+        });
+        form.OrderBy.clear();
+        form.Query->CloseQuery();
+        form.OpenStudents();
+        QVERIFY2(offered.contains("按籍贯排序"), qPrintable(offered.join(',')));
+    }
+
+    // A designer whose slot dialogs were all closed with "关闭" changed nothing: the students
+    // window keeps every user's stored layouts.
+    void closedDialogChangesNothing() {
+        MessageRecorder messages;
+        addCatalogue();
+        m_db->exec(
+            "INSERT INTO SYS_STUDENTS_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME) VALUES "
+            "('U02', '001', 'DBGrid1', 'STUDENTS_NAME')");
+        const QString before = catalogueSnapshot();
+        auto form = designer();
+        editSlot(*form, 6, [](TSelectStudentsFieldForm* dialog) {
+            fill(dialog, {QStringLiteral("家长"), QStringLiteral("9字符字段"), DirectInputText()});
+            click(dialog->Button_Close);
+        });
+        QVERIFY(!form->Changed);
+        QCOMPARE(form->SpeedButton(6)->text(), QString("父母姓名"));
+        QCOMPARE(catalogueSnapshot(), before);
+        editSlot(*form, 6, [](TSelectStudentsFieldForm* dialog) { click(dialog->Button_ok); });
+        QVERIFY(form->Changed);
+    }
+
+    // Each refusal leaves the dialog open and the catalogue as it was, also the slot's own row
+    // when the slot was to change its field.
+    void refusals_data() {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("kind defined in another slot") << 6 << "新栏"
+                                                      << "2字符字段"
+                                                      << "该字段已被定义为：民族\r\n不能重复定义";
+        QTest::newRow("caption of another field") << 6 << "民族"
+                                                  << "3字符字段"
+                                                  << "字段名称重复";
+        QTest::newRow("new field under another field's caption") << 6 << "联系电话"
+                                                                 << "9字符字段"
+                                                                 << "字段名称重复";
+        QTest::newRow("key field without caption")
+            << 1 << "" << QString() << "该字段是关键字段,必须输入字段名称";
+        QTest::newRow("note without caption") << 37 << "" << QString() << "该字段是关键字段,必须输入字段名称";
+        QTest::newRow("id kind outside slot 1") << 6 << "父母姓名"
+                                                << "编号字段"
+                                                << "第一个字段才能是\"编号字段\"";
+        QTest::newRow("name kind outside slot 2") << 10 << "新栏"
+                                                  << "名称字段"
+                                                  << "第二个字段才能是\"名称字段\"";
+        QTest::newRow("note kind outside the note slot") << 36 << "新栏"
+                                                         << "备注字段"
+                                                         << "最后一个字段才能是\"备注字段\"";
+        QTest::newRow("kind not in the list") << 6 << "父母姓名"
+                                              << "籍贯字段"
+                                              << "字段类别错误";
+        QTest::newRow("no kind") << 10 << "新栏"
+                                 << ""
+                                 << "必须选择一个字段";
+    }
+
+    void refusals() {
+        QFETCH(int, slot);
+        QFETCH(QString, caption);
+        QFETCH(QString, kind);
+        addCatalogue();
+        const QString before = catalogueSnapshot();
+        MessageRecorder messages;
+        auto form = designer();
+        bool stayedOpen = false;
+        editSlot(*form, slot, [&](TSelectStudentsFieldForm* dialog) {
+            fill(dialog, {caption, kind, QString()});
+            click(dialog->Button_ok);
+            stayedOpen = dialog->isVisible();
+            click(dialog->Button_Close);
+        });
+        QVERIFY(stayedOpen);
+        QCOMPARE(messages.texts().size(), 1);
+        QTEST(messages.last(), "message");
+        QCOMPARE(catalogueSnapshot(), before);
+        QVERIFY(!form->Changed);
+    }
+
+    // A caption is stored as typed, quotes and all, with the blanks around it removed.
+    void captionWithQuotes() {
+        MessageRecorder messages;
+        addCatalogue();
+        auto form = designer();
+        editSlot(*form, 10, [](TSelectStudentsFieldForm* dialog) {
+            fill(dialog, {QStringLiteral(" 家长'电话\" "), QStringLiteral("9字符字段"), DirectInputText()});
+            click(dialog->Button_ok);
+        });
+        QCOMPARE(row("STUDENTS_TEXT_FIELD9"), QString("家长'电话\"/String/50/20/T/否/10"));
+        QCOMPARE(form->SpeedButton(10)->text(), QString("家长'电话\""));
+        QCOMPARE(preview(*form, "QVDBEdit_STUDENTS_TEXT_FIELD9")->geometry(), QRect(264, 50, 135, 20));
+        QCOMPARE(messages.texts(), QStringList());
+
+        // A caption takes at most 12 bytes: six Chinese characters.
+        editSlot(*form, 11, [](TSelectStudentsFieldForm* dialog) {
+            fill(dialog, {QStringLiteral("一二三四五六七"), QStringLiteral("10字符字段"), DirectInputText()});
+            click(dialog->Button_ok);
+        });
+        QCOMPARE(row("STUDENTS_TEXT_FIELD10"), QString("一二三四五六/String/50/20/T/否/11"));
+    }
+
+    // A slot given another field: the old row goes and the new one is written in its place;
+    // a cleared caption deletes the slot's row; Esc saves.
+    void changeAndClearSlots() {
+        MessageRecorder messages;
+        addCatalogue();
+        auto form = designer();
+        editSlot(*form, 6, [](TSelectStudentsFieldForm* dialog) {
+            QCOMPARE(dialog->QVComboBox1->currentText(), QString("3字符字段"));
+            fill(dialog, {QStringLiteral("父母姓名"), QStringLiteral("3数据字段"), QString()});
+            QVERIFY(!dialog->QVComboBox2->isEnabled());
+            TestInput::press(dialog, Qt::Key_Escape);
+        });
+        QCOMPARE(row("STUDENTS_TEXT_FIELD3"), QString());
+        QCOMPARE(row("STUDENTS_NUMBER_FIELD3"), QString("父母姓名/Float/0/10/T/否/6"));
+        QCOMPARE(preview(*form, "QVDBEdit_STUDENTS_NUMBER_FIELD3")->geometry(), QRect(264, 30, 135, 20));
+
+        editSlot(*form, 7, [](TSelectStudentsFieldForm* dialog) {
+            fill(dialog, {QString(), QString(), QString()});
+            click(dialog->Button_ok);
+            QCOMPARE(dialog->DisplayName, QString("未定义"));
+            QVERIFY(dialog->FieldName.isEmpty());
+        });
+        QCOMPARE(row("STUDENTS_TEXT_FIELD4"), QString());
+        QCOMPARE(form->SpeedButton(7)->text(), QString("未定义"));
+        // The removed field's preview stays until the designer is opened again.
+        QCOMPARE(preview(*form, "QVDBEdit_STUDENTS_TEXT_FIELD4")->geometry(), QRect(466, 30, 135, 20));
+
+        // The sex slot opens from a list, locked, and is saved so.
+        editSlot(*form, 3, [](TSelectStudentsFieldForm* dialog) {
+            QCOMPARE(dialog->QVComboBox2->currentText(), ChooseInputText());
+            QVERIFY(!dialog->QVComboBox2->isEnabled());
+            click(dialog->Button_ok);
+        });
+        QCOMPARE(row("STUDENTS_SEX"), QString("性别/String/4/2/DT/否/3"));
+        QCOMPARE(preview(*form, "QVDBComboBox_STUDENTS_SEX")->geometry(), QRect(466, 10, 135, 20));
+
+        // The number slot keeps its own caption and takes the ID defaults of the dialog.
+        editSlot(*form, 1, [](TSelectStudentsFieldForm* dialog) {
+            QVERIFY(!dialog->QVComboBox1->isEnabled());
+            fill(dialog, {QStringLiteral("学籍号"), QString(), QString(), true});
+            click(dialog->Button_ok);
+        });
+        QCOMPARE(row("STUDENTS_ID"), QString("学籍号/String/20/13/T/是/1"));
+        QCOMPARE(form->SpeedButton(1)->text(), QString("学籍号"));
+        QCOMPARE(preview(*form, "QVDBEdit_STUDENTS_ID")->geometry(), QRect(63, 10, 135, 20));
+        QCOMPARE(messages.texts(), QStringList());
+    }
+
+    // The default catalogue: captions on their buttons, each field's preview of its kind in
+    // its slot, the rest out of view.
+    void defaultCatalogue() {
+        MessageRecorder messages;
+        addCatalogue();
+        auto form = designer();
+        QVERIFY(form->HasCatalogue);
+        const QStringList captions{"学号",     "姓名",     "性别",   "出生日期", "民族",
+                                   "父母姓名", "联系电话", "未定义", "联系地址"};
+        for (int slot = 1; slot <= captions.size(); ++slot)
+            QCOMPARE(form->SpeedButton(slot)->text(), captions.at(slot - 1));
+        QCOMPARE(form->SpeedButton(37)->text(), QString("备注"));
+        QCOMPARE(form->SpeedButton(36)->text(), QString("未定义"));
+        QCOMPARE(preview(*form, "QVDBEdit_STUDENTS_SEX")->geometry(), QRect(466, 10, 135, 20));
+        QCOMPARE(preview(*form, "QVDBComboEdit_STUDENTS_BIRTHDAY")->geometry(), QRect(668, 10, 135, 20));
+        QCOMPARE(preview(*form, "QVDBComboEdit_STUDENTS_TEXT_FIELD2")->geometry(), QRect(63, 30, 135, 20));
+        QCOMPARE(preview(*form, "QVDBEdit_STUDENTS_TEXT_FIELD2")->y(), 1000);
+        QCOMPARE(preview(*form, "QVDBEdit_STUDENTS_TEXT_FIELD16")->geometry(), QRect(63, 50, 135, 20));
+        QCOMPARE(preview(*form, "QVDBEdit_STUDENTS_TEXT_NOTE")->geometry(), QRect(63, 189, 740, 20));
+        QCOMPARE(preview(*form, "QVDBComboBox_STUDENTS_SEX")->y(), 530);
+        QVERIFY(!preview(*form, "QVDBComboEdit_STUDENTS_BIRTHDAY")->isEnabled());
+        QVERIFY(qobject_cast<TQVDBEdit*>(preview(*form, "QVDBEdit_STUDENTS_SEX"))->ReadOnly());
+    }
+
+    // An empty catalogue: the fixed slots' own captions, nothing in view, blank dialogs for the
+    // other slots and the defaults for the fixed ones; a new field is placed at once.
+    void emptyCatalogue() {
+        MessageRecorder messages;
+        auto form = designer();
+        QVERIFY(!form->HasCatalogue);
+        QCOMPARE(form->SpeedButton(1)->text(), QString("学员编号"));
+        QCOMPARE(form->SpeedButton(2)->text(), QString("学员姓名"));
+        QCOMPARE(form->SpeedButton(37)->text(), QString("备注"));
+        QCOMPARE(form->SpeedButton(3)->text(), QString("未定义"));
+        QString presetCaption;
+        editSlot(*form, 2, [&presetCaption](TSelectStudentsFieldForm* dialog) {
+            presetCaption = dialog->QVEdit1->text();
+            click(dialog->Button_Close);
+        });
+        QCOMPARE(presetCaption, QString("学员姓名"));
+        editSlot(*form, 12, [](TSelectStudentsFieldForm* dialog) {
+            QVERIFY(dialog->QVEdit1->text().isEmpty());
+            QVERIFY(dialog->QVComboBox1->currentText().isEmpty());
+            fill(dialog, {QStringLiteral("入学日期"), QStringLiteral("1日期字段"), QString()});
+            click(dialog->Button_ok);
+        });
+        QCOMPARE(row("STUDENTS_DATE_FIELD1"), QString("入学日期/Date/0/10/D/否/12"));
+        QCOMPARE(preview(*form, "QVDBComboEdit_STUDENTS_DATE_FIELD1")->geometry(), QRect(668, 50, 135, 20));
+        QCOMPARE(messages.texts(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestSetStudentsFieldForm)
+#include "tst_setstudentsfieldform.moc"
