@@ -111,6 +111,10 @@ protected:
     void FormCreate() override;
     void FormShow() override;
     bool FormKeyDown(QKeyEvent* event) override;
+    // Verification, the batch command and the spreadsheet import.
+    void button_checkClick() override;
+    void button_saveClick() override;
+    void button_cancelClick() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
