@@ -127,7 +127,6 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
             }
         }
         if (blank) {
-            ++result.Skipped;
             if (++blanks >= BlankRowsEnd)
                 break;
             continue;

@@ -19,8 +19,8 @@ QList<TImportPair> LoadImportMap(const TDatabase& database, const QString& yearI
 // Replaces the school year's column map as a whole, in one transaction; throws on error.
 void SaveImportMap(TDatabase& database, const QString& yearId, const QList<TImportPair>& pairs);
 
-// What an import did: rows imported, rows skipped (blank or refused), and the lines of the
-// message list for the refused ones.
+// What an import did: rows imported, rows with data skipped because they were refused, and
+// the lines of the message list for the refused ones.
 struct TStudentsImportResult {
     int Imported = 0;
     int Skipped = 0;
