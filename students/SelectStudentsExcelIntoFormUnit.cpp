@@ -108,6 +108,9 @@ bool TSelectStudentsExcelIntoForm::OpenWorkbook(const QString& path) {
     const int rows = reader->RowCount();
     m_sheet = new TSheetTableModel(std::move(reader), this);
     DBGrid1->setModel(m_sheet);
+    // The first rows at once; the rest as the grid scrolls to them.
+    if (m_sheet->canFetchMore(QModelIndex()))
+        m_sheet->fetchMore(QModelIndex());
     const int width = DBGrid1->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 15;
     for (int c = 0; c < m_sheet->columnCount(); ++c)
         DBGrid1->setColumnWidth(c, width);
