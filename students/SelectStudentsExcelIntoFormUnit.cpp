@@ -151,9 +151,12 @@ void TSelectStudentsExcelIntoForm::Button_okClick() {
     if (!AskYesNo(QStringLiteral("班级: ") + ClassCaption + QStringLiteral("\n\r") + QStringLiteral("是否开始导入")))
         return;
 
-    // The grid keeps its own reader; the import streams the sheet again from the start.
+    // The grid keeps its own reader; the import streams the sheet once more from the start.
+    // The grid's reader has read it whole already: this one learns of damage as it goes, and
+    // the import then writes nothing.
     QString error;
-    std::unique_ptr<TSheetReader> reader = TSheetReader::Open(QVComboEdit1->text(), error);
+    std::unique_ptr<TSheetReader> reader =
+        TSheetReader::Open(QVComboEdit1->text(), error, TSheetReader::TOpenCheck::Start);
     TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
     TStudentsImport import;
     import.ClassId = ClassKey;
@@ -164,7 +167,7 @@ void TSelectStudentsExcelIntoForm::Button_okClick() {
     bool ok = reader != nullptr;
     if (ok) {
         import.Map = LoadImportMap(database, year);
-        ProgressBar1->setMaximum(std::max(reader->RowCount(), 1));
+        ProgressBar1->setMaximum(std::max(m_sheet->Reader().RowCount(), 1));
         try {
             result = import.Run(database, *reader, [this](int row) { ProgressBar1->setValue(row); });
         } catch (const std::exception&) {

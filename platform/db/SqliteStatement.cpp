@@ -33,8 +33,18 @@ void SqliteStatement::fail(int code) const
 void SqliteStatement::bind(const QString& name, const QVariant& value)
 {
     const int index = sqlite3_bind_parameter_index(m_stmt, (QLatin1Char(':') + name).toUtf8().constData());
-    if (index == 0)
-        return;
+    if (index != 0)
+        bind(index, value);
+}
+
+void SqliteStatement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+void SqliteStatement::bind(int index, const QVariant& value)
+{
     int rc = SQLITE_OK;
     if (value.isNull()) {
         rc = sqlite3_bind_null(m_stmt, index);

@@ -149,7 +149,7 @@ bool isTrue(QStringView value) {
 
 XlsxSheetReader::~XlsxSheetReader() = default;
 
-std::unique_ptr<TSheetReader> XlsxSheetReader::Open(const QString& path, QString& error) {
+std::unique_ptr<TSheetReader> XlsxSheetReader::Open(const QString& path, QString& error, TOpenCheck check) {
     std::unique_ptr<XlsxSheetReader> reader(new XlsxSheetReader);
     reader->m_path = path;
     if (!reader->readParts(error))
@@ -162,7 +162,8 @@ std::unique_ptr<TSheetReader> XlsxSheetReader::Open(const QString& path, QString
         reader->setHeadings(firstRow);
     // One pass over the whole sheet counts its rows and finds a damaged part before anything
     // is imported.
-    reader->RowCount();
+    if (check == TOpenCheck::WholeSheet)
+        reader->RowCount();
     if (reader->m_stream->failed() || !reader->m_error.isEmpty()) {
         error = QStringLiteral("Excel文件已损坏");
         return nullptr;
@@ -286,7 +287,7 @@ void XlsxSheetReader::Rewind() {
 }
 
 bool XlsxSheetReader::NextRow(QStringList& cells) {
-    if (m_nextNumber - 1 > RowCount())
+    if (m_rowCount >= 0 && m_nextNumber - 1 > m_rowCount)
         return false;
     while (m_pendingNumber != std::numeric_limits<int>::max() && m_pendingNumber < m_nextNumber) {
         if (!nextSheetRow(m_pendingNumber, m_pendingCells))
@@ -296,6 +297,9 @@ bool XlsxSheetReader::NextRow(QStringList& cells) {
         m_error = QStringLiteral("Excel文件已损坏");
         return false;
     }
+    // Past the last row that holds a value.
+    if (m_pendingNumber == std::numeric_limits<int>::max())
+        return false;
     if (m_pendingNumber == m_nextNumber) {
         cells = m_pendingCells;
     } else {

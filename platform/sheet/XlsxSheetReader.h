@@ -14,7 +14,7 @@ class XlsxSheetReader : public TSheetReader {
 public:
     ~XlsxSheetReader() override;
 
-    static std::unique_ptr<TSheetReader> Open(const QString& path, QString& error);
+    static std::unique_ptr<TSheetReader> Open(const QString& path, QString& error, TOpenCheck check);
 
     int RowCount() override;
     void Rewind() override;
