@@ -193,7 +193,7 @@ int main(int argc, char* argv[]) {
 
     double floorMs = 1e18, importMs = 1e18;
     int imported = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 7; ++round) {
         floorMs = std::min(floorMs, floorRun(db, csv));
         QSqlQuery floorCount = db.exec(QStringLiteral("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"));
         const int floorRows = floorCount.next() ? floorCount.value(0).toInt() : 0;

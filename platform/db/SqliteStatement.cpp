@@ -69,8 +69,9 @@ void SqliteStatement::bind(int index, const QVariant& value)
         }
         default: {
             const QString text = value.typeId() == QMetaType::QDate ? value.toDate().toString(Qt::ISODate) : value.toString();
-            rc = sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * qsizetype(sizeof(char16_t))),
-                                     SQLITE_TRANSIENT);
+            // The database keeps UTF-8: converted here, SQLite stores the bytes as they are.
+            const QByteArray utf8 = text.toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
             break;
         }
         }
