@@ -164,3 +164,16 @@ write_xlsx("import-blank-rows.xlsx", import_parts([
     (1, ["学号", "姓名"]), (2, ["00031", "周一"]), (63, ["00032", "吴二"]), (124, ["00033", "郑三"]),
     (225, ["00034", "王四"]),
 ]))
+
+# What other writers put in a sheet part: a namespace prefix on every element, character
+# references, CDATA, a comment and a processing instruction between the rows.
+PREFIXED = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<!-- written by another program -->
+<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData>
+<x:row r="1"><x:c r="A1" t="inlineStr"><x:is><x:t>姓名</x:t></x:is></x:c><x:c r="B1" t="inlineStr"><x:is><x:t>备注</x:t></x:is></x:c></x:row>
+<?pi ignored?>
+<x:row r="2"><x:c r="A2" t="inlineStr"><x:is><x:t>张&amp;三</x:t></x:is></x:c><x:c r="B2" t="inlineStr"><x:is><x:t>&lt;&#20013;&#x6587;&gt; &quot;a&apos;</x:t></x:is></x:c></x:row>
+<x:row r="3"><x:c r="A3" t="inlineStr"><x:is><x:t><![CDATA[李<四>]]></x:t></x:is></x:c><x:c r="B3"><x:v>2.50</x:v></x:c></x:row>
+</x:sheetData></x:worksheet>"""
+write_xlsx("prefixed.xlsx", [p if p[0] != "xl/worksheets/sheet1.xml" else (p[0], PREFIXED)
+                             for p in import_parts([(1, ["x"])])])

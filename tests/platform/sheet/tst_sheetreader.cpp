@@ -79,6 +79,17 @@ private Q_SLOTS:
         QCOMPARE(reader->Error(), QString("Excel文件已损坏"));
     }
 
+    // Prefixed elements, character references, CDATA, comments and processing instructions
+    // read as any XML reader gives them.
+    void otherWritersMarkup() {
+        QString error;
+        const auto reader = TSheetReader::Open(sheet("prefixed.xlsx"), error);
+        QVERIFY2(reader, qPrintable(error));
+        QCOMPARE(reader->Headings(), QStringList({"姓名", "备注"}));
+        QCOMPARE(allRows(*reader), QList<QStringList>({{"张&三", "<中文> \"a'"}, {"李<四>", "2.5"}}));
+        QVERIFY(reader->Error().isEmpty());
+    }
+
     // The kind of workbook goes by its content: a .xlsx renamed .xls still opens.
     void contentDecides() {
         QTemporaryDir dir;
