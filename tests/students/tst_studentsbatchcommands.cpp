@@ -10,6 +10,7 @@
 #include "framework/QVGlobal.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/QVTreeView.h"
+#include "platform/db/TField.h"
 #include "students/SelectStudentsExcelFieldFormUnit.h"
 #include "students/SelectStudentsExcelIntoFormUnit.h"
 #include "students/SelectStudentsFormUnit.h"
@@ -238,6 +239,49 @@ private Q_SLOTS:
             click(importer->Button_ok);
         });
         click(form.button_cancel);
+    }
+
+    // The picker shows the columns of the picked class's year once each, whatever other years
+    // the catalogue holds; the stamps are found through the table's alias and the note as text.
+    void pickerColumnsOfThePickedYear() {
+        addSchool();
+        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+                   "('002', 'G001', '2027学年', 2), ('002001', '002', '一年级', 1), ('002001001', '002001', '甲班', 1)");
+        m_db->exec("INSERT INTO SYS_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, "
+                   "FIELD_FIND_TYPE, FIELD_ORDER) VALUES ('001', 'STUDENTS_NAME', '姓名', 'String', 'T', 1), "
+                   "('001', 'STUDENTS_ID', '学号', 'String', 'T', 2), "
+                   "('002', 'STUDENTS_NAME', '名字', 'String', 'T', 1), "
+                   "('002', 'STUDENTS_TEXT_NOTE', '说明', 'String', 'T', 2)");
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_NAME, YEAR_CLASS_ID, STUDENTS_RECORD_ID, VERIFY_NAME) "
+                   "VALUES ('已审核', '赵六', '002001001', 'E9', '校长'), ('未审核', '钱七', '002001001', 'E8', '')");
+        TSelectStudentsYearClassForm classPicker;
+        classPicker.RootId = "G001";
+        classPicker.RootCaption = "学年班级";
+        TSelectStudentsForm picker;
+        picker.ClassPicker = &classPicker;
+        whenClassPicked("002001001");
+        WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
+        WhenModal<TSelectStudentsForm>([](TSelectStudentsForm* shown) { click(shown->button_Ok); });
+        QCOMPARE(picker.exec(), int(QDialog::Accepted));
+        QCOMPARE(picker.Query->RecordCount(), 2);
+        QStringList names;
+        for (const TFieldsData& field : picker.FieldsData) {
+            if (field.FieldName.isEmpty())
+                continue;
+            names << field.FieldName;
+            if (field.FieldName == "VERIFY_NAME")
+                QCOMPARE(field.TableAlias, QString("A"));
+            if (field.FieldName == "STUDENTS_TEXT_NOTE") {
+                QCOMPARE(field.Kind, QString("C"));
+                QCOMPARE(field.Caption, QString("说明"));
+            }
+        }
+        QCOMPARE(names, QStringList({"STATUS", "CLASS_NAME", "STUDENTS_NAME", "STUDENTS_TEXT_NOTE", "CREATE_NAME",
+                                     "CREATE_DATE", "EDIT_NAME", "EDIT_DATE", "VERIFY_NAME", "VERIFY_DATE"}));
+        picker.FindCondition = "(A.VERIFY_NAME = '校长')";
+        picker.OpenStudents();
+        QCOMPARE(picker.Query->RecordCount(), 1);
+        QCOMPARE(picker.Query->FieldByName("STUDENTS_NAME")->AsString(), QString("赵六"));
     }
 
     // A file that is no workbook gives the message and leaves the placeholder in front.
