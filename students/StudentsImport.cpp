@@ -173,7 +173,12 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
         for (const TImportPair& pair : Map) {
             if (pair.ExcelField.trimmed() != headings.at(c).trimmed())
                 continue;
-            if (StudentsColumns().contains(pair.TableField) && !columns.contains(pair.TableField)) {
+            // The stamps and keys of a new student are the import's own.
+            static const QStringList own{QStringLiteral("STATUS"), QStringLiteral("YEAR_CLASS_ID"),
+                                         QStringLiteral("STUDENTS_RECORD_ID"), QStringLiteral("STUDENTS_ORDER_ID"),
+                                         QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE")};
+            if (StudentsColumns().contains(pair.TableField) && !own.contains(pair.TableField) &&
+                !columns.contains(pair.TableField)) {
                 targets << qMakePair(c, pair.TableField);
                 columns << pair.TableField;
             }

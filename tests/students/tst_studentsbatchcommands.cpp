@@ -10,6 +10,7 @@
 #include "framework/QVGlobal.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/QVTreeView.h"
+#include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "students/SelectStudentsExcelFieldFormUnit.h"
 #include "students/SelectStudentsExcelIntoFormUnit.h"
@@ -157,6 +158,40 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(DISTINCT STUDENTS_RECORD_ID) FROM QV_STUDENTS_TABLE WHERE "
                              "YEAR_CLASS_ID = '001001002' AND STATUS = '未审核' AND STUDENTS_ORDER_ID LIKE '00100100200%'"),
                  3);
+    }
+
+    // Without the tick only the current student is verified.
+    void verifyOne() {
+        addSchool();
+        TStudentsForm& form = open("001001001");
+        const QString current = form.Query->FieldByName("STUDENTS_RECORD_ID")->AsString();
+        const QString status = form.Query->FieldByName("STATUS")->AsString();
+        const QString other = status == "已审核" ? "未审核" : "已审核";
+        WhenModal<TSetStatusForm>([other](TSetStatusForm* chooser) {
+            chooser->QVComboBox1->setCurrentIndex(chooser->QVComboBox1->findText(other));
+            click(chooser->Button_ok);
+        });
+        click(form.button_check);
+        QCOMPARE(m_db->value("SELECT STATUS FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" + current + "'").toString(),
+                 other);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE VERIFY_NAME = '教务员'"), 1);
+    }
+
+    // A copy that fails at a student names it, and copies none of the others.
+    void failedCopyAll() {
+        addSchool();
+        m_db->database().exec("CREATE TRIGGER refuse BEFORE INSERT ON QV_STUDENTS_TABLE WHEN NEW.STUDENTS_NAME = '王五' "
+                              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001002");
+        whenChoice(3);
+        WhenModal<TSelectStudentsForm>([](TSelectStudentsForm* picker) { click(picker->button_Ok); });
+        whenClassPicked("001001001");
+        WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
+        click(form.button_save);
+        QCOMPARE(messages.last(), QString("学号: 00003\r\n姓名: 王五\r\n该学生复制过程发生错误"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
+        QCOMPARE(form.Query->RecordCount(), 0);
     }
 
     // Delete all asks first and then takes every shown student.
