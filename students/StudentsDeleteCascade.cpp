@@ -36,6 +36,8 @@ void DeleteStudentDependants(const TDatabase& database, const QString& studentKe
          QStringLiteral("FILE_TITLE_NAME"), Orphans, false, QStringLiteral("该学生的成绩的电子文档记录删除过程发生错误")},
         {QStringLiteral("QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE"), QStringLiteral("PICTURE_RECORD_ID"),
          QStringLiteral("PICTURE_TITLE_NAME"), Orphans, false, QStringLiteral("该学生的成绩的图片资料删除过程发生错误")},
+        {QStringLiteral("QV_STUDENTS_SUBJECT_NOTE_TABLE"), QString(), QString(), Orphans, false,
+         QStringLiteral("该学生的成绩附注删除过程发生错误")},
         {QStringLiteral("QV_STUDENTS_NOTE_TABLE"), QString(), QString(), byStudent, true,
          QStringLiteral("该学生附注删除过程发生错误")},
     };

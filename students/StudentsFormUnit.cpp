@@ -25,6 +25,7 @@
 #include "students/EditStudentsFormUnit.h"
 #include "students/ClassNoteFormUnit.h"
 #include "students/SetStudentsNoteFormUnit.h"
+#include "students/StudentsBatchCommands.h"
 #include "students/StudentsCatalogue.h"
 #include "students/StudentsDeleteCascade.h"
 #include "students/attachments/SelectAttachmentFormUnit.h"
@@ -389,11 +390,11 @@ void TStudentsForm::FormCreate() {
 void TStudentsForm::FormShow() {
     TQVDForm::FormShow();
     YearClassRights = QVChild->GetRights(ComposeStudents, QStringLiteral("学年班级录入编辑"), GUserId);
-    // Printing and verifying come with the report engine and the batch commands.
+    // Printing comes with the report engine.
     TRights rights = Rights;
     rights.Print = false;
-    rights.Verify = false;
     ApplyRights(rights);
+    DSStateChange();
     StampRules();
     SetupQuery(QyYearClass);
 
@@ -538,8 +539,21 @@ void TStudentsForm::QueryAfterInsert() {
 }
 
 void TStudentsForm::DSStateChange() {
-    button_save->setEnabled(false);
-    button_cancel->setEnabled(false);
+    // The batch and import commands go with the add right, whatever the list's state.
+    button_save->setEnabled(Rights.Add);
+    button_cancel->setEnabled(Rights.Add);
+}
+
+void TStudentsForm::button_checkClick() {
+    TStudentsBatchCommands(*this).Verify();
+}
+
+void TStudentsForm::button_saveClick() {
+    TStudentsBatchCommands(*this).Batch();
+}
+
+void TStudentsForm::button_cancelClick() {
+    TStudentsBatchCommands(*this).Import();
 }
 
 void TStudentsForm::ShowFindCondition(const QString& text) {

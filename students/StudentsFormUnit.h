@@ -115,6 +115,10 @@ protected:
     void FormCreate() override;
     void FormShow() override;
     bool FormKeyDown(QKeyEvent* event) override;
+    // Verification, the batch command and the spreadsheet import.
+    void button_checkClick() override;
+    void button_saveClick() override;
+    void button_cancelClick() override;
     void resizeEvent(QResizeEvent* event) override;
     // Add, edit and the grid's double-click open the student record editor on the list.
     void button_addClick() override;

@@ -33,8 +33,18 @@ void SqliteStatement::fail(int code) const
 void SqliteStatement::bind(const QString& name, const QVariant& value)
 {
     const int index = sqlite3_bind_parameter_index(m_stmt, (QLatin1Char(':') + name).toUtf8().constData());
-    if (index == 0)
-        return;
+    if (index != 0)
+        bind(index, value);
+}
+
+void SqliteStatement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+void SqliteStatement::bind(int index, const QVariant& value)
+{
     int rc = SQLITE_OK;
     if (value.isNull()) {
         rc = sqlite3_bind_null(m_stmt, index);
@@ -59,8 +69,9 @@ void SqliteStatement::bind(const QString& name, const QVariant& value)
         }
         default: {
             const QString text = value.typeId() == QMetaType::QDate ? value.toDate().toString(Qt::ISODate) : value.toString();
-            rc = sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * qsizetype(sizeof(char16_t))),
-                                     SQLITE_TRANSIENT);
+            // The database keeps UTF-8: converted here, SQLite stores the bytes as they are.
+            const QByteArray utf8 = text.toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
             break;
         }
         }

@@ -26,6 +26,10 @@ public:
 
     // Binds :name (given without the colon); a name the statement lacks is ignored.
     void bind(const QString& name, const QVariant& value);
+    // Binds the index-th parameter (from 1), for a statement run many times with new values.
+    void bind(int index, const QVariant& value);
+    // Makes the statement ready to run again; the parameters are cleared.
+    void reset();
     // Steps to the next row; false at the end. Throws EDBEngineError.
     bool step();
 

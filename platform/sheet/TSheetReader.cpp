@@ -11,7 +11,7 @@
 
 TSheetReader::~TSheetReader() = default;
 
-std::unique_ptr<TSheetReader> TSheetReader::Open(const QString& path, QString& error) {
+std::unique_ptr<TSheetReader> TSheetReader::Open(const QString& path, QString& error, TOpenCheck check) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("文件不能打开");
@@ -23,7 +23,7 @@ std::unique_ptr<TSheetReader> TSheetReader::Open(const QString& path, QString& e
     static const QByteArray compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     std::unique_ptr<TSheetReader> reader;
     if (magic.startsWith(zip))
-        reader = XlsxSheetReader::Open(path, error);
+        reader = XlsxSheetReader::Open(path, error, check);
     else if (magic == compound)
         reader = XlsSheetReader::Open(path, error);
     else

@@ -16,9 +16,15 @@ public:
     TSheetReader(const TSheetReader&) = delete;
     TSheetReader& operator=(const TSheetReader&) = delete;
 
+    // How much of the sheet Open reads: all of it, so that a damaged sheet is refused at once
+    // and RowCount costs nothing more; or only its start, for a reader that streams the rows
+    // once and learns of damage from NextRow.
+    enum class TOpenCheck { WholeSheet, Start };
+
     // The workbook's first sheet, or null with the reason in error (a file that is no
     // workbook, a damaged or password-protected one, a workbook without sheets).
-    static std::unique_ptr<TSheetReader> Open(const QString& path, QString& error);
+    static std::unique_ptr<TSheetReader> Open(const QString& path, QString& error,
+                                              TOpenCheck check = TOpenCheck::WholeSheet);
 
     // The first row's texts; a blank heading reads "F" and its column number (from 1).
     const QStringList& Headings() const { return m_headings; }

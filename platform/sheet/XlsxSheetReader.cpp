@@ -1,5 +1,7 @@
 #include "platform/sheet/XlsxSheetReader.h"
 
+#include "platform/sheet/XlsxSheetScanner.h"
+
 #include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
@@ -149,7 +151,7 @@ bool isTrue(QStringView value) {
 
 XlsxSheetReader::~XlsxSheetReader() = default;
 
-std::unique_ptr<TSheetReader> XlsxSheetReader::Open(const QString& path, QString& error) {
+std::unique_ptr<TSheetReader> XlsxSheetReader::Open(const QString& path, QString& error, TOpenCheck check) {
     std::unique_ptr<XlsxSheetReader> reader(new XlsxSheetReader);
     reader->m_path = path;
     if (!reader->readParts(error))
@@ -162,7 +164,8 @@ std::unique_ptr<TSheetReader> XlsxSheetReader::Open(const QString& path, QString
         reader->setHeadings(firstRow);
     // One pass over the whole sheet counts its rows and finds a damaged part before anything
     // is imported.
-    reader->RowCount();
+    if (check == TOpenCheck::WholeSheet)
+        reader->RowCount();
     if (reader->m_stream->failed() || !reader->m_error.isEmpty()) {
         error = QStringLiteral("Excel文件已损坏");
         return nullptr;
@@ -208,7 +211,7 @@ bool XlsxSheetReader::readParts(QString& error) {
                                                                   : QDir::cleanPath(QStringLiteral("xl/") + target);
             }
         }
-        if (m_sheetPart.isEmpty() || !XlsxSheetStream(m_path, m_sheetPart).isOpen()) {
+        if (m_sheetPart.isEmpty() || !XlsxSheetScanner(m_path, m_sheetPart).isOpen()) {
             error = QStringLiteral("Excel文件里的工作表不能读取");
             return false;
         }
@@ -265,7 +268,7 @@ int XlsxSheetReader::RowCount() {
         return m_rowCount;
     // A pass of its own over the sheet, so that reading goes on where it was.
     auto pending = std::move(m_stream);
-    m_stream = std::make_unique<XlsxSheetStream>(m_path, m_sheetPart);
+    m_stream = std::make_unique<XlsxSheetScanner>(m_path, m_sheetPart);
     int last = 0;
     int number = 0;
     QStringList cells;
@@ -279,14 +282,14 @@ int XlsxSheetReader::RowCount() {
 }
 
 void XlsxSheetReader::Rewind() {
-    m_stream = std::make_unique<XlsxSheetStream>(m_path, m_sheetPart);
+    m_stream = std::make_unique<XlsxSheetScanner>(m_path, m_sheetPart);
     m_pendingNumber = 0;
     m_pendingCells.clear();
     m_nextNumber = 2;
 }
 
 bool XlsxSheetReader::NextRow(QStringList& cells) {
-    if (m_nextNumber - 1 > RowCount())
+    if (m_rowCount >= 0 && m_nextNumber - 1 > m_rowCount)
         return false;
     while (m_pendingNumber != std::numeric_limits<int>::max() && m_pendingNumber < m_nextNumber) {
         if (!nextSheetRow(m_pendingNumber, m_pendingCells))
@@ -296,6 +299,9 @@ bool XlsxSheetReader::NextRow(QStringList& cells) {
         m_error = QStringLiteral("Excel文件已损坏");
         return false;
     }
+    // Past the last row that holds a value.
+    if (m_pendingNumber == std::numeric_limits<int>::max())
+        return false;
     if (m_pendingNumber == m_nextNumber) {
         cells = m_pendingCells;
     } else {
@@ -309,14 +315,15 @@ bool XlsxSheetReader::NextRow(QStringList& cells) {
 }
 
 bool XlsxSheetReader::nextSheetRow(int& number, QStringList& cells) {
-    XlsxSheetStream& stream = *m_stream;
-    QXmlStreamReader& xml = stream.xml();
+    using Kind = XlsxSheetScanner::Kind;
+    XlsxSheetScanner& stream = *m_stream;
+    XlsxSheetScanner::Token token;
     int previous = number;
-    while (stream.readNext()) {
-        if (!xml.isStartElement() || xml.name() != QLatin1String("row"))
+    while (stream.next(token)) {
+        if ((token.kind != Kind::Start && token.kind != Kind::Empty) || token.name != "row")
             continue;
         bool numbered = false;
-        const int stated = xml.attributes().value(QLatin1String("r")).toInt(&numbered);
+        const int stated = XlsxSheetScanner::attribute(token.raw, "r").toByteArray().toInt(&numbered);
         number = numbered && stated > 0 ? stated : previous + 1;
         previous = number;
         // The heading row gives as many columns as it reaches; the others as many as there
@@ -327,38 +334,52 @@ bool XlsxSheetReader::nextSheetRow(int& number, QStringList& cells) {
             for (int i = 0; i < width; ++i)
                 cells << QString();
         }
+        if (token.kind == Kind::Empty)
+            continue;
         bool anyValue = false;
         int nextColumn = 0;
         Cell cell;
         bool inCell = false;
-        while (stream.readNext()) {
-            if (xml.isEndElement() && xml.name() == QLatin1String("row"))
+        auto finishCell = [&] {
+            inCell = false;
+            nextColumn = cell.column + 1;
+            if (cell.column < 0)
+                return;
+            const QString text = cellText(cell);
+            if (width < 0) {
+                while (cells.size() <= cell.column)
+                    cells << QString();
+            } else if (cell.column >= width) {
+                return;
+            }
+            cells[cell.column] = text;
+            anyValue = anyValue || !text.trimmed().isEmpty();
+        };
+        while (stream.next(token)) {
+            if (token.kind == Kind::End && token.name == "row")
                 break;
-            if (xml.isStartElement() && xml.name() == QLatin1String("c")) {
-                const QXmlStreamAttributes attributes = xml.attributes();
-                const QStringView reference = attributes.value(QLatin1String("r"));
+            if ((token.kind == Kind::Start || token.kind == Kind::Empty) && token.name == "c") {
+                const QByteArrayView reference = XlsxSheetScanner::attribute(token.raw, "r");
                 cell = Cell();
-                cell.column = reference.isEmpty() ? nextColumn : columnOf(reference);
-                cell.type = attributes.value(QLatin1String("t")).toString();
-                cell.style = attributes.value(QLatin1String("s")).toInt();
+                cell.column = reference.isEmpty() ? nextColumn : columnOf(QString::fromLatin1(reference));
+                cell.type = QString::fromLatin1(XlsxSheetScanner::attribute(token.raw, "t"));
+                cell.style = XlsxSheetScanner::attribute(token.raw, "s").toByteArray().toInt();
                 inCell = true;
-            } else if (inCell && xml.isStartElement() &&
-                       (xml.name() == QLatin1String("v") || xml.name() == QLatin1String("t"))) {
-                cell.value += stream.readElementText();
-            } else if (inCell && xml.isEndElement() && xml.name() == QLatin1String("c")) {
-                inCell = false;
-                nextColumn = cell.column + 1;
-                if (cell.column < 0)
-                    continue;
-                const QString text = cellText(cell);
-                if (width < 0) {
-                    while (cells.size() <= cell.column)
-                        cells << QString();
-                } else if (cell.column >= width) {
-                    continue;
+                if (token.kind == Kind::Empty)
+                    finishCell();
+            } else if (inCell && token.kind == Kind::Start && (token.name == "v" || token.name == "t")) {
+                // The element's text, with that of elements inside it.
+                int depth = 1;
+                while (depth > 0 && stream.next(token)) {
+                    if (token.kind == Kind::Start)
+                        ++depth;
+                    else if (token.kind == Kind::End)
+                        --depth;
+                    else if (token.kind == Kind::Text)
+                        cell.value += XlsxSheetScanner::text(token.raw, token.cdata);
                 }
-                cells[cell.column] = text;
-                anyValue = anyValue || !text.trimmed().isEmpty();
+            } else if (inCell && token.kind == Kind::End && token.name == "c") {
+                finishCell();
             }
         }
         if (anyValue)

@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QVector>
 
-class XlsxSheetStream;
+class XlsxSheetScanner;
 
 // The first sheet of a .xlsx workbook (a zip archive of XML parts): the workbook part names
 // the first sheet, the shared strings and the cell styles are read once, and the sheet itself
@@ -14,7 +14,7 @@ class XlsxSheetReader : public TSheetReader {
 public:
     ~XlsxSheetReader() override;
 
-    static std::unique_ptr<TSheetReader> Open(const QString& path, QString& error);
+    static std::unique_ptr<TSheetReader> Open(const QString& path, QString& error, TOpenCheck check);
 
     int RowCount() override;
     void Rewind() override;
@@ -41,7 +41,7 @@ private:
     QVector<QString> m_sharedStrings;
     // Per cell style: 0 none, 1 date, 2 time, 3 date and time.
     QVector<int> m_styleKinds;
-    std::unique_ptr<XlsxSheetStream> m_stream;
+    std::unique_ptr<XlsxSheetScanner> m_stream;
     int m_rowCount = -1;
     // The row last read from the part, held back while blank rows before it are handed out.
     int m_pendingNumber = 0;

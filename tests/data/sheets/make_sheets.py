@@ -125,3 +125,55 @@ with open(os.path.join(here, "students.xls"), "rb") as xls:
     data = xls.read()
 with open(os.path.join(here, "no-workbook.xls"), "wb") as out:
     out.write(data.replace("Workbook".encode("utf-16-le"), "Wxrkbook".encode("utf-16-le")))
+
+
+# The students import's workbooks: one sheet of inline strings and styled dates.
+def import_parts(rows):
+    def cell(ref, value):
+        if isinstance(value, tuple):  # a date serial with the date style
+            return '<c r="%s" s="1"><v>%d</v></c>' % (ref, value[0])
+        if isinstance(value, (int, float)):
+            return '<c r="%s"><v>%s</v></c>' % (ref, value)
+        return '<c r="%s" t="inlineStr"><is><t xml:space="preserve">%s</t></is></c>' % (ref, value)
+    xml = []
+    for number, values in rows:
+        cells = "".join(cell("%s%d" % ("ABCDE"[i], number), v) for i, v in enumerate(values) if v != "")
+        xml.append('<row r="%d">%s</row>' % (number, cells))
+    sheet = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+             '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+             + "".join(xml) + "</sheetData></worksheet>")
+    book = WORKBOOK.replace('<sheet name="其它" sheetId="2" r:id="rId3"/>', "")
+    rels = WORKBOOK_RELS.replace(
+        '<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet2.xml"/>\n', "")
+    return [("[Content_Types].xml", CONTENT_TYPES), ("_rels/.rels", ROOT_RELS), ("xl/workbook.xml", book),
+            ("xl/_rels/workbook.xml.rels", rels), ("xl/styles.xml", STYLES), ("xl/worksheets/sheet1.xml", sheet)]
+
+
+# A class list: a heading with blanks around it, a row of blank cells, a row left out, a date
+# that is no date, a date typed as text and a height.
+write_xlsx("import-class.xlsx", import_parts([
+    (1, ["学号", " 姓名 ", "出生日期", "身高", "备注"]),
+    (2, ["00021", "赵一", (41306,), 1.52, "班长"]),
+    (3, [" ", "", " ", "", ""]),
+    (5, ["00022", "钱二", "2013-02-30", 1.48, ""]),
+    (6, ["00023", "孙三", "2013-03-05", 1.50, "住校"]),
+]))
+
+# Blank rows: 60 left out after the first and the second student, then 100 before the fourth.
+write_xlsx("import-blank-rows.xlsx", import_parts([
+    (1, ["学号", "姓名"]), (2, ["00031", "周一"]), (63, ["00032", "吴二"]), (124, ["00033", "郑三"]),
+    (225, ["00034", "王四"]),
+]))
+
+# What other writers put in a sheet part: a namespace prefix on every element, character
+# references, CDATA, a comment and a processing instruction between the rows.
+PREFIXED = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<!-- written by another program -->
+<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData>
+<x:row r="1"><x:c r="A1" t="inlineStr"><x:is><x:t>姓名</x:t></x:is></x:c><x:c r="B1" t="inlineStr"><x:is><x:t>备注</x:t></x:is></x:c></x:row>
+<?pi ignored?>
+<x:row r="2"><x:c r="A2" t="inlineStr"><x:is><x:t>张&amp;三</x:t></x:is></x:c><x:c r="B2" t="inlineStr"><x:is><x:t>&lt;&#20013;&#x6587;&gt; &quot;a&apos;</x:t></x:is></x:c></x:row>
+<x:row r="3"><x:c r="A3" t="inlineStr"><x:is><x:t><![CDATA[李<四>]]></x:t></x:is></x:c><x:c r="B3"><x:v>2.50</x:v></x:c></x:row>
+</x:sheetData></x:worksheet>"""
+write_xlsx("prefixed.xlsx", [p if p[0] != "xl/worksheets/sheet1.xml" else (p[0], PREFIXED)
+                             for p in import_parts([(1, ["x"])])])

@@ -57,6 +57,39 @@ private Q_SLOTS:
         QCOMPARE(allRows(*reader), rows);
     }
 
+    // Opened for streaming, a reader gives the same rows without a pass of its own first.
+    void streamedRows() {
+        QFETCH(QString, file);
+        QFETCH(QList<QStringList>, rows);
+        QString error;
+        const auto reader = TSheetReader::Open(file, error, TSheetReader::TOpenCheck::Start);
+        QVERIFY2(reader, qPrintable(error));
+        QCOMPARE(allRows(*reader), rows);
+        QVERIFY(reader->Error().isEmpty());
+        QCOMPARE(reader->RowCount(), rows.size());
+    }
+    void streamedRows_data() { firstSheet_data(); }
+
+    // A sheet opened for streaming tells of its damage when the rows reach it.
+    void streamedDamage() {
+        QString error;
+        const auto reader = TSheetReader::Open(sheet("cut-sheet.xlsx"), error, TSheetReader::TOpenCheck::Start);
+        QVERIFY2(reader, qPrintable(error));
+        allRows(*reader);
+        QCOMPARE(reader->Error(), QString("Excel文件已损坏"));
+    }
+
+    // Prefixed elements, character references, CDATA, comments and processing instructions
+    // read as any XML reader gives them.
+    void otherWritersMarkup() {
+        QString error;
+        const auto reader = TSheetReader::Open(sheet("prefixed.xlsx"), error);
+        QVERIFY2(reader, qPrintable(error));
+        QCOMPARE(reader->Headings(), QStringList({"姓名", "备注"}));
+        QCOMPARE(allRows(*reader), QList<QStringList>({{"张&三", "<中文> \"a'"}, {"李<四>", "2.5"}}));
+        QVERIFY(reader->Error().isEmpty());
+    }
+
     // The kind of workbook goes by its content: a .xlsx renamed .xls still opens.
     void contentDecides() {
         QTemporaryDir dir;

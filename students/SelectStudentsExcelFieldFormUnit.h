@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QComboBox;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+
+// The column-map dialog "EXCEL导入字段设置窗口": pairs of a sheet heading and a student field
+// of the school year, offered as saved last time; OK saves them as the year's map.
+class TSelectStudentsExcelFieldForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TSelectStudentsExcelFieldForm(QWidget* parent = nullptr);
+
+    // Set by the creator before showing.
+    QString YearId;
+    QStringList ExcelHeadings;
+
+    QComboBox* QVComboBox1;
+    QComboBox* QVComboBox2;
+    QListWidget* QVListBox1;
+    QListWidget* QVListBox2;
+    QToolButton* Button_Right1;
+    QToolButton* SpeedButton1;
+    QPushButton* Button_ok;
+    QPushButton* Button_Close;
+
+    void Button_Right1Click();
+    void SpeedButton1Click();
+    void Button_okClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+
+    QStringList m_captions;
+    QStringList m_fieldNames;
+};

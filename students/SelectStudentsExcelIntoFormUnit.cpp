@@ -1,0 +1,193 @@
+#include "students/SelectStudentsExcelIntoFormUnit.h"
+
+#include "framework/ErrorMsgUnit.h"
+#include "framework/QVFun.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVModalResult.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
+#include "platform/sheet/TSheetReader.h"
+#include "students/SelectStudentsExcelFieldFormUnit.h"
+#include "students/SheetTableModel.h"
+#include "students/StudentsImport.h"
+
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+template <typename T>
+T* place(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* widget = new T(parent);
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+const QString ChooseCaption = QStringLiteral("选择记录学生资料的Excel文件");
+
+} // namespace
+
+TSelectStudentsExcelIntoForm::TSelectStudentsExcelIntoForm(QWidget* parent)
+    : QDialog(parent)
+    , m_placeholder(new QStandardItemModel(0, 13, this)) {
+    setObjectName(QStringLiteral("SelectStudentsExcelIntoForm"));
+    setWindowTitle(QStringLiteral("学生资料从Excel文件导入窗口"));
+    setFixedSize(880, 480);
+    Label1 = place<QLabel>(this, "Label1", QRect(8, 10, 200, 20));
+    Label1->setText(ChooseCaption);
+    QVComboEdit1 = place<QLineEdit>(this, "QVComboEdit1", QRect(210, 8, 630, 22));
+    QVComboEdit1->setReadOnly(true);
+    QVComboEdit1Button = place<QToolButton>(this, "QVComboEdit1Button", QRect(842, 8, 26, 22));
+    QVComboEdit1Button->setText(QStringLiteral("..."));
+    for (int c = 0; c < 12; ++c)
+        m_placeholder->setHorizontalHeaderItem(c, new QStandardItem(QStringLiteral("TEXT_FIELD%1").arg(c + 1)));
+    m_placeholder->setHorizontalHeaderItem(12, new QStandardItem(QStringLiteral("TEXT_NOTE")));
+    for (QTableView** grid : {&DBGrid1, &DBGridShow}) {
+        *grid = place<QTableView>(this, grid == &DBGrid1 ? "DBGrid1" : "DBGridShow", QRect(8, 38, 864, 380));
+        (*grid)->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        QPalette palette = (*grid)->palette();
+        palette.setColor(QPalette::Base, TColorToQColor(GEditColor));
+        (*grid)->setPalette(palette);
+    }
+    DBGridShow->setModel(m_placeholder);
+    ProgressBar1 = place<QProgressBar>(this, "ProgressBar1", QRect(8, 426, 500, 18));
+    ProgressBar1->setValue(0);
+    Button_ok = place<QPushButton>(this, "Button_ok", QRect(620, 446, 120, 26));
+    Button_ok->setText(QStringLiteral("开始导入"));
+    Button_Close = place<QPushButton>(this, "Button_Close", QRect(750, 446, 120, 26));
+    Button_Close->setText(QStringLiteral("关闭"));
+    showPlaceholder();
+
+    connect(QVComboEdit1Button, &QToolButton::clicked, this, [this] { QVComboEdit1ButtonClick(); });
+    connect(Button_ok, &QPushButton::clicked, this, [this] { Button_okClick(); });
+    connect(Button_Close, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
+
+TSelectStudentsExcelIntoForm::~TSelectStudentsExcelIntoForm() = default;
+
+void TSelectStudentsExcelIntoForm::showPlaceholder() {
+    DBGridShow->raise();
+    DBGrid1->setVisible(false);
+    DBGridShow->setVisible(true);
+}
+
+void TSelectStudentsExcelIntoForm::QVComboEdit1ButtonClick() {
+    QFileDialog dialog(this, ChooseCaption);
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // Both kinds of workbook at once; the reader tells them apart by their content.
+    dialog.setNameFilter(QStringLiteral("Excel (*.xls *.xlsx)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    OpenWorkbook(dialog.selectedFiles().first());
+}
+
+bool TSelectStudentsExcelIntoForm::OpenWorkbook(const QString& path) {
+    DBGrid1->setModel(nullptr);
+    delete m_sheet;
+    m_sheet = nullptr;
+    QVComboEdit1->setText(path);
+    QString error;
+    std::unique_ptr<TSheetReader> reader = TSheetReader::Open(path, error);
+    if (!reader) {
+        showPlaceholder();
+        ShowPrompt(QStringLiteral("Excel文件:") + path + QStringLiteral("\r\n") +
+                   QStringLiteral("该文件打开过程发生错误,数据不能导入"));
+        QVComboEdit1->setFocus();
+        return false;
+    }
+    const int rows = reader->RowCount();
+    m_sheet = new TSheetTableModel(std::move(reader), this);
+    DBGrid1->setModel(m_sheet);
+    // The first rows at once; the rest as the grid scrolls to them.
+    if (m_sheet->canFetchMore(QModelIndex()))
+        m_sheet->fetchMore(QModelIndex());
+    const int width = DBGrid1->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 15;
+    for (int c = 0; c < m_sheet->columnCount(); ++c)
+        DBGrid1->setColumnWidth(c, width);
+    DBGrid1->setVisible(true);
+    DBGrid1->raise();
+    DBGridShow->setVisible(false);
+    ProgressBar1->setMaximum(std::max(rows, 1));
+    ProgressBar1->setValue(0);
+    return true;
+}
+
+void TSelectStudentsExcelIntoForm::Button_okClick() {
+    if (QVComboEdit1->text().trimmed().isEmpty()) {
+        ShowPrompt(QStringLiteral("必须选择要导入学生资料的Excel文件"));
+        QVComboEdit1->setFocus();
+        return;
+    }
+    if (!m_sheet) {
+        ShowPrompt(QStringLiteral("没有打开Excel文件"));
+        QVComboEdit1->setFocus();
+        return;
+    }
+    if (m_sheet->Reader().RowCount() == 0) {
+        ShowPrompt(QStringLiteral("Excel文件里没有学生资料"));
+        QVComboEdit1->setFocus();
+        return;
+    }
+    const QString year = ClassKey.left(3);
+    {
+        TSelectStudentsExcelFieldForm map;
+        map.YearId = year;
+        map.ExcelHeadings = m_sheet->Reader().Headings();
+        if (map.exec() != mrOk) {
+            done(mrOk);
+            return;
+        }
+    }
+    if (!AskYesNo(QStringLiteral("班级: ") + ClassCaption + QStringLiteral("\n\r") + QStringLiteral("是否开始导入")))
+        return;
+
+    // The grid keeps its own reader; the import streams the sheet once more from the start.
+    // The grid's reader has read it whole already: this one learns of damage as it goes, and
+    // the import then writes nothing.
+    QString error;
+    std::unique_ptr<TSheetReader> reader =
+        TSheetReader::Open(QVComboEdit1->text(), error, TSheetReader::TOpenCheck::Start);
+    TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
+    TStudentsImport import;
+    import.ClassId = ClassKey;
+    import.OrderPrefix = OrderPrefix;
+    import.UserName = GUserName;
+    import.Today = GToday;
+    TStudentsImportResult result;
+    bool ok = reader != nullptr;
+    if (ok) {
+        import.Map = LoadImportMap(database, year);
+        ProgressBar1->setMaximum(std::max(m_sheet->Reader().RowCount(), 1));
+        try {
+            result = import.Run(database, *reader, [this](int row) { ProgressBar1->setValue(row); });
+        } catch (const std::exception&) {
+            ok = false;
+        }
+    }
+    ProgressBar1->setValue(0);
+    if (!ok) {
+        ShowPrompt(QStringLiteral("Excel文件:") + QVComboEdit1->text() + QStringLiteral("\r\n") +
+                   QStringLiteral("该文件打开过程发生错误,数据不能导入"));
+        return;
+    }
+    Imported += result.Imported;
+    if (!result.Messages.isEmpty()) {
+        TErrorMsgForm messages;
+        messages.setWindowTitle(QStringLiteral("信息显示窗口"));
+        messages.Memo1->setPlainText(result.Messages.join(QStringLiteral("\n")));
+        messages.exec();
+    }
+    ShowPrompt(QStringLiteral("资料资料导入完成") + QStringLiteral("\r\n") +
+               QStringLiteral("导入: %1 行, 跳过: %2 行").arg(result.Imported).arg(result.Skipped));
+    done(mrOk);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+class QToolButton;
+class TSheetTableModel;
+
+// The import window "学生资料从Excel文件导入窗口": a workbook's first sheet shown, its columns
+// paired with the school year's student fields, and one student added to the class per sheet
+// row with data. The rows that could not be imported are listed at the end.
+class TSelectStudentsExcelIntoForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TSelectStudentsExcelIntoForm(QWidget* parent = nullptr);
+    ~TSelectStudentsExcelIntoForm() override;
+
+    // Set by the creator before showing: the class the students go into, its caption, and
+    // the prefix of its order numbers.
+    QString ClassKey;
+    QString ClassCaption;
+    QString OrderPrefix;
+    // How many students the last import added.
+    int Imported = 0;
+
+    QLabel* Label1;
+    QLineEdit* QVComboEdit1;
+    QToolButton* QVComboEdit1Button;
+    QTableView* DBGrid1;
+    QTableView* DBGridShow;
+    QProgressBar* ProgressBar1;
+    QPushButton* Button_ok;
+    QPushButton* Button_Close;
+
+    // Chooses a workbook with the open dialog and opens it.
+    void QVComboEdit1ButtonClick();
+    // Opens the workbook's first sheet in the grid; on failure the placeholder and the message.
+    bool OpenWorkbook(const QString& path);
+    void Button_okClick();
+
+private:
+    void showPlaceholder();
+
+    TSheetTableModel* m_sheet = nullptr;
+    QStandardItemModel* m_placeholder;
+};

@@ -1,0 +1,252 @@
+#include "students/SelectStudentsFormUnit.h"
+
+#include "app/find/FindFormDialogUnit.h"
+#include "app/find/QVFindPickers.h"
+#include "app/forms/QVChildUnit.h"
+#include "app/forms/QVFormCommands.h"
+#include "framework/QVFun.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVModalResult.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVQueryUnit.h"
+#include "framework/QVValueFun.h"
+#include "platform/db/TField.h"
+#include "platform/db/TSession.h"
+#include "students/SelectStudentsYearClassFormUnit.h"
+#include "students/StudentsCatalogue.h"
+
+#include <QPushButton>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace {
+
+const int ArrayLength = 68;
+const QString NotVerified = QStringLiteral("未审核");
+// A condition no record identifier meets: the list of a cancelled find.
+const QString NoStudent = QStringLiteral("A.STUDENTS_RECORD_ID ='STUDENTS_RECORD_ID'");
+
+QString kindOf(const QString& fieldType) {
+    if (fieldType == QLatin1String("Integer") || fieldType == QLatin1String("Float"))
+        return QStringLiteral("N");
+    if (fieldType == QLatin1String("Date"))
+        return QStringLiteral("D");
+    return QStringLiteral("C");
+}
+
+TFieldsData column(const char* name, const char* caption, const char* kind, const char* findType) {
+    return TFieldsData{.FieldName = QLatin1String(name),
+                       .Caption = QString::fromUtf8(caption),
+                       .Kind = QLatin1String(kind),
+                       .TableAlias = QStringLiteral("A"),
+                       .FindType = QLatin1String(findType),
+                       .Visible = true};
+}
+
+void popupWindow(QString& value, QString& id, const QString& fieldName) {
+    using Picker = void (*)(QString&, QString&, const QString&);
+    static const Picker pickers[] = {
+        PickStudentsTextField1, PickStudentsTextField2,  PickStudentsTextField3,  PickStudentsTextField4,
+        PickStudentsTextField5, PickStudentsTextField6,  PickStudentsTextField7,  PickStudentsTextField8,
+        PickStudentsTextField9, PickStudentsTextField10, PickStudentsTextField11, PickStudentsTextField12,
+    };
+    const QString prefix = QStringLiteral("STUDENTS_TEXT_FIELD");
+    if (!fieldName.startsWith(prefix))
+        return;
+    bool number = false;
+    const int n = fieldName.mid(prefix.size()).toInt(&number);
+    if (number && n >= 1 && n <= 12)
+        pickers[n - 1](value, id, GStudentsFieldCaptions.value(fieldName));
+}
+
+} // namespace
+
+TSelectStudentsForm::TSelectStudentsForm(QWidget* owner)
+    : TQVAppPopForm(owner)
+    , m_yearClassQuery(std::make_unique<TQVQuery>(this)) {
+    setObjectName(QStringLiteral("SelectStudentsForm"));
+    setWindowTitle(QStringLiteral("学生选择资料窗口"));
+    setMinimumSize(900, 520);
+    setMaximumSize(900, 520);
+    resize(900, 520);
+    for (QPushButton* button : {button_add, button_edit, button_delete, button_save, button_cancel, Button_Print})
+        button->setVisible(false);
+    button_find->setText(QStringLiteral("查找"));
+    button_find->setEnabled(false);
+    button_Ok->setText(QStringLiteral("确定"));
+
+    QyYearClass = m_yearClassQuery.get();
+    QyYearClass->Name = QStringLiteral("QyYearClass");
+    QyYearClass->SetSQLText(QStringLiteral("SELECT * FROM QV_YEAR_CLASS_TABLE"));
+    QVChild->AddDataSet(QyYearClass);
+
+    Query->SetTableName(QStringLiteral("QV_STUDENTS_TABLE"));
+    Query->SetSQLText(QStringLiteral("SELECT A.* FROM QV_STUDENTS_TABLE A WHERE A.YEAR_CLASS_ID = 'NO'"));
+    Query->AddLookupField(QStringLiteral("CLASS_NAME"), QStringLiteral("YEAR_CLASS_ID"), QyYearClass,
+                          QStringLiteral("YEAR_CLASS_ID"), QStringLiteral("YEAR_CLASS_NAME"));
+
+    FindFormDialog = new TFindFormDialog(this);
+    FindFormDialog->setObjectName(QStringLiteral("FindFormDialog"));
+    FindFormDialog->Caption = QStringLiteral("学生资料");
+    FindFormDialog->PopupWindow = [](QString& value, QString& id, QString& fieldName) {
+        popupWindow(value, id, fieldName);
+    };
+
+    DBGrid->OnApplyCellAttr = [this](TField*, TGridCanvas& canvas, TGridDrawState state) {
+        const TField* status = Query->FindField(QStringLiteral("STATUS"));
+        if (!status || canvas.Row < 0 || Query->RowText(canvas.Row, status) != NotVerified)
+            return;
+        if (state.testFlag(gdSelected)) {
+            canvas.FontColor = TColorToQColor(0xDCFFD0);
+        } else {
+            canvas.Brush = TColorToQColor(0xF2FED8);
+            canvas.FontColor = Qt::black;
+        }
+    };
+    DBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid, &QWidget::customContextMenuRequested, this, [this] { DBGrid->ResetUserLayout(); });
+    connect(button_find, &QPushButton::clicked, this, [this] { PickClassAndFind(); });
+    Create();
+}
+
+TSelectStudentsForm::~TSelectStudentsForm() = default;
+
+void TSelectStudentsForm::FormCreate() {
+    TQVAppPopForm::FormCreate();
+    Query->SetStatusEditValue(NotVerified);
+    FindFormDialog->ColorOnFocus = GColorOnFocus;
+    FindFormDialog->ColorNotOnFocus = GEditColor;
+    FindFormDialog->Color = GEditColor;
+    // Only makes the find window offer its all-data button.
+    FindFormDialog->AllDataSQL = QStringLiteral("ALL");
+    DBGrid->ShowEmptyRows = true;
+    DBGrid->FormName = QStringLiteral("SelectStudentsForm");
+    DBGrid->LayoutTable = QStringLiteral("SYS_SELECT_STUDENTS_TABLE");
+    DBGrid->LayoutDatabase = TSession::MainDatabaseName;
+    DBGrid->UserId = GUserId;
+    DBGrid->SaveFieldOrder = true;
+    QyYearClass->OpenQuery();
+}
+
+void TSelectStudentsForm::FormShow() {
+    TQVAppPopForm::FormShow();
+    button_find->setEnabled(true);
+    PickClassAndFind();
+}
+
+void TSelectStudentsForm::BuildColumns(const QString& yearId) {
+    if (yearId == m_columnsYear)
+        return;
+    m_columnsYear = yearId;
+    // The school year's catalogue; a year that has none shows the default one.
+    QList<TStudentsCatalogueRow> rows;
+    QSqlQuery catalogue = OpenSqlQuery(
+        TSession::MainDatabaseName,
+        QStringLiteral("SELECT FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_FIND_TYPE, FIELD_DISPLAY_WIDTH "
+                       "FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = ? ORDER BY FIELD_ORDER"),
+        {yearId});
+    while (catalogue.next()) {
+        TStudentsCatalogueRow row;
+        row.FieldName = catalogue.value(0).toString();
+        row.DisplayName = catalogue.value(1).toString();
+        row.FieldType = catalogue.value(2).toString();
+        row.FindType = catalogue.value(3).toString();
+        row.DisplayWidth = int(std::lround(MoneyStrToFloat(catalogue.value(4).toString())));
+        rows << row;
+    }
+    if (rows.isEmpty())
+        rows = DefaultStudentsCatalogue();
+
+    FieldsData = TFieldsDataArray();
+    FieldsData.setLength(ArrayLength);
+    FieldsData[0] = TFieldsData{.FieldName = QStringLiteral("STATUS"),
+                                .Caption = QStringLiteral("状态"),
+                                .Width = 8,
+                                .FooterKind = QStringLiteral("合计"),
+                                .Kind = QStringLiteral("C"),
+                                .FindCaption = QStringLiteral("未审核;已审核"),
+                                .TableAlias = QStringLiteral("A"),
+                                .FindType = QStringLiteral("B"),
+                                .Required = true,
+                                .Visible = true};
+    FieldsData[1] = TFieldsData{.FieldName = QStringLiteral("CLASS_NAME"),
+                                .Caption = QStringLiteral("班级"),
+                                .FooterKind = QStringLiteral("@Count"),
+                                .Kind = QStringLiteral("C"),
+                                .Visible = true};
+    int next = 2;
+    bool note = false;
+    QStringList order{QStringLiteral("STATUS"), QStringLiteral("CLASS_NAME")};
+    for (const TStudentsCatalogueRow& row : rows) {
+        if (next >= ArrayLength - 7)
+            break;
+        const QString kind = kindOf(row.FieldType);
+        note = note || row.FieldName == QLatin1String("STUDENTS_TEXT_NOTE");
+        FieldsData[next++] = TFieldsData{.FieldName = row.FieldName,
+                                         .Caption = row.DisplayName,
+                                         .Width = row.DisplayWidth,
+                                         .FooterKind = kind == QLatin1String("N") ? QStringLiteral("@Sum") : QString(),
+                                         .Kind = kind,
+                                         .TableAlias = QStringLiteral("A"),
+                                         .FindType = row.FindType,
+                                         .Visible = true};
+        GStudentsFieldCaptions.set(row.FieldName, row.DisplayName);
+        order << row.FieldName;
+    }
+    // The note is found as text, once.
+    if (!note)
+        FieldsData[next++] = TFieldsData{.FieldName = QStringLiteral("STUDENTS_TEXT_NOTE"),
+                                         .Caption = GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_TEXT_NOTE")),
+                                         .Kind = QStringLiteral("C"),
+                                         .TableAlias = QStringLiteral("A"),
+                                         .FindType = QStringLiteral("T"),
+                                         .Visible = true};
+    for (const TFieldsData& audit : {column("CREATE_NAME", "建档人员", "C", "T"), column("CREATE_DATE", "建档日期", "D", "D"),
+                                     column("EDIT_NAME", "修改人员", "C", "T"), column("EDIT_DATE", "修改日期", "D", "D"),
+                                     column("VERIFY_NAME", "审核人员", "C", "T"), column("VERIFY_DATE", "审核日期", "D", "D")})
+        FieldsData[next++] = audit;
+    Query->CloseQuery();
+    Query->FieldOrder = order;
+    Query->SetFieldsData(FieldsData);
+    DBGrid->SetFieldsData(FieldsData);
+    FindFormDialog->SetFieldsData(FieldsData);
+}
+
+void TSelectStudentsForm::PickClassAndFind() {
+    if (!ClassPicker || ClassPicker->exec() != mrOk)
+        return;
+    ClassKey = ClassPicker->YearClassId;
+    BuildColumns(ClassKey.left(3));
+    if (!FindFormDialog->Execute()) {
+        FindCondition = NoStudent;
+        OrderBy = QStringLiteral(" ORDER BY A.STUDENTS_ID");
+    } else if (FindFormDialog->GetAllData()) {
+        FindCondition.clear();
+    } else {
+        FindCondition = QLatin1Char('(') + FindFormDialog->GetSQLList().join(QString()) + QLatin1Char(')');
+    }
+    OpenStudents();
+}
+
+void TSelectStudentsForm::OpenStudents() {
+    QString sql = QStringLiteral("SELECT A.* FROM QV_STUDENTS_TABLE A WHERE ");
+    if (!FindCondition.isEmpty())
+        sql += FindCondition + QStringLiteral(" AND ");
+    sql += QStringLiteral("A.YEAR_CLASS_ID = :CLASS_KEY") + OrderBy;
+    Query->CloseQuery();
+    Query->SetSQLText(sql);
+    Query->ParamByName(QStringLiteral("CLASS_KEY")) = ClassKey;
+    Query->OpenQuery();
+}
+
+void TSelectStudentsForm::button_OkClick() {
+    if (!Query->Active() || Query->IsEmpty()) {
+        ShowPrompt(QStringLiteral("必须选择一个学生"));
+        return;
+    }
+    ConfirmChoice(this, true);
+}
+
+void TSelectStudentsForm::DBGridDblClick() {
+    button_OkClick();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QStringList>
+#include <memory>
+
+class TSheetReader;
+
+// A sheet shown in a grid: the headings as the columns, and the rows read from the sheet only
+// as the grid scrolls to them, so that a large sheet is never read whole to be shown.
+class TSheetTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit TSheetTableModel(std::unique_ptr<TSheetReader> reader, QObject* parent = nullptr);
+    ~TSheetTableModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    TSheetReader& Reader() const { return *m_reader; }
+
+private:
+    std::unique_ptr<TSheetReader> m_reader;
+    QList<QStringList> m_rows;
+    bool m_atEnd = false;
+};

@@ -1,0 +1,167 @@
+#include "students/StudentsBatch.h"
+
+#include "framework/QVClock.h"
+#include "framework/QVGlobal.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/TDatabase.h"
+#include "students/StudentsCatalogue.h"
+#include "students/StudentsDeleteCascade.h"
+
+#include <QFile>
+#include <QSqlQuery>
+
+namespace {
+
+const QString NotVerified = QStringLiteral("未审核");
+
+QString dataFile(const QString& id) {
+    return GDataPath + QStringLiteral("/DataFile/") + id;
+}
+
+void report(const TBatchProgress& progress, int position) {
+    if (progress)
+        progress(position);
+}
+
+// The columns a copy takes from its source.
+const QStringList& copiedColumns() {
+    static const QStringList columns = [] {
+        const QStringList own{QStringLiteral("YEAR_CLASS_ID"), QStringLiteral("STUDENTS_RECORD_ID"),
+                              QStringLiteral("STUDENTS_ORDER_ID"), QStringLiteral("STATUS"),
+                              QStringLiteral("VERIFY_NAME"), QStringLiteral("VERIFY_DATE"),
+                              QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE"),
+                              QStringLiteral("EDIT_NAME"), QStringLiteral("EDIT_DATE")};
+        QStringList list;
+        for (const QString& column : StudentsColumns())
+            if (!own.contains(column))
+                list << column;
+        return list;
+    }();
+    return columns;
+}
+
+} // namespace
+
+QString StudentPhotoFile(const QString& recordId) {
+    return dataFile(recordId);
+}
+
+// ------------------------------------------------------------------------------ identifiers
+
+TStudentIdSource::TStudentIdSource(const TDatabase& database)
+    : m_database(database) {}
+
+void TStudentIdSource::newStamp() {
+    m_stamp = NewTimeId(QStringLiteral("E"));
+    m_counter = 0;
+    m_taken.clear();
+    QSqlQuery rows = m_database.exec(
+        QStringLiteral("SELECT STUDENTS_RECORD_ID FROM QV_STUDENTS_TABLE WHERE SUBSTR(STUDENTS_RECORD_ID, 1, ?) = ?"),
+        {int(m_stamp.size()), m_stamp});
+    while (rows.next())
+        m_taken.insert(rows.value(0).toString());
+}
+
+QString TStudentIdSource::Next() {
+    for (;;) {
+        if (m_counter > 999)
+            newStamp();
+        const QString id = m_stamp + QString::number(m_counter++);
+        if (!m_taken.contains(id))
+            return id;
+    }
+}
+
+TStudentOrderSource::TStudentOrderSource(const TDatabase& database, const QString& classId, const QString& prefix)
+    : m_prefix(prefix) {
+    QSqlQuery rows = database.exec(
+        QStringLiteral("SELECT MAX(SUBSTR(STUDENTS_ORDER_ID, ?, 5)) FROM QV_STUDENTS_TABLE "
+                       "WHERE YEAR_CLASS_ID = ? AND SUBSTR(STUDENTS_ORDER_ID, 1, ?) = ?"),
+        {int(prefix.size()) + 1, classId, int(prefix.size()), prefix});
+    if (rows.next())
+        m_last = rows.value(0).toString().toLongLong();
+}
+
+QString TStudentOrderSource::Next() {
+    ++m_last;
+    return m_prefix + QStringLiteral("%1").arg(m_last, 5, 10, QLatin1Char('0')).right(5);
+}
+
+// ------------------------------------------------------------------------------ the batches
+
+int VerifyStudents(const TDatabase& database, const QStringList& recordIds, const QString& status,
+                   const TStudentStamp& stamp, const TBatchProgress& progress) {
+    QSqlQuery update = database.prepare(
+        QStringLiteral("UPDATE QV_STUDENTS_TABLE SET STATUS = ?, VERIFY_NAME = ?, VERIFY_DATE = ? "
+                       "WHERE STUDENTS_RECORD_ID = ? AND (STATUS IS NULL OR STATUS <> ?)"));
+    int changed = 0;
+    for (int i = 0; i < recordIds.size(); ++i) {
+        report(progress, i + 1);
+        for (const QVariant& value : QVariantList{status, stamp.UserName, stamp.Today, recordIds.at(i), status})
+            update.addBindValue(value);
+        TDatabase::execPrepared(update);
+        changed += update.numRowsAffected();
+    }
+    return changed;
+}
+
+void MoveStudents(const TDatabase& database, const QStringList& recordIds, const QString& targetClass,
+                  const TBatchProgress& progress) {
+    QSqlQuery update =
+        database.prepare(QStringLiteral("UPDATE QV_STUDENTS_TABLE SET YEAR_CLASS_ID = ? WHERE STUDENTS_RECORD_ID = ?"));
+    for (int i = 0; i < recordIds.size(); ++i) {
+        report(progress, i + 1);
+        update.addBindValue(targetClass);
+        update.addBindValue(recordIds.at(i));
+        TDatabase::execPrepared(update);
+    }
+}
+
+QList<TStudentCopy> CopyStudents(const TDatabase& database, const QStringList& sourceIds, const QString& targetClass,
+                                 const QString& orderPrefix, const TStudentStamp& stamp,
+                                 const TBatchProgress& progress) {
+    const QString columns = copiedColumns().join(QLatin1Char(','));
+    QSqlQuery insert = database.prepare(
+        QStringLiteral("INSERT INTO QV_STUDENTS_TABLE (%1,YEAR_CLASS_ID,STUDENTS_RECORD_ID,STUDENTS_ORDER_ID,STATUS,"
+                       "CREATE_NAME,CREATE_DATE) SELECT %1,?,?,?,?,?,? FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?")
+            .arg(columns));
+    TStudentIdSource ids(database);
+    TStudentOrderSource orders(database, targetClass, orderPrefix);
+    QList<TStudentCopy> copies;
+    for (int i = 0; i < sourceIds.size(); ++i) {
+        report(progress, i + 1);
+        const QString id = ids.Next();
+        for (const QVariant& value : QVariantList{targetClass, id, orders.Next(), NotVerified, stamp.UserName,
+                                                  stamp.Today, sourceIds.at(i)})
+            insert.addBindValue(value);
+        TDatabase::execPrepared(insert);
+        if (insert.numRowsAffected() != 1)
+            throw EDatabaseError(QStringLiteral("该学生复制过程发生错误"));
+        copies << TStudentCopy(sourceIds.at(i), id);
+    }
+    return copies;
+}
+
+void CopyStudentPhotos(const TDatabase& database, const QList<TStudentCopy>& copies) {
+    for (const TStudentCopy& copy : copies) {
+        QSqlQuery mark = database.exec(
+            QStringLiteral("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?"), {copy.second});
+        if (!mark.next() || mark.value(0).toString().isEmpty())
+            continue;
+        const QString source = StudentPhotoFile(copy.first);
+        const QString target = StudentPhotoFile(copy.second);
+        // QFile::copy keeps an existing target; a photo that cannot be copied is not missed.
+        if (QFile::exists(source))
+            QFile::copy(source, target);
+    }
+}
+
+QStringList DeleteStudents(const TDatabase& database, const QStringList& recordIds, const TBatchProgress& progress) {
+    QStringList files;
+    for (int i = 0; i < recordIds.size(); ++i) {
+        report(progress, i + 1);
+        DeleteStudentDependants(database, recordIds.at(i), files);
+        database.exec(QStringLiteral("DELETE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?"), {recordIds.at(i)});
+    }
+    return files;
+}

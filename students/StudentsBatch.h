@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TDatabase;
+
+// The work on many students at once behind the students window's verify, batch and import
+// commands. Every function runs inside the caller's transaction and throws on a database
+// error, so that a batch is written whole or not at all; files are the caller's business
+// after the commit.
+
+// Record identifiers for students made in bulk: the program's time-stamp identifier ("E" and
+// the time) followed by a running number 0 to 999; after 999 a new time-stamp starts the
+// numbering again, so an identifier never exceeds 16 characters. Every time-stamp is new in
+// this process; identifiers another program wrote under the same second are looked up in
+// the table and passed over.
+class TStudentIdSource {
+public:
+    explicit TStudentIdSource(const TDatabase& database);
+    QString Next();
+
+private:
+    void newStamp();
+
+    const TDatabase& m_database;
+    QString m_stamp;
+    int m_counter = 1000;
+    QSet<QString> m_taken;
+};
+
+// The next class order numbers: prefix followed by a 5-digit counter, one more than the
+// highest counter of the class's rows under that prefix.
+class TStudentOrderSource {
+public:
+    TStudentOrderSource(const TDatabase& database, const QString& classId, const QString& prefix);
+    QString Next();
+
+private:
+    QString m_prefix;
+    qint64 m_last = 0;
+};
+
+// Who and when for the stamps of a batch.
+struct TStudentStamp {
+    QString UserName;
+    QString Today;
+};
+
+using TBatchProgress = std::function<void(int)>;
+
+// Sets the status of the students (record identifiers) whose status differs, with the
+// verifier and date. Returns how many were changed.
+int VerifyStudents(const TDatabase& database, const QStringList& recordIds, const QString& status,
+                   const TStudentStamp& stamp, const TBatchProgress& progress = {});
+
+// Puts the students into another class; they keep everything else.
+void MoveStudents(const TDatabase& database, const QStringList& recordIds, const QString& targetClass,
+                  const TBatchProgress& progress = {});
+
+// A copied student: its source and its new record identifier.
+using TStudentCopy = QPair<QString, QString>;
+
+// Copies the students into a class as new, unverified students with new identifiers and the
+// class's next order numbers. Their documents, pictures, scores and notes stay with the
+// sources. Returns the copies, for the photos to follow after the commit.
+QList<TStudentCopy> CopyStudents(const TDatabase& database, const QStringList& sourceIds, const QString& targetClass,
+                                 const QString& orderPrefix, const TStudentStamp& stamp,
+                                 const TBatchProgress& progress = {});
+
+// Copies the photo of each source that has one (and a photo mark) to its copy; an existing
+// photo of the copy is kept. Call after the commit.
+void CopyStudentPhotos(const TDatabase& database, const QList<TStudentCopy>& copies);
+
+// Deletes the students with their dependants. Returns the attachment files to remove after
+// the commit; the photos stay.
+QStringList DeleteStudents(const TDatabase& database, const QStringList& recordIds,
+                           const TBatchProgress& progress = {});
+
+// The photo file of a student.
+QString StudentPhotoFile(const QString& recordId);

@@ -1,0 +1,283 @@
+#include "students/StudentsBatchCommands.h"
+
+#include "app/choose/QVChooseFun.h"
+#include "app/choose/SetStatusFormUnit.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVFun.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVModalResult.h"
+#include "framework/QVQueryUnit.h"
+#include "framework/QVThreadUnit.h"
+#include "framework/QVTreeView.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+#include "platform/db/TSession.h"
+#include "platform/db/TTransaction.h"
+#include "students/SelectStudentsExcelIntoFormUnit.h"
+#include "students/SelectStudentsFormUnit.h"
+#include "students/SelectStudentsYearClassFormUnit.h"
+#include "students/StudentsBatch.h"
+#include "students/StudentsFormUnit.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QTreeWidgetItem>
+
+namespace {
+
+const QString RootKey = QStringLiteral("G001");
+const QString RootCaption = QStringLiteral("学年班级");
+const QString CrLf = QStringLiteral("\r\n");
+
+TDatabase& mainDatabase() {
+    return TDatabase::byName(TSession::MainDatabaseName);
+}
+
+QString rowText(TQVQuery* query, int row, const char* field) {
+    const TField* f = query->FindField(QLatin1String(field));
+    return f ? query->RowText(row, f) : QString();
+}
+
+} // namespace
+
+TStudentsBatchCommands::TStudentsBatchCommands(TStudentsForm& form)
+    : m_form(form) {}
+
+QStringList TStudentsBatchCommands::shownRecordIds() const {
+    QStringList ids;
+    TQVQuery* query = m_form.Query;
+    for (int row = 0; row < query->RecordCount(); ++row)
+        ids << rowText(query, row, "STUDENTS_RECORD_ID");
+    return ids;
+}
+
+QString TStudentsBatchCommands::currentText(const char* field) const {
+    const TField* f = m_form.Query->FindField(QLatin1String(field));
+    return f ? f->AsString() : QString();
+}
+
+void TStudentsBatchCommands::reopenList() {
+    m_form.Query->CloseQuery();
+    m_form.OpenedNodeKey.clear();
+    m_form.OpenStudents();
+}
+
+bool TStudentsBatchCommands::runBatch(const QString& caption, int count,
+                                      const std::function<void(const std::function<void(int)>&)>& work,
+                                      const std::function<void(int)>& failed) {
+    TQVThread* thread = m_form.QVThread;
+    thread->Caption = caption;
+    thread->SetProgressBar1(true);
+    thread->SetMax(count);
+    thread->Start();
+    m_form.Query->DisableControls();
+    int position = 0;
+    bool ok = true;
+    try {
+        TTransaction transaction(mainDatabase());
+        work([thread, &position](int i) {
+            position = i;
+            thread->SetPosition(i);
+        });
+        transaction.commit();
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    m_form.Query->EnableControls();
+    thread->Stop();
+    if (!ok)
+        failed(position);
+    return ok;
+}
+
+// ------------------------------------------------------------------------------ verification
+
+void TStudentsBatchCommands::Verify() {
+    TQVQuery* query = m_form.Query;
+    if (!query->Active() || query->IsEmpty())
+        return;
+    TSetStatusForm chooser;
+    chooser.QVComboBox1->addItem(QStringLiteral("未审核"));
+    chooser.QVComboBox1->addItem(QStringLiteral("已审核"));
+    chooser.CheckBox1->setVisible(true);
+    chooser.CurrentStatus = currentText("STATUS");
+    if (chooser.exec() != mrOk)
+        return;
+    const QString status = chooser.QVComboBox1->currentText();
+    if (!chooser.CheckBox1->isChecked()) {
+        if (currentText("STATUS") != status)
+            query->VerifyRecord(status);
+        return;
+    }
+    const QStringList ids = shownRecordIds();
+    const TStudentStamp stamp{query->UserName, query->Today};
+    runBatch(
+        QStringLiteral("正在审核......"), int(ids.size()),
+        [&](const std::function<void(int)>& progress) { VerifyStudents(mainDatabase(), ids, status, stamp, progress); },
+        [](int) { ShowPrompt(QStringLiteral("数据保存过程发生错误")); });
+    reopenList();
+}
+
+// ------------------------------------------------------------------------------ the batch
+
+bool TStudentsBatchCommands::classSelected() const {
+    if (GetSqlNumber(TSession::MainDatabaseName, QStringLiteral("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE"), {}) == 0) {
+        ShowPrompt(QStringLiteral("必须先录入学年班级资料"));
+        m_form.MenuItem1Click();
+        return false;
+    }
+    const QTreeWidgetItem* node = m_form.QVTreeView->currentItem();
+    if (!node || TQVTreeView::NodeLevel(node) == 0 || m_form.CurrentClassName.isEmpty()) {
+        ShowPrompt(QStringLiteral("必须选择学年班级树节点的第三级节点,就是选择班级节点,就是要先选择录入的学生是哪个班的"));
+        return false;
+    }
+    return true;
+}
+
+QString TStudentsBatchCommands::pickClass() const {
+    TSelectStudentsYearClassForm picker;
+    picker.RootId = RootKey;
+    picker.RootCaption = RootCaption;
+    picker.raise();
+    if (picker.exec() != mrOk)
+        return QString();
+    return picker.YearClassId;
+}
+
+void TStudentsBatchCommands::Batch() {
+    TQVQuery* query = m_form.Query;
+    if (!query->Active())
+        return;
+    if (query->Editing())
+        query->SaveRecord();
+    const int choice = ChooseOneOfFive(QStringLiteral("从选择的班级移动全部学生"), QStringLiteral("从选择的班级移动一个学生"),
+                                       QStringLiteral("从选择的班级复制全部学生"), QStringLiteral("从选择的班级复制一个学生"),
+                                       QStringLiteral("删除显示的全部学生数据"), QStringLiteral("操作选择窗口"));
+    if (choice != 3 && choice != 4 && query->IsEmpty()) {
+        ShowPrompt(QStringLiteral("没有学生资料,不可以删除、复制、移动学生"));
+        return;
+    }
+    if ((choice == 1 || choice == 3 || choice == 4) && !classSelected())
+        return;
+    switch (choice) {
+    case 1: moveAll(); break;
+    case 2: moveOne(); break;
+    case 3: copy(true); break;
+    case 4: copy(false); break;
+    case 5: deleteAll(); break;
+    default: break;
+    }
+}
+
+void TStudentsBatchCommands::moveAll() {
+    const QString target = pickClass();
+    if (target.isEmpty() || target == m_form.NodeKey)
+        return;
+    const QStringList ids = shownRecordIds();
+    if (runBatch(
+            QStringLiteral("正在移动......"), int(ids.size()),
+            [&](const std::function<void(int)>& progress) { MoveStudents(mainDatabase(), ids, target, progress); },
+            [](int) { ShowPrompt(QStringLiteral("数据保存过程发生错误")); }))
+        ShowPrompt(QStringLiteral("学生批移动完成"));
+    reopenList();
+}
+
+void TStudentsBatchCommands::moveOne() {
+    const QString target = pickClass();
+    if (target.isEmpty() || target == m_form.NodeKey)
+        return;
+    // Through the list, so that the moved row shows its new class at once.
+    TQVQuery* query = m_form.Query;
+    try {
+        query->Silent = true;
+        query->EditRecord();
+        query->FieldByName(QStringLiteral("YEAR_CLASS_ID"))->SetAsString(target);
+        query->SaveRecord();
+    } catch (...) {
+        if (query->Editing())
+            query->CancelRecord();
+        throw;
+    }
+}
+
+void TStudentsBatchCommands::copy(bool all) {
+    const QString caption = all ? QStringLiteral("从选择的班级复制全部学生") : QStringLiteral("从选择的班级复制一个学生");
+    TSelectStudentsYearClassForm classPicker;
+    classPicker.RootId = RootKey;
+    classPicker.RootCaption = RootCaption;
+    TSelectStudentsForm picker;
+    picker.ClassPicker = &classPicker;
+    picker.setWindowTitle(caption);
+    picker.raise();
+    if (picker.exec() != mrOk)
+        return;
+    TQVQuery* source = picker.Query;
+    QList<int> rows;
+    if (all) {
+        for (int row = 0; row < source->RecordCount(); ++row)
+            rows << row;
+    } else {
+        rows << source->RecNo() - 1;
+    }
+    QStringList ids;
+    for (int row : rows)
+        ids << rowText(source, row, "STUDENTS_RECORD_ID");
+    const QString prefix = m_form.ClassNumberPrefix(m_form.NodeKey);
+    const TStudentStamp stamp{m_form.Query->UserName, m_form.Query->Today};
+    const QString target = m_form.NodeKey;
+    QList<TStudentCopy> copies;
+    const bool ok = runBatch(
+        QStringLiteral("正在复制......"), int(ids.size()),
+        [&](const std::function<void(int)>& progress) {
+            copies = CopyStudents(mainDatabase(), ids, target, prefix, stamp, progress);
+        },
+        [&](int position) {
+            if (!all || position < 1 || position > rows.size()) {
+                ShowPrompt(QStringLiteral("复制过程发生错误"));
+                return;
+            }
+            const int row = rows.at(position - 1);
+            ShowPrompt(GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")) + QStringLiteral(": ") +
+                       rowText(source, row, "STUDENTS_ID") + CrLf +
+                       GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_NAME")) + QStringLiteral(": ") +
+                       rowText(source, row, "STUDENTS_NAME") + CrLf + QStringLiteral("该学生复制过程发生错误"));
+        });
+    if (ok) {
+        CopyStudentPhotos(mainDatabase(), copies);
+        if (all)
+            ShowPrompt(QStringLiteral("复制完成"));
+    }
+    reopenList();
+}
+
+void TStudentsBatchCommands::deleteAll() {
+    if (!AskYesNo(QStringLiteral("学生资料删除时，学生的电子文件和学生考试成绩记录也同时被删除，是否开始删除")))
+        return;
+    m_form.QVThread->Kind = crDelete;
+    const QStringList ids = shownRecordIds();
+    QStringList files;
+    const bool ok = runBatch(
+        QStringLiteral("正在删除....."), int(ids.size()),
+        [&](const std::function<void(int)>& progress) { files = DeleteStudents(mainDatabase(), ids, progress); },
+        [](int) { ShowPrompt(QStringLiteral("数据删除过程发生错误")); });
+    if (ok) {
+        for (const QString& file : files)
+            QFile::remove(file);
+    }
+    reopenList();
+}
+
+// ------------------------------------------------------------------------------ the import
+
+void TStudentsBatchCommands::Import() {
+    if (!classSelected())
+        return;
+    TSelectStudentsExcelIntoForm importer;
+    importer.ClassKey = m_form.NodeKey;
+    importer.ClassCaption = m_form.NodeCaption;
+    importer.OrderPrefix = m_form.ClassNumberPrefix(m_form.NodeKey);
+    importer.raise();
+    importer.exec();
+    if (importer.Imported > 0)
+        reopenList();
+}

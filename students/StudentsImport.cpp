@@ -1,0 +1,265 @@
+#include "students/StudentsImport.h"
+
+#include "platform/db/DbErrors.h"
+#include "platform/db/SqliteStatement.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TTransaction.h"
+#include "platform/sheet/TSheetReader.h"
+#include "students/StudentsBatch.h"
+#include "students/StudentsCatalogue.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+const int BlankRowsEnd = 100;
+
+bool isDateColumn(const QString& column) {
+    return column == QLatin1String("STUDENTS_BIRTHDAY") || column.startsWith(QLatin1String("STUDENTS_DATE_FIELD")) ||
+           column == QLatin1String("EDIT_DATE") || column == QLatin1String("CREATE_DATE");
+}
+
+bool isNumberColumn(const QString& column) {
+    return column.startsWith(QLatin1String("STUDENTS_NUMBER_FIELD"));
+}
+
+QString refusedLine(const QStringList& cells) {
+    // The row is named by its second cell; a sheet of one column by its only one.
+    const QString name = cells.size() >= 2 ? cells.at(1) : cells.value(0);
+    return QStringLiteral("学生资料:") + name + QStringLiteral("\r\n") +
+           QStringLiteral("该学生资料导入过程发生错误，没能导入到学生资料中");
+}
+
+// The sheet's rows read ahead on a thread of their own, in batches, while the caller writes
+// the rows read before: the reading and the writing take about as long each. The reader is
+// touched by that thread only until Next says the rows are done; the database never is.
+class SheetRowStream {
+public:
+    explicit SheetRowStream(TSheetReader& reader)
+        : m_thread([this, &reader] { produce(reader); }) {}
+    ~SheetRowStream() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    SheetRowStream(const SheetRowStream&) = delete;
+    SheetRowStream& operator=(const SheetRowStream&) = delete;
+
+    // The next row; false once the reader has no more (its Error() then tells why).
+    bool Next(QStringList& cells) {
+        if (m_at == m_batch.size()) {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return !m_queue.empty() || m_done; });
+            if (m_queue.empty())
+                return false;
+            m_batch = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_at = 0;
+            m_changed.notify_all();
+        }
+        cells = std::move(m_batch[m_at++]);
+        return true;
+    }
+
+private:
+    static constexpr qsizetype BatchRows = 256;
+    static constexpr size_t QueuedBatches = 8;
+
+    void produce(TSheetReader& reader) {
+        QList<QStringList> batch;
+        QStringList cells;
+        bool more = true;
+        while (more) {
+            more = reader.NextRow(cells);
+            if (more)
+                batch << cells;
+            if (batch.size() < BatchRows && more)
+                continue;
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_queue.size() < QueuedBatches || m_stop; });
+            if (m_stop)
+                break;
+            if (!batch.isEmpty())
+                m_queue.push_back(std::move(batch));
+            batch = QList<QStringList>();
+            m_changed.notify_all();
+        }
+        std::lock_guard lock(m_mutex);
+        m_done = true;
+        m_changed.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<QList<QStringList>> m_queue;
+    bool m_done = false;
+    bool m_stop = false;
+    QList<QStringList> m_batch;
+    qsizetype m_at = 0;
+    std::thread m_thread;
+};
+
+} // namespace
+
+QList<TImportPair> LoadImportMap(const TDatabase& database, const QString& yearId) {
+    QList<TImportPair> pairs;
+    QSqlQuery rows = database.exec(QStringLiteral("SELECT TABLE_FIELD_NAME, EXCEL_FIELD_NAME FROM QV_INTO_STUDENTS_FIELD_TABLE "
+                                                  "WHERE YEAR_CLASS_ID = ? ORDER BY FIELD_ORDER"),
+                                   {yearId});
+    while (rows.next())
+        pairs << TImportPair{rows.value(0).toString(), rows.value(1).toString()};
+    return pairs;
+}
+
+void SaveImportMap(TDatabase& database, const QString& yearId, const QList<TImportPair>& pairs) {
+    TTransaction transaction(database);
+    database.exec(QStringLiteral("DELETE FROM QV_INTO_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = ?"), {yearId});
+    for (int i = 0; i < pairs.size(); ++i)
+        database.exec(QStringLiteral("INSERT INTO QV_INTO_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, TABLE_FIELD_NAME, "
+                                     "EXCEL_FIELD_NAME, FIELD_ORDER) VALUES (?, ?, ?, ?)"),
+                      {yearId, pairs.at(i).TableField, pairs.at(i).ExcelField, i});
+    transaction.commit();
+}
+
+bool TStudentsImport::ConvertValue(const QString& column, const QString& text, QVariant& value) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        value = QVariant();
+        return true;
+    }
+    if (isDateColumn(column)) {
+        // A date cell reads "YYYY-MM-DD", with its time after a blank when it has one.
+        if (trimmed.size() < 10 || (trimmed.size() > 10 && trimmed.at(10) != QLatin1Char(' ')) ||
+            trimmed.at(4) != QLatin1Char('-') || trimmed.at(7) != QLatin1Char('-'))
+            return false;
+        bool y = false, m = false, d = false;
+        const QDate date(QStringView(trimmed).mid(0, 4).toInt(&y), QStringView(trimmed).mid(5, 2).toInt(&m),
+                         QStringView(trimmed).mid(8, 2).toInt(&d));
+        if (!y || !m || !d || !date.isValid())
+            return false;
+        value = trimmed.left(10);
+        return true;
+    }
+    if (isNumberColumn(column)) {
+        bool ok = false;
+        const double number = trimmed.toDouble(&ok);
+        if (!ok)
+            return false;
+        value = number;
+        return true;
+    }
+    value = text;
+    return true;
+}
+
+TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& reader,
+                                          const std::function<void(int)>& progress) const {
+    // Which student column each sheet column fills: the first pair whose heading matches,
+    // blanks around either side aside.
+    const QStringList& headings = reader.Headings();
+    QList<QPair<int, QString>> targets;
+    QStringList columns;
+    for (int c = 0; c < headings.size(); ++c) {
+        for (const TImportPair& pair : Map) {
+            if (pair.ExcelField.trimmed() != headings.at(c).trimmed())
+                continue;
+            // The stamps and keys of a new student are the import's own.
+            static const QStringList own{QStringLiteral("STATUS"), QStringLiteral("YEAR_CLASS_ID"),
+                                         QStringLiteral("STUDENTS_RECORD_ID"), QStringLiteral("STUDENTS_ORDER_ID"),
+                                         QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE")};
+            if (StudentsColumns().contains(pair.TableField) && !own.contains(pair.TableField) &&
+                !columns.contains(pair.TableField)) {
+                targets << qMakePair(c, pair.TableField);
+                columns << pair.TableField;
+            }
+            break;
+        }
+    }
+    QString names = QStringLiteral("STATUS,YEAR_CLASS_ID,STUDENTS_RECORD_ID,STUDENTS_ORDER_ID,CREATE_NAME,CREATE_DATE");
+    QString marks = QStringLiteral("?,?,?,?,?,?");
+    for (const QString& column : columns) {
+        names += QLatin1Char(',') + column;
+        marks += QStringLiteral(",?");
+    }
+
+    TStudentsImportResult result;
+    TTransaction transaction(database);
+    // On SQLite's own handle: one statement run once a row, without a query object per value.
+    SqliteStatement insert(database, QStringLiteral("INSERT INTO QV_STUDENTS_TABLE (%1) VALUES (%2)").arg(names, marks));
+    TStudentIdSource ids(database);
+    TStudentOrderSource orders(database, ClassId, OrderPrefix);
+    const QString status = QStringLiteral("未审核");
+    const QString rule(50, QLatin1Char('-'));
+    QStringList cells;
+    int row = 0;
+    int blanks = 0;
+    QVariantList values;
+    bool endedEarly = false;
+    {
+        SheetRowStream rows(reader);
+        while (rows.Next(cells)) {
+            if (progress)
+                progress(++row);
+            bool blank = true;
+            for (const QString& cell : cells) {
+                if (!cell.trimmed().isEmpty()) {
+                    blank = false;
+                    break;
+                }
+            }
+            if (blank) {
+                if (++blanks >= BlankRowsEnd) {
+                    endedEarly = true;
+                    break;
+                }
+                continue;
+            }
+            blanks = 0;
+            values.clear();
+            bool ok = true;
+            for (const auto& [index, column] : targets) {
+                QVariant value;
+                if (!ConvertValue(column, cells.value(index), value)) {
+                    ok = false;
+                    break;
+                }
+                values << value;
+            }
+            if (ok) {
+                insert.reset();
+                int index = 0;
+                for (const QVariant& value : QVariantList{status, ClassId, ids.Next(), orders.Next(), UserName, Today})
+                    insert.bind(++index, value);
+                for (const QVariant& value : values)
+                    insert.bind(++index, value);
+                try {
+                    insert.step();
+                } catch (const EDatabaseError&) {
+                    // A failed statement leaves the transaction's other rows as they were.
+                    ok = false;
+                }
+            }
+            if (!ok) {
+                ++result.Skipped;
+                result.Messages << refusedLine(cells) << rule;
+                continue;
+            }
+            ++result.Imported;
+        }
+    }
+    // The reader is the caller's again; a sheet read to its end may have turned out damaged.
+    if (!endedEarly && !reader.Error().isEmpty())
+        throw EDatabaseError(reader.Error());
+    transaction.commit();
+    return result;
+}

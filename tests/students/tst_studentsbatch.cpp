@@ -1,0 +1,343 @@
+#include "students/StudentsBatch.h"
+#include "students/StudentsImport.h"
+
+#include "framework/QVClock.h"
+#include "framework/QVGlobal.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TTransaction.h"
+#include "platform/sheet/TSheetReader.h"
+#include "tests/support/TestData.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTest>
+#include <memory>
+
+// The work on many students behind the students window's commands: every batch written whole
+// or not at all, identifiers that never repeat, and the import of a class list from a sheet.
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A sheet that gives one good row and then turns out damaged.
+class BrokenSheet : public TSheetReader {
+public:
+    BrokenSheet() { setHeadings({QStringLiteral("姓名")}); }
+    int RowCount() override { return 3; }
+    void Rewind() override { m_row = 0; }
+    bool NextRow(QStringList& cells) override {
+        if (m_row++ == 0) {
+            cells = QStringList{QStringLiteral("赵一")};
+            return true;
+        }
+        m_error = QStringLiteral("damaged");
+        return false;
+    }
+
+private:
+    int m_row = 0;
+};
+
+} // namespace
+
+class TestStudentsBatch : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    const TStudentStamp m_stamp{QStringLiteral("教务员"), QStringLiteral("2026-12-12")};
+
+    TDatabase& db() const { return m_db->database(); }
+    QString dataFile(const QString& id) const { return m_db->dataFolder() + QStringLiteral("/DataFile/") + id; }
+
+    // A class of three students: E1 unverified with a photo, E2 verified, E3 unverified;
+    // E1 has a document, a picture, a score with its own document and note, and a note.
+    void addClass() {
+        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+                   "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
+                   "('001001001', '001001', '一班', 1), ('001001002', '001001', '二班', 2)");
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, STUDENTS_BIRTHDAY, "
+                   "STUDENTS_ORDER_ID, STUDENTS_PICTURE, VERIFY_NAME, VERIFY_DATE, EDIT_NAME, YEAR_CLASS_ID, "
+                   "STUDENTS_RECORD_ID) VALUES "
+                   "('未审核', '00001', '张三', '2013-02-01', '00100100100001', '有', '', '', '改过', '001001001', 'E1'), "
+                   "('已审核', '00002', '李四', NULL, '00100100100002', '', '校长', '2026-01-01', '', '001001001', 'E2'), "
+                   "('未审核', '00003', '王五', NULL, '00100100100003', '有', '', '', '', '001001001', 'E3')");
+        m_db->exec("INSERT INTO QV_STUDENTS_MASTER_FILE_TABLE (FILE_RECORD_ID, STUDENTS_RECORD_ID, FILE_TITLE_NAME) "
+                   "VALUES ('F1', 'E1', '成绩单.doc')");
+        m_db->exec("INSERT INTO QV_STUDENTS_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, STUDENTS_RECORD_ID, "
+                   "PICTURE_TITLE_NAME) VALUES ('P1', 'E1', '合影.jpg')");
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID) VALUES ('S1', 'E1')");
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE (FILE_RECORD_ID, SUBJECT_RECORD_ID, "
+                   "FILE_TITLE_NAME) VALUES ('SF1', 'S1', '试卷.doc')");
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_NOTE_TABLE (SUBJECT_RECORD_ID, SUBJECT_NOTE) VALUES ('S1', '好')");
+        m_db->exec("INSERT INTO QV_STUDENTS_NOTE_TABLE (STUDENTS_RECORD_ID, STUDENTS_NOTE) VALUES ('E1', '附注')");
+        QDir().mkpath(m_db->dataFolder() + QStringLiteral("/DataFile"));
+        for (const char* id : {"E1", "F1", "P1", "SF1"})
+            writeFile(dataFile(QLatin1String(id)), QByteArray("file ") + id);
+    }
+
+    int dependants(const QString& id) const {
+        int n = 0;
+        for (const QString& table : {QStringLiteral("QV_STUDENTS_MASTER_FILE_TABLE"),
+                                     QStringLiteral("QV_STUDENTS_MASTER_PICTURE_TABLE"),
+                                     QStringLiteral("QV_STUDENTS_SUBJECT_TABLE"), QStringLiteral("QV_STUDENTS_NOTE_TABLE")})
+            n += m_db->count("SELECT COUNT(*) FROM " + table + " WHERE STUDENTS_RECORD_ID = '" + id + "'");
+        return n + m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE") +
+               m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_NOTE_TABLE");
+    }
+
+    std::unique_ptr<TSheetReader> sheet(const char* name) {
+        QString error;
+        auto reader = TSheetReader::Open(TestDataPath(QStringLiteral("sheets/") + QLatin1String(name)), error);
+        if (!reader)
+            qWarning() << error;
+        return reader;
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+        GDataPath = m_db->dataFolder();
+    }
+    void cleanup() {
+        QVClock::setSource({});
+        m_db.reset();
+    }
+
+    // Verify all stamps every student not yet in the chosen status and leaves the others.
+    void verifyAll() {
+        addClass();
+        TTransaction transaction(db());
+        QCOMPARE(VerifyStudents(db(), {"E1", "E2", "E3"}, "已审核", m_stamp), 2);
+        transaction.commit();
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STATUS = '已审核' AND VERIFY_NAME = '教务员' "
+                             "AND VERIFY_DATE = '2026-12-12'"),
+                 2);
+        QCOMPARE(m_db->value("SELECT VERIFY_NAME || VERIFY_DATE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E2'")
+                     .toString(),
+                 QString("校长2026-01-01"));
+    }
+
+    // A move keeps the student whole: identifier, order, stamps, photo and dependants.
+    void moveKeepsTheStudent() {
+        addClass();
+        TTransaction transaction(db());
+        MoveStudents(db(), {"E1"}, "001001002");
+        transaction.commit();
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1' AND "
+                             "YEAR_CLASS_ID = '001001002' AND STUDENTS_ORDER_ID = '00100100100001' AND EDIT_NAME = '改过'"),
+                 1);
+        QCOMPARE(dependants("E1"), 6);
+        QVERIFY(QFile::exists(dataFile("E1")));
+    }
+
+    // Copies into an empty class: new unverified students with fresh identifiers and the next
+    // order numbers, their own data copied, the sources' dependants left behind, photos only
+    // where the source has one.
+    void copyAllIntoAnEmptyClass() {
+        addClass();
+        QVClock::setSource([] { return QDateTime(QDate(2026, 12, 12), QTime(9, 30, 0)); });
+        QList<TStudentCopy> copies;
+        {
+            TTransaction transaction(db());
+            copies = CopyStudents(db(), {"E1", "E2", "E3"}, "001001002", "001001002", m_stamp);
+            transaction.commit();
+        }
+        CopyStudentPhotos(db(), copies);
+        QCOMPARE(copies.size(), 3);
+        QSet<QString> ids;
+        for (const TStudentCopy& copy : copies) {
+            QVERIFY(copy.second.startsWith('E'));
+            QVERIFY(copy.second.size() <= 16);
+            ids.insert(copy.second);
+        }
+        QCOMPARE(ids.size(), 3);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' AND STATUS = '未审核' "
+                             "AND CREATE_NAME = '教务员' AND CREATE_DATE = '2026-12-12' AND COALESCE(VERIFY_NAME, '') = '' "
+                             "AND COALESCE(EDIT_NAME, '') = ''"),
+                 3);
+        QCOMPARE(m_db->value("SELECT GROUP_CONCAT(STUDENTS_ORDER_ID, ',') FROM (SELECT STUDENTS_ORDER_ID FROM "
+                             "QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ORDER_ID)")
+                     .toString(),
+                 QString("00100100200001,00100100200002,00100100200003"));
+        const QString first = copies.at(0).second;
+        QCOMPARE(m_db->value("SELECT STUDENTS_NAME || STUDENTS_BIRTHDAY FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" +
+                             first + "'")
+                     .toString(),
+                 QString("张三2013-02-01"));
+        QCOMPARE(dependants(first), 2); // the source's score document and score note only
+        QCOMPARE(readFile(dataFile(first)), QByteArray("file E1"));
+        QVERIFY(!QFile::exists(dataFile(copies.at(1).second))); // no photo mark
+        QVERIFY(!QFile::exists(dataFile(copies.at(2).second))); // a mark, but no file
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001001'"), 3);
+    }
+
+    // A second run, and one that meets an identifier another program wrote in the same
+    // second, never repeats an identifier.
+    void copiesNeverRepeatAnIdentifier() {
+        addClass();
+        QVClock::setSource([] { return QDateTime(QDate(2026, 12, 12), QTime(9, 30, 0)); });
+        // The stamp the next run takes is one second after the last one handed out.
+        const QString last = NewTimeId(QStringLiteral("E"));
+        const QDateTime next = QDateTime::fromString("20" + last.mid(1), "yyyyMMddHHmmss").addSecs(1);
+        const QString taken = "E" + next.toString("yyMMddHHmmss") + "0";
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (YEAR_CLASS_ID, STUDENTS_RECORD_ID) VALUES ('001001002', '" + taken + "')");
+        QSet<QString> ids;
+        for (int run = 0; run < 2; ++run) {
+            TTransaction transaction(db());
+            for (const TStudentCopy& copy : CopyStudents(db(), {"E1", "E2"}, "001001002", "001001002", m_stamp))
+                ids.insert(copy.second);
+            transaction.commit();
+        }
+        QCOMPARE(ids.size(), 4);
+        QVERIFY(!ids.contains(taken));
+        QCOMPARE(m_db->count("SELECT COUNT(DISTINCT STUDENTS_RECORD_ID) FROM QV_STUDENTS_TABLE"), 8);
+    }
+
+    // After 999 the numbering goes on under a new stamp: no identifier wraps or grows past 16.
+    void identifiersDoNotWrap() {
+        TStudentIdSource source(db());
+        QSet<QString> ids;
+        QString last;
+        for (int i = 0; i < 1001; ++i) {
+            last = source.Next();
+            QVERIFY(last.size() <= 16);
+            ids.insert(last);
+        }
+        QCOMPARE(ids.size(), 1001);
+        QCOMPARE(last.size(), 14);
+        QVERIFY(last.endsWith('0'));
+    }
+
+    // A failure half-way copies nothing.
+    void failedCopyCopiesNothing() {
+        addClass();
+        db().exec("CREATE TRIGGER refuse BEFORE INSERT ON QV_STUDENTS_TABLE WHEN NEW.STUDENTS_NAME = '王五' "
+                   "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        bool failed = false;
+        try {
+            TTransaction transaction(db());
+            CopyStudents(db(), {"E1", "E2", "E3"}, "001001002", "001001002", m_stamp);
+            transaction.commit();
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
+    }
+
+    // Delete all takes the students with everything that hangs on them: their document and
+    // picture files and their photos go.
+    void deleteAllTakesTheDependants() {
+        addClass();
+        QStringList files;
+        {
+            TTransaction transaction(db());
+            files = DeleteStudents(db(), {"E1", "E2", "E3"});
+            transaction.commit();
+        }
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 0);
+        QCOMPARE(dependants("E1"), 0);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE"), 0);
+        QStringList expected{dataFile("E1"), dataFile("E2"), dataFile("E3"), dataFile("F1"), dataFile("P1"),
+                             dataFile("SF1")};
+        files.sort();
+        QCOMPARE(files, expected);
+    }
+
+    // A failure at a later student keeps every student whole, the first one's dependants too.
+    void failedDeleteKeepsEveryStudent() {
+        addClass();
+        db().exec("CREATE TRIGGER refuse BEFORE DELETE ON QV_STUDENTS_TABLE WHEN OLD.STUDENTS_RECORD_ID = 'E3' "
+                   "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        bool failed = false;
+        try {
+            TTransaction transaction(db());
+            DeleteStudents(db(), {"E1", "E2", "E3"});
+            transaction.commit();
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 3);
+        QCOMPARE(dependants("E1"), 6);
+    }
+
+    // The import of a class list: good rows in, a blank row passed over, the bad date listed,
+    // a heading matched whatever blanks surround it.
+    void importAClassList() {
+        addClass();
+        auto reader = sheet("import-class.xlsx");
+        QVERIFY(reader);
+        TStudentsImport import;
+        import.ClassId = "001001002";
+        import.OrderPrefix = "001001002";
+        import.UserName = m_stamp.UserName;
+        import.Today = m_stamp.Today;
+        import.Map = {{"STUDENTS_ID", "学号"}, {"STUDENTS_NAME", "姓名"}, {"STUDENTS_BIRTHDAY", "出生日期"},
+                      {"STUDENTS_NUMBER_FIELD1", "身高"}, {"STUDENTS_TEXT_NOTE", "备注"}};
+        const TStudentsImportResult result = import.Run(db(), *reader);
+        QCOMPARE(result.Imported, 2);
+        QCOMPARE(result.Skipped, 1);
+        QCOMPARE(result.Messages,
+                 QStringList({"学生资料:钱二\r\n该学生资料导入过程发生错误，没能导入到学生资料中", QString(50, '-')}));
+        QCOMPARE(m_db->value("SELECT GROUP_CONCAT(STUDENTS_ID || STUDENTS_NAME || STUDENTS_BIRTHDAY || "
+                             "STUDENTS_NUMBER_FIELD1 || STUDENTS_TEXT_NOTE || STUDENTS_ORDER_ID || STATUS, ',') FROM "
+                             "(SELECT * FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ORDER_ID)")
+                     .toString(),
+                 QString("00021赵一2013-02-011.52班长00100100200001未审核,00023孙三2013-03-051.5住校00100100200002未审核"));
+        QCOMPARE(m_db->count("SELECT COUNT(DISTINCT STUDENTS_RECORD_ID) FROM QV_STUDENTS_TABLE"), 5);
+    }
+
+    // Blank rows end the sheet only when a hundred follow one another.
+    void hundredBlankRowsInARowEndTheSheet() {
+        addClass();
+        auto reader = sheet("import-blank-rows.xlsx");
+        QVERIFY(reader);
+        TStudentsImport import;
+        import.ClassId = "001001002";
+        import.Map = {{"STUDENTS_ID", "学号"}, {"STUDENTS_NAME", "姓名"}};
+        const TStudentsImportResult result = import.Run(db(), *reader);
+        QCOMPARE(result.Imported, 3);
+        QCOMPARE(result.Skipped, 0);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STUDENTS_NAME = '王四'"), 0);
+    }
+
+    // A sheet found damaged half-way imports nothing.
+    void damagedSheetImportsNothing() {
+        addClass();
+        BrokenSheet reader;
+        TStudentsImport import;
+        import.ClassId = "001001002";
+        import.Map = {{"STUDENTS_NAME", "姓名"}};
+        QVERIFY_THROWS_EXCEPTION(std::exception, import.Run(db(), reader));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
+    }
+
+    // The map is replaced as a whole and read back in its order.
+    void columnMapIsReplacedWhole() {
+        SaveImportMap(db(), "001", {{"STUDENTS_NAME", "姓名"}, {"STUDENTS_ID", "学号"}});
+        SaveImportMap(db(), "002", {{"STUDENTS_NAME", "名字"}});
+        SaveImportMap(db(), "001", {{"STUDENTS_ID", "学号"}, {"STUDENTS_NAME", "姓名"}});
+        const QList<TImportPair> pairs = LoadImportMap(db(), "001");
+        QCOMPARE(pairs.size(), 2);
+        QCOMPARE(pairs.at(0).TableField, QString("STUDENTS_ID"));
+        QCOMPARE(pairs.at(1).ExcelField, QString("姓名"));
+        QCOMPARE(LoadImportMap(db(), "002").size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStudentsBatch)
+#include "tst_studentsbatch.moc"

@@ -1,0 +1,336 @@
+#include "students/StudentsFormUnit.h"
+
+#include "app/choose/SelectItemFormUnit.h"
+#include "app/choose/SelectItemQueryFormUnit.h"
+#include "app/choose/SetStatusFormUnit.h"
+#include "app/find/QVFindFormUnit.h"
+#include "app/forms/QVRadioGroup.h"
+#include "framework/ErrorMsgUnit.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVQueryUnit.h"
+#include "framework/QVTreeView.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+#include "students/SelectStudentsExcelFieldFormUnit.h"
+#include "students/SelectStudentsExcelIntoFormUnit.h"
+#include "students/SelectStudentsFormUnit.h"
+#include "students/SelectStudentsYearClassFormUnit.h"
+#include "students/SelectStudentsYearRootFormUnit.h"
+#include "tests/support/ChildWindowFixture.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestData.h"
+#include "tests/support/WhenModal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+// The students window's commands on many students, as the school office uses them: verify
+// all, copy a class's students through the student picker, move one, delete all, and import a
+// class list from a workbook through the import window and its column map.
+
+namespace {
+
+void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QTreeWidgetItem* node(TQVTreeView* tree, const QString& key) {
+    for (int length = 3; length < key.size(); length += 3) {
+        if (QTreeWidgetItem* parent = tree->FindNodeByKey(key.left(length)))
+            parent->setExpanded(true);
+    }
+    return tree->FindNodeByKey(key);
+}
+
+void whenChoice(int option) {
+    WhenModal<TSelectItemQueryForm>([option](TSelectItemQueryForm* form) {
+        form->RadioGroup->SetItemIndex(option - 1);
+        click(form->Button_ok);
+    });
+}
+
+void whenClassPicked(const QString& key) {
+    WhenModal<TSelectStudentsYearClassForm>([key](TSelectStudentsYearClassForm* picker) {
+        QTreeWidgetItem* item = node(picker->QVTreeView, key);
+        QVERIFY2(item, qPrintable(key));
+        picker->QVTreeView->setCurrentItem(item);
+        click(picker->Button_ok);
+    });
+}
+
+} // namespace
+
+class TestStudentsBatchCommands : public QObject, ChildWindowFixture::ChildWindowTest {
+    Q_OBJECT
+
+    std::unique_ptr<TStudentsForm> m_form;
+
+    void addSchool() {
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, BROWSE_RIGHT, "
+                   "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 1, '是', '是', '是', '是', '是'), "
+                   "('U01', 1, 3, '是', '否', '是', '否', '否')");
+        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+                   "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
+                   "('001001001', '001001', '一班', 1), ('001001002', '001001', '二班', 2)");
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, STUDENTS_RECORD_ID, "
+                   "VERIFY_NAME, VERIFY_DATE) VALUES ('未审核', '00001', '张三', '001001001', 'E1', '', ''), "
+                   "('已审核', '00002', '李四', '001001001', 'E2', '校长', '2026-01-01'), "
+                   "('未审核', '00003', '王五', '001001001', 'E3', '', '')");
+    }
+
+    // The window opened on the school year with all data, then the class selected.
+    TStudentsForm& open(const QString& classKey) {
+        WhenModal<TSelectStudentsYearRootForm>([](TSelectStudentsYearRootForm* chooser) {
+            chooser->QVTreeView->setCurrentItem(chooser->QVTreeView->FindNodeByKey("001"));
+            WhenModal<TQVFindForm>([](TQVFindForm* find) {
+                click(find->AllDataButton);
+                WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+            });
+            click(chooser->Button_ok);
+        });
+        m_form = std::make_unique<TStudentsForm>(m_main.get());
+        m_form->show();
+        m_form->QVTreeView->setCurrentItem(node(m_form->QVTreeView, classKey));
+        return *m_form;
+    }
+
+private Q_SLOTS:
+    void init() {
+        openMainForm(QSize(1280, 900));
+        GMainClientWidth = 1270;
+        GMainClientHeight = 860;
+        GUserId = "U01";
+        GUserName = "教务员";
+        GIsSysUser = true;
+        GDataPath = m_db->dataFolder();
+    }
+    void cleanup() {
+        m_form.reset();
+        closeMainForm();
+    }
+
+    // The verify button is given by the verify right; verify all stamps the unverified rows
+    // and leaves the verified one.
+    void verifyAll() {
+        addSchool();
+        TStudentsForm& form = open("001001001");
+        QVERIFY(form.button_check->isEnabled());
+        QVERIFY(form.button_save->isEnabled());
+        QVERIFY(form.button_cancel->isEnabled());
+        WhenModal<TSetStatusForm>([](TSetStatusForm* chooser) {
+            chooser->QVComboBox1->setCurrentIndex(chooser->QVComboBox1->findText("已审核"));
+            chooser->CheckBox1->setChecked(true);
+            click(chooser->Button_ok);
+        });
+        click(form.button_check);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STATUS = '已审核' AND VERIFY_NAME = '教务员' "
+                             "AND VERIFY_DATE = '" + GToday + "'"),
+                 2);
+        QCOMPARE(m_db->value("SELECT VERIFY_NAME FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E2'").toString(),
+                 QString("校长"));
+        QCOMPARE(form.Query->RecordCount(), 3);
+    }
+
+    // Copy all from a class picked in the student picker into the empty selected class.
+    void copyAllThroughThePicker() {
+        addSchool();
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001002");
+        QCOMPARE(form.Query->RecordCount(), 0);
+        whenChoice(3);
+        WhenModal<TSelectStudentsForm>([](TSelectStudentsForm* picker) {
+            QCOMPARE(picker->Query->RecordCount(), 3);
+            click(picker->button_Ok);
+        });
+        whenClassPicked("001001001");
+        WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
+        click(form.button_save);
+        QCOMPARE(messages.last(), QString("复制完成"));
+        QCOMPARE(form.Query->RecordCount(), 3);
+        QCOMPARE(m_db->count("SELECT COUNT(DISTINCT STUDENTS_RECORD_ID) FROM QV_STUDENTS_TABLE WHERE "
+                             "YEAR_CLASS_ID = '001001002' AND STATUS = '未审核' AND STUDENTS_ORDER_ID LIKE '00100100200%'"),
+                 3);
+    }
+
+    // Without the tick only the current student is verified.
+    void verifyOne() {
+        addSchool();
+        TStudentsForm& form = open("001001001");
+        const QString current = form.Query->FieldByName("STUDENTS_RECORD_ID")->AsString();
+        const QString status = form.Query->FieldByName("STATUS")->AsString();
+        const QString other = status == "已审核" ? "未审核" : "已审核";
+        WhenModal<TSetStatusForm>([other](TSetStatusForm* chooser) {
+            chooser->QVComboBox1->setCurrentIndex(chooser->QVComboBox1->findText(other));
+            click(chooser->Button_ok);
+        });
+        click(form.button_check);
+        QCOMPARE(m_db->value("SELECT STATUS FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" + current + "'").toString(),
+                 other);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE VERIFY_NAME = '教务员'"), 1);
+    }
+
+    // A copy that fails at a student names it, and copies none of the others.
+    void failedCopyAll() {
+        addSchool();
+        m_db->database().exec("CREATE TRIGGER refuse BEFORE INSERT ON QV_STUDENTS_TABLE WHEN NEW.STUDENTS_NAME = '王五' "
+                              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001002");
+        whenChoice(3);
+        WhenModal<TSelectStudentsForm>([](TSelectStudentsForm* picker) { click(picker->button_Ok); });
+        whenClassPicked("001001001");
+        WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
+        click(form.button_save);
+        QCOMPARE(messages.last(), QString("学号: 00003\r\n姓名: 王五\r\n该学生复制过程发生错误"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
+        QCOMPARE(form.Query->RecordCount(), 0);
+    }
+
+    // Delete all asks first and then takes every shown student.
+    void deleteAll() {
+        addSchool();
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001001");
+        messages.answer({true});
+        whenChoice(5);
+        click(form.button_save);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 0);
+        QCOMPARE(form.Query->RecordCount(), 0);
+    }
+
+    // Moving one student: its row changes class and keeps its identifier.
+    void moveOne() {
+        addSchool();
+        TStudentsForm& form = open("001001001");
+        const QString id = form.Query->FieldByName("STUDENTS_RECORD_ID")->AsString();
+        whenChoice(2);
+        whenClassPicked("001001002");
+        click(form.button_save);
+        QCOMPARE(m_db->value("SELECT YEAR_CLASS_ID FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" + id + "'").toString(),
+                 QString("001001002"));
+    }
+
+    // A copy needs a class selected.
+    void copyNeedsAClass() {
+        addSchool();
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001");
+        whenChoice(3);
+        click(form.button_save);
+        QCOMPARE(messages.last(),
+                 QString("必须选择学年班级树节点的第三级节点,就是选择班级节点,就是要先选择录入的学生是哪个班的"));
+    }
+
+    // The import of a class list: the map chosen and saved, the good rows imported, the bad
+    // date listed, the counts told; the saved map is offered again.
+    void importAClassList() {
+        addSchool();
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001002");
+        WhenModal<TSelectStudentsExcelIntoForm>([&messages](TSelectStudentsExcelIntoForm* importer) {
+            ChooseFileWhenAsked(TestDataPath("sheets/import-class.xlsx"));
+            click(importer->QVComboEdit1Button);
+            QVERIFY(importer->DBGrid1->isVisible());
+            QCOMPARE(importer->DBGrid1->model()->rowCount(), 5);
+            WhenModal<TSelectStudentsExcelFieldForm>([](TSelectStudentsExcelFieldForm* map) {
+                const QList<QPair<QString, QString>> pairs{{"学号", "学号"}, {" 姓名 ", "姓名"}, {"出生日期", "出生日期"}};
+                for (const auto& [column, field] : pairs) {
+                    map->QVComboBox1->setCurrentIndex(map->QVComboBox1->findText(column));
+                    map->QVComboBox2->setCurrentIndex(map->QVComboBox2->findText(field));
+                    click(map->Button_Right1);
+                }
+                QCOMPARE(map->QVListBox1->count(), 3);
+                click(map->Button_ok);
+            });
+            WhenModal<TErrorMsgForm>([](TErrorMsgForm* list) {
+                QVERIFY(list->Memo1->toPlainText().contains("学生资料:钱二"));
+                list->reject();
+            });
+            messages.answer({true});
+            click(importer->Button_ok);
+        });
+        click(form.button_cancel);
+        QCOMPARE(messages.last(), QString("资料资料导入完成\r\n导入: 2 行, 跳过: 1 行"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 2);
+        QCOMPARE(form.Query->RecordCount(), 2);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_INTO_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001'"), 3);
+
+        // Shown again, the map offers the saved pairs.
+        WhenModal<TSelectStudentsExcelIntoForm>([](TSelectStudentsExcelIntoForm* importer) {
+            QVERIFY(importer->OpenWorkbook(TestDataPath("sheets/import-class.xlsx")));
+            WhenModal<TSelectStudentsExcelFieldForm>([](TSelectStudentsExcelFieldForm* map) {
+                QCOMPARE(map->QVListBox1->item(1)->text(), QString(" 姓名 "));
+                QCOMPARE(map->QVListBox2->item(2)->text(), QString("出生日期"));
+                click(map->Button_Close);
+            });
+            click(importer->Button_ok);
+        });
+        click(form.button_cancel);
+    }
+
+    // The picker shows the columns of the picked class's year once each, whatever other years
+    // the catalogue holds; the stamps are found through the table's alias and the note as text.
+    void pickerColumnsOfThePickedYear() {
+        addSchool();
+        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+                   "('002', 'G001', '2027学年', 2), ('002001', '002', '一年级', 1), ('002001001', '002001', '甲班', 1)");
+        m_db->exec("INSERT INTO SYS_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, "
+                   "FIELD_FIND_TYPE, FIELD_ORDER) VALUES ('001', 'STUDENTS_NAME', '姓名', 'String', 'T', 1), "
+                   "('001', 'STUDENTS_ID', '学号', 'String', 'T', 2), "
+                   "('002', 'STUDENTS_NAME', '名字', 'String', 'T', 1), "
+                   "('002', 'STUDENTS_TEXT_NOTE', '说明', 'String', 'T', 2)");
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_NAME, YEAR_CLASS_ID, STUDENTS_RECORD_ID, VERIFY_NAME) "
+                   "VALUES ('已审核', '赵六', '002001001', 'E9', '校长'), ('未审核', '钱七', '002001001', 'E8', '')");
+        TSelectStudentsYearClassForm classPicker;
+        classPicker.RootId = "G001";
+        classPicker.RootCaption = "学年班级";
+        TSelectStudentsForm picker;
+        picker.ClassPicker = &classPicker;
+        whenClassPicked("002001001");
+        WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
+        WhenModal<TSelectStudentsForm>([](TSelectStudentsForm* shown) { click(shown->button_Ok); });
+        QCOMPARE(picker.exec(), int(QDialog::Accepted));
+        QCOMPARE(picker.Query->RecordCount(), 2);
+        QStringList names;
+        for (const TFieldsData& field : picker.FieldsData) {
+            if (field.FieldName.isEmpty())
+                continue;
+            names << field.FieldName;
+            if (field.FieldName == "VERIFY_NAME")
+                QCOMPARE(field.TableAlias, QString("A"));
+            if (field.FieldName == "STUDENTS_TEXT_NOTE") {
+                QCOMPARE(field.Kind, QString("C"));
+                QCOMPARE(field.Caption, QString("说明"));
+            }
+        }
+        QCOMPARE(names, QStringList({"STATUS", "CLASS_NAME", "STUDENTS_NAME", "STUDENTS_TEXT_NOTE", "CREATE_NAME",
+                                     "CREATE_DATE", "EDIT_NAME", "EDIT_DATE", "VERIFY_NAME", "VERIFY_DATE"}));
+        picker.FindCondition = "(A.VERIFY_NAME = '校长')";
+        picker.OpenStudents();
+        QCOMPARE(picker.Query->RecordCount(), 1);
+        QCOMPARE(picker.Query->FieldByName("STUDENTS_NAME")->AsString(), QString("赵六"));
+    }
+
+    // A file that is no workbook gives the message and leaves the placeholder in front.
+    void foreignFile() {
+        MessageRecorder messages;
+        TSelectStudentsExcelIntoForm importer;
+        const QString path = TestDataPath("sheets/make_sheets.py");
+        QVERIFY(!importer.OpenWorkbook(path));
+        QCOMPARE(messages.last(), "Excel文件:" + path + "\r\n该文件打开过程发生错误,数据不能导入");
+        messages.clear();
+        click(importer.Button_ok);
+        QCOMPARE(messages.last(), QString("没有打开Excel文件"));
+    }
+};
+
+QTEST_MAIN(TestStudentsBatchCommands)
+#include "tst_studentsbatchcommands.moc"
