@@ -6,6 +6,7 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,27 @@ namespace {
 constexpr int MaxRows = 1048576;
 constexpr int MaxColumns = 16384;
 
+// The number a typed text reads as: decimal digits with an optional sign, point and exponent,
+// blanks around them allowed; no thousands separators, whatever the locale.
+bool readsAsNumber(const QString& text, double& number) {
+    const QString trimmed = text.trimmed();
+    const qsizetype size = trimmed.size();
+    if (size == 0 || size > 64)
+        return false;
+    char digits[65];
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = trimmed.at(i).unicode();
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E'))
+            return false;
+        digits[i] = char(c);
+    }
+    const char* begin = digits;
+    if (*begin == '+' && size > 1 && digits[1] != '-')
+        ++begin;
+    const auto [end, error] = std::from_chars(begin, digits + size, number);
+    return error == std::errc() && end == digits + size && std::isfinite(number);
+}
+
 } // namespace
 
 struct TSheetWriter::Book {
@@ -26,6 +48,8 @@ struct TSheetWriter::Book {
     lxw_workbook* workbook = nullptr;
     lxw_worksheet* sheet = nullptr;
     QHash<QString, lxw_format*> formats;
+    QString lastCode;
+    lxw_format* lastFormat = nullptr;
 
     ~Book() {
         // A workbook that was never saved is closed into the part file, which then goes.
@@ -36,11 +60,16 @@ struct TSheetWriter::Book {
     lxw_format* format(const QString& code) {
         if (code.isEmpty())
             return nullptr;
+        // Long lists repeat one format cell after cell.
+        if (code == lastCode)
+            return lastFormat;
         lxw_format*& format = formats[code];
         if (!format) {
             format = workbook_add_format(workbook);
             format_set_num_format(format, code.toUtf8().constData());
         }
+        lastCode = code;
+        lastFormat = format;
         return format;
     }
 };
@@ -90,7 +119,20 @@ TSheetWriter::Cell& TSheetWriter::cellAt(int row, int column) {
         throw ESheetError(QStringLiteral("cell (%1, %2) is outside the sheet").arg(row).arg(column));
     if (row < m_firstOpenRow)
         throw ESheetError(QStringLiteral("row %1 is already written").arg(row));
-    return m_rows[row][column];
+    const size_t index = size_t(row - m_firstOpenRow);
+    while (m_rows.size() <= index) {
+        m_rows.emplace_back();
+        if (!m_spare.empty()) {
+            m_rows.back().swap(m_spare.back());
+            m_spare.pop_back();
+        }
+    }
+    Row& cells = m_rows[index];
+    if (cells.size() < size_t(column))
+        cells.resize(size_t(column));
+    Cell& cell = cells[size_t(column - 1)];
+    cell.used = true;
+    return cell;
 }
 
 void TSheetWriter::SetNumberFormatLocal(int row, int column, const QString& format) {
@@ -100,18 +142,14 @@ void TSheetWriter::SetNumberFormatLocal(int row, int column, const QString& form
 void TSheetWriter::SetValue(int row, int column, const QString& value) {
     Cell& cell = cellAt(row, column);
     cell.hasValue = true;
-    cell.text = value;
     cell.isNumber = false;
     // As typed into a spreadsheet: a text cell keeps what it is given, any other cell takes
     // a number for the number it reads as.
-    if (cell.format != QLatin1String("@")) {
-        bool number = false;
-        const double parsed = value.toDouble(&number);
-        if (number && std::isfinite(parsed)) {
-            cell.isNumber = true;
-            cell.number = parsed;
-        }
+    if (cell.format != QLatin1String("@") && readsAsNumber(value, cell.number)) {
+        cell.isNumber = true;
+        return;
     }
+    cell.text = value.toUtf8();
 }
 
 void TSheetWriter::SetNumber(int row, int column, double value) {
@@ -119,19 +157,34 @@ void TSheetWriter::SetNumber(int row, int column, double value) {
     cell.hasValue = true;
     cell.isNumber = true;
     cell.number = value;
-    cell.text.clear();
 }
 
 void TSheetWriter::FinishRowsBefore(int row) {
-    while (!m_rows.empty() && m_rows.begin()->first < row) {
-        writeRow(m_rows.begin()->first, m_rows.begin()->second);
-        m_rows.erase(m_rows.begin());
+    while (m_firstOpenRow < row) {
+        if (m_rows.empty()) {
+            m_firstOpenRow = row;
+            break;
+        }
+        Row& cells = m_rows.front();
+        writeRow(m_firstOpenRow, cells);
+        // The row's storage serves a later row.
+        for (Cell& cell : cells) {
+            cell.text.resize(0);
+            cell.format.clear();
+            cell.isNumber = cell.hasValue = cell.used = false;
+        }
+        m_spare.push_back(std::move(cells));
+        m_rows.pop_front();
+        ++m_firstOpenRow;
     }
-    m_firstOpenRow = qMax(m_firstOpenRow, row);
 }
 
-void TSheetWriter::writeRow(int row, const std::map<int, Cell>& cells) {
-    for (const auto& [column, cell] : cells) {
+void TSheetWriter::writeRow(int row, const Row& cells) {
+    for (size_t c = 0; c < cells.size(); ++c) {
+        const Cell& cell = cells[c];
+        if (!cell.used)
+            continue;
+        const int column = int(c) + 1;
         lxw_format* format = m_book->format(cell.format);
         lxw_error written = LXW_NO_ERROR;
         if (!cell.hasValue)
@@ -141,7 +194,7 @@ void TSheetWriter::writeRow(int row, const std::map<int, Cell>& cells) {
                                              format);
         else
             written = worksheet_write_string(m_book->sheet, lxw_row_t(row - 1), lxw_col_t(column - 1),
-                                             cell.text.toUtf8().constData(), format);
+                                             cell.text.constData(), format);
         if (written != LXW_NO_ERROR)
             throw ESheetError(QStringLiteral("cell (%1, %2): %3")
                                   .arg(row)

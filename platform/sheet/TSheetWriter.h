@@ -2,9 +2,11 @@
 
 #include "platform/base/Exceptions.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
-#include <map>
+#include <deque>
+#include <vector>
 #include <memory>
 
 // A cell that cannot be written: a finished row, or a place outside the sheet.
@@ -46,19 +48,23 @@ public:
 
 private:
     struct Cell {
-        QString text;
+        QByteArray text; // UTF-8
         double number = 0;
         bool isNumber = false;
         bool hasValue = false;
+        bool used = false;
         QString format;
     };
+    using Row = std::vector<Cell>; // by column, from 1
     struct Book;
 
     TSheetWriter();
     Cell& cellAt(int row, int column);
-    void writeRow(int row, const std::map<int, Cell>& cells);
+    void writeRow(int row, const Row& cells);
 
     std::unique_ptr<Book> m_book;
-    std::map<int, std::map<int, Cell>> m_rows; // the unfinished rows
+    // The unfinished rows from m_firstOpenRow on; finished rows leave their storage to be reused.
+    std::deque<Row> m_rows;
+    std::vector<Row> m_spare;
     int m_firstOpenRow = 1;
 };

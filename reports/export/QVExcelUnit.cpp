@@ -71,45 +71,57 @@ QString TQVExcel::ProposedFile() const {
     return QDir::home().filePath(name + QStringLiteral(".xlsx"));
 }
 
-void TQVExcel::Export(const TExcelFieldArray& fields, const TExcelFieldArray& head, const TExcelFieldArray& foot) {
+bool TQVExcel::CanExport() {
     TDataSet* dataSet = DataSet();
     if (!dataSet || !dataSet->Active()) {
         ShowPrompt(QStringLiteral("没有数据源"));
-        return;
+        return false;
     }
     if (ReportName.trimmed().isEmpty()) {
         ShowPrompt(QStringLiteral("没有报表名称"));
-        return;
+        return false;
     }
     if (dataSet->IsEmpty()) {
         ShowPrompt(QStringLiteral("没有数据"));
-        return;
+        return false;
     }
+    return true;
+}
 
+void TQVExcel::Export(const TExcelFieldArray& fields, const TExcelFieldArray& head, const TExcelFieldArray& foot) {
+    if (!CanExport())
+        return;
     QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), ProposedFile(),
                                                 QStringLiteral("Excel文件 (*.xlsx)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".xlsx");
+    if (WriteFile(path, fields, head, foot))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
 
+bool TQVExcel::WriteFile(const QString& path, const TExcelFieldArray& fields, const TExcelFieldArray& head,
+                         const TExcelFieldArray& foot) {
+    if (!CanExport())
+        return false;
     QString error;
     const std::unique_ptr<TSheetWriter> sheet = TSheetWriter::Create(path, ReportName, error);
     if (!sheet) {
         ShowPrompt(cannotWrite(path));
-        return;
+        return false;
     }
     try {
         WriteSheet(*sheet, fields, head, foot);
     } catch (const std::exception&) {
         ShowPrompt(QStringLiteral("Excel打开过程发生错误"));
-        return;
+        return false;
     }
     if (!sheet->Save(error)) {
         ShowPrompt(cannotWrite(path));
-        return;
+        return false;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return true;
 }
 
 void TQVExcel::WriteSheet(TSheetWriter& sheet, const TExcelFieldArray& fields, const TExcelFieldArray& head,

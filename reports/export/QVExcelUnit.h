@@ -35,8 +35,14 @@ public:
 
     // The file proposed to the user: the report's name with ".xlsx", in the home folder.
     QString ProposedFile() const;
+    // The export into path, without the file choice and the desktop: false, after its
+    // message, when it refuses or fails.
+    bool WriteFile(const QString& path, const TExcelFieldArray& fields, const TExcelFieldArray& head,
+                   const TExcelFieldArray& foot);
 
 private:
+    // The preconditions, each refusing with its message.
+    bool CanExport();
     void WriteSheet(TSheetWriter& sheet, const TExcelFieldArray& fields, const TExcelFieldArray& head,
                     const TExcelFieldArray& foot);
 
