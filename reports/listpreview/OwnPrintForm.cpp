@@ -14,18 +14,17 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTemporaryFile>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <cstdio>
 
 QPointer<TPrevForm> GPrevForm;
 
@@ -46,19 +45,17 @@ QToolButton* toolButton(QToolBar* bar, const char* name, const QString& caption,
 // Where no printer is installed the pages go to a PDF file, written beside the chosen name and
 // renamed over it, so that an older file is never left half-replaced.
 bool printToPdf(const TListReport& report, const QString& path) {
-    QTemporaryFile part(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(QFileInfo(path).fileName())));
-    if (!part.open())
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(part.fileName());
-    if (!report.Print(printer))
-        return false;
-    if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return false;
-    part.setAutoRemove(false);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    return true;
+    {
+        QPdfWriter pdf(&file);
+        pdf.setResolution(1200);
+        pdf.setTitle(report.Title);
+        if (!report.Print(pdf))
+            return false;
+    }
+    return file.commit();
 }
 
 bool printerInstalled() {

@@ -34,7 +34,12 @@ private Q_SLOTS:
         QTest::newRow("decimal") << "1234567.89" << false << "n";
         QTest::newRow("padded number") << " 7 " << false << "n";
         QTest::newRow("name") << "张三" << false << "inlineStr";
+        QTest::newRow("signed") << "-0.5" << false << "n";
+        QTest::newRow("exponent") << "1e5" << false << "n";
         QTest::newRow("not a number") << "nan" << false << "inlineStr";
+        QTest::newRow("thousands separator") << "1,234" << false << "inlineStr";
+        QTest::newRow("two signs") << "+-5" << false << "inlineStr";
+        QTest::newRow("full-width digits") << "１２" << false << "inlineStr";
         QTest::newRow("digits in a text cell") << "320102200001011234" << true << "inlineStr";
     }
     void valuesAreStoredAsTyped() {
@@ -50,6 +55,10 @@ private Q_SLOTS:
         QVERIFY2(sheet->Save(error), qPrintable(error));
         const XlsxCell cell = ReadXlsxCells(path()).value(QStringLiteral("A1"));
         QCOMPARE(cell.type, type);
+        if (type == QLatin1String("n"))
+            QCOMPARE(cell.value.toDouble(), value.trimmed().toDouble());
+        else
+            QCOMPARE(cell.value, value);
         QCOMPARE(cell.format, asText ? QStringLiteral("@") : QString());
     }
 
