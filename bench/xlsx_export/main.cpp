@@ -28,9 +28,10 @@ namespace {
 
 constexpr int Rounds = 2;
 
-const QStringList Columns{"STUDENTS_ID", "STUDENTS_NAME", "STUDENTS_SEX", "STUDENTS_BIRTHDAY", "STUDENTS_CARD_ID",
-                          "STUDENTS_ORDER_ID", "STUDENTS_TEXT_FIELD1", "STUDENTS_NUMBER_FIELD1",
-                          "STUDENTS_NUMBER_FIELD2", "STUDENTS_TEXT_NOTE"};
+const QStringList Columns{"STUDENTS_ID",          "STUDENTS_NAME",          "STUDENTS_SEX",
+                          "STUDENTS_BIRTHDAY",    "STUDENTS_CARD_ID",       "STUDENTS_ORDER_ID",
+                          "STUDENTS_TEXT_FIELD1", "STUDENTS_NUMBER_FIELD1", "STUDENTS_NUMBER_FIELD2",
+                          "STUDENTS_TEXT_NOTE"};
 
 // One cell as the export stores it, worked out before the direct writing is timed.
 struct Cell {

@@ -21,14 +21,16 @@ constexpr double CellPadding = 1;
 } // namespace
 
 TListReport::TListReport()
-    : PageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter) {
+    : PageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                 QPageLayout::Millimeter) {
     TitleFont.setPointSize(16);
     TitleFont.setBold(true);
     Font.setPointSize(10);
 }
 
 int TListReport::RowsOnPage() const {
-    const double room = PageLayout.paintRect(QPageLayout::Millimeter).height() - TitleHeight - HeadHeight - FooterHeight;
+    const double room =
+        PageLayout.paintRect(QPageLayout::Millimeter).height() - TitleHeight - HeadHeight - FooterHeight;
     return std::clamp(int(room / RowHeight), 1, std::max(1, RowsPerPage));
 }
 
@@ -63,7 +65,8 @@ void TListReport::PaintPage(QPainter& painter, int page) const {
             const QRectF cell = area(x, top, column.WidthMm, height);
             painter.drawRect(cell);
             const QRectF text = cell.adjusted(CellPadding * dotsX, 0, -CellPadding * dotsX, 0);
-            painter.drawText(text, (head ? Qt::AlignCenter : column.Alignment) | Qt::TextSingleLine, texts.value(c));
+            painter.drawText(text, (head ? Qt::AlignCenter : column.Alignment) | Qt::TextSingleLine,
+                             texts.value(c));
             x += column.WidthMm;
         }
     };
@@ -76,8 +79,8 @@ void TListReport::PaintPage(QPainter& painter, int page) const {
     const int first = (page - 1) * perPage;
     for (int r = 0; r < perPage; ++r) {
         const int row = first + r;
-        band(TitleHeight + HeadHeight + r * RowHeight, RowHeight, row < RowCount() ? m_rows.at(row) : QStringList(),
-             false);
+        band(TitleHeight + HeadHeight + r * RowHeight, RowHeight,
+             row < RowCount() ? m_rows.at(row) : QStringList(), false);
     }
 
     const QRectF footer = area(left, paper.height() - FooterHeight, tableWidth, FooterHeight);

@@ -77,7 +77,8 @@ struct TSheetWriter::Book {
 TSheetWriter::TSheetWriter() = default;
 TSheetWriter::~TSheetWriter() = default;
 
-std::unique_ptr<TSheetWriter> TSheetWriter::Create(const QString& path, const QString& sheetName, QString& error) {
+std::unique_ptr<TSheetWriter> TSheetWriter::Create(const QString& path, const QString& sheetName,
+                                                   QString& error) {
     // The library would name a nameless sheet itself; a spreadsheet program refuses one.
     if (sheetName.isEmpty()) {
         error = QStringLiteral("the sheet has no name");
@@ -87,7 +88,8 @@ std::unique_ptr<TSheetWriter> TSheetWriter::Create(const QString& path, const QS
     auto book = std::make_unique<Book>();
     book->path = path;
     const QFileInfo target(path);
-    book->part.setFileTemplate(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    book->part.setFileTemplate(
+        target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
     if (!book->part.open()) {
         error = book->part.errorString();
         return nullptr;
@@ -190,8 +192,8 @@ void TSheetWriter::writeRow(int row, const Row& cells) {
         if (!cell.hasValue)
             written = worksheet_write_blank(m_book->sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), format);
         else if (cell.isNumber)
-            written = worksheet_write_number(m_book->sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), cell.number,
-                                             format);
+            written = worksheet_write_number(m_book->sheet, lxw_row_t(row - 1), lxw_col_t(column - 1),
+                                             cell.number, format);
         else
             written = worksheet_write_string(m_book->sheet, lxw_row_t(row - 1), lxw_col_t(column - 1),
                                              cell.text.constData(), format);

@@ -6,8 +6,8 @@
 #include <QHash>
 #include <QString>
 #include <deque>
-#include <vector>
 #include <memory>
+#include <vector>
 
 // A cell that cannot be written: a finished row, or a place outside the sheet.
 class ESheetError : public Exception {
@@ -29,7 +29,8 @@ class TSheetWriter {
 public:
     // A workbook to be saved at path, whose sheet is named sheetName. Null, with the reason in
     // error, when the name is no valid sheet name or the workbook cannot be started.
-    static std::unique_ptr<TSheetWriter> Create(const QString& path, const QString& sheetName, QString& error);
+    static std::unique_ptr<TSheetWriter> Create(const QString& path, const QString& sheetName,
+                                                QString& error);
     ~TSheetWriter();
     TSheetWriter(const TSheetWriter&) = delete;
     TSheetWriter& operator=(const TSheetWriter&) = delete;

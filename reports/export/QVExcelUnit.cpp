@@ -42,7 +42,10 @@ QString cannotWrite(const QString& path) {
 // The walk over the records redraws no grid on the way.
 class ControlsDisabled {
 public:
-    explicit ControlsDisabled(TDataSet& dataSet) : m_dataSet(dataSet) { m_dataSet.DisableControls(); }
+    explicit ControlsDisabled(TDataSet& dataSet)
+        : m_dataSet(dataSet) {
+        m_dataSet.DisableControls();
+    }
     ~ControlsDisabled() { m_dataSet.EnableControls(); }
     ControlsDisabled(const ControlsDisabled&) = delete;
     ControlsDisabled& operator=(const ControlsDisabled&) = delete;
@@ -53,7 +56,9 @@ private:
 
 } // namespace
 
-TQVExcel::TQVExcel(QObject* owner) : QObject(owner), m_link(std::make_unique<Link>()) {}
+TQVExcel::TQVExcel(QObject* owner)
+    : QObject(owner)
+    , m_link(std::make_unique<Link>()) {}
 
 TQVExcel::~TQVExcel() = default;
 
@@ -88,7 +93,8 @@ bool TQVExcel::CanExport() {
     return true;
 }
 
-void TQVExcel::Export(const TExcelFieldArray& fields, const TExcelFieldArray& head, const TExcelFieldArray& foot) {
+void TQVExcel::Export(const TExcelFieldArray& fields, const TExcelFieldArray& head,
+                      const TExcelFieldArray& foot) {
     if (!CanExport())
         return;
     QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), ProposedFile(),

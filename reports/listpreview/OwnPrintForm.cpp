@@ -30,7 +30,8 @@ QPointer<TPrevForm> GPrevForm;
 
 namespace {
 
-QToolButton* toolButton(QToolBar* bar, const char* name, const QString& caption, QStyle::StandardPixmap icon) {
+QToolButton* toolButton(QToolBar* bar, const char* name, const QString& caption,
+                        QStyle::StandardPixmap icon) {
     auto* button = new QToolButton(bar);
     button->setObjectName(QLatin1String(name));
     button->setText(caption);
@@ -170,16 +171,18 @@ void TPrevForm::PreviewChanged() {
         return;
     m_pagesPending = false;
     OwnQRPre->setCurrentPage(1);
-    sbarPrint->showMessage(QStringLiteral("总共") + QString::number(OwnQRPre->pageCount()) + QStringLiteral("页,第") +
-                           QString::number(OwnQRPre->currentPage()) + QStringLiteral("页"));
+    sbarPrint->showMessage(QStringLiteral("总共") + QString::number(OwnQRPre->pageCount()) +
+                           QStringLiteral("页,第") + QString::number(OwnQRPre->currentPage()) +
+                           QStringLiteral("页"));
 }
 
 void TPrevForm::GotoPage(int page) {
     // A page before the first or after the last leaves the preview where it is.
     if (page >= 1 && page <= OwnQRPre->pageCount())
         OwnQRPre->setCurrentPage(page);
-    sbarPrint->showMessage(QStringLiteral("总共") + QString::number(OwnQRPre->pageCount()) + QStringLiteral("页, 第") +
-                           QString::number(OwnQRPre->currentPage()) + QStringLiteral("页"));
+    sbarPrint->showMessage(QStringLiteral("总共") + QString::number(OwnQRPre->pageCount()) +
+                           QStringLiteral("页, 第") + QString::number(OwnQRPre->currentPage()) +
+                           QStringLiteral("页"));
 }
 
 void TPrevForm::sbtn100Click() {
@@ -231,8 +234,9 @@ void TPrevForm::PrintReport() {
     }
     QString name = m_report->Title.trimmed();
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    QString path = QFileDialog::getSaveFileName(this, QString(), QDir::home().filePath(name + QStringLiteral(".pdf")),
-                                                QStringLiteral("PDF文件 (*.pdf)"));
+    QString path =
+        QFileDialog::getSaveFileName(this, QString(), QDir::home().filePath(name + QStringLiteral(".pdf")),
+                                     QStringLiteral("PDF文件 (*.pdf)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -274,6 +278,7 @@ TPrevForm* OpenListPreview(const TListPreviewRequest& request, QWidget* owner) {
 }
 
 void RegisterListPreview() {
-    QVListPreview::Register(
-        [](const TListPreviewRequest& request, QWidget* owner) -> QWidget* { return OpenListPreview(request, owner); });
+    QVListPreview::Register([](const TListPreviewRequest& request, QWidget* owner) -> QWidget* {
+        return OpenListPreview(request, owner);
+    });
 }

@@ -68,7 +68,8 @@ QMap<QString, XlsxCell> ReadXlsxCells(const QString& path) {
                 cell.type = QStringLiteral("n");
             const int style = xml.attributes().value(QLatin1String("s")).toInt();
             cell.format = formats.value(style);
-        } else if (xml.isStartElement() && (xml.name() == QLatin1String("v") || xml.name() == QLatin1String("t"))) {
+        } else if (xml.isStartElement() &&
+                   (xml.name() == QLatin1String("v") || xml.name() == QLatin1String("t"))) {
             cell.value += xml.readElementText();
         } else if (xml.isEndElement() && xml.name() == QLatin1String("c")) {
             cells.insert(reference, cell);

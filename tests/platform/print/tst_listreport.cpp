@@ -14,14 +14,18 @@ namespace {
 TListReport usersList(int users) {
     TListReport report;
     report.Title = QStringLiteral("用户列表");
-    report.Columns = {{QStringLiteral("用户编号"), 25}, {QStringLiteral("用户姓名"), 35}, {QStringLiteral("用户状态"), 25},
-                      {QStringLiteral("备注"), 65}, {QStringLiteral("注册日期"), 30}};
-    report.Footer = {QStringLiteral("共:"), QStringLiteral("页"), QStringLiteral("第:"), QStringLiteral("页"),
-                     QStringLiteral("打印日期:"), QDate(2007, 1, 5)};
+    report.Columns = {{QStringLiteral("用户编号"), 25},
+                      {QStringLiteral("用户姓名"), 35},
+                      {QStringLiteral("用户状态"), 25},
+                      {QStringLiteral("备注"), 65},
+                      {QStringLiteral("注册日期"), 30}};
+    report.Footer = {QStringLiteral("共:"), QStringLiteral("页"),        QStringLiteral("第:"),
+                     QStringLiteral("页"),  QStringLiteral("打印日期:"), QDate(2007, 1, 5)};
     QList<QStringList> rows;
     for (int i = 1; i <= users; ++i)
-        rows << QStringList{QStringLiteral("U%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("用户%1").arg(i),
-                            QStringLiteral("有效"), QString(), QStringLiteral("2007-01-05")};
+        rows << QStringList{QStringLiteral("U%1").arg(i, 3, 10, QLatin1Char('0')),
+                            QStringLiteral("用户%1").arg(i), QStringLiteral("有效"), QString(),
+                            QStringLiteral("2007-01-05")};
     report.SetRows(rows);
     return report;
 }
@@ -70,8 +74,8 @@ private Q_SLOTS:
         QCOMPARE(pages.size(), 3);
         for (int p = 0; p < 3; ++p) {
             const QString& text = pages.at(p);
-            for (const char* expected : {"用户列表", "用户编号", "用户姓名", "用户状态", "备注", "注册日期", "共:3页",
-                                         "打印日期:2007-01-05"})
+            for (const char* expected : {"用户列表", "用户编号", "用户姓名", "用户状态", "备注", "注册日期",
+                                         "共:3页", "打印日期:2007-01-05"})
                 QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
             QVERIFY(text.contains(QStringLiteral("第:%1页").arg(p + 1)));
         }

@@ -142,7 +142,8 @@ private Q_SLOTS:
 
     void unwritableFolder() {
         QString error;
-        QVERIFY(!TSheetWriter::Create(m_dir.filePath(QStringLiteral("missing/list.xlsx")), QStringLiteral("名单"), error));
+        QVERIFY(!TSheetWriter::Create(m_dir.filePath(QStringLiteral("missing/list.xlsx")),
+                                      QStringLiteral("名单"), error));
         QVERIFY(!error.isEmpty());
     }
 };

@@ -49,13 +49,14 @@ class TestQVExcel : public QObject {
     // Three students, as a list window holds them.
     void openStudents(const QString& condition = QString()) {
         m_query = std::make_unique<TQuery>();
-        m_query->SetSQLText(QStringLiteral("SELECT * FROM T_STUDENTS ") + condition + QStringLiteral(" ORDER BY NO"));
+        m_query->SetSQLText(QStringLiteral("SELECT * FROM T_STUDENTS ") + condition +
+                            QStringLiteral(" ORDER BY NO"));
         m_query->Open();
     }
 
     // The export with the user choosing file(); the rows of the written sheet, row 1 first.
-    QList<QStringList> exportRows(TQVExcel& excel, const TExcelFieldArray& fields, const TExcelFieldArray& head = {},
-                                  const TExcelFieldArray& foot = {}) {
+    QList<QStringList> exportRows(TQVExcel& excel, const TExcelFieldArray& fields,
+                                  const TExcelFieldArray& head = {}, const TExcelFieldArray& foot = {}) {
         ChooseFileWhenAsked(file());
         excel.Export(fields, head, foot);
         QList<QStringList> rows;
@@ -118,12 +119,13 @@ private Q_SLOTS:
         QTest::addColumn<TExcelFieldArray>("head");
         QTest::addColumn<QStringList>("cells");
         QTest::newRow("two captioned") << TExcelFieldArray{entry("初一(1)班", "班级"), entry("2007", "学年")}
-                                       << QStringList{"A1=班级", "B1=学年", "A2=初一(1)班", "B2=2007", "A3=学号",
-                                                      "B3=姓名", "A4=200700000001"};
+                                       << QStringList{"A1=班级", "B1=学年", "A2=初一(1)班",   "B2=2007",
+                                                      "A3=学号", "B3=姓名", "A4=200700000001"};
         QTest::newRow("one plain") << TExcelFieldArray{entry("学生名单")}
                                    << QStringList{"A1=学生名单", "A2=学号", "B2=姓名", "A3=200700000001"};
-        QTest::newRow("empty entries skipped") << TExcelFieldArray{entry(""), entry("学生名单")}
-                                               << QStringList{"A1=", "B1=学生名单", "A2=学号", "A3=200700000001"};
+        QTest::newRow("empty entries skipped")
+            << TExcelFieldArray{entry(""), entry("学生名单")}
+            << QStringList{"A1=", "B1=学生名单", "A2=学号", "A3=200700000001"};
     }
     void headRows() {
         QFETCH(TExcelFieldArray, head);
@@ -139,8 +141,8 @@ private Q_SLOTS:
     // A column without a field gets its caption and no values; the foot lines up with the
     // numbered table from the second column on.
     void captionOnlyColumnAndFoot() {
-        const auto rows = exportRows(excel(true), {entry("NO", "学号"), entry("", "签名")},
-                                     {}, {entry("3", "人数"), entry("2007-07-01")});
+        const auto rows = exportRows(excel(true), {entry("NO", "学号"), entry("", "签名")}, {},
+                                     {entry("3", "人数"), entry("2007-07-01")});
         QCOMPARE(rows.at(0), QStringList({"序号", "学号", "签名"}));
         QCOMPARE(rows.at(1), QStringList({"1", "200700000001", ""}));
         QCOMPARE(rows.at(4), QStringList({"", "人数", "2007-07-01"}));
@@ -152,13 +154,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("format");
-        QTest::newRow("12-digit student number") << "200700000001" << "inlineStr" << "@";
-        QTest::newRow("9 digits") << "123456789" << "inlineStr" << "@";
-        QTest::newRow("10 bytes with a point") << "1234567.89" << "n" << "";
-        QTest::newRow("8 digits") << "12345678" << "n" << "";
-        QTest::newRow("date") << "2007-01-05" << "inlineStr" << "@";
-        QTest::newRow("six Chinese characters") << "江苏省南京市" << "inlineStr" << "@";
-        QTest::newRow("short name") << "张三" << "inlineStr" << "";
+        QTest::newRow("12-digit student number") << "200700000001"
+                                                 << "inlineStr"
+                                                 << "@";
+        QTest::newRow("9 digits") << "123456789"
+                                  << "inlineStr"
+                                  << "@";
+        QTest::newRow("10 bytes with a point") << "1234567.89"
+                                               << "n"
+                                               << "";
+        QTest::newRow("8 digits") << "12345678"
+                                  << "n"
+                                  << "";
+        QTest::newRow("date") << "2007-01-05"
+                              << "inlineStr"
+                              << "@";
+        QTest::newRow("six Chinese characters") << "江苏省南京市"
+                                                << "inlineStr"
+                                                << "@";
+        QTest::newRow("short name") << "张三"
+                                    << "inlineStr"
+                                    << "";
     }
     void textFormatRule() {
         QFETCH(QString, value);
@@ -180,11 +196,16 @@ private Q_SLOTS:
     void refusals_data() {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("prompt");
-        QTest::newRow("no dataset") << "none" << "没有数据源";
-        QTest::newRow("closed dataset") << "closed" << "没有数据源";
-        QTest::newRow("dataset gone") << "gone" << "没有数据源";
-        QTest::newRow("blank report name") << "blank" << "没有报表名称";
-        QTest::newRow("empty list") << "empty" << "没有数据";
+        QTest::newRow("no dataset") << "none"
+                                    << "没有数据源";
+        QTest::newRow("closed dataset") << "closed"
+                                        << "没有数据源";
+        QTest::newRow("dataset gone") << "gone"
+                                      << "没有数据源";
+        QTest::newRow("blank report name") << "blank"
+                                           << "没有报表名称";
+        QTest::newRow("empty list") << "empty"
+                                    << "没有数据";
     }
     void refusals() {
         QFETCH(QString, situation);
@@ -215,9 +236,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reportName");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("prompt");
-        QTest::newRow("unknown field") << "学生名单" << "NOPE" << "Excel打开过程发生错误";
+        QTest::newRow("unknown field") << "学生名单"
+                                       << "NOPE"
+                                       << "Excel打开过程发生错误";
         QTest::newRow("refused sheet name")
-            << "2006/2007" << "NO" << QStringLiteral("Excel文件不能写入：") + QDir::toNativeSeparators(file());
+            << "2006/2007"
+            << "NO" << QStringLiteral("Excel文件不能写入：") + QDir::toNativeSeparators(file());
     }
     void failuresWriteNothing() {
         QFETCH(QString, reportName);

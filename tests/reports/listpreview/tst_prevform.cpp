@@ -43,11 +43,13 @@ public Q_SLOTS:
 
 // The administrator and 79 more users: 80 rows, three pages of 38.
 void addUsers(const TestDatabase& db, int count) {
-    db.exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT, CREATE_DATE) VALUES "
+    db.exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT, CREATE_DATE) "
+            "VALUES "
             "('001', '管理员', '1', '是', '有效', '2007-01-05')");
     for (int i = 2; i <= count; ++i)
-        db.exec(QStringLiteral("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT, "
-                               "CREATE_DATE) VALUES ('%1', '用户%1', '1', '否', '有效', '2007-01-06')")
+        db.exec(QStringLiteral(
+                    "INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT, "
+                    "CREATE_DATE) VALUES ('%1', '用户%1', '1', '否', '有效', '2007-01-06')")
                     .arg(i, 3, 10, QLatin1Char('0')));
 }
 
@@ -204,7 +206,8 @@ private Q_SLOTS:
         QString error;
         const auto reader = TSheetReader::Open(file, error);
         QVERIFY2(reader, qPrintable(error));
-        QCOMPARE(reader->Headings(), QStringList({"序号", "用户编号", "用户姓名", "用户状态", "备注", "建档日期"}));
+        QCOMPARE(reader->Headings(),
+                 QStringList({"序号", "用户编号", "用户姓名", "用户状态", "备注", "建档日期"}));
         QCOMPARE(reader->RowCount(), 80);
         QStringList row;
         QVERIFY(reader->NextRow(row));
