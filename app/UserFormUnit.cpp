@@ -4,6 +4,7 @@
 #include "app/find/FindSimpleDialogUnit.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/choose/QVChooseFun.h"
+#include "app/forms/QVListPreview.h"
 #include "app/forms/QVPageControl.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
@@ -14,8 +15,11 @@
 #include "framework/QVQueryUnit.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TUpdateSQL.h"
+#include "platform/print/TListReport.h"
 
 #include <QCheckBox>
+#include <QDate>
+#include <QFont>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -228,6 +232,7 @@ TUserForm::TUserForm(QWidget* owner)
 
     DS->OnStateChange = [this](TDataSource&) { DSStateChange(); };
     connect(button_find, &QToolButton::clicked, this, [this] { button_findClick(); });
+    connect(button_print, &QToolButton::clicked, this, [this] { button_printClick(); });
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int index) { PageControl1Change(index); });
     connect(QVDBComboBoxCompose, &QComboBox::activated, this, [this](int index) {
@@ -292,9 +297,7 @@ void TUserForm::FormShow() {
     FindSimpleFormDialog1->ColorNotOnFocus = GEditColor;
     FindSimpleFormDialog1->ColorOnFocus = GColorOnFocus;
 
-    // The user list is printed through the list preview of the reports, which this program
-    // does not have yet: the print right is withheld so that the print button stays off.
-    ApplyRights({.Add = true, .Edit = true, .Delete = true, .Browse = true, .Print = false});
+    ApplyRights({.Add = true, .Edit = true, .Delete = true, .Browse = true, .Print = true});
 
     Query->SetInsertData(TInsertDataArray{
         constant(QStringLiteral("USE_PASSWORD"), QStringLiteral("用户口令"), QStringLiteral("749")),
@@ -398,6 +401,44 @@ void TUserForm::button_deleteClick() {
         return;
     }
     TQVDForm::button_deleteClick();
+}
+
+// The user list as a banded report, previewed with its spreadsheet export.
+void TUserForm::button_printClick() {
+    auto report = std::make_shared<TListReport>();
+    report->Font = QFont(QStringLiteral("宋体"), 10);
+    report->TitleFont = QFont(QStringLiteral("宋体"), 16, QFont::Bold);
+    report->Title = QStringLiteral("用户列表");
+    report->Columns = {{QStringLiteral("用户编号"), 25}, {QStringLiteral("用户姓名"), 35},
+                       {QStringLiteral("用户状态"), 25}, {QStringLiteral("备注"), 65},
+                       {QStringLiteral("注册日期"), 30}};
+    const QDate today = QDate::fromString(GToday, Qt::ISODate);
+    report->Footer = {QStringLiteral("共:"), QStringLiteral("页"), QStringLiteral("第:"), QStringLiteral("页"),
+                      QStringLiteral("打印日期:"), today.isValid() ? today : QDate::currentDate()};
+    QList<TField*> fields;
+    for (const char* name : {"USE_ID", "USE_NAME", "STOP_RIGHT", "NOTE", "CREATE_DATE"})
+        fields << Query->FieldByName(QLatin1String(name));
+    QList<QStringList> rows;
+    for (int row = 0; row < Query->RecordCount(); ++row) {
+        QStringList texts;
+        for (TField* field : fields)
+            texts << Query->RowText(row, field);
+        rows << texts;
+    }
+    report->SetRows(rows);
+
+    TListPreviewRequest preview;
+    preview.Report = report;
+    preview.ShowExcel = true;
+    preview.ExcelID = true;
+    preview.DataSet = Query;
+    preview.ReportName = report->Title;
+    preview.ExcelFields = TExcelFieldArray{{.FieldName = QStringLiteral("USE_ID"), .Caption = QStringLiteral("用户编号")},
+                                           {.FieldName = QStringLiteral("USE_NAME"), .Caption = QStringLiteral("用户姓名")},
+                                           {.FieldName = QStringLiteral("STOP_RIGHT"), .Caption = QStringLiteral("用户状态")},
+                                           {.FieldName = QStringLiteral("NOTE"), .Caption = QStringLiteral("备注")},
+                                           {.FieldName = QStringLiteral("CREATE_DATE"), .Caption = QStringLiteral("建档日期")}};
+    QVListPreview::Open(preview, this);
 }
 
 void TUserForm::button_findClick() {

@@ -79,6 +79,7 @@ protected:
     void button_saveClick() override;
     void button_deleteClick() override;
     void button_findClick();
+    void button_printClick();
 
 private:
     void PageControl1Change(int index);

@@ -18,9 +18,20 @@ int charBytes(char32_t ucs4)
 
 int byteLength(const QString& text)
 {
+    // Read in place, without a copy: long exports count every value.
     int bytes = 0;
-    for (char32_t c : text.toUcs4())
-        bytes += charBytes(c);
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x80) {
+            ++bytes;
+            continue;
+        }
+        // A surrogate pair is one character.
+        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate())
+            ++i;
+        bytes += 2;
+    }
     return bytes;
 }
 

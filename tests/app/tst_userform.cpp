@@ -132,7 +132,7 @@ private Q_SLOTS:
     void deleteUser_data();
     void deleteUser();
     void findUsers();
-    void printStaysOff();
+    void printFollowsTheState();
     void closingClearsRowsOfGoneUsers();
 
     void boxTies_data();
@@ -310,15 +310,19 @@ void TestUserForm::findUsers() {
 
 // The user list prints through the list preview of the reports, which is not part of the
 // program yet.
-void TestUserForm::printStaysOff() {
+// The list prints while it is browsed on the user page.
+void TestUserForm::printFollowsTheState() {
     MessageRecorder recorder;
     QPointer<TUserForm> form = open();
-    QVERIFY(!form->button_print->isEnabled());
+    QVERIFY(form->button_print->isEnabled());
     press(form, Qt::Key_F5);
-    press(form, Qt::Key_F9);
-    form->PageControl1->setCurrentWidget(form->SheetUserRight);
-    form->PageControl1->setCurrentWidget(form->SheetUser);
     QVERIFY(!form->button_print->isEnabled());
+    press(form, Qt::Key_F9);
+    QVERIFY(form->button_print->isEnabled());
+    form->PageControl1->setCurrentWidget(form->SheetUserRight);
+    QVERIFY(!form->button_print->isEnabled());
+    form->PageControl1->setCurrentWidget(form->SheetUser);
+    QVERIFY(form->button_print->isEnabled());
     QVERIFY(form->button_add->isEnabled());
     QVERIFY(form->button_find->isEnabled());
     release(form);

@@ -1,10 +1,13 @@
 #include "app/MainFormUnit.h"
 #include "app/forms/QVWindowNames.h"
+#include "app/forms/QVListPreview.h"
 #include "app/forms/QVWindowRegistry.h"
 #include "apps/qvstudents/ProgramWindows.h"
 #include "framework/QVApplication.h"
 
 #include <QSet>
+#include <QWidget>
+#include <memory>
 #include <QTest>
 
 // The table of main-menu commands against what the program's subsystems register: a command
@@ -45,6 +48,13 @@ private Q_SLOTS:
 
     // The start-up backup is reached by the main window's start, not by a menu item.
     void startupBackupIsRegistered() { QVERIFY(QVWindowRegistry::HasCommand(QVWindowNames::StartupBackup)); }
+
+    // The windows that print lists reach the list preview.
+    void listPreviewIsRegistered() {
+        const std::unique_ptr<QWidget> preview(QVListPreview::Open(TListPreviewRequest(), nullptr));
+        QVERIFY(preview);
+        QVListPreview::Register(nullptr);
+    }
 
     // The list of windows not built yet names only windows of the menu.
     void notBuiltYetAreMenuWindows() {

@@ -18,6 +18,9 @@ private Q_SLOTS:
         QTest::newRow("mixed, never split") << "a学b" << 4 << 2 << "a";
         QTest::newRow("empty") << "" << 0 << 4 << "";
         QTest::newRow("zero limit") << "abc" << 3 << 0 << "";
+        QTest::newRow("a character outside the basic plane is one") << QString::fromUtf8("a𠀀b") << 4 << 3 << QString::fromUtf8("a𠀀");
+        QTest::newRow("a lone half of a pair is one") << QString(QChar(0xDC00)) + QStringLiteral("b") << 3 << 2
+                                                      << QString(QChar(0xDC00));
     }
     void lengthAndTruncation()
     {

@@ -1,0 +1,234 @@
+#include "platform/sheet/TSheetWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <xlsxwriter.h>
+
+namespace {
+
+constexpr int MaxRows = 1048576;
+constexpr int MaxColumns = 16384;
+
+// The number a typed text reads as: decimal digits with an optional sign, point and exponent,
+// blanks around them allowed; no thousands separators, whatever the locale.
+bool readsAsNumber(const QString& text, double& number) {
+    const QString trimmed = text.trimmed();
+    const qsizetype size = trimmed.size();
+    if (size == 0 || size > 64)
+        return false;
+    char digits[65];
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = trimmed.at(i).unicode();
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E'))
+            return false;
+        digits[i] = char(c);
+    }
+    const char* begin = digits;
+    if (*begin == '+' && size > 1 && digits[1] != '-')
+        ++begin;
+    const auto [end, error] = std::from_chars(begin, digits + size, number);
+    return error == std::errc() && end == digits + size && std::isfinite(number);
+}
+
+} // namespace
+
+struct TSheetWriter::Book {
+    QString path;
+    // The name the file is written under before it is renamed into place.
+    QTemporaryFile part;
+    lxw_workbook* workbook = nullptr;
+    lxw_worksheet* sheet = nullptr;
+    QHash<QString, lxw_format*> formats;
+    QString lastCode;
+    lxw_format* lastFormat = nullptr;
+
+    ~Book() {
+        // A workbook that was never saved is closed into the part file, which then goes.
+        if (workbook)
+            workbook_close(workbook);
+    }
+
+    lxw_format* format(const QString& code) {
+        if (code.isEmpty())
+            return nullptr;
+        // Long lists repeat one format cell after cell.
+        if (code == lastCode)
+            return lastFormat;
+        lxw_format*& format = formats[code];
+        if (!format) {
+            format = workbook_add_format(workbook);
+            format_set_num_format(format, code.toUtf8().constData());
+        }
+        lastCode = code;
+        lastFormat = format;
+        return format;
+    }
+};
+
+TSheetWriter::TSheetWriter() = default;
+TSheetWriter::~TSheetWriter() = default;
+
+std::unique_ptr<TSheetWriter> TSheetWriter::Create(const QString& path, const QString& sheetName,
+                                                   QString& error) {
+    // The library would name a nameless sheet itself; a spreadsheet program refuses one.
+    if (sheetName.isEmpty()) {
+        error = QStringLiteral("the sheet has no name");
+        return nullptr;
+    }
+    std::unique_ptr<TSheetWriter> writer(new TSheetWriter);
+    auto book = std::make_unique<Book>();
+    book->path = path;
+    const QFileInfo target(path);
+    book->part.setFileTemplate(
+        target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    if (!book->part.open()) {
+        error = book->part.errorString();
+        return nullptr;
+    }
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    book->workbook = workbook_new_opt(QFile::encodeName(book->part.fileName()).constData(), &options);
+    if (!book->workbook) {
+        error = QStringLiteral("cannot start the workbook");
+        return nullptr;
+    }
+    const QByteArray name = sheetName.toUtf8();
+    const lxw_error valid = workbook_validate_sheet_name(book->workbook, name.constData());
+    if (valid != LXW_NO_ERROR) {
+        error = QString::fromUtf8(lxw_strerror(valid));
+        return nullptr;
+    }
+    book->sheet = workbook_add_worksheet(book->workbook, name.constData());
+    if (!book->sheet) {
+        error = QStringLiteral("cannot add the sheet");
+        return nullptr;
+    }
+    writer->m_book = std::move(book);
+    return writer;
+}
+
+TSheetWriter::Cell& TSheetWriter::cellAt(int row, int column) {
+    if (row < 1 || row > MaxRows || column < 1 || column > MaxColumns)
+        throw ESheetError(QStringLiteral("cell (%1, %2) is outside the sheet").arg(row).arg(column));
+    if (row < m_firstOpenRow)
+        throw ESheetError(QStringLiteral("row %1 is already written").arg(row));
+    const size_t index = size_t(row - m_firstOpenRow);
+    while (m_rows.size() <= index) {
+        m_rows.emplace_back();
+        if (!m_spare.empty()) {
+            m_rows.back().swap(m_spare.back());
+            m_spare.pop_back();
+        }
+    }
+    Row& cells = m_rows[index];
+    if (cells.size() < size_t(column))
+        cells.resize(size_t(column));
+    Cell& cell = cells[size_t(column - 1)];
+    cell.used = true;
+    return cell;
+}
+
+void TSheetWriter::SetNumberFormatLocal(int row, int column, const QString& format) {
+    cellAt(row, column).format = format;
+}
+
+void TSheetWriter::SetValue(int row, int column, const QString& value) {
+    Cell& cell = cellAt(row, column);
+    cell.hasValue = true;
+    cell.isNumber = false;
+    // As typed into a spreadsheet: a text cell keeps what it is given, any other cell takes
+    // a number for the number it reads as.
+    if (cell.format != QLatin1String("@") && readsAsNumber(value, cell.number)) {
+        cell.isNumber = true;
+        return;
+    }
+    cell.text = value.toUtf8();
+}
+
+void TSheetWriter::SetNumber(int row, int column, double value) {
+    Cell& cell = cellAt(row, column);
+    cell.hasValue = true;
+    cell.isNumber = true;
+    cell.number = value;
+}
+
+void TSheetWriter::FinishRowsBefore(int row) {
+    while (m_firstOpenRow < row) {
+        if (m_rows.empty()) {
+            m_firstOpenRow = row;
+            break;
+        }
+        Row& cells = m_rows.front();
+        writeRow(m_firstOpenRow, cells);
+        // The row's storage serves a later row.
+        for (Cell& cell : cells) {
+            cell.text.resize(0);
+            cell.format.clear();
+            cell.isNumber = cell.hasValue = cell.used = false;
+        }
+        m_spare.push_back(std::move(cells));
+        m_rows.pop_front();
+        ++m_firstOpenRow;
+    }
+}
+
+void TSheetWriter::writeRow(int row, const Row& cells) {
+    for (size_t c = 0; c < cells.size(); ++c) {
+        const Cell& cell = cells[c];
+        if (!cell.used)
+            continue;
+        const int column = int(c) + 1;
+        lxw_format* format = m_book->format(cell.format);
+        lxw_error written = LXW_NO_ERROR;
+        if (!cell.hasValue)
+            written = worksheet_write_blank(m_book->sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), format);
+        else if (cell.isNumber)
+            written = worksheet_write_number(m_book->sheet, lxw_row_t(row - 1), lxw_col_t(column - 1),
+                                             cell.number, format);
+        else
+            written = worksheet_write_string(m_book->sheet, lxw_row_t(row - 1), lxw_col_t(column - 1),
+                                             cell.text.constData(), format);
+        if (written != LXW_NO_ERROR)
+            throw ESheetError(QStringLiteral("cell (%1, %2): %3")
+                                  .arg(row)
+                                  .arg(column)
+                                  .arg(QString::fromUtf8(lxw_strerror(written))));
+    }
+}
+
+bool TSheetWriter::Save(QString& error) {
+    try {
+        FinishRowsBefore(MaxRows + 1);
+    } catch (const ESheetError& e) {
+        error = e.message();
+        return false;
+    }
+    const lxw_error closed = workbook_close(m_book->workbook);
+    m_book->workbook = nullptr;
+    if (closed != LXW_NO_ERROR) {
+        error = QString::fromUtf8(lxw_strerror(closed));
+        return false;
+    }
+    // rename(2) replaces an older file in one step, which QFile::rename does not.
+    if (std::rename(QFile::encodeName(m_book->part.fileName()).constData(),
+                    QFile::encodeName(m_book->path).constData()) != 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    m_book->part.setAutoRemove(false);
+    // The part file had the private permissions of a temporary file; the workbook gets those of
+    // any new file of the user's.
+    const mode_t mask = umask(0);
+    umask(mask);
+    chmod(QFile::encodeName(m_book->path).constData(), 0666 & ~mask);
+    return true;
+}

@@ -1,0 +1,277 @@
+#include "reports/export/QVExcelUnit.h"
+
+#include "platform/db/TQuery.h"
+#include "platform/sheet/TSheetReader.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/WhenModal.h"
+#include "tests/support/XlsxCells.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <memory>
+
+// A list exported to a spreadsheet: what lands in which cell, how values are stored, and the
+// refusals that write nothing.
+
+namespace {
+
+// Takes the files the export hands to the desktop.
+class Desktop : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl& url) { opened << url; }
+};
+
+TExcelFieldName entry(const QString& field, const QString& caption = QString()) {
+    return {.FieldName = field, .Spare = QString(), .Caption = caption};
+}
+
+} // namespace
+
+class TestQVExcel : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TQuery> m_query;
+    QTemporaryDir m_dir;
+    Desktop m_desktop;
+
+    QString file() const { return m_dir.filePath(QStringLiteral("学生名单.xlsx")); }
+
+    // Three students, as a list window holds them.
+    void openStudents(const QString& condition = QString()) {
+        m_query = std::make_unique<TQuery>();
+        m_query->SetSQLText(QStringLiteral("SELECT * FROM T_STUDENTS ") + condition +
+                            QStringLiteral(" ORDER BY NO"));
+        m_query->Open();
+    }
+
+    // The export with the user choosing file(); the rows of the written sheet, row 1 first.
+    QList<QStringList> exportRows(TQVExcel& excel, const TExcelFieldArray& fields,
+                                  const TExcelFieldArray& head = {}, const TExcelFieldArray& foot = {}) {
+        ChooseFileWhenAsked(file());
+        excel.Export(fields, head, foot);
+        QList<QStringList> rows;
+        QString error;
+        const auto reader = TSheetReader::Open(file(), error);
+        if (!reader)
+            return rows;
+        rows << reader->Headings();
+        QStringList row;
+        while (reader->NextRow(row))
+            rows << row;
+        return rows;
+    }
+
+    TQVExcel& excel(bool id = false) {
+        auto* e = new TQVExcel(this);
+        e->SetDataSet(m_query.get());
+        e->ReportName = QStringLiteral("学生名单");
+        e->ID = id;
+        return *e;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+        m_db->exec("CREATE TABLE T_STUDENTS (NO VARCHAR(20), NAME VARCHAR(20), SCORE VARCHAR(20));"
+                   "INSERT INTO T_STUDENTS VALUES ('200700000001', ' 张三 ', '1234567.89');"
+                   "INSERT INTO T_STUDENTS VALUES ('200700000002', '李四', '88');"
+                   "INSERT INTO T_STUDENTS VALUES ('200700000003', '王五  ', '')");
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_desktop, "open");
+    }
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    void init() {
+        openStudents();
+        m_desktop.opened.clear();
+        QFile::remove(file());
+    }
+
+    // The running number in front, the captions in row 1, the trimmed values below, and the
+    // finished file opened on the desktop.
+    void numberedTable() {
+        MessageRecorder messages;
+        const auto rows = exportRows(excel(true), {entry("NO", "学号"), entry("NAME", "姓名")});
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(rows, (QList<QStringList>{{"序号", "学号", "姓名"},
+                                           {"1", "200700000001", "张三"},
+                                           {"2", "200700000002", "李四"},
+                                           {"3", "200700000003", "王五"}}));
+        const auto cells = ReadXlsxCells(file());
+        for (const char* number : {"A2", "A3", "A4"})
+            QCOMPARE(cells.value(number).type, QStringLiteral("n"));
+        QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(file())});
+        QVERIFY(m_query->Eof());
+    }
+
+    // Captioned head entries stand in rows 1 and 2 and push the table's captions to row 3; an
+    // uncaptioned one only to row 2. An entry without a value keeps its column empty.
+    void headRows_data() {
+        QTest::addColumn<TExcelFieldArray>("head");
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("two captioned") << TExcelFieldArray{entry("初一(1)班", "班级"), entry("2007", "学年")}
+                                       << QStringList{"A1=班级", "B1=学年", "A2=初一(1)班",   "B2=2007",
+                                                      "A3=学号", "B3=姓名", "A4=200700000001"};
+        QTest::newRow("one plain") << TExcelFieldArray{entry("学生名单")}
+                                   << QStringList{"A1=学生名单", "A2=学号", "B2=姓名", "A3=200700000001"};
+        QTest::newRow("empty entries skipped")
+            << TExcelFieldArray{entry(""), entry("学生名单")}
+            << QStringList{"A1=", "B1=学生名单", "A2=学号", "A3=200700000001"};
+    }
+    void headRows() {
+        QFETCH(TExcelFieldArray, head);
+        QFETCH(QStringList, cells);
+        exportRows(excel(), {entry("NO", "学号"), entry("NAME", "姓名")}, head);
+        const auto written = ReadXlsxCells(file());
+        for (const QString& cell : cells) {
+            const QString reference = cell.section(QLatin1Char('='), 0, 0);
+            QCOMPARE(reference + QLatin1Char('=') + written.value(reference).value, cell);
+        }
+    }
+
+    // A column without a field gets its caption and no values; the foot lines up with the
+    // numbered table from the second column on.
+    void captionOnlyColumnAndFoot() {
+        const auto rows = exportRows(excel(true), {entry("NO", "学号"), entry("", "签名")}, {},
+                                     {entry("3", "人数"), entry("2007-07-01")});
+        QCOMPARE(rows.at(0), QStringList({"序号", "学号", "签名"}));
+        QCOMPARE(rows.at(1), QStringList({"1", "200700000001", ""}));
+        QCOMPARE(rows.at(4), QStringList({"", "人数", "2007-07-01"}));
+        QCOMPARE(rows.at(5), QStringList({"", "3", ""}));
+    }
+
+    // Long digit strings stay text; short values and decimals are numbers.
+    void textFormatRule_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("12-digit student number") << "200700000001"
+                                                 << "inlineStr"
+                                                 << "@";
+        QTest::newRow("9 digits") << "123456789"
+                                  << "inlineStr"
+                                  << "@";
+        QTest::newRow("10 bytes with a point") << "1234567.89"
+                                               << "n"
+                                               << "";
+        QTest::newRow("8 digits") << "12345678"
+                                  << "n"
+                                  << "";
+        QTest::newRow("date") << "2007-01-05"
+                              << "inlineStr"
+                              << "@";
+        QTest::newRow("six Chinese characters") << "江苏省南京市"
+                                                << "inlineStr"
+                                                << "@";
+        QTest::newRow("short name") << "张三"
+                                    << "inlineStr"
+                                    << "";
+    }
+    void textFormatRule() {
+        QFETCH(QString, value);
+        QFETCH(QString, type);
+        QFETCH(QString, format);
+        m_db->exec(QStringLiteral("UPDATE T_STUDENTS SET SCORE = '%1'").arg(value));
+        openStudents();
+        exportRows(excel(), {entry("SCORE", "成绩")}, {entry(value, "标题")});
+        const auto cells = ReadXlsxCells(file());
+        for (const char* reference : {"A2", "A4"}) {
+            QCOMPARE(cells.value(reference).value, value);
+            QCOMPARE(cells.value(reference).type, type);
+            QCOMPARE(cells.value(reference).format, format);
+        }
+        m_db->exec("UPDATE T_STUDENTS SET SCORE = ''");
+    }
+
+    // Each refusal shows its prompt and neither asks for a file nor writes one.
+    void refusals_data() {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("no dataset") << "none"
+                                    << "没有数据源";
+        QTest::newRow("closed dataset") << "closed"
+                                        << "没有数据源";
+        QTest::newRow("dataset gone") << "gone"
+                                      << "没有数据源";
+        QTest::newRow("blank report name") << "blank"
+                                           << "没有报表名称";
+        QTest::newRow("empty list") << "empty"
+                                    << "没有数据";
+    }
+    void refusals() {
+        QFETCH(QString, situation);
+        QFETCH(QString, prompt);
+        TQVExcel& e = excel();
+        if (situation == QLatin1String("none"))
+            e.SetDataSet(nullptr);
+        else if (situation == QLatin1String("closed"))
+            m_query->Close();
+        else if (situation == QLatin1String("gone"))
+            m_query.reset();
+        else if (situation == QLatin1String("blank"))
+            e.ReportName = QStringLiteral("  ");
+        else
+            openStudents(QStringLiteral("WHERE NO = 'nobody'"));
+        if (situation == QLatin1String("empty"))
+            e.SetDataSet(m_query.get());
+        MessageRecorder messages;
+        DialogRefuser dialogs;
+        e.Export({entry("NO", "学号")}, {}, {});
+        QCOMPARE(messages.texts(), QStringList{prompt});
+        QCOMPARE(dialogs.opened(), 0);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A failure while writing leaves no file and moves on to no spreadsheet program.
+    void failuresWriteNothing_data() {
+        QTest::addColumn<QString>("reportName");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("unknown field") << "学生名单"
+                                       << "NOPE"
+                                       << "Excel打开过程发生错误";
+        QTest::newRow("refused sheet name")
+            << "2006/2007"
+            << "NO" << QStringLiteral("Excel文件不能写入：") + QDir::toNativeSeparators(file());
+    }
+    void failuresWriteNothing() {
+        QFETCH(QString, reportName);
+        QFETCH(QString, field);
+        QFETCH(QString, prompt);
+        TQVExcel& e = excel();
+        e.ReportName = reportName;
+        MessageRecorder messages;
+        ChooseFileWhenAsked(file());
+        e.Export({entry(field, "学号")}, {}, {});
+        QCOMPARE(messages.texts(), QStringList{prompt});
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(m_desktop.opened.isEmpty());
+    }
+
+    // The user is offered the report's name; cancelling the choice ends the export quietly.
+    void fileChoice() {
+        TQVExcel& e = excel();
+        QString proposed;
+        WhenModal<QFileDialog>([&proposed](QFileDialog* dialog) {
+            proposed = dialog->selectedFiles().value(0);
+            dialog->reject();
+        });
+        MessageRecorder messages;
+        e.Export({entry("NO", "学号")}, {}, {});
+        QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("学生名单.xlsx"));
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(m_desktop.opened.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestQVExcel)
+#include "tst_qvexcel.moc"
