@@ -3,6 +3,8 @@
 #include "install/TShippedTemplates.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
+#include "reports/TReportDescription.h"
+#include "reports/TReportTemplate.h"
 #include "reports/register/SavePrintTableEditFormUnit.h"
 #include "reports/register/SelectPrintTableFormUnit.h"
 #include "reports/run/Preview.h"
@@ -41,6 +43,7 @@ class TestSelectPrintTableForm : public QObject {
 private:
     std::unique_ptr<TestDatabase> m_db;
     QList<TSelectPrintTableForm::TDesignRequest> m_designed;
+    TPrintFieldsArray m_fields;
 
     void addRow(const QString& id, const QString& title, const QString& type = QStringLiteral("M")) {
         m_db->exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME) "
@@ -56,6 +59,7 @@ private:
         chooser.PrintKind = 1;
         chooser.MTitle = QStringLiteral("设置测试报表(报表模版)");
         chooser.PrintDataSet = data;
+        chooser.MPrintFields = m_fields;
         chooser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chooser));
         drive(chooser);
@@ -66,6 +70,7 @@ private Q_SLOTS:
         m_db = std::make_unique<TestDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         m_designed.clear();
+        m_fields = TPrintFieldsArray();
         TSelectPrintTableForm::Designer = [this](const TSelectPrintTableForm::TDesignRequest& request, QWidget*) {
             m_designed << request;
         };
@@ -173,9 +178,20 @@ private Q_SLOTS:
     }
 
     // The list walked by the report is back on its record after a preview, also a failed one.
+    void previewKeepsTheCallersRecord_data() {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("previewed") << QString() << false;
+        QTest::newRow("engine fails") << QStringLiteral("line\n cell 200 | [学号]\nline\n cell 200 | #M.NO_SUCH_FIELD") << true;
+    }
     void previewKeepsTheCallersRecord() {
+        QFETCH(QString, description);
+        QFETCH(bool, fails);
         addRow(QStringLiteral("BXL"), QStringLiteral("名单"));
-        writeTemplate(m_db->databaseFolder(), QStringLiteral("BXL"));
+        if (description.isEmpty())
+            writeTemplate(m_db->databaseFolder(), QStringLiteral("BXL"));
+        else
+            TReportDescription::Parse(description)->SaveToFile(QDir(m_db->databaseFolder()).filePath("BXL"));
         m_db->exec(QStringLiteral("CREATE TABLE T_LIST (F0 VARCHAR(8))"));
         for (int i = 1; i <= 5; ++i)
             m_db->exec(QStringLiteral("INSERT INTO T_LIST VALUES ('%1')").arg(i));
@@ -183,10 +199,20 @@ private Q_SLOTS:
         list.SetSQLText(QStringLiteral("SELECT * FROM T_LIST ORDER BY F0"));
         list.Open();
         list.MoveBy(2);
+        // The list template's student-number column walks the list.
+        m_fields.setLength(1);
+        m_fields[0] = TPrintFields{QStringLiteral("F0"), QStringLiteral("学号"), QStringLiteral("M"), true, true};
         withChooser(
-            [&list](TSelectPrintTableForm& chooser) {
-                WhenModal<TPreviewForm>([](TPreviewForm* preview) { preview->CloseBtn->click(); });
-                chooser.Button_Pre->click();
+            [&list, fails](TSelectPrintTableForm& chooser) {
+                MessageRecorder messages;
+                if (!fails)
+                    WhenModal<TPreviewForm>([](TPreviewForm* preview) { preview->CloseBtn->click(); });
+                try {
+                    chooser.Button_Pre->click();
+                } catch (const std::exception&) {
+                    // The engine's error reaches the application's handler.
+                }
+                QCOMPARE(!messages.texts().isEmpty(), fails);
                 QCOMPARE(list.RecNo(), 3);
             },
             &list);
