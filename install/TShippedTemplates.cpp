@@ -41,7 +41,8 @@ QSet<QString> registeredIds(const QString& folder) {
 
 QStringList Ids() {
     QStringList ids;
-    for (const QString& name : QDir(ResourceFolder).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
+    for (const QString& name :
+         QDir(ResourceFolder).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
         ids << QFileInfo(name).completeBaseName();
     return ids;
 }

@@ -78,8 +78,7 @@ std::unique_ptr<TReportTemplate> Parse(const QString& text) {
         if (row.isEmpty() || row.startsWith(QLatin1Char('#')))
             continue;
         const qsizetype bar = row.indexOf(QLatin1Char('|'));
-        const QStringList words =
-            (bar < 0 ? row : row.left(bar)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList words = (bar < 0 ? row : row.left(bar)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         const QString& keyword = words.first();
         if (keyword == QLatin1String("margins")) {
             if (words.size() != 5)

@@ -23,11 +23,11 @@
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
 #include "platform/db/TUpdateSQL.h"
+#include "reports/register/SelectPrintTableFormUnit.h"
 #include "students/EditStudentsFormUnit.h"
 #include "students/StudentsCatalogue.h"
 #include "students/YearClassFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
-#include "reports/register/SelectPrintTableFormUnit.h"
 
 #include <QAction>
 #include <QBuffer>

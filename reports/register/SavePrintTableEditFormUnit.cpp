@@ -133,9 +133,10 @@ void TSavePrintTableEditForm::Button_SaveClick() {
         ShowPromptFor(this, QStringLiteral("报表名称") + QStringLiteral("不能为空"));
         return;
     }
-    registerDatabase().exec(QStringLiteral("UPDATE SYS_PRINT_NAME_TABLE SET PRINT_NAME = ?, PRINT_TYPE = ?, "
-                                           "EDIT_NAME = ?, EDIT_DATE = ? WHERE PRINT_INDEX = ? AND PRINT_ID = ?"),
-                            {title, PrintType, UserName, Today, PrintIndex, m_rows[row].PrintId});
+    registerDatabase().exec(
+        QStringLiteral("UPDATE SYS_PRINT_NAME_TABLE SET PRINT_NAME = ?, PRINT_TYPE = ?, "
+                       "EDIT_NAME = ?, EDIT_DATE = ? WHERE PRINT_INDEX = ? AND PRINT_ID = ?"),
+        {title, PrintType, UserName, Today, PrintIndex, m_rows[row].PrintId});
     setEditing(false);
     Refresh();
     DBGrid->setFocus();
@@ -155,12 +156,15 @@ void TSavePrintTableEditForm::Button_DeleteClick() {
     TDatabase& database = registerDatabase();
     try {
         TTransaction transaction(database);
-        database.exec(QStringLiteral("DELETE FROM SYS_PRINT_NAME_TABLE WHERE PRINT_INDEX = ? AND PRINT_ID = ?"),
-                      {PrintIndex, id});
+        database.exec(
+            QStringLiteral("DELETE FROM SYS_PRINT_NAME_TABLE WHERE PRINT_INDEX = ? AND PRINT_ID = ?"),
+            {PrintIndex, id});
         if (!PrintFilePath.isEmpty())
             transaction.removeFileAfterCommit(QDir(PrintFilePath).filePath(id));
         else if (!PrintDataTable.isEmpty())
-            database.exec(QStringLiteral("DELETE FROM ") + PrintDataTable + QStringLiteral(" WHERE PRINT_ID = ?"), {id});
+            database.exec(QStringLiteral("DELETE FROM ") + PrintDataTable +
+                              QStringLiteral(" WHERE PRINT_ID = ?"),
+                          {id});
         transaction.commit();
     } catch (const Exception&) {
         ShowPromptFor(this, QStringLiteral("报表模板删除过程发生错误"));
@@ -190,16 +194,33 @@ void TSavePrintTableEditForm::reject() {
 void TSavePrintTableEditForm::keyPressEvent(QKeyEvent* event) {
     QPushButton* target = nullptr;
     switch (event->key()) {
-    case Qt::Key_F6: target = Button_Edit; break;
-    case Qt::Key_F7: target = Button_Delete; break;
-    case Qt::Key_F8: target = Button_Save; break;
-    case Qt::Key_F9: target = Button_Cancel; break;
-    case Qt::Key_F3: target = Button_Ok; break;
-    case Qt::Key_F12: target = Button_Close; break;
+    case Qt::Key_F6:
+        target = Button_Edit;
+        break;
+    case Qt::Key_F7:
+        target = Button_Delete;
+        break;
+    case Qt::Key_F8:
+        target = Button_Save;
+        break;
+    case Qt::Key_F9:
+        target = Button_Cancel;
+        break;
+    case Qt::Key_F3:
+        target = Button_Ok;
+        break;
+    case Qt::Key_F12:
+        target = Button_Close;
+        break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: target = m_editing ? nullptr : Button_Ok; break;
-    case Qt::Key_Escape: reject(); return;
-    default: break;
+    case Qt::Key_Enter:
+        target = m_editing ? nullptr : Button_Ok;
+        break;
+    case Qt::Key_Escape:
+        reject();
+        return;
+    default:
+        break;
     }
     if (target && target->isEnabled()) {
         target->click();

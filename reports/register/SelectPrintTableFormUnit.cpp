@@ -86,7 +86,8 @@ TReportDataSetAdapter* TSelectPrintTableForm::printAdapter() {
     if (!PrintDataSet)
         return nullptr;
     if (!m_adapter || m_adapter->DataSet() != PrintDataSet)
-        m_adapter = std::make_unique<TReportDataSetAdapter>(PrintDataSet, QStringLiteral("PrintDataSet"), nullptr);
+        m_adapter =
+            std::make_unique<TReportDataSetAdapter>(PrintDataSet, QStringLiteral("PrintDataSet"), nullptr);
     return m_adapter.get();
 }
 
@@ -137,10 +138,9 @@ const TSelectPrintTableForm::TEntry* TSelectPrintTableForm::commandTarget(TComma
                                       QStringLiteral("没有报表模版记录,不能删除报表模版"),
                                       QStringLiteral("没有报表模版记录,不能预览报表"),
                                       QStringLiteral("没有报表模版记录,不能打印报表")};
-    static const QStringList noSelection = {QStringLiteral("请选择要修改的报表模版"),
-                                            QStringLiteral("请选择要删除的报表模版"),
-                                            QStringLiteral("请选择要预览的报表模版"),
-                                            QStringLiteral("请选择要打印的报表模版")};
+    static const QStringList noSelection = {
+        QStringLiteral("请选择要修改的报表模版"), QStringLiteral("请选择要删除的报表模版"),
+        QStringLiteral("请选择要预览的报表模版"), QStringLiteral("请选择要打印的报表模版")};
     static const QStringList notFound = {QStringLiteral("没有找到报表模版,不能修改报表模版"),
                                          QStringLiteral("没有找到报表模版,不能删除报表模版"),
                                          QStringLiteral("没有找到报表模版,不能预览报表"),
@@ -185,9 +185,9 @@ bool TSelectPrintTableForm::LoadSelectedTemplate(const TEntry& entry) {
         ReportRunTime1->SetReportFile(file);
         return true;
     }
-    QSqlQuery blob = registerDatabase().exec(
-        QStringLiteral("SELECT PRINT_TABLE FROM ") + PrintDataTable + QStringLiteral(" WHERE PRINT_ID = ?"),
-        {entry.PrintId});
+    QSqlQuery blob = registerDatabase().exec(QStringLiteral("SELECT PRINT_TABLE FROM ") + PrintDataTable +
+                                                 QStringLiteral(" WHERE PRINT_ID = ?"),
+                                             {entry.PrintId});
     if (!blob.next()) {
         ShowPromptFor(this, QStringLiteral("数据库里没有找到报表模版文件"));
         return false;

@@ -87,9 +87,7 @@ private:
     QTemporaryDir m_home;
 
 private Q_SLOTS:
-    void initTestCase() {
-        qputenv("QV_ALIAS_FILE", m_home.filePath(QStringLiteral("aliases.ini")).toUtf8());
-    }
+    void initTestCase() { qputenv("QV_ALIAS_FILE", m_home.filePath(QStringLiteral("aliases.ini")).toUtf8()); }
 
     void freshInstallationHoldsEveryTemplate() {
         QCOMPARE(TShippedTemplates::Ids(), ShippedIds);
@@ -106,8 +104,9 @@ private Q_SLOTS:
     void eachPrintsAFilledPage_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("title");
-        const QStringList titles = {"学生资料报表", "学生登记表",   "教师登记表",       "教师资料",
-                                    "教师保险及薪金资料", "学生考试成绩", "学生考试成绩统计", "学生考试成绩通知单"};
+        const QStringList titles = {"学生资料报表",     "学生登记表",         "教师登记表",
+                                    "教师资料",         "教师保险及薪金资料", "学生考试成绩",
+                                    "学生考试成绩统计", "学生考试成绩通知单"};
         for (int i = 0; i < ShippedIds.size(); ++i)
             QTest::newRow(qPrintable(titles[i])) << ShippedIds[i] << titles[i];
     }
@@ -175,7 +174,8 @@ private Q_SLOTS:
     }
 
     void registrationSheetHoldsThePhotographBesideTheFirstRows() {
-        const auto page = TReportDescription::Parse(TShippedTemplates::Description(QStringLiteral("200700000008")));
+        const auto page =
+            TReportDescription::Parse(TShippedTemplates::Description(QStringLiteral("200700000008")));
         const TReportCell* photo = page->LineAt(3)->CellAt(4);
         QCOMPARE(photo->CellText, QStringLiteral("@M.STUDENTS_PHOTO"));
         QCOMPARE(photo->SlaveCount(), 3);
@@ -220,11 +220,16 @@ private Q_SLOTS:
     void descriptionErrorsNameTheirLine_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("cell before line") << "cell 10 | x" << "第 1 行: 单元格前没有行";
-        QTest::newRow("unknown option") << "line\n  cell 10 wide | x" << "第 2 行: 不认识的选项: wide";
-        QTest::newRow("join without cell above") << "line\n cell 10\nline\n cell 20 join" << "第 4 行";
-        QTest::newRow("margins after a line") << "line\nmargins 1 2 3 4" << "第 2 行: 页边距要写在第一行之前";
-        QTest::newRow("width not a number") << "line\n cell ten" << "第 2 行: 不是数字: ten";
+        QTest::newRow("cell before line") << "cell 10 | x"
+                                          << "第 1 行: 单元格前没有行";
+        QTest::newRow("unknown option") << "line\n  cell 10 wide | x"
+                                        << "第 2 行: 不认识的选项: wide";
+        QTest::newRow("join without cell above") << "line\n cell 10\nline\n cell 20 join"
+                                                 << "第 4 行";
+        QTest::newRow("margins after a line") << "line\nmargins 1 2 3 4"
+                                              << "第 2 行: 页边距要写在第一行之前";
+        QTest::newRow("width not a number") << "line\n cell ten"
+                                            << "第 2 行: 不是数字: ten";
     }
     void descriptionErrorsNameTheirLine() {
         QFETCH(QString, text);

@@ -1,4 +1,3 @@
-#include "students/StudentsFormUnit.h"
 #include "app/choose/SelectItemFormUnit.h"
 #include "app/choose/SelectItemQueryFormUnit.h"
 #include "app/find/QVFindFormUnit.h"
@@ -12,6 +11,7 @@
 #include "reports/register/SelectPrintTableFormUnit.h"
 #include "reports/run/Preview.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
+#include "students/StudentsFormUnit.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/WhenModal.h"
@@ -53,7 +53,8 @@ QStringList pageTexts(TPreviewForm* preview) {
 
 // Answers the print command's questions: which printout, then in the chooser a preview whose
 // page texts are handed back, then closes the chooser.
-void whenPrinting(int printout, QStringList& previewed, const std::function<void(TSelectPrintTableForm*)>& inChooser = {}) {
+void whenPrinting(int printout, QStringList& previewed,
+                  const std::function<void(TSelectPrintTableForm*)>& inChooser = {}) {
     WhenModal<TSelectItemQueryForm>([printout, &previewed, inChooser](TSelectItemQueryForm* question) {
         question->RadioGroup->SetItemIndex(printout - 1);
         WhenModal<TSelectPrintTableForm>([&previewed, inChooser](TSelectPrintTableForm* chooser) {
@@ -79,12 +80,14 @@ class TestStudentsPrint : public QObject, ChildWindowFixture::ChildWindowTest {
 
     TStudentsForm& open() {
         m_db->exec(ChildWindowFixture::rightsRow(QStringLiteral("是"), QStringLiteral("是")));
-        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
-                   "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
-                   "('001001001', '001001', '一班', 1)");
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
+            "('001001001', '001001', '一班', 1)");
         m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
                    "STUDENTS_RECORD_ID, STUDENTS_PICTURE) VALUES "
-                   "('未审核', '00001', '张三', '001001001', 'E1', ''), ('已审核', '00002', '李四', '001001001', 'E2', '.JPG'), "
+                   "('未审核', '00001', '张三', '001001001', 'E1', ''), ('已审核', '00002', '李四', "
+                   "'001001001', 'E2', '.JPG'), "
                    "('未审核', '00003', '王五', '001001001', 'E3', '')");
         m_db->exec("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME) VALUES "
                    "('StudentsForm1', '200700000007', 'M', '学生资料报表'), "
@@ -123,7 +126,9 @@ private Q_SLOTS:
         form.Query->MoveBy(1);
         const QString current = form.Query->FieldByName("STUDENTS_NAME")->AsString();
         TExcelFieldArray exported;
-        TSelectPrintTableForm::Exporter = [&exported](TSelectPrintTableForm& chooser) { exported = chooser.ExcelFields; };
+        TSelectPrintTableForm::Exporter = [&exported](TSelectPrintTableForm& chooser) {
+            exported = chooser.ExcelFields;
+        };
         QStringList previewed;
         whenPrinting(1, previewed, [](TSelectPrintTableForm* chooser) {
             QVERIFY(chooser->Button_Excel->isVisible());
@@ -145,7 +150,8 @@ private Q_SLOTS:
     // cannot be read is reported and left out, and still only this student is printed.
     void registrationSheetOfTheCurrentStudent() {
         TStudentsForm& form = open();
-        m_db->exec("INSERT INTO QV_STUDENTS_NOTE_TABLE (STUDENTS_RECORD_ID, STUDENTS_NOTE) VALUES ('E2', '三好学生')");
+        m_db->exec("INSERT INTO QV_STUDENTS_NOTE_TABLE (STUDENTS_RECORD_ID, STUDENTS_NOTE) VALUES ('E2', "
+                   "'三好学生')");
         QFile broken(m_db->dataFolder() + QStringLiteral("/DataFile/E2"));
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("not a picture");
@@ -154,7 +160,8 @@ private Q_SLOTS:
         QCOMPARE(form.Query->FieldByName("STUDENTS_NAME")->AsString(), QStringLiteral("李四"));
         MessageRecorder messages;
         QStringList previewed;
-        whenPrinting(2, previewed, [](TSelectPrintTableForm* chooser) { QVERIFY(!chooser->Button_Excel->isVisible()); });
+        whenPrinting(2, previewed,
+                     [](TSelectPrintTableForm* chooser) { QVERIFY(!chooser->Button_Excel->isVisible()); });
         click(form.button_print);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("图形文件装载过程发生错误")});
         QVERIFY2(previewed.contains(QStringLiteral("李四")), qPrintable(previewed.join(' ')));

@@ -18,8 +18,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -46,9 +46,10 @@ private:
     TPrintFieldsArray m_fields;
 
     void addRow(const QString& id, const QString& title, const QString& type = QStringLiteral("M")) {
-        m_db->exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME) "
-                                  "VALUES ('%1', '%2', '%3', '%4')")
-                       .arg(Key, id, type, title));
+        m_db->exec(
+            QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME) "
+                           "VALUES ('%1', '%2', '%3', '%4')")
+                .arg(Key, id, type, title));
     }
 
     // Shows the chooser for the screen key and runs `drive` on it.
@@ -71,9 +72,8 @@ private Q_SLOTS:
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         m_designed.clear();
         m_fields = TPrintFieldsArray();
-        TSelectPrintTableForm::Designer = [this](const TSelectPrintTableForm::TDesignRequest& request, QWidget*) {
-            m_designed << request;
-        };
+        TSelectPrintTableForm::Designer = [this](const TSelectPrintTableForm::TDesignRequest& request,
+                                                 QWidget*) { m_designed << request; };
     }
     void cleanup() {
         TSelectPrintTableForm::Designer = nullptr;
@@ -138,10 +138,10 @@ private Q_SLOTS:
             for (QPushButton* command : {chooser.Button_Pre, chooser.Button_Print}) {
                 MessageRecorder messages;
                 command->click();
-                QCOMPARE(messages.texts(),
-                         QStringList{QStringLiteral("报表模版文件:") +
-                                     QDir::toNativeSeparators(QDir(m_db->databaseFolder()).filePath("BX404")) +
-                                     QStringLiteral("\r\n没有找到报表模版文件")});
+                QCOMPARE(messages.texts(), QStringList{QStringLiteral("报表模版文件:") +
+                                                       QDir::toNativeSeparators(
+                                                           QDir(m_db->databaseFolder()).filePath("BX404")) +
+                                                       QStringLiteral("\r\n没有找到报表模版文件")});
             }
             QVERIFY(chooser.isVisible());
         });
@@ -174,7 +174,9 @@ private Q_SLOTS:
             // The chooser leaves the file; the title list removes it.
             QVERIFY(QFile::exists(QDir(m_db->databaseFolder()).filePath("BXB")));
         });
-        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE WHERE PRINT_ID = 'BXA'")), 1);
+        QCOMPARE(
+            m_db->count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE WHERE PRINT_ID = 'BXA'")),
+            1);
     }
 
     // The list walked by the report is back on its record after a preview, also a failed one.
@@ -182,7 +184,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("description");
         QTest::addColumn<bool>("fails");
         QTest::newRow("previewed") << QString() << false;
-        QTest::newRow("engine fails") << QStringLiteral("line\n cell 200 | [学号]\nline\n cell 200 | #M.NO_SUCH_FIELD") << true;
+        QTest::newRow("engine fails")
+            << QStringLiteral("line\n cell 200 | [学号]\nline\n cell 200 | #M.NO_SUCH_FIELD") << true;
     }
     void previewKeepsTheCallersRecord() {
         QFETCH(QString, description);
@@ -201,7 +204,8 @@ private Q_SLOTS:
         list.MoveBy(2);
         // The list template's student-number column walks the list.
         m_fields.setLength(1);
-        m_fields[0] = TPrintFields{QStringLiteral("F0"), QStringLiteral("学号"), QStringLiteral("M"), true, true};
+        m_fields[0] =
+            TPrintFields{QStringLiteral("F0"), QStringLiteral("学号"), QStringLiteral("M"), true, true};
         withChooser(
             [&list, fails](TSelectPrintTableForm& chooser) {
                 MessageRecorder messages;
@@ -265,10 +269,14 @@ private Q_SLOTS:
             QCOMPARE(messages.texts(), QStringList{QStringLiteral("必须保存或取消新增、修改的数据")});
         }
         list.Button_Save->click();
-        QCOMPARE(m_db->value(QStringLiteral("SELECT PRINT_NAME FROM SYS_PRINT_NAME_TABLE WHERE PRINT_ID = 'BXB'")).toString(),
-                 QStringLiteral("改名"));
-        QCOMPARE(m_db->value(QStringLiteral("SELECT PRINT_NAME FROM SYS_PRINT_NAME_TABLE WHERE PRINT_ID = 'BXA'")).toString(),
-                 QStringLiteral("同名"));
+        QCOMPARE(
+            m_db->value(QStringLiteral("SELECT PRINT_NAME FROM SYS_PRINT_NAME_TABLE WHERE PRINT_ID = 'BXB'"))
+                .toString(),
+            QStringLiteral("改名"));
+        QCOMPARE(
+            m_db->value(QStringLiteral("SELECT PRINT_NAME FROM SYS_PRINT_NAME_TABLE WHERE PRINT_ID = 'BXA'"))
+                .toString(),
+            QStringLiteral("同名"));
 
         MessageRecorder messages;
         messages.answer({true});
