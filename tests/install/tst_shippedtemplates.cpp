@@ -217,6 +217,33 @@ private Q_SLOTS:
             QVERIFY(!QFile::exists(dir.filePath(ShippedIds[i])));
     }
 
+    // qvinstall --ensure on a database made before the templates shipped writes the files its
+    // register names.
+    void ensureBringsBackRegisteredTemplates() {
+        const QString folder = m_home.filePath(QStringLiteral("ensured/db"));
+        qputenv("QV_ALIAS_FILE", m_home.filePath(QStringLiteral("ensured.ini")).toUtf8());
+        auto result = QVInstaller::Install(folder, false, TSession::MainAlias);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        for (const QString& id : ShippedIds)
+            QVERIFY(QFile::remove(QDir(folder).filePath(id)));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ensured"));
+            db.setDatabaseName(TSession::databaseFile(folder));
+            QVERIFY(db.open());
+            QSqlQuery insert(db);
+            QVERIFY(insert.exec(
+                QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, "
+                               "PRINT_NAME) VALUES ('StudentsForm2', '200700000008', 'M', '学生登记表')")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("ensured"));
+        result = QVInstaller::Ensure(m_home.filePath(QStringLiteral("elsewhere")), TSession::MainAlias);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("200700000008"))));
+        QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("200700000007"))));
+        qputenv("QV_ALIAS_FILE", m_home.filePath(QStringLiteral("aliases.ini")).toUtf8());
+    }
+
     void descriptionErrorsNameTheirLine_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");

@@ -238,6 +238,22 @@ private Q_SLOTS:
         });
     }
 
+    // F11 prints and F12 closes, each only while its button is enabled.
+    void functionKeys() {
+        withChooser([](TSelectPrintTableForm& chooser) {
+            MessageRecorder messages;
+            QTest::keyClick(&chooser, Qt::Key_F11);
+            QCOMPARE(messages.texts(), QStringList{QStringLiteral("没有报表模版记录,不能打印报表")});
+            chooser.Button_Close->setEnabled(false);
+            QTest::keyClick(&chooser, Qt::Key_F12);
+            QVERIFY(chooser.isVisible());
+            chooser.Button_Close->setEnabled(true);
+            QTest::keyClick(&chooser, Qt::Key_F12);
+            QVERIFY(!chooser.isVisible());
+            QCOMPARE(chooser.result(), int(QDialog::Rejected));
+        });
+    }
+
     void noScreenKeyPrompts() {
         MessageRecorder messages;
         TSelectPrintTableForm chooser;
