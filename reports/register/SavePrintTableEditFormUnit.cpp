@@ -133,10 +133,9 @@ void TSavePrintTableEditForm::Button_SaveClick() {
         ShowPromptFor(this, QStringLiteral("报表名称") + QStringLiteral("不能为空"));
         return;
     }
-    registerDatabase().exec(
-        QStringLiteral("UPDATE SYS_PRINT_NAME_TABLE SET PRINT_NAME = ?, PRINT_TYPE = ?, "
-                       "EDIT_NAME = ?, EDIT_DATE = ? WHERE PRINT_INDEX = ? AND PRINT_ID = ?"),
-        {title, PrintType, UserName, Today, PrintIndex, m_rows[row].PrintId});
+    registerDatabase().exec(QStringLiteral("UPDATE SYS_PRINT_NAME_TABLE SET PRINT_NAME = ?, PRINT_TYPE = ? "
+                                           "WHERE PRINT_INDEX = ? AND PRINT_ID = ?"),
+                            {title, PrintType, PrintIndex, m_rows[row].PrintId});
     setEditing(false);
     Refresh();
     DBGrid->setFocus();

@@ -25,8 +25,6 @@ public:
     QString PrintType;
     QString PrintFilePath;
     QString PrintDataTable;
-    QString UserName;
-    QString Today;
 
     // The chosen row after OK.
     QString PrintId;
