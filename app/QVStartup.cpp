@@ -1,4 +1,5 @@
 #include "app/QVStartup.h"
+#include "install/TShippedTemplates.h"
 
 #include "app/DMUnit.h"
 #include "app/EnrolFormUnit.h"
@@ -36,6 +37,9 @@ std::unique_ptr<TMainForm> RunStartup(const TStartupOptions& options) {
         ShowError(schema.Message);
         return nullptr;
     }
+    // A database made before the report templates shipped gets the files its register names;
+    // one that cannot be written shows as missing when it is printed.
+    TShippedTemplates::WriteMissing(TSession::aliasPath(TSession::MainAlias), true);
 
     auto mainForm = std::make_unique<TMainForm>();
     // Another copy runs and has been asked to the front: this one ends.

@@ -19,9 +19,11 @@
 #include "framework/QVValueFun.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
+#include "platform/db/TQuery.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
 #include "platform/db/TUpdateSQL.h"
+#include "reports/register/SelectPrintTableFormUnit.h"
 #include "students/EditStudentsFormUnit.h"
 #include "students/ClassNoteFormUnit.h"
 #include "students/SetStudentsNoteFormUnit.h"
@@ -34,12 +36,16 @@
 #include "students/SetStudentsFieldFormUnit.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QToolButton>
 #include <QTreeWidgetItem>
@@ -335,6 +341,7 @@ void TStudentsForm::FormCreate() {
     if (GMainClientHeight > 35 && GMainClientWidth > 10)
         setFixedSize(GMainClientWidth - 10, GMainClientHeight - 35);
     TQVDForm::FormCreate();
+    connect(button_print, &QToolButton::clicked, this, [this] { button_printClick(); });
     AutoStudentsId = IsSysOptionOn(QStringLiteral("学生学号"));
     Query->UpDateTable = true;
     FieldsData.setLength(ArrayLength);
@@ -390,10 +397,6 @@ void TStudentsForm::FormCreate() {
 void TStudentsForm::FormShow() {
     TQVDForm::FormShow();
     YearClassRights = QVChild->GetRights(ComposeStudents, QStringLiteral("学年班级录入编辑"), GUserId);
-    // Printing comes with the report engine.
-    TRights rights = Rights;
-    rights.Print = false;
-    ApplyRights(rights);
     DSStateChange();
     StampRules();
     SetupQuery(QyYearClass);
@@ -1076,4 +1079,120 @@ void TStudentsForm::QueryBeforeDelete() {
 void RegisterStudentsWindows() {
     QVWindowRegistry::RegisterWindow(QVWindowNames::StudentsForm,
                                      [](QWidget* owner) { return new TStudentsForm(owner); });
+}
+
+// --- printing
+
+void TStudentsForm::button_printClick() {
+    const int choice = ChooseOneOfTwo(QStringLiteral("打印多个学生资料列表"), QStringLiteral("打印单个学生登记表"),
+                                      QStringLiteral("打印选择窗口"));
+    if (choice == 0)
+        return;
+    TSelectPrintTableForm chooser;
+    chooser.PrintDataTable.clear();
+    chooser.PrintFilePath = GDataBasePath;
+    chooser.PrintKind = 1;
+    if (choice == 1)
+        printStudentsList(chooser);
+    else
+        printRegistrationSheet(chooser);
+    // The prepared row is dropped, never written.
+    if (m_printQuery)
+        m_printQuery->Close();
+}
+
+void TStudentsForm::printStudentsList(TSelectPrintTableForm& chooser) {
+    chooser.MTitle = QStringLiteral("设置学生资料报表(报表模版)");
+    chooser.MPrintFields = ListPrintFields;
+    chooser.GPRINT_INDEX = QStringLiteral("StudentsForm1");
+    chooser.ExcelID = true;
+    chooser.Button_Excel->setEnabled(true);
+    chooser.ExcelDataSet = Query;
+    chooser.ExcelReportName = QStringLiteral("学生资料报表");
+    // Entries without a field (the free slot and the empty tail) make no spreadsheet column.
+    TExcelFieldArray columns;
+    for (int i = 0; i < ListPrintFields.length(); ++i) {
+        const TPrintFields& field = ListPrintFields[i];
+        if (field.FieldName.isEmpty())
+            continue;
+        columns.setLength(columns.length() + 1);
+        columns[columns.length() - 1] = TExcelFieldName{field.FieldName, QString(), field.Caption};
+    }
+    chooser.ExcelFields = columns;
+    chooser.PrintDataSet = Query;
+    ForceForegroundFocus(&chooser);
+    chooser.exec();
+}
+
+void TStudentsForm::printRegistrationSheet(TSelectPrintTableForm& chooser) {
+    chooser.MTitle = QStringLiteral("设置学生登记表(报表模版)");
+    chooser.MPrintFields = SheetPrintFields;
+    chooser.GPRINT_INDEX = QStringLiteral("StudentsForm2");
+    chooser.ExcelID = false;
+    chooser.Button_Excel->setEnabled(false);
+    PreparePrintRecord();
+    chooser.ExcelDataSet = QyPrint;
+    chooser.ExcelReportName = QStringLiteral("学生登记表");
+    chooser.PrintDataSet = QyPrint && QyPrint->Active() && !QyPrint->IsEmpty() ? static_cast<TDataSet*>(QyPrint) : Query;
+    ForceForegroundFocus(&chooser);
+    chooser.exec();
+}
+
+bool TStudentsForm::PreparePrintRecord() {
+    if (!Query->Active() || Query->IsEmpty())
+        return false;
+    if (!m_printQuery) {
+        m_printQuery = std::make_unique<TQuery>();
+        QyPrint = m_printQuery.get();
+        QyPrint->Name = QStringLiteral("QyPrint");
+        QyPrint->SetCachedUpdates(true);
+        QyPrint->SetSQLText(QStringLiteral(
+            "SELECT * FROM QV_STUDENTS_PRINT_TABLE WHERE STUDENTS_RECORD_ID = :STUDENTS_RECORD_ID"));
+        QyPrint->AddLookupField(QStringLiteral("CLASS_NAME"), QStringLiteral("YEAR_CLASS_ID"), QyYearClass,
+                                QStringLiteral("YEAR_CLASS_ID"), QStringLiteral("YEAR_CLASS_NAME"));
+    }
+    const auto text = [this](const char* name) {
+        const TField* field = Query->FindField(QLatin1String(name));
+        return field ? field->AsString() : QString();
+    };
+    const QString recordId = text("STUDENTS_RECORD_ID");
+    QyPrint->Close();
+    QyPrint->ParamByName(QStringLiteral("STUDENTS_RECORD_ID")) = recordId;
+    QyPrint->Open();
+    QyPrint->Append();
+    for (int i = 0; i < Query->FieldCount(); ++i) {
+        const TField* source = Query->Fields(i);
+        TField* target = QyPrint->FindField(source->FieldName());
+        if (target && target->FieldName() != QLatin1String("CLASS_NAME"))
+            target->SetAsString(source->AsString());
+    }
+    const QString kind = text("STUDENTS_PICTURE").toUpper();
+    // A photograph that cannot be read leaves the sheet without it: still this student's sheet.
+    if (!kind.isEmpty() && !loadPrintPhotograph(recordId, kind))
+        ShowPrompt(QStringLiteral("图形文件装载过程发生错误"));
+    QSqlQuery note = TDatabase::byName(TSession::MainDatabaseName)
+                         .exec(QStringLiteral("SELECT STUDENTS_NOTE FROM QV_STUDENTS_NOTE_TABLE WHERE STUDENTS_RECORD_ID = ?"),
+                               {recordId});
+    if (note.next())
+        QyPrint->FindField(QStringLiteral("STUDENTS_NOTE"))->SetValue(note.value(0));
+    QyPrint->Post();
+    return true;
+}
+
+bool TStudentsForm::loadPrintPhotograph(const QString& recordId, const QString& kind) {
+    const char* format = kind == QLatin1String(".BMP")                                    ? "BMP"
+                         : kind == QLatin1String(".JPG") || kind == QLatin1String(".JPEG") ? "JPEG"
+                                                                                            : nullptr;
+    if (!format)
+        return true; // other kinds print no photograph
+    QImage image;
+    if (!image.load(GDataPath + QStringLiteral("/DataFile/") + recordId, format))
+        return false;
+    // Kept as a bitmap, whatever kind the file is.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    QyPrint->FindField(QStringLiteral("STUDENTS_PHOTO"))->SetValue(bytes);
+    return true;
 }

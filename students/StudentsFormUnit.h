@@ -20,6 +20,8 @@ class TFindFormDialog;
 class TQV3DLabel;
 class TQVNDBGrid;
 class TQVQuery;
+class TQuery;
+class TSelectPrintTableForm;
 class TQVThread;
 class TQVTreeView;
 class TUpdateSQL;
@@ -106,6 +108,13 @@ public:
     // The settings button: the layout designer, then the catalogue, layouts and list again.
     void Button_OtherClick();
 
+    // The print command: the list of the students shown, or the registration sheet of the
+    // current student, through the template chooser.
+    void button_printClick();
+    // Fills QyPrint with the registration record of the current student, with the note and the
+    // photograph; true when the record was prepared. QyPrint is never written to its table.
+    bool PreparePrintRecord();
+    TQuery* QyPrint = nullptr;
     // The node commands of the tree's menu.
     void MenuItem1Click();
     void MenuItem2Click();
@@ -158,6 +167,12 @@ private:
     std::unique_ptr<TQVQuery> m_fieldQuery;
     std::unique_ptr<TUpdateSQL> m_fieldUpdate;
     std::unique_ptr<TQVQuery> m_yearClassQuery;
+
+    // The print command's two printouts and the registration record's photograph.
+    void printStudentsList(TSelectPrintTableForm& chooser);
+    void printRegistrationSheet(TSelectPrintTableForm& chooser);
+    bool loadPrintPhotograph(const QString& recordId, const QString& kind);
+    std::unique_ptr<TQuery> m_printQuery;
 };
 
 // The open students window, null while none is open (the window clears it as it goes).

@@ -18,6 +18,14 @@ void TRadioGroup::AddItem(const QString& caption) {
     arrange();
 }
 
+void TRadioGroup::Clear() {
+    for (QRadioButton* button : std::as_const(m_buttons)) {
+        m_group->removeButton(button);
+        delete button;
+    }
+    m_buttons.clear();
+}
+
 int TRadioGroup::ItemIndex() const {
     return m_group->checkedId();
 }

@@ -15,6 +15,8 @@ public:
     explicit TRadioGroup(QWidget* parent = nullptr);
 
     void AddItem(const QString& caption);
+    // Removes every item.
+    void Clear();
     int Count() const { return int(m_buttons.size()); }
     QRadioButton* Button(int index) const { return m_buttons.at(index); }
     // -1 when no item is chosen.

@@ -1,4 +1,5 @@
 #include "apps/qvinstall/QVInstaller.h"
+#include "install/TShippedTemplates.h"
 
 #include "install/TSchemaUpgrade.h"
 #include "platform/db/TSession.h"
@@ -48,6 +49,10 @@ Result upgrade(const QString& folder, const QString& found)
     const TSchemaUpgrade::TOutcome outcome = TSchemaUpgrade().Upgrade(folder);
     if (!outcome.Ok())
         return {false, outcome.Message};
+    // A database made before the templates shipped gets the files its register expects.
+    const QString templates = TShippedTemplates::WriteMissing(folder, true);
+    if (!templates.isEmpty())
+        return {false, QStringLiteral("不能写入报表模板文件: %1").arg(templates)};
     if (outcome.Status == TSchemaUpgrade::TStatus::Upgraded)
         return {true, found + QStringLiteral("\n") + outcome.Message};
     return {true, found};
@@ -76,6 +81,12 @@ Result Install(const QString& folder, bool force, const QString& alias)
     if (!QFile::rename(temp.fileName(), target))
         return {false, QStringLiteral("不能写入数据库文件: %1").arg(QDir::toNativeSeparators(target))};
     temp.setAutoRemove(false);
+
+    // The templates the print commands expect, beside the database; a present one may be the
+    // user's own design and stays.
+    const QString templates = TShippedTemplates::WriteMissing(folder, false);
+    if (!templates.isEmpty())
+        return {false, QStringLiteral("不能写入报表模板文件: %1").arg(templates)};
 
     // Attachments and student photographs live in DataFile beside the database folder. Both
     // folders are the owner's alone: the database holds the users' passwords, DataFile the

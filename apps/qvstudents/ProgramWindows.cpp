@@ -3,7 +3,9 @@
 #include "app/QVMainUnit.h"
 #include "app/ShellWindows.h"
 #include "app/maintenance/MaintenanceWindows.h"
+#include "reports/export/QVExcelUnit.h"
 #include "reports/listpreview/OwnPrintForm.h"
+#include "reports/register/SelectPrintTableFormUnit.h"
 #include "students/StudentsFormUnit.h"
 
 void RegisterProgramWindows() {
@@ -11,4 +13,12 @@ void RegisterProgramWindows() {
     RegisterMaintenanceWindows(&TQVMain::AnyChildOfMainForm);
     RegisterStudentsWindows();
     RegisterListPreview();
+    // The template chooser exports its screen's list through the spreadsheet export.
+    TSelectPrintTableForm::Exporter = [](TSelectPrintTableForm& chooser) {
+        TQVExcel excel;
+        excel.SetDataSet(chooser.ExcelDataSet);
+        excel.ReportName = chooser.ExcelReportName;
+        excel.ID = chooser.ExcelID;
+        excel.Export(chooser.ExcelFields, chooser.ExcelHead, chooser.ExcelFoot);
+    };
 }

@@ -1,0 +1,184 @@
+#include "app/choose/SelectItemFormUnit.h"
+#include "app/choose/SelectItemQueryFormUnit.h"
+#include "app/find/QVFindFormUnit.h"
+#include "app/forms/QVRadioGroup.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVQueryUnit.h"
+#include "framework/QVTreeView.h"
+#include "reports/TReportCell.h"
+#include "reports/TReportLine.h"
+#include "reports/control/TReportControl.h"
+#include "reports/register/SelectPrintTableFormUnit.h"
+#include "reports/run/Preview.h"
+#include "students/SelectStudentsYearRootFormUnit.h"
+#include "students/StudentsFormUnit.h"
+#include "tests/support/ChildWindowFixture.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/WhenModal.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+// The students window's print command: the list or the current student's registration sheet,
+// each through the template chooser with the template the installation ships.
+namespace {
+
+void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The school year chosen at the start, the find window closed with all data, the first sort.
+void answerStartUp() {
+    WhenModal<TSelectStudentsYearRootForm>([](TSelectStudentsYearRootForm* chooser) {
+        chooser->QVTreeView->setCurrentItem(chooser->QVTreeView->FindNodeByKey(QStringLiteral("001")));
+        WhenModal<TQVFindForm>([](TQVFindForm* find) {
+            click(find->AllDataButton);
+            WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+        });
+        click(chooser->Button_ok);
+    });
+}
+
+// The texts of a previewed page, line by line.
+QStringList pageTexts(TPreviewForm* preview) {
+    QStringList texts;
+    const TReportTemplate& page = preview->ReportControl1->Page();
+    for (qsizetype l = 0; l < page.LineCount(); ++l)
+        for (qsizetype c = 0; c < page.LineAt(l)->CellCount(); ++c)
+            texts << page.LineAt(l)->CellAt(c)->CellText;
+    return texts;
+}
+
+// Answers the print command's questions: which printout, then in the chooser a preview whose
+// page texts are handed back, then closes the chooser.
+void whenPrinting(int printout, QStringList& previewed,
+                  const std::function<void(TSelectPrintTableForm*)>& inChooser = {}) {
+    WhenModal<TSelectItemQueryForm>([printout, &previewed, inChooser](TSelectItemQueryForm* question) {
+        question->RadioGroup->SetItemIndex(printout - 1);
+        WhenModal<TSelectPrintTableForm>([&previewed, inChooser](TSelectPrintTableForm* chooser) {
+            if (inChooser)
+                inChooser(chooser);
+            WhenModal<TPreviewForm>([&previewed](TPreviewForm* preview) {
+                previewed = pageTexts(preview);
+                preview->CloseBtn->click();
+            });
+            chooser->Button_Pre->click();
+            chooser->Button_Close->click();
+        });
+        click(question->Button_ok);
+    });
+}
+
+} // namespace
+
+class TestStudentsPrint : public QObject, ChildWindowFixture::ChildWindowTest {
+    Q_OBJECT
+
+    std::unique_ptr<TStudentsForm> m_form;
+
+    TStudentsForm& open() {
+        m_db->exec(ChildWindowFixture::rightsRow(QStringLiteral("是"), QStringLiteral("是")));
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
+            "('001001001', '001001', '一班', 1)");
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                   "STUDENTS_RECORD_ID, STUDENTS_PICTURE) VALUES "
+                   "('未审核', '00001', '张三', '001001001', 'E1', ''), ('已审核', '00002', '李四', "
+                   "'001001001', 'E2', '.JPG'), "
+                   "('未审核', '00003', '王五', '001001001', 'E3', '')");
+        m_db->exec("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME) VALUES "
+                   "('StudentsForm1', '200700000007', 'M', '学生资料报表'), "
+                   "('StudentsForm2', '200700000008', 'M', '学生登记表')");
+        answerStartUp();
+        m_form = std::make_unique<TStudentsForm>(m_main.get());
+        m_form->show();
+        return *m_form;
+    }
+
+private Q_SLOTS:
+    void init() {
+        openMainForm(QSize(1280, 900));
+        GMainClientWidth = 1270;
+        GMainClientHeight = 860;
+        GUserId = "U01";
+        GUserName = "教务员";
+        GIsSysUser = false;
+        GDataPath = m_db->dataFolder();
+        GDataBasePath = m_db->databaseFolder();
+        GCompanyName = "育才实验学校";
+    }
+    void cleanup() {
+        m_form.reset();
+        closeMainForm();
+        TSelectPrintTableForm::Exporter = nullptr;
+    }
+
+    // The list prints every student shown; the list is on the same student afterwards, and the
+    // export gets one column per field, none for the entries without one.
+    void listOfStudents() {
+        MessageRecorder messages;
+        TStudentsForm& form = open();
+        QVERIFY(form.button_print->isEnabled());
+        QCOMPARE(form.Query->RecordCount(), 3);
+        form.Query->MoveBy(1);
+        const QString current = form.Query->FieldByName("STUDENTS_NAME")->AsString();
+        TExcelFieldArray exported;
+        TSelectPrintTableForm::Exporter = [&exported](TSelectPrintTableForm& chooser) {
+            exported = chooser.ExcelFields;
+        };
+        QStringList previewed;
+        whenPrinting(1, previewed, [](TSelectPrintTableForm* chooser) {
+            QVERIFY(chooser->Button_Excel->isVisible());
+            chooser->Button_Excel->click();
+        });
+        click(form.button_print);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+        for (const char* name : {"张三", "李四", "王五"})
+            QVERIFY2(previewed.contains(QString::fromUtf8(name)), qPrintable(previewed.join(' ')));
+        QVERIFY(previewed.contains(QStringLiteral("育才实验学校")));
+        QCOMPARE(form.Query->FieldByName("STUDENTS_NAME")->AsString(), current);
+        QVERIFY(exported.length() > 0);
+        for (int i = 0; i < exported.length(); ++i)
+            QVERIFY2(!exported[i].FieldName.isEmpty(), qPrintable(QString::number(i)));
+        QCOMPARE(exported[0].Caption, QStringLiteral("状态"));
+    }
+
+    // The registration sheet holds the current student only, with the note; a photograph that
+    // cannot be read is reported and left out, and still only this student is printed.
+    void registrationSheetOfTheCurrentStudent() {
+        TStudentsForm& form = open();
+        m_db->exec("INSERT INTO QV_STUDENTS_NOTE_TABLE (STUDENTS_RECORD_ID, STUDENTS_NOTE) VALUES ('E2', "
+                   "'三好学生')");
+        QFile broken(m_db->dataFolder() + QStringLiteral("/DataFile/E2"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture");
+        broken.close();
+        form.Query->MoveBy(1);
+        QCOMPARE(form.Query->FieldByName("STUDENTS_NAME")->AsString(), QStringLiteral("李四"));
+        MessageRecorder messages;
+        QStringList previewed;
+        whenPrinting(2, previewed,
+                     [](TSelectPrintTableForm* chooser) { QVERIFY(!chooser->Button_Excel->isVisible()); });
+        click(form.button_print);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("图形文件装载过程发生错误")});
+        QVERIFY2(previewed.contains(QStringLiteral("李四")), qPrintable(previewed.join(' ')));
+        QVERIFY(previewed.contains(QStringLiteral("三好学生")));
+        QVERIFY(previewed.contains(QStringLiteral("一班")));
+        QVERIFY(!previewed.contains(QStringLiteral("张三")) && !previewed.contains(QStringLiteral("王五")));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_PRINT_TABLE"), 0);
+        QVERIFY(!form.QyPrint->Active());
+    }
+
+    void cancelledQuestionDoesNothing() {
+        TStudentsForm& form = open();
+        WhenModal<TSelectItemQueryForm>([](TSelectItemQueryForm* question) { question->reject(); });
+        click(form.button_print);
+        QVERIFY(!form.QyPrint);
+    }
+};
+
+QTEST_MAIN(TestStudentsPrint)
+#include "tst_studentsprint.moc"
