@@ -43,21 +43,6 @@ TFieldsData column(const char* name, const char* caption, const char* kind, cons
                        .Visible = true};
 }
 
-void popupWindow(QString& value, QString& id, const QString& fieldName) {
-    using Picker = void (*)(QString&, QString&, const QString&);
-    static const Picker pickers[] = {
-        PickStudentsTextField1, PickStudentsTextField2,  PickStudentsTextField3,  PickStudentsTextField4,
-        PickStudentsTextField5, PickStudentsTextField6,  PickStudentsTextField7,  PickStudentsTextField8,
-        PickStudentsTextField9, PickStudentsTextField10, PickStudentsTextField11, PickStudentsTextField12,
-    };
-    const QString prefix = QStringLiteral("STUDENTS_TEXT_FIELD");
-    if (!fieldName.startsWith(prefix))
-        return;
-    bool number = false;
-    const int n = fieldName.mid(prefix.size()).toInt(&number);
-    if (number && n >= 1 && n <= 12)
-        pickers[n - 1](value, id, GStudentsFieldCaptions.value(fieldName));
-}
 
 } // namespace
 
@@ -89,7 +74,7 @@ TSelectStudentsForm::TSelectStudentsForm(QWidget* owner)
     FindFormDialog->setObjectName(QStringLiteral("FindFormDialog"));
     FindFormDialog->Caption = QStringLiteral("学生资料");
     FindFormDialog->PopupWindow = [](QString& value, QString& id, QString& fieldName) {
-        popupWindow(value, id, fieldName);
+        PickStudentsTextFieldByName(value, id, fieldName);
     };
 
     DBGrid->OnApplyCellAttr = [this](TField*, TGridCanvas& canvas, TGridDrawState state) {

@@ -111,22 +111,6 @@ TPrintFields emptyPrintField() {
     return TPrintFields{.Master = true};
 }
 
-// The value pop-ups of the find dialog: the value lists of the first twelve text fields.
-void FindFormDialogPopupWindow(QString& value, QString& id, const QString& fieldName) {
-    using Picker = void (*)(QString&, QString&, const QString&);
-    static const Picker pickers[] = {
-        PickStudentsTextField1, PickStudentsTextField2,  PickStudentsTextField3,  PickStudentsTextField4,
-        PickStudentsTextField5, PickStudentsTextField6,  PickStudentsTextField7,  PickStudentsTextField8,
-        PickStudentsTextField9, PickStudentsTextField10, PickStudentsTextField11, PickStudentsTextField12,
-    };
-    const QString prefix = QStringLiteral("STUDENTS_TEXT_FIELD");
-    if (!fieldName.startsWith(prefix))
-        return;
-    bool number = false;
-    const int n = fieldName.mid(prefix.size()).toInt(&number);
-    if (number && n >= 1 && n <= 12)
-        pickers[n - 1](value, id, GStudentsFieldCaptions.value(fieldName));
-}
 
 } // namespace
 
@@ -170,7 +154,7 @@ TStudentsForm::TStudentsForm(QWidget* owner)
     FindFormDialog->setObjectName(QStringLiteral("FindFormDialog"));
     FindFormDialog->Caption = QStringLiteral("学生资料");
     FindFormDialog->PopupWindow = [](QString& value, QString& id, QString& fieldName) {
-        FindFormDialogPopupWindow(value, id, fieldName);
+        PickStudentsTextFieldByName(value, id, fieldName);
     };
     QVThread = new TQVThread(this);
     QVThread->setObjectName(QStringLiteral("QVThread"));

@@ -181,3 +181,19 @@ void PickStudentsETextField7(QString& Value, QString& ID, const QString& Caption
 void PickStudentsETextField8(QString& Value, QString& ID, const QString& Caption) {
     PickFindValue(QStringLiteral("STUDENTS_E_TEXT_FIELD8"), Value, ID, Caption);
 }
+
+void PickStudentsTextFieldByName(QString& Value, QString& ID, const QString& fieldName) {
+    using Picker = void (*)(QString&, QString&, const QString&);
+    static const Picker pickers[] = {
+        PickStudentsTextField1, PickStudentsTextField2,  PickStudentsTextField3,  PickStudentsTextField4,
+        PickStudentsTextField5, PickStudentsTextField6,  PickStudentsTextField7,  PickStudentsTextField8,
+        PickStudentsTextField9, PickStudentsTextField10, PickStudentsTextField11, PickStudentsTextField12,
+    };
+    const QString prefix = QStringLiteral("STUDENTS_TEXT_FIELD");
+    if (!fieldName.startsWith(prefix))
+        return;
+    bool number = false;
+    const int n = fieldName.mid(prefix.size()).toInt(&number);
+    if (number && n >= 1 && n <= 12)
+        pickers[n - 1](Value, ID, GStudentsFieldCaptions.value(fieldName));
+}

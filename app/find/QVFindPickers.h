@@ -31,6 +31,9 @@ void PickEmployeeTextField13(QString& Value, QString& ID, const QString& Caption
 void PickEmployeeTextField14(QString& Value, QString& ID, const QString& Caption);
 void PickEmployeeTextField15(QString& Value, QString& ID, const QString& Caption);
 void PickEmployeeTextField16(QString& Value, QString& ID, const QString& Caption);
+// The picker of a student text field by its column name, STUDENTS_TEXT_FIELD1 to 12, with the
+// caption the school year's catalogue gave the field; nothing for any other column.
+void PickStudentsTextFieldByName(QString& Value, QString& ID, const QString& fieldName);
 void PickStudentsTextField1(QString& Value, QString& ID, const QString& Caption);
 void PickStudentsTextField2(QString& Value, QString& ID, const QString& Caption);
 void PickStudentsTextField3(QString& Value, QString& ID, const QString& Caption);
