@@ -70,8 +70,22 @@ QFrame* panel(QWidget* parent, const char* name) {
     return frame;
 }
 
-QToolButton* sideButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QToolButton(parent);
+// A bar of buttons kept centred in its holder; sideButton adds to it.
+QFrame* centredBar(QWidget* holder, const char* name) {
+    auto* outer = new QHBoxLayout(holder);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QFrame* bar = panel(holder, name);
+    outer->addStretch(1);
+    outer->addWidget(bar);
+    outer->addStretch(1);
+    auto* buttons = new QHBoxLayout(bar);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    return bar;
+}
+
+QToolButton* sideButton(QFrame* bar, const char* name, const QString& caption) {
+    auto* button = new QToolButton(bar);
+    bar->layout()->addWidget(button);
     button->setObjectName(QLatin1String(name));
     button->setText(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -261,36 +275,18 @@ void TStudentsForm::buildFrame() {
     Panel7->setFixedHeight(24);
     client->addWidget(Panel7);
     // The two button bars stay centred under the grid.
-    auto* classBar = new QHBoxLayout(Panel7);
-    classBar->setContentsMargins(0, 0, 0, 0);
-    Panel8 = panel(Panel7, "Panel8");
-    classBar->addStretch(1);
-    classBar->addWidget(Panel8);
-    classBar->addStretch(1);
-    auto* classButtons = new QHBoxLayout(Panel8);
-    classButtons->setContentsMargins(0, 0, 0, 0);
+    Panel8 = centredBar(Panel7, "Panel8");
     SpeedButton2 = sideButton(Panel8, "SpeedButton2", QStringLiteral("班级资料"));
     SpeedButton1 = sideButton(Panel8, "SpeedButton1", QStringLiteral("授课教师资料"));
-    classButtons->addWidget(SpeedButton2);
-    classButtons->addWidget(SpeedButton1);
 
     Panel6 = panel(rightPane, "Panel6");
     Panel6->setFixedHeight(22);
     right->addWidget(Panel6);
-    auto* studentBar = new QHBoxLayout(Panel6);
-    studentBar->setContentsMargins(0, 0, 0, 0);
-    Panel3 = panel(Panel6, "Panel3");
-    studentBar->addStretch(1);
-    studentBar->addWidget(Panel3);
-    studentBar->addStretch(1);
-    auto* studentButtons = new QHBoxLayout(Panel3);
-    studentButtons->setContentsMargins(0, 0, 0, 0);
+    Panel3 = centredBar(Panel6, "Panel3");
     SpeedButton7 = sideButton(Panel3, "SpeedButton7", QStringLiteral("学生附注"));
     SpeedButton5 = sideButton(Panel3, "SpeedButton5", QStringLiteral("学生图片资料"));
     SpeedButton6 = sideButton(Panel3, "SpeedButton6", QStringLiteral("学生电子文档"));
     SpeedButton9 = sideButton(Panel3, "SpeedButton9", QStringLiteral("学生考试成绩"));
-    for (QToolButton* button : {SpeedButton7, SpeedButton5, SpeedButton6, SpeedButton9})
-        studentButtons->addWidget(button);
 
     // The grid's look.
     DBGrid1->SetColor(0xFF97CB);
