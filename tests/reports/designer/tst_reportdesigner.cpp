@@ -205,12 +205,55 @@ private Q_SLOTS:
         QFETCH(bool, closes);
         newTable(QStringLiteral("3"), QStringLiteral("2"));
         m_messages->answerChoice({TAnswer(answer)});
-        chooseOption(0); // "保存" runs "另存为"; its choice is closed without a choice
+        if (TAnswer(answer) == TAnswer::Yes)
+            chooseOption(0); // "保存" runs "另存为"; its choice is closed without a choice
         QCOMPARE(m_form->close(), closes);
         QCOMPARE(m_form->isVisible(), !closes);
         QCOMPARE(m_messages->texts().first(),
                  QStringLiteral("保存报表按“是”，不保存报表按“否”，取消本次操作按“取消”"));
         QCOMPARE(m_form->ReportControl1->Page().LineCount(), 3);
+    }
+
+    void failedSaveKeepsTheWindow() {
+        newTable(QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(saveAsFile(m_dir.filePath(QStringLiteral("kept.Rep"))));
+        m_form->TemplateFile = m_dir.filePath(QStringLiteral("no-such-folder/kept.Rep"));
+        cell(0, 0)->SetCellText(QStringLiteral("改"));
+        m_messages->answerChoice({TAnswer::Yes});
+        QVERIFY(!m_form->close());
+        QVERIFY(m_form->isVisible());
+        QVERIFY(m_messages->last().contains(QStringLiteral("no-such-folder")));
+    }
+
+    void blobStoreSavesAndLoads() {
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        m_form.reset();
+        newForm();
+        m_form->PrintIndex = QStringLiteral("TESTSCREEN");
+        m_form->PrintType = QStringLiteral("MD");
+        m_form->PrintDataTable = QStringLiteral("SYS_PRINT_DATA_TABLE");
+        m_form->DataBaseName = QStringLiteral("REVOdoridovEdazEzuz");
+        newTable(QStringLiteral("4"), QStringLiteral("3"));
+        chooseOption(1);
+        titleWhenAsked(QStringLiteral("成绩单"));
+        QVERIFY(m_form->SaveAs());
+        const QString id = m_form->TemplateId;
+        QCOMPARE(db.count("SELECT COUNT(*) FROM SYS_PRINT_DATA_TABLE WHERE PRINT_ID = '" + id + "'"), 1);
+        m_form.reset();
+
+        newForm();
+        m_form->PrintDataTable = QStringLiteral("SYS_PRINT_DATA_TABLE");
+        m_form->DataBaseName = QStringLiteral("REVOdoridovEdazEzuz");
+        m_form->TemplateId = id;
+        QVERIFY(m_form->LoadRegisteredTemplate());
+        QVERIFY(m_form->RegisterMode);
+        QCOMPARE(m_form->ReportControl1->Page().LineCount(), 4);
+        m_form->TemplateId = QStringLiteral("BX000000000009");
+        QVERIFY(!m_form->LoadRegisteredTemplate());
+        QCOMPARE(m_messages->last(), QStringLiteral("数据库里没有找到报表模版文件"));
+        QCOMPARE(m_form->ReportControl1->Page().LineCount(), 4);
+        m_form.reset();
     }
 
     void textTypedIntoACellCountsAsAChange() {
