@@ -80,6 +80,8 @@ TReportDesignForm::TReportDesignForm(QWidget* owner)
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setWidget(ReportControl1);
     ScrollBox1->setBackgroundRole(QPalette::Dark);
+    // The page stays in the middle of the box whenever it is smaller than the box.
+    ScrollBox1->setAlignment(Qt::AlignCenter);
 
     buildMenus();
     auto* tools = new QToolBar(this);
@@ -447,17 +449,6 @@ void TReportDesignForm::setZoom(int zoom) {
     ReportControl1->hide();
     ReportControl1->SetZoom(PageZoom);
     ReportControl1->show();
-    CenterPage();
-}
-
-void TReportDesignForm::CenterPage() {
-    QWidget* view = ScrollBox1->widget();
-    const int client = ScrollBox1->viewport()->width();
-    int left = 5;
-    if (view->width() < width() - 20)
-        left = qMax(5, (client - view->width() - 20) / 2);
-    const int quotient = (height() - view->height() - 150) / 2;
-    view->move(left, quotient > 0 ? quotient + 5 : 5);
 }
 
 void TReportDesignForm::FitToWindow() {
@@ -741,7 +732,8 @@ void TReportDesignForm::closeEvent(QCloseEvent* event) {
             return;
         }
     }
-    QDialog::closeEvent(event);
+    event->accept();
+    done(QDialog::Rejected);
 }
 
 // --- Table and cell commands

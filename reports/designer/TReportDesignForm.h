@@ -86,7 +86,6 @@ public:
     void NewTable();
     void FitToWindow();
     void UpdateOldies();
-    void CenterPage();
     // True when there is nothing the user would lose.
     bool IsSaved() const;
 
