@@ -744,11 +744,12 @@ void TReportDesignForm::NewTable() {
         bool rowsOk = false, columnsOk = false;
         const int rows = dialog.Edit1->text().toInt(&rowsOk);
         const int columns = dialog.Edit2->text().toInt(&columnsOk);
-        if (rowsOk && columnsOk && rows > 0 && columns > 0 && ReportControl1->Page().LineCount() == 0) {
+        // The grid refuses a table over existing lines with its own warning.
+        const bool empty = ReportControl1->Page().LineCount() == 0;
+        if (rowsOk && columnsOk && rows > 0 && columns > 0) {
             ReportControl1->NewTable(columns, rows);
-            changed();
-        } else if (rowsOk && columnsOk && rows > 0 && columns > 0) {
-            ReportControl1->NewTable(columns, rows); // refused with the grid's own warning
+            if (empty)
+                changed();
         }
     }
     FileMode = true;
