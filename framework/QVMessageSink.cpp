@@ -95,3 +95,14 @@ QVMessageSink& MessageSink() {
     static QVDialogMessageSink dialogs;
     return g_sink ? *g_sink : dialogs;
 }
+
+QVMessageSink::TAnswer QVMessageSink::ShowYesNoCancel(const QString& caption, const QString& text, QWidget* owner) {
+    auto box = CreateMessageBox(TMessageKind::Prompt, caption, text, owner);
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Yes);
+    switch (box->exec()) {
+    case QMessageBox::Yes: return TAnswer::Yes;
+    case QMessageBox::No: return TAnswer::No;
+    default: return TAnswer::Cancel;
+    }
+}

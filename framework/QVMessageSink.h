@@ -19,6 +19,9 @@ public:
     virtual ~QVMessageSink() = default;
     // Shows one box and returns true for Yes/OK, false for No/Cancel.
     virtual bool Show(TMessageKind kind, const QString& caption, const QString& text, QWidget* owner) = 0;
+    // A warning that asks Yes, No or Cancel (a close that would lose work).
+    enum class TAnswer { Yes, No, Cancel };
+    virtual TAnswer ShowYesNoCancel(const QString& caption, const QString& text, QWidget* owner);
 };
 
 // The box the program's sink shows: icon and buttons by kind, at least as wide as its caption

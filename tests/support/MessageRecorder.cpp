@@ -25,3 +25,8 @@ QStringList MessageRecorder::texts() const
         out << m.text;
     return out;
 }
+
+QVMessageSink::TAnswer MessageRecorder::ShowYesNoCancel(const QString& caption, const QString& text, QWidget* owner) {
+    m_messages.append({TMessageKind::Question, caption, text, owner});
+    return m_choices.isEmpty() ? TAnswer::Cancel : m_choices.takeFirst();
+}

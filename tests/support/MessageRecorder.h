@@ -20,6 +20,9 @@ public:
     ~MessageRecorder() override;
 
     bool Show(TMessageKind kind, const QString& caption, const QString& text, QWidget* owner) override;
+    // Recorded as a question; answered from its own queue (an empty queue answers Cancel).
+    TAnswer ShowYesNoCancel(const QString& caption, const QString& text, QWidget* owner) override;
+    void answerChoice(std::initializer_list<TAnswer> answers) { m_choices.append(answers); }
 
     // Answers for the next questions, in order.
     void answer(std::initializer_list<bool> answers) { m_answers.append(answers); }
@@ -31,4 +34,5 @@ public:
 private:
     QList<Message> m_messages;
     QList<bool> m_answers;
+    QList<TAnswer> m_choices;
 };

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+
+class QLabel;
+
+// A text colour and a background colour, shown on a sample.
+class TColorForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TColorForm(QWidget* owner = nullptr);
+
+    QLabel* Sample;
+    QColor TextColor() const;
+    QColor BackColor() const;
+    void SetTextColor(const QColor& color);
+    void SetBackColor(const QColor& color);
+
+private:
+    void pick(bool text);
+};

@@ -1,0 +1,340 @@
+#include "app/choose/SelectItemQueryFormUnit.h"
+#include "app/forms/QVRadioGroup.h"
+#include "reports/TReportCell.h"
+#include "reports/TReportLine.h"
+#include "reports/control/TReportControl.h"
+#include "reports/designer/TReportDesignForm.h"
+#include "reports/register/SavePrintTableEditFormUnit.h"
+#include "reports/designer/TSavePrintTableForm.h"
+#include "reports/designer/TfrmNewTable.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using TAnswer = QVMessageSink::TAnswer;
+
+namespace {
+
+// The user picks option (1 or 2) in the next choice window, or closes it with 0.
+void chooseOption(int option) {
+    WhenModal<TSelectItemQueryForm>([option](TSelectItemQueryForm* form) {
+        if (option == 0)
+            return;
+        form->RadioGroup->Button(option - 1)->click();
+        form->Button_ok->click();
+    });
+}
+
+void newTableWhenAsked(const QString& rows, const QString& columns) {
+    WhenModal<TfrmNewTable>([rows, columns](TfrmNewTable* dialog) {
+        dialog->Edit1->setText(rows);
+        dialog->Edit2->setText(columns);
+        TestInput::clickButton(dialog, QStringLiteral("OKBtn"));
+    });
+}
+
+void titleWhenAsked(const QString& title) {
+    WhenModal<TSavePrintTableForm>([title](TSavePrintTableForm* dialog) {
+        TestInput::typeInto(dialog->TitleEdit, title);
+        TestInput::clickButton(dialog, QStringLiteral("button_ok"));
+    });
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The designer's file, register and close paths, and its commands on the selected cells.
+class TestReportDesigner : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<TReportDesignForm> m_form;
+    QTemporaryDir m_dir;
+
+    void newForm() {
+        m_form = std::make_unique<TReportDesignForm>();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+    void newTable(const QString& rows, const QString& columns) {
+        newTableWhenAsked(rows, columns);
+        m_form->Action(QStringLiteral("新建表格(&N)"))->trigger();
+    }
+    TReportCell* cell(int line, int index) { return m_form->ReportControl1->Page().LineAt(line)->CellAt(index); }
+    void select(int line, int index) { m_form->ReportControl1->Editor().AddSelectedCell(cell(line, index)); }
+    bool saveAsFile(const QString& path) {
+        chooseOption(2);
+        ChooseFileWhenAsked(path);
+        return m_form->SaveAs();
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_messages = std::make_unique<MessageRecorder>();
+        newForm();
+    }
+    void cleanup() {
+        if (m_form)
+            m_form->Saved = true;
+        m_form.reset();
+        m_messages.reset();
+    }
+
+    void newTableSavedToFileHasItsBytesAndReopensTheSame() {
+        newTable(QStringLiteral("1"), QStringLiteral("1"));
+        QCOMPARE(m_form->ReportControl1->Page().LineCount(), 1);
+        // The save dialog adds the filter's extension to a name typed without one.
+        QVERIFY(saveAsFile(m_dir.filePath(QStringLiteral("one"))));
+        const QString path = m_dir.filePath(QStringLiteral("one.Rep"));
+        const QByteArray bytes = readAll(path);
+        QCOMPARE(bytes.size(), 296);
+        QCOMPARE(m_form->windowTitle(), path);
+        QVERIFY(m_form->close());
+
+        newForm();
+        QVERIFY(m_form->OpenTemplateFile(path));
+        QVERIFY(m_form->SaveCurrent());
+        QCOMPARE(readAll(path), bytes);
+
+        // A broken magic: the box of the grid, and the template shown stays.
+        QByteArray broken = bytes;
+        broken[0] = 0;
+        const QString brokenPath = m_dir.filePath(QStringLiteral("broken.Rep"));
+        QFile file(brokenPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(broken);
+        file.close();
+        QVERIFY(!m_form->OpenTemplateFile(brokenPath));
+        QCOMPARE(m_messages->last(), QStringLiteral("格式不正确"));
+        QCOMPARE(m_form->ReportControl1->Page().LineCount(), 1);
+        QCOMPARE(m_form->TemplateFile, path);
+        QCOMPARE(m_form->windowTitle(), path);
+    }
+
+    void fieldInsertedAndRegisteredThenRenamed() {
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        m_form.reset();
+        newForm();
+        TPrintFieldsArray fields{{QStringLiteral("NAME"), QStringLiteral("姓名"), QStringLiteral("M"), true, false},
+                                 {QStringLiteral("SCORE"), QStringLiteral("成绩"), QStringLiteral("D"), false, true}};
+        m_form->PrintFields = fields;
+        m_form->PrintIndex = QStringLiteral("TESTSCREEN");
+        m_form->PrintType = QStringLiteral("M");
+        m_form->PrintFilePath = db.databaseFolder();
+        m_form->DataBaseName = QStringLiteral("REVOdoridovEdazEzuz");
+        m_form->hide();
+        m_form->show();
+        QCOMPARE(m_form->MasterListBox->count(), 1);
+        QCOMPARE(m_form->DetailListBox->count(), 1);
+
+        newTable(QStringLiteral("2"), QStringLiteral("2"));
+        select(0, 1);
+        TestInput::clickItem(m_form->MasterListBox, QStringLiteral("姓名"));
+        TestInput::clickButton(m_form.get(), QStringLiteral("MasterInsert"));
+        QCOMPARE(cell(0, 1)->CellText, QStringLiteral("{姓名}"));
+        QVERIFY(!m_form->Saved);
+
+        chooseOption(1);
+        titleWhenAsked(QStringLiteral("学生名单"));
+        QVERIFY(m_form->SaveAs());
+        QCOMPARE(db.count("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE"), 1);
+        const QString id = db.value("SELECT PRINT_ID FROM SYS_PRINT_NAME_TABLE").toString();
+        QVERIFY2(QRegularExpression(QStringLiteral("^BX[0-9]{12}$")).match(id).hasMatch(), qPrintable(id));
+        QCOMPARE(db.value("SELECT PRINT_INDEX || '/' || PRINT_TYPE || '/' || PRINT_NAME FROM SYS_PRINT_NAME_TABLE")
+                     .toString(),
+                 QStringLiteral("TESTSCREEN/M/学生名单"));
+        QVERIFY(QFile::exists(db.databaseFolder() + QStringLiteral("/") + id));
+        QVERIFY(m_form->RegisterMode);
+        QCOMPARE(m_form->TemplateId, id);
+
+        chooseOption(1);
+        titleWhenAsked(QStringLiteral("学生名单二"));
+        QVERIFY(m_form->SaveAs());
+        QCOMPARE(db.count("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE"), 1);
+        QCOMPARE(db.value("SELECT PRINT_NAME FROM SYS_PRINT_NAME_TABLE WHERE PRINT_ID = '" + id + "'").toString(),
+                 QStringLiteral("学生名单二"));
+
+        // Opening from the register: a row whose file is gone leaves the id, title and grid.
+        db.exec("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME) "
+                "VALUES ('TESTSCREEN', 'BX000000000001', 'M', '丢失的模板')");
+        chooseOption(1);
+        WhenModal<TSavePrintTableEditForm>([](TSavePrintTableEditForm* list) {
+            list->DBGrid->setCurrentCell(1, 0);
+            TestInput::clickButton(list, QStringLiteral("Button_Ok"));
+        });
+        m_form->TemplateTitle = QStringLiteral("学生名单二");
+        m_form->OpenTemplate();
+        QVERIFY(m_messages->last().endsWith(QStringLiteral("没有找到报表模版文件")));
+        QCOMPARE(m_form->TemplateId, id);
+        QCOMPARE(m_form->TemplateTitle, QStringLiteral("学生名单二"));
+        QCOMPARE(cell(0, 1)->CellText, QStringLiteral("{姓名}"));
+        m_form.reset();
+    }
+
+    void closeWithUnsavedChanges_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("yes, save dialog cancelled") << int(TAnswer::Yes) << false;
+        QTest::newRow("no") << int(TAnswer::No) << true;
+        QTest::newRow("cancel") << int(TAnswer::Cancel) << false;
+    }
+    void closeWithUnsavedChanges() {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        newTable(QStringLiteral("3"), QStringLiteral("2"));
+        m_messages->answerChoice({TAnswer(answer)});
+        if (TAnswer(answer) == TAnswer::Yes)
+            chooseOption(0); // "保存" runs "另存为"; its choice is closed without a choice
+        QCOMPARE(m_form->close(), closes);
+        QCOMPARE(m_form->isVisible(), !closes);
+        QCOMPARE(m_messages->texts().first(),
+                 QStringLiteral("保存报表按“是”，不保存报表按“否”，取消本次操作按“取消”"));
+        QCOMPARE(m_form->ReportControl1->Page().LineCount(), 3);
+    }
+
+    void failedSaveKeepsTheWindow() {
+        newTable(QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(saveAsFile(m_dir.filePath(QStringLiteral("kept.Rep"))));
+        m_form->TemplateFile = m_dir.filePath(QStringLiteral("no-such-folder/kept.Rep"));
+        cell(0, 0)->SetCellText(QStringLiteral("改"));
+        m_messages->answerChoice({TAnswer::Yes});
+        QVERIFY(!m_form->close());
+        QVERIFY(m_form->isVisible());
+        QVERIFY(m_messages->last().contains(QStringLiteral("no-such-folder")));
+    }
+
+    void blobStoreSavesAndLoads() {
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        m_form.reset();
+        newForm();
+        m_form->PrintIndex = QStringLiteral("TESTSCREEN");
+        m_form->PrintType = QStringLiteral("MD");
+        m_form->PrintDataTable = QStringLiteral("SYS_PRINT_DATA_TABLE");
+        m_form->DataBaseName = QStringLiteral("REVOdoridovEdazEzuz");
+        newTable(QStringLiteral("4"), QStringLiteral("3"));
+        chooseOption(1);
+        titleWhenAsked(QStringLiteral("成绩单"));
+        QVERIFY(m_form->SaveAs());
+        const QString id = m_form->TemplateId;
+        QCOMPARE(db.count("SELECT COUNT(*) FROM SYS_PRINT_DATA_TABLE WHERE PRINT_ID = '" + id + "'"), 1);
+        m_form.reset();
+
+        newForm();
+        m_form->PrintDataTable = QStringLiteral("SYS_PRINT_DATA_TABLE");
+        m_form->DataBaseName = QStringLiteral("REVOdoridovEdazEzuz");
+        m_form->TemplateId = id;
+        QVERIFY(m_form->LoadRegisteredTemplate());
+        QVERIFY(m_form->RegisterMode);
+        QCOMPARE(m_form->ReportControl1->Page().LineCount(), 4);
+        m_form->TemplateId = QStringLiteral("BX000000000009");
+        QVERIFY(!m_form->LoadRegisteredTemplate());
+        QCOMPARE(m_messages->last(), QStringLiteral("数据库里没有找到报表模版文件"));
+        QCOMPARE(m_form->ReportControl1->Page().LineCount(), 4);
+        m_form.reset();
+    }
+
+    void textTypedIntoACellCountsAsAChange() {
+        newTable(QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(saveAsFile(m_dir.filePath(QStringLiteral("typed.Rep"))));
+        QVERIFY(m_form->IsSaved());
+        cell(0, 0)->SetCellText(QStringLiteral("改"));
+        QVERIFY(!m_form->IsSaved());
+        m_messages->answerChoice({TAnswer::Cancel});
+        QVERIFY(!m_form->close());
+    }
+
+    void sizeBoxAppliesNineForTextThatIsNoSize_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("height");
+        QTest::newRow("letters") << QStringLiteral("abc") << -12;
+        QTest::newRow("zero") << QStringLiteral("0") << -12;
+        QTest::newRow("negative") << QStringLiteral("-4") << -12;
+        QTest::newRow("twelve") << QStringLiteral("12") << -16;
+    }
+    void sizeBoxAppliesNineForTextThatIsNoSize() {
+        QFETCH(QString, typed);
+        QFETCH(int, height);
+        newTable(QStringLiteral("1"), QStringLiteral("2"));
+        select(0, 0);
+        select(0, 1);
+        QLineEdit* edit = m_form->fontsize->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(cell(0, 0)->LogFont.Height(), height);
+        QCOMPARE(cell(0, 1)->LogFont.Height(), height);
+    }
+
+    void commandsWithoutASelectedCellPrompt_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("borders") << QStringLiteral("边框线") << QStringLiteral("请选择单元格!!!");
+        QTest::newRow("font") << QStringLiteral("字体...") << QStringLiteral("请选择单元格!!!");
+        QTest::newRow("colours") << QStringLiteral("颜色...") << QStringLiteral("请选择单元格!!!");
+        QTest::newRow("set picture") << QStringLiteral("填图片") << QStringLiteral("请先选择单元格!!!");
+        QTest::newRow("clear picture") << QStringLiteral("清图片") << QStringLiteral("请先选择单元格!!!");
+        QTest::newRow("master field") << QStringLiteral("MasterInsert") << QStringLiteral("请先选择单元格!!!");
+    }
+    void commandsWithoutASelectedCellPrompt() {
+        QFETCH(QString, command);
+        QFETCH(QString, prompt);
+        newTable(QStringLiteral("1"), QStringLiteral("1"));
+        DialogRefuser refuser;
+        if (QAction* action = m_form->Action(command))
+            action->trigger();
+        else
+            TestInput::clickButton(m_form.get(), command);
+        QCOMPARE(m_messages->texts(), QStringList{prompt});
+        QCOMPARE(refuser.opened(), 0);
+    }
+
+    void engineCommandsWaitForTheEngine() {
+        QVERIFY(!m_form->Action(QStringLiteral("打印"))->isEnabled());
+        QVERIFY(!m_form->SpeedButton4->isEnabled());
+    }
+
+    void streamModeWritesBackIntoTheCallersStream() {
+        newTable(QStringLiteral("2"), QStringLiteral("2"));
+        QBuffer stream;
+        stream.open(QIODevice::ReadWrite);
+        m_form->ReportControl1->SaveTemplate(stream, 0);
+        m_form->Saved = true;
+        m_form.reset();
+        newForm();
+        stream.seek(0);
+        QVERIFY(m_form->OpenTemplateStream(&stream));
+        select(0, 0);
+        m_form->ReportControl1->Editor().SetSelectionText(QStringLiteral("改过"));
+        QVERIFY(m_form->SaveCurrent());
+        TReportControl check;
+        QVERIFY(check.LoadTemplate(stream, 0));
+        QCOMPARE(check.Page().LineAt(0)->CellAt(0)->CellText, QStringLiteral("改过"));
+        QVERIFY(m_form->close());
+    }
+};
+
+QTEST_MAIN(TestReportDesigner)
+#include "tst_reportdesigner.moc"
