@@ -3,6 +3,7 @@
 #include "app/QVMainUnit.h"
 #include "app/ShellWindows.h"
 #include "app/maintenance/MaintenanceWindows.h"
+#include "reports/connect/ReportConnections.h"
 #include "reports/export/QVExcelUnit.h"
 #include "reports/listpreview/OwnPrintForm.h"
 #include "reports/register/SelectPrintTableFormUnit.h"
@@ -13,6 +14,7 @@ void RegisterProgramWindows() {
     RegisterMaintenanceWindows(&TQVMain::AnyChildOfMainForm);
     RegisterStudentsWindows();
     RegisterListPreview();
+    RegisterReportConnections();
     // The template chooser exports its screen's list through the spreadsheet export.
     TSelectPrintTableForm::Exporter = [](TSelectPrintTableForm& chooser) {
         TQVExcel excel;

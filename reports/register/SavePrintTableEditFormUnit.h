@@ -54,11 +54,12 @@ public:
     void Button_SaveClick();
     void Button_CancelClick();
     void Button_OkClick();
+    // Refused while a title is being edited.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void reject() override;
 
 private:
     int currentRow() const;

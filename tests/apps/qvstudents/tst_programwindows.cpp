@@ -5,6 +5,10 @@
 #include "apps/qvstudents/ProgramWindows.h"
 #include "framework/QVApplication.h"
 
+#include "reports/designer/TReportDesignEngine.h"
+#include "reports/register/SelectPrintTableFormUnit.h"
+#include "reports/run/TReportRunTime.h"
+
 #include <QSet>
 #include <QWidget>
 #include <memory>
@@ -44,6 +48,17 @@ private Q_SLOTS:
             QVERIFY2(QVWindowRegistry::HasWindow(name), qPrintable(name + " is no registered window"));
         else
             QVERIFY2(QVWindowRegistry::HasCommand(name), qPrintable(name + " is no registered command"));
+    }
+
+    // The report engine's parts in separate libraries are connected: the chooser and the
+    // engine's preview open the designer, the designer previews and prints through the engine.
+    void reportPartsAreConnected() {
+        QVERIFY(TSelectPrintTableForm::Designer);
+        QVERIFY(TSelectPrintTableForm::Exporter);
+        QVERIFY(TReportRunTime::Designer);
+        QVERIFY(TReportDesignEngine::Current().Preview);
+        QVERIFY(TReportDesignEngine::Current().Print);
+        QVERIFY(TReportDesignEngine::Current().PrinterSetup);
     }
 
     // The start-up backup is reached by the main window's start, not by a menu item.
