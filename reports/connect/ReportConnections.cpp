@@ -4,6 +4,7 @@
 #include "platform/db/TSession.h"
 #include "platform/print/TPrinter.h"
 #include "reports/designer/TReportDesignEngine.h"
+#include "reports/designer/TMarginForm.h"
 #include "reports/designer/TReportDesignForm.h"
 #include "reports/register/SelectPrintTableFormUnit.h"
 #include "reports/run/TReportDataSetAdapter.h"
@@ -78,6 +79,17 @@ void RegisterReportConnections() {
                 return;
         }
         designer.exec();
+    };
+
+    // "打印设置" of an open preview: the template file's margins, written back into the file,
+    // after which the engine builds the pages again. A template handed over as a stream has no
+    // file to rewrite: the printer's paper dialog then.
+    TReportRunTime::MarginDialog = [](TReportRunTime& run, QWidget* owner) {
+        if (run.ReportFile().isEmpty())
+            return TPrinter::Current().ExecSetupDialog(owner);
+        const auto dialog = TMarginForm::CreateForFile(owner, run.ReportFile());
+        dialog->exec();
+        return dialog->Changed;
     };
 
     // "修改模板" of an open preview: the template the engine has open.

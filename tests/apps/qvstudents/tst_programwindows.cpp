@@ -56,6 +56,7 @@ private Q_SLOTS:
         QVERIFY(TSelectPrintTableForm::Designer);
         QVERIFY(TSelectPrintTableForm::Exporter);
         QVERIFY(TReportRunTime::Designer);
+        QVERIFY(TReportRunTime::MarginDialog);
         QVERIFY(TReportDesignEngine::Current().Preview);
         QVERIFY(TReportDesignEngine::Current().Print);
         QVERIFY(TReportDesignEngine::Current().PrinterSetup);
