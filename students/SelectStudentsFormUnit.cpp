@@ -26,24 +26,6 @@ const QString NotVerified = QStringLiteral("未审核");
 // A condition no record identifier meets: the list of a cancelled find.
 const QString NoStudent = QStringLiteral("A.STUDENTS_RECORD_ID ='STUDENTS_RECORD_ID'");
 
-QString kindOf(const QString& fieldType) {
-    if (fieldType == QLatin1String("Integer") || fieldType == QLatin1String("Float"))
-        return QStringLiteral("N");
-    if (fieldType == QLatin1String("Date"))
-        return QStringLiteral("D");
-    return QStringLiteral("C");
-}
-
-TFieldsData column(const char* name, const char* caption, const char* kind, const char* findType) {
-    return TFieldsData{.FieldName = QLatin1String(name),
-                       .Caption = QString::fromUtf8(caption),
-                       .Kind = QLatin1String(kind),
-                       .TableAlias = QStringLiteral("A"),
-                       .FindType = QLatin1String(findType),
-                       .Visible = true};
-}
-
-
 } // namespace
 
 TSelectStudentsForm::TSelectStudentsForm(QWidget* owner)
@@ -144,37 +126,17 @@ void TSelectStudentsForm::BuildColumns(const QString& yearId) {
 
     FieldsData = TFieldsDataArray();
     FieldsData.setLength(ArrayLength);
-    FieldsData[0] = TFieldsData{.FieldName = QStringLiteral("STATUS"),
-                                .Caption = QStringLiteral("状态"),
-                                .Width = 8,
-                                .FooterKind = QStringLiteral("合计"),
-                                .Kind = QStringLiteral("C"),
-                                .FindCaption = QStringLiteral("未审核;已审核"),
-                                .TableAlias = QStringLiteral("A"),
-                                .FindType = QStringLiteral("B"),
-                                .Required = true,
-                                .Visible = true};
-    FieldsData[1] = TFieldsData{.FieldName = QStringLiteral("CLASS_NAME"),
-                                .Caption = QStringLiteral("班级"),
-                                .FooterKind = QStringLiteral("@Count"),
-                                .Kind = QStringLiteral("C"),
-                                .Visible = true};
+    FieldsData[0] = StudentsStatusColumn(QStringLiteral("A"));
+    FieldsData[1] = StudentsClassColumn();
     int next = 2;
     bool note = false;
     QStringList order{QStringLiteral("STATUS"), QStringLiteral("CLASS_NAME")};
     for (const TStudentsCatalogueRow& row : rows) {
         if (next >= ArrayLength - 7)
             break;
-        const QString kind = kindOf(row.FieldType);
         note = note || row.FieldName == QLatin1String("STUDENTS_TEXT_NOTE");
-        FieldsData[next++] = TFieldsData{.FieldName = row.FieldName,
-                                         .Caption = row.DisplayName,
-                                         .Width = row.DisplayWidth,
-                                         .FooterKind = kind == QLatin1String("N") ? QStringLiteral("@Sum") : QString(),
-                                         .Kind = kind,
-                                         .TableAlias = QStringLiteral("A"),
-                                         .FindType = row.FindType,
-                                         .Visible = true};
+        FieldsData[next++] =
+            StudentsFieldColumn(row.FieldName, row.DisplayName, row.DisplayWidth, row.FieldType, row.FindType);
         GStudentsFieldCaptions.set(row.FieldName, row.DisplayName);
         order << row.FieldName;
     }
@@ -186,9 +148,7 @@ void TSelectStudentsForm::BuildColumns(const QString& yearId) {
                                          .TableAlias = QStringLiteral("A"),
                                          .FindType = QStringLiteral("T"),
                                          .Visible = true};
-    for (const TFieldsData& audit : {column("CREATE_NAME", "建档人员", "C", "T"), column("CREATE_DATE", "建档日期", "D", "D"),
-                                     column("EDIT_NAME", "修改人员", "C", "T"), column("EDIT_DATE", "修改日期", "D", "D"),
-                                     column("VERIFY_NAME", "审核人员", "C", "T"), column("VERIFY_DATE", "审核日期", "D", "D")})
+    for (const TFieldsData& audit : StudentsAuditColumns())
         FieldsData[next++] = audit;
     Query->CloseQuery();
     Query->FieldOrder = order;

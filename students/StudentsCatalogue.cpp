@@ -48,6 +48,62 @@ void InsertCatalogueRow(const TDatabase& database, const TStudentsCatalogueRow& 
                    row.OrderType.isEmpty() ? QVariant() : QVariant(row.OrderType), row.Order});
 }
 
+QString StudentsFieldKind(const QString& fieldType) {
+    if (fieldType == QLatin1String("Integer") || fieldType == QLatin1String("Float"))
+        return QStringLiteral("N");
+    if (fieldType == QLatin1String("Date"))
+        return QStringLiteral("D");
+    return QStringLiteral("C");
+}
+
+TFieldsData StudentsStatusColumn(const QString& alias) {
+    return TFieldsData{.FieldName = QStringLiteral("STATUS"),
+                       .Caption = QStringLiteral("状态"),
+                       .Width = 8,
+                       .FooterKind = QStringLiteral("合计"),
+                       .Kind = QStringLiteral("C"),
+                       .FindCaption = QStringLiteral("未审核;已审核"),
+                       .TableAlias = alias,
+                       .FindType = QStringLiteral("B"),
+                       .Required = true,
+                       .Visible = true};
+}
+
+TFieldsData StudentsClassColumn() {
+    return TFieldsData{.FieldName = QStringLiteral("CLASS_NAME"),
+                       .Caption = QStringLiteral("班级"),
+                       .FooterKind = QStringLiteral("@Count"),
+                       .Kind = QStringLiteral("C"),
+                       .Visible = true};
+}
+
+TFieldsData StudentsFieldColumn(const QString& field, const QString& caption, int width, const QString& fieldType,
+                                const QString& findType) {
+    const QString kind = StudentsFieldKind(fieldType);
+    return TFieldsData{.FieldName = field,
+                       .Caption = caption,
+                       .Width = width,
+                       .FooterKind = kind == QLatin1String("N") ? QStringLiteral("@Sum") : QString(),
+                       .Kind = kind,
+                       .TableAlias = QStringLiteral("A"),
+                       .FindType = findType,
+                       .Visible = true};
+}
+
+QList<TFieldsData> StudentsAuditColumns() {
+    auto column = [](const char* name, const QString& caption, const char* kind) {
+        return TFieldsData{.FieldName = QLatin1String(name),
+                           .Caption = caption,
+                           .Kind = QLatin1String(kind),
+                           .TableAlias = QStringLiteral("A"),
+                           .FindType = QLatin1String(kind == QByteArrayView("D") ? "D" : "T"),
+                           .Visible = true};
+    };
+    return {column("CREATE_NAME", QStringLiteral("建档人员"), "C"), column("CREATE_DATE", QStringLiteral("建档日期"), "D"),
+            column("EDIT_NAME", QStringLiteral("修改人员"), "C"),   column("EDIT_DATE", QStringLiteral("修改日期"), "D"),
+            column("VERIFY_NAME", QStringLiteral("审核人员"), "C"), column("VERIFY_DATE", QStringLiteral("审核日期"), "D")};
+}
+
 const QStringList& StudentsColumns() {
     static const QStringList columns = [] {
         QStringList list{QStringLiteral("STATUS"),           QStringLiteral("STUDENTS_ID"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/QVTypes.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,6 +30,20 @@ const QList<TStudentsCatalogueRow>& DefaultStudentsCatalogue();
 void WriteCatalogueRow(TDataSet& dataSet, const TStudentsCatalogueRow& row, const QString& yearId);
 // Writes a catalogue row of the school year; throws on a database error.
 void InsertCatalogueRow(const TDatabase& database, const TStudentsCatalogueRow& row, const QString& yearId);
+
+// The kind letter of a catalogue field type: "String" "C", "Integer" and "Float" "N", "Date"
+// "D", anything else "C" (exact comparisons).
+QString StudentsFieldKind(const QString& fieldType);
+
+// The student lists' columns: the status (with the students' table alias the list gives it),
+// the class, a catalogue field (its kind from its type, numbers summed in the footer), and the
+// six audit columns after the catalogue's. The catalogue fields and the audit columns carry
+// the students' alias "A", so that a find on them works over the join with the class table.
+TFieldsData StudentsStatusColumn(const QString& alias);
+TFieldsData StudentsClassColumn();
+TFieldsData StudentsFieldColumn(const QString& field, const QString& caption, int width, const QString& fieldType,
+                                const QString& findType);
+QList<TFieldsData> StudentsAuditColumns();
 
 // The columns of QV_STUDENTS_TABLE, in the table's order.
 const QStringList& StudentsColumns();

@@ -94,28 +94,6 @@ QToolButton* sideButton(QFrame* bar, const char* name, const QString& caption) {
     return button;
 }
 
-TFieldsData column(const QString& name, const QString& caption, const QString& kind, const QString& findType,
-                   const QString& alias) {
-    return TFieldsData{.FieldName = name,
-                       .Caption = caption,
-                       .Kind = kind,
-                       .TableAlias = alias,
-                       .FindType = findType,
-                       .Visible = true};
-}
-
-// The audit columns after the catalogue's: every one carries the students' alias, so that a
-// find on it works over the join with the class table.
-QList<TFieldsData> auditColumns() {
-    const QString a = QStringLiteral("A");
-    return {column(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), QStringLiteral("C"), QStringLiteral("T"), a),
-            column(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), QStringLiteral("D"), QStringLiteral("D"), a),
-            column(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), QStringLiteral("C"), QStringLiteral("T"), a),
-            column(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), QStringLiteral("D"), QStringLiteral("D"), a),
-            column(QStringLiteral("VERIFY_NAME"), QStringLiteral("审核人员"), QStringLiteral("C"), QStringLiteral("T"), a),
-            column(QStringLiteral("VERIFY_DATE"), QStringLiteral("审核日期"), QStringLiteral("D"), QStringLiteral("D"), a)};
-}
-
 TPrintFields printField(const QString& field, const QString& caption, bool detail) {
     return TPrintFields{.FieldName = field, .Caption = caption, .DataSetKind = QStringLiteral("M"), .Master = true,
                         .Detail = detail};
@@ -611,11 +589,7 @@ void TStudentsForm::SetFieldCaptions(const QString& fieldName, const QString& ca
 }
 
 QString TStudentsForm::FieldTypeCode(const QString& fieldType) {
-    if (fieldType == QLatin1String("Integer") || fieldType == QLatin1String("Float"))
-        return QStringLiteral("N");
-    if (fieldType == QLatin1String("Date"))
-        return QStringLiteral("D");
-    return QStringLiteral("C");
+    return StudentsFieldKind(fieldType);
 }
 
 void TStudentsForm::ApplyFieldVisibility() {
@@ -643,20 +617,8 @@ void TStudentsForm::ResetFixedColumns() {
         ListPrintFields[i] = emptyPrintField();
         SheetPrintFields[i] = emptyPrintField();
     }
-    FieldsData[0] = TFieldsData{.FieldName = QStringLiteral("STATUS"),
-                                .Caption = QStringLiteral("状态"),
-                                .Width = 8,
-                                .FooterKind = QStringLiteral("合计"),
-                                .Kind = QStringLiteral("C"),
-                                .FindCaption = QStringLiteral("未审核;已审核"),
-                                .FindType = QStringLiteral("B"),
-                                .Required = true,
-                                .Visible = true};
-    FieldsData[1] = TFieldsData{.FieldName = QStringLiteral("CLASS_NAME"),
-                                .Caption = QStringLiteral("班级"),
-                                .FooterKind = QStringLiteral("@Count"),
-                                .Kind = QStringLiteral("C"),
-                                .Visible = true};
+    FieldsData[0] = StudentsStatusColumn(QString());
+    FieldsData[1] = StudentsClassColumn();
     ListPrintFields[0] = printField(QStringLiteral("STATUS"), QStringLiteral("状态"), true);
     ListPrintFields[1] = printField(QStringLiteral("CLASS_NAME"), QStringLiteral("班级"), true);
     SheetPrintFields[0] = printField(QStringLiteral("STATUS"), QStringLiteral("状态"), false);
@@ -679,15 +641,9 @@ void TStudentsForm::BuildGridColumns() {
     for (int k = 0; k < n; ++k) {
         const QString field = text(k, "FIELD_NAME");
         const QString caption = text(k, "FIELD_DISPLAY_NAME");
-        const QString kind = FieldTypeCode(text(k, "FIELD_TYPE"));
-        FieldsData[k + 2] = TFieldsData{.FieldName = field,
-                                        .Caption = caption,
-                                        .Width = int(std::lround(MoneyStrToFloat(text(k, "FIELD_DISPLAY_WIDTH")))),
-                                        .FooterKind = kind == QLatin1String("N") ? QStringLiteral("@Sum") : QString(),
-                                        .Kind = kind,
-                                        .TableAlias = QStringLiteral("A"),
-                                        .FindType = text(k, "FIELD_FIND_TYPE"),
-                                        .Visible = true};
+        FieldsData[k + 2] =
+            StudentsFieldColumn(field, caption, int(std::lround(MoneyStrToFloat(text(k, "FIELD_DISPLAY_WIDTH")))),
+                                text(k, "FIELD_TYPE"), text(k, "FIELD_FIND_TYPE"));
         SetFieldCaptions(field, caption);
         if (text(k, "FIELD_ORDER_TYPE") == QStringLiteral("是")) {
             SortCaptions << caption;
@@ -699,7 +655,7 @@ void TStudentsForm::BuildGridColumns() {
     SortCaptions << QStringLiteral("序号");
     SortFields << QStringLiteral("STUDENTS_ORDER_ID");
     SheetPrintFields[n + 2] = printField(QStringLiteral("STUDENTS_NOTE"), QStringLiteral("学生附注"), false);
-    const QList<TFieldsData> audit = auditColumns();
+    const QList<TFieldsData> audit = StudentsAuditColumns();
     for (int i = 0; i < audit.size(); ++i) {
         FieldsData[n + 2 + i] = audit.at(i);
         ListPrintFields[n + 3 + i] = printField(audit.at(i).FieldName, audit.at(i).Caption, true);
@@ -860,12 +816,8 @@ void TStudentsForm::MenuItem1Click() {
         editor.Rights.Add = true;
         editor.exec();
     }
-    if (level == 2) {
-        Query->DisableControls();
-        QyYearClass->CloseQuery();
-        QyYearClass->OpenQuery();
-        Query->EnableControls();
-    }
+    if (level == 2)
+        reloadClassNames();
 }
 
 void TStudentsForm::MenuItem2Click() {
@@ -890,14 +842,8 @@ void TStudentsForm::MenuItem2Click() {
     editor.NodeId = NodeKey;
     editor.raise();
     editor.exec();
-    if (level == 3) {
-        Query->DisableControls();
-        QyYearClass->CloseQuery();
-        QyYearClass->OpenQuery();
-        Query->EnableControls();
-        // The class column reads the renamed class from the reopened classes.
-        DBGrid1->viewport()->update();
-    }
+    if (level == 3)
+        reloadClassNames();
 }
 
 void TStudentsForm::MenuItem3Click() {
@@ -929,9 +875,17 @@ void TStudentsForm::MenuItem3Click() {
         return;
     if (!deleteNodeRows(key, level))
         return;
+    reloadClassNames();
+    QVTreeView->DeleteNode(node, false);
+}
+
+void TStudentsForm::reloadClassNames() {
+    Query->DisableControls();
     QyYearClass->CloseQuery();
     QyYearClass->OpenQuery();
-    QVTreeView->DeleteNode(node, false);
+    Query->EnableControls();
+    // The class column reads the classes again.
+    DBGrid1->viewport()->update();
 }
 
 bool TStudentsForm::deleteNodeRows(const QString& key, int level) {

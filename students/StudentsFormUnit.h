@@ -158,6 +158,8 @@ private:
     // files go after the commit. False (with the prompt shown) when nothing was removed.
     bool deleteNodeRows(const QString& key, int level);
     int selectedLevel() const;
+    // The class names the list looks up, read again after a node command changed them.
+    void reloadClassNames();
     // The buttons under the grid that open the windows of the current row.
     void ConnectLinkedWindows();
     void OpenLinkedWindow(QToolButton* button, const QString& emptyPrompt, const std::function<void()>& open);
