@@ -6,13 +6,8 @@
 #include "reports/designer/TMarginkForm.h"
 #include "reports/designer/TReportDesignEngine.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 TMarginForm::TMarginForm(QWidget* owner)
     : TTavrinForm(owner, DialogTag{})
@@ -20,47 +15,21 @@ TMarginForm::TMarginForm(QWidget* owner)
     setObjectName(QStringLiteral("MarginForm"));
     setWindowTitle(QStringLiteral("报表属性设置"));
     m_grid->hide();
-    auto* group = new QGroupBox(QStringLiteral("输入参数"), this);
-    LeftMargin = TMarginFields::Create(group, QStringLiteral("LeftMargin"));
-    TopMargin = TMarginFields::Create(group, QStringLiteral("TopMargin"));
-    RightMargin = TMarginFields::Create(group, QStringLiteral("RightMargin"));
-    BottomMargin = TMarginFields::Create(group, QStringLiteral("BottomMargin"));
-    auto* setup = new QPushButton(QStringLiteral("Setup"), group);
-    setup->setObjectName(QStringLiteral("SetupBtn"));
-    setup->setAutoDefault(false);
+    const MarginBody body = buildMarginBody(QStringLiteral("输入参数"));
+    LeftMargin = body.Left;
+    TopMargin = body.Top;
+    RightMargin = body.Right;
+    BottomMargin = body.Bottom;
+    OKBtn = body.Ok;
     // The printer set-up dialog belongs to the engine; without it there is nothing to set up.
-    setup->setEnabled(bool(TReportDesignEngine::Current().PrinterSetup));
-    connect(setup, &QPushButton::clicked, this,
+    body.Setup->setEnabled(bool(TReportDesignEngine::Current().PrinterSetup));
+    connect(body.Setup, &QPushButton::clicked, this,
             [this] { Changed = TReportDesignEngine::Current().PrinterSetup(this); });
-    auto* grid = new QGridLayout(group);
-    grid->addWidget(new QLabel(QStringLiteral("左边距:"), group), 0, 0);
-    grid->addWidget(LeftMargin, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("上边距:"), group), 0, 2);
-    grid->addWidget(TopMargin, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("右边距:"), group), 1, 0);
-    grid->addWidget(RightMargin, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("下边距:"), group), 1, 2);
-    grid->addWidget(BottomMargin, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("打印纸:"), group), 2, 0);
-    grid->addWidget(setup, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("单位:毫米"), group), 2, 3);
-    OKBtn = new QPushButton(QStringLiteral("确定"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    OKBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, &TMarginForm::confirm);
-    connect(cancel, &QPushButton::clicked, this, [this] {
+    connect(body.Cancel, &QPushButton::clicked, this, [this] {
         Changed = false;
         reject();
     });
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(OKBtn);
-    row->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(row);
 }
 
 std::unique_ptr<TMarginForm> TMarginForm::CreateForFile(QWidget* owner, const QString& fileName) {

@@ -6,14 +6,9 @@
 #include "reports/designer/TReportDesignEngine.h"
 #include "reports/designer/TSetPrintPaperForm.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace {
@@ -69,41 +64,14 @@ TMarginkForm::TMarginkForm(QWidget* owner, TReportControl* grid, std::function<v
     , m_fitView(std::move(fitView)) {
     setObjectName(QStringLiteral("MarginkForm"));
     setWindowTitle(QStringLiteral("报表属性设置"));
-    auto* group = new QGroupBox(QStringLiteral("报表属性设置"), this);
-    LeftMargin = TMarginFields::Create(group, QStringLiteral("LeftMargin"));
-    TopMargin = TMarginFields::Create(group, QStringLiteral("TopMargin"));
-    RightMargin = TMarginFields::Create(group, QStringLiteral("RightMargin"));
-    BottomMargin = TMarginFields::Create(group, QStringLiteral("BottomMargin"));
-    auto* setup = new QPushButton(QStringLiteral("Setup"), group);
-    setup->setObjectName(QStringLiteral("SetupBtn"));
-    setup->setAutoDefault(false);
-    connect(setup, &QPushButton::clicked, this, &TMarginkForm::SetupPaper);
-    auto* grid2 = new QGridLayout(group);
-    grid2->addWidget(new QLabel(QStringLiteral("左边距:"), group), 0, 0);
-    grid2->addWidget(LeftMargin, 0, 1);
-    grid2->addWidget(new QLabel(QStringLiteral("上边距:"), group), 0, 2);
-    grid2->addWidget(TopMargin, 0, 3);
-    grid2->addWidget(new QLabel(QStringLiteral("右边距:"), group), 1, 0);
-    grid2->addWidget(RightMargin, 1, 1);
-    grid2->addWidget(new QLabel(QStringLiteral("下边距:"), group), 1, 2);
-    grid2->addWidget(BottomMargin, 1, 3);
-    grid2->addWidget(new QLabel(QStringLiteral("打印纸:"), group), 2, 0);
-    grid2->addWidget(setup, 2, 1);
-    grid2->addWidget(new QLabel(QStringLiteral("单位:毫米"), group), 2, 3);
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    auto* cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    cancelButton->setObjectName(QStringLiteral("CancelBtn"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &TMarginkForm::confirm);
-    connect(cancelButton, &QPushButton::clicked, this, &TMarginkForm::reject);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancelButton);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(row);
+    const MarginBody body = buildMarginBody(QStringLiteral("报表属性设置"));
+    LeftMargin = body.Left;
+    TopMargin = body.Top;
+    RightMargin = body.Right;
+    BottomMargin = body.Bottom;
+    connect(body.Setup, &QPushButton::clicked, this, &TMarginkForm::SetupPaper);
+    connect(body.Ok, &QPushButton::clicked, this, &TMarginkForm::confirm);
+    connect(body.Cancel, &QPushButton::clicked, this, &TMarginkForm::reject);
 
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
     grid->GetMargin(left, top, right, bottom);
