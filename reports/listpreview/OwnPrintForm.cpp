@@ -3,6 +3,7 @@
 #include "app/forms/QVListPreview.h"
 #include "framework/QVFun.h"
 #include "platform/print/TListReport.h"
+#include "platform/print/TPrinter.h"
 #include "reports/export/QVExcelUnit.h"
 
 #include <QAction>
@@ -57,10 +58,6 @@ bool printToPdf(const TListReport& report, const QString& path) {
             return false;
     }
     return file.commit();
-}
-
-bool printerInstalled() {
-    return !QPrinterInfo::availablePrinters().isEmpty();
 }
 
 } // namespace
@@ -223,7 +220,7 @@ void TPrevForm::PrintSBClick() {
 }
 
 void TPrevForm::PrintReport() {
-    if (printerInstalled()) {
+    if (TPrinter::Installed()) {
         QPrinter printer(QPrinterInfo::defaultPrinter().isNull() ? QPrinterInfo::availablePrinters().first()
                                                                  : QPrinterInfo::defaultPrinter(),
                          QPrinter::HighResolution);
