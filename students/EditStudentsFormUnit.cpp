@@ -13,9 +13,10 @@
 #include "framework/QVQueryUnit.h"
 #include "framework/QVValueFun.h"
 #include "platform/db/TField.h"
+#include "records/slots/SlotLayout.h"
+#include "records/slots/SlotLayoutApplier.h"
 #include "students/StudentsFormUnit.h"
-#include "students/slots/SlotLayout.h"
-#include "students/slots/SlotLayoutApplier.h"
+#include "students/profiles/StudentsSlotProfiles.h"
 
 #include <QDir>
 #include <QFile>

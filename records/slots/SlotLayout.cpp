@@ -1,4 +1,4 @@
-#include "students/slots/SlotLayout.h"
+#include "records/slots/SlotLayout.h"
 
 #include <cmath>
 
@@ -132,7 +132,8 @@ void TSlotLayoutModel::hideUndefinedSlots(TSlotLayout& layout) const {
         if (name.isEmpty() || Column(slot) == 3)
             continue;
         int free = 0;
-        for (int next = slot + 1; Column(next) != 0 && next <= m_profile.Slots && slotFree(layout, next); ++next)
+        for (int next = slot + 1; Column(next) != 0 && next <= m_profile.Slots && slotFree(layout, next);
+             ++next)
             ++free;
         if (free > 0)
             layout.Controls[name].Width = m_profile.ControlWidth + m_profile.WideningStep * free;
@@ -169,10 +170,8 @@ void TSlotLayoutModel::hideUndefinedSlots(TSlotLayout& layout) const {
     }
 }
 
-namespace {
-
-QList<TSlotFieldControl> numbered(const QString& field, int count, const QString& control, const QString& twin,
-                                  int firstSlot, bool textSlot) {
+QList<TSlotFieldControl> NumberedSlotFields(const QString& field, int count, const QString& control,
+                                            const QString& twin, int firstSlot, int lastSlot, bool textSlot) {
     QList<TSlotFieldControl> fields;
     for (int n = 1; n <= count; ++n) {
         const QString name = field + QString::number(n);
@@ -180,119 +179,8 @@ QList<TSlotFieldControl> numbered(const QString& field, int count, const QString
                        .Control = control + name,
                        .Twin = twin.isEmpty() ? QString() : twin + name,
                        .FirstSlot = firstSlot,
-                       .LastSlot = 36,
+                       .LastSlot = lastSlot,
                        .TextSlot = textSlot});
     }
     return fields;
-}
-
-TSlotProfile makeStudentsEditorProfile() {
-    const QString edit = QStringLiteral("QVDBEdit_");
-    const QString comboEdit = QStringLiteral("QVDBComboEdit_");
-    const QString text = QStringLiteral("STUDENTS_TEXT_FIELD");
-    const TSlotFieldControl sex{.Field = QStringLiteral("STUDENTS_SEX"),
-                                .Control = QStringLiteral("QVDBComboBox_STUDENTS_SEX"),
-                                .FirstSlot = 1,
-                                .LastSlot = 36};
-
-    TSlotPlacer dates{.FindTypes = {QStringLiteral("D")}};
-    dates.Fields.append({.Field = QStringLiteral("STUDENTS_BIRTHDAY"),
-                         .Control = comboEdit + QStringLiteral("STUDENTS_BIRTHDAY"),
-                         .FirstSlot = 3,
-                         .LastSlot = 36});
-    dates.Fields += numbered(QStringLiteral("STUDENTS_DATE_FIELD"), 5, comboEdit, {}, 3, false);
-
-    TSlotPlacer listTexts{.FindTypes = {QStringLiteral("DT")}};
-    listTexts.Fields.append(sex);
-    listTexts.Fields += numbered(text, 16, comboEdit, edit, 3, true);
-
-    TSlotPlacer texts{.FindTypes = {QStringLiteral("T")}};
-    texts.Fields += numbered(text, 16, edit, comboEdit, 3, true);
-
-    TSlotPlacer numbers{.FindTypes = {QStringLiteral("T"), QStringLiteral("B")}};
-    numbers.Fields += numbered(QStringLiteral("STUDENTS_NUMBER_FIELD"), 16, edit, {}, 1, false);
-    numbers.Fields.append({.Field = QStringLiteral("STUDENTS_CARD_ID"),
-                           .Control = edit + QStringLiteral("STUDENTS_CARD_ID"),
-                           .FirstSlot = 1,
-                           .LastSlot = 36});
-    numbers.Fields.append(sex);
-
-    TSlotProfile profile;
-    profile.FixedFields = {
-        {.Field = QStringLiteral("STUDENTS_ID"),
-         .Control = QStringLiteral("QVDBEdit41"),
-         .Slot = 1,
-         .TabOrder = 0,
-         .FallbackCaption = QStringLiteral("学员编号"),
-         .FallbackTabOrder = 1},
-        {.Field = QStringLiteral("STUDENTS_NAME"),
-         .Control = QStringLiteral("QVDBEdit5"),
-         .Slot = 2,
-         .TabOrder = 1,
-         .FallbackCaption = QStringLiteral("学员名称"),
-         .FallbackTabOrder = 2},
-        {.Field = QStringLiteral("STUDENTS_TEXT_NOTE"),
-         .Control = QStringLiteral("QVDBEdit_STUDENTS_TEXT_NOTE"),
-         .Slot = 37,
-         .TabOrder = 37,
-         .Left = 63,
-         .Top = 190,
-         .FallbackCaption = QStringLiteral("备注"),
-         .FallbackTabOrder = 37},
-    };
-    profile.NoteControl = QStringLiteral("QVDBEdit_STUDENTS_TEXT_NOTE");
-    profile.Placers = {dates, listTexts, texts, numbers};
-    profile.OverlayControl = sex.Control;
-    profile.OverlayView = QStringLiteral("QVDBEdit_STUDENTS_SEX");
-    return profile;
-}
-
-TSlotProfile makeStudentsDesignerProfile() {
-    const QString edit = QStringLiteral("QVDBEdit_");
-    const QString comboEdit = QStringLiteral("QVDBComboEdit_");
-    const QString text = QStringLiteral("STUDENTS_TEXT_FIELD");
-    auto single = [](const QString& field, const QString& control) {
-        return TSlotFieldControl{.Field = field, .Control = control, .FirstSlot = 3, .LastSlot = 36};
-    };
-
-    TSlotPlacer dates{.FindTypes = {QStringLiteral("D")}};
-    dates.Fields += numbered(QStringLiteral("STUDENTS_DATE_FIELD"), 5, comboEdit, {}, 3, false);
-    dates.Fields.append(single(QStringLiteral("STUDENTS_BIRTHDAY"), comboEdit + QStringLiteral("STUDENTS_BIRTHDAY")));
-
-    TSlotPlacer listTexts{.FindTypes = {QStringLiteral("DT")}};
-    listTexts.Fields.append(single(QStringLiteral("STUDENTS_SEX"), QStringLiteral("QVDBComboBox_STUDENTS_SEX")));
-    listTexts.Fields += numbered(text, 16, comboEdit, edit, 3, false);
-
-    TSlotPlacer texts{.FindTypes = {QStringLiteral("T"), QStringLiteral("B")}};
-    texts.Fields += numbered(text, 16, edit, comboEdit, 3, false);
-    texts.Fields.append(single(QStringLiteral("STUDENTS_CARD_ID"), edit + QStringLiteral("STUDENTS_CARD_ID")));
-    texts.Fields.append(single(QStringLiteral("STUDENTS_SEX"), edit + QStringLiteral("STUDENTS_SEX")));
-
-    TSlotPlacer numbers{.FindTypes = {QStringLiteral("T")}};
-    numbers.Fields += numbered(QStringLiteral("STUDENTS_NUMBER_FIELD"), 16, edit, {}, 3, false);
-
-    TSlotProfile profile;
-    profile.ControlLefts = {63, 264, 466, 668};
-    profile.FixedFields = {
-        {.Field = QStringLiteral("STUDENTS_ID"), .Slot = 1, .FallbackCaption = QStringLiteral("学员编号")},
-        {.Field = QStringLiteral("STUDENTS_NAME"), .Slot = 2, .FallbackCaption = QStringLiteral("学员姓名")},
-        {.Field = QStringLiteral("STUDENTS_TEXT_NOTE"), .Slot = 37, .FallbackCaption = QStringLiteral("备注")},
-    };
-    profile.Placers = {dates, listTexts, texts, numbers};
-    profile.PlacedWidth = 135;
-    profile.RaisesPlaced = true;
-    profile.ArrangesFreeSlots = false;
-    return profile;
-}
-
-} // namespace
-
-const TSlotProfile& StudentsDesignerSlotProfile() {
-    static const TSlotProfile profile = makeStudentsDesignerProfile();
-    return profile;
-}
-
-const TSlotProfile& StudentsEditorSlotProfile() {
-    static const TSlotProfile profile = makeStudentsEditorProfile();
-    return profile;
 }

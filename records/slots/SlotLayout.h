@@ -186,12 +186,8 @@ private:
     const TSlotProfile& m_profile;
 };
 
-// The student record editor: 36 slots, the number and name fixed at slots 1 and 2, the note at
-// 37, the sex drop-down covered by a read-only view while browsing.
-const TSlotProfile& StudentsEditorSlotProfile();
-
-// The student layout designer's previews: the same slots with the designer's column Lefts,
-// every field in slots 3 to 36 only, 135 wide and brought to the front, a plain edit for typed
-// and fixed-list input; the fixed fields only caption their slots; nothing widens or moves
-// the note line.
-const TSlotProfile& StudentsDesignerSlotProfile();
+// The fields field1 .. field<count> of one numbered column, each edited by the control named
+// control + its field name (and parked twin + its field name, when a twin is given), that may be
+// laid out in the slots firstSlot .. lastSlot; textSlot records them as their slot's text control.
+QList<TSlotFieldControl> NumberedSlotFields(const QString& field, int count, const QString& control,
+                                            const QString& twin, int firstSlot, int lastSlot, bool textSlot);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "students/slots/SlotLayout.h"
+#include "records/slots/SlotLayout.h"
 
 class QWidget;
 class TDataSource;

@@ -1,4 +1,4 @@
-#include "students/slots/SlotLayoutApplier.h"
+#include "records/slots/SlotLayoutApplier.h"
 
 #include "framework/QVEditUnit.h"
 
@@ -60,7 +60,8 @@ void ApplySlotLayout(QWidget* panel, const TSlotLayout& layout, TDataSource* sou
             setTabStop(widget, state.TabOrder >= 0);
         }
         if (state.Left >= 0 || state.Top >= 0)
-            widget->move(state.Left >= 0 ? state.Left : widget->x(), state.Top >= 0 ? state.Top : widget->y());
+            widget->move(state.Left >= 0 ? state.Left : widget->x(),
+                         state.Top >= 0 ? state.Top : widget->y());
         if (state.Width >= 0)
             widget->resize(state.Width, widget->height());
         if (state.TabOrder >= 0)

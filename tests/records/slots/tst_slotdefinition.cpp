@@ -1,4 +1,5 @@
-#include "students/slots/SlotDefinition.h"
+#include "records/slots/SlotDefinition.h"
+#include "students/profiles/StudentsSlotProfiles.h"
 
 #include <QTest>
 

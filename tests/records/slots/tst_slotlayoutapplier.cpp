@@ -1,4 +1,5 @@
-#include "students/slots/SlotLayoutApplier.h"
+#include "records/slots/SlotLayoutApplier.h"
+#include "students/profiles/StudentsSlotProfiles.h"
 
 #include "framework/QVEditUnit.h"
 #include "platform/data/TDataSource.h"

@@ -99,5 +99,3 @@ public:
 private:
     const TSlotDialogProfile& m_profile;
 };
-
-const TSlotDialogProfile& StudentsSlotDialogProfile();

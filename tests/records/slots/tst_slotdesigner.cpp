@@ -1,4 +1,5 @@
-#include "students/slots/SlotDesigner.h"
+#include "records/slots/SlotDesigner.h"
+#include "students/profiles/StudentsSlotProfiles.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "students/slots/SlotDefinition.h"
-#include "students/slots/SlotLayout.h"
+#include "records/slots/SlotDefinition.h"
+#include "records/slots/SlotLayout.h"
 
 #include <QList>
 #include <QRect>
@@ -67,5 +67,3 @@ struct TSlotDesignerProfile {
         return {ButtonLefts[column], 10 + 20 * ((slot - 1) / 4), ButtonWidths[column], 20};
     }
 };
-
-const TSlotDesignerProfile& StudentsSlotDesignerProfile();

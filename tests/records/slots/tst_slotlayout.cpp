@@ -1,4 +1,5 @@
-#include "students/slots/SlotLayout.h"
+#include "records/slots/SlotLayout.h"
+#include "students/profiles/StudentsSlotProfiles.h"
 
 #include <QTest>
 

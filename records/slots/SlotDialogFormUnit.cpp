@@ -1,0 +1,243 @@
+#include "records/slots/SlotDialogFormUnit.h"
+
+#include "framework/QVEditUnit.h"
+#include "framework/QVFun.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVModalResult.h"
+#include "framework/QVValueFun.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
+#include "platform/db/TTransaction.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+const QString SaveFailed = QStringLiteral("设置保存错误");
+
+} // namespace
+
+TSlotDialogForm::TSlotDialogForm(const TSlotDialogProfile& profile, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_rules(profile) {
+    setObjectName(profile.FormName);
+    setWindowTitle(QStringLiteral("字段选择窗口"));
+    setFixedSize(369, 149);
+
+    auto label = [this](const char* name, const QString& text, int left) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        l->move(left, 18);
+        return l;
+    };
+    Label1 = label("Label1", QStringLiteral("字段名称"), 34);
+    Label3 = label("Label3", QStringLiteral("字段选择"), 135);
+    Label4 = label("Label4", QStringLiteral("输入方式选择"), 236);
+
+    QVEdit1 = new TQVEdit(this);
+    QVEdit1->setObjectName(QStringLiteral("QVEdit1"));
+    QVEdit1->setGeometry(34, 32, 100, 20);
+    QVEdit1->SetMaxLength(12);
+    QVComboBox1 = new TQVComboBox(this);
+    QVComboBox1->setObjectName(QStringLiteral("QVComboBox1"));
+    QVComboBox1->setGeometry(135, 32, 100, 20);
+    QVComboBox1->setEditable(true);
+    QVComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    QVComboBox1->addItems(m_rules.KindLabels());
+    QVComboBox2 = new TQVComboBox(this);
+    QVComboBox2->setObjectName(QStringLiteral("QVComboBox2"));
+    QVComboBox2->setGeometry(236, 32, 100, 20);
+    QVComboBox2->setEditable(false);
+    QVComboBox2->addItems({DirectInputText(), ChooseInputText()});
+    CheckBox1 = new QCheckBox(QStringLiteral("是排序字段"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->move(34, 56);
+
+    // The bottom panel is 52 high.
+    const int panelTop = 149 - 52;
+    Button_ok = new QPushButton(QStringLiteral("确定"), this);
+    Button_ok->setObjectName(QStringLiteral("Button_ok"));
+    Button_ok->setGeometry(107, panelTop + 13, 75, 25);
+    Button_ok->setAutoDefault(false);
+    Button_Close = new QPushButton(QStringLiteral("关闭"), this);
+    Button_Close->setObjectName(QStringLiteral("Button_Close"));
+    Button_Close->setGeometry(187, panelTop + 13, 75, 25);
+    Button_Close->setAutoDefault(false);
+
+    QVEdit1->SetColor(GEditColor);
+    for (TQVComboBox* box : {QVComboBox1, QVComboBox2}) {
+        box->SetColor(GEditColor);
+        box->NormalColor = GEditColor;
+        box->ColorOnFocus = GColorOnFocus;
+    }
+    QVEdit1->NormalColor = GEditColor;
+    QVEdit1->ColorOnFocus = GColorOnFocus;
+
+    connect(Button_ok, &QPushButton::clicked, this, [this] { Button_okClick(); });
+    connect(Button_Close, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(QVComboBox1, &QComboBox::currentTextChanged, this, [this] { QVComboBox1Change(); });
+}
+
+void TSlotDialogForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TSlotDialogForm::FormShow() {
+    QVEdit1->setText(DisplayName);
+    const TSlotInputState state = m_rules.ShowState(FieldName, FindType);
+    // Setting the boxes from the slot is not a change of kind.
+    const QSignalBlocker blocker(QVComboBox1);
+    QVComboBox1->setCurrentIndex(QVComboBox1->findText(state.Kind));
+    QVComboBox1->setEditText(state.Kind);
+    QVComboBox1->setEnabled(state.KindEnabled);
+    QVComboBox2->setCurrentIndex(QVComboBox2->findText(state.Mode));
+    QVComboBox2->setEnabled(state.ModeEnabled);
+    QVEdit1->setFocus();
+}
+
+void TSlotDialogForm::QVComboBox1Change() {
+    const TSlotInputState state = m_rules.ChangeState(QVComboBox1->currentText(), QVComboBox2->currentText());
+    QVComboBox2->setCurrentIndex(QVComboBox2->findText(state.Mode));
+    QVComboBox2->setEnabled(state.ModeEnabled);
+}
+
+// Esc is the OK button's key in this dialog.
+void TSlotDialogForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        Button_okClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TSlotDialogForm::refuse(const QString& text, QWidget* focus) {
+    ShowPromptFor(this, text);
+    if (focus && focus->isEnabled())
+        focus->setFocus();
+}
+
+QString TSlotDialogForm::yearCondition() const {
+    const QString& column = m_rules.Profile().YearColumn;
+    return column.isEmpty() ? QString() : column + QStringLiteral(" = ? AND ");
+}
+
+QVariantList TSlotDialogForm::yearValues() const {
+    return m_rules.Profile().YearColumn.isEmpty() ? QVariantList() : QVariantList{YearClassId};
+}
+
+void TSlotDialogForm::Button_okClick() {
+    const QString& table = m_rules.Profile().Table;
+    const QString caption = QVEdit1->text().trimmed();
+    const QString where = QStringLiteral(" WHERE ") + yearCondition();
+
+    if (caption.isEmpty()) {
+        if (!QVComboBox1->isEnabled()) {
+            refuse(QStringLiteral("该字段是关键字段,必须输入字段名称"), QVEdit1);
+            return;
+        }
+        if (!ExecSql(TSession::MainDatabaseName,
+                     QStringLiteral("DELETE FROM ") + table + where + QStringLiteral("FIELD_NAME = ?"),
+                     yearValues() << FieldName)) {
+            refuse(SaveFailed, nullptr);
+            return;
+        }
+        DisplayName = QStringLiteral("未定义");
+        FieldName.clear();
+        FieldType.clear();
+        FindType.clear();
+        FieldWidth.clear();
+        DisplayWidth.clear();
+        done(mrOk);
+        return;
+    }
+
+    const QString kindText = QVComboBox1->currentText();
+    if (kindText.trimmed().isEmpty()) {
+        refuse(QStringLiteral("必须选择一个字段"), QVComboBox1);
+        return;
+    }
+    if (QVComboBox2->currentText().isEmpty()) {
+        refuse(QStringLiteral("必须选择输入方式"), QVComboBox2);
+        return;
+    }
+    const QString pinned = m_rules.PinnedRefusal(kindText, FieldOrder);
+    if (!pinned.isEmpty()) {
+        refuse(pinned, QVComboBox1);
+        return;
+    }
+    const QString field = m_rules.FieldOfKindName(kindText);
+
+    // Every check runs before anything is written: a refused definition keeps the slot's row.
+    try {
+        // The chosen field's row and the slot's previous row are replaced: their captions are free.
+        if (GetSqlNumber(TSession::MainDatabaseName,
+                         QStringLiteral("SELECT Count(FIELD_NAME) FROM ") + table + where +
+                             QStringLiteral("FIELD_DISPLAY_NAME = ? AND FIELD_NAME <> ? AND FIELD_NAME <> ?"),
+                         yearValues() << caption << field << FieldName) > 0) {
+            refuse(QStringLiteral("字段名称重复"), QVEdit1);
+            return;
+        }
+        const TSlotKind* kind = m_rules.FieldDefaults(field);
+        if (!kind) {
+            refuse(QStringLiteral("字段类别错误"), nullptr);
+            return;
+        }
+        const TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
+        QSqlQuery current = database.exec(QStringLiteral("SELECT FIELD_ORDER, FIELD_DISPLAY_NAME FROM ") +
+                                              table + where + QStringLiteral("FIELD_NAME = ?"),
+                                          yearValues() << field);
+        if (current.next() && MoneyStrToFloat(current.value(0).toString()) != MoneyStrToFloat(FieldOrder)) {
+            refuse(QStringLiteral("该字段已被定义为：") + current.value(1).toString() +
+                       QStringLiteral("\r\n不能重复定义"),
+                   nullptr);
+            return;
+        }
+
+        const QString findType = TSlotDefinitionRules::WrittenFindType(*kind, QVComboBox2->currentText());
+        const QString orderType = CheckBox1->isChecked() ? QStringLiteral("是") : QStringLiteral("否");
+        const QString yearColumn = m_rules.Profile().YearColumn;
+        QString columns =
+            QStringLiteral("FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_WIDTH, "
+                           "FIELD_DISPLAY_WIDTH, FIELD_FIND_TYPE, FIELD_ORDER_TYPE, FIELD_ORDER");
+        QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?");
+        if (!yearColumn.isEmpty()) {
+            columns = yearColumn + QStringLiteral(", ") + columns;
+            marks += QStringLiteral(", ?");
+        }
+        {
+            TDatabase& writer = TDatabase::byName(TSession::MainDatabaseName);
+            TTransaction transaction(writer);
+            // The slot's previous field gives way to the new one, and the new field's row is
+            // written afresh.
+            for (const QString& name : {FieldName, field}) {
+                writer.exec(QStringLiteral("DELETE FROM ") + table + where + QStringLiteral("FIELD_NAME = ?"),
+                            yearValues() << name);
+            }
+            writer.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns +
+                            QStringLiteral(") VALUES (") + marks + QStringLiteral(")"),
+                        yearValues() << field << caption << kind->FieldType << kind->Width
+                                     << kind->DisplayWidth << findType << orderType
+                                     << int(MoneyStrToFloat(FieldOrder)));
+            transaction.commit();
+        }
+        DisplayName = caption;
+        FieldName = field;
+        FieldType = kind->FieldType;
+        FindType = findType;
+        FieldWidth = QString::number(kind->Width);
+        DisplayWidth = QString::number(kind->DisplayWidth);
+    } catch (const std::exception&) {
+        refuse(SaveFailed, nullptr);
+        return;
+    }
+    done(mrOk);
+}
