@@ -1,10 +1,6 @@
 #pragma once
 
-#include "students/OwnerNoteFormUnit.h"
-
-#include "students/attachments/AttachmentProfile.h"
-
-class QToolButton;
+#include "records/notes/OwnerNoteFormUnit.h"
 
 // The class's note "班级资料录入编辑窗口", and the way to the class's documents and pictures.
 class TClassNoteForm : public TOwnerNoteForm {
@@ -15,10 +11,4 @@ public:
 
     QToolButton* SpeedButton5;
     QToolButton* SpeedButton6;
-
-protected:
-    QString Heading() const override;
-
-private:
-    void openList(QToolButton* button, const TAttachmentProfile& profile, const QString& noClass);
 };

@@ -17,6 +17,7 @@
 #include "students/SelectStudentsFormUnit.h"
 #include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/StudentsBatch.h"
+#include "students/StudentsDeleteCascade.h"
 #include "students/StudentsFormUnit.h"
 
 #include <QCheckBox>
@@ -258,7 +259,14 @@ void TStudentsBatchCommands::deleteAll() {
     QStringList files;
     const bool ok = runBatch(
         QStringLiteral("正在删除....."), int(ids.size()),
-        [&](const std::function<void(int)>& progress) { files = DeleteStudents(mainDatabase(), ids, progress); },
+        [&](const std::function<void(int)>& progress) {
+            try {
+                files = DeleteStudents(mainDatabase(), ids, progress);
+            } catch (const EStudentDependantsError& error) {
+                ShowPrompt(error.message());
+                throw;
+            }
+        },
         [](int) { ShowPrompt(QStringLiteral("数据删除过程发生错误")); });
     if (ok) {
         for (const QString& file : files)

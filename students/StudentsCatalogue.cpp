@@ -3,7 +3,7 @@
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
-#include "students/attachments/AttachmentFiles.h"
+#include "records/attachments/AttachmentFiles.h"
 
 #include <QSqlQuery>
 

@@ -1,9 +1,7 @@
 #include "students/StudentsDeleteCascade.h"
 
-#include "framework/QVFun.h"
-#include "platform/base/Exceptions.h"
 #include "platform/db/TDatabase.h"
-#include "students/attachments/AttachmentFiles.h"
+#include "records/attachments/AttachmentFiles.h"
 
 #include <QSqlQuery>
 
@@ -55,8 +53,7 @@ void DeleteStudentDependants(const TDatabase& database, const QString& studentKe
             }
             database.exec(QStringLiteral("DELETE FROM ") + step.table + step.where, values);
         } catch (const std::exception&) {
-            ShowPrompt(step.failure);
-            Abort();
+            throw EStudentDependantsError(step.failure);
         }
     }
     // The photograph goes with the student, whichever window deletes it.

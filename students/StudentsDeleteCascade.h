@@ -1,13 +1,23 @@
 #pragma once
 
+#include "platform/base/Exceptions.h"
+
 #include <QString>
 #include <QStringList>
 
 class TDatabase;
 
+// A step of the removal failed; the message says which ("该学生的图片资料删除过程发生错误").
+class EStudentDependantsError : public Exception {
+public:
+    using Exception::Exception;
+    QString className() const override { return QStringLiteral("EStudentDependantsError"); }
+};
+
 // What hangs on a student, removed before the student's row inside the row's own transaction:
 // documents, pictures, scores, the score attachments and notes left without a score, and the
 // note. The content files and the photograph are added to `files`, to be removed after the
-// commit. A failing step shows its message and aborts, so that the transaction keeps
-// everything. Every deletion of a student, one or many, goes through here.
+// commit. A failing step throws EStudentDependantsError, so that the transaction keeps
+// everything; the caller shows its message. Every deletion of a student, one or many, goes
+// through here.
 void DeleteStudentDependants(const TDatabase& database, const QString& studentKey, QStringList& files);

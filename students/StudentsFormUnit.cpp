@@ -6,6 +6,7 @@
 #include "app/forms/QV3DLABELUnit.h"
 #include "app/forms/QVAppFun.h"
 #include "app/forms/QVChildUnit.h"
+#include "app/forms/QVFormCommands.h"
 #include "app/forms/QVWindowNames.h"
 #include "app/forms/QVWindowRegistry.h"
 #include "framework/QVDataSourceUnit.h"
@@ -23,6 +24,7 @@
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
 #include "platform/db/TUpdateSQL.h"
+#include "records/attachments/SelectAttachmentFormUnit.h"
 #include "reports/register/SelectPrintTableFormUnit.h"
 #include "students/EditStudentsFormUnit.h"
 #include "students/ClassNoteFormUnit.h"
@@ -30,7 +32,7 @@
 #include "students/StudentsBatchCommands.h"
 #include "students/StudentsCatalogue.h"
 #include "students/StudentsDeleteCascade.h"
-#include "students/attachments/SelectAttachmentFormUnit.h"
+#include "students/profiles/StudentsAttachmentProfiles.h"
 #include "students/YearClassFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/SetStudentsFieldFormUnit.h"
@@ -990,12 +992,7 @@ void TStudentsForm::OpenLinkedWindow(QToolButton* button, const QString& emptyPr
         ShowPrompt(emptyPrompt);
         return;
     }
-    button->setEnabled(false);
-    struct Enable {
-        QToolButton* button;
-        ~Enable() { button->setEnabled(true); }
-    } enable{button};
-    open();
+    WithButtonDisabled(button, open);
 }
 
 // Runs inside the row's delete transaction: what hangs on the student goes with it, the files
@@ -1003,7 +1000,13 @@ void TStudentsForm::OpenLinkedWindow(QToolButton* button, const QString& emptyPr
 void TStudentsForm::QueryBeforeDelete() {
     TDatabase& database = Query->Database();
     QStringList files;
-    DeleteStudentDependants(database, Query->FieldByName(QStringLiteral("STUDENTS_RECORD_ID"))->AsString(), files);
+    try {
+        DeleteStudentDependants(database, Query->FieldByName(QStringLiteral("STUDENTS_RECORD_ID"))->AsString(),
+                                files);
+    } catch (const EStudentDependantsError& error) {
+        ShowPrompt(error.message());
+        Abort();
+    }
     for (const QString& file : files)
         database.removeFileAfterCommit(file);
 }

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <utility>
 
 bool PressCommandKey(const QKeyEvent* event, const TCommandButtons& buttons) {
@@ -112,6 +113,12 @@ void StepNext(TDataSet* dataSet) {
     dataSet->Next();
     if (dataSet->Eof())
         ShowPrompt(QStringLiteral("已到最后一个纪录"));
+}
+
+void WithButtonDisabled(QAbstractButton* button, const std::function<void()>& open) {
+    button->setEnabled(false);
+    const auto enable = qScopeGuard([button] { button->setEnabled(true); });
+    open();
 }
 
 void ConfirmChoice(TQVForm* form, bool hasRecord) {

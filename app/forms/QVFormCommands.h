@@ -69,6 +69,10 @@ void CancelRecordCommand(TQVQuery* query);
 void StepPrior(TDataSet* dataSet);
 void StepNext(TDataSet* dataSet);
 
+// Opens a button's window: the button stays disabled while the window is open, and is enabled
+// again however the window ends.
+void WithButtonDisabled(QAbstractButton* button, const std::function<void()>& open);
+
 // OK hands the chosen record back and closes the window; without a record the user is told
 // to choose one and the window stays.
 void ConfirmChoice(TQVForm* form, bool hasRecord);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/forms/QVBasePopEditShowFormUnit.h"
-#include "students/attachments/AttachmentProfile.h"
+#include "records/attachments/AttachmentProfile.h"
 
 class QFileDialog;
 class QLabel;

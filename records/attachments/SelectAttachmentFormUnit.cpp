@@ -1,4 +1,4 @@
-#include "students/attachments/SelectAttachmentFormUnit.h"
+#include "records/attachments/SelectAttachmentFormUnit.h"
 
 #include "app/forms/QV3DLABELUnit.h"
 #include "app/forms/QVFormCommands.h"
@@ -10,16 +10,16 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TUpdateSQL.h"
-#include "students/attachments/AttachmentFiles.h"
-#include "students/attachments/EditAttachmentFormUnit.h"
+#include "records/attachments/AttachmentBrowse.h"
+#include "records/attachments/AttachmentFiles.h"
+#include "records/attachments/EditAttachmentFormUnit.h"
 
-#include <QBoxLayout>
 #include <QFileDialog>
 #include <QPushButton>
 
 namespace {
 
-TFieldsData described(const QString& name, const QString& caption, const QString& kind, const QString& findType,
+TFieldsData describe(const QString& name, const QString& caption, const QString& kind, const QString& findType,
                       bool required, bool visible) {
     return TFieldsData{.FieldName = name,
                        .Caption = caption,
@@ -36,29 +36,25 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentProfile& profile, 
     , m_profile(profile) {
     setObjectName(profile.ListName);
     setWindowTitle(profile.ListCaption);
-    setMinimumSize(790, 450);
-    setMaximumSize(790, 450);
-    resize(790, 450);
+    setMinimumSize(profile.ListSize);
+    setMaximumSize(profile.ListSize);
+    resize(profile.ListSize);
 
     Label24 = new TQV3DLabel(Panel3);
     Label24->setObjectName(QStringLiteral("Label24"));
     Label24->SetAutoSize(false);
-    Label24->setGeometry(4, 4, 775, 22);
+    Label24->setGeometry(4, 4, profile.TitleWidth, 22);
     Label24->SetAlignment(Qt::AlignCenter);
 
     button_find->setText(AttachmentFiles::TextsOf(profile).Browse);
     Button_Print->hide();
     button_Ok->hide();
-    Panel4 = new QWidget(this);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    auto* moves = new QHBoxLayout(Panel4);
-    moves->setContentsMargins(4, 0, 4, 6);
-    button1_first = AddCommandButton(Panel4, "button1_first", QStringLiteral("首条"));
-    button1_prior = AddCommandButton(Panel4, "button1_prior", QStringLiteral("前条"));
-    button1_next = AddCommandButton(Panel4, "button1_next", QStringLiteral("下条"));
-    button1_last = AddCommandButton(Panel4, "button1_last", QStringLiteral("末条"));
-    moves->addStretch(1);
-    static_cast<QBoxLayout*>(layout())->addWidget(Panel4);
+    const TOwnerMoves moves = AddOwnerMoves(this, *this, 4, [this] { OpenOwnerFiles(); });
+    Panel4 = moves.Panel;
+    button1_first = moves.First;
+    button1_prior = moves.Prior;
+    button1_next = moves.Next;
+    button1_last = moves.Last;
     Panel4->setVisible(profile.MasterNavigation);
 
     SaveDialog1 = new QFileDialog(this);
@@ -90,27 +86,37 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentProfile& profile, 
                                  .arg(id, ownerKey, title, order)};
     UpdateSQL1->DeleteSQL = {QStringLiteral("delete from ") + table, key};
 
-    const TFieldsDataArray fields{
-        described(order, QStringLiteral("序号"), QStringLiteral("N"), QString(), true, true),
-        described(title, profile.Pictures ? QStringLiteral("图片名称") : QStringLiteral("文件名称"),
-                  QStringLiteral("C"), QString(), true, true),
-        described(QStringLiteral("NOTE"), QStringLiteral("备注"), QStringLiteral("C"), QStringLiteral("T"), false, true),
-        described(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), QStringLiteral("C"), QStringLiteral("T"),
-                  false, true),
-        described(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), QStringLiteral("D"), QStringLiteral("D"),
-                  false, true),
-        described(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), QStringLiteral("C"), QStringLiteral("T"),
-                  false, true),
-        described(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), QStringLiteral("D"), QStringLiteral("D"),
-                  false, true),
-        described(ownerKey, ownerKey, QStringLiteral("C"), QString(), true, false),
-        described(id, QStringLiteral("纪录编号"), QStringLiteral("C"), QString(), true, false),
-    };
+    QList<TFieldsData> described;
+    if (profile.OrderColumnShown)
+        described << describe(order, QStringLiteral("序号"), QStringLiteral("N"), QString(), true, true);
+    described << describe(title, profile.Pictures ? QStringLiteral("图片名称") : QStringLiteral("文件名称"),
+                          QStringLiteral("C"), QString(), true, true)
+              << describe(QStringLiteral("NOTE"), QStringLiteral("备注"), QStringLiteral("C"), QStringLiteral("T"),
+                          false, true)
+              << describe(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), QStringLiteral("C"),
+                          QStringLiteral("T"), false, true)
+              << describe(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), QStringLiteral("D"),
+                          QStringLiteral("D"), false, true)
+              << describe(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), QStringLiteral("C"),
+                          QStringLiteral("T"), false, true)
+              << describe(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), QStringLiteral("D"),
+                          QStringLiteral("D"), false, true)
+              << describe(ownerKey, ownerKey, QStringLiteral("C"), QString(), true, false)
+              << describe(id, profile.IdCaption, QStringLiteral("C"), QString(), true, false);
+    TFieldsDataArray fields;
+    fields.setLength(int(described.size()));
+    for (int i = 0; i < described.size(); ++i)
+        fields[i] = described.at(i);
     Query->SetFieldsData(fields);
     DBGrid->SetFieldsData(fields);
-    // The grid shows the columns in the order of their descriptions, not of the table.
-    for (int i = 0; i < fields.length(); ++i)
-        Query->FieldOrder << fields[i].FieldName;
+    // Without a stored layout the grid shows the columns in the profile's order, or in the
+    // order of their descriptions; not in the table's.
+    if (profile.ColumnOrder.isEmpty()) {
+        for (const TFieldsData& field : described)
+            Query->FieldOrder << field.FieldName;
+    } else {
+        Query->FieldOrder = profile.ColumnOrder;
+    }
 
     TCheckData duplicate;
     duplicate.Groups[0] = {.FieldName = id, .CheckField = id, .Kind = QStringLiteral("C")};
@@ -138,12 +144,6 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentProfile& profile, 
     connect(DBGrid, &QWidget::customContextMenuRequested, this, [this] { DBGrid->ResetUserLayout(); });
 
     connect(button_find, &QPushButton::clicked, this, [this] { button_findClick(); });
-    connect(button1_first, &QPushButton::clicked, this, [this] { moveMaster(&TDataSet::First, QString()); });
-    connect(button1_prior, &QPushButton::clicked, this,
-            [this] { moveMaster(&TDataSet::Prior, QStringLiteral("已到第一个纪录")); });
-    connect(button1_next, &QPushButton::clicked, this,
-            [this] { moveMaster(&TDataSet::Next, QStringLiteral("已到最后一个纪录")); });
-    connect(button1_last, &QPushButton::clicked, this, [this] { moveMaster(&TDataSet::Last, QString()); });
     Create();
 }
 
@@ -162,25 +162,12 @@ void TSelectAttachmentForm::FormShow() {
     OpenOwnerFiles();
 }
 
-QString TSelectAttachmentForm::masterText(const QString& field) const {
-    if (!MasterDataSet || MasterDataSet->IsEmpty())
-        return QString();
-    const TField* value = MasterDataSet->FindField(field);
-    return value ? value->AsString() : QString();
-}
-
-QString TSelectAttachmentForm::Heading() const {
-    if (m_profile.StudentHeading)
-        return masterText(QStringLiteral("CLASS_NAME")) + QStringLiteral("  ") + masterText(QStringLiteral("STUDENTS_NAME"));
-    return masterText(QStringLiteral("CLASS_NAME"));
-}
-
 void TSelectAttachmentForm::OpenOwnerFiles() {
-    Label24->SetCaption(Heading());
+    Label24->SetCaption(TRecordOwner::Heading(m_profile.Heading));
     Query->CloseQuery();
-    Query->SetSQLText(QStringLiteral("SELECT * FROM %1 WHERE %2 = :OWNER ORDER BY %3,%4")
-                          .arg(m_profile.Table, m_profile.OwnerKey, m_profile.OrderColumn(), m_profile.TitleColumn()));
-    Query->ParamByName(QStringLiteral("OWNER")) = masterText(m_profile.OwnerKey);
+    Query->SetSQLText(QStringLiteral("SELECT * FROM %1 WHERE %2 = :OWNER").arg(m_profile.Table, m_profile.OwnerKey) +
+                      m_profile.ListOrder());
+    Query->ParamByName(QStringLiteral("OWNER")) = KeyOf(m_profile.OwnerKey);
     Query->OpenQuery();
 }
 
@@ -188,8 +175,8 @@ void TSelectAttachmentForm::openEditor(bool adding) {
     TEditAttachmentForm editor(m_profile);
     editor.ShowDataSet = Query;
     editor.Rights = Rights;
-    editor.OwnerKey = masterText(m_profile.OwnerKey);
-    editor.Heading = Heading();
+    editor.OwnerKey = KeyOf(m_profile.OwnerKey);
+    editor.Heading = TRecordOwner::Heading(m_profile.Heading);
     editor.AddOnShow = adding;
     editor.EditOnShow = !adding;
     ForceForegroundFocus(&editor);
@@ -216,14 +203,4 @@ void TSelectAttachmentForm::button_findClick() {
 void TSelectAttachmentForm::DBGridDblClick() {
     if (m_profile.GridDoubleClick)
         button_findClick();
-}
-
-void TSelectAttachmentForm::moveMaster(void (TDataSet::*move)(), const QString& atEnd) {
-    if (!MasterDataSet || MasterDataSet->IsEmpty())
-        return;
-    const int before = MasterDataSet->RecNo();
-    (MasterDataSet->*move)();
-    OpenOwnerFiles();
-    if (!atEnd.isEmpty() && MasterDataSet->RecNo() == before)
-        ShowPrompt(atEnd);
 }

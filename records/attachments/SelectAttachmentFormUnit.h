@@ -1,17 +1,18 @@
 #pragma once
 
 #include "app/forms/QVAppPopFormUnit.h"
-#include "students/attachments/AttachmentProfile.h"
+#include "records/attachments/AttachmentProfile.h"
+#include "records/owner/RecordOwner.h"
 
 class QFileDialog;
-class TDataSet;
 class TQV3DLabel;
 
 // The attachment list of one owner, for every member of the family: its rows in a grid, the
-// editor for adding and editing, showing and exporting a row's file, and the moves of the
-// owner's dataset. The creator sets MasterDataSet (its current row is the owner) and
-// Rights.Add, shows the window modally and frees it.
-class TSelectAttachmentForm : public TQVAppPopForm {
+// editor for adding and editing, showing and exporting a row's file, and the walk over the
+// owners. The creator names the owner (TRecordOwner: its MasterDataSet, and its OwnerDataSet
+// where another row owns, or a Key and a Title) and Rights.Add, shows the window modally and
+// frees it.
+class TSelectAttachmentForm : public TQVAppPopForm, public TRecordOwner {
     Q_OBJECT
 
 public:
@@ -25,12 +26,10 @@ public:
     QPushButton* button1_last;
     QFileDialog* SaveDialog1;
 
-    TDataSet* MasterDataSet = nullptr;
     const TAttachmentProfile& Profile() const { return m_profile; }
 
-    // Reopens the list on the master row's attachments.
+    // Reopens the list on the owner's attachments, under the owner's heading.
     void OpenOwnerFiles();
-    QString Heading() const;
 
 protected:
     void FormShow() override;
@@ -41,8 +40,6 @@ protected:
 private:
     void openEditor(bool adding);
     void button_findClick();
-    void moveMaster(void (TDataSet::*move)(), const QString& atEnd);
-    QString masterText(const QString& field) const;
 
     const TAttachmentProfile& m_profile;
 };

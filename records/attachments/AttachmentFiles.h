@@ -1,12 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
-class TDataSet;
 class TDatabase;
-class QFileDialog;
-class QWidget;
 struct TAttachmentProfile;
 
 // The content files of the attachments: one folder for every owner kind, one file per row,
@@ -24,11 +20,6 @@ QString NewRecordId(const TDatabase& database, const QString& prefix);
 
 // The next order number among the owner's rows: one more than the highest, 1 for the first.
 int NextOrder(const TDatabase& database, const TAttachmentProfile& profile, const QString& ownerKey);
-
-// Shows or exports the current row's content file, asking which when `ask` is set (without
-// asking it shows). `exportFailure` is the message of a failed export copy.
-void BrowseOrExport(const TAttachmentProfile& profile, TDataSet& rows, bool ask, QFileDialog& saveDialog,
-                    const QString& exportFailure);
 
 // The texts that differ between documents and pictures.
 struct Texts {

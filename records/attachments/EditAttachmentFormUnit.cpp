@@ -1,4 +1,4 @@
-#include "students/attachments/EditAttachmentFormUnit.h"
+#include "records/attachments/EditAttachmentFormUnit.h"
 
 #include "app/forms/QV3DLABELUnit.h"
 #include "app/forms/QVChildUnit.h"
@@ -12,7 +12,8 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
-#include "students/attachments/AttachmentFiles.h"
+#include "records/attachments/AttachmentBrowse.h"
+#include "records/attachments/AttachmentFiles.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -49,30 +50,30 @@ TEditAttachmentForm::TEditAttachmentForm(const TAttachmentProfile& profile, QWid
     , m_profile(profile) {
     setObjectName(profile.EditorName);
     setWindowTitle(profile.EditorCaption);
-    const int height = profile.Pictures ? 185 : 177;
-    setFixedSize(807, height);
+    const TAttachmentEditorLayout& layout = profile.Editor;
+    setFixedSize(807, layout.Height);
     QVChild->RestoreTop = 160;
 
-    Label24 = PlaceWidget<TQV3DLabel>(Panel1, "Label24", QRect(6, 6, 793, 24));
+    Label24 = PlaceWidget<TQV3DLabel>(Panel1, "Label24", layout.Title);
     Label24->SetAutoSize(false);
     Label24->SetAlignment(Qt::AlignCenter);
     Label1 = caption(Panel1, "Label1", profile.Pictures ? QStringLiteral("图片名称") : QStringLiteral("文件名称"),
-                     QRect(12, 44, 60, 21));
-    QVDBComboEdit1 = PlaceWidget<TQVDBComboEdit>(Panel1, "QVDBComboEdit1", QRect(76, 44, 560, 21));
+                     layout.NameCaption);
+    QVDBComboEdit1 = PlaceWidget<TQVDBComboEdit>(Panel1, "QVDBComboEdit1", layout.NameBox);
     QVDBComboEdit1->Tag = tgReadOnly;
     QVDBComboEdit1->SetGlyphKind(gkEllipsis);
     QVDBComboEdit1->SetButtonHint(QStringLiteral("电子文件选择"));
     QVDBComboEdit1->SetDataSource(DS);
     QVDBComboEdit1->SetDataField(profile.TitleColumn());
     QVDBComboEdit1->OnButtonClick = [this] { QVDBComboEdit1ButtonClick(); };
-    Label3 = caption(Panel1, "Label3", QStringLiteral("序号"), QRect(650, 44, 30, 21));
-    QVDBEdit1 = PlaceWidget<TQVDBEdit>(Panel1, "QVDBEdit1", QRect(684, 44, profile.Pictures ? 102 : 110, 21));
+    Label3 = caption(Panel1, "Label3", QStringLiteral("序号"), layout.OrderCaption);
+    QVDBEdit1 = PlaceWidget<TQVDBEdit>(Panel1, "QVDBEdit1", layout.OrderBox);
     QVDBEdit1->EditType = etInteger;
-    QVDBEdit1->SetMaxLength(profile.Pictures ? 4 : 5);
+    QVDBEdit1->SetMaxLength(layout.OrderLength);
     QVDBEdit1->SetDataSource(DS);
     QVDBEdit1->SetDataField(profile.OrderColumn());
-    Label2 = caption(Panel1, "Label2", QStringLiteral("备注"), QRect(12, 74, 60, 21));
-    QVDBEdit2 = PlaceWidget<TQVDBEdit>(Panel1, "QVDBEdit2", QRect(76, 74, 710, 21));
+    Label2 = caption(Panel1, "Label2", QStringLiteral("备注"), layout.NoteCaption);
+    QVDBEdit2 = PlaceWidget<TQVDBEdit>(Panel1, "QVDBEdit2", layout.NoteBox);
     QVDBEdit2->SetDataSource(DS);
     QVDBEdit2->SetDataField(QStringLiteral("NOTE"));
 

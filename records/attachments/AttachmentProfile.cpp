@@ -1,0 +1,54 @@
+#include "records/attachments/AttachmentProfile.h"
+
+TAttachmentEditorLayout DocumentEditorLayout() {
+    return TAttachmentEditorLayout{.Title = QRect(6, 6, 793, 24),
+                                   .NameCaption = QRect(12, 44, 60, 21),
+                                   .NameBox = QRect(76, 44, 560, 21),
+                                   .OrderCaption = QRect(650, 44, 30, 21),
+                                   .OrderBox = QRect(684, 44, 110, 21),
+                                   .NoteCaption = QRect(12, 74, 60, 21),
+                                   .NoteBox = QRect(76, 74, 710, 21),
+                                   .Height = 177,
+                                   .OrderLength = 5};
+}
+
+TAttachmentEditorLayout PictureEditorLayout() {
+    TAttachmentEditorLayout layout = DocumentEditorLayout();
+    layout.OrderBox.setWidth(102);
+    layout.Height = 185;
+    layout.OrderLength = 4;
+    return layout;
+}
+
+QString TAttachmentProfile::IdColumn() const {
+    return Pictures ? QStringLiteral("PICTURE_RECORD_ID") : QStringLiteral("FILE_RECORD_ID");
+}
+
+QString TAttachmentProfile::TitleColumn() const {
+    return Pictures ? QStringLiteral("PICTURE_TITLE_NAME") : QStringLiteral("FILE_TITLE_NAME");
+}
+
+QString TAttachmentProfile::OrderColumn() const {
+    return Pictures ? QStringLiteral("PICTURE_ORDER") : QStringLiteral("FILE_ORDER");
+}
+
+QString TAttachmentProfile::ListOrder() const {
+    return OrderBy.isEmpty() ? QStringLiteral(" ORDER BY %1,%2").arg(OrderColumn(), TitleColumn()) : OrderBy;
+}
+
+const QList<TAttachmentTable>& AllAttachmentTables() {
+    static const QList<TAttachmentTable> tables = [] {
+        QList<TAttachmentTable> list;
+        for (const char* table :
+             {"QV_STUDENTS_MASTER_FILE_TABLE", "QV_CLASS_MASTER_FILE_TABLE", "QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE",
+              "QV_EMPLOYEE_MASTER_FILE_TABLE", "QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"})
+            list.append({QLatin1String(table), QStringLiteral("FILE_RECORD_ID"), QStringLiteral("FILE_TITLE_NAME")});
+        for (const char* table : {"QV_STUDENTS_MASTER_PICTURE_TABLE", "QV_CLASS_MASTER_PICTURE_TABLE",
+                                  "QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE", "QV_EMPLOYEE_MASTER_PICTURE_TABLE",
+                                  "QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE"})
+            list.append(
+                {QLatin1String(table), QStringLiteral("PICTURE_RECORD_ID"), QStringLiteral("PICTURE_TITLE_NAME")});
+        return list;
+    }();
+    return tables;
+}

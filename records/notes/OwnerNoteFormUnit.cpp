@@ -1,0 +1,116 @@
+#include "records/notes/OwnerNoteFormUnit.h"
+
+#include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/QVFormCommands.h"
+#include "framework/QVDataSourceUnit.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVFun.h"
+#include "framework/QVPlaceWidget.h"
+#include "framework/QVQueryUnit.h"
+#include "platform/db/TField.h"
+#include "platform/db/TUpdateSQL.h"
+#include "records/attachments/SelectAttachmentFormUnit.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QToolButton>
+
+TOwnerNoteForm::TOwnerNoteForm(const TNoteProfile& profile, QWidget* owner)
+    : TQVBasePopForm(owner)
+    , m_profile(profile) {
+    setObjectName(profile.WindowName);
+    setWindowTitle(profile.Caption);
+    setFixedSize(759, 409);
+    Label24 = PlaceWidget<TQV3DLabel>(Panel1, "Label24", QRect(6, 4, 775, 22));
+    Label24->SetAutoSize(false);
+    Label24->SetAlignment(Qt::AlignCenter);
+    Label24->setVisible(profile.HeadingShown);
+    QVDBMemo1 = PlaceWidget<TQVDBMemo>(Panel1, "QVDBMemo1",
+                                       profile.HeadingShown ? QRect(4, 30, 751, 330) : QRect(4, 4, 751, 356));
+    QVDBMemo1->SetDataSource(DS);
+    QVDBMemo1->SetDataField(profile.NoteColumn);
+    Query->ActiveControl = QStringLiteral("QVDBMemo1");
+    for (QPushButton* button : {Button_add, button_find, Button_Print, button_Ok})
+        button->hide();
+
+    const QString& table = profile.Table;
+    const QString& keyColumn = profile.KeyColumn;
+    Query->SetTableName(table);
+    Query->SetSQLText(QStringLiteral("SELECT * FROM ") + table);
+    const QString key = QStringLiteral("where %1 = :OLD_%1").arg(keyColumn);
+    UpdateSQL1->ModifySQL = {QStringLiteral("update ") + table,
+                             QStringLiteral("set %1 = :%1, %2 = :%2").arg(keyColumn, profile.NoteColumn),
+                             key};
+    UpdateSQL1->InsertSQL = {QStringLiteral("insert into ") + table,
+                             QStringLiteral("(%1, %2) values (:%1, :%2)").arg(keyColumn, profile.NoteColumn)};
+    UpdateSQL1->DeleteSQL = {QStringLiteral("delete from ") + table, key};
+    Query->AfterInsert = [this](TDataSet&) {
+        Query->FieldByName(m_profile.KeyColumn)->SetAsString(KeyOf(m_profile.KeyColumn));
+    };
+
+    // The buttons to the owner's lists stand before the window's own.
+    auto* bar = static_cast<QHBoxLayout*>(Panel2->layout());
+    for (int i = 0; i < profile.AttachmentLinks.size(); ++i) {
+        const TNoteAttachmentLink& link = profile.AttachmentLinks.at(i);
+        auto* button = new QToolButton(Panel2);
+        button->setObjectName(link.ButtonName);
+        button->setText(link.Caption);
+        bar->insertWidget(i, button);
+        AttachmentButtons << button;
+        connect(button, &QToolButton::clicked, this, [this, button, &link] { openList(button, link); });
+    }
+    if (!profile.AttachmentLinks.isEmpty())
+        bar->insertStretch(int(profile.AttachmentLinks.size()), 1);
+
+    if (profile.MasterNavigation) {
+        const TOwnerMoves moves = AddOwnerMoves(this, *this, 6, [this] { OpenNote(); });
+        Panel4 = moves.Panel;
+        button1_first = moves.First;
+        button1_prior = moves.Prior;
+        button1_next = moves.Next;
+        button1_last = moves.Last;
+    }
+    Create();
+}
+
+void TOwnerNoteForm::FormShow() {
+    TQVBasePopForm::FormShow();
+    if (!Rights.Add && m_profile.HideButtonsWithoutAdd) {
+        // The note can only be read and walked.
+        for (QPushButton* button :
+             {button_find, Button_add, button_edit, button_delete, button_save, button_cancel})
+            button->hide();
+    }
+    OpenNote();
+}
+
+void TOwnerNoteForm::OpenNote() {
+    Label24->SetCaption(Heading(m_profile.Heading));
+    Query->CloseQuery();
+    Query->SetSQLText(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = :OWNER").arg(m_profile.Table, m_profile.KeyColumn));
+    Query->ParamByName(QStringLiteral("OWNER")) = KeyOf(m_profile.KeyColumn);
+    Query->OpenQuery();
+}
+
+void TOwnerNoteForm::button_editClick() {
+    // The owner's row is made by the first edit.
+    if (Query->IsEmpty())
+        AddRecordCommand(Query);
+    else
+        TQVBasePopForm::button_editClick();
+}
+
+void TOwnerNoteForm::openList(QToolButton* button, const TNoteAttachmentLink& link) {
+    if (!Present()) {
+        ShowPrompt(link.NoOwnerPrompt);
+        return;
+    }
+    WithButtonDisabled(button, [this, &link] {
+        TSelectAttachmentForm list(*link.Profile);
+        static_cast<TRecordOwner&>(list) = *this;
+        list.Rights.Add = Rights.Add;
+        ForceForegroundFocus(&list);
+        list.exec();
+    });
+}

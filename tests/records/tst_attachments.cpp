@@ -1,0 +1,689 @@
+#include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/ShowPictureFormUnit.h"
+#include "framework/QVApplication.h"
+#include "framework/QVClock.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVFun.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVQueryUnit.h"
+#include "framework/SelectReportFormUnit.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+#include "platform/db/TQuery.h"
+#include "records/attachments/AttachmentFiles.h"
+#include "records/attachments/EditAttachmentFormUnit.h"
+#include "records/attachments/SelectAttachmentFormUnit.h"
+#include "students/profiles/StudentsAttachmentProfiles.h"
+#include "tests/records/RecordOwnersFixture.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <memory>
+
+// The attachment lists and editors of every member of the family as the office uses them:
+// files stored, shown, exported, replaced and deleted, each in the one DataFile folder. Every
+// case runs over the members' profiles: the students' and the classes' documents and pictures,
+// and a probe of the kind the score records need (the owner a row of a second dataset, the
+// heading from both, the order column not shown).
+
+namespace {
+
+// Whose attachments a member keeps, and so how its list is opened.
+enum class Owner { Student, Class, Score };
+
+// A member of the family as the cases see it.
+struct Member {
+    const TAttachmentProfile* Profile = nullptr;
+    Owner OwnerKind = Owner::Student;
+    // The key of the first owner and the one the walk ends on, with their headings.
+    QString FirstKey;
+    QString LastKey;
+    QString FirstHeading;
+    QString LastHeading;
+    QStringList Captions;
+    bool HidesWithoutAdd = true;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Member)
+
+namespace {
+
+// A probe of the score records' documents: the list walks the score records of one student,
+// whose class and name head it with the term; the order numbers are kept but not shown.
+const TAttachmentProfile& ProbeProfile() {
+    static const TAttachmentProfile profile{
+        .Table = QStringLiteral("QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE"),
+        .OwnerKey = QStringLiteral("SUBJECT_RECORD_ID"),
+        .Prefix = QStringLiteral("SA"),
+        .KeyIncludesOwner = false,
+        .Heading = {.Parts = {{.Source = THeadingSource::Master, .Field = QStringLiteral("CLASS_NAME")},
+                              {.Source = THeadingSource::Master, .Field = QStringLiteral("STUDENTS_NAME")},
+                              {.Source = THeadingSource::Owner,
+                               .Field = QStringLiteral("SUBJECT_YEAR_FIELD")}}},
+        .OrderColumnShown = false,
+        .ListName = QStringLiteral("SelectProbeFileForm"),
+        .EditorName = QStringLiteral("EditProbeFileForm"),
+        .ListCaption = QStringLiteral("探针电子文档保存浏览窗口"),
+        .EditorCaption = QStringLiteral("探针电子文档保存窗口"),
+        .EmptyMessage = QStringLiteral("没有探针电子文档资料"),
+        .LayoutTable = QStringLiteral("SYS_SELECT_STUDENTS_FILE_TABLE"),
+        .FormName = QStringLiteral("SelectProbeFileForm"),
+        .ListSize = QSize(790, 460),
+        .TitleWidth = 769};
+    return profile;
+}
+
+// A probe of the class teachers' documents: the creator names the owner by its key and writes
+// the title; the list does not walk, keeps its buttons without the add right and shows its
+// columns in the table's order.
+const TAttachmentProfile& ProbeTeacherProfile() {
+    static const TAttachmentProfile profile{
+        .Table = QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"),
+        .OwnerKey = QStringLiteral("STUDENTS_EMPLOYEE_ID"),
+        .Prefix = QStringLiteral("C"),
+        .KeyIncludesOwner = false,
+        .HideButtonsWithoutAdd = false,
+        .MasterNavigation = false,
+        .GridDoubleClick = false,
+        .IdCaption = QStringLiteral("纪录编号重复"),
+        .ColumnOrder = {QStringLiteral("FILE_TITLE_NAME"), QStringLiteral("NOTE"),
+                        QStringLiteral("FILE_ORDER"), QStringLiteral("EDIT_NAME"),
+                        QStringLiteral("EDIT_DATE"), QStringLiteral("CREATE_NAME"),
+                        QStringLiteral("CREATE_DATE")},
+        .ListName = QStringLiteral("SelectProbeTeacherFileForm"),
+        .EditorName = QStringLiteral("EditProbeTeacherFileForm"),
+        .ListCaption = QStringLiteral("电子文档保存浏览窗口"),
+        .EditorCaption = QStringLiteral("探针教师电子文档保存窗口"),
+        .EmptyMessage = QStringLiteral("没有探针教师电子文档资料"),
+        .LayoutTable = QStringLiteral("SYS_SELECT_EMPLOYEE_REWARDS_FILE_TABLE"),
+        .FormName = QStringLiteral("SelectClientFileForm"),
+        .TitleWidth = 769};
+    return profile;
+}
+
+const QStringList DocumentCaptions{"序号",     "文件名称", "备注",    "建档人员",
+                                   "建档日期", "修改人员", "修改日期"};
+const QStringList PictureCaptions{"序号", "图片名称", "备注", "建档人员", "建档日期", "修改人员", "修改日期"};
+
+const QList<std::pair<const char*, Member>>& members() {
+    static const QList<std::pair<const char*, Member>> table{
+        {"student files",
+         {&StudentsFileProfile(), Owner::Student, "E1", "E3", "一班  张三", "二班  王五", DocumentCaptions,
+          true}},
+        {"student pictures",
+         {&StudentsPictureProfile(), Owner::Student, "E1", "E3", "一班  张三", "二班  王五", PictureCaptions,
+          true}},
+        {"class files",
+         {&ClassFileProfile(), Owner::Class, "001001001", "001001002", "一班", "二班", DocumentCaptions,
+          false}},
+        {"class pictures",
+         {&ClassPictureProfile(), Owner::Class, "001001001", "001001002", "一班", "二班", PictureCaptions,
+          false}},
+        {"probe",
+         {&ProbeProfile(), Owner::Score, "S1", "S2", "一班  张三  2026上学期", "一班  张三  2026下学期",
+          DocumentCaptions.mid(1), true}},
+    };
+    return table;
+}
+
+// A row for every member, or for the members of one kind.
+enum class Kinds { All, Documents, Pictures };
+void memberRows(Kinds kinds = Kinds::All) {
+    QTest::addColumn<Member>("member");
+    for (const auto& [name, member] : members()) {
+        if ((kinds == Kinds::Documents && member.Profile->Pictures) ||
+            (kinds == Kinds::Pictures && !member.Profile->Pictures))
+            continue;
+        QTest::newRow(name) << member;
+    }
+}
+
+void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The button at the right of the file-name box, pressed as the user does.
+void pressFileButton(TEditAttachmentForm* editor) {
+    auto* button = editor->QVDBComboEdit1->findChild<TEditButton*>();
+    QVERIFY(button);
+    click(button);
+}
+
+// The editor, answered: a file chosen through the name box's button, then saved and closed.
+void whenEditorStores(const QString& file) {
+    WhenModal<TEditAttachmentForm>([file](TEditAttachmentForm* editor) {
+        ChooseFileWhenAsked(file);
+        pressFileButton(editor);
+        if (editor->button_save->isEnabled())
+            click(editor->button_save);
+        if (editor->ShowDataSet->Editing())
+            click(editor->button_cancel);
+        click(editor->button_close);
+    });
+}
+
+// The choice between showing and exporting, answered with the option of that caption.
+void whenChoice(const QString& option, const QString& exportTo = QString()) {
+    WhenModal<TSelectReportForm>([option, exportTo](TSelectReportForm* choice) {
+        QCOMPARE(choice->windowTitle(), QString("操作选择窗口"));
+        QRadioButton* chosen =
+            choice->RadioButton1->text() == option ? choice->RadioButton1 : choice->RadioButton2;
+        QCOMPARE(chosen->text(), option);
+        chosen->setChecked(true);
+        if (!exportTo.isEmpty())
+            ChooseFileWhenAsked(exportTo);
+        click(choice->Button_ok);
+    });
+}
+
+QStringList visibleCaptions(TQVNDBGrid* grid) {
+    QStringList captions;
+    QHeaderView* header = grid->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!grid->isColumnHidden(logical))
+            captions << grid->model()->headerData(logical, Qt::Horizontal).toString();
+    }
+    return captions;
+}
+
+} // namespace
+
+// What the desktop is asked to open.
+class DesktopStub : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { opened << url; }
+};
+
+class TestAttachments : public QObject, RecordOwnersTest {
+    Q_OBJECT
+
+    QString m_files;
+    QByteArray m_oldTemp;
+
+    // A file of the test's own folder with the given bytes.
+    QString source(const QString& name, const QByteArray& bytes) {
+        const QString path = m_db->root() + "/" + name;
+        write(path, bytes);
+        return path;
+    }
+
+    // The member's list on its first owner, as its opener hands the owner over.
+    std::unique_ptr<TSelectAttachmentForm> openList(const Member& member, bool add = true) {
+        auto list = std::make_unique<TSelectAttachmentForm>(*member.Profile);
+        list->MasterDataSet = m_master.get();
+        if (member.OwnerKind == Owner::Score)
+            list->OwnerDataSet = m_scores.get();
+        list->Rights.Add = add;
+        list->show();
+        return list;
+    }
+    std::unique_ptr<TSelectAttachmentForm> openList(const TAttachmentProfile& profile, bool add = true) {
+        return openList(Member{.Profile = &profile}, add);
+    }
+
+    // An attachment row of the member written straight into its table.
+    void insertRow(const TAttachmentProfile& profile, const QString& id, const QString& owner,
+                   const QString& title, int order) {
+        m_db->exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES ('%6', '%7', '%8', %9)")
+                       .arg(profile.Table, profile.IdColumn(), profile.OwnerKey, profile.TitleColumn(),
+                            profile.OrderColumn(), id, owner, title, QString::number(order)));
+    }
+
+    QString rowValue(const QString& sql) { return m_db->value(sql).toString(); }
+    QString column(const TAttachmentProfile& profile, const QString& column, const QString& where) {
+        return rowValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(column, profile.Table, where));
+    }
+    int count(const TAttachmentProfile& profile, const QString& where = QStringLiteral("1 = 1")) {
+        return m_db->count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(profile.Table, where));
+    }
+
+    // Names of chosen files: documents of any kind, pictures by their extension.
+    static QString fileName(const Member& member, const QString& stem, const QString& document) {
+        return member.Profile->Pictures ? QString(stem + ".JPG") : QString(stem + document);
+    }
+
+private Q_SLOTS:
+    void init() {
+        openMainForm(QSize(1280, 900));
+        GUserId = "U01";
+        GUserName = "教务员";
+        GDataPath = m_db->dataFolder();
+        m_files = GDataPath + "/DataFile";
+        QDir(m_files).removeRecursively();
+        // The browse copies go to a temporary folder of the test's own.
+        m_oldTemp = qgetenv("TMPDIR");
+        QDir().mkpath(m_db->root() + "/tmp");
+        qputenv("TMPDIR", QFile::encodeName(m_db->root() + "/tmp"));
+        openSchool();
+    }
+    void cleanup() {
+        closeSchool();
+        if (m_oldTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_oldTemp);
+        closeMainForm();
+    }
+
+    // The list shows its caption, the owner's heading and the columns of its profile, in its
+    // size; the editor its caption and heading.
+    void listAndEditorAsTheProfileSays_data() { memberRows(); }
+    void listAndEditorAsTheProfileSays() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        auto list = openList(member);
+        QCOMPARE(list->objectName(), profile.ListName);
+        QCOMPARE(list->windowTitle(), profile.ListCaption);
+        QCOMPARE(list->Label24->Caption(), member.FirstHeading);
+        QCOMPARE(list->Label24->width(), profile.TitleWidth);
+        QCOMPARE(list->size(), profile.ListSize);
+        QCOMPARE(visibleCaptions(list->DBGrid), member.Captions);
+        QCOMPARE(list->button_find->text(), profile.Pictures ? QString("浏览图片") : QString("浏览电子文档"));
+        WhenModal<TEditAttachmentForm>([&](TEditAttachmentForm* editor) {
+            QCOMPARE(editor->objectName(), profile.EditorName);
+            QCOMPARE(editor->windowTitle(), profile.EditorCaption);
+            QCOMPARE(editor->Label24->Caption(), member.FirstHeading);
+            QCOMPARE(editor->Label1->text(), profile.Pictures ? QString("图片名称") : QString("文件名称"));
+            QCOMPARE(editor->QVDBEdit1->geometry(), profile.Editor.OrderBox);
+            QCOMPARE(editor->height(), profile.Editor.Height);
+            click(editor->button_cancel);
+            click(editor->button_close);
+        });
+        click(list->button_add);
+        QCOMPARE(count(*member.Profile), 0);
+    }
+
+    // Two attachments get the order numbers 1 and 2, the profile's prefix and their own content
+    // files; one is replaced in place and deleted with its file.
+    void addReplaceAndDelete_data() { memberRows(); }
+    void addReplaceAndDelete() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        MessageRecorder messages;
+        auto list = openList(member);
+        const QString firstName = fileName(member, "成绩单", ".txt");
+        const QString secondName = fileName(member, "照会", ".doc");
+        whenEditorStores(source(firstName, "first"));
+        click(list->button_add);
+        whenEditorStores(source(secondName, "second"));
+        click(list->button_add);
+        const QString ofOwner = QStringLiteral("%1 = '%2'").arg(profile.OwnerKey, member.FirstKey);
+        QCOMPARE(count(profile, ofOwner), 2);
+        QCOMPARE(column(profile, profile.TitleColumn(), profile.OrderColumn() + " = 1"), firstName);
+        QCOMPARE(column(profile, profile.TitleColumn(), profile.OrderColumn() + " = 2"), secondName);
+        const QString first = column(profile, profile.IdColumn(), profile.OrderColumn() + " = 1");
+        const QString second = column(profile, profile.IdColumn(), profile.OrderColumn() + " = 2");
+        QVERIFY(first.startsWith(profile.Prefix) && second.startsWith(profile.Prefix) && first != second);
+        QCOMPARE(first.size(), profile.Prefix.size() + 12);
+        QCOMPARE(contents(m_files + "/" + first), QByteArray("first"));
+        QCOMPARE(contents(m_files + "/" + second), QByteArray("second"));
+        QCOMPARE(column(profile, "CREATE_NAME", profile.OrderColumn() + " = 1"), QString("教务员"));
+        QCOMPARE(list->Query->RecordCount(), 2);
+
+        // Replaced: the same identifier, the new content, nothing left beside it.
+        list->Query->First();
+        messages.answer({true});
+        const QString thirdName = fileName(member, "新成绩单", ".txt");
+        whenEditorStores(source(thirdName, "replaced"));
+        click(list->button_edit);
+        const QString kind = profile.Pictures ? "图片文件" : "电子文档";
+        QVERIFY2(messages.texts().contains("以前保存的" + kind + "\"" + firstName + "\"将被新选的" + kind +
+                                           "替换，是否继续 ?"),
+                 qPrintable(messages.texts().join('\n')));
+        QCOMPARE(column(profile, profile.TitleColumn(), profile.IdColumn() + " = '" + first + "'"),
+                 thirdName);
+        QCOMPARE(contents(m_files + "/" + first), QByteArray("replaced"));
+        QCOMPARE(QDir(m_files).entryList(QDir::Files).size(), 2);
+
+        // Deleted: the row and its file.
+        list->Query->First();
+        messages.answer({true});
+        click(list->button_delete);
+        QCOMPARE(count(profile), 1);
+        QVERIFY(!QFile::exists(m_files + "/" + first));
+        QVERIFY(QFile::exists(m_files + "/" + second));
+    }
+
+    // Shown: a copy under its title in the temporary folder, handed to the desktop (documents)
+    // or the picture viewer; exported where the user says.
+    void showAndExport_data() { memberRows(); }
+    void showAndExport() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        MessageRecorder messages;
+        DesktopStub desktop;
+        QDesktopServices::setUrlHandler("file", &desktop, "open");
+        const QString title = fileName(member, "运动会", ".txt");
+        insertRow(profile, profile.Prefix + "1", member.FirstKey, title, 1);
+        QDir().mkpath(m_files);
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(m_files + "/" + profile.Prefix + "1", "JPG"));
+        const QByteArray stored = contents(m_files + "/" + profile.Prefix + "1");
+        auto list = openList(member);
+
+        QString viewer;
+        if (profile.Pictures) {
+            whenChoice("浏览图片");
+            WhenModal<TShowPictureForm>([&viewer](TShowPictureForm* shown) {
+                viewer = shown->windowTitle();
+                shown->reject();
+            });
+        } else {
+            whenChoice("浏览电子文档");
+        }
+        click(list->button_find);
+        if (profile.Pictures) {
+            QCOMPARE(viewer, QString("图片显示窗口"));
+            QVERIFY(desktop.opened.isEmpty());
+        } else {
+            QCOMPARE(desktop.opened.size(), 1);
+            QCOMPARE(desktop.opened.first().toLocalFile(), GetTempDir() + title);
+        }
+        QCOMPARE(contents(GetTempDir() + title), stored);
+        QVERIFY(messages.texts().isEmpty());
+
+        const QString exported = m_db->root() + "/exported";
+        whenChoice(profile.Pictures ? "导出图片" : "导出电子文档", exported);
+        click(list->button_find);
+        QCOMPARE(messages.last(),
+                 QString(profile.Pictures ? "图片文件成功导出到：" : "电子文档成功导出到：") + exported);
+        QCOMPARE(contents(exported), stored);
+        QDesktopServices::unsetUrlHandler("file");
+    }
+
+    // The editor's delete takes the row and its file.
+    void deletedThroughTheEditor_data() { memberRows(); }
+    void deletedThroughTheEditor() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        MessageRecorder messages;
+        auto list = openList(member);
+        whenEditorStores(source(fileName(member, "运动会", ".txt"), "picture"));
+        click(list->button_add);
+        const QString id = column(profile, profile.IdColumn(), "1 = 1");
+        QVERIFY(QFile::exists(m_files + "/" + id));
+        WhenModal<TEditAttachmentForm>([&messages](TEditAttachmentForm* editor) {
+            click(editor->button_cancel);
+            messages.answer({true});
+            click(editor->button_delete);
+            click(editor->button_close);
+        });
+        click(list->button_edit);
+        QCOMPARE(count(profile), 0);
+        QVERIFY(!QFile::exists(m_files + "/" + id));
+    }
+
+    // A copy that fails leaves the stored file and its row as they were.
+    void failedCopyKeepsTheOldAttachment_data() { memberRows(); }
+    void failedCopyKeepsTheOldAttachment() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        const QString old = fileName(member, "old", ".txt");
+        insertRow(profile, "Y1", member.FirstKey, old, 1);
+        QDir().mkpath(m_files);
+        write(m_files + "/Y1", "old");
+        // Reading this file fails after it opened; a picture is chosen by a name of its kind.
+        const QString unreadable = m_db->root() + "/" + fileName(member, "mem", ".bin");
+        QVERIFY(QFile::link("/proc/self/mem", unreadable));
+        MessageRecorder messages;
+        auto list = openList(member);
+        messages.answer({true});
+        whenEditorStores(unreadable);
+        click(list->button_edit);
+        QCOMPARE(messages.last(), profile.Pictures ? QString("图片文件保存过程发生错误")
+                                                   : QString("电子文档保存过程发生错误"));
+        QCOMPARE(contents(m_files + "/Y1"), QByteArray("old"));
+        QCOMPARE(column(profile, profile.TitleColumn(), "1 = 1"), old);
+        QCOMPARE(QDir(m_files).entryList(QDir::Files), QStringList{"Y1"});
+    }
+
+    // A new row that cannot be written gets no file: nothing is chosen or copied.
+    void failedEarlySaveStopsBeforeAnyFile_data() { memberRows(); }
+    void failedEarlySaveStopsBeforeAnyFile() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        m_db->database().exec("CREATE TRIGGER refuse BEFORE INSERT ON " + profile.Table +
+                              " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        MessageRecorder messages;
+        auto list = openList(member);
+        bool dialogOpened = false;
+        WhenModal<TEditAttachmentForm>([&dialogOpened](TEditAttachmentForm* editor) {
+            // A file dialog that opens is noted and closed; none may open.
+            QTimer::singleShot(50, [&dialogOpened] {
+                if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    dialogOpened = true;
+                    dialog->reject();
+                }
+            });
+            pressFileButton(editor);
+            QVERIFY(editor->ShowDataSet->Editing());
+            click(editor->button_cancel);
+            click(editor->button_close);
+        });
+        click(list->button_add);
+        QVERIFY(!dialogOpened);
+        QCOMPARE(messages.last(), profile.Pictures ? QString("图片文件保存过程发生错误")
+                                                   : QString("电子文档保存过程发生错误"));
+        QCOMPARE(count(profile), 0);
+        QVERIFY(QDir(m_files).entryList(QDir::Files).isEmpty());
+    }
+
+    // Identifiers never name one content file twice, whichever table holds the other row.
+    void identifiersAreUniqueAcrossOwnerKinds() {
+        QVClock::setSource([] { return QDateTime(QDate(2026, 12, 12), QTime(10, 0, 0)); });
+        // A class teacher's document already took the class documents' next identifier.
+        const QString taken = NewTimeId("C");
+        const QString next =
+            "C" + QDateTime(QDate(2026, 12, 12), QTime(10, 0, 0)).addSecs(1).toString("yyMMddHHmmss");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE (FILE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
+            "FILE_TITLE_NAME) VALUES ('" +
+            next + "', 'T1', 'a.txt')");
+        const QString id = AttachmentFiles::NewRecordId(m_db->database(), "C");
+        QVERIFY(id != taken && id != next);
+        QVERIFY(id.startsWith('C'));
+        QCOMPARE(id.size(), 13);
+        QVClock::setSource({});
+    }
+
+    // Without the add right a list only browses: the members that hide their editing buttons
+    // hide them, the others keep them in place, disabled.
+    void withoutTheAddRight_data() { memberRows(); }
+    void withoutTheAddRight() {
+        QFETCH(Member, member);
+        auto list = openList(member, false);
+        for (QPushButton* button : {list->button_add, list->button_edit, list->button_delete})
+            QVERIFY2(button->isVisible() != member.HidesWithoutAdd && !button->isEnabled(),
+                     qPrintable(button->objectName()));
+        for (QPushButton* button : {list->button_save, list->button_cancel})
+            QVERIFY2(button->isVisible() != member.HidesWithoutAdd, qPrintable(button->objectName()));
+        QVERIFY(list->button_find->isVisible());
+        QVERIFY(list->button_close->isVisible());
+    }
+
+    // Pictures: only BMP and JPEG files, in any case of the extension.
+    void picturesTakeBitmapsAndJpegsOnly_data() {
+        QTest::addColumn<Member>("member");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        for (const auto& [memberName, member] : members()) {
+            if (!member.Profile->Pictures)
+                continue;
+            for (const auto& [name, accepted] : {std::pair{"photo.jpeg", true}, std::pair{"photo.BMP", true},
+                                                 std::pair{"photo.png", false}, std::pair{"photo", false}})
+                QTest::addRow("%s %s", memberName, name) << member << QString(name) << accepted;
+        }
+    }
+    void picturesTakeBitmapsAndJpegsOnly() {
+        QFETCH(Member, member);
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        MessageRecorder messages;
+        auto list = openList(member);
+        whenEditorStores(source(name, "picture"));
+        click(list->button_add);
+        const QString id = column(*member.Profile, member.Profile->IdColumn(), "1 = 1");
+        QVERIFY(id.startsWith(member.Profile->Prefix));
+        QCOMPARE(QFile::exists(m_files + "/" + id), accepted);
+        QCOMPARE(messages.texts().contains("图片格式必须是: BMP 、JPG 或 JPEG 格式"), !accepted);
+    }
+
+    // A row whose content file went missing says so and copies nothing.
+    void missingContentFileSaysSo_data() { memberRows(); }
+    void missingContentFileSaysSo() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        insertRow(profile, profile.Prefix + "1", member.FirstKey, "a.txt", 1);
+        MessageRecorder messages;
+        auto list = openList(member);
+        whenChoice(profile.Pictures ? "浏览图片" : "浏览电子文档");
+        click(list->button_find);
+        QCOMPARE(messages.texts(), QStringList{profile.Pictures ? QString("\"a.txt\"图片文件不存在")
+                                                                : QString("\"a.txt\"电子文档不存在")});
+        QVERIFY(!QFile::exists(GetTempDir() + "a.txt"));
+    }
+
+    // A file choice given up leaves the early-saved row without a title and without a file;
+    // showing it offers nothing (a picture list says there is none).
+    void abandonedChoiceLeavesAnEmptyRow_data() { memberRows(); }
+    void abandonedChoiceLeavesAnEmptyRow() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        MessageRecorder messages;
+        auto list = openList(member);
+        WhenModal<TEditAttachmentForm>([](TEditAttachmentForm* editor) {
+            WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+            pressFileButton(editor);
+            QVERIFY(editor->button_cancel->isEnabled());
+            click(editor->button_cancel);
+            click(editor->button_close);
+        });
+        click(list->button_add);
+        QCOMPARE(count(profile, profile.TitleColumn() + " IS NULL OR " + profile.TitleColumn() + " = ''"), 1);
+        QCOMPARE(column(profile, profile.OwnerKey, "1 = 1"), member.FirstKey);
+        QVERIFY(!QDir(m_files).exists() || QDir(m_files).entryList(QDir::Files).isEmpty());
+        DialogRefuser refuser;
+        click(list->button_find);
+        QCOMPARE(refuser.opened(), 0);
+        QCOMPARE(messages.texts(), profile.Pictures ? QStringList{"没有保存的图片"} : QStringList());
+    }
+
+    // On an empty list the edit command says there is nothing; a double click says so for
+    // pictures and nothing for documents.
+    void emptyListsOnDoubleClick_data() { memberRows(); }
+    void emptyListsOnDoubleClick() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        MessageRecorder messages;
+        auto list = openList(member);
+        click(list->button_edit);
+        QCOMPARE(messages.texts(), QStringList{profile.EmptyMessage});
+        messages.clear();
+        list->DBGrid->OnDblClick();
+        QCOMPARE(messages.texts(),
+                 profile.Pictures && profile.GridDoubleClick ? QStringList{"没有保存的图片"} : QStringList());
+    }
+
+    // The list walks the owners: another owner's rows and heading; at the ends it says so.
+    // The owner's dataset moves, the students list stays where it was for the score probe.
+    void navigationWalksTheOwners_data() { memberRows(); }
+    void navigationWalksTheOwners() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        insertRow(profile, "A1", member.FirstKey, "a.txt", 1);
+        insertRow(profile, "A2", member.LastKey, "b.txt", 1);
+        insertRow(profile, "A3", member.LastKey, "c.txt", 2);
+        MessageRecorder messages;
+        auto list = openList(member);
+        QVERIFY(list->Panel4->isVisible());
+        QCOMPARE(list->Label24->Caption(), member.FirstHeading);
+        QCOMPARE(list->Query->RecordCount(), 1);
+        click(list->button1_last);
+        QCOMPARE(list->Label24->Caption(), member.LastHeading);
+        QCOMPARE(list->Query->RecordCount(), 2);
+        QVERIFY(messages.texts().isEmpty());
+        click(list->button1_next);
+        QCOMPARE(messages.last(), QString("已到最后一个纪录"));
+        QCOMPARE(list->Query->RecordCount(), 2);
+        click(list->button1_first);
+        click(list->button1_prior);
+        QCOMPARE(messages.last(), QString("已到第一个纪录"));
+        QCOMPARE(list->Label24->Caption(), member.FirstHeading);
+        QCOMPARE(m_master->FieldByName("STUDENTS_RECORD_ID")->AsString(), QString("E1"));
+        if (member.OwnerKind == Owner::Score) {
+            click(list->button1_last);
+            QCOMPARE(m_scores->FieldByName("SUBJECT_RECORD_ID")->AsString(), QString("S2"));
+            QCOMPARE(m_master->FieldByName("STUDENTS_RECORD_ID")->AsString(), QString("E1"));
+        }
+    }
+
+    // A creator that names the owner itself: the list shows that owner's rows under the
+    // creator's title, in the columns' own order, and a new row belongs to that owner with the
+    // next order number; the list neither walks nor shows on a double click.
+    void ownerNamedByTheCreator() {
+        const TAttachmentProfile& profile = ProbeTeacherProfile();
+        insertRow(profile, "A1", "T1", "a.txt", 4);
+        insertRow(profile, "A2", "T2", "b.txt", 9);
+        MessageRecorder messages;
+        auto list = std::make_unique<TSelectAttachmentForm>(profile);
+        list->Key = "T1";
+        list->Title = "一班 陈老师";
+        list->show();
+        QCOMPARE(list->Label24->Caption(), QString("一班 陈老师"));
+        QCOMPARE(list->Label24->width(), 769);
+        QVERIFY(!list->Panel4->isVisible());
+        QCOMPARE(visibleCaptions(list->DBGrid),
+                 QStringList({"文件名称", "备注", "序号", "修改人员", "修改日期", "建档人员", "建档日期"}));
+        QCOMPARE(list->Query->RecordCount(), 1);
+        whenEditorStores(source("c.txt", "c"));
+        click(list->button_add);
+        QCOMPARE(count(profile, "STUDENTS_EMPLOYEE_ID = 'T1'"), 2);
+        QCOMPARE(column(profile, "FILE_ORDER", "FILE_TITLE_NAME = 'c.txt'"), QString("5"));
+        DialogRefuser refuser;
+        list->DBGrid->OnDblClick();
+        QCOMPARE(refuser.opened(), 0);
+        QVERIFY(messages.texts().isEmpty());
+    }
+};
+
+int main(int argc, char** argv) {
+    QVApplication app(argc, argv);
+    TestAttachments test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_attachments.moc"

@@ -1,0 +1,190 @@
+#include "app/forms/QV3DLABELUnit.h"
+#include "framework/QVApplication.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVQueryUnit.h"
+#include "platform/db/TField.h"
+#include "records/attachments/SelectAttachmentFormUnit.h"
+#include "records/notes/OwnerNoteFormUnit.h"
+#include "students/ClassNoteFormUnit.h"
+#include "students/SetStudentsNoteFormUnit.h"
+#include "students/profiles/StudentsNoteProfiles.h"
+#include "tests/records/RecordOwnersFixture.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+// The note windows of every member of the family: the owner's one memo row, made by the first
+// edit, walked with the owners where the member walks; over the students' and the classes'
+// notes and a probe of the kind the score records need (the owner a row of a second dataset,
+// the heading from both).
+
+namespace {
+
+struct Member {
+    const TNoteProfile* Profile = nullptr;
+    bool ScoreOwner = false;
+    QString FirstKey;
+    QString FirstHeading;
+    // After "下条"; empty for a member that does not walk.
+    QString NextHeading;
+    bool HidesWithoutAdd = false;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Member)
+
+namespace {
+
+const TNoteProfile& ProbeNoteProfile() {
+    static const TNoteProfile profile{
+        .Table = QStringLiteral("QV_STUDENTS_SUBJECT_NOTE_TABLE"),
+        .KeyColumn = QStringLiteral("SUBJECT_RECORD_ID"),
+        .NoteColumn = QStringLiteral("SUBJECT_NOTE"),
+        .WindowName = QStringLiteral("ProbeNoteForm"),
+        .Caption = QStringLiteral("探针评语录入编辑窗口"),
+        .Heading = {.Parts = {{.Source = THeadingSource::Master, .Field = QStringLiteral("CLASS_NAME")},
+                              {.Source = THeadingSource::Master, .Field = QStringLiteral("STUDENTS_NAME")},
+                              {.Source = THeadingSource::Owner,
+                               .Field = QStringLiteral("SUBJECT_YEAR_FIELD")}}},
+        .MasterNavigation = true};
+    return profile;
+}
+
+void memberRows() {
+    QTest::addColumn<Member>("member");
+    QTest::newRow("student note") << Member{&StudentsNoteProfile(), false,        "E1",
+                                            "一班  张三",           "一班  李四", true};
+    QTest::newRow("class note") << Member{&ClassNoteProfile(), false, "001001001", "一班", QString(), false};
+    QTest::newRow("probe") << Member{&ProbeNoteProfile(),      true, "S1", "一班  张三  2026上学期",
+                                     "一班  张三  2026下学期", false};
+}
+
+void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+class TestNotes : public QObject, RecordOwnersTest {
+    Q_OBJECT
+
+    std::unique_ptr<TOwnerNoteForm> openNote(const Member& member, bool add = true) {
+        auto note = std::make_unique<TOwnerNoteForm>(*member.Profile);
+        note->MasterDataSet = m_master.get();
+        if (member.ScoreOwner)
+            note->OwnerDataSet = m_scores.get();
+        note->Rights.Add = add;
+        note->show();
+        return note;
+    }
+
+    int notes(const TNoteProfile& profile) {
+        return m_db->count(QStringLiteral("SELECT COUNT(*) FROM ") + profile.Table);
+    }
+
+private Q_SLOTS:
+    void init() {
+        openMainForm(QSize(1280, 900));
+        GUserId = "U01";
+        GUserName = "教务员";
+        openSchool();
+    }
+    void cleanup() {
+        closeSchool();
+        closeMainForm();
+    }
+
+    // The first edit of a note makes the owner's row; the second changes it. Walking to the
+    // next owner shows its heading and its (empty) note; an edit cancelled there makes no row.
+    void noteRowMadeByTheFirstEdit_data() { memberRows(); }
+    void noteRowMadeByTheFirstEdit() {
+        QFETCH(Member, member);
+        const TNoteProfile& profile = *member.Profile;
+        MessageRecorder messages;
+        auto note = openNote(member);
+        QCOMPARE(note->objectName(), profile.WindowName);
+        QCOMPARE(note->windowTitle(), profile.Caption);
+        QCOMPARE(note->Label24->Caption(), member.FirstHeading);
+        click(note->button_edit);
+        TestInput::typeText(note->QVDBMemo1, "好学生");
+        click(note->button_save);
+        QCOMPARE(m_db->value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '%4'")
+                                 .arg(profile.NoteColumn, profile.Table, profile.KeyColumn, member.FirstKey))
+                     .toString(),
+                 QString("好学生"));
+        click(note->button_edit);
+        TestInput::typeText(note->QVDBMemo1, "！");
+        click(note->button_save);
+        QCOMPARE(notes(profile), 1);
+        const QString saved =
+            m_db->value(QStringLiteral("SELECT %1 FROM %2").arg(profile.NoteColumn, profile.Table))
+                .toString();
+        QVERIFY(saved.contains("！") && saved.contains("好学生"));
+        QCOMPARE(note->Panel4 != nullptr, !member.NextHeading.isEmpty());
+        if (member.NextHeading.isEmpty())
+            return;
+        click(note->button1_next);
+        QCOMPARE(note->Label24->Caption(), member.NextHeading);
+        QVERIFY(note->Query->IsEmpty());
+        click(note->button_edit);
+        click(note->button_cancel);
+        QCOMPARE(notes(profile), 1);
+        click(note->button1_first);
+        QCOMPARE(note->Label24->Caption(), member.FirstHeading);
+        QCOMPARE(note->Query->FieldByName(profile.NoteColumn)->AsString(), saved);
+        QVERIFY(messages.texts().isEmpty());
+    }
+
+    // Without the add right the note is only read: the members that hide the editing buttons
+    // hide them, the others keep them, disabled.
+    void withoutTheAddRight_data() { memberRows(); }
+    void withoutTheAddRight() {
+        QFETCH(Member, member);
+        auto note = openNote(member, false);
+        for (QPushButton* button : {note->button_edit, note->button_delete})
+            QVERIFY2(button->isVisible() != member.HidesWithoutAdd && !button->isEnabled(),
+                     qPrintable(button->objectName()));
+        QVERIFY(note->button_close->isVisible());
+        QVERIFY(note->QVDBMemo1->isReadOnly());
+    }
+
+    // The class note opens the class's lists; without a row it refuses.
+    void classNoteOpensTheClassLists() {
+        MessageRecorder messages;
+        TClassNoteForm note;
+        note.MasterDataSet = m_master.get();
+        note.Rights.Add = true;
+        note.show();
+        QCOMPARE(note.Label24->Caption(), QString("一班"));
+        bool opened = false;
+        WhenModal<TSelectAttachmentForm>([&opened](TSelectAttachmentForm* list) {
+            opened = true;
+            QCOMPARE(list->objectName(), QString("SelectClassPictureForm"));
+            QCOMPARE(list->Label24->Caption(), QString("一班"));
+            click(list->button_close);
+        });
+        click(note.SpeedButton5);
+        QVERIFY(opened);
+        QVERIFY(note.SpeedButton5->isEnabled());
+        m_master->Close();
+        m_master->SetSQLText("SELECT * FROM QV_STUDENTS_TABLE WHERE 1 = 0");
+        m_master->Open();
+        click(note.SpeedButton6);
+        QCOMPARE(messages.last(), QString("没有班级记录,不能有班级电子文档"));
+    }
+};
+
+int main(int argc, char** argv) {
+    QVApplication app(argc, argv);
+    TestNotes test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_notes.moc"
