@@ -42,18 +42,6 @@ const QString RecordId = QStringLiteral("STUDENTS_RECORD_ID");
 const QString PhotoLoadFailed = QStringLiteral("照片文件装载过程发生错误");
 const QString PhotoStoreFailed = QStringLiteral("照片文件转存过程发生错误");
 
-// Where the controls wait until the catalogue lays them out: below the visible record panel.
-const int ParkedTop = 388;
-
-// A slot control of the record panel, out of the tab order until the layout binds it.
-template <typename Control> Control* slotControl(QWidget* panel, const QString& name, int& parked) {
-    auto* control = new Control(panel);
-    control->setObjectName(name);
-    control->setGeometry(63, ParkedTop + 22 * parked++, 135, 20);
-    control->SetTabStop(false);
-    return control;
-}
-
 QFrame* frame(QWidget* parent, const char* name, const QRect& geometry, QFrame::Shadow shadow) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(QLatin1String(name));
@@ -143,34 +131,17 @@ TEditStudentsForm::~TEditStudentsForm() {
 
 void TEditStudentsForm::buildRecordPanel() {
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    for (int slot = 1; slot <= 37; ++slot) {
-        auto* label = new QLabel(FreeSlotCaption(), Panel1);
-        label->setObjectName(QStringLiteral("Label%1").arg(slot));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        const int column = slot == 37 ? 0 : (slot - 1) % 4;
-        const int top = slot == 37 ? 194 : 14 + 20 * ((slot - 1) / 4);
-        // The right edge stands two pixels left of the slot's control.
-        label->setGeometry(2 + 201 * column, top, 60, 12);
-        Labels.append(label);
-    }
-
-    int parked = 0;
-    QVDBEdit41 = slotControl<TQVDBEdit>(Panel1, QStringLiteral("QVDBEdit41"), parked);
-    QVDBEdit41->setGeometry(63, 10, 135, 20);
-    QVDBEdit5 = slotControl<TQVDBEdit>(Panel1, QStringLiteral("QVDBEdit5"), parked);
-    QVDBEdit5->setGeometry(264, 10, 135, 20);
-
-    QVDBComboBox_STUDENTS_SEX =
-        slotControl<TQVDBComboBox>(Panel1, QStringLiteral("QVDBComboBox_STUDENTS_SEX"), parked);
-    QVDBComboBox_STUDENTS_SEX->setEditable(false);
-    QVDBComboBox_STUDENTS_SEX->addItems({QStringLiteral("男"), QStringLiteral("女")});
-    QVDBEdit_STUDENTS_SEX = slotControl<TQVDBEdit>(Panel1, QStringLiteral("QVDBEdit_STUDENTS_SEX"), parked);
-    QVDBEdit_STUDENTS_SEX->Tag = 2;
+    m_slots = std::make_unique<TSlotPanel>(Panel1, StudentsEditorSlotProfile());
+    Labels = m_slots->Captions();
+    auto edit = [this](const QString& name) { return m_slots->Control<TQVDBEdit>(name); };
+    auto comboEdit = [this](const QString& name) { return m_slots->Control<TQVDBComboEdit>(name); };
+    QVDBEdit41 = edit(QStringLiteral("QVDBEdit41"));
+    QVDBEdit5 = edit(QStringLiteral("QVDBEdit5"));
+    QVDBComboBox_STUDENTS_SEX = m_slots->Control<TQVDBComboBox>(QStringLiteral("QVDBComboBox_STUDENTS_SEX"));
+    QVDBEdit_STUDENTS_SEX = edit(QStringLiteral("QVDBEdit_STUDENTS_SEX"));
 
     auto dateControl = [&](const QString& field) {
-        auto* control = slotControl<TQVDBComboEdit>(Panel1, QStringLiteral("QVDBComboEdit_") + field, parked);
-        control->EditType = etDate;
-        control->SetGlyphKind(gkEllipsis);
+        TQVDBComboEdit* control = comboEdit(QStringLiteral("QVDBComboEdit_") + field);
         control->OnButtonClick = [this, control, field] { DateButtonClick(control, field); };
         control->OnSelect = [this, control, field](bool& stay) { DateSelect(control, field, stay); };
         return control;
@@ -181,26 +152,16 @@ void TEditStudentsForm::buildRecordPanel() {
 
     for (int n = 1; n <= 16; ++n) {
         const QString field = TextField + QString::number(n);
-        auto* list = slotControl<TQVDBComboEdit>(Panel1, QStringLiteral("QVDBComboEdit_") + field, parked);
-        list->SetGlyphKind(gkEllipsis);
+        TQVDBComboEdit* list = comboEdit(QStringLiteral("QVDBComboEdit_") + field);
         list->OnButtonClick = [this, n] { PickTextFieldValue(n); };
         list->OnSelect = [this, n](bool& stay) { stay = PickTextFieldValue(n); };
         QVDBComboEdit_STUDENTS_TEXT_FIELD[n - 1] = list;
-        QVDBEdit_STUDENTS_TEXT_FIELD[n - 1] =
-            slotControl<TQVDBEdit>(Panel1, QStringLiteral("QVDBEdit_") + field, parked);
+        QVDBEdit_STUDENTS_TEXT_FIELD[n - 1] = edit(QStringLiteral("QVDBEdit_") + field);
+        QVDBEdit_STUDENTS_NUMBER_FIELD[n - 1] =
+            edit(QStringLiteral("QVDBEdit_") + NumberField + QString::number(n));
     }
-    for (int n = 1; n <= 16; ++n) {
-        auto* number = slotControl<TQVDBEdit>(
-            Panel1, QStringLiteral("QVDBEdit_") + NumberField + QString::number(n), parked);
-        number->EditType = etFloat;
-        number->SetMaxLength(12);
-        QVDBEdit_STUDENTS_NUMBER_FIELD[n - 1] = number;
-    }
-    QVDBEdit_STUDENTS_CARD_ID =
-        slotControl<TQVDBEdit>(Panel1, QStringLiteral("QVDBEdit_STUDENTS_CARD_ID"), parked);
-    QVDBEdit_STUDENTS_TEXT_NOTE =
-        slotControl<TQVDBEdit>(Panel1, QStringLiteral("QVDBEdit_STUDENTS_TEXT_NOTE"), parked);
-    QVDBEdit_STUDENTS_TEXT_NOTE->resize(738, 20);
+    QVDBEdit_STUDENTS_CARD_ID = edit(QStringLiteral("QVDBEdit_STUDENTS_CARD_ID"));
+    QVDBEdit_STUDENTS_TEXT_NOTE = edit(QStringLiteral("QVDBEdit_STUDENTS_TEXT_NOTE"));
 
     Panel3 = frame(Panel1, "Panel3", QRect(804, 7, 143, 174), QFrame::Sunken);
     Panel6 = frame(Panel3, "Panel6", QRect(11, 12, 124, 147), QFrame::Raised);
@@ -275,24 +236,9 @@ void TEditStudentsForm::FormShow() {
 // ------------------------------------------------------------------------------ the layout
 
 void TEditStudentsForm::LoadFieldSlots() {
-    QList<TSlotCatalogueRow> catalogue;
-    if (FieldDataSet && FieldDataSet->Active()) {
-        const TField* name = FieldDataSet->FindField(QStringLiteral("FIELD_NAME"));
-        const TField* findType = FieldDataSet->FindField(QStringLiteral("FIELD_FIND_TYPE"));
-        const TField* caption = FieldDataSet->FindField(QStringLiteral("FIELD_DISPLAY_NAME"));
-        const TField* order = FieldDataSet->FindField(QStringLiteral("FIELD_ORDER"));
-        for (int row = 0; name && findType && caption && order && row < FieldDataSet->RecordCount(); ++row) {
-            catalogue.append({FieldDataSet->RowText(row, name), FieldDataSet->RowText(row, findType),
-                              FieldDataSet->RowText(row, caption),
-                              MoneyStrToFloat(FieldDataSet->RowText(row, order))});
-        }
-    }
-    const TSlotLayout layout = TSlotLayoutModel(StudentsEditorSlotProfile()).LoadFieldSlots(catalogue);
-    ApplySlotLayout(Panel1, layout, DS);
-    for (int slot = 0; slot < layout.TextSlotControls.size(); ++slot) {
-        const QString& control = layout.TextSlotControls.at(slot);
-        TextSlotControls[slot] = control.isEmpty() ? nullptr : Panel1->findChild<QWidget*>(control);
-    }
+    m_slots->LoadFieldSlots(SlotCatalogueRows(FieldDataSet), DS);
+    for (int slot = 1; slot <= TextSlotControls.size(); ++slot)
+        TextSlotControls[slot - 1] = m_slots->TextSlotControl(slot);
     Button_Copy->setEnabled(true);
     button_photo->setEnabled(true);
 }

@@ -5,6 +5,7 @@
 
 #include <QVector>
 #include <array>
+#include <memory>
 
 class QFileDialog;
 class QFrame;
@@ -15,6 +16,7 @@ class TQVDBComboBox;
 class TQVDBComboEdit;
 class TQVDBEdit;
 class TQVPanel;
+class TSlotPanel;
 
 // The student record editor "学生资料录入编辑窗口": one student of the students window's list
 // at a time, shown, walked, added, copied, edited, saved, cancelled and deleted on that list's
@@ -118,4 +120,5 @@ private:
 
     // The record whose photo file goes once the emptied photo column is saved.
     QString m_photoToRemove;
+    std::unique_ptr<TSlotPanel> m_slots;
 };

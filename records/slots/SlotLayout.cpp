@@ -10,8 +10,8 @@ TSlotLayout TSlotLayoutModel::LoadFieldSlots(const QList<TSlotCatalogueRow>& cat
     layout.Captions.resize(m_profile.NoteSlot);
     for (int slot = 1; slot <= m_profile.NoteSlot; ++slot) {
         TSlotCaptionState& caption = layout.Captions[slot - 1];
-        caption.Text = FreeSlotCaption();
-        caption.Top = slot == m_profile.NoteSlot ? m_profile.NoteCaptionTop : CaptionTop(slot);
+        caption.Text = StartingCaption(slot);
+        caption.Top = FormCaptionTop(slot);
     }
     layout.TextSlotControls.resize(m_profile.Slots);
 
@@ -31,7 +31,7 @@ TSlotLayout TSlotLayoutModel::LoadFieldSlots(const QList<TSlotCatalogueRow>& cat
     if (!catalogue.isEmpty()) {
         for (const TSlotCatalogueRow& row : catalogue) {
             for (const TSlotFixedField& fixed : m_profile.FixedFields) {
-                if (row.FieldName == fixed.Field)
+                if (row.FieldName == fixed.Field && !fixed.EmptyCatalogueOnly)
                     layOutFixed(fixed, row.Caption, fixed.TabOrder);
             }
             placeField(layout, row);
@@ -45,6 +45,33 @@ TSlotLayout TSlotLayoutModel::LoadFieldSlots(const QList<TSlotCatalogueRow>& cat
     if (m_profile.ArrangesFreeSlots)
         hideUndefinedSlots(layout);
     return layout;
+}
+
+QString TSlotLayoutModel::StartingCaption(int slot) const {
+    return m_profile.StartingCaptions.value(slot, FreeSlotCaption());
+}
+
+int TSlotLayoutModel::FormCaptionTop(int slot) const {
+    return slot == m_profile.NoteSlot ? m_profile.NoteCaptionTop : CaptionTop(slot);
+}
+
+QStringList TSlotLayoutModel::SlotControls() const {
+    QStringList names;
+    auto add = [&names](const QString& name) {
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+    };
+    for (const TSlotFixedField& fixed : m_profile.FixedFields)
+        add(fixed.Control);
+    for (const TSlotPlacer& placer : m_profile.Placers) {
+        for (const TSlotFieldControl& field : placer.Fields) {
+            add(field.Control);
+            add(field.Twin);
+        }
+    }
+    add(m_profile.OverlayControl);
+    add(m_profile.OverlayView);
+    return names;
 }
 
 TSlotPlacement TSlotLayoutModel::PlaceField(const TSlotCatalogueRow& row) const {
@@ -161,7 +188,7 @@ void TSlotLayoutModel::hideUndefinedSlots(TSlotLayout& layout) const {
 
     if (m_profile.SizesPanel) {
         int lowest = 0;
-        for (int slot = 3; slot <= m_profile.NoteSlot; ++slot) {
+        for (int slot = m_profile.FirstHiddenCaption; slot <= m_profile.NoteSlot; ++slot) {
             const TSlotCaptionState& caption = layout.Captions.at(slot - 1);
             if (caption.Visible)
                 lowest = std::max(lowest, caption.Top);
@@ -183,4 +210,12 @@ QList<TSlotFieldControl> NumberedSlotFields(const QString& field, int count, con
                        .TextSlot = textSlot});
     }
     return fields;
+}
+
+QList<TSlotControlSpec> NumberedSlotControls(const QString& name, int count, TSlotControlKind kind,
+                                             int maxLength) {
+    QList<TSlotControlSpec> controls;
+    for (int n = 1; n <= count; ++n)
+        controls.append({.Name = name + QString::number(n), .Kind = kind, .MaxLength = maxLength});
+    return controls;
 }

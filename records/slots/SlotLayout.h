@@ -56,10 +56,35 @@ struct TSlotFixedField {
     // Caption and tab order when the catalogue is empty; an empty caption: not laid out then.
     QString FallbackCaption;
     int FallbackTabOrder = 0;
+    // Laid out for an empty catalogue only: a catalogue row of the field goes to the placers
+    // like any other (the score editor's term, which the catalogue may place in any slot).
+    bool EmptyCatalogueOnly = false;
+};
+
+// What kind of control edits a field: a typed text, a number, a date or a value-list text (combo
+// edits with a picker button), or a drop-down list of fixed items.
+enum class TSlotControlKind { Text, Number, Date, List, DropDown };
+
+// A control of a record panel as the form makes it.
+struct TSlotControlSpec {
+    QString Name;
+    TSlotControlKind Kind = TSlotControlKind::Text;
+    int Width = 135;
+    // The longest text a typed control takes (0: no limit of its own).
+    int MaxLength = 0;
+    // The drop-down's items.
+    QStringList Items;
+    // Always read-only (a view laid over another control).
+    bool ReadOnly = false;
+    // The control's own place on the form; negative: parked below the panel with the others.
+    int Left = -1;
+    int Top = -1;
 };
 
 struct TSlotProfile {
     int Slots = 36;
+    // The captions that slots start with instead of the free caption (slot to caption).
+    QMap<int, QString> StartingCaptions;
     std::array<int, 4> ControlLefts{63, 264, 465, 666};
     int FirstControlTop = 10;
     int RowHeight = 20;
@@ -85,7 +110,8 @@ struct TSlotProfile {
     // A read-only view laid over a drop-down of the same field, showing while browsing.
     QString OverlayControl;
     QString OverlayView;
-    // The panel is as high as its lowest visible caption from slot 3 on, plus this margin.
+    // The panel is as high as its lowest visible caption among the captions that can hide, plus
+    // this margin.
     bool SizesPanel = false;
     int PanelMargin = 25;
     // A placed control takes this width (-1: keeps its own) and is brought to the front, so
@@ -95,6 +121,16 @@ struct TSlotProfile {
     // After the catalogue walk: free captions hidden, text controls widened over free slots and
     // the note line lifted (the record windows). The designer shows every slot as it is.
     bool ArrangesFreeSlots = true;
+    // The record panel's controls as the form makes them, for the windows that build their panel
+    // from the profile: those without a place of their own wait one under the other from
+    // FormParkTop down, at the first column's Left, until a layout places them.
+    QList<TSlotControlSpec> Controls;
+    int FormParkTop = 388;
+    int FormParkStep = 22;
+    // A caption ends two pixels left of its slot's control.
+    int CaptionWidth = 60;
+    int CaptionHeight = 12;
+    int ControlHeight = 20;
 };
 
 // What placing one catalogue row does: the control a placer took (empty when none took the
@@ -171,6 +207,13 @@ public:
     int ControlTop(int slot) const { return m_profile.FirstControlTop + m_profile.RowHeight * Row(slot); }
     int ControlLeft(int slot) const { return m_profile.ControlLefts[Column(slot)]; }
     int CaptionTop(int slot) const { return ControlTop(slot) + m_profile.CaptionOffset; }
+    // The caption a slot starts with: the free caption unless the profile starts it otherwise.
+    QString StartingCaption(int slot) const;
+    // Where the form puts a slot's caption (the note's on the form's note line).
+    int FormCaptionTop(int slot) const;
+    // Every control the profile's layouts can touch: the fixed fields', the placers' fields and
+    // twins, the overlay; a re-layout returns each of them to the form's state first.
+    QStringList SlotControls() const;
 
     // The placers in order; the first that takes the row places it.
     TSlotPlacement PlaceField(const TSlotCatalogueRow& row) const;
@@ -191,3 +234,7 @@ private:
 // laid out in the slots firstSlot .. lastSlot; textSlot records them as their slot's text control.
 QList<TSlotFieldControl> NumberedSlotFields(const QString& field, int count, const QString& control,
                                             const QString& twin, int firstSlot, int lastSlot, bool textSlot);
+
+// The controls name1 .. name<count> of one kind, as the form makes them.
+QList<TSlotControlSpec> NumberedSlotControls(const QString& name, int count, TSlotControlKind kind,
+                                             int maxLength = 0);

@@ -1,6 +1,10 @@
 #include "records/slots/SlotLayoutApplier.h"
 
+#include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
+#include "framework/QVValueFun.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -42,6 +46,50 @@ void setTabStop(QWidget* widget, bool tabStop) {
         control->SetTabStop(tabStop);
     else
         widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+template <typename Control> bool unbindAs(QWidget* widget) {
+    auto* control = dynamic_cast<Control*>(widget);
+    if (!control)
+        return false;
+    control->SetDataSource(nullptr);
+    control->SetDataField(QString());
+    return true;
+}
+
+void unbind(QWidget* widget) {
+    if (unbindAs<TQVDBEdit>(widget) || unbindAs<TQVDBComboEdit>(widget))
+        return;
+    unbindAs<TQVDBComboBox>(widget);
+}
+
+QWidget* createControl(QWidget* panel, const TSlotControlSpec& spec) {
+    switch (spec.Kind) {
+    case TSlotControlKind::Date:
+    case TSlotControlKind::List: {
+        auto* comboEdit = new TQVDBComboEdit(panel);
+        comboEdit->EditType = spec.Kind == TSlotControlKind::Date ? etDate : etString;
+        comboEdit->SetGlyphKind(gkEllipsis);
+        return comboEdit;
+    }
+    case TSlotControlKind::DropDown: {
+        auto* dropDown = new TQVDBComboBox(panel);
+        dropDown->setEditable(false);
+        dropDown->addItems(spec.Items);
+        return dropDown;
+    }
+    case TSlotControlKind::Text:
+    case TSlotControlKind::Number:
+        break;
+    }
+    auto* edit = new TQVDBEdit(panel);
+    if (spec.Kind == TSlotControlKind::Number)
+        edit->EditType = etFloat;
+    if (spec.MaxLength > 0)
+        edit->SetMaxLength(spec.MaxLength);
+    if (spec.ReadOnly)
+        edit->Tag = tgReadOnly;
+    return edit;
 }
 
 } // namespace
@@ -103,4 +151,88 @@ void ApplySlotLayout(QWidget* panel, const TSlotLayout& layout, TDataSource* sou
     }
     if (layout.PanelHeight >= 0)
         panel->setFixedHeight(layout.PanelHeight);
+}
+
+QList<TSlotCatalogueRow> SlotCatalogueRows(const TDataSet* catalogue) {
+    QList<TSlotCatalogueRow> rows;
+    if (!catalogue || !catalogue->Active())
+        return rows;
+    const TField* name = catalogue->FindField(QStringLiteral("FIELD_NAME"));
+    const TField* findType = catalogue->FindField(QStringLiteral("FIELD_FIND_TYPE"));
+    const TField* caption = catalogue->FindField(QStringLiteral("FIELD_DISPLAY_NAME"));
+    const TField* order = catalogue->FindField(QStringLiteral("FIELD_ORDER"));
+    if (!name || !findType || !caption || !order)
+        return rows;
+    for (int row = 0; row < catalogue->RecordCount(); ++row) {
+        rows.append({.FieldName = catalogue->RowText(row, name),
+                     .FindType = catalogue->RowText(row, findType),
+                     .Caption = catalogue->RowText(row, caption),
+                     .Slot = MoneyStrToFloat(catalogue->RowText(row, order))});
+    }
+    return rows;
+}
+
+TSlotPanel::TSlotPanel(QWidget* panel, const TSlotProfile& profile)
+    : m_panel(panel)
+    , m_model(profile) {
+    for (int slot = 1; slot <= profile.NoteSlot; ++slot) {
+        auto* label = new QLabel(m_model.StartingCaption(slot), panel);
+        label->setObjectName(QStringLiteral("Label%1").arg(slot));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const int column = slot == profile.NoteSlot ? 0 : m_model.Column(slot);
+        label->setGeometry(profile.ControlLefts[column] - 1 - profile.CaptionWidth,
+                           m_model.FormCaptionTop(slot), profile.CaptionWidth, profile.CaptionHeight);
+        m_captions.append(label);
+        m_captionPlaces.append(label->geometry());
+    }
+
+    int parked = 0;
+    for (const TSlotControlSpec& spec : profile.Controls) {
+        QWidget* control = createControl(panel, spec);
+        control->setObjectName(spec.Name);
+        if (spec.Left >= 0 && spec.Top >= 0)
+            control->setGeometry(spec.Left, spec.Top, spec.Width, profile.ControlHeight);
+        else
+            control->setGeometry(profile.ControlLefts[0],
+                                 profile.FormParkTop + profile.FormParkStep * parked++, spec.Width,
+                                 profile.ControlHeight);
+        setTabStop(control, false);
+        m_controls.insert(spec.Name, control);
+    }
+    // Also the controls the window made itself, if the layouts name any.
+    for (const QString& name : m_model.SlotControls()) {
+        if (!m_controls.contains(name)) {
+            if (QWidget* control = panel->findChild<QWidget*>(name))
+                m_controls.insert(name, control);
+        }
+    }
+    for (QWidget* control : std::as_const(m_controls))
+        m_formPlaces.append({control, control->geometry()});
+}
+
+void TSlotPanel::resetToForm() {
+    for (const auto& [control, place] : std::as_const(m_formPlaces)) {
+        unbind(control);
+        setTabStop(control, false);
+        control->setGeometry(place);
+    }
+    for (int slot = 1; slot <= m_captions.size(); ++slot) {
+        QLabel* label = m_captions.at(slot - 1);
+        label->setText(m_model.StartingCaption(slot));
+        label->setGeometry(m_captionPlaces.at(slot - 1));
+        label->setVisible(true);
+    }
+}
+
+const TSlotLayout& TSlotPanel::LoadFieldSlots(const QList<TSlotCatalogueRow>& catalogue,
+                                              TDataSource* source) {
+    resetToForm();
+    m_layout = m_model.LoadFieldSlots(catalogue);
+    ApplySlotLayout(m_panel, m_layout, source);
+    return m_layout;
+}
+
+QWidget* TSlotPanel::TextSlotControl(int slot) const {
+    const QString name = m_layout.TextSlotControls.value(slot - 1);
+    return name.isEmpty() ? nullptr : Control(name);
 }

@@ -60,6 +60,24 @@ TSlotProfile makeStudentsEditorProfile() {
     profile.Placers = {dates, listTexts, texts, numbers};
     profile.OverlayControl = sex.Control;
     profile.OverlayView = QStringLiteral("QVDBEdit_STUDENTS_SEX");
+
+    using K = TSlotControlKind;
+    profile.Controls = {
+        {.Name = QStringLiteral("QVDBEdit41"), .Left = 63, .Top = 10},
+        {.Name = QStringLiteral("QVDBEdit5"), .Left = 264, .Top = 10},
+        {.Name = sex.Control, .Kind = K::DropDown, .Items = {QStringLiteral("男"), QStringLiteral("女")}},
+        {.Name = profile.OverlayView, .ReadOnly = true},
+        {.Name = comboEdit + QStringLiteral("STUDENTS_BIRTHDAY"), .Kind = K::Date},
+    };
+    profile.Controls += NumberedSlotControls(comboEdit + QStringLiteral("STUDENTS_DATE_FIELD"), 5, K::Date);
+    for (int n = 1; n <= 16; ++n) {
+        profile.Controls.append({.Name = comboEdit + text + QString::number(n), .Kind = K::List});
+        profile.Controls.append({.Name = edit + text + QString::number(n)});
+    }
+    profile.Controls +=
+        NumberedSlotControls(edit + QStringLiteral("STUDENTS_NUMBER_FIELD"), 16, K::Number, 12);
+    profile.Controls.append({.Name = edit + QStringLiteral("STUDENTS_CARD_ID")});
+    profile.Controls.append({.Name = profile.NoteControl, .Width = 738});
     return profile;
 }
 

@@ -1,7 +1,16 @@
 #include "records/slots/SlotLayout.h"
 #include "students/profiles/StudentsSlotProfiles.h"
+#include "tests/records/support/ProbeSlotProfiles.h"
 
 #include <QTest>
+
+// The slot layout of the record windows, one table per behaviour with the member's profile as a
+// column: the students' editor beside the class-teacher panel, the staff editor and the score
+// editor, each with the edge cases its window meets.
+
+using Profile = const TSlotProfile*;
+Q_DECLARE_METATYPE(Profile)
+Q_DECLARE_METATYPE(TSlotCatalogueRow)
 
 namespace {
 
@@ -12,6 +21,19 @@ TSlotCatalogueRow row(const char* field, const char* findType, const QString& ca
             .FindType = QString::fromLatin1(findType),
             .Caption = caption,
             .Slot = slot};
+}
+
+Profile students() {
+    return &StudentsEditorSlotProfile();
+}
+Profile classTeachers() {
+    return &ClassTeacherPanelProbe();
+}
+Profile staff() {
+    return &StaffEditorProbe();
+}
+Profile scores() {
+    return &ScoreEditorProbe();
 }
 
 // The catalogue a new school year gets.
@@ -27,25 +49,53 @@ Rows schoolDefaults() {
             row("STUDENTS_TEXT_NOTE", "T", QStringLiteral("备注"), 37)};
 }
 
-// A field in every slot given, each with a caption of its own: text fields 1-16 first, then
-// number fields, the card and sex, so that every slot from 3 to 36 can be filled.
-Rows filledSlots(const QList<int>& slots) {
-    Rows rows{row("STUDENTS_ID", "T", QStringLiteral("学号"), 1), row("STUDENTS_NAME", "T", QStringLiteral("姓名"), 2)};
-    int text = 0;
-    int number = 0;
-    for (int slot : slots) {
-        if (slot <= 2)
-            continue;
-        const QString caption = QStringLiteral("栏%1").arg(slot);
-        if (text < 16) {
-            rows.append({QStringLiteral("STUDENTS_TEXT_FIELD%1").arg(++text), QStringLiteral("T"), caption, double(slot)});
-        } else if (number < 16) {
-            rows.append({QStringLiteral("STUDENTS_NUMBER_FIELD%1").arg(++number), QStringLiteral("T"), caption, double(slot)});
-        } else if (number++ == 16) {
-            rows.append({QStringLiteral("STUDENTS_CARD_ID"), QStringLiteral("T"), caption, double(slot)});
-        } else {
-            rows.append({QStringLiteral("STUDENTS_SEX"), QStringLiteral("B"), caption, double(slot)});
+// The catalogue the class-teacher window seeds.
+Rows classTeacherDefaults() {
+    return {row("STUDENTS_EMPLOYEE_NAME", "DT", QStringLiteral("教师姓名"), 1),
+            row("STUDENTS_E_TEXT_FIELD1", "DT", QStringLiteral("学科"), 2),
+            row("STUDENTS_E_TEXT_NOTE", "T", QStringLiteral("备注"), 21)};
+}
+
+// A field in every slot given, each under a caption of its own: the member's free-text fields
+// first (so that they are the ones that widen), then its other placed fields, each in a slot of
+// its range; when the fields run out they are used again, which still captions the slot.
+Rows filledSlots(const TSlotProfile& profile, const QList<int>& slots) {
+    struct Candidate {
+        QString field;
+        QString findType;
+        int first;
+        int last;
+    };
+    QList<Candidate> texts;
+    QList<Candidate> others;
+    // The fixed fields have lines of their own.
+    QStringList seen;
+    for (const TSlotFixedField& fixed : profile.FixedFields)
+        seen << fixed.Field;
+    for (const TSlotPlacer& placer : profile.Placers) {
+        for (const TSlotFieldControl& field : placer.Fields) {
+            if (seen.contains(field.Field))
+                continue;
+            seen << field.Field;
+            (field.TextSlot ? texts : others)
+                .append({field.Field, placer.FindTypes.constFirst(), field.FirstSlot, field.LastSlot});
         }
+    }
+    const QList<Candidate> candidates = texts + others;
+    QList<int> uses(candidates.size(), 0);
+    Rows rows;
+    for (int slot : slots) {
+        int best = -1;
+        for (int i = 0; i < candidates.size(); ++i) {
+            if (slot >= candidates.at(i).first && slot <= candidates.at(i).last &&
+                (best < 0 || uses.at(i) < uses.at(best)))
+                best = i;
+        }
+        if (best < 0)
+            continue;
+        ++uses[best];
+        rows.append({candidates.at(best).field, candidates.at(best).findType,
+                     QStringLiteral("栏%1").arg(slot), double(slot)});
     }
     return rows;
 }
@@ -59,8 +109,8 @@ QList<int> slotsOfRows(const QList<int>& rows) {
     return slots;
 }
 
-TSlotLayout layOut(const Rows& rows) {
-    return TSlotLayoutModel(StudentsEditorSlotProfile()).LoadFieldSlots(rows);
+TSlotLayout layOut(Profile profile, const Rows& rows) {
+    return TSlotLayoutModel(*profile).LoadFieldSlots(rows);
 }
 
 } // namespace
@@ -69,29 +119,65 @@ class TestSlotLayout : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // The school's default catalogue, control by control.
+    // A catalogue as the member's window seeds it, control by control.
     void defaultCatalogue_data() {
+        QTest::addColumn<Profile>("profile");
+        QTest::addColumn<Rows>("catalogue");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("tabOrder");
         QTest::addColumn<int>("left");
         QTest::addColumn<int>("top");
         QTest::addColumn<int>("width");
-        QTest::newRow("number stays") << "QVDBEdit41" << "STUDENTS_ID" << 0 << -1 << -1 << -1;
-        QTest::newRow("name stays") << "QVDBEdit5" << "STUDENTS_NAME" << 1 << -1 << -1 << -1;
-        QTest::newRow("sex drop-down") << "QVDBComboBox_STUDENTS_SEX" << "STUDENTS_SEX" << 3 << 465 << 10 << -1;
-        QTest::newRow("birthday") << "QVDBComboEdit_STUDENTS_BIRTHDAY" << "STUDENTS_BIRTHDAY" << 4 << 666 << 10 << -1;
-        QTest::newRow("list form of field 2") << "QVDBComboEdit_STUDENTS_TEXT_FIELD2" << "STUDENTS_TEXT_FIELD2" << 5 << 63 << 30 << -1;
-        QTest::newRow("plain form of field 3") << "QVDBEdit_STUDENTS_TEXT_FIELD3" << "STUDENTS_TEXT_FIELD3" << 6 << 264 << 30 << -1;
-        QTest::newRow("field 4 over free slot 8") << "QVDBEdit_STUDENTS_TEXT_FIELD4" << "STUDENTS_TEXT_FIELD4" << 7 << 465 << 30 << 336;
-        QTest::newRow("field 16 over slots 10-12") << "QVDBEdit_STUDENTS_TEXT_FIELD16" << "STUDENTS_TEXT_FIELD16" << 9 << 63 << 50 << 738;
-        QTest::newRow("note lifted under row 2") << "QVDBEdit_STUDENTS_TEXT_NOTE" << "STUDENTS_TEXT_NOTE" << 37 << 63 << 70 << -1;
-        QTest::newRow("twin of field 2 parked") << "QVDBEdit_STUDENTS_TEXT_FIELD2" << "" << -1 << -1 << 1000 << -1;
-        QTest::newRow("twin of field 3 parked") << "QVDBComboEdit_STUDENTS_TEXT_FIELD3" << "" << -1 << -1 << 1000 << -1;
+        const Rows school = schoolDefaults();
+        QTest::newRow("students: number stays") << students() << school << "QVDBEdit41"
+                                                << "STUDENTS_ID" << 0 << -1 << -1 << -1;
+        QTest::newRow("students: name stays") << students() << school << "QVDBEdit5"
+                                              << "STUDENTS_NAME" << 1 << -1 << -1 << -1;
+        QTest::newRow("students: sex drop-down") << students() << school << "QVDBComboBox_STUDENTS_SEX"
+                                                 << "STUDENTS_SEX" << 3 << 465 << 10 << -1;
+        QTest::newRow("students: birthday") << students() << school << "QVDBComboEdit_STUDENTS_BIRTHDAY"
+                                            << "STUDENTS_BIRTHDAY" << 4 << 666 << 10 << -1;
+        QTest::newRow("students: list form of field 2")
+            << students() << school << "QVDBComboEdit_STUDENTS_TEXT_FIELD2"
+            << "STUDENTS_TEXT_FIELD2" << 5 << 63 << 30 << -1;
+        QTest::newRow("students: plain form of field 3")
+            << students() << school << "QVDBEdit_STUDENTS_TEXT_FIELD3"
+            << "STUDENTS_TEXT_FIELD3" << 6 << 264 << 30 << -1;
+        QTest::newRow("students: field 4 over free slot 8")
+            << students() << school << "QVDBEdit_STUDENTS_TEXT_FIELD4"
+            << "STUDENTS_TEXT_FIELD4" << 7 << 465 << 30 << 336;
+        QTest::newRow("students: field 16 over slots 10-12")
+            << students() << school << "QVDBEdit_STUDENTS_TEXT_FIELD16"
+            << "STUDENTS_TEXT_FIELD16" << 9 << 63 << 50 << 738;
+        QTest::newRow("students: note lifted under row 2")
+            << students() << school << "QVDBEdit_STUDENTS_TEXT_NOTE"
+            << "STUDENTS_TEXT_NOTE" << 37 << 63 << 70 << -1;
+        QTest::newRow("students: twin of field 2 parked")
+            << students() << school << "QVDBEdit_STUDENTS_TEXT_FIELD2"
+            << "" << -1 << -1 << 1000 << -1;
+        QTest::newRow("students: twin of field 3 parked")
+            << students() << school << "QVDBComboEdit_STUDENTS_TEXT_FIELD3"
+            << "" << -1 << -1 << 1000 << -1;
+        const Rows teachers = classTeacherDefaults();
+        QTest::newRow("class teachers: the name in slot 1")
+            << classTeachers() << teachers << "QVDBComboEdit_STUDENTS_EMPLOYEE_NAME"
+            << "STUDENTS_EMPLOYEE_NAME" << 1 << 63 << 7 << -1;
+        QTest::newRow("class teachers: subject over slots 3 and 4")
+            << classTeachers() << teachers << "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1"
+            << "STUDENTS_E_TEXT_FIELD1" << 2 << 264 << 7 << 537;
+        QTest::newRow("class teachers: its twin parked")
+            << classTeachers() << teachers << "QVDBEdit_STUDENTS_E_TEXT_FIELD1"
+            << "" << -1 << -1 << 1000 << -1;
+        QTest::newRow("class teachers: note lifted to row 1")
+            << classTeachers() << teachers << "QVDBEdit_STUDENTS_E_TEXT_NOTE"
+            << "STUDENTS_E_TEXT_NOTE" << 21 << 63 << 27 << -1;
     }
     void defaultCatalogue() {
+        QFETCH(Profile, profile);
+        QFETCH(Rows, catalogue);
         QFETCH(QString, control);
-        const TSlotLayout layout = layOut(schoolDefaults());
+        const TSlotLayout layout = layOut(profile, catalogue);
         QVERIFY2(layout.Controls.contains(control), qPrintable(control));
         const TSlotControlState& state = layout.Controls.value(control);
         QTEST(state.DataField, "field");
@@ -102,7 +188,7 @@ private Q_SLOTS:
     }
 
     void defaultCatalogueCaptions() {
-        const TSlotLayout layout = layOut(schoolDefaults());
+        const TSlotLayout layout = layOut(students(), schoolDefaults());
         QCOMPARE(layout.Caption(1).Text, QStringLiteral("学号"));
         QCOMPARE(layout.Caption(3).Text, QStringLiteral("性别"));
         QCOMPARE(layout.Caption(37).Top, 74);
@@ -116,57 +202,139 @@ private Q_SLOTS:
         QCOMPARE(view.CopiesControl, QStringLiteral("QVDBComboBox_STUDENTS_SEX"));
         QVERIFY(view.Raised);
         QCOMPARE(layout.PanelHeight, -1);
+
+        // The class-teacher panel: captions 3 lower than their controls, the panel as high as
+        // the note's lifted caption plus 25.
+        const TSlotLayout teachers = layOut(classTeachers(), classTeacherDefaults());
+        QCOMPARE(teachers.Caption(1).Text, QStringLiteral("教师姓名"));
+        QCOMPARE(teachers.Caption(1).Top, 10);
+        QCOMPARE(teachers.Caption(2).Top, 10);
+        QCOMPARE(teachers.Caption(21).Top, 29);
+        for (int slot = 3; slot <= 20; ++slot)
+            QVERIFY2(!teachers.Caption(slot).Visible, qPrintable(QString::number(slot)));
+        QCOMPARE(teachers.PanelHeight, 54);
     }
 
+    // An empty catalogue: the fallbacks of the member's fixed fields and nothing else.
+    void emptyCatalogue_data() {
+        QTest::addColumn<Profile>("profile");
+        QTest::addColumn<QStringList>("captions"); // slots 1, 2 and the note
+        QTest::addColumn<QStringList>("bound");    // control:tab order, every bound control
+        QTest::addColumn<int>("noteTop");
+        QTest::addColumn<int>("noteCaptionTop");
+        QTest::addColumn<bool>("noteVisible");
+        QTest::addColumn<int>("panelHeight");
+        // Rows 1 and 2 are free: a note with a caption comes up under the first row.
+        QTest::newRow("students") << students() << QStringList{"学员编号", "学员名称", "备注"}
+                                  << QStringList{"QVDBEdit41:1", "QVDBEdit5:2",
+                                                 "QVDBEdit_STUDENTS_TEXT_NOTE:37"}
+                                  << 30 << 34 << true << -1;
+        QTest::newRow("staff") << staff() << QStringList{"员工编号", "员工名称", "备注"}
+                               << QStringList{"QVDBEdit41:1", "QVDBEdit5:2", "QVDBEdit_EMPLOYEE_TEXT_NOTE:37"}
+                               << 30 << 34 << true << -1;
+        // No fallback at all: slots 1 and 2 show free, the note stays unbound and hidden on its
+        // own line, and the panel keeps only its margin.
+        QTest::newRow("class teachers") << classTeachers() << QStringList{"未定义", "未定义", "未定义"}
+                                        << QStringList{} << -1 << 110 << false << 25;
+        // The term's plain edit in slot 1, the first stop of the tab order.
+        QTest::newRow("scores") << scores() << QStringList{"学期", "未定义", "备注"}
+                                << QStringList{"QVDBEdit_SUBJECT_TEXT_NOTE:37",
+                                               "QVDBEdit_SUBJECT_YEAR_FIELD:1"}
+                                << 30 << 34 << true << -1;
+    }
     void emptyCatalogue() {
-        const TSlotLayout layout = layOut({});
-        QCOMPARE(layout.Caption(1).Text, QStringLiteral("学员编号"));
-        QCOMPARE(layout.Caption(2).Text, QStringLiteral("学员名称"));
-        QCOMPARE(layout.Caption(37).Text, QStringLiteral("备注"));
-        QCOMPARE(layout.Controls.value("QVDBEdit41").TabOrder, 1);
-        QCOMPARE(layout.Controls.value("QVDBEdit5").TabOrder, 2);
-        for (int slot = 3; slot <= 36; ++slot)
-            QVERIFY(!layout.Caption(slot).Visible);
-        // Rows 1 and 2 are free: the note comes up under the first row.
-        QCOMPARE(layout.Controls.value("QVDBEdit_STUDENTS_TEXT_NOTE").Top, 30);
-        QCOMPARE(layout.Caption(37).Top, 34);
+        QFETCH(Profile, profile);
+        QFETCH(QStringList, captions);
+        const TSlotLayout layout = layOut(profile, {});
+        const int note = profile->NoteSlot;
+        QCOMPARE((QStringList{layout.Caption(1).Text, layout.Caption(2).Text, layout.Caption(note).Text}),
+                 captions);
+        QFETCH(QStringList, bound);
+        QStringList actual;
+        for (auto it = layout.Controls.cbegin(); it != layout.Controls.cend(); ++it) {
+            if (it.value().Bound())
+                actual << it.key() + QLatin1Char(':') + QString::number(it.value().TabOrder);
+        }
+        actual.sort();
+        bound.sort();
+        QCOMPARE(actual, bound);
+        QVERIFY(layout.Caption(1).Visible);
+        QVERIFY(layout.Caption(2).Visible);
+        for (int slot = 3; slot < note; ++slot)
+            QVERIFY2(!layout.Caption(slot).Visible, qPrintable(QString::number(slot)));
+        QTEST(layout.Controls.value(profile->NoteControl).Top, "noteTop");
+        QTEST(layout.Caption(note).Top, "noteCaptionTop");
+        QTEST(layout.Caption(note).Visible, "noteVisible");
+        QTEST(layout.PanelHeight, "panelHeight");
     }
 
     void catalogueWithoutNote() {
         Rows rows = schoolDefaults();
         rows.removeLast();
-        const TSlotLayout layout = layOut(rows);
+        const TSlotLayout layout = layOut(students(), rows);
         QVERIFY(!layout.Caption(37).Visible);
         QCOMPARE(layout.Caption(37).Top, 194);
         QVERIFY(!layout.Controls.value("QVDBEdit_STUDENTS_TEXT_NOTE").Bound());
         QCOMPARE(layout.Controls.value("QVDBEdit_STUDENTS_TEXT_NOTE").Top, -1);
     }
 
-    // A free-text control widens over the free slots that follow it in its row, and only those.
+    // A free-text control widens over the free slots that follow it in its row, and only those;
+    // each member starts widening at a slot of its own.
     void widening_data() {
-        QTest::addColumn<QList<int>>("used");
-        QTest::addColumn<int>("slot");
+        QTest::addColumn<Profile>("profile");
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QString>("control");
         QTest::addColumn<int>("width");
-        QTest::newRow("35 with 36 free") << QList<int>{35} << 35 << 336;
-        QTest::newRow("36 never") << QList<int>{36} << 36 << -1;
-        QTest::newRow("33, 34 free, 35 used") << QList<int>{33, 35} << 33 << 336;
-        QTest::newRow("33 with the rest free") << QList<int>{33} << 33 << 738;
-        QTest::newRow("34 with 35, 36 free") << QList<int>{34} << 34 << 537;
-        QTest::newRow("33, 34 used") << QList<int>{33, 34} << 33 << -1;
+        auto text = [](Profile profile, const QList<int>& used, int slot) {
+            const Rows rows = filledSlots(*profile, used);
+            const TSlotLayout layout = layOut(profile, rows);
+            return std::make_pair(rows, layout.TextSlotControls.at(slot - 1));
+        };
+        auto add = [&](const char* name, Profile profile, const QList<int>& used, int slot, int width) {
+            const auto [rows, control] = text(profile, used, slot);
+            QTest::newRow(name) << profile << rows << control << width;
+        };
+        add("students: 35 with 36 free", students(), {35}, 35, 336);
+        add("students: 36 never", students(), {36}, 36, -1);
+        add("students: 33, 34 free, 35 used", students(), {33, 35}, 33, 336);
+        add("students: 33 with the rest free", students(), {33}, 33, 738);
+        add("students: 34 with 35, 36 free", students(), {34}, 34, 537);
+        add("students: 33, 34 used", students(), {33, 34}, 33, -1);
+        add("class teachers: 13 with 14, 15 free, 16 used", classTeachers(), {13, 16}, 13, 537);
+        add("class teachers: slot 1 never", classTeachers(), {1}, 1, -1);
+        add("class teachers: slot 2 over 3 and 4", classTeachers(), {1, 2}, 2, 537);
+        add("class teachers: 19 with 20 free", classTeachers(), {19}, 19, 336);
+        add("staff: 5 with 6 used", staff(), {5, 6}, 5, -1);
+        add("staff: 5 with 6, 7, 8 free", staff(), {5}, 5, 738);
+        add("scores: 35 with 36 free", scores(), {35}, 35, 336);
+        const Rows term{row("SUBJECT_YEAR_FIELD", "T", QStringLiteral("学期"), 1)};
+        QTest::newRow("scores: term in slot 1 over 2 to 4")
+            << scores() << term << "QVDBEdit_SUBJECT_YEAR_FIELD" << 738;
+        QTest::newRow("scores: term in slot 1 up to slot 3")
+            << scores() << (term + Rows{row("SUBJECT_NUMBER_FIELD1", "T", QStringLiteral("语文"), 3)})
+            << "QVDBEdit_SUBJECT_YEAR_FIELD" << 336;
+        // Scores never widen, whatever lies to their right.
+        QTest::newRow("scores: a score in slot 2")
+            << scores() << Rows{row("SUBJECT_NUMBER_FIELD1", "T", QStringLiteral("语文"), 2)}
+            << "QVDBEdit_SUBJECT_NUMBER_FIELD1" << -1;
+        QTest::newRow("class teachers: a number in slot 6")
+            << classTeachers() << Rows{row("STUDENTS_E_NUMBER_FIELD2", "T", QStringLiteral("课时"), 6)}
+            << "QVDBEdit_STUDENTS_E_NUMBER_FIELD2" << -1;
     }
     void widening() {
-        QFETCH(QList<int>, used);
-        QFETCH(int, slot);
-        const Rows rows = filledSlots(used);
-        const TSlotLayout layout = layOut(rows);
-        const QString control = layout.TextSlotControls.at(slot - 1);
+        QFETCH(Profile, profile);
+        QFETCH(Rows, rows);
+        QFETCH(QString, control);
         QVERIFY(!control.isEmpty());
+        const TSlotLayout layout = layOut(profile, rows);
+        QVERIFY2(layout.Controls.value(control).Bound(), qPrintable(control));
         QTEST(layout.Controls.value(control).Width, "width");
     }
 
     // Number fields, the card and sex take any slot, with exactly the slot's grid values.
     void numberFieldInSlot20() {
-        const TSlotLayout layout = layOut({row("STUDENTS_NUMBER_FIELD14", "T", QStringLiteral("身高"), 20)});
+        const TSlotLayout layout =
+            layOut(students(), {row("STUDENTS_NUMBER_FIELD14", "T", QStringLiteral("身高"), 20)});
         const TSlotControlState& state = layout.Controls.value("QVDBEdit_STUDENTS_NUMBER_FIELD14");
         QCOMPARE(state.Top, 90);
         QCOMPARE(state.Left, 666);
@@ -176,27 +344,84 @@ private Q_SLOTS:
         QVERIFY(layout.TextSlotControls.at(19).isEmpty());
     }
 
-    // Which find types lay a field out at all.
+    // Which find types lay a field out at all, in slot 12 (last column, third row).
     void findTypes_data() {
+        QTest::addColumn<Profile>("profile");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("findType");
         QTest::addColumn<QString>("control");
-        QTest::newRow("sex DT") << "STUDENTS_SEX" << "DT" << "QVDBComboBox_STUDENTS_SEX";
-        QTest::newRow("sex T") << "STUDENTS_SEX" << "T" << "QVDBComboBox_STUDENTS_SEX";
-        QTest::newRow("sex B") << "STUDENTS_SEX" << "B" << "QVDBComboBox_STUDENTS_SEX";
-        QTest::newRow("sex D") << "STUDENTS_SEX" << "D" << "";
-        QTest::newRow("text B") << "STUDENTS_TEXT_FIELD5" << "B" << "";
-        QTest::newRow("date T") << "STUDENTS_DATE_FIELD2" << "T" << "";
-        QTest::newRow("date D") << "STUDENTS_DATE_FIELD2" << "D" << "QVDBComboEdit_STUDENTS_DATE_FIELD2";
-        QTest::newRow("card B") << "STUDENTS_CARD_ID" << "B" << "QVDBEdit_STUDENTS_CARD_ID";
-        QTest::newRow("find type is case-sensitive") << "STUDENTS_TEXT_FIELD5" << "t" << "";
-        QTest::newRow("field is case-sensitive") << "students_text_field5" << "T" << "";
+        QTest::addColumn<int>("top");
+        QTest::newRow("students: sex DT") << students() << "STUDENTS_SEX"
+                                          << "DT"
+                                          << "QVDBComboBox_STUDENTS_SEX" << 50;
+        QTest::newRow("students: sex T") << students() << "STUDENTS_SEX"
+                                         << "T"
+                                         << "QVDBComboBox_STUDENTS_SEX" << 50;
+        QTest::newRow("students: sex B") << students() << "STUDENTS_SEX"
+                                         << "B"
+                                         << "QVDBComboBox_STUDENTS_SEX" << 50;
+        QTest::newRow("students: sex D") << students() << "STUDENTS_SEX"
+                                         << "D"
+                                         << "" << 0;
+        QTest::newRow("students: text B") << students() << "STUDENTS_TEXT_FIELD5"
+                                          << "B"
+                                          << "" << 0;
+        QTest::newRow("students: date T") << students() << "STUDENTS_DATE_FIELD2"
+                                          << "T"
+                                          << "" << 0;
+        QTest::newRow("students: date D") << students() << "STUDENTS_DATE_FIELD2"
+                                          << "D"
+                                          << "QVDBComboEdit_STUDENTS_DATE_FIELD2" << 50;
+        QTest::newRow("students: card B") << students() << "STUDENTS_CARD_ID"
+                                          << "B"
+                                          << "QVDBEdit_STUDENTS_CARD_ID" << 50;
+        QTest::newRow("students: find type is case-sensitive") << students() << "STUDENTS_TEXT_FIELD5"
+                                                               << "t"
+                                                               << "" << 0;
+        QTest::newRow("students: field is case-sensitive") << students() << "students_text_field5"
+                                                           << "T"
+                                                           << "" << 0;
+        // The staff sex goes with the numbers only: a value list never places it.
+        QTest::newRow("staff: sex DT") << staff() << "EMPLOYEE_SEX"
+                                       << "DT"
+                                       << "" << 0;
+        QTest::newRow("staff: sex B") << staff() << "EMPLOYEE_SEX"
+                                      << "B"
+                                      << "QVDBComboBox_EMPLOYEE_SEX" << 50;
+        QTest::newRow("staff: text B") << staff() << "EMPLOYEE_TEXT_FIELD2"
+                                       << "B"
+                                       << "" << 0;
+        QTest::newRow("class teachers: name DT") << classTeachers() << "STUDENTS_EMPLOYEE_NAME"
+                                                 << "DT"
+                                                 << "QVDBComboEdit_STUDENTS_EMPLOYEE_NAME" << 47;
+        QTest::newRow("class teachers: name T") << classTeachers() << "STUDENTS_EMPLOYEE_NAME"
+                                                << "T"
+                                                << "" << 0;
+        QTest::newRow("class teachers: date DT") << classTeachers() << "STUDENTS_E_DATE_FIELD1"
+                                                 << "DT"
+                                                 << "" << 0;
+        QTest::newRow("class teachers: number D") << classTeachers() << "STUDENTS_E_NUMBER_FIELD1"
+                                                  << "D"
+                                                  << "" << 0;
+        QTest::newRow("scores: score B") << scores() << "SUBJECT_NUMBER_FIELD7"
+                                         << "B"
+                                         << "QVDBEdit_SUBJECT_NUMBER_FIELD7" << 50;
+        QTest::newRow("scores: text B") << scores() << "SUBJECT_TEXT_FIELD2"
+                                        << "B"
+                                        << "" << 0;
+        QTest::newRow("scores: date T") << scores() << "SUBJECT_DATE_FIELD1"
+                                        << "T"
+                                        << "" << 0;
+        QTest::newRow("scores: score DT") << scores() << "SUBJECT_NUMBER_FIELD3"
+                                          << "DT"
+                                          << "" << 0;
     }
     void findTypes() {
+        QFETCH(Profile, profile);
         QFETCH(QString, field);
         QFETCH(QString, findType);
         QFETCH(QString, control);
-        const TSlotLayout layout = layOut({{field, findType, QStringLiteral("栏"), 12}});
+        const TSlotLayout layout = layOut(profile, {{field, findType, QStringLiteral("栏"), 12}});
         if (control.isEmpty()) {
             QCOMPARE(layout.Caption(12).Text, FreeSlotCaption());
             QVERIFY(!layout.Caption(12).Visible);
@@ -205,71 +430,185 @@ private Q_SLOTS:
         } else {
             QCOMPARE(layout.Controls.value(control).DataField, field);
             QCOMPARE(layout.Controls.value(control).Left, 666);
-            QCOMPARE(layout.Controls.value(control).Top, 50);
+            QTEST(layout.Controls.value(control).Top, "top");
             QCOMPARE(layout.Caption(12).Text, QStringLiteral("栏"));
         }
     }
 
     // A slot outside the placer's range binds the control but moves nothing.
     void slotOutOfRange_data() {
+        QTest::addColumn<Profile>("profile");
+        QTest::addColumn<QString>("field");
         QTest::addColumn<double>("slot");
-        QTest::newRow("slot 2 for a text field") << 2.0;
-        QTest::newRow("fraction") << 3.5;
-        QTest::newRow("non-numeric order") << 0.0;
-        QTest::newRow("beyond the grid") << 37.0;
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("twin");
+        const QString students3 = QStringLiteral("STUDENTS_TEXT_FIELD3");
+        QTest::newRow("students: slot 2 for a text field")
+            << students() << students3 << 2.0 << "QVDBEdit_STUDENTS_TEXT_FIELD3"
+            << "QVDBComboEdit_STUDENTS_TEXT_FIELD3";
+        QTest::newRow("students: fraction")
+            << students() << students3 << 3.5 << "QVDBEdit_STUDENTS_TEXT_FIELD3"
+            << "QVDBComboEdit_STUDENTS_TEXT_FIELD3";
+        QTest::newRow("students: non-numeric order")
+            << students() << students3 << 0.0 << "QVDBEdit_STUDENTS_TEXT_FIELD3"
+            << "QVDBComboEdit_STUDENTS_TEXT_FIELD3";
+        QTest::newRow("students: beyond the grid")
+            << students() << students3 << 37.0 << "QVDBEdit_STUDENTS_TEXT_FIELD3"
+            << "QVDBComboEdit_STUDENTS_TEXT_FIELD3";
+        const QString teachers3 = QStringLiteral("STUDENTS_E_TEXT_FIELD3");
+        QTest::newRow("class teachers: the note slot")
+            << classTeachers() << teachers3 << 21.0 << "QVDBEdit_STUDENTS_E_TEXT_FIELD3"
+            << "QVDBComboEdit_STUDENTS_E_TEXT_FIELD3";
+        QTest::newRow("class teachers: beyond the grid")
+            << classTeachers() << teachers3 << 25.0 << "QVDBEdit_STUDENTS_E_TEXT_FIELD3"
+            << "QVDBComboEdit_STUDENTS_E_TEXT_FIELD3";
+        QTest::newRow("scores: the note slot")
+            << scores() << "SUBJECT_TEXT_FIELD1" << 37.0 << "QVDBEdit_SUBJECT_TEXT_FIELD1"
+            << "QVDBComboEdit_SUBJECT_TEXT_FIELD1";
     }
     void slotOutOfRange() {
+        QFETCH(Profile, profile);
+        QFETCH(QString, field);
         QFETCH(double, slot);
-        const TSlotLayout layout = layOut({{QStringLiteral("STUDENTS_TEXT_FIELD3"), QStringLiteral("T"), QStringLiteral("父母"), slot}});
-        const TSlotControlState& plain = layout.Controls.value("QVDBEdit_STUDENTS_TEXT_FIELD3");
-        QCOMPARE(plain.DataField, QStringLiteral("STUDENTS_TEXT_FIELD3"));
+        QFETCH(QString, control);
+        QFETCH(QString, twin);
+        const TSlotLayout layout =
+            layOut(profile, {{field, QStringLiteral("T"), QStringLiteral("父母"), slot}});
+        const TSlotControlState& plain = layout.Controls.value(control);
+        QCOMPARE(plain.DataField, field);
         QCOMPARE(plain.Top, -1);
         QCOMPARE(plain.TabOrder, -1);
-        QCOMPARE(layout.Controls.value("QVDBComboEdit_STUDENTS_TEXT_FIELD3").Top, 1000);
-        for (const QString& control : layout.TextSlotControls)
-            QVERIFY(control.isEmpty());
-        for (int s = 1; s <= 37; ++s)
+        QCOMPARE(layout.Controls.value(twin).Top, 1000);
+        for (const QString& name : layout.TextSlotControls)
+            QVERIFY(name.isEmpty());
+        for (int s = 1; s <= profile->NoteSlot; ++s)
             QVERIFY(!layout.Captions.at(s - 1).Text.contains(QStringLiteral("父母")));
     }
 
     // A caption that reads free counts as free; an empty one is a used slot with a visible label.
     void captionsDecideFreedom() {
-        const TSlotLayout layout = layOut({row("STUDENTS_TEXT_FIELD1", "T", QStringLiteral("甲"), 5),
-                                           row("STUDENTS_TEXT_FIELD2", "T", FreeSlotCaption(), 6),
-                                           row("STUDENTS_TEXT_FIELD3", "T", QString(), 8)});
+        const TSlotLayout layout =
+            layOut(students(), {row("STUDENTS_TEXT_FIELD1", "T", QStringLiteral("甲"), 5),
+                                row("STUDENTS_TEXT_FIELD2", "T", FreeSlotCaption(), 6),
+                                row("STUDENTS_TEXT_FIELD3", "T", QString(), 8)});
         QVERIFY(!layout.Caption(6).Visible);
         QVERIFY(layout.Caption(8).Visible);
         QCOMPARE(layout.Controls.value("QVDBEdit_STUDENTS_TEXT_FIELD1").Width, 537);
         QCOMPARE(layout.Controls.value("QVDBEdit_STUDENTS_TEXT_FIELD2").Width, 336);
     }
 
-    // Where the note line goes, by which rows are used.
+    // Where the note line goes, by which rows are used, and how high a sized panel becomes.
     void noteLine_data() {
+        QTest::addColumn<Profile>("profile");
+        QTest::addColumn<QString>("note");
         QTest::addColumn<QList<int>>("usedRows");
         QTest::addColumn<int>("controlTop");
         QTest::addColumn<int>("captionTop");
-        QTest::newRow("rows 0-7 used") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7} << 170 << 174;
-        QTest::newRow("rows 0-2 used") << QList<int>{0, 1, 2} << 70 << 74;
-        QTest::newRow("rows 0-1 used") << QList<int>{0, 1} << 50 << 54;
-        QTest::newRow("row 0 only") << QList<int>{0} << 30 << 34;
-        QTest::newRow("gap at row 6") << QList<int>{0, 1, 2, 3, 4, 5, 7, 8} << 130 << 134;
-        QTest::newRow("row 1 free alone") << QList<int>{0, 2, 3, 4, 5, 6, 7, 8} << 190 << 194;
-        QTest::newRow("every row used") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8} << 190 << 194;
+        QTest::addColumn<int>("panelHeight");
+        const QString studentsNote = QStringLiteral("STUDENTS_TEXT_NOTE");
+        QTest::newRow("students: rows 0-7 used")
+            << students() << studentsNote << QList<int>{0, 1, 2, 3, 4, 5, 6, 7} << 170 << 174 << -1;
+        QTest::newRow("students: rows 0-2 used")
+            << students() << studentsNote << QList<int>{0, 1, 2} << 70 << 74 << -1;
+        QTest::newRow("students: rows 0-1 used")
+            << students() << studentsNote << QList<int>{0, 1} << 50 << 54 << -1;
+        QTest::newRow("students: row 0 only")
+            << students() << studentsNote << QList<int>{0} << 30 << 34 << -1;
+        QTest::newRow("students: gap at row 6")
+            << students() << studentsNote << QList<int>{0, 1, 2, 3, 4, 5, 7, 8} << 130 << 134 << -1;
+        QTest::newRow("students: row 1 free alone")
+            << students() << studentsNote << QList<int>{0, 2, 3, 4, 5, 6, 7, 8} << 190 << 194 << -1;
+        QTest::newRow("students: every row used")
+            << students() << studentsNote << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8} << 190 << 194 << -1;
+        const QString staffNote = QStringLiteral("EMPLOYEE_TEXT_NOTE");
+        QTest::newRow("staff: rows 0-4 used")
+            << staff() << staffNote << QList<int>{0, 1, 2, 3, 4} << 110 << 114 << -1;
+        QTest::newRow("staff: row 3 free between used rows")
+            << staff() << staffNote << QList<int>{0, 1, 2, 4, 5, 6, 7, 8} << 70 << 74 << -1;
+        // The class-teacher panel: the note's caption goes 2 below the control, the panel is as
+        // high as its lowest visible caption plus 25.
+        const QString teachersNote = QStringLiteral("STUDENTS_E_TEXT_NOTE");
+        QTest::newRow("class teachers: rows 0-3 used")
+            << classTeachers() << teachersNote << QList<int>{0, 1, 2, 3} << 87 << 89 << 114;
+        QTest::newRow("class teachers: rows 0-2 used")
+            << classTeachers() << teachersNote << QList<int>{0, 1, 2} << 67 << 69 << 94;
+        QTest::newRow("class teachers: rows 0-1 used")
+            << classTeachers() << teachersNote << QList<int>{0, 1} << 47 << 49 << 74;
+        QTest::newRow("class teachers: row 0 only")
+            << classTeachers() << teachersNote << QList<int>{0} << 27 << 29 << 54;
+        QTest::newRow("class teachers: row 3 free between used rows")
+            << classTeachers() << teachersNote << QList<int>{0, 1, 2, 4} << 67 << 69 << 115;
+        QTest::newRow("class teachers: row 1 free, rows 2, 3 used")
+            << classTeachers() << teachersNote << QList<int>{0, 2, 3} << 87 << 89 << 114;
+        QTest::newRow("class teachers: every row used")
+            << classTeachers() << teachersNote << QList<int>{0, 1, 2, 3, 4} << 107 << 110 << 135;
     }
     void noteLine() {
+        QFETCH(Profile, profile);
+        QFETCH(QString, note);
         QFETCH(QList<int>, usedRows);
-        Rows rows = filledSlots(slotsOfRows(usedRows));
-        rows.append(row("STUDENTS_TEXT_NOTE", "T", QStringLiteral("备注"), 37));
-        const TSlotLayout layout = layOut(rows);
-        QTEST(layout.Controls.value("QVDBEdit_STUDENTS_TEXT_NOTE").Top, "controlTop");
-        QTEST(layout.Caption(37).Top, "captionTop");
+        Rows rows = filledSlots(*profile, slotsOfRows(usedRows));
+        rows.append({note, QStringLiteral("T"), QStringLiteral("备注"), double(profile->NoteSlot)});
+        const TSlotLayout layout = layOut(profile, rows);
+        QTEST(layout.Controls.value(profile->NoteControl).Top, "controlTop");
+        QTEST(layout.Caption(profile->NoteSlot).Top, "captionTop");
+        QTEST(layout.PanelHeight, "panelHeight");
+    }
+
+    // The class-teacher note row also goes to the placers: typed, in slot 5, it is placed there
+    // like any field, its width kept, and both its captions show it.
+    void noteRowInASlot() {
+        const TSlotCatalogueRow note = row("STUDENTS_E_TEXT_NOTE", "T", QStringLiteral("备注"), 5);
+        const TSlotPlacement placement = TSlotLayoutModel(*classTeachers()).PlaceField(note);
+        QCOMPARE(placement.Control, QStringLiteral("QVDBEdit_STUDENTS_E_TEXT_NOTE"));
+        QCOMPARE(placement.Left, 63);
+        QCOMPARE(placement.Top, 27);
+        QCOMPARE(placement.TabOrder, 5);
+        QCOMPARE(placement.Width, -1);
+        QVERIFY(!placement.TextSlot);
+        const TSlotLayout layout = layOut(classTeachers(), {note});
+        QCOMPARE(layout.Controls.value(QStringLiteral("QVDBEdit_STUDENTS_E_TEXT_NOTE")).DataField,
+                 QStringLiteral("STUDENTS_E_TEXT_NOTE"));
+        QCOMPARE(layout.Caption(5).Text, QStringLiteral("备注"));
+        QCOMPARE(layout.Caption(21).Text, QStringLiteral("备注"));
+    }
+
+    // The score editor's term stands in slot 1 for an empty catalogue only; a catalogue places
+    // it like any field, and slot 1 then reads what the catalogue puts there.
+    void scoreTerm_data() {
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QString>("placed");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("caption1");
+        QTest::newRow("from a value list in slot 1")
+            << Rows{row("SUBJECT_YEAR_FIELD", "DT", QStringLiteral("学期"), 1)}
+            << "QVDBComboEdit_SUBJECT_YEAR_FIELD" << 1 << "学期";
+        QTest::newRow("typed in slot 5")
+            << Rows{row("SUBJECT_YEAR_FIELD", "T", QStringLiteral("考试学期"), 5)}
+            << "QVDBEdit_SUBJECT_YEAR_FIELD" << 5 << "未定义";
+    }
+    void scoreTerm() {
+        QFETCH(Rows, rows);
+        QFETCH(QString, placed);
+        QFETCH(int, slot);
+        const TSlotLayout layout = layOut(scores(), rows);
+        const TSlotControlState& control = layout.Controls.value(placed);
+        QCOMPARE(control.DataField, QStringLiteral("SUBJECT_YEAR_FIELD"));
+        QCOMPARE(control.TabOrder, slot);
+        QTEST(layout.Caption(1).Text, "caption1");
+        QVERIFY(layout.Caption(1).Visible);
+        if (placed != QLatin1String("QVDBEdit_SUBJECT_YEAR_FIELD"))
+            QVERIFY(!layout.Controls.value(QStringLiteral("QVDBEdit_SUBJECT_YEAR_FIELD")).Bound());
     }
 
     void everySlotUsed() {
         QList<int> all;
         for (int slot = 3; slot <= 36; ++slot)
             all.append(slot);
-        const TSlotLayout layout = layOut(filledSlots(all));
+        Rows rows{row("STUDENTS_ID", "T", QStringLiteral("学号"), 1),
+                  row("STUDENTS_NAME", "T", QStringLiteral("姓名"), 2)};
+        rows += filledSlots(*students(), all);
+        const TSlotLayout layout = layOut(students(), rows);
         for (int slot = 1; slot <= 36; ++slot)
             QVERIFY(layout.Caption(slot).Visible);
         QVERIFY(!layout.Caption(37).Visible);
@@ -279,8 +618,9 @@ private Q_SLOTS:
 
     // Two rows for one slot: both controls go there, the later caption stays.
     void sharedSlot() {
-        const TSlotLayout layout = layOut({row("STUDENTS_TEXT_FIELD1", "T", QStringLiteral("甲"), 10),
-                                           row("STUDENTS_NUMBER_FIELD1", "T", QStringLiteral("乙"), 10)});
+        const TSlotLayout layout =
+            layOut(students(), {row("STUDENTS_TEXT_FIELD1", "T", QStringLiteral("甲"), 10),
+                                row("STUDENTS_NUMBER_FIELD1", "T", QStringLiteral("乙"), 10)});
         QCOMPARE(layout.Caption(10).Text, QStringLiteral("乙"));
         QCOMPARE(layout.Controls.value("QVDBEdit_STUDENTS_TEXT_FIELD1").Top, 50);
         QCOMPARE(layout.Controls.value("QVDBEdit_STUDENTS_NUMBER_FIELD1").Top, 50);

@@ -1,0 +1,194 @@
+#include "tests/records/support/ProbeSlotProfiles.h"
+
+namespace {
+
+const QString Edit = QStringLiteral("QVDBEdit_");
+const QString ComboEdit = QStringLiteral("QVDBComboEdit_");
+
+TSlotFieldControl single(const QString& field, const QString& control, int firstSlot, int lastSlot,
+                         const QString& twin = {}, bool textSlot = false) {
+    return {.Field = field,
+            .Control = control,
+            .Twin = twin,
+            .FirstSlot = firstSlot,
+            .LastSlot = lastSlot,
+            .TextSlot = textSlot};
+}
+
+TSlotProfile makeClassTeacherPanel() {
+    const QString text = QStringLiteral("STUDENTS_E_TEXT_FIELD");
+    const QString name = QStringLiteral("STUDENTS_EMPLOYEE_NAME");
+    const QString note = QStringLiteral("STUDENTS_E_TEXT_NOTE");
+
+    TSlotPlacer dates{.FindTypes = {QStringLiteral("D")}};
+    dates.Fields =
+        NumberedSlotFields(QStringLiteral("STUDENTS_E_DATE_FIELD"), 3, ComboEdit, {}, 1, 20, false);
+    TSlotPlacer listTexts{.FindTypes = {QStringLiteral("DT")}};
+    listTexts.Fields = NumberedSlotFields(text, 8, ComboEdit, Edit, 1, 20, true);
+    listTexts.Fields.append(single(name, ComboEdit + name, 1, 20));
+    TSlotPlacer texts{.FindTypes = {QStringLiteral("T")}};
+    texts.Fields = NumberedSlotFields(text, 8, Edit, ComboEdit, 1, 20, true);
+    texts.Fields.append(single(note, Edit + note, 1, 20));
+    TSlotPlacer numbers{.FindTypes = {QStringLiteral("T")}};
+    numbers.Fields = NumberedSlotFields(QStringLiteral("STUDENTS_E_NUMBER_FIELD"), 4, Edit, {}, 1, 20, false);
+
+    TSlotProfile profile;
+    profile.Slots = 20;
+    profile.NoteSlot = 21;
+    profile.FirstControlTop = 7;
+    profile.CaptionOffset = 3;
+    profile.NoteCaptionOffset = 2;
+    profile.NoteTop = 107;
+    profile.NoteCaptionTop = 110;
+    profile.FirstWideningSlot = 2;
+    profile.SizesPanel = true;
+    profile.FixedFields = {
+        {.Field = note, .Control = Edit + note, .Slot = 21, .TabOrder = 21, .Left = 63, .Top = 107}};
+    profile.NoteControl = Edit + note;
+    profile.Placers = {dates, listTexts, texts, numbers};
+
+    using K = TSlotControlKind;
+    profile.Controls = {{.Name = ComboEdit + name, .Kind = K::List}};
+    profile.Controls += NumberedSlotControls(ComboEdit + QStringLiteral("STUDENTS_E_DATE_FIELD"), 3, K::Date);
+    profile.Controls += NumberedSlotControls(ComboEdit + text, 8, K::List);
+    profile.Controls += NumberedSlotControls(Edit + text, 8, K::Text);
+    profile.Controls +=
+        NumberedSlotControls(Edit + QStringLiteral("STUDENTS_E_NUMBER_FIELD"), 4, K::Number, 12);
+    profile.Controls.append({.Name = Edit + note, .Width = 738});
+    profile.FormParkTop = 400;
+    return profile;
+}
+
+TSlotProfile makeStaffEditor() {
+    const QString text = QStringLiteral("EMPLOYEE_TEXT_FIELD");
+    const QString sexList = QStringLiteral("QVDBComboBox_EMPLOYEE_SEX");
+
+    TSlotPlacer dates{.FindTypes = {QStringLiteral("D")}};
+    dates.Fields = NumberedSlotFields(QStringLiteral("EMPLOYEE_DATE_FIELD"), 5, ComboEdit, {}, 3, 36, false);
+    dates.Fields.append(
+        single(QStringLiteral("EMPLOYEE_BIRTHDAY"), ComboEdit + QStringLiteral("EMPLOYEE_BIRTHDAY"), 3, 36));
+    TSlotPlacer listTexts{.FindTypes = {QStringLiteral("DT")}};
+    listTexts.Fields = NumberedSlotFields(text, 16, ComboEdit, Edit, 3, 36, true);
+    TSlotPlacer texts{.FindTypes = {QStringLiteral("T")}};
+    texts.Fields = NumberedSlotFields(text, 16, Edit, ComboEdit, 3, 36, true);
+    TSlotPlacer numbers{.FindTypes = {QStringLiteral("T"), QStringLiteral("B")}};
+    numbers.Fields = NumberedSlotFields(QStringLiteral("EMPLOYEE_NUMBER_FIELD"), 6, Edit, {}, 1, 36, false);
+    numbers.Fields.append(
+        single(QStringLiteral("EMPLOYEE_CARD_ID"), Edit + QStringLiteral("EMPLOYEE_CARD_ID"), 1, 36));
+    numbers.Fields.append(single(QStringLiteral("EMPLOYEE_SEX"), sexList, 1, 36));
+
+    TSlotProfile profile;
+    profile.StartingCaptions = {{1, QStringLiteral("员工编号")}, {2, QStringLiteral("档案名称")}};
+    profile.FixedFields = {
+        {.Field = QStringLiteral("EMPLOYEE_ID"),
+         .Control = QStringLiteral("QVDBEdit41"),
+         .Slot = 1,
+         .TabOrder = 0,
+         .FallbackCaption = QStringLiteral("员工编号"),
+         .FallbackTabOrder = 1},
+        {.Field = QStringLiteral("EMPLOYEE_NAME"),
+         .Control = QStringLiteral("QVDBEdit5"),
+         .Slot = 2,
+         .TabOrder = 1,
+         .FallbackCaption = QStringLiteral("员工名称"),
+         .FallbackTabOrder = 2},
+        {.Field = QStringLiteral("EMPLOYEE_TEXT_NOTE"),
+         .Control = Edit + QStringLiteral("EMPLOYEE_TEXT_NOTE"),
+         .Slot = 37,
+         .TabOrder = 37,
+         .Left = 63,
+         .Top = 190,
+         .FallbackCaption = QStringLiteral("备注"),
+         .FallbackTabOrder = 37},
+    };
+    profile.NoteControl = Edit + QStringLiteral("EMPLOYEE_TEXT_NOTE");
+    profile.Placers = {dates, listTexts, texts, numbers};
+    profile.OverlayControl = sexList;
+    profile.OverlayView = Edit + QStringLiteral("EMPLOYEE_SEX");
+
+    using K = TSlotControlKind;
+    profile.Controls = {
+        {.Name = QStringLiteral("QVDBEdit41"), .Left = 63, .Top = 10},
+        {.Name = QStringLiteral("QVDBEdit5"), .Left = 264, .Top = 10},
+        {.Name = sexList, .Kind = K::DropDown, .Items = {QStringLiteral("男"), QStringLiteral("女")}},
+        {.Name = profile.OverlayView, .ReadOnly = true, .Left = 63, .Top = 10},
+        {.Name = ComboEdit + QStringLiteral("EMPLOYEE_BIRTHDAY"), .Kind = K::Date},
+    };
+    profile.Controls += NumberedSlotControls(ComboEdit + QStringLiteral("EMPLOYEE_DATE_FIELD"), 5, K::Date);
+    profile.Controls += NumberedSlotControls(ComboEdit + text, 16, K::List);
+    profile.Controls += NumberedSlotControls(Edit + text, 16, K::Text);
+    profile.Controls +=
+        NumberedSlotControls(Edit + QStringLiteral("EMPLOYEE_NUMBER_FIELD"), 6, K::Number, 12);
+    profile.Controls.append({.Name = Edit + QStringLiteral("EMPLOYEE_CARD_ID")});
+    profile.Controls.append({.Name = profile.NoteControl, .Width = 738});
+    return profile;
+}
+
+TSlotProfile makeScoreEditor() {
+    const QString term = QStringLiteral("SUBJECT_YEAR_FIELD");
+    const QString text = QStringLiteral("SUBJECT_TEXT_FIELD");
+    const QString note = QStringLiteral("SUBJECT_TEXT_NOTE");
+
+    TSlotPlacer dates{.FindTypes = {QStringLiteral("D")}};
+    dates.Fields = NumberedSlotFields(QStringLiteral("SUBJECT_DATE_FIELD"), 4, ComboEdit, {}, 1, 36, false);
+    TSlotPlacer listTexts{.FindTypes = {QStringLiteral("DT")}};
+    listTexts.Fields = {single(term, ComboEdit + term, 1, 36, Edit + term, true)};
+    listTexts.Fields += NumberedSlotFields(text, 4, ComboEdit, Edit, 1, 36, true);
+    TSlotPlacer texts{.FindTypes = {QStringLiteral("T")}};
+    texts.Fields = {single(term, Edit + term, 1, 36, ComboEdit + term, true)};
+    texts.Fields += NumberedSlotFields(text, 4, Edit, ComboEdit, 1, 36, true);
+    TSlotPlacer numbers{.FindTypes = {QStringLiteral("T"), QStringLiteral("B")}};
+    numbers.Fields = NumberedSlotFields(QStringLiteral("SUBJECT_NUMBER_FIELD"), 36, Edit, {}, 1, 36, false);
+
+    TSlotProfile profile;
+    profile.FirstWideningSlot = 1;
+    profile.FixedFields = {
+        {.Field = note,
+         .Control = Edit + note,
+         .Slot = 37,
+         .TabOrder = 37,
+         .Left = 63,
+         .Top = 190,
+         .FallbackCaption = QStringLiteral("备注"),
+         .FallbackTabOrder = 37},
+        {.Field = term,
+         .Control = Edit + term,
+         .Slot = 1,
+         .Left = 63,
+         .Top = 10,
+         .FallbackCaption = QStringLiteral("学期"),
+         .FallbackTabOrder = 1,
+         .EmptyCatalogueOnly = true},
+    };
+    profile.NoteControl = Edit + note;
+    profile.Placers = {dates, listTexts, texts, numbers};
+
+    using K = TSlotControlKind;
+    profile.Controls = {{.Name = ComboEdit + term, .Kind = K::List}, {.Name = Edit + term}};
+    profile.Controls += NumberedSlotControls(ComboEdit + text, 4, K::List);
+    profile.Controls += NumberedSlotControls(Edit + text, 4, K::Text);
+    profile.Controls += NumberedSlotControls(ComboEdit + QStringLiteral("SUBJECT_DATE_FIELD"), 4, K::Date);
+    profile.Controls +=
+        NumberedSlotControls(Edit + QStringLiteral("SUBJECT_NUMBER_FIELD"), 36, K::Number, 12);
+    profile.Controls[profile.Controls.size() - 36 + 12].MaxLength = 3;
+    profile.Controls.append({.Name = Edit + note, .Width = 738});
+    profile.FormParkTop = 406;
+    return profile;
+}
+
+} // namespace
+
+const TSlotProfile& ClassTeacherPanelProbe() {
+    static const TSlotProfile profile = makeClassTeacherPanel();
+    return profile;
+}
+
+const TSlotProfile& StaffEditorProbe() {
+    static const TSlotProfile profile = makeStaffEditor();
+    return profile;
+}
+
+const TSlotProfile& ScoreEditorProbe() {
+    static const TSlotProfile profile = makeScoreEditor();
+    return profile;
+}

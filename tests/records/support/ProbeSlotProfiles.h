@@ -1,0 +1,22 @@
+#pragma once
+
+#include "records/slots/SlotLayout.h"
+
+// Members of the slot family that the program does not have yet, written as the tests' own
+// profiles from the record windows they stand for, so that the family's tables run their edge
+// cases beside the students' rows: whatever those windows need must be expressible as data.
+
+// The class-teacher edit panel: 20 slots in five rows at Top 7 + 20r with captions 3 lower, the
+// note slot 21 on the line below (a note row's caption 2 lower when the line moves), no fixed
+// number or name, every placer filling slots 1 to 20, widening from slot 2, the panel as high
+// as its lowest caption.
+const TSlotProfile& ClassTeacherPanelProbe();
+
+// The staff record editor: the students' grid with the staff fields, the fallback captions of
+// its own, the sex drop-down placed with the numbers and covered by its read-only view.
+const TSlotProfile& StaffEditorProbe();
+
+// The score record editor: only the remark pinned by name; the term's plain edit stands in slot
+// 1 for an empty catalogue alone, and otherwise the term goes to the placers like any field;
+// every placer fills slots 1 to 36 and widening starts at slot 1.
+const TSlotProfile& ScoreEditorProbe();
