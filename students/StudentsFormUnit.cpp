@@ -25,22 +25,22 @@
 #include "platform/db/TTransaction.h"
 #include "platform/db/TUpdateSQL.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
-#include "reports/register/SelectPrintTableFormUnit.h"
+#include "records/print/RecordPrint.h"
+#include "records/print/RecordSheet.h"
 #include "students/EditStudentsFormUnit.h"
 #include "students/ClassNoteFormUnit.h"
 #include "students/SetStudentsNoteFormUnit.h"
 #include "students/StudentsBatchCommands.h"
 #include "students/StudentsCatalogue.h"
 #include "students/StudentsDeleteCascade.h"
+#include "students/profiles/StudentsSheetProfile.h"
 #include "students/profiles/StudentsAttachmentProfiles.h"
 #include "students/YearClassFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/SetStudentsFieldFormUnit.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QFile>
-#include <QImage>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -112,7 +112,8 @@ TStudentsForm::TStudentsForm(QWidget* owner)
     : TQVDForm(owner)
     , m_fieldQuery(std::make_unique<TQVQuery>(this))
     , m_fieldUpdate(std::make_unique<TUpdateSQL>())
-    , m_yearClassQuery(std::make_unique<TQVQuery>(this)) {
+    , m_yearClassQuery(std::make_unique<TQVQuery>(this))
+    , m_sheet(std::make_unique<TRecordSheet>(StudentsSheetProfile())) {
     setObjectName(QStringLiteral("StudentsForm"));
     GStudentsForm = this;
     setWindowTitle(QStringLiteral("学生资料录入编辑窗口"));
@@ -1025,111 +1026,31 @@ void TStudentsForm::button_printClick() {
                                       QStringLiteral("打印选择窗口"));
     if (choice == 0)
         return;
-    TSelectPrintTableForm chooser;
-    chooser.PrintDataTable.clear();
-    chooser.PrintFilePath = GDataBasePath;
-    chooser.PrintKind = 1;
-    if (choice == 1)
-        printStudentsList(chooser);
-    else
-        printRegistrationSheet(chooser);
-    // The prepared row is dropped, never written.
-    if (m_printQuery)
-        m_printQuery->Close();
-}
-
-void TStudentsForm::printStudentsList(TSelectPrintTableForm& chooser) {
-    chooser.MTitle = QStringLiteral("设置学生资料报表(报表模版)");
-    chooser.MPrintFields = ListPrintFields;
-    chooser.GPRINT_INDEX = QStringLiteral("StudentsForm1");
-    chooser.ExcelID = true;
-    chooser.Button_Excel->setEnabled(true);
-    chooser.ExcelDataSet = Query;
-    chooser.ExcelReportName = QStringLiteral("学生资料报表");
-    // Entries without a field (the free slot and the empty tail) make no spreadsheet column.
-    TExcelFieldArray columns;
-    for (int i = 0; i < ListPrintFields.length(); ++i) {
-        const TPrintFields& field = ListPrintFields[i];
-        if (field.FieldName.isEmpty())
-            continue;
-        columns.setLength(columns.length() + 1);
-        columns[columns.length() - 1] = TExcelFieldName{field.FieldName, QString(), field.Caption};
+    if (choice == 1) {
+        PrintThroughChooser({.Title = QStringLiteral("设置学生资料报表(报表模版)"),
+                             .PrintIndex = QStringLiteral("StudentsForm1"),
+                             .Fields = ListPrintFields,
+                             .PrintDataSet = Query,
+                             .Export = true,
+                             .ExportDataSet = Query,
+                             .ExportName = QStringLiteral("学生资料报表"),
+                             .ExportNumbered = true,
+                             .ExportFields = ExportColumns(ListPrintFields)});
+    } else {
+        const bool prepared = PreparePrintRecord();
+        PrintThroughChooser({.Title = QStringLiteral("设置学生登记表(报表模版)"),
+                             .PrintIndex = QStringLiteral("StudentsForm2"),
+                             .Fields = SheetPrintFields,
+                             .PrintDataSet = prepared ? static_cast<TDataSet*>(QyPrint) : Query,
+                             .ExportDataSet = QyPrint,
+                             .ExportName = QStringLiteral("学生登记表")});
     }
-    chooser.ExcelFields = columns;
-    chooser.PrintDataSet = Query;
-    ForceForegroundFocus(&chooser);
-    chooser.exec();
-}
-
-void TStudentsForm::printRegistrationSheet(TSelectPrintTableForm& chooser) {
-    chooser.MTitle = QStringLiteral("设置学生登记表(报表模版)");
-    chooser.MPrintFields = SheetPrintFields;
-    chooser.GPRINT_INDEX = QStringLiteral("StudentsForm2");
-    chooser.ExcelID = false;
-    chooser.Button_Excel->setEnabled(false);
-    PreparePrintRecord();
-    chooser.ExcelDataSet = QyPrint;
-    chooser.ExcelReportName = QStringLiteral("学生登记表");
-    chooser.PrintDataSet = QyPrint && QyPrint->Active() && !QyPrint->IsEmpty() ? static_cast<TDataSet*>(QyPrint) : Query;
-    ForceForegroundFocus(&chooser);
-    chooser.exec();
+    // The prepared row is dropped, never written.
+    m_sheet->Close();
 }
 
 bool TStudentsForm::PreparePrintRecord() {
-    if (!Query->Active() || Query->IsEmpty())
-        return false;
-    if (!m_printQuery) {
-        m_printQuery = std::make_unique<TQuery>();
-        QyPrint = m_printQuery.get();
-        QyPrint->Name = QStringLiteral("QyPrint");
-        QyPrint->SetCachedUpdates(true);
-        QyPrint->SetSQLText(QStringLiteral(
-            "SELECT * FROM QV_STUDENTS_PRINT_TABLE WHERE STUDENTS_RECORD_ID = :STUDENTS_RECORD_ID"));
-        QyPrint->AddLookupField(QStringLiteral("CLASS_NAME"), QStringLiteral("YEAR_CLASS_ID"), QyYearClass,
-                                QStringLiteral("YEAR_CLASS_ID"), QStringLiteral("YEAR_CLASS_NAME"));
-    }
-    const auto text = [this](const char* name) {
-        const TField* field = Query->FindField(QLatin1String(name));
-        return field ? field->AsString() : QString();
-    };
-    const QString recordId = text("STUDENTS_RECORD_ID");
-    QyPrint->Close();
-    QyPrint->ParamByName(QStringLiteral("STUDENTS_RECORD_ID")) = recordId;
-    QyPrint->Open();
-    QyPrint->Append();
-    for (int i = 0; i < Query->FieldCount(); ++i) {
-        const TField* source = Query->Fields(i);
-        TField* target = QyPrint->FindField(source->FieldName());
-        if (target && target->FieldName() != QLatin1String("CLASS_NAME"))
-            target->SetAsString(source->AsString());
-    }
-    const QString kind = text("STUDENTS_PICTURE").toUpper();
-    // A photograph that cannot be read leaves the sheet without it: still this student's sheet.
-    if (!kind.isEmpty() && !loadPrintPhotograph(recordId, kind))
-        ShowPrompt(QStringLiteral("图形文件装载过程发生错误"));
-    QSqlQuery note = TDatabase::byName(TSession::MainDatabaseName)
-                         .exec(QStringLiteral("SELECT STUDENTS_NOTE FROM QV_STUDENTS_NOTE_TABLE WHERE STUDENTS_RECORD_ID = ?"),
-                               {recordId});
-    if (note.next())
-        QyPrint->FindField(QStringLiteral("STUDENTS_NOTE"))->SetValue(note.value(0));
-    QyPrint->Post();
-    return true;
-}
-
-bool TStudentsForm::loadPrintPhotograph(const QString& recordId, const QString& kind) {
-    const char* format = kind == QLatin1String(".BMP")                                    ? "BMP"
-                         : kind == QLatin1String(".JPG") || kind == QLatin1String(".JPEG") ? "JPEG"
-                                                                                            : nullptr;
-    if (!format)
-        return true; // other kinds print no photograph
-    QImage image;
-    if (!image.load(GDataPath + QStringLiteral("/DataFile/") + recordId, format))
-        return false;
-    // Kept as a bitmap, whatever kind the file is.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    QyPrint->FindField(QStringLiteral("STUDENTS_PHOTO"))->SetValue(bytes);
-    return true;
+    const bool prepared = m_sheet->Prepare({Query}, {QyYearClass});
+    QyPrint = m_sheet->Query();
+    return prepared;
 }

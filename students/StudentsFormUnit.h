@@ -21,9 +21,9 @@ class TQV3DLabel;
 class TQVNDBGrid;
 class TQVQuery;
 class TQuery;
-class TSelectPrintTableForm;
 class TQVThread;
 class TQVTreeView;
+class TRecordSheet;
 class TUpdateSQL;
 
 // The students window "学生资料录入编辑窗口": the tree of school years, grades and classes on
@@ -170,11 +170,8 @@ private:
     std::unique_ptr<TUpdateSQL> m_fieldUpdate;
     std::unique_ptr<TQVQuery> m_yearClassQuery;
 
-    // The print command's two printouts and the registration record's photograph.
-    void printStudentsList(TSelectPrintTableForm& chooser);
-    void printRegistrationSheet(TSelectPrintTableForm& chooser);
-    bool loadPrintPhotograph(const QString& recordId, const QString& kind);
-    std::unique_ptr<TQuery> m_printQuery;
+    // The registration sheet of the current student.
+    std::unique_ptr<TRecordSheet> m_sheet;
 };
 
 // The open students window, null while none is open (the window clears it as it goes).

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "framework/QVTypes.h"
+
+#include <QString>
+
+class QWidget;
+class TDataSet;
+
+// Printing for every window of the program through the report template chooser.
+
+// Offers a window's dataset to the report engine under the name "Form.Component": the window's
+// component name and the component name given here. A template's SetDataSet lines reach it
+// while the window lives ("M,SelectStudentsSubjectForm.QyPrint" for its single values,
+// "D,SelectStudentsSubjectForm.Query" for its rows). Returns the name with the alias in front,
+// as the chooser takes it. Offering another dataset under the same name replaces the first.
+QString OfferToReports(QWidget* window, TDataSet* dataSet, const QString& component, const QString& alias);
+
+// One print command of a window: what the chooser is handed. Kind 1 makes new templates of
+// kind "M" from Fields, kind 2 master-detail ones ("MD"); the dataset names come from
+// OfferToReports; PrintDataSet is the dataset a template walks where no name binds its
+// fields. With Export the chooser offers the spreadsheet export of ExportDataSet.
+struct TPrintJob {
+    QString Title;
+    QString PrintIndex;
+    int Kind = 1;
+    TPrintFieldsArray Fields;
+    QString MasterDataSetName;
+    QString DetailDataSetName;
+    TDataSet* PrintDataSet = nullptr;
+    bool Export = false;
+    TDataSet* ExportDataSet = nullptr;
+    QString ExportName;
+    bool ExportNumbered = false;
+    TExcelFieldArray ExportFields;
+};
+
+// Shows the chooser of the job modally, over the database folder's templates.
+void PrintThroughChooser(const TPrintJob& job);
+
+// The spreadsheet columns of a print-field list: one per entry with a field, in order; the
+// entries without one (a free slot, the empty tail) make none.
+TExcelFieldArray ExportColumns(const TPrintFieldsArray& fields);
