@@ -24,13 +24,16 @@ struct TSlotDesignerFixed {
     QString DisplayWidth;
 };
 
-// A preview control: what it edits, and where it stands when no placer moved it.
-enum class TSlotPreviewKind { Text, Number, Date, List };
-
+// A preview control: what it edits, and where it stands when no placer moved it. Date and list
+// previews are combo edits, always disabled; the others are read-only edits.
 struct TSlotPreview {
     QString Name;
-    TSlotPreviewKind Kind = TSlotPreviewKind::Text;
+    TSlotControlKind Kind = TSlotControlKind::Text;
     QRect Geometry;
+    // A typed preview shown greyed.
+    bool Enabled = true;
+    // Its place in the tab order until a placer gives it its slot's (-1: none).
+    int TabOrder = -1;
 };
 
 struct TSlotDesignerProfile {
@@ -41,6 +44,8 @@ struct TSlotDesignerProfile {
     int ClientHeight = 330;
     QString Hint;
     QRect HintGeometry;
+    // The hint's colour as $00BBGGRR; -1: the window's text colour.
+    int HintColor = -1;
     // The slots 1..Slots in rows of four, then the note slot's button.
     int Slots = 36;
     int NoteSlot = 37;
@@ -48,6 +53,8 @@ struct TSlotDesignerProfile {
     std::array<int, 4> ButtonLefts{0, 196, 398, 600};
     std::array<int, 4> ButtonWidths{65, 70, 70, 70};
     QList<TSlotDesignerFixed> Fixed;
+    // Slots whose buttons are disabled: shown, never edited here.
+    QList<int> DisabledSlots;
     QList<TSlotPreview> Previews;
     const TSlotProfile* Layout = nullptr;
     const TSlotDialogProfile* Dialog = nullptr;
@@ -67,3 +74,12 @@ struct TSlotDesignerProfile {
         return {ButtonLefts[column], 10 + 20 * ((slot - 1) / 4), ButtonWidths[column], 20};
     }
 };
+
+// The previews name1 .. name<count> of one kind, all standing at place until placed.
+inline QList<TSlotPreview> NumberedSlotPreviews(const QString& name, int count, TSlotControlKind kind,
+                                                const QRect& place) {
+    QList<TSlotPreview> previews;
+    for (int n = 1; n <= count; ++n)
+        previews.append({.Name = name + QString::number(n), .Kind = kind, .Geometry = place});
+    return previews;
+}

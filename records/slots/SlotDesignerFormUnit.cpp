@@ -8,7 +8,9 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
+#include "platform/gui/Colors.h"
 #include "records/slots/SlotDialogFormUnit.h"
+#include "records/slots/SlotLayoutApplier.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -18,6 +20,9 @@
 #include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -76,9 +81,16 @@ TSlotDesignerForm::TSlotDesignerForm(const TSlotDesignerProfile& profile, QWidge
         connect(button, &QToolButton::clicked, this, [this, slot] { EditSlot(slot); });
         SpeedButtons.append(button);
     }
+    for (int slot : profile.DisabledSlots)
+        SpeedButton(slot)->setEnabled(false);
     Label10 = new QLabel(profile.Hint, Panel3);
     Label10->setObjectName(QStringLiteral("Label10"));
     Label10->setGeometry(profile.HintGeometry);
+    if (profile.HintColor >= 0) {
+        QPalette palette = Label10->palette();
+        palette.setColor(QPalette::WindowText, TColorToQColor(TColor(profile.HintColor)));
+        Label10->setPalette(palette);
+    }
 
     for (const TSlotPreview& preview : profile.Previews)
         createPreview(preview);
@@ -86,24 +98,46 @@ TSlotDesignerForm::TSlotDesignerForm(const TSlotDesignerProfile& profile, QWidge
 
 void TSlotDesignerForm::createPreview(const TSlotPreview& preview) {
     QWidget* control = nullptr;
-    if (preview.Kind == TSlotPreviewKind::Date || preview.Kind == TSlotPreviewKind::List) {
+    if (preview.Kind == TSlotControlKind::Date || preview.Kind == TSlotControlKind::List ||
+        preview.Kind == TSlotControlKind::DropDown) {
         auto* comboEdit = new TQVDBComboEdit(Panel3);
-        comboEdit->EditType = preview.Kind == TSlotPreviewKind::Date ? etDate : etString;
+        comboEdit->EditType = preview.Kind == TSlotControlKind::Date ? etDate : etString;
         comboEdit->SetButtonEnabled(false);
         comboEdit->SetReadOnly(true);
         comboEdit->setEnabled(false);
         control = comboEdit;
     } else {
         auto* edit = new TQVDBEdit(Panel3);
-        if (preview.Kind == TSlotPreviewKind::Number) {
+        if (preview.Kind == TSlotControlKind::Number) {
             edit->EditType = etFloat;
             edit->SetMaxLength(12);
         }
         edit->SetReadOnly(true);
+        edit->setEnabled(preview.Enabled);
         control = edit;
     }
     control->setObjectName(preview.Name);
     control->setGeometry(preview.Geometry);
+    m_tabOrders.append({control, preview.TabOrder});
+}
+
+void TSlotDesignerForm::recordTabOrder(QWidget* preview, int tabOrder) {
+    for (auto& [control, order] : m_tabOrders) {
+        if (control == preview)
+            order = tabOrder;
+    }
+}
+
+void TSlotDesignerForm::applyTabOrder() {
+    std::vector<std::pair<int, QWidget*>> chain;
+    for (const auto& [control, order] : std::as_const(m_tabOrders)) {
+        if (order >= 0)
+            chain.emplace_back(order, control);
+    }
+    std::stable_sort(chain.begin(), chain.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1].second, chain[i].second);
 }
 
 void TSlotDesignerForm::showEvent(QShowEvent* event) {
@@ -115,28 +149,27 @@ void TSlotDesignerForm::showEvent(QShowEvent* event) {
 }
 
 void TSlotDesignerForm::LoadFieldSlots() {
-    QList<TSlotCatalogueRow> rows;
-    if (FieldDataSet) {
-        auto text = [this](int row, const char* name) {
-            const TField* field = FieldDataSet->FindField(QLatin1String(name));
-            return field ? FieldDataSet->RowText(row, field) : QString();
-        };
-        for (int row = 0; row < FieldDataSet->RecordCount(); ++row) {
-            rows.append({.FieldName = text(row, "FIELD_NAME"),
-                         .FindType = text(row, "FIELD_FIND_TYPE"),
-                         .Caption = text(row, "FIELD_DISPLAY_NAME"),
-                         .Slot = MoneyStrToFloat(text(row, "FIELD_ORDER"))});
-        }
-    }
+    const QList<TSlotCatalogueRow> rows = SlotCatalogueRows(FieldDataSet);
     HasCatalogue = !rows.isEmpty();
-    // The fixed slots' captions (or their fallbacks on an empty catalogue) and every slot a
-    // row lays out.
+    // The slots' starting captions, the fixed slots' captions (or their fallbacks on an empty
+    // catalogue) and every slot a row lays out.
     const TSlotLayout layout = m_model.LoadFieldSlots(rows);
     for (int slot = 1; slot <= m_profile.NoteSlot; ++slot)
         SpeedButton(slot)->setText(layout.Caption(slot).Text);
+    // A fixed field's preview goes where the layout puts it (the class-teacher note onto the
+    // note row); its width, tab order and stacking stay the form's.
+    for (const TSlotFixedField& fixed : m_profile.Layout->FixedFields) {
+        QWidget* control = fixed.Control.isEmpty() ? nullptr : Panel3->findChild<QWidget*>(fixed.Control);
+        if (!control || !layout.Controls.contains(fixed.Control))
+            continue;
+        const TSlotControlState& state = layout.Controls.value(fixed.Control);
+        setDataField(control, state.DataField);
+        control->move(state.Left >= 0 ? state.Left : control->x(), state.Top >= 0 ? state.Top : control->y());
+    }
     // The previews in catalogue order, so that a slot shows its last field in front.
     for (const TSlotCatalogueRow& row : rows)
         PlaceField(row.FieldName, row.FindType, row.Caption, row.Slot);
+    applyTabOrder();
 }
 
 QWidget* TSlotDesignerForm::PlaceField(const QString& fieldName, const QString& findType,
@@ -157,6 +190,7 @@ QWidget* TSlotDesignerForm::PlaceField(const QString& fieldName, const QString& 
                              placement.Width >= 0 ? placement.Width : control->width(), control->height());
         if (placement.Raised)
             control->raise();
+        recordTabOrder(control, placement.TabOrder);
         SpeedButton(placement.Slot)->setText(caption);
     }
     return control;
@@ -214,8 +248,10 @@ void TSlotDesignerForm::EditSlot(int slot) {
     if (dialog.exec() != mrOk)
         return;
     SpeedButton(slot)->setText(dialog.DisplayName);
-    if (!fixed)
+    if (!fixed) {
         PlaceField(dialog.FieldName, dialog.FindType, dialog.DisplayName, slot);
+        applyTabOrder();
+    }
     // Only a dialog that wrote the catalogue makes the creator reload: "关闭" keeps the users'
     // stored column layouts.
     Changed = true;

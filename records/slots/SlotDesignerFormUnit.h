@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <memory>
 
@@ -54,8 +55,12 @@ protected:
 
 private:
     void createPreview(const TSlotPreview& preview);
+    // The previews' tab chain follows their tab orders: the form's, or their slots' once placed.
+    void recordTabOrder(QWidget* preview, int tabOrder);
+    void applyTabOrder();
 
     const TSlotDesignerProfile& m_profile;
     TSlotLayoutModel m_model;
     bool m_loaded = false;
+    QList<QPair<QWidget*, int>> m_tabOrders;
 };

@@ -213,7 +213,7 @@ TSlotDesignerProfile makeStudentsDesigner() {
          QStringLiteral("160"), QStringLiteral("80")},
     };
 
-    using K = TSlotPreviewKind;
+    using K = TSlotControlKind;
     const QString edit = QStringLiteral("QVDBEdit_");
     const QString comboEdit = QStringLiteral("QVDBComboEdit_");
     profile.Previews = {

@@ -176,6 +176,205 @@ TSlotProfile makeScoreEditor() {
     return profile;
 }
 
+// Below the designers' visible slot area, until a placer moves a preview in.
+const QRect Parked(0, 539, 135, 20);
+const int Red = 0x0000FF;
+
+// A designer's layout: its column Lefts, every placed preview 135 wide and brought to the front,
+// nothing hidden, widened or lifted.
+TSlotProfile designerLayout(int slots, const QList<TSlotPlacer>& placers,
+                            const QList<TSlotFixedField>& fixed) {
+    TSlotProfile profile;
+    profile.Slots = slots;
+    profile.NoteSlot = slots + 1;
+    profile.ControlLefts = {63, 264, 466, 668};
+    profile.Placers = placers;
+    profile.FixedFields = fixed;
+    profile.PlacedWidth = 135;
+    profile.RaisesPlaced = true;
+    profile.ArrangesFreeSlots = false;
+    return profile;
+}
+
+TSlotDialogProfile dialog(const QString& formName, const QString& table, const QString& yearColumn = {}) {
+    TSlotDialogProfile profile;
+    profile.FormName = formName;
+    profile.Table = table;
+    profile.YearColumn = yearColumn;
+    return profile;
+}
+
+TSlotDesignerProfile makeScoreDesigner() {
+    const QString text = QStringLiteral("SUBJECT_TEXT_FIELD");
+    const QString note = QStringLiteral("SUBJECT_TEXT_NOTE");
+    TSlotPlacer dates{
+        .FindTypes = {QStringLiteral("D")},
+        .Fields = NumberedSlotFields(QStringLiteral("SUBJECT_DATE_FIELD"), 4, ComboEdit, {}, 1, 36, false)};
+    TSlotPlacer listTexts{.FindTypes = {QStringLiteral("DT")},
+                          .Fields = NumberedSlotFields(text, 4, ComboEdit, Edit, 1, 36, false)};
+    TSlotPlacer texts{.FindTypes = {QStringLiteral("T"), QStringLiteral("B")},
+                      .Fields = NumberedSlotFields(text, 4, Edit, ComboEdit, 1, 36, false)};
+    TSlotPlacer numbers{
+        .FindTypes = {QStringLiteral("T")},
+        .Fields = NumberedSlotFields(QStringLiteral("SUBJECT_NUMBER_FIELD"), 36, Edit, {}, 1, 36, false)};
+    static const TSlotProfile layout = [&] {
+        TSlotProfile profile = designerLayout(
+            36, {dates, listTexts, texts, numbers},
+            {{.Field = note, .Control = Edit + note, .Slot = 37, .FallbackCaption = QStringLiteral("备注")}});
+        profile.StartingCaptions = {{1, QStringLiteral("学期")}};
+        return profile;
+    }();
+    static const TSlotDialogProfile slotDialog =
+        dialog(QStringLiteral("SelectStudentsSubjectFieldForm"),
+               QStringLiteral("SYS_STUDENTS_SUBJECT_FIELD_TABLE"), QStringLiteral("YEAR_CLASS_ID"));
+
+    using K = TSlotControlKind;
+    TSlotDesignerProfile profile;
+    profile.FormName = QStringLiteral("SetStudentsSubjectFieldForm");
+    profile.Caption = QStringLiteral("学生成绩字段");
+    profile.Hint =
+        QStringLiteral("备注字段、字符字段3、字符字段4可以输入160英文字符,其他字符字段可以输入50个英文字符");
+    profile.HintGeometry = QRect(153, 223, 600, 16);
+    profile.HintColor = Red;
+    profile.NoteButton = QRect(0, 190, 65, 20);
+    profile.Fixed = {{37, note, QStringLiteral("备注"), QStringLiteral("String"), QStringLiteral("T"),
+                      QStringLiteral("160"), QStringLiteral("80")}};
+    profile.DisabledSlots = {1};
+    profile.Previews = {
+        {.Name = ComboEdit + QStringLiteral("SUBJECT_YEAR_FIELD"),
+         .Kind = K::List,
+         .Geometry = QRect(64, 10, 135, 20)},
+        {.Name = Edit + note, .Geometry = QRect(63, 190, 740, 20)},
+    };
+    profile.Previews +=
+        NumberedSlotPreviews(ComboEdit + QStringLiteral("SUBJECT_DATE_FIELD"), 4, K::Date, Parked);
+    profile.Previews += NumberedSlotPreviews(ComboEdit + text, 4, K::List, Parked);
+    profile.Previews += NumberedSlotPreviews(Edit + text, 4, K::Text, Parked);
+    profile.Previews +=
+        NumberedSlotPreviews(Edit + QStringLiteral("SUBJECT_NUMBER_FIELD"), 36, K::Number, Parked);
+    profile.Layout = &layout;
+    profile.Dialog = &slotDialog;
+    return profile;
+}
+
+TSlotDesignerProfile makeClassTeacherDesigner() {
+    const QString text = QStringLiteral("STUDENTS_E_TEXT_FIELD");
+    const QString name = QStringLiteral("STUDENTS_EMPLOYEE_NAME");
+    const QString note = QStringLiteral("STUDENTS_E_TEXT_NOTE");
+    TSlotPlacer dates{.FindTypes = {QStringLiteral("D")},
+                      .Fields = NumberedSlotFields(QStringLiteral("STUDENTS_E_DATE_FIELD"), 3, ComboEdit, {},
+                                                   1, 20, false)};
+    TSlotPlacer listTexts{.FindTypes = {QStringLiteral("DT")},
+                          .Fields = NumberedSlotFields(text, 8, ComboEdit, Edit, 1, 20, false)};
+    listTexts.Fields.append(single(name, ComboEdit + name, 1, 20));
+    TSlotPlacer texts{.FindTypes = {QStringLiteral("T")},
+                      .Fields = NumberedSlotFields(text, 8, Edit, ComboEdit, 1, 20, false)};
+    TSlotPlacer numbers{
+        .FindTypes = {QStringLiteral("T")},
+        .Fields = NumberedSlotFields(QStringLiteral("STUDENTS_E_NUMBER_FIELD"), 4, Edit, {}, 1, 20, false)};
+    static const TSlotProfile layout =
+        designerLayout(20, {dates, listTexts, texts, numbers},
+                       {{.Field = note, .Control = Edit + note, .Slot = 21, .Left = 63, .Top = 110}});
+    static const TSlotDialogProfile slotDialog = dialog(QStringLiteral("SelectStudentsEmployeeFieldForm"),
+                                                        QStringLiteral("SYS_STUDENTS_EMPLOYEE_FIELD_TABLE"));
+
+    using K = TSlotControlKind;
+    TSlotDesignerProfile profile;
+    profile.FormName = QStringLiteral("SetStudentsEmployeeFieldForm");
+    profile.Caption = QStringLiteral("授课教师资料字段设置窗口");
+    profile.ClientHeight = 233;
+    profile.Hint = QStringLiteral(
+        "备注字段、字符字段6 、字符字段7、字符字段8可以输入160英文字符,其他字符字段可以输入50个英文字符");
+    profile.HintGeometry = QRect(123, 138, 640, 16);
+    profile.HintColor = Red;
+    profile.Slots = 20;
+    profile.NoteSlot = 21;
+    profile.NoteButton = QRect(0, 110, 65, 20);
+    profile.Fixed = {{21, note, QStringLiteral("备注"), QStringLiteral("String"), QStringLiteral("T"),
+                      QStringLiteral("160"), QStringLiteral("80")}};
+    profile.DisabledSlots = {1};
+    // The note's preview stands below and left of the slot area until the note's row moves it.
+    profile.Previews = {{.Name = Edit + note, .Geometry = QRect(-740, 539, 740, 20)},
+                        {.Name = ComboEdit + name, .Kind = K::List, .Geometry = Parked}};
+    profile.Previews +=
+        NumberedSlotPreviews(ComboEdit + QStringLiteral("STUDENTS_E_DATE_FIELD"), 3, K::Date, Parked);
+    profile.Previews += NumberedSlotPreviews(ComboEdit + text, 8, K::List, Parked);
+    profile.Previews += NumberedSlotPreviews(Edit + text, 8, K::Text, Parked);
+    profile.Previews +=
+        NumberedSlotPreviews(Edit + QStringLiteral("STUDENTS_E_NUMBER_FIELD"), 4, K::Number, Parked);
+    profile.Layout = &layout;
+    profile.Dialog = &slotDialog;
+    return profile;
+}
+
+TSlotDesignerProfile makeStaffDesigner() {
+    const QString text = QStringLiteral("EMPLOYEE_TEXT_FIELD");
+    TSlotPlacer dates{
+        .FindTypes = {QStringLiteral("D")},
+        .Fields = NumberedSlotFields(QStringLiteral("EMPLOYEE_DATE_FIELD"), 5, ComboEdit, {}, 3, 36, false)};
+    dates.Fields.append(
+        single(QStringLiteral("EMPLOYEE_BIRTHDAY"), ComboEdit + QStringLiteral("EMPLOYEE_BIRTHDAY"), 3, 36));
+    TSlotPlacer listTexts{.FindTypes = {QStringLiteral("DT")},
+                          .Fields = NumberedSlotFields(text, 16, ComboEdit, Edit, 3, 36, false)};
+    TSlotPlacer texts{.FindTypes = {QStringLiteral("T"), QStringLiteral("B")},
+                      .Fields = NumberedSlotFields(text, 16, Edit, ComboEdit, 3, 36, false)};
+    texts.Fields.append(
+        single(QStringLiteral("EMPLOYEE_CARD_ID"), Edit + QStringLiteral("EMPLOYEE_CARD_ID"), 3, 36));
+    texts.Fields.append(single(QStringLiteral("EMPLOYEE_SEX"), Edit + QStringLiteral("EMPLOYEE_SEX"), 3, 36));
+    TSlotPlacer numbers{
+        .FindTypes = {QStringLiteral("T")},
+        .Fields = NumberedSlotFields(QStringLiteral("EMPLOYEE_NUMBER_FIELD"), 6, Edit, {}, 3, 36, false)};
+    static const TSlotProfile layout = designerLayout(
+        36, {dates, listTexts, texts, numbers},
+        {{.Field = QStringLiteral("EMPLOYEE_ID"), .Slot = 1, .FallbackCaption = QStringLiteral("员工编号")},
+         {.Field = QStringLiteral("EMPLOYEE_NAME"), .Slot = 2, .FallbackCaption = QStringLiteral("员工姓名")},
+         {.Field = QStringLiteral("EMPLOYEE_TEXT_NOTE"),
+          .Slot = 37,
+          .FallbackCaption = QStringLiteral("备注")}});
+    static const TSlotDialogProfile slotDialog =
+        dialog(QStringLiteral("SelectEmployeeFieldForm"), QStringLiteral("SYS_EMPLOYEE_FIELD_TABLE"));
+
+    using K = TSlotControlKind;
+    const QString string = QStringLiteral("String");
+    const QString typed = QStringLiteral("T");
+    TSlotDesignerProfile profile;
+    profile.FormName = QStringLiteral("SetEmployeeFieldForm");
+    profile.Caption = QStringLiteral("员工资料字段设置窗口");
+    profile.Hint = QStringLiteral(
+        "备注字段、字符字段15、字符字段16可以输入160英文字符,其他字符字段可以输入50个英文字符");
+    profile.HintGeometry = QRect(153, 223, 504, 16);
+    profile.HintColor = Red;
+    profile.NoteButton = QRect(0, 190, 65, 20);
+    profile.Fixed = {
+        {1, QStringLiteral("EMPLOYEE_ID"), QStringLiteral("员工编号"), string, typed, QStringLiteral("20"),
+         QStringLiteral("10")},
+        {2, QStringLiteral("EMPLOYEE_NAME"), QStringLiteral("员工姓名"), string, typed, QStringLiteral("50"),
+         QStringLiteral("20")},
+        {37, QStringLiteral("EMPLOYEE_TEXT_NOTE"), QStringLiteral("备注"), string, typed,
+         QStringLiteral("160"), QStringLiteral("80")},
+    };
+    profile.Previews = {
+        {.Name = Edit + QStringLiteral("EMPLOYEE_ID"), .Geometry = QRect(63, 10, 135, 20), .TabOrder = 0},
+        {.Name = Edit + QStringLiteral("EMPLOYEE_NAME"), .Geometry = QRect(264, 10, 135, 20), .TabOrder = 2},
+        {.Name = Edit + QStringLiteral("EMPLOYEE_TEXT_NOTE"),
+         .Geometry = QRect(63, 189, 740, 20),
+         .TabOrder = 33},
+        {.Name = ComboEdit + QStringLiteral("EMPLOYEE_BIRTHDAY"), .Kind = K::Date, .Geometry = Parked},
+        {.Name = Edit + QStringLiteral("EMPLOYEE_CARD_ID"), .Geometry = Parked},
+        {.Name = Edit + QStringLiteral("EMPLOYEE_SEX"), .Geometry = Parked, .Enabled = false},
+        {.Name = QStringLiteral("QVDBComboBox_EMPLOYEE_SEX"), .Geometry = Parked},
+    };
+    profile.Previews +=
+        NumberedSlotPreviews(ComboEdit + QStringLiteral("EMPLOYEE_DATE_FIELD"), 5, K::Date, Parked);
+    profile.Previews += NumberedSlotPreviews(ComboEdit + text, 16, K::List, Parked);
+    profile.Previews += NumberedSlotPreviews(Edit + text, 16, K::Text, Parked);
+    profile.Previews +=
+        NumberedSlotPreviews(Edit + QStringLiteral("EMPLOYEE_NUMBER_FIELD"), 6, K::Number, Parked);
+    profile.Layout = &layout;
+    profile.Dialog = &slotDialog;
+    return profile;
+}
+
 } // namespace
 
 const TSlotProfile& ClassTeacherPanelProbe() {
@@ -190,5 +389,20 @@ const TSlotProfile& StaffEditorProbe() {
 
 const TSlotProfile& ScoreEditorProbe() {
     static const TSlotProfile profile = makeScoreEditor();
+    return profile;
+}
+
+const TSlotDesignerProfile& ScoreDesignerProbe() {
+    static const TSlotDesignerProfile profile = makeScoreDesigner();
+    return profile;
+}
+
+const TSlotDesignerProfile& ClassTeacherDesignerProbe() {
+    static const TSlotDesignerProfile profile = makeClassTeacherDesigner();
+    return profile;
+}
+
+const TSlotDesignerProfile& StaffDesignerProbe() {
+    static const TSlotDesignerProfile profile = makeStaffDesigner();
     return profile;
 }

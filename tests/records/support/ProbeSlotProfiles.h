@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/slots/SlotDesigner.h"
 #include "records/slots/SlotLayout.h"
 
 // Members of the slot family that the program does not have yet, written as the tests' own
@@ -20,3 +21,15 @@ const TSlotProfile& StaffEditorProbe();
 // 1 for an empty catalogue alone, and otherwise the term goes to the placers like any field;
 // every placer fills slots 1 to 36 and widening starts at slot 1.
 const TSlotProfile& ScoreEditorProbe();
+
+// The score sheet designer: slot 1 holds the term, captioned "学期" and never edited here; the
+// placers fill slots 1 to 36; the note's preview stands fixed on its row; the hint in red.
+const TSlotDesignerProfile& ScoreDesignerProbe();
+
+// The class-teacher designer: 20 slots and the note slot 21 on the row below, slot 1 never
+// edited here, no fallback captions, the note's preview moved onto its row by the note's row.
+const TSlotDesignerProfile& ClassTeacherDesignerProbe();
+
+// The staff designer: the students' grid with the staff fields, its fallback captions, the fixed
+// previews' own tab orders, the sex previewed greyed, the hint in red.
+const TSlotDesignerProfile& StaffDesignerProbe();
