@@ -37,6 +37,11 @@ void TQVTreeView::HookEvents()
     connect(this, &QTreeWidget::itemExpanded, this, &TQVTreeView::expanded);
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { selectionChanged(current); });
+    // A collapsed node shows the closed folder again; level images stay as they are.
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* node) {
+        if (!LevelImages)
+            setImage(node, 0);
+    });
 }
 
 void TQVTreeView::applySelectColor()

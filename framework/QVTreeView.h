@@ -39,7 +39,7 @@ public:
     std::function<void(QTreeWidgetItem* node)> OnExpanding;
     std::function<void(QTreeWidgetItem* node)> OnChange;
 
-    // Puts the tree's own expanding and change handlers in front of the window's.
+    // Puts the tree's own expanding, collapsing and change handlers in front of the window's.
     void HookEvents();
     // kind 0: the children statement; kind 1: the child-count statement. Key type "C" puts the
     // node's key between head and tail as a text value, another key type as a value, none

@@ -118,6 +118,23 @@ private Q_SLOTS:
         QCOMPARE(w.expandedKeys, (QStringList{"G001", "001"}));
     }
 
+    // Folder pictures instead of level pictures: a node shows the open folder while it is
+    // expanded and the closed one again once it is collapsed, its children keep theirs.
+    void folderImagesFollowExpandAndCollapse()
+    {
+        ClassTreeWindow w;
+        w.tree->LevelImages = false;
+        QTreeWidgetItem* year = w.root()->child(0);
+        w.open(year);
+        QCOMPARE(w.tree->ImageIndex(year), 1);
+        QCOMPARE(w.tree->ImageIndex(year->child(0)), 0); // a grade with a class
+        QCOMPARE(w.tree->ImageIndex(year->child(1)), 2); // a grade without one
+        w.shut(year);
+        QCOMPARE(w.tree->ImageIndex(year), 0);
+        w.open(year);
+        QCOMPARE(w.tree->ImageIndex(year), 1);
+    }
+
     void captionsAreZeroFilledAndSuffixed()
     {
         addRow("001001002", "001001", "2", 2);
