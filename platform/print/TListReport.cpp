@@ -13,6 +13,7 @@ namespace {
 
 // The bands, in millimetres.
 constexpr double TitleHeight = 14;
+constexpr double SubtitleHeight = 7;
 constexpr double HeadHeight = 7;
 constexpr double RowHeight = 6;
 constexpr double FooterHeight = 8;
@@ -28,9 +29,13 @@ TListReport::TListReport()
     Font.setPointSize(10);
 }
 
+double TListReport::headTop() const {
+    return TitleHeight + (Subtitle.isEmpty() ? 0 : SubtitleHeight);
+}
+
 int TListReport::RowsOnPage() const {
     const double room =
-        PageLayout.paintRect(QPageLayout::Millimeter).height() - TitleHeight - HeadHeight - FooterHeight;
+        PageLayout.paintRect(QPageLayout::Millimeter).height() - headTop() - HeadHeight - FooterHeight;
     return std::clamp(int(room / RowHeight), 1, std::max(1, RowsPerPage));
 }
 
@@ -56,6 +61,7 @@ void TListReport::PaintPage(QPainter& painter, int page) const {
     painter.setPen(QPen(Qt::black, 0.2 * dotsX));
     painter.setFont(TitleFont);
     painter.drawText(area(0, 0, paper.width(), TitleHeight), Qt::AlignCenter, Title);
+    const double headTop = this->headTop();
 
     // One band of cells: the column heads or a detail row.
     auto band = [&](double top, double height, const QStringList& texts, bool head) {
@@ -71,15 +77,18 @@ void TListReport::PaintPage(QPainter& painter, int page) const {
         }
     };
     painter.setFont(Font);
+    if (!Subtitle.isEmpty())
+        painter.drawText(area(left, TitleHeight, tableWidth, SubtitleHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, Subtitle);
     QStringList heads;
     for (const TListColumn& column : Columns)
         heads << column.Caption;
-    band(TitleHeight, HeadHeight, heads, true);
+    band(headTop, HeadHeight, heads, true);
     const int perPage = RowsOnPage();
     const int first = (page - 1) * perPage;
     for (int r = 0; r < perPage; ++r) {
         const int row = first + r;
-        band(TitleHeight + HeadHeight + r * RowHeight, RowHeight,
+        band(headTop + HeadHeight + r * RowHeight, RowHeight,
              row < RowCount() ? m_rows.at(row) : QStringList(), false);
     }
 

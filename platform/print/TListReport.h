@@ -28,7 +28,8 @@ struct TListFooter {
     QDate Date;
 };
 
-// A banded list report: on every page the title, the column heads, a fixed number of detail
+// A banded list report: on every page the title, an optional line under it at the table's
+// left (the school on a department list), the column heads, a fixed number of detail
 // rows in ruled cells (the last page is filled up with empty ones) and the page footer. It is
 // laid out on the paper of its page layout, in millimetres, so that the preview, the printer
 // and a PDF file get the same pages; it paints onto any QPainter page.
@@ -37,6 +38,8 @@ public:
     TListReport();
 
     QString Title;
+    // No band when empty.
+    QString Subtitle;
     QFont TitleFont;
     QFont Font;
     QList<TListColumn> Columns;
@@ -63,5 +66,8 @@ public:
     bool Print(QPagedPaintDevice& device) const;
 
 private:
+    // Where the column heads begin, below the title and the subtitle.
+    double headTop() const;
+
     QList<QStringList> m_rows;
 };

@@ -86,6 +86,28 @@ private Q_SLOTS:
         QVERIFY(pages.at(2).contains(QStringLiteral("U077")));
         QVERIFY(!pages.at(2).contains(QStringLiteral("U078")));
     }
+
+    // The line under the title stands on every page above the heads, and its band leaves the
+    // rows less room where the paper is short.
+    void subtitleOnEveryPage() {
+        TListReport report = usersList(77);
+        report.Subtitle = QStringLiteral("第一中学");
+        const QString file = m_dir.filePath(QStringLiteral("subtitled.pdf"));
+        {
+            QPdfWriter pdf(file);
+            QVERIFY(report.Print(pdf));
+        }
+        const QStringList pages = PdfPages(file);
+        QCOMPARE(pages.size(), 3);
+        for (const QString& text : pages) {
+            QVERIFY(text.contains(QStringLiteral("第一中学")));
+            QVERIFY(text.indexOf(QStringLiteral("第一中学")) < text.indexOf(QStringLiteral("用户编号")));
+        }
+        report.PageLayout.setPageSize(QPageSize(QPageSize::A5));
+        const int withSubtitle = report.RowsOnPage();
+        report.Subtitle.clear();
+        QCOMPARE(withSubtitle, report.RowsOnPage() - 1);
+    }
 };
 
 QTEST_MAIN(TestListReport)
