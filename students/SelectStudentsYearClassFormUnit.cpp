@@ -7,28 +7,12 @@
 #include "students/YearClassTree.h"
 
 #include <QKeyEvent>
-#include <QPushButton>
 
 TSelectStudentsYearClassForm::TSelectStudentsYearClassForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint) {
+    : TQVTreePickForm(parent) {
     setObjectName(QStringLiteral("SelectStudentsYearClassForm"));
     setWindowTitle(QStringLiteral("学年班级选择窗口"));
-    setFixedSize(417, 488);
-    QVTreeView = new TQVTreeView(this);
-    QVTreeView->setObjectName(QStringLiteral("QVTreeView"));
-    QVTreeView->setGeometry(0, 0, 417, 441);
     QVTreeView->setCursor(Qt::PointingHandCursor);
-    QVTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Button_ok = new QPushButton(QStringLiteral("确定"), this);
-    Button_ok->setObjectName(QStringLiteral("Button_ok"));
-    Button_ok->setGeometry(128, 454, 75, 25);
-    Button_ok->setAutoDefault(false);
-    Button_Close = new QPushButton(QStringLiteral("关闭"), this);
-    Button_Close->setObjectName(QStringLiteral("Button_Close"));
-    Button_Close->setGeometry(214, 454, 75, 25);
-    Button_Close->setAutoDefault(false);
-
     QVTreeView->HookEvents();
     QVTreeView->DataBaseName = TSession::MainDatabaseName;
     QVTreeView->LevelImages = true;
@@ -37,10 +21,6 @@ TSelectStudentsYearClassForm::TSelectStudentsYearClassForm(QWidget* parent)
         YearClassId = node ? QVTreeView->GetNodeKey(node) : RootId;
         YearClassName = node ? QVTreeView->GetNodeCaption(node) : RootCaption;
     };
-
-    connect(Button_ok, &QPushButton::clicked, this, [this] { Button_okClick(); });
-    connect(Button_Close, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(QVTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { Button_okClick(); });
 }
 
 void TSelectStudentsYearClassForm::showEvent(QShowEvent* event) {
@@ -67,7 +47,8 @@ void TSelectStudentsYearClassForm::FormShow() {
 void TSelectStudentsYearClassForm::Button_okClick() {
     const QTreeWidgetItem* node = QVTreeView->currentItem();
     if (!node || TQVTreeView::NodeLevel(node) < 3) {
-        ShowPrompt(QStringLiteral("必须选择学年班级树节点的第三级节点,就是选择班级节点,就是要先选择录入的学生是哪个班的"));
+        ShowPrompt(QStringLiteral(
+            "必须选择学年班级树节点的第三级节点,就是选择班级节点,就是要先选择录入的学生是哪个班的"));
         return;
     }
     done(mrOk);

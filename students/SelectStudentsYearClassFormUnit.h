@@ -1,29 +1,22 @@
 #pragma once
 
-#include <QDialog>
-
-class QPushButton;
-class TQVTreeView;
+#include "app/forms/QVTreePickForm.h"
 
 // The class picker "学年班级选择窗口": the tree of school years, grades and classes under a
 // root; OK (or a double click) takes a class only. After OK, YearClassId and YearClassName
 // name the chosen class. Shown again, it keeps its tree while the root is still selected.
-class TSelectStudentsYearClassForm : public QDialog {
+class TSelectStudentsYearClassForm : public TQVTreePickForm {
     Q_OBJECT
 
 public:
     explicit TSelectStudentsYearClassForm(QWidget* parent = nullptr);
-
-    TQVTreeView* QVTreeView;
-    QPushButton* Button_ok;
-    QPushButton* Button_Close;
 
     QString RootId;
     QString RootCaption;
     QString YearClassId;
     QString YearClassName;
 
-    void Button_okClick();
+    void Button_okClick() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,0 +1,28 @@
+#include "app/forms/QVTreePickForm.h"
+
+#include "framework/QVModalResult.h"
+#include "framework/QVTreeView.h"
+
+#include <QPushButton>
+
+TQVTreePickForm::TQVTreePickForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    setFixedSize(417, 488);
+    QVTreeView = new TQVTreeView(this);
+    QVTreeView->setObjectName(QStringLiteral("QVTreeView"));
+    QVTreeView->setGeometry(0, 0, 417, 441);
+    QVTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Button_ok = new QPushButton(QStringLiteral("确定"), this);
+    Button_ok->setObjectName(QStringLiteral("Button_ok"));
+    Button_ok->setGeometry(128, 454, 75, 25);
+    Button_ok->setAutoDefault(false);
+    Button_Close = new QPushButton(QStringLiteral("关闭"), this);
+    Button_Close->setObjectName(QStringLiteral("Button_Close"));
+    Button_Close->setGeometry(214, 454, 75, 25);
+    Button_Close->setAutoDefault(false);
+
+    connect(Button_ok, &QPushButton::clicked, this, [this] { Button_okClick(); });
+    connect(Button_Close, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(QVTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { Button_okClick(); });
+}
