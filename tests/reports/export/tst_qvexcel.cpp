@@ -2,13 +2,13 @@
 
 #include "platform/db/TQuery.h"
 #include "platform/sheet/TSheetReader.h"
+#include "tests/support/DesktopStub.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/WhenModal.h"
 #include "tests/support/XlsxCells.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -20,15 +20,6 @@
 // refusals that write nothing.
 
 namespace {
-
-// Takes the files the export hands to the desktop.
-class Desktop : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl& url) { opened << url; }
-};
 
 TExcelFieldName entry(const QString& field, const QString& caption = QString()) {
     return {.FieldName = field, .Spare = QString(), .Caption = caption};
@@ -42,7 +33,7 @@ class TestQVExcel : public QObject {
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<TQuery> m_query;
     QTemporaryDir m_dir;
-    Desktop m_desktop;
+    DesktopStub m_desktop;
 
     QString file() const { return m_dir.filePath(QStringLiteral("学生名单.xlsx")); }
 
@@ -87,9 +78,7 @@ private Q_SLOTS:
                    "INSERT INTO T_STUDENTS VALUES ('200700000001', ' 张三 ', '1234567.89');"
                    "INSERT INTO T_STUDENTS VALUES ('200700000002', '李四', '88');"
                    "INSERT INTO T_STUDENTS VALUES ('200700000003', '王五  ', '')");
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_desktop, "open");
     }
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
     void init() {
         openStudents();
         m_desktop.opened.clear();

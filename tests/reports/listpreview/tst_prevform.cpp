@@ -7,6 +7,7 @@
 #include "platform/print/TListReport.h"
 #include "platform/sheet/TSheetReader.h"
 #include "reports/export/QVExcelUnit.h"
+#include "tests/support/DesktopStub.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PdfText.h"
@@ -14,7 +15,6 @@
 #include "tests/support/WhenModal.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QPointer>
 #include <QPrintPreviewWidget>
@@ -31,15 +31,6 @@
 // moves, zoom and keys, printing to a PDF file and the spreadsheet export.
 
 namespace {
-
-// Takes the files the export hands to the desktop.
-class Desktop : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl& url) { opened << url; }
-};
 
 // The administrator and 79 more users: 80 rows, three pages of 38.
 void addUsers(const TestDatabase& db, int count) {
@@ -71,7 +62,7 @@ class TestPrevForm : public QObject {
     std::unique_ptr<QWidget> m_main;
     QPointer<TUserForm> m_users;
     QTemporaryDir m_dir;
-    Desktop m_desktop;
+    DesktopStub m_desktop;
 
     // The users window's print button pressed: the preview it opens.
     TPrevForm* printUsers() {
@@ -90,11 +81,9 @@ class TestPrevForm : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         RegisterListPreview();
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_desktop, "open");
     }
     void cleanupTestCase() {
         QVListPreview::Register(nullptr);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     }
     void init() {
         m_db = std::make_unique<TestDatabase>();
