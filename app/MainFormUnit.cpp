@@ -402,7 +402,7 @@ void TMainForm::FormCreate() {
     GCompanyName =
         GetSqlString(TSession::MainDatabaseName,
                      QStringLiteral("SELECT COMPANY_NAME FROM  SYS_COMPANY_TABLE WHERE COMPANY_ID = 'G001'"));
-    setWindowTitle(GCompanyName + QVProductTitle::ProductTitle);
+    setWindowTitle(QVProductTitle::MainCaption(GCompanyName));
     applyStoredAppearance();
 }
 
@@ -429,7 +429,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::FormShow() {
-    setWindowTitle(GCompanyName + QVProductTitle::ProductTitle);
+    setWindowTitle(QVProductTitle::MainCaption(GCompanyName));
     ArrangeDesktop();
     if (!QVWindowRegistry::HasCommand(QVWindowNames::StartupBackup))
         return;

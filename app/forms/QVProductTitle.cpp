@@ -11,6 +11,10 @@ QString& title() {
 
 } // namespace
 
+QString MainCaption(const QString& schoolName) {
+    return schoolName + ProductTitle;
+}
+
 QString ApplicationTitle() {
     return title();
 }

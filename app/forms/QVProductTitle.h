@@ -10,6 +10,10 @@ inline const QString ProductTitle = QStringLiteral("学校学生档案管理系�
 // The product edition title: names of the backup archive and of the document copy.
 inline const QString ProductEditionTitle = QStringLiteral("学校学生档案管理系统标准版");
 
+// The main window's caption: the school's name followed by the product title. The main window
+// takes it at start-up, the department window again whenever the school is renamed.
+QString MainCaption(const QString& schoolName);
+
 // The application title, set once at start-up to the product title. The single-instance lock
 // is named after it, so that a test process can run beside a copy of the program under its own.
 QString ApplicationTitle();

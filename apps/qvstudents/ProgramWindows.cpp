@@ -7,12 +7,14 @@
 #include "reports/export/QVExcelUnit.h"
 #include "reports/listpreview/OwnPrintForm.h"
 #include "reports/register/SelectPrintTableFormUnit.h"
+#include "staff/StaffWindows.h"
 #include "students/StudentsFormUnit.h"
 
 void RegisterProgramWindows() {
     RegisterShellWindows();
     RegisterMaintenanceWindows(&TQVMain::AnyChildOfMainForm);
     RegisterStudentsWindows();
+    RegisterStaffWindows();
     RegisterListPreview();
     RegisterReportConnections();
     // The template chooser exports its screen's list through the spreadsheet export.
