@@ -415,17 +415,9 @@ void TUserForm::button_printClick() {
     const QDate today = QDate::fromString(GToday, Qt::ISODate);
     report->Footer = {QStringLiteral("共:"), QStringLiteral("页"), QStringLiteral("第:"), QStringLiteral("页"),
                       QStringLiteral("打印日期:"), today.isValid() ? today : QDate::currentDate()};
-    QList<TField*> fields;
-    for (const char* name : {"USE_ID", "USE_NAME", "STOP_RIGHT", "NOTE", "CREATE_DATE"})
-        fields << Query->FieldByName(QLatin1String(name));
-    QList<QStringList> rows;
-    for (int row = 0; row < Query->RecordCount(); ++row) {
-        QStringList texts;
-        for (TField* field : fields)
-            texts << Query->RowText(row, field);
-        rows << texts;
-    }
-    report->SetRows(rows);
+    report->SetRows(ListPreviewRows(
+        *Query, {QStringLiteral("USE_ID"), QStringLiteral("USE_NAME"), QStringLiteral("STOP_RIGHT"),
+                 QStringLiteral("NOTE"), QStringLiteral("CREATE_DATE")}));
 
     TListPreviewRequest preview;
     preview.Report = report;

@@ -579,16 +579,7 @@ void TDeptForm::button_printClick() {
     report->Footer = {QStringLiteral("共"),        QStringLiteral("页"),
                       QStringLiteral("第"),        QStringLiteral("页"),
                       QStringLiteral("打印日期:"), today.isValid() ? today : QDate::currentDate()};
-    const TField* name = QyPrint->FieldByName(PrintName);
-    const TField* phone = QyPrint->FieldByName(QStringLiteral("COMPANY_PHONE"));
-    QList<QStringList> rows;
-    for (int row = 0; row < QyPrint->RecordCount(); ++row) {
-        QStringList texts{QyPrint->RowText(row, name), QyPrint->RowText(row, phone)};
-        if (numbered)
-            texts.prepend(QString::number(row + 1));
-        rows << texts;
-    }
-    report->SetRows(rows);
+    report->SetRows(ListPreviewRows(*QyPrint, {PrintName, QStringLiteral("COMPANY_PHONE")}, numbered));
 
     TListPreviewRequest preview;
     preview.Report = report;

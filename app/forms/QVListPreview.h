@@ -2,7 +2,9 @@
 
 #include "framework/QVTypes.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -23,6 +25,11 @@ struct TListPreviewRequest {
     TExcelFieldArray ExcelHead;
     TExcelFieldArray ExcelFoot;
 };
+
+// The texts of a banded list's rows: for each record of the dataset the texts of the named
+// fields, after a running number from 1 when numbered. Throws when a field is missing.
+QList<QStringList> ListPreviewRows(const TDataSet& dataSet, const QStringList& fieldNames,
+                                   bool numbered = false);
 
 // The list preview lives with the reports, above the windows that print lists: it registers
 // its opener here before the main window is created, and the windows open it through Open.
