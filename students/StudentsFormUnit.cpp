@@ -25,6 +25,7 @@
 #include "platform/db/TTransaction.h"
 #include "platform/db/TUpdateSQL.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
+#include "records/linked/WindowLinks.h"
 #include "records/print/RecordPrint.h"
 #include "records/print/RecordSheet.h"
 #include "students/EditStudentsFormUnit.h"
@@ -100,6 +101,14 @@ TPrintFields printField(const QString& field, const QString& caption, bool detai
     return TPrintFields{.FieldName = field, .Caption = caption, .DataSetKind = QStringLiteral("M"), .Master = true,
                         .Detail = detail};
 }
+
+const TWindowLink ScoresLink{.Window = QVWindowNames::StudentsSubjectForm,
+                             .EmptyPrompt = QStringLiteral("没有学生资料,不能有学生考试成绩资料"),
+                             .RightsGroup = ComposeStudents,
+                             .RightsProgram = QStringLiteral("学生成绩录入编辑")};
+const TWindowLink ClassTeachersLink{.Window = QVWindowNames::StudentsEmployeeForm,
+                                    .EmptyPrompt = QStringLiteral("没有学生记录,不能有授课教师资料"),
+                                    .AddRightOnly = true};
 
 TPrintFields emptyPrintField() {
     return TPrintFields{.Master = true};
@@ -939,7 +948,7 @@ QString TStudentsForm::ClassNumberPrefix(const QString& id) const {
 // --------------------------------------------------------------------------- linked windows
 
 void TStudentsForm::ConnectLinkedWindows() {
-    // Class teachers and scores open with their own windows.
+    // The students' own notes and attachments.
     const struct {
         QToolButton* button;
         QString empty;
@@ -982,18 +991,19 @@ void TStudentsForm::ConnectLinkedWindows() {
         link.button->setEnabled(true);
         connect(link.button, &QToolButton::clicked, this,
                 [this, button = link.button, empty = link.empty, open = link.open] {
-                    OpenLinkedWindow(button, empty, open);
+                    OpenAboutCurrentRow(button, Query, empty, open);
                 });
     }
-}
-
-void TStudentsForm::OpenLinkedWindow(QToolButton* button, const QString& emptyPrompt,
-                                     const std::function<void()>& open) {
-    if (Query->IsEmpty()) {
-        ShowPrompt(emptyPrompt);
-        return;
-    }
-    WithButtonDisabled(button, open);
+    // The scores and the class teachers belong to later subsystems, reached through the
+    // program's table of windows once they are there.
+    ConnectWindowLink(SpeedButton9, ScoresLink, this, QVChild, [this] {
+        return TLinkRequest{.MasterDataSet = Query,
+                            .Rights = Rights,
+                            .PrintFields = SheetPrintFields,
+                            .LookupDataSets = {{QStringLiteral("CLASS_NAME"), QyYearClass}}};
+    });
+    ConnectWindowLink(SpeedButton1, ClassTeachersLink, this, QVChild,
+                      [this] { return TLinkRequest{.MasterDataSet = Query, .Rights = Rights}; });
 }
 
 // Runs inside the row's delete transaction: what hangs on the student goes with it, the files

@@ -6,7 +6,6 @@
 
 #include <QPointer>
 #include <QStringList>
-#include <functional>
 #include <memory>
 
 class QFrame;
@@ -162,7 +161,6 @@ private:
     void reloadClassNames();
     // The buttons under the grid that open the windows of the current row.
     void ConnectLinkedWindows();
-    void OpenLinkedWindow(QToolButton* button, const QString& emptyPrompt, const std::function<void()>& open);
     // Before a student's row goes: what hangs on it, in the row's own transaction.
     void QueryBeforeDelete();
 

@@ -16,6 +16,10 @@ inline const QString UserForm = QStringLiteral("UserForm");
 inline const QString PasswordChangeForm = QStringLiteral("PasswordChangeForm");
 inline const QString DeleteDataForm = QStringLiteral("DeleteDataForm");
 
+// --- linked windows: opened by a list window about its current row
+inline const QString StudentsSubjectForm = QStringLiteral("SelectStudentsSubjectForm");
+inline const QString StudentsEmployeeForm = QStringLiteral("SelectStudentsEmployeeForm");
+
 // --- commands: modal steps of the main menu written apart from the shell
 inline const QString BackupDatabase = QStringLiteral("BackupDatabase");
 inline const QString RestoreDatabase = QStringLiteral("RestoreDatabase");

@@ -16,6 +16,11 @@ QHash<QString, Command>& commands() {
     return registered;
 }
 
+QHash<QString, LinkedWindow>& linked() {
+    static QHash<QString, LinkedWindow> registered;
+    return registered;
+}
+
 } // namespace
 
 void RegisterWindow(const QString& formName, WindowFactory factory) {
@@ -32,12 +37,23 @@ void RegisterCommand(const QString& name, Command command) {
         commands().remove(name);
 }
 
+void RegisterLinkedWindow(const QString& name, LinkedWindow open) {
+    if (open)
+        linked().insert(name, std::move(open));
+    else
+        linked().remove(name);
+}
+
 bool HasWindow(const QString& formName) {
     return windows().contains(formName);
 }
 
 bool HasCommand(const QString& name) {
     return commands().contains(name);
+}
+
+bool HasLinkedWindow(const QString& name) {
+    return linked().contains(name);
 }
 
 QWidget* CreateWindow(const QString& formName, QWidget* owner) {
@@ -55,9 +71,19 @@ bool RunCommand(const QString& name) {
     return true;
 }
 
+bool OpenLinkedWindow(const QString& name, const TLinkRequest& request, QWidget* opener) {
+    const auto found = linked().constFind(name);
+    if (found == linked().constEnd())
+        return false;
+    const LinkedWindow open = *found;
+    open(request, opener);
+    return true;
+}
+
 void Clear() {
     windows().clear();
     commands().clear();
+    linked().clear();
 }
 
 } // namespace QVWindowRegistry

@@ -16,11 +16,11 @@
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "students/profiles/StudentsAttachmentProfiles.h"
 #include "tests/records/RecordOwnersFixture.h"
+#include "tests/support/DesktopStub.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -216,17 +216,6 @@ QStringList visibleCaptions(TQVNDBGrid* grid) {
 
 } // namespace
 
-// What the desktop is asked to open.
-class DesktopStub : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl& url) { opened << url; }
-};
-
 class TestAttachments : public QObject, RecordOwnersTest {
     Q_OBJECT
 
@@ -385,7 +374,6 @@ private Q_SLOTS:
         const TAttachmentProfile& profile = *member.Profile;
         MessageRecorder messages;
         DesktopStub desktop;
-        QDesktopServices::setUrlHandler("file", &desktop, "open");
         const QString title = fileName(member, "运动会", ".txt");
         insertRow(profile, profile.Prefix + "1", member.FirstKey, title, 1);
         QDir().mkpath(m_files);
@@ -422,7 +410,6 @@ private Q_SLOTS:
         QCOMPARE(messages.last(),
                  QString(profile.Pictures ? "图片文件成功导出到：" : "电子文档成功导出到：") + exported);
         QCOMPARE(contents(exported), stored);
-        QDesktopServices::unsetUrlHandler("file");
     }
 
     // The editor's delete takes the row and its file.

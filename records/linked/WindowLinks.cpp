@@ -1,0 +1,41 @@
+#include "records/linked/WindowLinks.h"
+
+#include "app/forms/QVChildUnit.h"
+#include "app/forms/QVFormCommands.h"
+#include "framework/QVFun.h"
+#include "framework/QVGlobal.h"
+#include "platform/db/TDataSet.h"
+
+#include <QAbstractButton>
+
+void OpenAboutCurrentRow(QAbstractButton* button, const TDataSet* rows, const QString& emptyPrompt,
+                         const std::function<void()>& open) {
+    if (!rows || !rows->Active() || rows->IsEmpty()) {
+        ShowPrompt(emptyPrompt);
+        return;
+    }
+    WithButtonDisabled(button, open);
+}
+
+void ConnectWindowLink(QAbstractButton* button, const TWindowLink& link, QWidget* opener, TQVChild* child,
+                       const std::function<TLinkRequest()>& request) {
+    if (!QVWindowRegistry::HasLinkedWindow(link.Window))
+        return;
+    button->setEnabled(true);
+    QObject::connect(button, &QAbstractButton::clicked, opener, [button, link, opener, child, request] {
+        TLinkRequest made = request();
+        OpenAboutCurrentRow(button, made.MasterDataSet, link.EmptyPrompt, [&] {
+            if (!link.RightsProgram.isEmpty()) {
+                made.Rights = child->GetRights(link.RightsGroup, link.RightsProgram, GUserId);
+                if (!made.Rights.Browse) {
+                    ShowPrompt(QStringLiteral("您没有在程序\"") + link.RightsProgram +
+                               QStringLiteral("\"中的权限"));
+                    return;
+                }
+            } else if (link.AddRightOnly) {
+                made.Rights = TRights{.Add = made.Rights.Add};
+            }
+            QVWindowRegistry::OpenLinkedWindow(link.Window, made, opener);
+        });
+    });
+}

@@ -1,0 +1,131 @@
+#include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/QVWindowNames.h"
+#include "app/forms/QVWindowRegistry.h"
+#include "framework/QVApplication.h"
+#include "framework/QVQueryUnit.h"
+#include "tests/students/StudentsFixture.h"
+#include "tests/students/example/StudentTermsFormUnit.h"
+#include "tests/support/MessageRecorder.h"
+
+#include <QToolButton>
+
+// The students list's buttons to the windows of later subsystems: the scores and the class
+// teachers, opened through the program's table of windows with the list's current student,
+// the rights the link gives, the sheet's print fields and the classes.
+
+using namespace StudentsFixture;
+
+class TestStudentsLinks : public QObject, StudentsWindowTest {
+    Q_OBJECT
+
+    // The clerk's rights in the scores program: browse as given, print, no add.
+    void grantScores(const QString& browse) {
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
+                   "BROWSE_RIGHT, "
+                   "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 4, '否', '否', '" +
+                   browse + "', '是', '否')");
+    }
+
+private Q_SLOTS:
+    void init() {
+        openSchool();
+        grantStudents();
+        addClasses();
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                   "STUDENTS_RECORD_ID) VALUES ('未审核', '00001', '张三', '001001001', 'E1'), "
+                   "('未审核', '00002', '李四', '001001002', 'E2')");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+            "SUBJECT_YEAR_FIELD) "
+            "VALUES ('S1', 'E1', '2026上学期'), ('S2', 'E1', '2026下学期'), ('S3', 'E2', '2026上学期')");
+    }
+    void cleanup() {
+        closeSchool();
+        QVWindowRegistry::RegisterLinkedWindow(QVWindowNames::StudentsSubjectForm, {});
+        QVWindowRegistry::RegisterLinkedWindow(QVWindowNames::StudentsEmployeeForm, {});
+    }
+
+    // Registered, the scores button opens the window about the current student with the rights
+    // of the scores program, the registration sheet's print fields and the classes; the button
+    // waits while the window is open.
+    void scoresOpenAboutTheCurrentStudent() {
+        RegisterStudentTermsWindow();
+        grantScores("是");
+        MessageRecorder messages;
+        TStudentsForm& form = open();
+        QVERIFY(form.SpeedButton9->isEnabled());
+        QVERIFY(!form.SpeedButton1->isEnabled());
+        form.Query->Locate("STUDENTS_RECORD_ID", "E1");
+        bool opened = false;
+        WhenModal<TStudentTermsForm>([&](TStudentTermsForm* window) {
+            opened = true;
+            QVERIFY(!form.SpeedButton9->isEnabled());
+            QCOMPARE(window->Request.MasterDataSet, static_cast<TDataSet*>(form.Query));
+            QCOMPARE(window->Label24->Caption(), QString("一班  张三"));
+            QCOMPARE(window->Query->RecordCount(), 2);
+            QVERIFY(window->Request.Rights.Browse && window->Request.Rights.Print &&
+                    !window->Request.Rights.Add);
+            QVERIFY(!window->button_add->isEnabled());
+            QCOMPARE(window->Request.PrintFields.length(), form.SheetPrintFields.length());
+            QCOMPARE(window->Request.PrintFields[1].FieldName, QString("CLASS_NAME"));
+            QCOMPARE(window->Request.LookupDataSets.value("CLASS_NAME"),
+                     static_cast<TDataSet*>(form.QyYearClass));
+            click(window->button_close);
+        });
+        click(form.SpeedButton9);
+        QVERIFY(opened);
+        QVERIFY(form.SpeedButton9->isEnabled());
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+    }
+
+    // Without the browse right in the scores program, or without a student, nothing opens and
+    // the user is told why.
+    void scoresRefused_data() {
+        QTest::addColumn<QString>("browse");
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no browse right") << "否" << false << "您没有在程序\"学生成绩录入编辑\"中的权限";
+        QTest::newRow("no student") << "是" << true << "没有学生资料,不能有学生考试成绩资料";
+    }
+    void scoresRefused() {
+        QFETCH(QString, browse);
+        QFETCH(bool, empty);
+        QFETCH(QString, message);
+        RegisterStudentTermsWindow();
+        grantScores(browse);
+        MessageRecorder messages;
+        TStudentsForm& form = open();
+        if (empty) {
+            form.FindCondition = "A.STUDENTS_RECORD_ID = 'none'";
+            form.OpenedNodeKey.clear();
+            form.OpenStudents();
+        }
+        DialogRefuser refuser;
+        click(form.SpeedButton9);
+        QCOMPARE(refuser.opened(), 0);
+        QCOMPARE(messages.texts(), QStringList{message});
+        QVERIFY(form.SpeedButton9->isEnabled());
+    }
+
+    // The class teachers get the list's student and only its add right.
+    void classTeachersGetTheAddRightOnly() {
+        TLinkRequest handed;
+        QVWindowRegistry::RegisterLinkedWindow(
+            QVWindowNames::StudentsEmployeeForm,
+            [&handed](const TLinkRequest& request, QWidget*) { handed = request; });
+        TStudentsForm& form = open();
+        QVERIFY(form.SpeedButton1->isEnabled());
+        QVERIFY(!form.SpeedButton9->isEnabled());
+        QVERIFY(form.Rights.Print);
+        click(form.SpeedButton1);
+        QCOMPARE(handed.MasterDataSet, static_cast<TDataSet*>(form.Query));
+        QVERIFY(handed.Rights.Add && !handed.Rights.Print && !handed.Rights.Browse);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QVApplication app(argc, argv);
+    TestStudentsLinks test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_studentslinks.moc"
