@@ -175,6 +175,9 @@ void TSlotDialogForm::Button_okClick() {
         return;
     }
     const QString field = m_rules.FieldOfKindName(kindText);
+    // An empty slot holds no field; bound as a null text, it would compare unequal to no row and
+    // let any caption through.
+    const QString previous = FieldName.isNull() ? QStringLiteral("") : FieldName;
 
     // Every check runs before anything is written: a refused definition keeps the slot's row.
     try {
@@ -182,7 +185,7 @@ void TSlotDialogForm::Button_okClick() {
         if (GetSqlNumber(TSession::MainDatabaseName,
                          QStringLiteral("SELECT Count(FIELD_NAME) FROM ") + table + where +
                              QStringLiteral("FIELD_DISPLAY_NAME = ? AND FIELD_NAME <> ? AND FIELD_NAME <> ?"),
-                         yearValues() << caption << field << FieldName) > 0) {
+                         yearValues() << caption << field << previous) > 0) {
             refuse(QStringLiteral("字段名称重复"), QVEdit1);
             return;
         }

@@ -15,6 +15,7 @@
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsCatalogue.h"
 #include "students/StudentsFormUnit.h"
+#include "tests/records/support/SlotDialogInput.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
@@ -48,33 +49,6 @@ QStringList visibleCaptions(TQVNDBGrid* grid) {
             captions << grid->model()->headerData(logical, Qt::Horizontal).toString();
     }
     return captions;
-}
-
-// What the slot dialog is given in a slot and how it is answered.
-struct SlotAnswer {
-    QString caption;
-    QString kind;
-    QString mode;
-    bool sortKey = false;
-};
-
-// The caption replaced by typing, the kind typed into its box, the mode picked; then OK.
-void fill(TSelectStudentsFieldForm* dialog, const SlotAnswer& answer) {
-    dialog->QVEdit1->setFocus();
-    dialog->QVEdit1->selectAll();
-    QTest::keyClick(dialog->QVEdit1, Qt::Key_Delete);
-    if (!answer.caption.isEmpty())
-        TestInput::typeText(dialog->QVEdit1, answer.caption);
-    if (!answer.kind.isNull() && dialog->QVComboBox1->isEnabled()) {
-        dialog->QVComboBox1->setFocus();
-        dialog->QVComboBox1->lineEdit()->selectAll();
-        QTest::keyClick(dialog->QVComboBox1->lineEdit(), Qt::Key_Delete);
-        TestInput::typeText(dialog->QVComboBox1->lineEdit(), answer.kind);
-    }
-    if (!answer.mode.isEmpty() && dialog->QVComboBox2->isEnabled())
-        TestInput::pick(dialog->QVComboBox2, answer.mode);
-    if (answer.sortKey != dialog->CheckBox1->isChecked())
-        TestInput::clickBox(dialog->CheckBox1);
 }
 
 } // namespace
@@ -202,7 +176,8 @@ private Q_SLOTS:
         bool front = false;
         WhenModal<TSetStudentsFieldForm>([&](TSetStudentsFieldForm* designer) {
             editSlot(*designer, 8, [](TSelectStudentsFieldForm* dialog) {
-                fill(dialog, {QStringLiteral("籍贯"), QStringLiteral("5字符字段"), ChooseInputText(), true});
+                FillSlotDialog(
+                    dialog, {QStringLiteral("籍贯"), QStringLiteral("5字符字段"), ChooseInputText(), true});
                 click(dialog->Button_ok);
             });
             button8 = designer->SpeedButton(8)->text();
@@ -256,7 +231,7 @@ private Q_SLOTS:
         const QString before = catalogueSnapshot();
         auto form = designer();
         editSlot(*form, 6, [](TSelectStudentsFieldForm* dialog) {
-            fill(dialog, {QStringLiteral("家长"), QStringLiteral("9字符字段"), DirectInputText()});
+            FillSlotDialog(dialog, {QStringLiteral("家长"), QStringLiteral("9字符字段"), DirectInputText()});
             click(dialog->Button_Close);
         });
         QVERIFY(!form->Changed);
@@ -282,6 +257,9 @@ private Q_SLOTS:
         QTest::newRow("new field under another field's caption") << 6 << "联系电话"
                                                                  << "9字符字段"
                                                                  << "字段名称重复";
+        QTest::newRow("empty slot under another field's caption") << 10 << "民族"
+                                                                  << "9字符字段"
+                                                                  << "字段名称重复";
         QTest::newRow("key field without caption")
             << 1 << "" << QString() << "该字段是关键字段,必须输入字段名称";
         QTest::newRow("note without caption") << 37 << "" << QString() << "该字段是关键字段,必须输入字段名称";
@@ -312,7 +290,7 @@ private Q_SLOTS:
         auto form = designer();
         bool stayedOpen = false;
         editSlot(*form, slot, [&](TSelectStudentsFieldForm* dialog) {
-            fill(dialog, {caption, kind, QString()});
+            FillSlotDialog(dialog, {caption, kind, QString()});
             click(dialog->Button_ok);
             stayedOpen = dialog->isVisible();
             click(dialog->Button_Close);
@@ -330,7 +308,8 @@ private Q_SLOTS:
         addCatalogue();
         auto form = designer();
         editSlot(*form, 10, [](TSelectStudentsFieldForm* dialog) {
-            fill(dialog, {QStringLiteral(" 家长'电话\" "), QStringLiteral("9字符字段"), DirectInputText()});
+            FillSlotDialog(dialog,
+                           {QStringLiteral(" 家长'电话\" "), QStringLiteral("9字符字段"), DirectInputText()});
             click(dialog->Button_ok);
         });
         QCOMPARE(row("STUDENTS_TEXT_FIELD9"), QString("家长'电话\"/String/50/20/T/否/10"));
@@ -340,7 +319,8 @@ private Q_SLOTS:
 
         // A caption takes at most 12 bytes: six Chinese characters.
         editSlot(*form, 11, [](TSelectStudentsFieldForm* dialog) {
-            fill(dialog, {QStringLiteral("一二三四五六七"), QStringLiteral("10字符字段"), DirectInputText()});
+            FillSlotDialog(
+                dialog, {QStringLiteral("一二三四五六七"), QStringLiteral("10字符字段"), DirectInputText()});
             click(dialog->Button_ok);
         });
         QCOMPARE(row("STUDENTS_TEXT_FIELD10"), QString("一二三四五六/String/50/20/T/否/11"));
@@ -354,7 +334,7 @@ private Q_SLOTS:
         auto form = designer();
         editSlot(*form, 6, [](TSelectStudentsFieldForm* dialog) {
             QCOMPARE(dialog->QVComboBox1->currentText(), QString("3字符字段"));
-            fill(dialog, {QStringLiteral("父母姓名"), QStringLiteral("3数据字段"), QString()});
+            FillSlotDialog(dialog, {QStringLiteral("父母姓名"), QStringLiteral("3数据字段"), QString()});
             QVERIFY(!dialog->QVComboBox2->isEnabled());
             TestInput::press(dialog, Qt::Key_Escape);
         });
@@ -363,7 +343,7 @@ private Q_SLOTS:
         QCOMPARE(preview(*form, "QVDBEdit_STUDENTS_NUMBER_FIELD3")->geometry(), QRect(264, 30, 135, 20));
 
         editSlot(*form, 7, [](TSelectStudentsFieldForm* dialog) {
-            fill(dialog, {QString(), QString(), QString()});
+            FillSlotDialog(dialog, {QString(), QString(), QString()});
             click(dialog->Button_ok);
             QCOMPARE(dialog->DisplayName, QString("未定义"));
             QVERIFY(dialog->FieldName.isEmpty());
@@ -385,7 +365,7 @@ private Q_SLOTS:
         // The number slot keeps its own caption and takes the ID defaults of the dialog.
         editSlot(*form, 1, [](TSelectStudentsFieldForm* dialog) {
             QVERIFY(!dialog->QVComboBox1->isEnabled());
-            fill(dialog, {QStringLiteral("学籍号"), QString(), QString(), true});
+            FillSlotDialog(dialog, {QStringLiteral("学籍号"), QString(), QString(), true});
             click(dialog->Button_ok);
         });
         QCOMPARE(row("STUDENTS_ID"), QString("学籍号/String/20/13/T/是/1"));
@@ -437,7 +417,7 @@ private Q_SLOTS:
         editSlot(*form, 12, [](TSelectStudentsFieldForm* dialog) {
             QVERIFY(dialog->QVEdit1->text().isEmpty());
             QVERIFY(dialog->QVComboBox1->currentText().isEmpty());
-            fill(dialog, {QStringLiteral("入学日期"), QStringLiteral("1日期字段"), QString()});
+            FillSlotDialog(dialog, {QStringLiteral("入学日期"), QStringLiteral("1日期字段"), QString()});
             click(dialog->Button_ok);
         });
         QCOMPARE(row("STUDENTS_DATE_FIELD1"), QString("入学日期/Date/0/10/D/否/12"));

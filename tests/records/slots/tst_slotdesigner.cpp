@@ -1,4 +1,5 @@
 #include "records/slots/SlotDesigner.h"
+#include "scores/layout/profiles/ScoresLayoutProfiles.h"
 #include "students/profiles/StudentsSlotProfiles.h"
 #include "tests/records/support/ProbeSlotProfiles.h"
 
@@ -86,7 +87,7 @@ private Q_SLOTS:
         add("unknown field", "STUDENTS_PICTURE", "T", 5, "", "", 0, -1, -1);
 
         // The score designer fills slots 1 to 36; the term and the note belong to no placer.
-        designer = &ScoreDesignerProbe();
+        designer = &ScoresSlotDesignerProfile();
         add("scores: a score in slot 6", "SUBJECT_NUMBER_FIELD5", "T", 6, "QVDBEdit_SUBJECT_NUMBER_FIELD5",
             "", 6, 264, 30);
         add("scores: a date in slot 1", "SUBJECT_DATE_FIELD1", "D", 1, "QVDBComboEdit_SUBJECT_DATE_FIELD1",
@@ -168,7 +169,7 @@ private Q_SLOTS:
         QTest::newRow("students") << students() << QStringList{"学员编号", "学员姓名", "备注"} << "";
         QTest::newRow("staff") << &StaffDesignerProbe() << QStringList{"员工编号", "员工姓名", "备注"} << "";
         // The term's slot keeps its own caption; the note's preview is bound to the note, unmoved.
-        QTest::newRow("scores") << &ScoreDesignerProbe() << QStringList{"学期", "未定义", "备注"}
+        QTest::newRow("scores") << &ScoresSlotDesignerProfile() << QStringList{"学期", "未定义", "备注"}
                                 << "QVDBEdit_SUBJECT_TEXT_NOTE";
         QTest::newRow("class teachers")
             << &ClassTeacherDesignerProbe() << QStringList{"未定义", "未定义", "未定义"} << "";
@@ -209,12 +210,12 @@ private Q_SLOTS:
             << "附注"
             << "QVDBEdit_STUDENTS_E_TEXT_NOTE" << QPoint(63, 110);
         QTest::newRow("scores: the term row")
-            << &ScoreDesignerProbe()
+            << &ScoresSlotDesignerProfile()
             << QList<TSlotCatalogueRow>{row("SUBJECT_YEAR_FIELD", "DT", QStringLiteral("考试学期"), 1)} << 1
             << "学期"
             << "" << QPoint();
         QTest::newRow("scores: a score in slot 1")
-            << &ScoreDesignerProbe()
+            << &ScoresSlotDesignerProfile()
             << QList<TSlotCatalogueRow>{row("SUBJECT_NUMBER_FIELD1", "T", QStringLiteral("语文"), 1)} << 1
             << "语文"
             << "QVDBEdit_SUBJECT_NUMBER_FIELD1" << QPoint(63, 10);

@@ -1,4 +1,5 @@
 #include "records/slots/SlotDesignerFormUnit.h"
+#include "scores/layout/profiles/ScoresLayoutProfiles.h"
 #include "students/profiles/StudentsSlotProfiles.h"
 #include "tests/records/support/ProbeSlotProfiles.h"
 
@@ -84,11 +85,11 @@ private Q_SLOTS:
             << QStringList{"1=学员编号", "2=学员姓名", "3=未定义", "37=备注"}
             << QStringList{"QVDBEdit_STUDENTS_TEXT_NOTE=63,189,740"} << QList<int>{};
         QTest::newRow("scores, empty")
-            << &ScoreDesignerProbe() << QStringList{} << QStringList{"1=学期", "2=未定义", "37=备注"}
+            << &ScoresSlotDesignerProfile() << QStringList{} << QStringList{"1=学期", "2=未定义", "37=备注"}
             << QStringList{"QVDBComboEdit_SUBJECT_YEAR_FIELD=64,10,135",
                            "QVDBEdit_SUBJECT_TEXT_NOTE=63,190,740"}
             << QList<int>{1};
-        QTest::newRow("scores") << &ScoreDesignerProbe()
+        QTest::newRow("scores") << &ScoresSlotDesignerProfile()
                                 << QStringList{"'SUBJECT_YEAR_FIELD', 'DT', '学期', 1",
                                                "'SUBJECT_NUMBER_FIELD5', 'T', '数学', 6",
                                                "'SUBJECT_TEXT_NOTE', 'T', '评语', 37"}
@@ -147,7 +148,7 @@ private Q_SLOTS:
     // The hint in the member's colour; the staff sex previewed greyed.
     void looks() {
         for (Designer designer :
-             {&ScoreDesignerProbe(), &ClassTeacherDesignerProbe(), &StaffDesignerProbe()}) {
+             {&ScoresSlotDesignerProfile(), &ClassTeacherDesignerProbe(), &StaffDesignerProbe()}) {
             auto form = open(designer, {});
             QCOMPARE(form->Label10->palette().color(QPalette::WindowText), TColorToQColor(0x0000FF));
             QCOMPARE(form->Label10->text(), designer->Hint);

@@ -204,59 +204,6 @@ TSlotDialogProfile dialog(const QString& formName, const QString& table, const Q
     return profile;
 }
 
-TSlotDesignerProfile makeScoreDesigner() {
-    const QString text = QStringLiteral("SUBJECT_TEXT_FIELD");
-    const QString note = QStringLiteral("SUBJECT_TEXT_NOTE");
-    TSlotPlacer dates{
-        .FindTypes = {QStringLiteral("D")},
-        .Fields = NumberedSlotFields(QStringLiteral("SUBJECT_DATE_FIELD"), 4, ComboEdit, {}, 1, 36, false)};
-    TSlotPlacer listTexts{.FindTypes = {QStringLiteral("DT")},
-                          .Fields = NumberedSlotFields(text, 4, ComboEdit, Edit, 1, 36, false)};
-    TSlotPlacer texts{.FindTypes = {QStringLiteral("T"), QStringLiteral("B")},
-                      .Fields = NumberedSlotFields(text, 4, Edit, ComboEdit, 1, 36, false)};
-    TSlotPlacer numbers{
-        .FindTypes = {QStringLiteral("T")},
-        .Fields = NumberedSlotFields(QStringLiteral("SUBJECT_NUMBER_FIELD"), 36, Edit, {}, 1, 36, false)};
-    static const TSlotProfile layout = [&] {
-        TSlotProfile profile = designerLayout(
-            36, {dates, listTexts, texts, numbers},
-            {{.Field = note, .Control = Edit + note, .Slot = 37, .FallbackCaption = QStringLiteral("备注")}});
-        profile.StartingCaptions = {{1, QStringLiteral("学期")}};
-        return profile;
-    }();
-    static const TSlotDialogProfile slotDialog =
-        dialog(QStringLiteral("SelectStudentsSubjectFieldForm"),
-               QStringLiteral("SYS_STUDENTS_SUBJECT_FIELD_TABLE"), QStringLiteral("YEAR_CLASS_ID"));
-
-    using K = TSlotControlKind;
-    TSlotDesignerProfile profile;
-    profile.FormName = QStringLiteral("SetStudentsSubjectFieldForm");
-    profile.Caption = QStringLiteral("学生成绩字段");
-    profile.Hint =
-        QStringLiteral("备注字段、字符字段3、字符字段4可以输入160英文字符,其他字符字段可以输入50个英文字符");
-    profile.HintGeometry = QRect(153, 223, 600, 16);
-    profile.HintColor = Red;
-    profile.NoteButton = QRect(0, 190, 65, 20);
-    profile.Fixed = {{37, note, QStringLiteral("备注"), QStringLiteral("String"), QStringLiteral("T"),
-                      QStringLiteral("160"), QStringLiteral("80")}};
-    profile.DisabledSlots = {1};
-    profile.Previews = {
-        {.Name = ComboEdit + QStringLiteral("SUBJECT_YEAR_FIELD"),
-         .Kind = K::List,
-         .Geometry = QRect(64, 10, 135, 20)},
-        {.Name = Edit + note, .Geometry = QRect(63, 190, 740, 20)},
-    };
-    profile.Previews +=
-        NumberedSlotPreviews(ComboEdit + QStringLiteral("SUBJECT_DATE_FIELD"), 4, K::Date, Parked);
-    profile.Previews += NumberedSlotPreviews(ComboEdit + text, 4, K::List, Parked);
-    profile.Previews += NumberedSlotPreviews(Edit + text, 4, K::Text, Parked);
-    profile.Previews +=
-        NumberedSlotPreviews(Edit + QStringLiteral("SUBJECT_NUMBER_FIELD"), 36, K::Number, Parked);
-    profile.Layout = &layout;
-    profile.Dialog = &slotDialog;
-    return profile;
-}
-
 TSlotDesignerProfile makeClassTeacherDesigner() {
     const QString text = QStringLiteral("STUDENTS_E_TEXT_FIELD");
     const QString name = QStringLiteral("STUDENTS_EMPLOYEE_NAME");
@@ -389,11 +336,6 @@ const TSlotProfile& StaffEditorProbe() {
 
 const TSlotProfile& ScoreEditorProbe() {
     static const TSlotProfile profile = makeScoreEditor();
-    return profile;
-}
-
-const TSlotDesignerProfile& ScoreDesignerProbe() {
-    static const TSlotDesignerProfile profile = makeScoreDesigner();
     return profile;
 }
 

@@ -22,10 +22,6 @@ const TSlotProfile& StaffEditorProbe();
 // every placer fills slots 1 to 36 and widening starts at slot 1.
 const TSlotProfile& ScoreEditorProbe();
 
-// The score sheet designer: slot 1 holds the term, captioned "学期" and never edited here; the
-// placers fill slots 1 to 36; the note's preview stands fixed on its row; the hint in red.
-const TSlotDesignerProfile& ScoreDesignerProbe();
-
 // The class-teacher designer: 20 slots and the note slot 21 on the row below, slot 1 never
 // edited here, no fallback captions, the note's preview moved onto its row by the note's row.
 const TSlotDesignerProfile& ClassTeacherDesignerProbe();
