@@ -12,9 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
 #include <QSqlRecord>
 #include <QStringList>
 #include <QWidget>
+#include <cstdio>
 
 namespace {
 
@@ -56,6 +58,11 @@ bool copyTree(const QString& from, const QString& to) {
 
 } // namespace
 
+bool RenameOver(const QString& from, const QString& to) {
+    // QFile::rename refuses an existing target.
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
 bool ReplaceFile(const QString& from, const QString& to) {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
@@ -80,7 +87,6 @@ bool ReplaceFile(const QString& from, const QString& to) {
     QFile::setPermissions(to, source.permissions());
     return true;
 }
-
 
 // --- Message boxes
 

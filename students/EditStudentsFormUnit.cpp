@@ -13,9 +13,11 @@
 #include "framework/QVQueryUnit.h"
 #include "framework/QVValueFun.h"
 #include "platform/db/TField.h"
+#include "records/photographs/PhotographStore.h"
 #include "records/slots/SlotLayout.h"
 #include "records/slots/SlotLayoutApplier.h"
 #include "students/StudentsFormUnit.h"
+#include "students/profiles/StudentsPhotographProfile.h"
 #include "students/profiles/StudentsSlotProfiles.h"
 
 #include <QDir>
@@ -48,21 +50,6 @@ QFrame* frame(QWidget* parent, const char* name, const QRect& geometry, QFrame::
     panel->setGeometry(geometry);
     panel->setFrameStyle(QFrame::Panel | shadow);
     return panel;
-}
-
-// The picture of a photo file, by the kind its stored extension names; a null image for a kind
-// that is never displayed. False when the file cannot be read as that kind.
-bool readPicture(const QString& file, const QString& extension, QImage& image) {
-    image = QImage();
-    const char* format = nullptr;
-    if (extension == QLatin1String(".BMP"))
-        format = "BMP";
-    else if (extension == QLatin1String(".JPG") || extension == QLatin1String(".JPEG"))
-        format = "JPEG";
-    if (!format)
-        return true;
-    QImageReader reader(file, format);
-    return reader.read(&image);
 }
 
 // The fields a copied student takes as a new record has them, not from its source.
@@ -114,6 +101,8 @@ TEditStudentsForm::TEditStudentsForm(QWidget* owner)
     SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
     // The export replaces a file of the chosen name without asking.
     SaveDialog->setOption(QFileDialog::DontConfirmOverwrite);
+
+    m_photo = std::make_unique<TPhotographStore>(StudentsPhotographProfile(), Image, OpenDialog, SaveDialog);
 
     DS->OnStateChange = [this](TDataSource&) { DSStateChange(); };
     connect(button_photo, &QPushButton::clicked, this, [this] { button_photoClick(); });
@@ -221,6 +210,7 @@ void TEditStudentsForm::FormCreate() {
 
 void TEditStudentsForm::FormShow() {
     TQVBasePopEditShowForm::FormShow();
+    m_photo->SetDataSet(ShowDataSet, DS);
     if (QWidget* main = TQVChild::MainForm())
         move(main->x() + (main->width() - width()) / 2, 50);
     else
@@ -296,12 +286,7 @@ void TEditStudentsForm::button_saveClick() {
     }
     resumeChecks();
     TQVBasePopEditShowForm::button_saveClick();
-    // A photo deleted in this edit loses its file only now that the emptied column is saved.
-    if (!m_photoToRemove.isEmpty() && !editing()) {
-        if (currentText("STUDENTS_RECORD_ID") == m_photoToRemove && currentText("STUDENTS_PICTURE").isEmpty())
-            QFile::remove(PhotoFile(m_photoToRemove));
-        m_photoToRemove.clear();
-    }
+    m_photo->Saved();
 }
 
 void TEditStudentsForm::Button_addClick() {
@@ -360,7 +345,7 @@ void TEditStudentsForm::Button_CopyClick() {
         }
         if (TField* picture = ShowDataSet->FindField(Picture))
             picture->SetAsString(QString());
-        hideImage();
+        m_photo->Hide();
     } catch (...) {
         DS->ActiveColor = true;
         throw;
@@ -382,7 +367,7 @@ void TEditStudentsForm::button_deleteClick() {
 void TEditStudentsForm::button_cancelClick() {
     resumeChecks();
     // A photo deleted in the cancelled edit keeps its file, and comes back with the old value.
-    m_photoToRemove.clear();
+    m_photo->Cancelled();
     TQVBasePopEditShowForm::button_cancelClick();
     ShowClassCaption();
 }
@@ -426,163 +411,30 @@ void TEditStudentsForm::DateSelect(TQVDBComboEdit* control, const QString& field
 
 // ---------------------------------------------------------------------------- the photograph
 
-QString TEditStudentsForm::PhotoFile(const QString& recordId) {
-    return GDataPath + QStringLiteral("/DataFile/") + recordId;
-}
-
-void TEditStudentsForm::hideImage() {
-    Image->clear();
-    Image->hide();
-}
-
 void TEditStudentsForm::button_photoClick() {
-    int choice = 3;
-    if (Rights.Add)
-        choice = ChooseOneOfThree(QStringLiteral("装载照片"), QStringLiteral("删除照片"),
-                                  QStringLiteral("导出照片"), QStringLiteral("操作选择窗口"));
-    if (choice == 1) {
-        LoadPhoto();
-    } else if (choice == 2) {
-        DeletePhoto();
-    } else if (choice == 3) {
-        if (currentText("STUDENTS_PICTURE").isEmpty())
-            ShowPrompt(QStringLiteral("没有照片"));
-        else
-            ExportPhoto();
-    }
+    m_photo->Choose(Rights.Add);
 }
 
 QString TEditStudentsForm::CheckPictureFile(const QString& path, const QString& fileName) {
-    if (!QFileInfo::exists(path)) {
-        ShowPrompt(QStringLiteral("照片文件:") + path + QStringLiteral("\r\n") +
-                   QStringLiteral("该照片文件不存在"));
-        return {};
-    }
-    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString extension = dot < 0 ? QString() : fileName.mid(dot).toUpper();
-    QImage picture;
-    if (!readPicture(path, extension, picture)) {
-        ShowPrompt(PhotoLoadFailed);
-        return {};
-    }
-    if (!picture.isNull()) {
-        Image->setPixmap(QPixmap::fromImage(picture));
-        Image->show();
-    }
-    return extension;
+    return m_photo->Check(path, fileName);
 }
 
 void TEditStudentsForm::LoadPhoto() {
-    if (!ShowDataSet || !ShowDataSet->Active() || ShowDataSet->IsEmpty())
-        return;
-    if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty())
-        return;
-    const QString path = OpenDialog->selectedFiles().constFirst();
-    const QString fileName =
-        path.mid(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
-    if (fileName.isEmpty()) {
-        ShowPrompt(QStringLiteral("必须选择要保存的照片文件"));
-        return;
-    }
-    const QString extension = CheckPictureFile(path, fileName);
-    if (extension.isEmpty())
-        return;
-    const QString folder = GDataPath + QStringLiteral("/DataFile");
-    if (!IsDirectory(folder) && !QDir().mkdir(folder)) {
-        ShowPrompt(QStringLiteral("文件夹 ") + folder + QStringLiteral(" 建立过程发生错误"));
-        return;
-    }
-    // The new photo is written beside the old one and renamed over it: a failed copy leaves
-    // the student's photo as it was.
-    if (!ReplaceFile(path, PhotoFile(currentText("STUDENTS_RECORD_ID")))) {
-        ShowError(PhotoStoreFailed);
-        return;
-    }
-    try {
-        ShowDataSet->Silent = true;
-        DS->ActiveColor = false;
-        ShowDataSet->EditRecord();
-        ShowDataSet->FieldByName(Picture)->SetAsString(extension);
-        ShowDataSet->SaveRecord();
-        DS->ActiveColor = true;
-    } catch (...) {
-        if (ShowDataSet->Editing())
-            ShowDataSet->CancelRecord();
-        DS->ActiveColor = true;
-        ShowDataSet->Silent = false;
-        ShowError(PhotoStoreFailed);
-    }
+    m_photo->Load();
 }
 
 void TEditStudentsForm::DeletePhoto() {
-    if (!ShowDataSet || !ShowDataSet->Active() || ShowDataSet->IsEmpty())
-        return;
-    if (currentText("STUDENTS_PICTURE").isEmpty()) {
-        ShowPrompt(QStringLiteral("没有该学员的照片资料"));
-        return;
-    }
-    const QString recordId = currentText("STUDENTS_RECORD_ID");
-    if (!QFileInfo::exists(PhotoFile(recordId)))
-        return;
-    if (!AskYesNo(QStringLiteral("是否删除照片")))
-        return;
-    ShowDataSet->Silent = true;
-    ShowDataSet->EditRecord();
-    ShowDataSet->FieldByName(Picture)->SetAsString(QString());
-    // The file goes when the emptied column is saved; a cancel keeps it.
-    m_photoToRemove = recordId;
-    hideImage();
+    m_photo->Delete();
 }
 
 void TEditStudentsForm::ExportPhoto() {
-    if (!ShowDataSet || !ShowDataSet->Active() || ShowDataSet->IsEmpty())
-        return;
-    SaveDialog->selectFile(currentText("STUDENTS_NAME") + currentText("STUDENTS_PICTURE"));
-    if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty())
-        return;
-    const QString target = SaveDialog->selectedFiles().constFirst();
-    const QString recordId = currentText("STUDENTS_RECORD_ID");
-    const QString source = PhotoFile(recordId);
-    if (!QFileInfo::exists(source)) {
-        ShowPrompt(QLatin1Char('"') + recordId + QLatin1Char('"') + QStringLiteral("图片文件不存在"));
-        return;
-    }
-    if (ReplaceFile(source, target))
-        ShowPrompt(QStringLiteral("图片成功导出到：") + target);
-    else
-        ShowPrompt(QStringLiteral("图片成功导出错误"));
+    m_photo->Export();
 }
 
 void TEditStudentsForm::ShowPhoto() {
-    const QString recordId = currentText("STUDENTS_RECORD_ID");
-    const QString picture = currentText("STUDENTS_PICTURE");
-    if (recordId.isEmpty() || picture.isEmpty()) {
-        hideImage();
-        return;
-    }
-    const QString file = PhotoFile(recordId);
-    // A missing or unreadable file shows no picture: never the one of the student shown before.
-    if (!QFileInfo::exists(file)) {
-        hideImage();
-        ShowPrompt(QStringLiteral("学生名称:") + currentText("STUDENTS_NAME") + QStringLiteral("\r\n") +
-                   QStringLiteral("该学生的照片文件不存在"));
-        return;
-    }
-    QImage image;
-    if (!readPicture(file, picture, image)) {
-        hideImage();
-        ShowPrompt(PhotoLoadFailed);
-        return;
-    }
-    if (image.isNull()) {
-        hideImage();
-        return;
-    }
-    Image->setPixmap(QPixmap::fromImage(image));
-    Image->show();
+    m_photo->Show();
 }
 
 void TEditStudentsForm::DeletePhotoFile(const QString& picture, const QString& recordId) {
-    if (!picture.isEmpty() && !recordId.isEmpty() && QFileInfo::exists(PhotoFile(recordId)))
-        QFile::remove(PhotoFile(recordId));
+    m_photo->RecordDeleted(picture, recordId);
 }

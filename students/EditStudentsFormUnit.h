@@ -16,6 +16,7 @@ class TQVDBComboBox;
 class TQVDBComboEdit;
 class TQVDBEdit;
 class TQVPanel;
+class TPhotographStore;
 class TSlotPanel;
 
 // The student record editor "学生资料录入编辑窗口": one student of the students window's list
@@ -87,8 +88,6 @@ public:
     QString CheckPictureFile(const QString& path, const QString& fileName);
     void ShowPhoto();
     void DeletePhotoFile(const QString& picture, const QString& recordId);
-    // Where the photograph of a record is kept.
-    static QString PhotoFile(const QString& recordId);
 
     void button_photoClick();
     void Button_CopyClick();
@@ -116,9 +115,7 @@ private:
     QString currentText(const char* field) const;
     // Both data sources follow the query's state again and the query's next save is checked.
     void resumeChecks();
-    void hideImage();
 
-    // The record whose photo file goes once the emptied photo column is saved.
-    QString m_photoToRemove;
+    std::unique_ptr<TPhotographStore> m_photo;
     std::unique_ptr<TSlotPanel> m_slots;
 };

@@ -1,6 +1,6 @@
 #include "students/profiles/StudentsSheetProfile.h"
 
-#include "records/attachments/AttachmentFiles.h"
+#include "students/profiles/StudentsPhotographProfile.h"
 
 const TRecordSheetProfile& StudentsSheetProfile() {
     static const TRecordSheetProfile profile{
@@ -16,7 +16,6 @@ const TRecordSheetProfile& StudentsSheetProfile() {
                      .ResultField = QStringLiteral("YEAR_CLASS_NAME")}},
         .PhotoKindColumn = QStringLiteral("STUDENTS_PICTURE"),
         .PhotoField = QStringLiteral("STUDENTS_PHOTO"),
-        // The students' photographs lie among the attachments, named by the student.
-        .PhotoFile = [](const QString& key) { return AttachmentFiles::ContentFile(key); }};
+        .PhotoFile = [](const QString& key) { return PhotographFile(StudentsPhotographProfile(), key); }};
     return profile;
 }

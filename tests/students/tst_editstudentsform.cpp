@@ -14,13 +14,14 @@
 #include "framework/QVQueryUnit.h"
 #include "framework/QVTreeView.h"
 #include "framework/SelectDateUnit.h"
+#include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsFormUnit.h"
 #include "tests/students/StudentsFixture.h"
-#include "tests/support/WhenModal.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
 
 #include <QBuffer>
 #include <QCalendarWidget>
@@ -138,7 +139,8 @@ private Q_SLOTS:
         openSchool();
         m_messages = std::make_unique<MessageRecorder>();
         // One school year, one grade of two classes; the clerk may add and print.
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, BROWSE_RIGHT, "
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
+                   "BROWSE_RIGHT, "
                    "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 1, '是', '是', '是', '是', '是')");
         addClasses();
     }
@@ -569,6 +571,32 @@ private Q_SLOTS:
         });
         QCOMPARE(readFile(photoFile(id)), old);
         QCOMPARE(tableText("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE"), QStringLiteral(".JPG"));
+    }
+
+    // A row that cannot be saved keeps the old photograph whole, under the kind the row still
+    // names, and leaves no copy of the new picture behind in the attachment folder.
+    void failedSaveKeepsThePhoto() {
+        addStudent("E1", "S01", "张三", ".JPG");
+        writeFile(photoFile("E1"), pictureBytes("JPG", Qt::red));
+        const QByteArray old = readFile(photoFile("E1"));
+        const QString chosen = m_files.filePath("new.bmp");
+        writeFile(chosen, pictureBytes("BMP", Qt::blue));
+        m_db->database().exec(
+            "CREATE TRIGGER refuse_pictures BEFORE UPDATE OF STUDENTS_PICTURE ON QV_STUDENTS_TABLE "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        open();
+        select("001001001");
+        edit([&](TEditStudentsForm* editor) {
+            whenChoice(1, [chosen] { whenFileDialog(chosen); });
+            click(editor->button_photo);
+            QCOMPARE(m_messages->last(), QStringLiteral("照片文件转存过程发生错误"));
+            QVERIFY(!editor->ShowDataSet->Editing());
+            QCOMPARE(editor->ShowDataSet->FieldByName("STUDENTS_PICTURE")->AsString(),
+                     QStringLiteral(".JPG"));
+        });
+        QCOMPARE(readFile(photoFile("E1")), old);
+        QCOMPARE(tableText("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE"), QStringLiteral(".JPG"));
+        QCOMPARE(QDir(m_db->dataFolder() + "/DataFile").entryList(QDir::Files), QStringList({"E1"}));
     }
 
     // Deleting the photo empties the column in a pending edit; the file goes only with the

@@ -1,0 +1,244 @@
+#include "records/photographs/PhotographStore.h"
+
+#include "app/choose/QVChooseFun.h"
+#include "framework/QVDataSourceUnit.h"
+#include "framework/QVFun.h"
+#include "framework/QVQueryUnit.h"
+#include "platform/db/TField.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+
+namespace {
+
+const QString LoadFailed = QStringLiteral("照片文件装载过程发生错误");
+const QString StoreFailed = QStringLiteral("照片文件转存过程发生错误");
+
+// The picture of a photograph file, by the kind its stored extension names; a null image for a
+// kind that is never displayed. False when the file cannot be read as that kind.
+bool readPicture(const QString& file, const QString& extension, QImage& image) {
+    image = QImage();
+    const char* format = nullptr;
+    if (extension == QLatin1String(".BMP"))
+        format = "BMP";
+    else if (extension == QLatin1String(".JPG") || extension == QLatin1String(".JPEG"))
+        format = "JPEG";
+    if (!format)
+        return true;
+    QImageReader reader(file, format);
+    return reader.read(&image);
+}
+
+} // namespace
+
+TPhotographStore::TPhotographStore(const TPhotographProfile& profile, QLabel* image, QFileDialog* openDialog,
+                                   QFileDialog* saveDialog)
+    : m_profile(profile)
+    , m_image(image)
+    , m_openDialog(openDialog)
+    , m_saveDialog(saveDialog) {}
+
+void TPhotographStore::SetDataSet(TQVQuery* dataSet, TQVDataSource* source) {
+    m_dataSet = dataSet;
+    m_source = source;
+}
+
+bool TPhotographStore::hasRow() const {
+    return m_dataSet && m_dataSet->Active() && !m_dataSet->IsEmpty();
+}
+
+QString TPhotographStore::current(const QString& column) const {
+    if (!hasRow())
+        return {};
+    const TField* field = m_dataSet->FindField(column);
+    return field ? field->AsString() : QString();
+}
+
+void TPhotographStore::Hide() {
+    m_image->clear();
+    m_image->hide();
+}
+
+void TPhotographStore::Choose(bool mayChange) {
+    int choice = 3;
+    if (mayChange)
+        choice = ChooseOneOfThree(QStringLiteral("装载照片"), QStringLiteral("删除照片"),
+                                  QStringLiteral("导出照片"), QStringLiteral("操作选择窗口"));
+    if (choice == 1) {
+        Load();
+    } else if (choice == 2) {
+        Delete();
+    } else if (choice == 3) {
+        if (current(m_profile.KindColumn).isEmpty())
+            ShowPrompt(QStringLiteral("没有照片"));
+        else
+            Export();
+    }
+}
+
+QString TPhotographStore::Check(const QString& path, const QString& fileName) {
+    if (!QFileInfo::exists(path)) {
+        ShowPrompt(QStringLiteral("照片文件:") + path + QStringLiteral("\r\n") +
+                   QStringLiteral("该照片文件不存在"));
+        return {};
+    }
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot < 0 ? QString() : fileName.mid(dot).toUpper();
+    QImage picture;
+    if (!readPicture(path, extension, picture)) {
+        ShowPrompt(LoadFailed);
+        return {};
+    }
+    if (!picture.isNull()) {
+        m_image->setPixmap(QPixmap::fromImage(picture));
+        m_image->show();
+    }
+    return extension;
+}
+
+bool TPhotographStore::saveKind(const QString& kind) {
+    try {
+        m_dataSet->Silent = true;
+        m_source->ActiveColor = false;
+        m_dataSet->EditRecord();
+        m_dataSet->FieldByName(m_profile.KindColumn)->SetAsString(kind);
+        m_dataSet->SaveRecord();
+        m_source->ActiveColor = true;
+        return true;
+    } catch (...) {
+        if (m_dataSet->Editing())
+            m_dataSet->CancelRecord();
+        m_source->ActiveColor = true;
+        m_dataSet->Silent = false;
+        return false;
+    }
+}
+
+void TPhotographStore::Load() {
+    if (!hasRow())
+        return;
+    if (m_openDialog->exec() != QDialog::Accepted || m_openDialog->selectedFiles().isEmpty())
+        return;
+    const QString path = m_openDialog->selectedFiles().constFirst();
+    const QString fileName =
+        path.mid(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+    if (fileName.isEmpty()) {
+        ShowPrompt(QStringLiteral("必须选择要保存的照片文件"));
+        return;
+    }
+    const QString extension = Check(path, fileName);
+    if (extension.isEmpty())
+        return;
+    const QString folder = PhotographFolder(m_profile);
+    if (!IsDirectory(folder) && !QDir().mkdir(folder)) {
+        ShowPrompt(QStringLiteral("文件夹 ") + folder + QStringLiteral(" 建立过程发生错误"));
+        return;
+    }
+    // The new photograph waits beside the old one until the row names its kind; a row that
+    // cannot be saved drops it, and a file that cannot be put in place gives the row its old
+    // kind back.
+    const QString target = File(current(m_profile.KeyColumn));
+    const QString staged = target + QStringLiteral(".loading");
+    const QString oldKind = current(m_profile.KindColumn);
+    if (!ReplaceFile(path, staged) || !saveKind(extension)) {
+        QFile::remove(staged);
+        ShowError(StoreFailed);
+        return;
+    }
+    if (!RenameOver(staged, target)) {
+        QFile::remove(staged);
+        saveKind(oldKind);
+        ShowError(StoreFailed);
+    }
+}
+
+void TPhotographStore::Delete() {
+    if (!hasRow())
+        return;
+    if (current(m_profile.KindColumn).isEmpty()) {
+        ShowPrompt(m_profile.NoPhotograph);
+        return;
+    }
+    const QString key = current(m_profile.KeyColumn);
+    if (!QFileInfo::exists(File(key)))
+        return;
+    if (!AskYesNo(QStringLiteral("是否删除照片")))
+        return;
+    m_dataSet->Silent = true;
+    m_dataSet->EditRecord();
+    m_dataSet->FieldByName(m_profile.KindColumn)->SetAsString(QString());
+    // The file goes when the emptied column is saved; a cancel keeps it.
+    m_pendingRemoval = key;
+    Hide();
+}
+
+void TPhotographStore::Saved() {
+    if (m_pendingRemoval.isEmpty() || m_dataSet->Editing())
+        return;
+    if (current(m_profile.KeyColumn) == m_pendingRemoval && current(m_profile.KindColumn).isEmpty())
+        QFile::remove(File(m_pendingRemoval));
+    m_pendingRemoval.clear();
+}
+
+void TPhotographStore::Cancelled() {
+    m_pendingRemoval.clear();
+}
+
+void TPhotographStore::Export() {
+    if (!hasRow())
+        return;
+    m_saveDialog->selectFile(current(m_profile.NameColumn) + current(m_profile.KindColumn));
+    if (m_saveDialog->exec() != QDialog::Accepted || m_saveDialog->selectedFiles().isEmpty())
+        return;
+    const QString target = m_saveDialog->selectedFiles().constFirst();
+    const QString key = current(m_profile.KeyColumn);
+    const QString source = File(key);
+    if (!QFileInfo::exists(source)) {
+        ShowPrompt(QLatin1Char('"') + key + QLatin1Char('"') + QStringLiteral("图片文件不存在"));
+        return;
+    }
+    if (ReplaceFile(source, target))
+        ShowPrompt(QStringLiteral("图片成功导出到：") + target);
+    else
+        ShowPrompt(QStringLiteral("图片成功导出错误"));
+}
+
+void TPhotographStore::Show() {
+    const QString key = current(m_profile.KeyColumn);
+    const QString kind = current(m_profile.KindColumn);
+    if (key.isEmpty() || kind.isEmpty()) {
+        Hide();
+        return;
+    }
+    const QString file = File(key);
+    // A missing or unreadable file shows no picture: never the one of the record shown before.
+    if (!QFileInfo::exists(file)) {
+        Hide();
+        ShowPrompt(m_profile.MissingLabel + current(m_profile.NameColumn) + QStringLiteral("\r\n") +
+                   m_profile.MissingText);
+        return;
+    }
+    QImage image;
+    if (!readPicture(file, kind, image)) {
+        Hide();
+        ShowPrompt(LoadFailed);
+        return;
+    }
+    if (image.isNull()) {
+        Hide();
+        return;
+    }
+    m_image->setPixmap(QPixmap::fromImage(image));
+    m_image->show();
+}
+
+void TPhotographStore::RecordDeleted(const QString& kind, const QString& key) {
+    if (!kind.isEmpty() && !key.isEmpty() && QFileInfo::exists(File(key)))
+        QFile::remove(File(key));
+}

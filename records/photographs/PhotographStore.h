@@ -1,0 +1,65 @@
+#pragma once
+
+#include "records/photographs/PhotographProfile.h"
+
+#include <QString>
+
+class QFileDialog;
+class QLabel;
+class TQVDataSource;
+class TQVQuery;
+
+// The photograph of the current record of a record window, with the window's photo frame and its
+// two file dialogs: shown as the window walks, loaded from a file the user picks, exported to a
+// file the user names, and deleted. Every change of the row is the program's own edit of the
+// window's dataset (no status locks, stamps or checks).
+//
+// A load writes the row first and replaces the file after: the chosen file is copied beside the
+// photograph, the row saved with its kind, and only then the copy renamed over the old file, so
+// that a save that fails keeps the old photograph whole and readable by the kind the row names.
+// A delete empties the kind column in a pending edit: the file goes when that edit is saved, and
+// a cancel keeps it with the old kind.
+class TPhotographStore {
+public:
+    TPhotographStore(const TPhotographProfile& profile, QLabel* image, QFileDialog* openDialog,
+                     QFileDialog* saveDialog);
+
+    // The window's dataset and data source, once the window shows them.
+    void SetDataSet(TQVQuery* dataSet, TQVDataSource* source);
+
+    QString File(const QString& key) const { return PhotographFile(m_profile, key); }
+
+    // The photo button: with the right to change, the choice of load, delete or export; without
+    // it, the export at once.
+    void Choose(bool mayChange);
+    void Load();
+    void Delete();
+    void Export();
+    // Previews the chosen file; its upper-case extension, or empty when it cannot be taken.
+    QString Check(const QString& path, const QString& fileName);
+    // The current record's photograph in the frame, or the frame hidden.
+    void Show();
+    void Hide();
+
+    // The window saved or cancelled the record's edit.
+    void Saved();
+    void Cancelled();
+    // A record was deleted: its photograph file goes with it.
+    void RecordDeleted(const QString& kind, const QString& key);
+
+private:
+    bool hasRow() const;
+    QString current(const QString& column) const;
+    // Writes the kind column of the current row as the program's own edit; false (the edit
+    // cancelled) when the row could not be saved.
+    bool saveKind(const QString& kind);
+
+    const TPhotographProfile& m_profile;
+    QLabel* m_image;
+    QFileDialog* m_openDialog;
+    QFileDialog* m_saveDialog;
+    TQVQuery* m_dataSet = nullptr;
+    TQVDataSource* m_source = nullptr;
+    // The record whose file goes once its emptied kind column is saved.
+    QString m_pendingRemoval;
+};

@@ -1,0 +1,237 @@
+#include "records/photographs/PhotographStore.h"
+#include "students/profiles/StudentsPhotographProfile.h"
+
+#include "framework/QVDataSourceUnit.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVQueryUnit.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+#include "platform/db/TUpdateSQL.h"
+#include "tests/support/ChildWindowFixture.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/WhenModal.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The photograph store of every member, driven on a record of the member's table as its record
+// window holds it: where the file goes, what the row says, what a save that fails and a delete
+// that is cancelled leave behind, and the member's own messages. The staff's photographs, kept
+// in the database folder, are the tests' own profile beside the students'.
+
+namespace {
+
+const TPhotographProfile& staffPhotographs() {
+    static const TPhotographProfile profile{.Folder = TPhotographFolder::Database,
+                                            .KeyColumn = QStringLiteral("EMPLOYEE_RECORD_ID"),
+                                            .KindColumn = QStringLiteral("EMPLOYEE_PICTURE"),
+                                            .NameColumn = QStringLiteral("EMPLOYEE_NAME"),
+                                            .NoPhotograph = QStringLiteral("没有该员工的照片资料"),
+                                            .MissingLabel = QStringLiteral("职工名称:"),
+                                            .MissingText = QStringLiteral("该职工的照片文件不存在")};
+    return profile;
+}
+
+// A member's record table and the one record of the tests.
+struct Member {
+    const TPhotographProfile* profile;
+    QString table;
+    QString insert;
+};
+
+QByteArray picture(const char* format, QColor colour) {
+    QImage image(40, 50, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void whenFileDialog(const QString& path) {
+    WhenModal<QFileDialog>([path](QFileDialog* dialog) {
+        QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(name);
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Member)
+
+class TestPhotographs : public QObject, ChildWindowFixture::ChildWindowTest {
+    Q_OBJECT
+
+    QTemporaryDir m_files;
+
+    // The record window's parts the store works with: its frame, its two dialogs, its dataset
+    // over the member's table and its data source.
+    struct Window {
+        QWidget widget;
+        QLabel* image = new QLabel(&widget);
+        QFileDialog* open = new QFileDialog(&widget);
+        QFileDialog* save = new QFileDialog(&widget);
+        TQVDataSource* source = new TQVDataSource(&widget);
+        TUpdateSQL update;
+        TQVQuery query{&widget};
+        std::unique_ptr<TPhotographStore> store;
+    };
+
+    std::unique_ptr<Window> open(const Member& member) {
+        m_db->exec(member.insert);
+        auto window = std::make_unique<Window>();
+        const TPhotographProfile& profile = *member.profile;
+        for (QFileDialog* dialog : {window->open, window->save})
+            dialog->setOption(QFileDialog::DontUseNativeDialog);
+        window->save->setAcceptMode(QFileDialog::AcceptSave);
+        window->update.ModifySQL = {QStringLiteral("update ") + member.table,
+                                    QStringLiteral("set %1 = :%1").arg(profile.KindColumn),
+                                    QStringLiteral("where %1 = :OLD_%1").arg(profile.KeyColumn)};
+        window->query.SetSQLText(QStringLiteral("SELECT * FROM ") + member.table);
+        window->query.SetTableName(member.table);
+        window->query.SetCachedUpdates(true);
+        window->query.UpdateObject = &window->update;
+        window->source->SetDataSet(&window->query);
+        window->query.OpenQuery();
+        window->store =
+            std::make_unique<TPhotographStore>(profile, window->image, window->open, window->save);
+        window->store->SetDataSet(&window->query, window->source);
+        return window;
+    }
+
+    QString tableText(const Member& member) const {
+        return m_db->value(QStringLiteral("SELECT %1 FROM %2").arg(member.profile->KindColumn, member.table))
+            .toString();
+    }
+
+    QString file(const Member& member) const { return PhotographFile(*member.profile, QStringLiteral("R1")); }
+
+private Q_SLOTS:
+    void init() {
+        openMainForm(QSize(1280, 900));
+        GDataPath = m_db->dataFolder();
+        GDataBasePath = m_db->databaseFolder();
+        QDir().mkpath(GDataPath + QStringLiteral("/DataFile"));
+    }
+    void cleanup() { closeMainForm(); }
+
+    void members_data() {
+        QTest::addColumn<Member>("member");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("students")
+            << Member{&StudentsPhotographProfile(), QStringLiteral("QV_STUDENTS_TABLE"),
+                      QStringLiteral("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, "
+                                     "STUDENTS_NAME, YEAR_CLASS_ID, STUDENTS_RECORD_ID, "
+                                     "STUDENTS_PICTURE) VALUES ('已审核', '1', '张三', '001001001', "
+                                     "'R1', '.JPG')")}
+            << "data/DataFile";
+        QTest::newRow("staff")
+            << Member{&staffPhotographs(), QStringLiteral("QV_EMPLOYEE_TABLE"),
+                      QStringLiteral("INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_NAME, "
+                                     "EMPLOYEE_PICTURE) VALUES ('R1', '张三', '.JPG')")}
+            << "data/db";
+    }
+
+    // A load puts the picture in the member's folder under the record's key and its kind in the
+    // row, and leaves nothing else in the folder; a save that fails keeps the old photograph and
+    // the old kind, and drops the new picture.
+    void load_data() { members_data(); }
+    void load() {
+        QFETCH(Member, member);
+        QFETCH(QString, folder);
+        MessageRecorder messages;
+        QCOMPARE(QDir(m_db->root()).relativeFilePath(PhotographFolder(*member.profile)), folder);
+        auto window = open(member);
+        writeFile(file(member), picture("JPG", Qt::red));
+        const QByteArray old = readFile(file(member));
+        const QString chosen = m_files.filePath("new.bmp");
+        writeFile(chosen, picture("BMP", Qt::blue));
+        const QStringList before = QDir(PhotographFolder(*member.profile)).entryList(QDir::Files);
+
+        m_db->database().exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, "
+                           "'refused'); END")
+                .arg(member.table));
+        whenFileDialog(chosen);
+        window->store->Load();
+        QCOMPARE(messages.last(), QStringLiteral("照片文件转存过程发生错误"));
+        QCOMPARE(readFile(file(member)), old);
+        QCOMPARE(tableText(member), QStringLiteral(".JPG"));
+        QCOMPARE(window->query.FieldByName(member.profile->KindColumn)->AsString(), QStringLiteral(".JPG"));
+        QCOMPARE(QDir(PhotographFolder(*member.profile)).entryList(QDir::Files), before);
+
+        m_db->database().exec(QStringLiteral("DROP TRIGGER refuse"));
+        whenFileDialog(chosen);
+        window->store->Load();
+        QCOMPARE(readFile(file(member)), readFile(chosen));
+        QCOMPARE(tableText(member), QStringLiteral(".BMP"));
+        QVERIFY(!window->query.Editing());
+        QCOMPARE(QDir(PhotographFolder(*member.profile)).entryList(QDir::Files), before);
+    }
+
+    // A delete empties the kind in a pending edit: saved, the file goes; cancelled, the file and
+    // the kind stay. A record without a photograph is refused with the member's message.
+    void deleteOnSave_data() { members_data(); }
+    void deleteOnSave() {
+        QFETCH(Member, member);
+        MessageRecorder messages;
+        auto window = open(member);
+        writeFile(file(member), picture("JPG", Qt::red));
+
+        messages.answer({true});
+        window->store->Delete();
+        QVERIFY(window->query.Editing());
+        window->query.CancelRecord();
+        window->store->Cancelled();
+        QVERIFY(QFile::exists(file(member)));
+        QCOMPARE(window->query.FieldByName(member.profile->KindColumn)->AsString(), QStringLiteral(".JPG"));
+
+        messages.answer({true});
+        window->store->Delete();
+        window->query.SaveRecord();
+        window->store->Saved();
+        QVERIFY(!QFile::exists(file(member)));
+        QCOMPARE(tableText(member), QString());
+
+        window->store->Delete();
+        QCOMPARE(messages.last(), member.profile->NoPhotograph);
+    }
+
+    // A photograph whose file is gone: the frame empty and the member's message with the name.
+    void missingFile_data() { members_data(); }
+    void missingFile() {
+        QFETCH(Member, member);
+        MessageRecorder messages;
+        auto window = open(member);
+        window->image->setPixmap(QPixmap(10, 10));
+        window->image->show();
+        window->store->Show();
+        QVERIFY(!window->image->isVisibleTo(&window->widget));
+        QCOMPARE(messages.last(),
+                 member.profile->MissingLabel + QStringLiteral("张三\r\n") + member.profile->MissingText);
+    }
+};
+
+QTEST_MAIN(TestPhotographs)
+#include "tst_photographs.moc"
