@@ -602,13 +602,10 @@ bool TQVQuery::counterValue(const TInsertData& rule, QString& value, bool& exhau
     const QString m = GetSqlString(DatabaseName, sql, values);
     QString counter;
     if (digits > 0) {
-        const double next = std::nearbyint(MoneyTextToFloat(QString(m + QStringLiteral("000000000")).left(digits)) + 1);
-        if (next >= std::pow(10.0, digits)) {
-            // Wrapping round to zeros would hand out the first code of the level again.
+        if (!NextCounterText(m, digits, counter)) {
             exhausted = true;
             return false;
         }
-        counter = QString(QStringLiteral("000000000") + QString::number(qlonglong(next))).right(digits);
     } else if (kind == QLatin1String("C")) {
         counter = QString::number(qlonglong(std::nearbyint(MoneyTextToFloat(m) + 1)));
     }
@@ -1030,4 +1027,15 @@ void TQVQuery::recalcFooters(bool disableControls)
     m_opening = false;
     if (disableControls)
         EnableControls();
+}
+
+bool NextCounterText(const QString& highest, int digits, QString& next)
+{
+    const double number = std::nearbyint(MoneyTextToFloat(QString(highest + QStringLiteral("000000000")).left(digits)) + 1);
+    if (number >= std::pow(10.0, digits)) {
+        // Wrapping round to zeros would hand out the first number again.
+        return false;
+    }
+    next = QString(QStringLiteral("000000000") + QString::number(qlonglong(number))).right(digits);
+    return true;
 }

@@ -74,6 +74,7 @@ public:
     void SetEditData(const TEditDataArray& data) { m_editData = data; }
     TFieldsDataArray& FieldsData() { return m_fieldsData; }
     TCheckDataArray& CheckData() { return m_checkData; }
+    const TInsertDataArray& InsertData() const { return m_insertData; }
 
     // --- operations
     void OpenQuery();
@@ -172,3 +173,8 @@ private:
     CheckStatement m_acceptedQuestion;
     TUpdateSQL m_liveUpdate;
 };
+
+// The counter that follows highest, as the insert rules count: the first digits characters of
+// highest (zeros put behind a shorter one) read as a number, plus one, written with digits
+// digits. False when the next counter needs more digits than that: the numbers are used up.
+bool NextCounterText(const QString& highest, int digits, QString& next);

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -334,12 +335,25 @@ void TEditStudentsForm::Button_CopyClick() {
     QStringList texts;
     for (int i = 0; i < ShowDataSet->FieldCount(); ++i)
         texts << ShowDataSet->Fields(i)->AsString();
+    // A field an insert rule fills keeps the rule's value: with the option 学生学号 the copy
+    // takes the next student number, as an add does.
+    QSet<QString> own = ownFieldsOfANewRecord();
+    for (const TInsertData& rule : ShowDataSet->InsertData())
+        own.insert(rule.FieldName);
     try {
-        ShowDataSet->AddRecord();
+        {
+            // The copy is numbered in its source's class, whichever node the list shows.
+            if (BeforeCopy)
+                BeforeCopy(currentText("YEAR_CLASS_ID"));
+            const auto done = qScopeGuard([this] {
+                if (BeforeCopy)
+                    BeforeCopy(QString());
+            });
+            ShowDataSet->AddRecord();
+        }
         for (int i = 0; i < ShowDataSet->FieldCount() && i < texts.size(); ++i) {
             TField* field = ShowDataSet->Fields(i);
-            if (field->FieldKind() == TFieldKind::fkLookup ||
-                ownFieldsOfANewRecord().contains(field->FieldName()))
+            if (field->FieldKind() == TFieldKind::fkLookup || own.contains(field->FieldName()))
                 continue;
             field->SetAsString(texts.at(i));
         }

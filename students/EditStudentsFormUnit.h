@@ -4,6 +4,7 @@
 #include "framework/QVTypes.h"
 
 #include <QVector>
+#include <functional>
 #include <array>
 #include <memory>
 
@@ -72,6 +73,9 @@ public:
     // The students window's checks, shared with its query.
     TCheckDataArray CheckData;
     bool AddOnShow = false;
+    // Runs just before a copy is added, with the class of the student copied, so that the
+    // opener's insert steps number the copy in that class rather than in the selected node.
+    std::function<void(const QString& classKey)> BeforeCopy;
 
     // The free-text control laid out per slot (index 0 is slot 1), null where none.
     QVector<QWidget*> TextSlotControls;

@@ -1,5 +1,6 @@
 #include "students/SelectStudentsExcelIntoFormUnit.h"
 
+#include "app/forms/QVAppFun.h"
 #include "framework/ErrorMsgUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -148,6 +149,17 @@ void TSelectStudentsExcelIntoForm::Button_okClick() {
             return;
         }
     }
+    TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
+    TStudentsImport import;
+    import.ClassId = ClassKey;
+    import.OrderPrefix = OrderPrefix;
+    import.NumberStudents = NumberStudents;
+    import.Map = LoadImportMap(database, year);
+    // A map made for another sheet would import rows with nothing in them.
+    if (!import.NamesAHeading(m_sheet->Reader().Headings())) {
+        ShowPrompt(ImportMapNamesNoHeading);
+        return;
+    }
     if (!AskYesNo(QStringLiteral("班级: ") + ClassCaption + QStringLiteral("\n\r") + QStringLiteral("是否开始导入")))
         return;
 
@@ -157,16 +169,13 @@ void TSelectStudentsExcelIntoForm::Button_okClick() {
     QString error;
     std::unique_ptr<TSheetReader> reader =
         TSheetReader::Open(QVComboEdit1->text(), error, TSheetReader::TOpenCheck::Start);
-    TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
-    TStudentsImport import;
-    import.ClassId = ClassKey;
-    import.OrderPrefix = OrderPrefix;
+    // The stamps carry the day the rows are written.
+    RefreshTodayAndNow();
     import.UserName = GUserName;
     import.Today = GToday;
     TStudentsImportResult result;
     bool ok = reader != nullptr;
     if (ok) {
-        import.Map = LoadImportMap(database, year);
         ProgressBar1->setMaximum(std::max(m_sheet->Reader().RowCount(), 1));
         try {
             result = import.Run(database, *reader, [this](int row) { ProgressBar1->setValue(row); });
@@ -174,12 +183,14 @@ void TSelectStudentsExcelIntoForm::Button_okClick() {
             ok = false;
         }
     }
-    ProgressBar1->setValue(0);
     if (!ok) {
+        ProgressBar1->setValue(0);
         ShowPrompt(QStringLiteral("Excel文件:") + QVComboEdit1->text() + QStringLiteral("\r\n") +
                    QStringLiteral("该文件打开过程发生错误,数据不能导入"));
         return;
     }
+    // The whole sheet has been gone through, however many rows the end of the sheet left unread.
+    ProgressBar1->setValue(ProgressBar1->maximum());
     Imported += result.Imported;
     if (!result.Messages.isEmpty()) {
         TErrorMsgForm messages;
@@ -187,7 +198,7 @@ void TSelectStudentsExcelIntoForm::Button_okClick() {
         messages.Memo1->setPlainText(result.Messages.join(QStringLiteral("\n")));
         messages.exec();
     }
-    ShowPrompt(QStringLiteral("资料资料导入完成") + QStringLiteral("\r\n") +
+    ShowSuccess(QStringLiteral("资料资料导入完成") + QStringLiteral("\r\n") +
                QStringLiteral("导入: %1 行, 跳过: %2 行").arg(result.Imported).arg(result.Skipped));
     done(mrOk);
 }

@@ -27,6 +27,8 @@ public:
     QString ClassKey;
     QString ClassCaption;
     QString OrderPrefix;
+    // The option 学生学号: students the sheet gives no number get the next one.
+    bool NumberStudents = false;
     // How many students the last import added.
     int Imported = 0;
 

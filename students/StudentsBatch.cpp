@@ -2,6 +2,7 @@
 
 #include "framework/QVClock.h"
 #include "framework/QVGlobal.h"
+#include "framework/QVQueryUnit.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "students/StudentsCatalogue.h"
@@ -9,6 +10,7 @@
 
 #include <QFile>
 #include <QSqlQuery>
+#include <optional>
 
 namespace {
 
@@ -72,19 +74,41 @@ QString TStudentIdSource::Next() {
     }
 }
 
-TStudentOrderSource::TStudentOrderSource(const TDatabase& database, const QString& classId, const QString& prefix)
-    : m_prefix(prefix) {
-    QSqlQuery rows = database.exec(
-        QStringLiteral("SELECT MAX(SUBSTR(STUDENTS_ORDER_ID, ?, 5)) FROM QV_STUDENTS_TABLE "
-                       "WHERE YEAR_CLASS_ID = ? AND SUBSTR(STUDENTS_ORDER_ID, 1, ?) = ?"),
-        {int(prefix.size()) + 1, classId, int(prefix.size()), prefix});
+TStudentCounterSource::TStudentCounterSource(const TDatabase& database, const QString& column, const QString& caption,
+                                             const QString& prefix, const QString& classId)
+    : m_caption(caption)
+    , m_prefix(prefix) {
+    // The insert rule's own reading: the highest five characters behind the prefix.
+    QString sql = QStringLiteral("SELECT MAX(SUBSTR(%1, ?, 5)) FROM QV_STUDENTS_TABLE WHERE %1 IS NOT NULL").arg(column);
+    QVariantList values{int(prefix.size()) + 1};
+    if (!prefix.isEmpty()) {
+        sql += QStringLiteral(" AND SUBSTR(%1, 1, ?) = ?").arg(column);
+        values << int(prefix.size()) << prefix;
+    }
+    if (!classId.isEmpty()) {
+        sql += QStringLiteral(" AND YEAR_CLASS_ID = ?");
+        values << classId;
+    }
+    QSqlQuery rows = database.exec(sql, values);
     if (rows.next())
-        m_last = rows.value(0).toString().toLongLong();
+        m_last = rows.value(0).toString();
 }
 
-QString TStudentOrderSource::Next() {
-    ++m_last;
-    return m_prefix + QStringLiteral("%1").arg(m_last, 5, 10, QLatin1Char('0')).right(5);
+QString TStudentCounterSource::Next() {
+    QString next;
+    if (!NextCounterText(m_last, 5, next))
+        throw ECounterUsedUp(m_caption + QStringLiteral("已经用完，不能再增加新的编号"));
+    m_last = next;
+    return m_prefix + next;
+}
+
+TStudentCounterSource StudentOrderSource(const TDatabase& database, const QString& classId, const QString& prefix) {
+    return TStudentCounterSource(database, QStringLiteral("STUDENTS_ORDER_ID"), QStringLiteral("序号"), prefix, classId);
+}
+
+TStudentCounterSource StudentNumberSource(const TDatabase& database) {
+    return TStudentCounterSource(database, QStringLiteral("STUDENTS_ID"),
+                                 GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")));
 }
 
 // ------------------------------------------------------------------------------ the batches
@@ -118,21 +142,34 @@ void MoveStudents(const TDatabase& database, const QStringList& recordIds, const
 }
 
 QList<TStudentCopy> CopyStudents(const TDatabase& database, const QStringList& sourceIds, const QString& targetClass,
-                                 const QString& orderPrefix, const TStudentStamp& stamp,
+                                 const QString& orderPrefix, const TStudentStamp& stamp, bool numberStudents,
                                  const TBatchProgress& progress) {
-    const QString columns = copiedColumns().join(QLatin1Char(','));
+    QStringList copied = copiedColumns();
+    QString own = QStringLiteral("YEAR_CLASS_ID,STUDENTS_RECORD_ID,STUDENTS_ORDER_ID,STATUS,CREATE_NAME,CREATE_DATE");
+    QString marks = QStringLiteral("?,?,?,?,?,?");
+    if (numberStudents) {
+        copied.removeOne(QStringLiteral("STUDENTS_ID"));
+        own += QStringLiteral(",STUDENTS_ID");
+        marks += QStringLiteral(",?");
+    }
+    const QString columns = copied.join(QLatin1Char(','));
     QSqlQuery insert = database.prepare(
-        QStringLiteral("INSERT INTO QV_STUDENTS_TABLE (%1,YEAR_CLASS_ID,STUDENTS_RECORD_ID,STUDENTS_ORDER_ID,STATUS,"
-                       "CREATE_NAME,CREATE_DATE) SELECT %1,?,?,?,?,?,? FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?")
-            .arg(columns));
+        QStringLiteral("INSERT INTO QV_STUDENTS_TABLE (%1,%2) SELECT %1,%3 FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?")
+            .arg(columns, own, marks));
     TStudentIdSource ids(database);
-    TStudentOrderSource orders(database, targetClass, orderPrefix);
+    TStudentCounterSource orders = StudentOrderSource(database, targetClass, orderPrefix);
+    std::optional<TStudentCounterSource> numbers;
+    if (numberStudents)
+        numbers.emplace(StudentNumberSource(database));
     QList<TStudentCopy> copies;
     for (int i = 0; i < sourceIds.size(); ++i) {
         report(progress, i + 1);
         const QString id = ids.Next();
-        for (const QVariant& value : QVariantList{targetClass, id, orders.Next(), NotVerified, stamp.UserName,
-                                                  stamp.Today, sourceIds.at(i)})
+        QVariantList values{targetClass, id, orders.Next(), NotVerified, stamp.UserName, stamp.Today};
+        if (numbers)
+            values << numbers->Next();
+        values << sourceIds.at(i);
+        for (const QVariant& value : values)
             insert.addBindValue(value);
         TDatabase::execPrepared(insert);
         if (insert.numRowsAffected() != 1)

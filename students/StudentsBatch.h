@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/DbErrors.h"
+
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -33,17 +35,34 @@ private:
     QSet<QString> m_taken;
 };
 
-// The next class order numbers: prefix followed by a 5-digit counter, one more than the
-// highest counter of the class's rows under that prefix.
-class TStudentOrderSource {
+// A counter of a batch that has no numbers left.
+class ECounterUsedUp : public EDatabaseError {
 public:
-    TStudentOrderSource(const TDatabase& database, const QString& classId, const QString& prefix);
+    using EDatabaseError::EDatabaseError;
+};
+
+// The numbers an insert rule of the students window would give rows added one after another,
+// counted on in memory inside the batch's transaction: the prefix followed by a 5-digit
+// counter, one more than the highest counter under that prefix among the class's rows (among
+// all rows when no class is given). Next throws, naming the caption, when the numbers are used
+// up (ECounterUsedUp). The class order numbers count per class under the class's prefix; the student numbers
+// (the option 学生学号) over the whole table without a prefix.
+class TStudentCounterSource {
+public:
+    TStudentCounterSource(const TDatabase& database, const QString& column, const QString& caption,
+                          const QString& prefix = {}, const QString& classId = {});
     QString Next();
 
 private:
+    QString m_caption;
     QString m_prefix;
-    qint64 m_last = 0;
+    QString m_last;
 };
+
+// The class order numbers of a batch: STUDENTS_ORDER_ID under the class's prefix.
+TStudentCounterSource StudentOrderSource(const TDatabase& database, const QString& classId, const QString& prefix);
+// The student numbers of a batch: STUDENTS_ID, as an add gives them while the option is on.
+TStudentCounterSource StudentNumberSource(const TDatabase& database);
 
 // Who and when for the stamps of a batch.
 struct TStudentStamp {
@@ -66,10 +85,11 @@ void MoveStudents(const TDatabase& database, const QStringList& recordIds, const
 using TStudentCopy = QPair<QString, QString>;
 
 // Copies the students into a class as new, unverified students with new identifiers and the
-// class's next order numbers. Their documents, pictures, scores and notes stay with the
-// sources. Returns the copies, for the photos to follow after the commit.
+// class's next order numbers. A copy keeps its source's student number, unless numberStudents
+// (the option 学生学号) gives it the next one. Their documents, pictures, scores and notes stay
+// with the sources. Returns the copies, for the photos to follow after the commit.
 QList<TStudentCopy> CopyStudents(const TDatabase& database, const QStringList& sourceIds, const QString& targetClass,
-                                 const QString& orderPrefix, const TStudentStamp& stamp,
+                                 const QString& orderPrefix, const TStudentStamp& stamp, bool numberStudents,
                                  const TBatchProgress& progress = {});
 
 // Copies the photo of each source that has one (and a photo mark) to its copy; an existing

@@ -2,6 +2,7 @@
 
 #include "app/choose/QVChooseFun.h"
 #include "app/choose/SetStatusFormUnit.h"
+#include "app/forms/QVAppFun.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -32,6 +33,13 @@ const QString CrLf = QStringLiteral("\r\n");
 
 TDatabase& mainDatabase() {
     return TDatabase::byName(TSession::MainDatabaseName);
+}
+
+// Who writes, and the day the rows are written: a window left open past midnight stamps the
+// new day.
+TStudentStamp stampNow() {
+    RefreshTodayAndNow();
+    return TStudentStamp{GUserName, GToday};
 }
 
 QString rowText(TQVQuery* query, int row, const char* field) {
@@ -105,13 +113,16 @@ void TStudentsBatchCommands::Verify() {
     if (chooser.exec() != mrOk)
         return;
     const QString status = chooser.QVComboBox1->currentText();
+    const TStudentStamp stamp = stampNow();
     if (!chooser.CheckBox1->isChecked()) {
-        if (currentText("STATUS") != status)
+        if (currentText("STATUS") != status) {
+            query->UserName = stamp.UserName;
+            query->Today = stamp.Today;
             query->VerifyRecord(status);
+        }
         return;
     }
     const QStringList ids = shownRecordIds();
-    const TStudentStamp stamp{query->UserName, query->Today};
     runBatch(
         QStringLiteral("正在审核......"), int(ids.size()),
         [&](const std::function<void(int)>& progress) { VerifyStudents(mainDatabase(), ids, status, stamp, progress); },
@@ -179,7 +190,7 @@ void TStudentsBatchCommands::moveAll() {
             QStringLiteral("正在移动......"), int(ids.size()),
             [&](const std::function<void(int)>& progress) { MoveStudents(mainDatabase(), ids, target, progress); },
             [](int) { ShowPrompt(QStringLiteral("数据保存过程发生错误")); }))
-        ShowPrompt(QStringLiteral("学生批移动完成"));
+        ShowSuccess(QStringLiteral("学生批移动完成"));
     reopenList();
 }
 
@@ -224,13 +235,14 @@ void TStudentsBatchCommands::copy(bool all) {
     for (int row : rows)
         ids << rowText(source, row, "STUDENTS_RECORD_ID");
     const QString prefix = m_form.ClassNumberPrefix(m_form.NodeKey);
-    const TStudentStamp stamp{m_form.Query->UserName, m_form.Query->Today};
+    const TStudentStamp stamp = stampNow();
+    const bool numberStudents = m_form.AutoStudentsId;
     const QString target = m_form.NodeKey;
     QList<TStudentCopy> copies;
     const bool ok = runBatch(
         QStringLiteral("正在复制......"), int(ids.size()),
         [&](const std::function<void(int)>& progress) {
-            copies = CopyStudents(mainDatabase(), ids, target, prefix, stamp, progress);
+            copies = CopyStudents(mainDatabase(), ids, target, prefix, stamp, numberStudents, progress);
         },
         [&](int position) {
             if (!all || position < 1 || position > rows.size()) {
@@ -246,13 +258,13 @@ void TStudentsBatchCommands::copy(bool all) {
     if (ok) {
         CopyStudentPhotos(mainDatabase(), copies);
         if (all)
-            ShowPrompt(QStringLiteral("复制完成"));
+            ShowSuccess(QStringLiteral("复制完成"));
     }
     reopenList();
 }
 
 void TStudentsBatchCommands::deleteAll() {
-    if (!AskYesNo(QStringLiteral("学生资料删除时，学生的电子文件和学生考试成绩记录也同时被删除，是否开始删除")))
+    if (!AskDeleteYesNo(QStringLiteral("学生资料删除时，学生的电子文件和学生考试成绩记录也同时被删除，是否开始删除")))
         return;
     m_form.QVThread->Kind = crDelete;
     const QStringList ids = shownRecordIds();
@@ -284,6 +296,7 @@ void TStudentsBatchCommands::Import() {
     importer.ClassKey = m_form.NodeKey;
     importer.ClassCaption = m_form.NodeCaption;
     importer.OrderPrefix = m_form.ClassNumberPrefix(m_form.NodeKey);
+    importer.NumberStudents = m_form.AutoStudentsId;
     importer.raise();
     importer.exec();
     if (importer.Imported > 0)

@@ -52,6 +52,7 @@
 #include <QSqlQuery>
 #include <QToolButton>
 #include <QTreeWidgetItem>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 QPointer<TStudentsForm> GStudentsForm;
@@ -492,15 +493,21 @@ void TStudentsForm::OpenEditor(bool addOnShow) {
     editor.CheckData = CheckData;
     editor.CurrentClassName = CurrentClassName;
     editor.AddOnShow = addOnShow;
+    editor.BeforeCopy = [this](const QString& classKey) { m_insertClass = classKey; };
     ForceForegroundFocus(&editor);
     editor.exec();
 }
 
+QString TStudentsForm::insertClass() const {
+    return m_insertClass.isEmpty() ? NodeKey : m_insertClass;
+}
+
 void TStudentsForm::QueryBeforeInsert() {
+    const QString classKey = insertClass();
     for (TInsertData& rule : InsertData) {
         if (rule.FieldName == QLatin1String("STUDENTS_ORDER_ID")) {
-            rule.Prefix = ClassNumberPrefix(NodeKey);
-            rule.Condition = QStringLiteral("YEAR_CLASS_ID = ") + QuotedStr(NodeKey);
+            rule.Prefix = ClassNumberPrefix(classKey);
+            rule.Condition = QStringLiteral("YEAR_CLASS_ID = ") + QuotedStr(classKey);
         }
     }
     StampRules();
@@ -508,7 +515,8 @@ void TStudentsForm::QueryBeforeInsert() {
 
 void TStudentsForm::QueryAfterInsert() {
     Query->FieldByName(QStringLiteral("STATUS"))->SetAsString(NewStatus);
-    Query->FieldByName(QStringLiteral("YEAR_CLASS_ID"))->SetAsString(NodeKey);
+    Query->FieldByName(QStringLiteral("YEAR_CLASS_ID"))->SetAsString(insertClass());
+    m_insertClass.clear();
 }
 
 void TStudentsForm::DSStateChange() {
@@ -828,6 +836,7 @@ void TStudentsForm::MenuItem1Click() {
         editor.Rights.Add = true;
         editor.exec();
     }
+    followRenamedNodes();
     if (level == 2)
         reloadClassNames();
 }
@@ -854,6 +863,7 @@ void TStudentsForm::MenuItem2Click() {
     editor.NodeId = NodeKey;
     editor.raise();
     editor.exec();
+    followRenamedNodes();
     if (level == 3)
         reloadClassNames();
 }
@@ -883,12 +893,25 @@ void TStudentsForm::MenuItem3Click() {
         ShowPrompt(QStringLiteral("该学年班级(节点)还有学生资料，不能删除"));
         return;
     }
-    if (!AskYesNo(QStringLiteral("是否删除学年班级：") + node->text(0)))
+    if (!AskDeleteYesNo(QStringLiteral("是否删除学年班级：") + node->text(0)))
         return;
     if (!deleteNodeRows(key, level))
         return;
     reloadClassNames();
     QVTreeView->DeleteNode(node, false);
+}
+
+void TStudentsForm::followRenamedNodes() {
+    // The node editor relabels the nodes it renamed; the window reads a node's caption from
+    // its record, which follows here, and keeps the selected node's in its own fields.
+    for (QTreeWidgetItemIterator it(QVTreeView); *it; ++it) {
+        if (!TQVTreeView::IsPlaceholder(*it) && QVTreeView->GetNodeCaption(*it) != (*it)->text(0))
+            QVTreeView->SetNodeCaption(*it, (*it)->text(0));
+    }
+    if (const QTreeWidgetItem* node = QVTreeView->currentItem()) {
+        NodeCaption = QVTreeView->GetNodeCaption(node);
+        CurrentClassName = TQVTreeView::NodeLevel(node) == 3 ? NodeCaption : QString();
+    }
 }
 
 void TStudentsForm::reloadClassNames() {

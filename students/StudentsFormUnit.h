@@ -140,9 +140,12 @@ private:
     void DBGrid1MouseDown();
     void DBGrid1DblClick();
     void OpenEditor(bool addOnShow);
-    // A new student is numbered within the selected class and placed in it.
+    // A new student is numbered within the selected class and placed in it; a copy within the
+    // class of its source (m_insertClass, for one insert).
     void QueryBeforeInsert();
     void QueryAfterInsert();
+    QString insertClass() const;
+    QString m_insertClass;
     void QVTreeViewExpanding(QTreeWidgetItem* node);
     void QVTreeViewChange(QTreeWidgetItem* node);
     void SpeedButton8Click();
@@ -157,6 +160,9 @@ private:
     // files go after the commit. False (with the prompt shown) when nothing was removed.
     bool deleteNodeRows(const QString& key, int level);
     int selectedLevel() const;
+    // After the node editor: the nodes' captions as renamed, and the selected node's in the
+    // window's fields.
+    void followRenamedNodes();
     // The class names the list looks up, read again after a node command changed them.
     void reloadClassNames();
     // The buttons under the grid that open the windows of the current row.

@@ -5,6 +5,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TTransaction.h"
 #include "platform/sheet/TSheetReader.h"
+#include "platform/text/Gbk.h"
 #include "students/StudentsBatch.h"
 #include "students/StudentsCatalogue.h"
 
@@ -15,7 +16,11 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
+
+const QString ImportMapNamesNoHeading =
+    QStringLiteral("设置的导入字段在Excel文件的第一行里一个也找不到,数据不能导入");
 
 namespace {
 
@@ -30,11 +35,14 @@ bool isNumberColumn(const QString& column) {
     return column.startsWith(QLatin1String("STUDENTS_NUMBER_FIELD"));
 }
 
-QString refusedLine(const QStringList& cells) {
+QString refusedLine(const QStringList& cells, const QString& reason) {
     // The row is named by its second cell; a sheet of one column by its only one.
     const QString name = cells.size() >= 2 ? cells.at(1) : cells.value(0);
-    return QStringLiteral("学生资料:") + name + QStringLiteral("\r\n") +
-           QStringLiteral("该学生资料导入过程发生错误，没能导入到学生资料中");
+    QString line = QStringLiteral("学生资料:") + name + QStringLiteral("\r\n") +
+                   QStringLiteral("该学生资料导入过程发生错误，没能导入到学生资料中");
+    if (!reason.isEmpty())
+        line += QStringLiteral("\r\n") + reason;
+    return line;
 }
 
 // The sheet's rows read ahead on a thread of their own, in batches, while the caller writes
@@ -162,12 +170,10 @@ bool TStudentsImport::ConvertValue(const QString& column, const QString& text, Q
     return true;
 }
 
-TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& reader,
-                                          const std::function<void(int)>& progress) const {
+QList<TStudentsImport::Target> TStudentsImport::targets(const QStringList& headings) const {
     // Which student column each sheet column fills: the first pair whose heading matches,
     // blanks around either side aside.
-    const QStringList& headings = reader.Headings();
-    QList<QPair<int, QString>> targets;
+    QList<Target> found;
     QStringList columns;
     for (int c = 0; c < headings.size(); ++c) {
         for (const TImportPair& pair : Map) {
@@ -179,16 +185,43 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
                                          QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE")};
             if (StudentsColumns().contains(pair.TableField) && !own.contains(pair.TableField) &&
                 !columns.contains(pair.TableField)) {
-                targets << qMakePair(c, pair.TableField);
+                found << Target{c, pair.TableField, headings.at(c).trimmed()};
                 columns << pair.TableField;
             }
             break;
         }
     }
+    return found;
+}
+
+bool TStudentsImport::NamesAHeading(const QStringList& headings) const {
+    return !targets(headings).isEmpty();
+}
+
+TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& reader,
+                                          const std::function<void(int)>& progress) const {
+    const QList<Target> mapped = targets(reader.Headings());
+    if (mapped.isEmpty())
+        throw EDatabaseError(ImportMapNamesNoHeading);
+    // The longest text each column holds, in GBK bytes; 0 where nothing is counted.
+    QList<int> limits;
+    int numberAt = -1;
     QString names = QStringLiteral("STATUS,YEAR_CLASS_ID,STUDENTS_RECORD_ID,STUDENTS_ORDER_ID,CREATE_NAME,CREATE_DATE");
     QString marks = QStringLiteral("?,?,?,?,?,?");
-    for (const QString& column : columns) {
+    for (int i = 0; i < mapped.size(); ++i) {
+        const QString& column = mapped.at(i).Column;
         names += QLatin1Char(',') + column;
+        marks += QStringLiteral(",?");
+        const ColumnType type = database.columnType(column, QStringLiteral("QV_STUDENTS_TABLE"));
+        limits << (type.type == TFieldType::ftString ? type.size : 0);
+        if (column == QLatin1String("STUDENTS_ID"))
+            numberAt = i;
+    }
+    // With the option on, a student the sheet gives no number gets the next one; the column
+    // is written whether the map names it or not.
+    const bool numberColumnAdded = NumberStudents && numberAt < 0;
+    if (numberColumnAdded) {
+        names += QStringLiteral(",STUDENTS_ID");
         marks += QStringLiteral(",?");
     }
 
@@ -197,7 +230,10 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
     // On SQLite's own handle: one statement run once a row, without a query object per value.
     SqliteStatement insert(database, QStringLiteral("INSERT INTO QV_STUDENTS_TABLE (%1) VALUES (%2)").arg(names, marks));
     TStudentIdSource ids(database);
-    TStudentOrderSource orders(database, ClassId, OrderPrefix);
+    TStudentCounterSource orders = StudentOrderSource(database, ClassId, OrderPrefix);
+    std::optional<TStudentCounterSource> numbers;
+    if (NumberStudents)
+        numbers.emplace(StudentNumberSource(database));
     const QString status = QStringLiteral("未审核");
     const QString rule(50, QLatin1Char('-'));
     QStringList cells;
@@ -226,24 +262,43 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
             }
             blanks = 0;
             values.clear();
+            QString reason;
             bool ok = true;
-            for (const auto& [index, column] : targets) {
+            bool anything = false;
+            for (int i = 0; i < mapped.size() && ok; ++i) {
+                const QString text = cells.value(mapped.at(i).Index);
                 QVariant value;
-                if (!ConvertValue(column, cells.value(index), value)) {
+                if (!ConvertValue(mapped.at(i).Column, text, value)) {
                     ok = false;
-                    break;
+                } else if (limits.at(i) > 0 && Gbk::byteLength(value.toString()) > limits.at(i)) {
+                    ok = false;
+                    reason = QStringLiteral("Excel字段“%1”的内容超过%2个字节(一个汉字算两个字节)")
+                                 .arg(mapped.at(i).Heading)
+                                 .arg(limits.at(i));
                 }
+                anything = anything || !text.trimmed().isEmpty();
                 values << value;
             }
+            if (ok && !anything) {
+                ok = false;
+                reason = QStringLiteral("这一行设置要导入的Excel字段都没有资料");
+            }
             if (ok) {
-                insert.reset();
-                int index = 0;
-                for (const QVariant& value : QVariantList{status, ClassId, ids.Next(), orders.Next(), UserName, Today})
-                    insert.bind(++index, value);
-                for (const QVariant& value : values)
-                    insert.bind(++index, value);
                 try {
+                    if (numbers && numberAt >= 0 && values.at(numberAt).toString().trimmed().isEmpty())
+                        values[numberAt] = numbers->Next();
+                    if (numberColumnAdded)
+                        values << numbers->Next();
+                    insert.reset();
+                    int index = 0;
+                    for (const QVariant& value : QVariantList{status, ClassId, ids.Next(), orders.Next(), UserName, Today})
+                        insert.bind(++index, value);
+                    for (const QVariant& value : values)
+                        insert.bind(++index, value);
                     insert.step();
+                } catch (const ECounterUsedUp& error) {
+                    ok = false;
+                    reason = error.message();
                 } catch (const EDatabaseError&) {
                     // A failed statement leaves the transaction's other rows as they were.
                     ok = false;
@@ -251,7 +306,7 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
             }
             if (!ok) {
                 ++result.Skipped;
-                result.Messages << refusedLine(cells) << rule;
+                result.Messages << refusedLine(cells, reason) << rule;
                 continue;
             }
             ++result.Imported;

@@ -19,8 +19,8 @@ QList<TImportPair> LoadImportMap(const TDatabase& database, const QString& yearI
 // Replaces the school year's column map as a whole, in one transaction; throws on error.
 void SaveImportMap(TDatabase& database, const QString& yearId, const QList<TImportPair>& pairs);
 
-// What an import did: rows imported, rows with data skipped because they were refused, and
-// the lines of the message list for the refused ones.
+// What an import did: rows imported, rows with data skipped because they were refused or had
+// nothing to import, and the lines of the message list for the skipped ones.
 struct TStudentsImportResult {
     int Imported = 0;
     int Skipped = 0;
@@ -29,20 +29,40 @@ struct TStudentsImportResult {
 
 // Adds one student per sheet row with data to a class, in one transaction: new identifiers
 // from the program's generator, the class's next order numbers, unverified, stamped with the
-// user and today. A value a date or number column cannot take refuses its row, which is
-// listed; the other rows go in. A hundred blank rows in a row end the sheet. A sheet that
-// turns out damaged imports nothing and throws.
+// user and today, and with the option 学生学号 (NumberStudents) the next student number where
+// the sheet gives none. A row is refused and listed, while the other rows go in, when a date
+// or number column cannot take its value, when a text is longer than its column holds (in GBK
+// bytes, as the editor counts them), or when none of its mapped cells holds anything. A
+// hundred blank rows in a row end the sheet. A map that names no heading of the sheet, or a
+// sheet that turns out damaged, imports nothing and throws.
 class TStudentsImport {
 public:
     QString ClassId;
     QString OrderPrefix;
     QString UserName;
     QString Today;
+    bool NumberStudents = false;
     QList<TImportPair> Map;
+
+    // False when no pair of the map names one of these headings (blanks around either aside):
+    // the import would have nothing to take from the sheet.
+    bool NamesAHeading(const QStringList& headings) const;
 
     TStudentsImportResult Run(TDatabase& database, TSheetReader& reader,
                               const std::function<void(int)>& progress = {}) const;
 
     // The text a student column takes from a sheet cell; false when the column cannot take it.
     static bool ConvertValue(const QString& column, const QString& text, QVariant& value);
+
+private:
+    // The sheet columns the map fills, with their student columns, in sheet order.
+    struct Target {
+        int Index;
+        QString Column;
+        QString Heading;
+    };
+    QList<Target> targets(const QStringList& headings) const;
 };
+
+// Why an import refuses a map that names no heading of the open sheet.
+extern const QString ImportMapNamesNoHeading;

@@ -19,6 +19,11 @@ namespace {
 
 const QString Root = QStringLiteral("G001");
 
+// The word of a level of the tree: 1 a school year, 2 a grade, 3 (and below) a class.
+QString levelWord(int level) {
+    return level <= 1 ? QStringLiteral("学年") : level == 2 ? QStringLiteral("年级") : QStringLiteral("班级");
+}
+
 TFieldsData describe(const char* column, const QString& caption, const char* kind, bool required, bool visible,
                      const char* findType = "") {
     return TFieldsData{.FieldName = QLatin1String(column),
@@ -150,13 +155,16 @@ void TYearClassForm::FormShow() {
     QVDBEdit2->setFocus();
 }
 
+int TYearClassForm::rowLevel() const {
+    // A new row is a child of the creator's node; any other is the row the window stands on,
+    // which after an add is no longer the creator's node.
+    if (QyYearClass->State() == TDataSetState::dsInsert || !QyYearClass->Active() || QyYearClass->IsEmpty())
+        return NodeLevel + (QyYearClass->State() == TDataSetState::dsInsert ? 1 : 0);
+    return int(QyYearClass->FieldByName(QStringLiteral("YEAR_CLASS_ID"))->AsString().size() / 3);
+}
+
 void TYearClassForm::ApplyLevelTexts() {
-    const bool inserting = QyYearClass->State() == TDataSetState::dsInsert;
-    QString word;
-    if (inserting)
-        word = NodeLevel == 0 ? QStringLiteral("学年") : NodeLevel == 1 ? QStringLiteral("年级") : QStringLiteral("班级");
-    else
-        word = NodeLevel <= 1 ? QStringLiteral("学年") : NodeLevel == 2 ? QStringLiteral("年级") : QStringLiteral("班级");
+    const QString word = levelWord(rowLevel());
     Label1->setText(word);
     setWindowTitle(word + QStringLiteral("资料录入编辑窗口"));
     TCheckDataArray& checks = QyYearClass->CheckData();
@@ -170,6 +178,8 @@ void TYearClassForm::Button_addClick() {
     TInsertDataArray& rules = m_insertData;
     const QString condition = QStringLiteral("  PRIOR_ID = ") + QuotedStr(NodeId);
     rules[0].Prefix = NodeId == Root ? QString() : NodeId;
+    // A full level names itself in the message that refuses the thousandth node.
+    rules[0].Caption = levelWord(NodeLevel + 1);
     rules[0].Condition = condition;
     rules[3].Condition = condition;
     QyYearClass->SetInsertData(rules);
@@ -198,13 +208,10 @@ void TYearClassForm::button_saveClick() {
         return;
     }
     const bool inserting = QyYearClass->State() == TDataSetState::dsInsert;
-    QString parent;
-    if (inserting)
-        parent = NodeId;
-    else if (NodeLevel == 1)
-        parent = Root;
-    else
-        parent = NodeId.left(NodeId.size() - 3);
+    // The siblings of the row being saved: a new row's are the creator's node's children, an
+    // edited row's those of its own parent, whichever row the window added before.
+    const QString parent =
+        inserting ? NodeId : QyYearClass->FieldByName(QStringLiteral("PRIOR_ID"))->AsString();
     // The name is unique among the node's siblings; the parent is one of the tree's own keys.
     QyYearClass->CheckData()[0].BaseSQL =
         QStringLiteral("SELECT YEAR_CLASS_NAME FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = ") + QuotedStr(parent) +

@@ -45,6 +45,9 @@ protected:
 
 private:
     void QyYearClassAfterInsert();
+    // The level of the row the window shows, or of the row it adds: 1 a school year, 2 a
+    // grade, 3 a class.
+    int rowLevel() const;
 
     TInsertDataArray m_insertData;
     TCheckDataArray m_checkData;

@@ -89,6 +89,10 @@ TQVAppForm::TQVAppForm(QWidget* owner)
 
 void TQVAppForm::FormShow() {
     TQVBaseForm::FormShow();
+    // A caption a window gives its button ("导入Excel") may be wider than the button: the
+    // button grows to show it whole, in the font the window shows it in.
+    for (QToolButton* button : ToolBar1->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+        button->setFixedWidth(std::max(button->width(), button->sizeHint().width()));
     if (CoolBar1->isVisibleTo(this))
         ToolBar1->setFocus();
 }

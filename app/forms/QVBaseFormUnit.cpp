@@ -17,7 +17,10 @@ TQVBaseForm::TQVBaseForm(QWidget* owner)
     : TQVForm(owner)
     , QVChild(new TQVChild(this))
     , QVSetForm(new TQVSetForm(this)) {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    // A window of its own, kept above its owner by the window manager: the X11 platform tells
+    // the manager the owner (WM_TRANSIENT_FOR) only for windows of the dialog type, and a plain
+    // top-level window goes under the main window at the first click on it.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     resize(782, 363);
 }

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
@@ -116,6 +117,20 @@ QFont languageFont(const QString& language, QFont font, bool keepSize) {
 
 // A window of this tag covers the main window's client area from its corner.
 constexpr int FullWindowTag = 10;
+
+// Where a child window's frame goes: the place is counted from the main window's corner, as
+// the main window need not stand at the screen's, and never higher than the bottom of the main
+// window's menu bar, which the child must leave free.
+QPoint placeOverMain(QWidget* main, QPoint place) {
+    if (!main)
+        return place;
+    place += main->pos();
+    if (auto* window = qobject_cast<QMainWindow*>(main)) {
+        if (QWidget* menu = window->menuWidget(); menu && menu->isVisible())
+            place.setY(std::max(place.y(), menu->mapToGlobal(QPoint(0, menu->height())).y()));
+    }
+    return place;
+}
 
 int tagOf(const QObject* object) {
     return object->property(TagProperty).toInt();
@@ -266,16 +281,18 @@ QWidget* TQVChild::ShowChild(int mode) {
         const QSize area = main ? main->size() : QGuiApplication::primaryScreen()->availableSize();
         const int top = std::min(90, RoundHalfEven((area.height() - m_form->height()) / 2.0 + 5));
         const int left = std::max(2, RoundHalfEven((area.width() - m_form->width()) / 2.0 - 1));
+        const QPoint place = tagOf(m_form) == FullWindowTag ? QPoint(-4, -4) : placeOverMain(main, QPoint(left, top));
         post(ChildWindowEvent::ShowForm);
         if (!m_form->isVisible()) {
             if (mode != 1 && !NotTopShow && !m_form->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
                 m_form->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            // Placed before it shows, the window manager puts its frame there; moved while the
+            // manager is still framing it, the window's inside would go there and its frame
+            // above, over the main window's menu bar.
+            m_form->move(place);
             m_form->setVisible(true);
         }
-        if (tagOf(m_form) == FullWindowTag)
-            m_form->move(-4, -4);
-        else
-            m_form->move(left, top);
+        m_form->move(place);
         return m_form;
     } catch (...) {
         // The main window forgets the window it could not show.

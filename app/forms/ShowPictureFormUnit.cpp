@@ -14,7 +14,8 @@ TShowPictureForm::TShowPictureForm(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("ShowPictureForm"));
     setWindowTitle(QStringLiteral("图片浏览"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // Over the window that shows it (see TQVBaseForm).
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     // The size it returns to when the user restores it.
     resize(800, 600);
     setWindowState(Qt::WindowMaximized);

@@ -391,6 +391,42 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(photoFile("E1")));
     }
 
+    // A copy is numbered in its source's class whichever node the list shows; with the option
+    // 学生学号 it takes the next student number, as an add does, instead of its source's.
+    void copyNumbers_data() {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("class shown") << "001001001" << false << "00007";
+        QTest::newRow("year shown") << "001" << false << "00007";
+        QTest::newRow("grade shown, numbers on") << "001001" << true << "00008";
+        QTest::newRow("class shown, numbers on") << "001001001" << true << "00008";
+    }
+    void copyNumbers() {
+        QFETCH(QString, node);
+        QFETCH(bool, option);
+        QFETCH(QString, number);
+        addStudent("E1", "00007", "张三");
+        if (option)
+            m_db->exec("UPDATE SYS_ID_TABLE SET AUTO_ID = '是' WHERE NAME_ID = '学生学号'");
+        open();
+        select(node);
+        edit([number](TEditStudentsForm* editor) {
+            click(editor->Button_Copy);
+            TQVQuery* query = editor->ShowDataSet;
+            QCOMPARE(query->FieldByName("STUDENTS_ORDER_ID")->AsString(), QStringLiteral("00100100100002"));
+            QCOMPARE(query->FieldByName("YEAR_CLASS_ID")->AsString(), QStringLiteral("001001001"));
+            QCOMPARE(query->FieldByName("STUDENTS_ID")->AsString(), number);
+            click(editor->button_save);
+            QVERIFY(!query->Editing());
+        });
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001001' AND "
+                             "STUDENTS_ORDER_ID = '00100100100002' AND STUDENTS_ID = '" + number + "'"),
+                 1);
+        // The next add of the selected node is numbered there again.
+        QCOMPARE(m_form->Query->RecordCount(), 2);
+    }
+
     // Delete asks; No keeps the row and its photo, Yes removes both.
     void deleteAsksAndRemoves() {
         addStudent("E1", "S01", "张三", ".JPG");

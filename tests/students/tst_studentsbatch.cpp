@@ -3,6 +3,7 @@
 
 #include "framework/QVClock.h"
 #include "framework/QVGlobal.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TTransaction.h"
 #include "platform/sheet/TSheetReader.h"
@@ -47,6 +48,27 @@ public:
     }
 
 private:
+    int m_row = 0;
+};
+
+// A sheet held in memory: its headings and rows as given.
+class ListSheet : public TSheetReader {
+public:
+    ListSheet(const QStringList& headings, QList<QStringList> rows)
+        : m_rows(std::move(rows)) {
+        setHeadings(headings);
+    }
+    int RowCount() override { return int(m_rows.size()); }
+    void Rewind() override { m_row = 0; }
+    bool NextRow(QStringList& cells) override {
+        if (m_row >= m_rows.size())
+            return false;
+        cells = m_rows.at(m_row++);
+        return true;
+    }
+
+private:
+    QList<QStringList> m_rows;
     int m_row = 0;
 };
 
@@ -152,7 +174,7 @@ private Q_SLOTS:
         QList<TStudentCopy> copies;
         {
             TTransaction transaction(db());
-            copies = CopyStudents(db(), {"E1", "E2", "E3"}, "001001002", "001001002", m_stamp);
+            copies = CopyStudents(db(), {"E1", "E2", "E3"}, "001001002", "001001002", m_stamp, false);
             transaction.commit();
         }
         CopyStudentPhotos(db(), copies);
@@ -184,6 +206,45 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001001'"), 3);
     }
 
+    // With the option 学生学号 a copy takes the next number after the highest in the table, as
+    // the editor's add gives it; without it the copy keeps its source's number.
+    void copiesTakeStudentNumbers_data() {
+        QTest::addColumn<bool>("numberStudents");
+        QTest::addColumn<QString>("numbers");
+        QTest::newRow("option on") << true << "00004,00005,00006";
+        QTest::newRow("option off") << false << "00001,00002,00003";
+    }
+    void copiesTakeStudentNumbers() {
+        QFETCH(bool, numberStudents);
+        QFETCH(QString, numbers);
+        addClass();
+        {
+            TTransaction transaction(db());
+            CopyStudents(db(), {"E1", "E2", "E3"}, "001001002", "001001002", m_stamp, numberStudents);
+            transaction.commit();
+        }
+        QCOMPARE(m_db->value("SELECT GROUP_CONCAT(STUDENTS_ID, ',') FROM (SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE "
+                             "WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ORDER_ID)")
+                     .toString(),
+                 numbers);
+    }
+
+    // Numbers used up refuse the copy whole, as the add refuses the one student.
+    void usedUpNumbersCopyNothing() {
+        addClass();
+        m_db->exec("UPDATE QV_STUDENTS_TABLE SET STUDENTS_ID = '99999' WHERE STUDENTS_RECORD_ID = 'E3'");
+        GStudentsFieldCaptions.set("STUDENTS_ID", "学号");
+        try {
+            TTransaction transaction(db());
+            CopyStudents(db(), {"E1"}, "001001002", "001001002", m_stamp, true);
+            transaction.commit();
+            QFAIL("copied past the last number");
+        } catch (const ECounterUsedUp& error) {
+            QCOMPARE(error.message(), QString("学号已经用完，不能再增加新的编号"));
+        }
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
+    }
+
     // A second run, and one that meets an identifier another program wrote in the same
     // second, never repeats an identifier.
     void copiesNeverRepeatAnIdentifier() {
@@ -197,7 +258,7 @@ private Q_SLOTS:
         QSet<QString> ids;
         for (int run = 0; run < 2; ++run) {
             TTransaction transaction(db());
-            for (const TStudentCopy& copy : CopyStudents(db(), {"E1", "E2"}, "001001002", "001001002", m_stamp))
+            for (const TStudentCopy& copy : CopyStudents(db(), {"E1", "E2"}, "001001002", "001001002", m_stamp, false))
                 ids.insert(copy.second);
             transaction.commit();
         }
@@ -229,7 +290,7 @@ private Q_SLOTS:
         bool failed = false;
         try {
             TTransaction transaction(db());
-            CopyStudents(db(), {"E1", "E2", "E3"}, "001001002", "001001002", m_stamp);
+            CopyStudents(db(), {"E1", "E2", "E3"}, "001001002", "001001002", m_stamp, false);
             transaction.commit();
         } catch (const std::exception&) {
             failed = true;
@@ -299,6 +360,61 @@ private Q_SLOTS:
                      .toString(),
                  QString("00021赵一2013-02-011.52班长00100100200001未审核,00023孙三2013-03-051.5住校00100100200002未审核"));
         QCOMPARE(m_db->count("SELECT COUNT(DISTINCT STUDENTS_RECORD_ID) FROM QV_STUDENTS_TABLE"), 5);
+    }
+
+    // Row by row, a row is refused and listed with its reason when a text is longer than its
+    // column holds in GBK bytes, or when none of its mapped cells holds anything; the others
+    // go in whole. With the option 学生学号 a row the sheet gives no number gets the next one.
+    void importRefusesRowByRow() {
+        addClass();
+        const QString tenChinese = QString("欧阳").repeated(5);
+        ListSheet reader({"学号", "姓名", "备注", "其它"},
+                         {{"", tenChinese, "", ""},
+                          {"00100", tenChinese + "长", "", ""},
+                          {"", " ", "", "只有不导入的列"},
+                          {"00200", "钱二", QString("x").repeated(161), ""},
+                          {"", "孙三", QString("备").repeated(80), ""}});
+        TStudentsImport import;
+        import.ClassId = "001001002";
+        import.OrderPrefix = "001001002";
+        import.NumberStudents = true;
+        import.Map = {{"STUDENTS_ID", "学号"}, {"STUDENTS_NAME", "姓名"}, {"STUDENTS_TEXT_NOTE", "备注"}};
+        const TStudentsImportResult result = import.Run(db(), reader);
+        QCOMPARE(result.Imported, 2);
+        QCOMPARE(result.Skipped, 3);
+        const QString head = "该学生资料导入过程发生错误，没能导入到学生资料中\r\n";
+        QCOMPARE(result.Messages,
+                 QStringList({"学生资料:" + tenChinese + "长\r\n" + head + "Excel字段“姓名”的内容超过20个字节(一个汉字算两个字节)",
+                              QString(50, '-'), "学生资料: \r\n" + head + "这一行设置要导入的Excel字段都没有资料",
+                              QString(50, '-'),
+                              "学生资料:钱二\r\n" + head + "Excel字段“备注”的内容超过160个字节(一个汉字算两个字节)",
+                              QString(50, '-')}));
+        // Twenty bytes fill the name exactly; the number comes after the highest of the table.
+        QCOMPARE(m_db->value("SELECT GROUP_CONCAT(STUDENTS_ID || ' ' || STUDENTS_NAME || ' ' || "
+                             "LENGTH(COALESCE(STUDENTS_TEXT_NOTE, '')), ',') FROM (SELECT * FROM QV_STUDENTS_TABLE "
+                             "WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ORDER_ID)")
+                     .toString(),
+                 QString("00004 " + tenChinese + " 0,00005 孙三 80"));
+    }
+
+    // A map that names no heading of the sheet would import rows with nothing in them: the
+    // import refuses it before it writes anything.
+    void mapNamingNoHeadingImportsNothing() {
+        addClass();
+        ListSheet reader({"学生编号", "学生姓名"}, {{"1", "赵一"}, {"2", "钱二"}});
+        TStudentsImport import;
+        import.ClassId = "001001002";
+        import.Map = {{"STUDENTS_ID", "学号"}, {"STUDENTS_NAME", "姓名"}};
+        QVERIFY(!import.NamesAHeading(reader.Headings()));
+        try {
+            import.Run(db(), reader);
+            QFAIL("imported with a map of another sheet");
+        } catch (const EDatabaseError& error) {
+            QCOMPARE(error.message(), ImportMapNamesNoHeading);
+        }
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
+        import.Map.append(TImportPair{"STUDENTS_NAME", " 学生姓名 "});
+        QVERIFY(import.NamesAHeading(reader.Headings()));
     }
 
     // Blank rows end the sheet only when a hundred follow one another.

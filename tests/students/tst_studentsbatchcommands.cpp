@@ -6,17 +6,20 @@
 #include "app/find/QVFindFormUnit.h"
 #include "app/forms/QVRadioGroup.h"
 #include "framework/ErrorMsgUnit.h"
+#include "framework/QVClock.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/QVTreeView.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
+#include "platform/sheet/TSheetWriter.h"
 #include "students/SelectStudentsExcelFieldFormUnit.h"
 #include "students/SelectStudentsExcelIntoFormUnit.h"
 #include "students/SelectStudentsFormUnit.h"
 #include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
+#include "students/StudentsImport.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestData.h"
@@ -27,8 +30,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -57,6 +62,30 @@ void whenChoice(int option) {
     });
 }
 
+// The status chooser answered: the status, and whether all shown students are verified.
+void whenStatus(const QString& status, bool all) {
+    WhenModal<TSetStatusForm>([status, all](TSetStatusForm* chooser) {
+        chooser->QVComboBox1->setCurrentIndex(chooser->QVComboBox1->findText(status));
+        chooser->CheckBox1->setChecked(all);
+        click(chooser->Button_ok);
+    });
+}
+
+// A workbook of the rows given, the first one its headings.
+void writeSheet(const QString& path, const QList<QStringList>& rows) {
+    QString error;
+    std::unique_ptr<TSheetWriter> sheet = TSheetWriter::Create(path, "学生", error);
+    QVERIFY2(sheet, qPrintable(error));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows.at(r).size(); ++c)
+            if (!rows.at(r).at(c).isEmpty()) {
+                // Typed as text: a number keeps its leading zeros.
+                sheet->SetNumberFormatLocal(r + 1, c + 1, "@");
+                sheet->SetValue(r + 1, c + 1, rows.at(r).at(c));
+            }
+    QVERIFY2(sheet->Save(error), qPrintable(error));
+}
+
 void whenClassPicked(const QString& key) {
     WhenModal<TSelectStudentsYearClassForm>([key](TSelectStudentsYearClassForm* picker) {
         QTreeWidgetItem* item = node(picker->QVTreeView, key);
@@ -72,6 +101,7 @@ class TestStudentsBatchCommands : public QObject, ChildWindowFixture::ChildWindo
     Q_OBJECT
 
     std::unique_ptr<TStudentsForm> m_form;
+    QTemporaryDir m_files;
 
     void addSchool() {
         m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, BROWSE_RIGHT, "
@@ -114,6 +144,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         m_form.reset();
+        QVClock::setSource({});
         closeMainForm();
     }
 
@@ -154,6 +185,7 @@ private Q_SLOTS:
         WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
         click(form.button_save);
         QCOMPARE(messages.last(), QString("复制完成"));
+        QCOMPARE(messages.messages().last().kind, TMessageKind::Success);
         QCOMPARE(form.Query->RecordCount(), 3);
         QCOMPARE(m_db->count("SELECT COUNT(DISTINCT STUDENTS_RECORD_ID) FROM QV_STUDENTS_TABLE WHERE "
                              "YEAR_CLASS_ID = '001001002' AND STATUS = '未审核' AND STUDENTS_ORDER_ID LIKE '00100100200%'"),
@@ -202,6 +234,8 @@ private Q_SLOTS:
         messages.answer({true});
         whenChoice(5);
         click(form.button_save);
+        // The question that deletes defaults to No.
+        QCOMPARE(messages.messages().first().kind, TMessageKind::DeleteQuestion);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 0);
         QCOMPARE(form.Query->RecordCount(), 0);
     }
@@ -256,9 +290,13 @@ private Q_SLOTS:
             });
             messages.answer({true});
             click(importer->Button_ok);
+            // The bar ends full: the whole sheet has been gone through.
+            QVERIFY(importer->ProgressBar1->maximum() > 1);
+            QCOMPARE(importer->ProgressBar1->value(), importer->ProgressBar1->maximum());
         });
         click(form.button_cancel);
         QCOMPARE(messages.last(), QString("资料资料导入完成\r\n导入: 2 行, 跳过: 1 行"));
+        QCOMPARE(messages.messages().last().kind, TMessageKind::Success);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 2);
         QCOMPARE(form.Query->RecordCount(), 2);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_INTO_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001'"), 3);
@@ -317,6 +355,103 @@ private Q_SLOTS:
         picker.OpenStudents();
         QCOMPARE(picker.Query->RecordCount(), 1);
         QCOMPARE(picker.Query->FieldByName("STUDENTS_NAME")->AsString(), QString("赵六"));
+    }
+
+    // A window left open past midnight stamps what it writes with the day of the write: one
+    // student verified, all verified, a class copied.
+    void stampsTakeTheDayOfTheWrite() {
+        addSchool();
+        MessageRecorder messages;
+        QVClock::setSource([] { return QDateTime(QDate(2026, 3, 1), QTime(23, 59, 0)); });
+        TStudentsForm& form = open("001001001");
+        QVClock::setSource([] { return QDateTime(QDate(2026, 3, 2), QTime(0, 1, 0)); });
+        const QString current = form.Query->FieldByName("STUDENTS_RECORD_ID")->AsString();
+        whenStatus(form.Query->FieldByName("STATUS")->AsString() == "已审核" ? "未审核" : "已审核", false);
+        click(form.button_check);
+        QCOMPARE(m_db->value("SELECT VERIFY_DATE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" + current + "'")
+                     .toString(),
+                 QString("2026-03-02"));
+        whenStatus("已审核", true);
+        click(form.button_check);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STATUS = '已审核' AND VERIFY_NAME = '教务员' "
+                             "AND VERIFY_DATE = '2026-03-02'"),
+                 2);
+
+        form.QVTreeView->setCurrentItem(node(form.QVTreeView, "001001002"));
+        whenChoice(3);
+        WhenModal<TSelectStudentsForm>([](TSelectStudentsForm* picker) { click(picker->button_Ok); });
+        whenClassPicked("001001001");
+        WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
+        click(form.button_save);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' AND "
+                             "CREATE_DATE = '2026-03-02' AND CREATE_NAME = '教务员'"),
+                 3);
+    }
+
+    // With the option 学生学号 the students copied and imported take the next numbers, as the
+    // editor's add gives them; a number the sheet gives stays.
+    void studentNumbersWithTheOption() {
+        addSchool();
+        m_db->exec("UPDATE SYS_ID_TABLE SET AUTO_ID = '是' WHERE NAME_ID = '学生学号'");
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001002");
+        whenChoice(3);
+        WhenModal<TSelectStudentsForm>([](TSelectStudentsForm* picker) { click(picker->button_Ok); });
+        whenClassPicked("001001001");
+        WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
+        click(form.button_save);
+        QCOMPARE(m_db->value("SELECT GROUP_CONCAT(STUDENTS_ID, ',') FROM (SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE "
+                             "WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ORDER_ID)")
+                     .toString(),
+                 QString("00004,00005,00006"));
+
+        const QString path = m_files.filePath("名单.xlsx");
+        writeSheet(path, {{"学号", "姓名"}, {"", "赵一"}, {"00100", "钱二"}, {"", "孙三"}});
+        WhenModal<TSelectStudentsExcelIntoForm>([path, &messages](TSelectStudentsExcelIntoForm* importer) {
+            QVERIFY(importer->OpenWorkbook(path));
+            WhenModal<TSelectStudentsExcelFieldForm>([](TSelectStudentsExcelFieldForm* map) {
+                for (const QString& column : {QString("学号"), QString("姓名")}) {
+                    map->QVComboBox1->setCurrentIndex(map->QVComboBox1->findText(column));
+                    map->QVComboBox2->setCurrentIndex(map->QVComboBox2->findText(column));
+                    click(map->Button_Right1);
+                }
+                click(map->Button_ok);
+            });
+            messages.answer({true});
+            click(importer->Button_ok);
+        });
+        click(form.button_cancel);
+        QCOMPARE(m_db->value("SELECT GROUP_CONCAT(STUDENTS_ID || STUDENTS_NAME, ',') FROM (SELECT * FROM "
+                             "QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' AND STUDENTS_NAME IN "
+                             "('赵一', '钱二', '孙三') ORDER BY STUDENTS_ORDER_ID)")
+                     .toString(),
+                 QString("00007赵一,00100钱二,00008孙三"));
+    }
+
+    // A saved map that names none of the sheet's headings is refused before anything is
+    // written; the window stays for another map or another workbook.
+    void mapOfAnotherSheetIsRefused() {
+        addSchool();
+        m_db->exec("INSERT INTO QV_INTO_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, TABLE_FIELD_NAME, EXCEL_FIELD_NAME, "
+                   "FIELD_ORDER) VALUES ('001', 'STUDENTS_NAME', '学生姓名', 0)");
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001002");
+        const QString path = m_files.filePath("名单.xlsx");
+        writeSheet(path, {{"学号", "姓名"}, {"00011", "赵一"}});
+        bool stayed = false;
+        WhenModal<TSelectStudentsExcelIntoForm>([path, &stayed](TSelectStudentsExcelIntoForm* importer) {
+            QVERIFY(importer->OpenWorkbook(path));
+            WhenModal<TSelectStudentsExcelFieldForm>([](TSelectStudentsExcelFieldForm* map) {
+                QCOMPARE(map->QVListBox1->count(), 1);
+                click(map->Button_ok);
+            });
+            click(importer->Button_ok);
+            stayed = importer->isVisible();
+        });
+        click(form.button_cancel);
+        QVERIFY(stayed);
+        QCOMPARE(messages.texts(), QStringList{ImportMapNamesNoHeading});
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
     }
 
     // A file that is no workbook gives the message and leaves the placeholder in front.

@@ -14,6 +14,11 @@
 #include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/YearClassFormUnit.h"
+#include "app/forms/QV3DLABELUnit.h"
+#include "students/EditStudentsFormUnit.h"
+#include "students/SelectStudentsExcelFieldFormUnit.h"
+#include "students/SelectStudentsExcelIntoFormUnit.h"
+#include "tests/support/TestData.h"
 #include "tests/students/StudentsFixture.h"
 #include "tests/support/WhenModal.h"
 #include "tests/support/MessageRecorder.h"
@@ -22,6 +27,7 @@
 #include <QAction>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -178,6 +184,123 @@ private Q_SLOTS:
         QCOMPARE(form.ClassNumberPrefix("001001002"), QString("001001002"));
     }
 
+    // The node editor takes the level and the siblings from the row it edits: a grade added
+    // and then edited in the same window (F6) is checked among the grades and stays captioned
+    // a grade.
+    void nodeEditorEditsTheRowItAdded() {
+        grantStudents(Yes);
+        addSchool();
+        MessageRecorder messages;
+        TStudentsForm& form = open({"001"});
+        select("001");
+        WhenModal<TYearClassForm>([](TYearClassForm* editor) {
+            QCOMPARE(editor->windowTitle(), QStringLiteral("年级资料录入编辑窗口"));
+            TestInput::typeText(editor->QVDBEdit2, "二年级");
+            click(editor->button_save);
+            QVERIFY(!editor->QyYearClass->Editing());
+            QCOMPARE(editor->windowTitle(), QStringLiteral("年级资料录入编辑窗口"));
+            // The key reaches the control that has the focus, as the user's does.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+            QVERIFY(editor->QyYearClass->Editing());
+            QCOMPARE(editor->windowTitle(), QStringLiteral("年级资料录入编辑窗口"));
+            QCOMPARE(editor->Label1->text(), QStringLiteral("年级"));
+            editor->QVDBEdit2->selectAll();
+            TestInput::typeText(editor->QVDBEdit2, "一年级");
+            click(editor->button_save);
+            QVERIFY(editor->QyYearClass->Editing());
+            click(editor->button_cancel);
+            click(editor->button_close);
+        });
+        form.MenuItem1->trigger();
+        QCOMPARE(messages.last(), QString("年级重复"));
+        QCOMPARE(m_db->value("SELECT GROUP_CONCAT(YEAR_CLASS_NAME, ',') FROM (SELECT YEAR_CLASS_NAME FROM "
+                             "QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = '001' ORDER BY YEAR_CLASS_ID)")
+                     .toString(),
+                 QString("一年级,二年级"));
+    }
+
+    // A level with 999 nodes takes no more, and the message names the level.
+    void fullLevelNamesItself_data() {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("school years") << "G001" << "学年已经用完，不能再增加新的编号";
+        QTest::newRow("grades") << "001" << "年级已经用完，不能再增加新的编号";
+        QTest::newRow("classes") << "001001" << "班级已经用完，不能再增加新的编号";
+    }
+    void fullLevelNamesItself() {
+        QFETCH(QString, parent);
+        QFETCH(QString, message);
+        grantStudents(Yes);
+        const QString prefix = parent == "G001" ? QString() : parent;
+        for (int length = 3; length <= prefix.size(); length += 3)
+            m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES ('" +
+                       prefix.left(length) + "', '" + (length == 3 ? QString("G001") : prefix.left(length - 3)) +
+                       "', '上级" + QString::number(length) + "', 1)");
+        m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
+                   "INSERT OR IGNORE INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) "
+                   "SELECT '" + prefix + "' || SUBSTR('00' || i, -3), '" + parent + "', '节点' || i, i FROM n");
+        MessageRecorder messages;
+        open({.year = prefix.isEmpty() ? QString() : prefix.left(3)});
+        if (!prefix.isEmpty())
+            select(prefix);
+        WhenModal<TYearClassForm>([](TYearClassForm* editor) {
+            QVERIFY(!editor->QyYearClass->Editing());
+            click(editor->button_close);
+        });
+        m_form->MenuItem1->trigger();
+        QVERIFY2(messages.texts().contains(message), qPrintable(messages.texts().join('|')));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = '" + parent + "'"), 999);
+    }
+
+    // A renamed class is the selected node under its new name: the import asks for it, and a
+    // new student's editor is titled with it.
+    void renamedClassIsFollowed() {
+        grantStudents(Yes);
+        addSchool();
+        MessageRecorder messages;
+        TStudentsForm& form = open({"001"});
+        select("001001002");
+        whenNodeEditor("三班");
+        form.MenuItem2->trigger();
+        QCOMPARE(form.QVTreeView->FindNodeByKey("001001002")->text(0), QString("三班"));
+
+        m_db->exec("INSERT INTO QV_INTO_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, TABLE_FIELD_NAME, EXCEL_FIELD_NAME, "
+                   "FIELD_ORDER) VALUES ('001', 'STUDENTS_NAME', ' 姓名 ', 0)");
+        WhenModal<TSelectStudentsExcelIntoForm>([](TSelectStudentsExcelIntoForm* importer) {
+            QVERIFY(importer->OpenWorkbook(TestDataPath("sheets/import-class.xlsx")));
+            WhenModal<TSelectStudentsExcelFieldForm>([](TSelectStudentsExcelFieldForm* map) { click(map->Button_ok); });
+            click(importer->Button_ok);
+            click(importer->Button_Close);
+        });
+        messages.answer({false});
+        click(form.button_cancel);
+        QCOMPARE(messages.last(), QString("班级: 三班\n\r是否开始导入 ?"));
+
+        QString title;
+        WhenModal<TEditStudentsForm>([&title](TEditStudentsForm* editor) {
+            title = editor->Label2400->Caption();
+            editor->ShowDataSet->CancelRecord();
+            editor->done(0);
+        });
+        click(form.button_add);
+        QCOMPARE(title, QString("三班"));
+    }
+
+    // Every tool button of the window is wide enough for its whole caption.
+    void toolButtonsShowTheirCaptions() {
+        grantStudents(Yes);
+        addSchool();
+        TStudentsForm& form = open({"001"});
+        QCOMPARE(form.button_cancel->text(), QString("导入Excel"));
+        for (QToolButton* button : form.ToolBar1->findChildren<QToolButton*>()) {
+            if (!button->isVisibleTo(&form))
+                continue;
+            const int text = button->fontMetrics().horizontalAdvance(button->text());
+            QVERIFY2(button->width() >= button->sizeHint().width() && button->width() > text,
+                     qPrintable(button->objectName() + ": " + button->text()));
+        }
+    }
+
     void deletingNodes() {
         grantStudents(Yes);
         addSchool();
@@ -209,6 +332,7 @@ private Q_SLOTS:
         messages.answer({true});
         form.MenuItem3->trigger();
         QCOMPARE(messages.last(), QString("是否删除学年班级：二班 ?"));
+        QCOMPARE(messages.messages().last().kind, TMessageKind::DeleteQuestion);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
         QVERIFY(!form.QVTreeView->FindNodeByKey("001001002"));
         for (const char* table : {"QV_CLASS_NOTE_TABLE", "QV_CLASS_MASTER_FILE_TABLE", "QV_STUDENTS_EMPLOYEE_TABLE"})

@@ -299,26 +299,32 @@ void TestQVChild::getRight() {
     QCOMPARE(child.GetRight(user, "1", column, "1"), expected);
 }
 
-// The window goes horizontally to the middle of the main window and at most 90 pixels down.
+// The window goes horizontally to the middle of the main window and at most 90 pixels down,
+// counted from the main window's corner.
 void TestQVChild::placement_data() {
     QTest::addColumn<QSize>("main");
+    QTest::addColumn<QPoint>("mainAt");
     QTest::addColumn<QSize>("form");
     QTest::addColumn<int>("tag");
     QTest::addColumn<QPoint>("expected");
-    QTest::newRow("high main window") << QSize(1000, 700) << QSize(400, 400) << 0 << QPoint(299, 90);
-    QTest::newRow("low main window") << QSize(1000, 600) << QSize(400, 500) << 0 << QPoint(299, 55);
-    QTest::newRow("halves to even") << QSize(1001, 201) << QSize(400, 100) << 0 << QPoint(300, 56);
-    QTest::newRow("halves to even, odd side") << QSize(1003, 203) << QSize(400, 100) << 0 << QPoint(300, 56);
-    QTest::newRow("wider than the main window") << QSize(600, 700) << QSize(800, 300) << 0 << QPoint(2, 90);
-    QTest::newRow("tag 10") << QSize(1000, 700) << QSize(400, 400) << 10 << QPoint(-4, -4);
+    QTest::newRow("high main window") << QSize(1000, 700) << QPoint() << QSize(400, 400) << 0 << QPoint(299, 90);
+    QTest::newRow("low main window") << QSize(1000, 600) << QPoint() << QSize(400, 500) << 0 << QPoint(299, 55);
+    QTest::newRow("halves to even") << QSize(1001, 201) << QPoint() << QSize(400, 100) << 0 << QPoint(300, 56);
+    QTest::newRow("halves to even, odd side") << QSize(1003, 203) << QPoint() << QSize(400, 100) << 0 << QPoint(300, 56);
+    QTest::newRow("wider than the main window") << QSize(600, 700) << QPoint() << QSize(800, 300) << 0 << QPoint(2, 90);
+    QTest::newRow("main window off the corner") << QSize(1000, 700) << QPoint(100, 40) << QSize(400, 400) << 0
+                                                << QPoint(399, 130);
+    QTest::newRow("tag 10") << QSize(1000, 700) << QPoint() << QSize(400, 400) << 10 << QPoint(-4, -4);
 }
 
 void TestQVChild::placement() {
     QFETCH(QSize, main);
+    QFETCH(QPoint, mainAt);
     QFETCH(QSize, form);
     QFETCH(int, tag);
     QFETCH(QPoint, expected);
     m_main->resize(main);
+    m_main->move(mainAt);
     ChildForm child(m_main.get(), 0);
     child.setMinimumSize(form);
     child.resize(form);
