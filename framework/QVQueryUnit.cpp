@@ -2,6 +2,7 @@
 
 #include "framework/QVClock.h"
 #include "framework/QVControl.h"
+#include "framework/QVCounter.h"
 #include "framework/QVDBGrid.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
@@ -1027,15 +1028,4 @@ void TQVQuery::recalcFooters(bool disableControls)
     m_opening = false;
     if (disableControls)
         EnableControls();
-}
-
-bool NextCounterText(const QString& highest, int digits, QString& next)
-{
-    const double number = std::nearbyint(MoneyTextToFloat(QString(highest + QStringLiteral("000000000")).left(digits)) + 1);
-    if (number >= std::pow(10.0, digits)) {
-        // Wrapping round to zeros would hand out the first number again.
-        return false;
-    }
-    next = QString(QStringLiteral("000000000") + QString::number(qlonglong(number))).right(digits);
-    return true;
 }

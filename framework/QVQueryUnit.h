@@ -173,8 +173,3 @@ private:
     CheckStatement m_acceptedQuestion;
     TUpdateSQL m_liveUpdate;
 };
-
-// The counter that follows highest, as the insert rules count: the first digits characters of
-// highest (zeros put behind a shorter one) read as a number, plus one, written with digits
-// digits. False when the next counter needs more digits than that: the numbers are used up.
-bool NextCounterText(const QString& highest, int digits, QString& next);

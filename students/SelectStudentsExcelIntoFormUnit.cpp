@@ -1,6 +1,7 @@
 #include "students/SelectStudentsExcelIntoFormUnit.h"
 
 #include "app/forms/QVAppFun.h"
+#include "app/forms/QVFileDialogs.h"
 #include "framework/ErrorMsgUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -87,7 +88,7 @@ void TSelectStudentsExcelIntoForm::QVComboEdit1ButtonClick() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     // Both kinds of workbook at once; the reader tells them apart by their content.
     dialog.setNameFilter(QStringLiteral("Excel (*.xls *.xlsx)"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (!ExecFileDialog(dialog))
         return;
     OpenWorkbook(dialog.selectedFiles().first());
 }

@@ -2,7 +2,7 @@
 
 #include "framework/QVClock.h"
 #include "framework/QVGlobal.h"
-#include "framework/QVQueryUnit.h"
+#include "framework/QVCounter.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "students/StudentsCatalogue.h"

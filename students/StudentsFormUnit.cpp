@@ -373,6 +373,9 @@ void TStudentsForm::FormShow() {
     SetupQuery(QyYearClass);
 
     Panel5->setEnabled(Rights.Add);
+    // The pictures and documents go with the edit right.
+    SpeedButton5->setEnabled(Rights.Edit);
+    SpeedButton6->setEnabled(Rights.Edit);
     MenuItem1->setEnabled(Rights.Add);
     MenuItem3->setEnabled(Rights.Add);
     MenuItem2->setEnabled(Rights.Add);

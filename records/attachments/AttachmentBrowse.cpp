@@ -1,5 +1,6 @@
 #include "records/attachments/AttachmentBrowse.h"
 
+#include "app/forms/QVFileDialogs.h"
 #include "app/forms/ShowPictureFormUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
@@ -64,8 +65,7 @@ void BrowseOrExport(const TAttachmentProfile& profile, TDataSet& rows, bool ask,
     const QString content = ContentFile(rows.FieldByName(profile.IdColumn())->AsString());
     if (!browse) {
         saveDialog.setNameFilters({});
-        saveDialog.selectFile(title);
-        if (saveDialog.exec() != QDialog::Accepted || saveDialog.selectedFiles().isEmpty())
+        if (!ExecFileDialog(saveDialog, title))
             return;
         const QString chosen = saveDialog.selectedFiles().constFirst();
         if (copyOut(texts, content, title, chosen, exportFailure))

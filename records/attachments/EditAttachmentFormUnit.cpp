@@ -2,6 +2,7 @@
 
 #include "app/forms/QV3DLABELUnit.h"
 #include "app/forms/QVChildUnit.h"
+#include "app/forms/QVFileDialogs.h"
 #include "app/forms/QVFormCommands.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
@@ -90,7 +91,12 @@ QString TEditAttachmentForm::field(const QString& name) const {
 
 void TEditAttachmentForm::FormShow() {
     TQVBasePopEditShowForm::FormShow();
-    move(x(), 50);
+    // Over its list, centred on it, 50 pixels below the list's top; a lone editor 50 pixels
+    // from the top of the screen.
+    if (QWidget* list = parentWidget())
+        move(list->x() + (list->width() - width()) / 2, list->y() + 50);
+    else
+        move(x(), 50);
     Label24->SetCaption(Heading);
     if (AddOnShow)
         Button_addClick();
@@ -161,14 +167,15 @@ bool TEditAttachmentForm::rowForFile() {
 void TEditAttachmentForm::StoreFile() {
     const AttachmentFiles::Texts& texts = AttachmentFiles::TextsOf(m_profile);
     const QString oldTitle = field(m_profile.TitleColumn());
+    // Yes overwrites the stored file: No is the default answer.
     if (!oldTitle.isEmpty() &&
-        !AskYesNo(texts.ReplaceHead + QLatin1Char('"') + oldTitle + QLatin1Char('"') + texts.ReplaceTail))
+        !AskDeleteYesNo(texts.ReplaceHead + QLatin1Char('"') + oldTitle + QLatin1Char('"') + texts.ReplaceTail))
         return;
     if (!rowForFile())
         return;
     if (!m_profile.Pictures)
         OpenDialog1->setNameFilters({});
-    if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
+    if (!ExecFileDialog(*OpenDialog1))
         return;
     const QString chosen = OpenDialog1->selectedFiles().constFirst();
     const QString title = QFileInfo(chosen).fileName();

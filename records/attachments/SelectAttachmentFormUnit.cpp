@@ -49,7 +49,7 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentProfile& profile, 
     button_find->setText(AttachmentFiles::TextsOf(profile).Browse);
     Button_Print->hide();
     button_Ok->hide();
-    const TOwnerMoves moves = AddOwnerMoves(this, *this, 4, [this] { OpenOwnerFiles(); });
+    const TOwnerMoves moves = AddOwnerMoves(this, *this, 4, DS, [this] { OpenOwnerFiles(); });
     Panel4 = moves.Panel;
     button1_first = moves.First;
     button1_prior = moves.Prior;
@@ -172,7 +172,8 @@ void TSelectAttachmentForm::OpenOwnerFiles() {
 }
 
 void TSelectAttachmentForm::openEditor(bool adding) {
-    TEditAttachmentForm editor(m_profile);
+    // The editor opens over its list.
+    TEditAttachmentForm editor(m_profile, this);
     editor.ShowDataSet = Query;
     editor.Rights = Rights;
     editor.OwnerKey = KeyOf(m_profile.OwnerKey);

@@ -63,7 +63,7 @@ TOwnerNoteForm::TOwnerNoteForm(const TNoteProfile& profile, QWidget* owner)
         bar->insertStretch(int(profile.AttachmentLinks.size()), 1);
 
     if (profile.MasterNavigation) {
-        const TOwnerMoves moves = AddOwnerMoves(this, *this, 6, [this] { OpenNote(); });
+        const TOwnerMoves moves = AddOwnerMoves(this, *this, 6, DS, [this] { OpenNote(); });
         Panel4 = moves.Panel;
         button1_first = moves.First;
         button1_prior = moves.Prior;

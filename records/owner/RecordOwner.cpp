@@ -1,6 +1,7 @@
 #include "records/owner/RecordOwner.h"
 
 #include "app/forms/QVFormCommands.h"
+#include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
@@ -72,7 +73,7 @@ void TRecordOwner::Move(TMove move, const std::function<void()>& reload) const {
         ShowPrompt(QStringLiteral("已到最后一个纪录"));
 }
 
-TOwnerMoves AddOwnerMoves(QWidget* window, const TRecordOwner& owner, int sideMargin,
+TOwnerMoves AddOwnerMoves(QWidget* window, const TRecordOwner& owner, int sideMargin, TQVDataSource* source,
                           const std::function<void()>& reload) {
     TOwnerMoves moves;
     moves.Panel = new QWidget(window);
@@ -85,6 +86,10 @@ TOwnerMoves AddOwnerMoves(QWidget* window, const TRecordOwner& owner, int sideMa
     moves.Last = AddCommandButton(moves.Panel, "button1_last", QStringLiteral("末条"));
     row->addStretch(1);
     static_cast<QBoxLayout*>(window->layout())->addWidget(moves.Panel);
+    source->Button_First = moves.First;
+    source->Button_Prior = moves.Prior;
+    source->Button_Next = moves.Next;
+    source->Button_Last = moves.Last;
     using TMove = TRecordOwner::TMove;
     const std::pair<QPushButton*, TMove> buttons[] = {{moves.First, TMove::First},
                                                       {moves.Prior, TMove::Prior},

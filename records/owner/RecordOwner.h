@@ -8,6 +8,7 @@
 class QPushButton;
 class QWidget;
 class TDataSet;
+class TQVDataSource;
 
 // The record that attachments and notes belong to, as the window that opens them hands it over.
 
@@ -49,6 +50,7 @@ struct TOwnerMoves {
     QPushButton* Last = nullptr;
 };
 // Adds the row (named Panel4, button1_first ... button1_last) at the bottom of the window's
-// vertical layout; each move reloads the window through `reload`.
-TOwnerMoves AddOwnerMoves(QWidget* window, const TRecordOwner& owner, int sideMargin,
+// vertical layout; each move reloads the window through `reload`. The window's data source
+// enables the row while browsing only: a move in the middle of an edit would drop what is typed.
+TOwnerMoves AddOwnerMoves(QWidget* window, const TRecordOwner& owner, int sideMargin, TQVDataSource* source,
                           const std::function<void()>& reload);

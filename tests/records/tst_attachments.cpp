@@ -21,12 +21,16 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -352,6 +356,10 @@ private Q_SLOTS:
         QVERIFY2(messages.texts().contains("以前保存的" + kind + "\"" + firstName + "\"将被新选的" + kind +
                                            "替换，是否继续 ?"),
                  qPrintable(messages.texts().join('\n')));
+        // The question that overwrites defaults to No.
+        for (const MessageRecorder::Message& message : messages.messages())
+            if (message.text.startsWith("以前保存的"))
+                QCOMPARE(message.kind, TMessageKind::DeleteQuestion);
         QCOMPARE(column(profile, profile.TitleColumn(), profile.IdColumn() + " = '" + first + "'"),
                  thirdName);
         QCOMPARE(contents(m_files + "/" + first), QByteArray("replaced"));
@@ -364,6 +372,86 @@ private Q_SLOTS:
         QCOMPARE(count(profile), 1);
         QVERIFY(!QFile::exists(m_files + "/" + first));
         QVERIFY(QFile::exists(m_files + "/" + second));
+    }
+
+    // The editor opens over its list; its file dialog starts in the home folder or in the
+    // folder a file was last chosen from, never in the program's working folder.
+    void editorAndDialogsWhereTheUserLooks_data() { memberRows(); }
+    void editorAndDialogsWhereTheUserLooks() {
+        QFETCH(Member, member);
+        auto list = openList(member);
+        list->move(300, 220);
+        const QString chosen = source(fileName(member, "成绩单", ".txt"), "first");
+        QString firstFolder;
+        QRect editorAt;
+        WhenModal<TEditAttachmentForm>([&](TEditAttachmentForm* editor) {
+            editorAt = editor->geometry();
+            WhenModal<QFileDialog>([&firstFolder, chosen](QFileDialog* dialog) {
+                firstFolder = dialog->directory().absolutePath();
+                dialog->findChild<QLineEdit*>("fileNameEdit")->setText(chosen);
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+            pressFileButton(editor);
+            click(editor->button_save);
+            click(editor->button_close);
+        });
+        click(list->button_add);
+        QVERIFY2(qAbs(editorAt.center().x() - list->geometry().center().x()) <= 2,
+                 qPrintable(QString("editor %1, list %2").arg(editorAt.center().x()).arg(list->geometry().center().x())));
+        QVERIFY(editorAt.top() >= list->y());
+        QVERIFY2(firstFolder != QDir::currentPath(), qPrintable(firstFolder));
+
+        QString secondFolder;
+        WhenModal<TEditAttachmentForm>([&secondFolder](TEditAttachmentForm* editor) {
+            WhenModal<QFileDialog>([&secondFolder](QFileDialog* dialog) {
+                secondFolder = dialog->directory().absolutePath();
+                dialog->reject();
+            });
+            pressFileButton(editor);
+            click(editor->button_cancel);
+            click(editor->button_close);
+        });
+        click(list->button_add);
+        QCOMPARE(secondFolder, QFileInfo(chosen).absolutePath());
+    }
+
+    // A path typed into the file dialog, as the user types it, is taken; the dialog's name
+    // completer leaves nothing behind to take the next key or click, and the row is saved
+    // with its title.
+    void typedPathLeavesNothingBehind_data() { memberRows(); }
+    void typedPathLeavesNothingBehind() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        auto list = openList(member);
+        const QString chosen = source(fileName(member, "成绩单", ".txt"), "first");
+        source(fileName(member, "成绩表", ".txt"), "other");
+        bool popupLeft = true;
+        WhenModal<TEditAttachmentForm>([&](TEditAttachmentForm* editor) {
+            WhenModal<QFileDialog>([chosen](QFileDialog* dialog) {
+                auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                QVERIFY(name);
+                name->clear();
+                // The folder key by key: the completer offers its files; then the name.
+                const QString folder = QFileInfo(chosen).absolutePath() + "/";
+                QTest::keyClicks(name, folder);
+                QTest::qWait(200);
+                TestInput::typeText(name, QFileInfo(chosen).fileName());
+                QTest::qWait(200);
+                QTest::keyClick(name, Qt::Key_Return);
+                if (dialog->isVisible())
+                    QTest::keyClick(name, Qt::Key_Return);
+            });
+            pressFileButton(editor);
+            QTest::qWait(50);
+            popupLeft = QApplication::activePopupWidget() != nullptr;
+            QCOMPARE(editor->QVDBComboEdit1->text(), QFileInfo(chosen).fileName());
+            click(editor->button_save);
+            QVERIFY(!editor->ShowDataSet->Editing());
+            click(editor->button_close);
+        });
+        click(list->button_add);
+        QVERIFY(!popupLeft);
+        QCOMPARE(column(profile, profile.TitleColumn(), "1 = 1"), QFileInfo(chosen).fileName());
     }
 
     // Shown: a copy under its title in the temporary folder, handed to the desktop (documents)

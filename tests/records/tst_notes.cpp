@@ -142,6 +142,35 @@ private Q_SLOTS:
         QVERIFY(messages.texts().isEmpty());
     }
 
+    // While a note is edited the walking buttons are off: a move would drop what is typed.
+    // Saved or cancelled, they walk again.
+    void walkingWaitsForTheEdit_data() { memberRows(); }
+    void walkingWaitsForTheEdit() {
+        QFETCH(Member, member);
+        auto note = openNote(member);
+        if (!note->Panel4)
+            return;
+        const QList<QPushButton*> walking{note->button1_first, note->button1_prior, note->button1_next,
+                                          note->button1_last};
+        click(note->button_edit);
+        TestInput::typeText(note->QVDBMemo1, "好学生");
+        for (QPushButton* button : walking)
+            QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+        click(note->button1_next);
+        QCOMPARE(note->Label24->Caption(), member.FirstHeading);
+        QVERIFY(note->Query->Editing());
+        click(note->button_save);
+        QCOMPARE(m_db->value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '%4'")
+                                 .arg(member.Profile->NoteColumn, member.Profile->Table, member.Profile->KeyColumn,
+                                      member.FirstKey))
+                     .toString(),
+                 QString("好学生"));
+        for (QPushButton* button : walking)
+            QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+        click(note->button1_next);
+        QCOMPARE(note->Label24->Caption(), member.NextHeading);
+    }
+
     // Without the add right the note is only read: the members that hide the editing buttons
     // hide them, the others keep them, disabled.
     void withoutTheAddRight_data() { memberRows(); }

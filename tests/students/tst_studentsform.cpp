@@ -14,6 +14,9 @@
 #include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/YearClassFormUnit.h"
+#include "framework/QVGridFooter.h"
+#include "students/SetStudentsFieldFormUnit.h"
+#include "records/attachments/SelectAttachmentFormUnit.h"
 #include "app/forms/QV3DLABELUnit.h"
 #include "students/EditStudentsFormUnit.h"
 #include "students/SelectStudentsExcelFieldFormUnit.h"
@@ -27,6 +30,7 @@
 #include <QAction>
 #include <QFile>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -284,6 +288,77 @@ private Q_SLOTS:
         });
         click(form.button_add);
         QCOMPARE(title, QString("三班"));
+    }
+
+    // The pictures and documents buttons go with the edit right; the lists they open add,
+    // replace and delete only with the add right.
+    void attachmentButtonsFollowTheRights_data() {
+        QTest::addColumn<QString>("add");
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("add and edit") << Yes << Yes;
+        QTest::newRow("edit only") << "否" << Yes;
+        QTest::newRow("add only") << Yes << "否";
+    }
+    void attachmentButtonsFollowTheRights() {
+        QFETCH(QString, add);
+        QFETCH(QString, edit);
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, BROWSE_RIGHT) "
+                   "VALUES ('U01', 1, 1, '" + add + "', '" + edit + "', '是')");
+        addSchool();
+        TStudentsForm& form = open({"001"});
+        select("001001001");
+        for (QToolButton* button : {form.SpeedButton5, form.SpeedButton6}) {
+            QCOMPARE(button->isEnabled(), edit == Yes);
+            if (!button->isEnabled()) {
+                DialogRefuser refuser;
+                click(button);
+                QTest::qWait(50);
+                QCOMPARE(refuser.opened(), 0);
+                continue;
+            }
+            int opened = 0;
+            WhenModal<TSelectAttachmentForm>([&opened, add](TSelectAttachmentForm* list) {
+                ++opened;
+                for (QPushButton* change : {list->button_add, list->button_edit, list->button_delete})
+                    QCOMPARE(change->isVisibleTo(list) && change->isEnabled(), add == Yes);
+                list->reject();
+            });
+            click(button);
+            QCOMPARE(opened, 1);
+        }
+    }
+
+    // The list's 合计 footer stands between the rows and the horizontal scroll bar, with the
+    // columns as the school year has them and again after the designer closed with a change.
+    void footerAboveTheScrollBar() {
+        grantStudents(Yes);
+        addSchool();
+        TStudentsForm& form = open({"001"});
+        select("001001001");
+        const auto check = [&form](const char* when) {
+            TQVNDBGrid* grid = form.DBGrid1;
+            grid->setColumnWidth(3, 3000);
+            QApplication::processEvents();
+            auto* footer = grid->findChild<TQVGridFooter*>();
+            QVERIFY(footer);
+            QVERIFY2(footer->isVisible() && footer->height() > 0, when);
+            QScrollBar* bar = grid->horizontalScrollBar();
+            QVERIFY2(bar->isVisible(), when);
+            const QRect barAt(bar->mapTo(grid, QPoint(0, 0)), bar->size());
+            QVERIFY2(footer->geometry().bottom() < barAt.top() &&
+                         footer->geometry().top() > grid->viewport()->geometry().top(),
+                     qPrintable(QString("%1: footer %2..%3, bar from %4").arg(when).arg(footer->geometry().top())
+                                    .arg(footer->geometry().bottom()).arg(barAt.top())));
+        };
+        check("opened");
+        WhenModal<TSetStudentsFieldForm>([](TSetStudentsFieldForm* designer) {
+            designer->Changed = true;
+            designer->done(0);
+        });
+        click(form.Button_Other);
+        select("001001002");
+        select("001001001");
+        check("after the designer");
     }
 
     // Every tool button of the window is wide enough for its whole caption.
