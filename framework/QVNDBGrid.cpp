@@ -772,10 +772,14 @@ int TQVNDBGrid::footerHeight() const
 
 void TQVNDBGrid::updateGeometries()
 {
+    // Setting the margins below lays the grid out again, which comes back here: the table would
+    // reset the bottom margin to nothing then, and the footer would go under the scroll bar.
+    if (m_inGeometries)
+        return;
     QTableView::updateGeometries();
     // The table resets the margins around its rows; the footer strip takes the bottom one
     // back, between the rows and the scroll bar.
-    if (m_inGeometries || !m_footer)
+    if (!m_footer)
         return;
     m_inGeometries = true;
     const int height = HasFooters() ? footerHeight() : 0;

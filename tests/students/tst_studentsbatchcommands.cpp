@@ -7,6 +7,8 @@
 #include "app/forms/QVRadioGroup.h"
 #include "framework/ErrorMsgUnit.h"
 #include "framework/QVClock.h"
+#include "framework/QVGridFooter.h"
+#include "framework/QVNDBGrid.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVQueryUnit.h"
@@ -32,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -452,6 +455,39 @@ private Q_SLOTS:
         QVERIFY(stayed);
         QCOMPARE(messages.texts(), QStringList{ImportMapNamesNoHeading});
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
+    }
+
+    // The student picker's list keeps its 合计 footer in view, between the rows and the
+    // horizontal scroll bar.
+    void pickerFooterInView() {
+        addSchool();
+        TSelectStudentsYearClassForm classPicker;
+        classPicker.RootId = "G001";
+        classPicker.RootCaption = "学年班级";
+        TSelectStudentsForm picker;
+        picker.ClassPicker = &classPicker;
+        whenClassPicked("001001001");
+        WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
+        QString where;
+        WhenModal<TSelectStudentsForm>([&where](TSelectStudentsForm* shown) {
+            TQVNDBGrid* grid = shown->DBGrid;
+            grid->setColumnWidth(3, 3000);
+            QApplication::processEvents();
+            auto* footer = grid->findChild<TQVGridFooter*>();
+            const QScrollBar* bar = grid->horizontalScrollBar();
+            const int barTop = bar->mapTo(grid, QPoint(0, 0)).y();
+            if (!footer || !footer->isVisible() || footer->height() == 0)
+                where = "no footer";
+            else if (!bar->isVisible() || footer->geometry().bottom() >= barTop ||
+                     footer->geometry().top() <= grid->viewport()->geometry().top())
+                where = QString("footer %1..%2, bar from %3")
+                            .arg(footer->geometry().top())
+                            .arg(footer->geometry().bottom())
+                            .arg(barTop);
+            click(shown->button_Ok);
+        });
+        QCOMPARE(picker.exec(), int(QDialog::Accepted));
+        QCOMPARE(where, QString());
     }
 
     // A file that is no workbook gives the message and leaves the placeholder in front.

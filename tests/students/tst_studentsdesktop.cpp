@@ -5,6 +5,8 @@
 #include "app/forms/QVWindowRegistry.h"
 #include "framework/QVApplication.h"
 #include "framework/QVGlobal.h"
+#include "framework/QVGridFooter.h"
+#include "framework/QVNDBGrid.h"
 #include "framework/QVTreeView.h"
 #include "students/EditStudentsFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
@@ -21,6 +23,7 @@
 #include <QToolButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -226,6 +229,21 @@ private Q_SLOTS:
         QTest::qWait(300);
         QVERIFY(above(students, &form));
         screenshot("students-window");
+
+        // The list's footer stands between its rows and its horizontal scroll bar.
+        TQVNDBGrid* grid = students->DBGrid1;
+        auto* footer = grid->findChild<TQVGridFooter*>();
+        QVERIFY(footer && footer->isVisible());
+        QScrollBar* bar = grid->horizontalScrollBar();
+        if (bar->isVisible()) {
+            const int barTop = bar->mapTo(grid, QPoint(0, 0)).y();
+            QVERIFY2(footer->geometry().bottom() < barTop,
+                     qPrintable(QString("footer %1..%2, bar from %3")
+                                    .arg(footer->geometry().top())
+                                    .arg(footer->geometry().bottom())
+                                    .arg(barTop)));
+        }
+        grid->grab().save(QDir::temp().filePath("qvstudents-desktop-grid.png"));
 
         bool checked = false;
         WhenModal<TEditStudentsForm>([&](TEditStudentsForm* editor) {
