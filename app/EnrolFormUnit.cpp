@@ -29,19 +29,21 @@ struct TemplateRow {
     const char* printId;
     const char* printIndex;
     const char16_t* printName;
+    const char* printType;
 };
 
 // The report templates that the list windows' print commands expect; their files ship in the
-// database folder.
+// database folder. The score notice fills the student as its master and the terms as its
+// detail rows, with the field list the score window gives master-detail templates.
 constexpr std::array<TemplateRow, 8> TemplateRows{{
-    {"200700000007", "StudentsForm1", u"学生资料报表"},
-    {"200700000008", "StudentsForm2", u"学生登记表"},
-    {"200700000009", "EmployeeFormMaster2", u"教师登记表"},
-    {"200700000010", "EmployeeFormMaster1", u"教师资料"},
-    {"200700000011", "EmployeeFormMaster1", u"教师保险及薪金资料"},
-    {"200700000012", "StudentsSubjectSumForm1", u"学生考试成绩"},
-    {"200700000013", "StudentsSubjectSumForm2", u"学生考试成绩统计"},
-    {"200700000014", "SelectStudentsSubjectForm", u"学生考试成绩通知单"},
+    {"200700000007", "StudentsForm1", u"学生资料报表", "M"},
+    {"200700000008", "StudentsForm2", u"学生登记表", "M"},
+    {"200700000009", "EmployeeFormMaster2", u"教师登记表", "M"},
+    {"200700000010", "EmployeeFormMaster1", u"教师资料", "M"},
+    {"200700000011", "EmployeeFormMaster1", u"教师保险及薪金资料", "M"},
+    {"200700000012", "StudentsSubjectSumForm1", u"学生考试成绩", "M"},
+    {"200700000013", "StudentsSubjectSumForm2", u"学生考试成绩统计", "M"},
+    {"200700000014", "SelectStudentsSubjectForm", u"学生考试成绩通知单", "MD"},
 }};
 
 // The (group, program) pairs of every program the administrator is granted.
@@ -314,7 +316,7 @@ void TEnrolForm::writeTemplateRows() {
             query.FieldByName(QStringLiteral("PRINT_INDEX"))
                 ->SetAsString(QString::fromLatin1(row.printIndex));
             query.FieldByName(QStringLiteral("PRINT_NAME"))->SetAsString(QString::fromUtf16(row.printName));
-            query.FieldByName(QStringLiteral("PRINT_TYPE"))->SetAsString(QStringLiteral("M"));
+            query.FieldByName(QStringLiteral("PRINT_TYPE"))->SetAsString(QString::fromLatin1(row.printType));
             query.SaveRecord();
         }
     } catch (const std::exception&) {

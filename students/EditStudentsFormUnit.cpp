@@ -1,7 +1,6 @@
 #include "students/EditStudentsFormUnit.h"
 
 #include "app/choose/QVChooseFun.h"
-#include "app/choose/SelectEditFormUnit.h"
 #include "app/forms/QV3DLABELUnit.h"
 #include "app/forms/QVChildUnit.h"
 #include "framework/QVDataSourceUnit.h"
@@ -11,11 +10,11 @@
 #include "framework/QVModalResult.h"
 #include "framework/QVPanelUnit.h"
 #include "framework/QVQueryUnit.h"
-#include "framework/QVValueFun.h"
 #include "platform/db/TField.h"
 #include "records/photographs/PhotographStore.h"
 #include "records/slots/SlotLayout.h"
 #include "records/slots/SlotLayoutApplier.h"
+#include "records/slots/SlotPickers.h"
 #include "students/StudentsFormUnit.h"
 #include "students/profiles/StudentsPhotographProfile.h"
 #include "students/profiles/StudentsSlotProfiles.h"
@@ -130,26 +129,18 @@ void TEditStudentsForm::buildRecordPanel() {
     QVDBComboBox_STUDENTS_SEX = m_slots->Control<TQVDBComboBox>(QStringLiteral("QVDBComboBox_STUDENTS_SEX"));
     QVDBEdit_STUDENTS_SEX = edit(QStringLiteral("QVDBEdit_STUDENTS_SEX"));
 
-    auto dateControl = [&](const QString& field) {
-        TQVDBComboEdit* control = comboEdit(QStringLiteral("QVDBComboEdit_") + field);
-        control->OnButtonClick = [this, control, field] { DateButtonClick(control, field); };
-        control->OnSelect = [this, control, field](bool& stay) { DateSelect(control, field, stay); };
-        return control;
-    };
-    QVDBComboEdit_STUDENTS_BIRTHDAY = dateControl(QStringLiteral("STUDENTS_BIRTHDAY"));
+    QVDBComboEdit_STUDENTS_BIRTHDAY = comboEdit(QStringLiteral("QVDBComboEdit_STUDENTS_BIRTHDAY"));
     for (int n = 1; n <= 5; ++n)
-        QVDBComboEdit_STUDENTS_DATE_FIELD[n - 1] = dateControl(DateField + QString::number(n));
-
+        QVDBComboEdit_STUDENTS_DATE_FIELD[n - 1] =
+            comboEdit(QStringLiteral("QVDBComboEdit_") + DateField + QString::number(n));
     for (int n = 1; n <= 16; ++n) {
         const QString field = TextField + QString::number(n);
-        TQVDBComboEdit* list = comboEdit(QStringLiteral("QVDBComboEdit_") + field);
-        list->OnButtonClick = [this, n] { PickTextFieldValue(n); };
-        list->OnSelect = [this, n](bool& stay) { stay = PickTextFieldValue(n); };
-        QVDBComboEdit_STUDENTS_TEXT_FIELD[n - 1] = list;
+        QVDBComboEdit_STUDENTS_TEXT_FIELD[n - 1] = comboEdit(QStringLiteral("QVDBComboEdit_") + field);
         QVDBEdit_STUDENTS_TEXT_FIELD[n - 1] = edit(QStringLiteral("QVDBEdit_") + field);
         QVDBEdit_STUDENTS_NUMBER_FIELD[n - 1] =
             edit(QStringLiteral("QVDBEdit_") + NumberField + QString::number(n));
     }
+    ConnectSlotPickers(*m_slots, GStudentsFieldCaptions, [this] { return ShowDataSet; });
     QVDBEdit_STUDENTS_CARD_ID = edit(QStringLiteral("QVDBEdit_STUDENTS_CARD_ID"));
     QVDBEdit_STUDENTS_TEXT_NOTE = edit(QStringLiteral("QVDBEdit_STUDENTS_TEXT_NOTE"));
 
@@ -384,43 +375,6 @@ void TEditStudentsForm::button_cancelClick() {
     m_photo->Cancelled();
     TQVBasePopEditShowForm::button_cancelClick();
     ShowClassCaption();
-}
-
-// ------------------------------------------------------------------- value lists and dates
-
-bool TEditStudentsForm::PickTextFieldValue(int n) {
-    if (!editing())
-        return false;
-    const QString column = TextField + QString::number(n);
-    TSelectEditForm picker;
-    picker.SetValueTable(column, GStudentsFieldCaptions.value(column),
-                         QStringLiteral("QV_") + column + QStringLiteral("_TABLE "));
-    picker.Query->OpenQuery();
-    ForceForegroundFocus(&picker);
-    if (picker.exec() != mrOk)
-        return true;
-    ShowDataSet->FieldByName(column)->SetAsString(picker.Query->FieldByName(column)->AsString());
-    return false;
-}
-
-void TEditStudentsForm::DateButtonClick(TQVDBComboEdit* control, const QString& field) {
-    if (!editing())
-        return;
-    const QString date = PickDate(control->text(), GToday);
-    if (!date.isEmpty())
-        ShowDataSet->FieldByName(field)->SetAsString(date);
-}
-
-void TEditStudentsForm::DateSelect(TQVDBComboEdit* control, const QString& field, bool& stay) {
-    if (!editing() || !control->text().trimmed().isEmpty())
-        return;
-    const QString date = PickDate(control->text(), GToday);
-    if (date.isEmpty()) {
-        stay = true;
-        return;
-    }
-    stay = false;
-    ShowDataSet->FieldByName(field)->SetAsString(date);
 }
 
 // ---------------------------------------------------------------------------- the photograph

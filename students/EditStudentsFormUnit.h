@@ -82,8 +82,6 @@ public:
 
     void LoadFieldSlots();
     void ShowClassCaption();
-    // True when the picker was shown and closed without a choice.
-    bool PickTextFieldValue(int n);
 
     void LoadPhoto();
     void DeletePhoto();
@@ -113,8 +111,6 @@ protected:
 private:
     void buildRecordPanel();
     void buildCommandPanel();
-    void DateButtonClick(TQVDBComboEdit* control, const QString& field);
-    void DateSelect(TQVDBComboEdit* control, const QString& field, bool& stay);
     bool editing() const;
     QString currentText(const char* field) const;
     // Both data sources follow the query's state again and the query's next save is checked.

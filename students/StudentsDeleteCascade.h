@@ -21,3 +21,9 @@ public:
 // everything; the caller shows its message. Every deletion of a student, one or many, goes
 // through here.
 void DeleteStudentDependants(const TDatabase& database, const QString& studentKey, QStringList& files);
+
+// What hangs on one score record, removed before the record inside the record's own transaction
+// by the statements that clear a student's scores: its documents, pictures and comment. The
+// content files are added to `files`, to be removed after the commit. A failing step throws
+// EStudentDependantsError with its message, so that the transaction keeps everything.
+void DeleteScoreDependants(const TDatabase& database, const QString& scoreKey, QStringList& files);

@@ -223,6 +223,10 @@ void TQVChild::FormShow() {
 
 bool TQVChild::FormKeyDown(QKeyEvent* event) {
     bool moved = false;
+    // Enter that ran its control's handler is used up, moved on or not: a picker the handler
+    // showed may have left the window without the focus, and the key must not come back to the
+    // window as if it were pressed there.
+    bool selected = false;
     const int key = event->key();
     // Alt+Down belongs to the combo edits' pickers.
     const bool plain = (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
@@ -238,6 +242,7 @@ bool TQVChild::FormKeyDown(QKeyEvent* event) {
             } else if (enter && edit && edit->OnSelect) {
                 bool stay = false;
                 edit->OnSelect(stay);
+                selected = true;
                 if (!stay)
                     moved = moveFocus(true);
             } else if (!isDataMemo(focused)) {
@@ -251,7 +256,7 @@ bool TQVChild::FormKeyDown(QKeyEvent* event) {
     const bool used = OnKeyDown && OnKeyDown(event);
     // A key that has moved the focus is used up, so that it does not act on the control it
     // came from as well.
-    return moved || used;
+    return moved || selected || used;
 }
 
 bool TQVChild::moveFocus(bool forward) {

@@ -74,6 +74,8 @@ struct TSlotControlSpec {
     int MaxLength = 0;
     // The drop-down's items.
     QStringList Items;
+    // A value-list control's picker opens on Enter too, not only by its button.
+    bool PicksOnEnter = true;
     // Always read-only (a view laid over another control).
     bool ReadOnly = false;
     // The control's own place on the form; negative: parked below the panel with the others.

@@ -35,6 +35,7 @@ public:
     TSlotPanel(QWidget* panel, const TSlotProfile& profile);
 
     QWidget* Panel() const { return m_panel; }
+    const TSlotProfile& Profile() const { return m_model.Profile(); }
     QWidget* Control(const QString& name) const { return m_controls.value(name); }
     template <typename T> T* Control(const QString& name) const { return dynamic_cast<T*>(Control(name)); }
     // The caption of slot 1 .. the note slot.

@@ -226,6 +226,38 @@ private Q_SLOTS:
         QCOMPARE(SchemaFixture::Entries(parent), beside);
     }
 
+    // A database whose first-run setup registered the score notice as a list template gets it
+    // as a master-detail one, the kind the score window fills; the school's own templates of
+    // that screen and the other shipped rows keep theirs.
+    void shippedStepsMakeTheScoreNoticeMasterDetail() {
+        const QString folder = newFolder();
+        QCOMPARE(SchemaFixture::LoadVersionOne(folder), QString());
+        QCOMPARE(SchemaFixture::Exec(
+                     folder, {"INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, "
+                              "PRINT_NAME) VALUES ('SelectStudentsSubjectForm', '200700000014', 'M', "
+                              "'学生考试成绩通知单'), ('StudentsSubjectSumForm1', '200700000012', 'M', "
+                              "'学生考试成绩'), ('SelectStudentsSubjectForm', 'BX260101120000', 'M', "
+                              "'成绩单')"}),
+                 QString());
+        const TSchemaUpgrade::TOutcome outcome =
+            TSchemaUpgrade(TSchemaUpgrade::ShippedSteps()).Upgrade(folder);
+        QVERIFY2(outcome.Ok(), qPrintable(outcome.Message));
+        QStringList kinds;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kinds"));
+            db.setDatabaseName(TSession::databaseFile(folder));
+            QVERIFY(db.open());
+            QSqlQuery query(
+                QStringLiteral("SELECT PRINT_ID || ':' || PRINT_TYPE FROM SYS_PRINT_NAME_TABLE ORDER BY "
+                               "PRINT_ID"),
+                db);
+            while (query.next())
+                kinds << query.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("kinds"));
+        QCOMPARE(kinds, (QStringList{"200700000012:M", "200700000014:MD", "BX260101120000:M"}));
+    }
+
     // The second step fails after it and the first have written: nothing of either stays.
     void failingStepLeavesTheDatabaseAsItWas() {
         TSteps steps = changeSteps();

@@ -185,6 +185,7 @@ private Q_SLOTS:
     void showHandlerOnce();
     void keys_data();
     void keys();
+    void enterHandlerWithAPicker();
     void closeGuard_data();
     void closeGuard();
     void secondChildRefused();
@@ -449,6 +450,21 @@ void TestQVChild::keys() {
     QCOMPARE(selects, handler.isEmpty() ? 0 : 1);
     if (start == "Grid" && key == Qt::Key_Down)
         QCOMPARE(form->Query.RecNo(), row + 1); // the grid moved its row instead
+}
+
+// An Enter handler that keeps the focus keeps it also where its picker has left the window
+// without the focus (the window gets it back only later, from the window system): the key
+// goes on to the control's parents, and no control of the window may take it then.
+void TestQVChild::enterHandlerWithAPicker() {
+    auto form = shownForm();
+    form->Edit1->OnSelect = [&](bool& stay) {
+        form->Edit1->clearFocus();
+        stay = true;
+    };
+    form->Edit1->setFocus();
+    QCOMPARE(QApplication::focusWidget(), form->Edit1);
+    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    QCOMPARE(form->focusWidget(), nullptr);
 }
 
 // A dataset being edited holds the window open, unless it is an auxiliary one.

@@ -1,4 +1,5 @@
 #include "records/slots/SlotLayout.h"
+#include "scores/profiles/ScoresSlotProfiles.h"
 #include "students/profiles/StudentsSlotProfiles.h"
 #include "tests/records/support/ProbeSlotProfiles.h"
 
@@ -33,7 +34,7 @@ Profile staff() {
     return &StaffEditorProbe();
 }
 Profile scores() {
-    return &ScoreEditorProbe();
+    return &ScoresEditorSlotProfile();
 }
 
 // The catalogue a new school year gets.

@@ -1,4 +1,5 @@
 #include "records/slots/SlotLayoutApplier.h"
+#include "scores/profiles/ScoresSlotProfiles.h"
 #include "students/profiles/StudentsSlotProfiles.h"
 #include "tests/records/support/ProbeSlotProfiles.h"
 
@@ -224,7 +225,7 @@ private Q_SLOTS:
     void scoreTerm() {
         const QString plain = QStringLiteral("QVDBEdit_SUBJECT_YEAR_FIELD");
         {
-            Panel panel(&ScoreEditorProbe());
+            Panel panel(&ScoresEditorSlotProfile());
             panel.slots.LoadFieldSlots({}, &panel.source);
             QCOMPARE(panel.field(plain), QStringLiteral("SUBJECT_YEAR_FIELD"));
             QCOMPARE(panel.control(plain)->geometry(), QRect(63, 10, 135, 20));
@@ -232,7 +233,7 @@ private Q_SLOTS:
             QCOMPARE(panel.tabChain(plain), QStringList({plain, "QVDBEdit_SUBJECT_TEXT_NOTE"}));
         }
         {
-            Panel panel(&ScoreEditorProbe());
+            Panel panel(&ScoresEditorSlotProfile());
             panel.slots.LoadFieldSlots({row("SUBJECT_YEAR_FIELD", "DT", QStringLiteral("学期"), 1),
                                         row("SUBJECT_NUMBER_FIELD1", "T", QStringLiteral("语文"), 2)},
                                        &panel.source);
@@ -243,7 +244,7 @@ private Q_SLOTS:
             QCOMPARE(panel.control(plain)->y(), 1000);
         }
         {
-            Panel panel(&ScoreEditorProbe());
+            Panel panel(&ScoresEditorSlotProfile());
             panel.slots.LoadFieldSlots({row("SUBJECT_YEAR_FIELD", "T", QStringLiteral("学期"), 5)},
                                        &panel.source);
             QCOMPARE(panel.control(plain)->pos(), QPoint(63, 30));

@@ -124,58 +124,6 @@ TSlotProfile makeStaffEditor() {
     return profile;
 }
 
-TSlotProfile makeScoreEditor() {
-    const QString term = QStringLiteral("SUBJECT_YEAR_FIELD");
-    const QString text = QStringLiteral("SUBJECT_TEXT_FIELD");
-    const QString note = QStringLiteral("SUBJECT_TEXT_NOTE");
-
-    TSlotPlacer dates{.FindTypes = {QStringLiteral("D")}};
-    dates.Fields = NumberedSlotFields(QStringLiteral("SUBJECT_DATE_FIELD"), 4, ComboEdit, {}, 1, 36, false);
-    TSlotPlacer listTexts{.FindTypes = {QStringLiteral("DT")}};
-    listTexts.Fields = {single(term, ComboEdit + term, 1, 36, Edit + term, true)};
-    listTexts.Fields += NumberedSlotFields(text, 4, ComboEdit, Edit, 1, 36, true);
-    TSlotPlacer texts{.FindTypes = {QStringLiteral("T")}};
-    texts.Fields = {single(term, Edit + term, 1, 36, ComboEdit + term, true)};
-    texts.Fields += NumberedSlotFields(text, 4, Edit, ComboEdit, 1, 36, true);
-    TSlotPlacer numbers{.FindTypes = {QStringLiteral("T"), QStringLiteral("B")}};
-    numbers.Fields = NumberedSlotFields(QStringLiteral("SUBJECT_NUMBER_FIELD"), 36, Edit, {}, 1, 36, false);
-
-    TSlotProfile profile;
-    profile.FirstWideningSlot = 1;
-    profile.FixedFields = {
-        {.Field = note,
-         .Control = Edit + note,
-         .Slot = 37,
-         .TabOrder = 37,
-         .Left = 63,
-         .Top = 190,
-         .FallbackCaption = QStringLiteral("备注"),
-         .FallbackTabOrder = 37},
-        {.Field = term,
-         .Control = Edit + term,
-         .Slot = 1,
-         .Left = 63,
-         .Top = 10,
-         .FallbackCaption = QStringLiteral("学期"),
-         .FallbackTabOrder = 1,
-         .EmptyCatalogueOnly = true},
-    };
-    profile.NoteControl = Edit + note;
-    profile.Placers = {dates, listTexts, texts, numbers};
-
-    using K = TSlotControlKind;
-    profile.Controls = {{.Name = ComboEdit + term, .Kind = K::List}, {.Name = Edit + term}};
-    profile.Controls += NumberedSlotControls(ComboEdit + text, 4, K::List);
-    profile.Controls += NumberedSlotControls(Edit + text, 4, K::Text);
-    profile.Controls += NumberedSlotControls(ComboEdit + QStringLiteral("SUBJECT_DATE_FIELD"), 4, K::Date);
-    profile.Controls +=
-        NumberedSlotControls(Edit + QStringLiteral("SUBJECT_NUMBER_FIELD"), 36, K::Number, 12);
-    profile.Controls[profile.Controls.size() - 36 + 12].MaxLength = 3;
-    profile.Controls.append({.Name = Edit + note, .Width = 738});
-    profile.FormParkTop = 406;
-    return profile;
-}
-
 // Below the designers' visible slot area, until a placer moves a preview in.
 const QRect Parked(0, 539, 135, 20);
 const int Red = 0x0000FF;
@@ -331,11 +279,6 @@ const TSlotProfile& ClassTeacherPanelProbe() {
 
 const TSlotProfile& StaffEditorProbe() {
     static const TSlotProfile profile = makeStaffEditor();
-    return profile;
-}
-
-const TSlotProfile& ScoreEditorProbe() {
-    static const TSlotProfile profile = makeScoreEditor();
     return profile;
 }
 

@@ -17,11 +17,6 @@ const TSlotProfile& ClassTeacherPanelProbe();
 // its own, the sex drop-down placed with the numbers and covered by its read-only view.
 const TSlotProfile& StaffEditorProbe();
 
-// The score record editor: only the remark pinned by name; the term's plain edit stands in slot
-// 1 for an empty catalogue alone, and otherwise the term goes to the placers like any field;
-// every placer fills slots 1 to 36 and widening starts at slot 1.
-const TSlotProfile& ScoreEditorProbe();
-
 // The class-teacher designer: 20 slots and the note slot 21 on the row below, slot 1 never
 // edited here, no fallback captions, the note's preview moved onto its row by the note's row.
 const TSlotDesignerProfile& ClassTeacherDesignerProbe();

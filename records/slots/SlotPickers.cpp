@@ -1,0 +1,88 @@
+#include "records/slots/SlotPickers.h"
+
+#include "app/choose/SelectEditFormUnit.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVFieldCaptions.h"
+#include "framework/QVFun.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVModalResult.h"
+#include "framework/QVQueryUnit.h"
+#include "framework/QVValueFun.h"
+#include "platform/db/TField.h"
+#include "records/slots/SlotLayoutApplier.h"
+
+#include <QHash>
+
+namespace {
+
+bool editing(const TQVQuery* record) {
+    return record && record->Editing();
+}
+
+// The field each placed control edits, as the profile's placers and fixed fields name it.
+QHash<QString, QString> controlFields(const TSlotProfile& profile) {
+    QHash<QString, QString> fields;
+    for (const TSlotPlacer& placer : profile.Placers) {
+        for (const TSlotFieldControl& field : placer.Fields)
+            fields.insert(field.Control, field.Field);
+    }
+    for (const TSlotFixedField& fixed : profile.FixedFields)
+        fields.insert(fixed.Control, fixed.Field);
+    return fields;
+}
+
+// False when no date was chosen.
+bool pickDate(TQVQuery* record, TQVCustomComboEdit* control, const QString& field) {
+    const QString date = PickDate(control->text(), GToday);
+    if (date.isEmpty())
+        return false;
+    record->FieldByName(field)->SetAsString(date);
+    return true;
+}
+
+} // namespace
+
+bool PickSlotValue(TQVQuery* record, const QString& field, const QString& caption) {
+    if (!editing(record))
+        return false;
+    TSelectEditForm picker;
+    picker.SetValueTable(field, caption, QStringLiteral("QV_") + field + QStringLiteral("_TABLE "));
+    picker.Query->OpenQuery();
+    ForceForegroundFocus(&picker);
+    if (picker.exec() != mrOk)
+        return true;
+    record->FieldByName(field)->SetAsString(picker.Query->FieldByName(field)->AsString());
+    return false;
+}
+
+void ConnectSlotPickers(const TSlotPanel& panel, const TFieldCaptions& captions,
+                        const std::function<TQVQuery*()>& record) {
+    const QHash<QString, QString> fields = controlFields(panel.Profile());
+    for (const TSlotControlSpec& spec : panel.Profile().Controls) {
+        auto* control = panel.Control<TQVCustomComboEdit>(spec.Name);
+        const QString field = fields.value(spec.Name);
+        if (!control || field.isEmpty())
+            continue;
+        if (spec.Kind == TSlotControlKind::Date) {
+            control->OnButtonClick = [record, control, field] {
+                if (editing(record()))
+                    pickDate(record(), control, field);
+            };
+            control->OnSelect = [record, control, field](bool& stay) {
+                TQVQuery* shown = record();
+                if (!editing(shown) || !control->text().trimmed().isEmpty())
+                    return;
+                stay = !pickDate(shown, control, field);
+            };
+        } else if (spec.Kind == TSlotControlKind::List) {
+            control->OnButtonClick = [record, field, &captions] {
+                PickSlotValue(record(), field, captions.value(field));
+            };
+            if (spec.PicksOnEnter) {
+                control->OnSelect = [record, field, &captions](bool& stay) {
+                    stay = PickSlotValue(record(), field, captions.value(field));
+                };
+            }
+        }
+    }
+}

@@ -1,0 +1,149 @@
+#include "scores/EditStudentsSubjectFormUnit.h"
+
+#include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/QVChildUnit.h"
+#include "framework/QVDataSourceUnit.h"
+#include "framework/QVFun.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVPanelUnit.h"
+#include "framework/QVQueryUnit.h"
+#include "platform/db/TField.h"
+#include "records/slots/SlotLayoutApplier.h"
+#include "records/slots/SlotPickers.h"
+#include "scores/profiles/ScoresSlotProfiles.h"
+
+#include <QLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Term = QStringLiteral("SUBJECT_YEAR_FIELD");
+
+// A control placed in the grid stands above the note line; parked ones lie far below it.
+constexpr int GridBottom = 194;
+
+QString currentText(const TDataSet* dataSet, const QString& name) {
+    if (!dataSet || !dataSet->Active() || dataSet->IsEmpty())
+        return {};
+    const TField* field = dataSet->FindField(name);
+    return field ? field->AsString() : QString();
+}
+
+} // namespace
+
+TEditStudentsSubjectForm::TEditStudentsSubjectForm(QWidget* owner)
+    : TQVBasePopEditShowForm(owner) {
+    setObjectName(QStringLiteral("EditStudentsSubjectForm"));
+    setWindowTitle(QStringLiteral("学生考试成绩录入编辑窗口"));
+    setFixedSize(839, 338);
+
+    Panel4 = new QWidget(this);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setFixedHeight(32);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, Panel4);
+    QVPanel1 = new TQVPanel(Panel4);
+    QVPanel1->setObjectName(QStringLiteral("QVPanel1"));
+    QVPanel1->setGeometry(0, 0, 839, 32);
+    QVPanel1->SetFaceColor(0xFFC246);
+    QVPanel1->SetShadowWidth(0);
+    Label2400 = new TQV3DLabel(QVPanel1);
+    Label2400->setObjectName(QStringLiteral("Label2400"));
+    Label2400->SetAutoSize(false);
+    Label2400->setGeometry(5, 4, 829, 24);
+    Label2400->SetDrawType(dtLightInsert);
+    Label2400->SetLightColor(0xFFFFFF);
+    Label2400->SetDarkColor(0x000000);
+    Label2400->SetTransparent(true);
+    QFont titleFont(QStringLiteral("楷体_GB2312"));
+    titleFont.setPixelSize(16);
+    Label2400->setFont(titleFont);
+
+    Panel1->setFixedHeight(234);
+    m_slots = std::make_unique<TSlotPanel>(Panel1, ScoresEditorSlotProfile());
+    ConnectSlotPickers(*m_slots, GSubjectFieldCaptions, [this] { return ShowDataSet; });
+    buildCommandPanel();
+    Create();
+}
+
+TEditStudentsSubjectForm::~TEditStudentsSubjectForm() = default;
+
+void TEditStudentsSubjectForm::buildCommandPanel() {
+    Panel2->setFixedHeight(72);
+    // One row of buttons in the places the form gives them.
+    delete Panel2->layout();
+    const QList<QPushButton*> row{Button_add,    button_edit,   button_delete, button_save,  button_cancel,
+                                  button1_first, button1_prior, button1_next,  button1_last, button_close};
+    for (int i = 0; i < row.size(); ++i) {
+        row.at(i)->setMinimumWidth(0);
+        row.at(i)->setMaximumWidth(QWIDGETSIZE_MAX);
+        row.at(i)->setGeometry(45 + 75 * i, 36, 75, 25);
+    }
+    // The check button stays the data source's, so F3 still reaches it; neither it nor the
+    // print button is shown.
+    button_Ok->setText(QStringLiteral("审核[F3]"));
+    button_Ok->hide();
+    Button_Print->hide();
+}
+
+void TEditStudentsSubjectForm::FormCreate() {
+    TQVBasePopEditShowForm::FormCreate();
+    QVChild->RestoreTop = 160;
+}
+
+void TEditStudentsSubjectForm::FormShow() {
+    TQVBasePopEditShowForm::FormShow();
+    move(x(), 50);
+    LoadFieldSlots();
+    showTitle();
+    if (AddOnShow)
+        Button_addClick();
+    if (EditOnShow)
+        button_editClick();
+    if (ShowDataSet && ShowDataSet->Editing())
+        focusTerm();
+}
+
+void TEditStudentsSubjectForm::LoadFieldSlots() {
+    m_slots->LoadFieldSlots(SlotCatalogueRows(FieldDataSet), DS);
+}
+
+void TEditStudentsSubjectForm::showTitle() {
+    Label2400->SetCaption(currentText(MasterDataSet, QStringLiteral("CLASS_NAME")) + QLatin1Char(' ') +
+                          currentText(MasterDataSet, QStringLiteral("STUDENTS_NAME")));
+    Label2400->resize(QVPanel1->width() - 10, Label2400->height());
+    Label2400->SetAlignment(Qt::AlignCenter);
+}
+
+void TEditStudentsSubjectForm::focusTerm() {
+    const QStringList termControls{QStringLiteral("QVDBComboEdit_") + Term,
+                                   QStringLiteral("QVDBEdit_") + Term};
+    for (const QString& name : termControls) {
+        QWidget* control = m_slots->Control(name);
+        if (control && control->y() < GridBottom) {
+            control->setFocus();
+            return;
+        }
+    }
+}
+
+void TEditStudentsSubjectForm::Button_addClick() {
+    TQVBasePopEditShowForm::Button_addClick();
+    focusTerm();
+}
+
+void TEditStudentsSubjectForm::button_editClick() {
+    TQVBasePopEditShowForm::button_editClick();
+    focusTerm();
+}
+
+void TEditStudentsSubjectForm::button_saveClick() {
+    // The term as the user sees it: the text still being typed belongs to the record.
+    if (ShowDataSet && ShowDataSet->Editing())
+        ShowDataSet->UpdateRecord();
+    if (currentText(ShowDataSet, Term).trimmed().isEmpty()) {
+        ShowPrompt(QStringLiteral("学期字段必须输入"));
+        return;
+    }
+    TQVBasePopEditShowForm::button_saveClick();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The total and the average of a score record, as every save writes them: the scores of the
+// fields the school year's sheet catalogues are added up, an empty score counting 0; the
+// average is the total over the number of catalogued scores, to one decimal. A sheet that
+// catalogues no score leaves the average empty (and the total 0); scores of fields the sheet
+// does not name count for nothing.
+struct TScoreTotals {
+    double Sum = 0;
+    // Empty when no score is catalogued.
+    QString Average;
+};
+
+// sheetFields: the FIELD_NAME of each row of the sheet; score: the record's text of a field.
+TScoreTotals ComputeScoreTotals(const QStringList& sheetFields,
+                                const std::function<QString(const QString&)>& score);
+
+// Whether a field is one of the 36 score fields.
+bool IsScoreField(const QString& fieldName);

@@ -1,0 +1,476 @@
+#include "scores/SelectStudentsSubjectFormUnit.h"
+
+#include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/QVAppFun.h"
+#include "app/forms/QVFormCommands.h"
+#include "framework/QVDataSourceUnit.h"
+#include "framework/QVFun.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVQueryUnit.h"
+#include "framework/QVValueFun.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+#include "platform/db/TSession.h"
+#include "platform/db/TUpdateSQL.h"
+#include "scores/EditStudentsSubjectFormUnit.h"
+#include "scores/ScoreTotals.h"
+#include "scores/SubjectCatalogue.h"
+#include "students/StudentsCatalogue.h"
+#include "students/StudentsDeleteCascade.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QScopeGuard>
+
+#include <cmath>
+
+namespace {
+
+const QString Table = QStringLiteral("QV_STUDENTS_SUBJECT_TABLE");
+const QString RecordId = QStringLiteral("SUBJECT_RECORD_ID");
+const QString StudentId = QStringLiteral("STUDENTS_RECORD_ID");
+const QString Sum = QStringLiteral("SUBJECT_NUMBER_SUM_FIELD");
+const QString Average = QStringLiteral("SUBJECT_NUMBER_AVG_FIELD");
+const QString Remark = QStringLiteral("SUBJECT_TEXT_NOTE");
+
+// The columns of the score records, in the table's order.
+const QStringList& ScoreColumns() {
+    static const QStringList columns = [] {
+        QStringList names{RecordId, StudentId, QStringLiteral("SUBJECT_YEAR_FIELD")};
+        for (int n = 1; n <= 4; ++n)
+            names << QStringLiteral("SUBJECT_DATE_FIELD%1").arg(n);
+        for (int n = 1; n <= 4; ++n)
+            names << QStringLiteral("SUBJECT_TEXT_FIELD%1").arg(n);
+        for (int n = 1; n <= 36; ++n)
+            names << QStringLiteral("SUBJECT_NUMBER_FIELD%1").arg(n);
+        names << Sum << Average << Remark << QStringLiteral("EDIT_NAME") << QStringLiteral("EDIT_DATE")
+              << QStringLiteral("CREATE_NAME") << QStringLiteral("CREATE_DATE");
+        return names;
+    }();
+    return columns;
+}
+
+// Moves a name of the list to a position; a position past the end means the last place.
+void moveTo(QStringList& names, const QString& name, qsizetype position) {
+    const qsizetype from = names.indexOf(name);
+    if (from < 0)
+        return;
+    names.removeAt(from);
+    names.insert(std::min(position, names.size()), name);
+}
+
+TPrintFields printField(const QString& field, const QString& caption) {
+    return TPrintFields{
+        .FieldName = field, .Caption = caption, .DataSetKind = QStringLiteral("M"), .Master = true};
+}
+
+// The second button row: the note, documents and pictures, the designer and the walk over the
+// students, at the places of the form; without the designer the row closes up.
+void placeSecondRow(const QList<QPushButton*>& buttons, int firstLeft) {
+    int left = firstLeft;
+    for (QPushButton* button : buttons) {
+        if (button->isHidden())
+            continue;
+        button->setGeometry(left, 3, 75, 25);
+        left += 76;
+    }
+}
+
+} // namespace
+
+TSelectStudentsSubjectForm::TLayoutDesigner TSelectStudentsSubjectForm::LayoutDesigner;
+
+TSelectStudentsSubjectForm::TSelectStudentsSubjectForm(QWidget* owner)
+    : TQVAppPopForm(owner)
+    , m_fieldQuery(std::make_unique<TQVQuery>(this)) {
+    setObjectName(QStringLiteral("SelectStudentsSubjectForm"));
+    setWindowTitle(QStringLiteral("学生考试成绩窗口"));
+    setMinimumSize(957, 550);
+    setMaximumSize(957, 550);
+    resize(957, 550);
+
+    Label24 = new TQV3DLabel(Panel3);
+    Label24->setObjectName(QStringLiteral("Label24"));
+    Label24->SetAutoSize(false);
+    Label24->setGeometry(0, 4, 957, 22);
+    QFont titleFont(QStringLiteral("楷体_GB2312"));
+    titleFont.setPixelSize(16);
+    Label24->setFont(titleFont);
+
+    PanelShow = new QLabel(QStringLiteral("正在处理数据......"), Panel1);
+    PanelShow->setObjectName(QStringLiteral("PanelShow"));
+    PanelShow->setAlignment(Qt::AlignCenter);
+    PanelShow->setAutoFillBackground(true);
+    QFont busyFont = PanelShow->font();
+    busyFont.setPixelSize(24);
+    busyFont.setBold(true);
+    PanelShow->setFont(busyFont);
+    PanelShow->hide();
+
+    // No find here: the button is hidden and F10 does nothing.
+    button_find->hide();
+    button_find->setEnabled(false);
+    button_Ok->setText(QStringLiteral("设置"));
+
+    const TOwnerMoves moves = AddOwnerMoves(this, *this, 4, [this] { showMovedStudent(); });
+    Panel4 = moves.Panel;
+    button1_first = moves.First;
+    button1_prior = moves.Prior;
+    button1_next = moves.Next;
+    button1_last = moves.Last;
+    Button_Note = AddCommandButton(Panel4, "Button_Note", QStringLiteral("考试评语"));
+    button_File = AddCommandButton(Panel4, "button_File", QStringLiteral("电子文档"));
+    button_Picture = AddCommandButton(Panel4, "button_Picture", QStringLiteral("图片资料"));
+    button_Ok->setParent(Panel4);
+    delete Panel4->layout();
+    Panel4->setFixedHeight(34);
+
+    QyFieldName = m_fieldQuery.get();
+    QyFieldName->Name = QStringLiteral("QyFieldName");
+
+    // The editing query over the score records, written through every column and found by
+    // the record and its student as they were.
+    Query->SetTableName(Table);
+    QStringList assignments;
+    QStringList parameters;
+    for (const QString& column : ScoreColumns()) {
+        assignments << column + QStringLiteral(" = :") + column;
+        parameters << QLatin1Char(':') + column;
+    }
+    const QString key =
+        QStringLiteral("where SUBJECT_RECORD_ID = :OLD_SUBJECT_RECORD_ID and STUDENTS_RECORD_ID = "
+                       ":OLD_STUDENTS_RECORD_ID");
+    UpdateSQL1->ModifySQL = {QStringLiteral("update ") + Table,
+                             QStringLiteral("set ") + assignments.join(QStringLiteral(", ")), key};
+    UpdateSQL1->InsertSQL = {QStringLiteral("insert into ") + Table,
+                             QLatin1Char('(') + ScoreColumns().join(QStringLiteral(", ")) + QLatin1Char(')'),
+                             QStringLiteral("values (") + parameters.join(QStringLiteral(", ")) +
+                                 QLatin1Char(')')};
+    UpdateSQL1->DeleteSQL = {QStringLiteral("delete from ") + Table, key};
+
+    Query->AfterInsert = [this](TDataSet&) { QueryAfterInsert(); };
+    Query->BeforePost = [this](TDataSet&) { QueryBeforePost(); };
+    Query->BeforeDelete = [this](TDataSet&) { QueryBeforeDelete(); };
+
+    // While a record is edited the note, documents and pictures and the designer wait too.
+    DS->ButtonPrior = button_File;
+    DS->ButtonNext = button_Picture;
+    DS->ButtonFirst = button_Ok;
+    DS->OnStateChange = [this](TDataSource&) { DSStateChange(); };
+
+    DBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid, &QWidget::customContextMenuRequested, this, [this] { DBGrid->ResetUserLayout(); });
+    Create();
+}
+
+TSelectStudentsSubjectForm::~TSelectStudentsSubjectForm() = default;
+
+void TSelectStudentsSubjectForm::FormCreate() {
+    TQVAppPopForm::FormCreate();
+    FieldsData.setLength(ArrayLength);
+    ScorePrintFields.setLength(ArrayLength);
+    DBGrid->FormName = QStringLiteral("SelectStudentsSubjectForm");
+    DBGrid->LayoutTable = QStringLiteral("SYS_SELECT_STUDENTS_SUBJECT_TABLE");
+    DBGrid->LayoutDatabase = TSession::MainDatabaseName;
+    DBGrid->UserId = GUserId;
+    DBGrid->SaveFieldOrder = true;
+    Query->SetFieldsData(FieldsData);
+    DBGrid->SetFieldsData(FieldsData);
+
+    TCheckData duplicate;
+    duplicate.Groups[0] = {.FieldName = RecordId, .CheckField = RecordId, .Kind = QStringLiteral("C")};
+    duplicate.BaseSQL = QStringLiteral("SELECT SUBJECT_RECORD_ID FROM QV_STUDENTS_SUBJECT_TABLE WHERE ");
+    duplicate.TriggerField = RecordId;
+    duplicate.Message = QStringLiteral("纪录编号重复");
+    duplicate.RefuseIfFound = true;
+    Query->SetCheckData(TCheckDataArray{duplicate});
+}
+
+void TSelectStudentsSubjectForm::FormShow() {
+    TQVAppPopForm::FormShow();
+    Query->SetInsertData(TInsertDataArray{
+        TInsertData{
+            .FieldName = RecordId, .Width = 12, .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("S")},
+        TInsertData{
+            .FieldName = QStringLiteral("CREATE_NAME"), .Value = GUserName, .Kind = QStringLiteral("A")},
+        TInsertData{
+            .FieldName = QStringLiteral("CREATE_DATE"), .Value = GToday, .Kind = QStringLiteral("A")}});
+    Query->SetEditData(TEditDataArray{TEditData{.FieldName = QStringLiteral("EDIT_NAME"), .Value = GUserName},
+                                      TEditData{.FieldName = QStringLiteral("EDIT_DATE"), .Value = GToday}});
+    LoadFieldCatalogue();
+    ApplyFieldVisibility();
+    BuildPrintColumns();
+    button_Ok->setVisible(GIsSysUser);
+    placeSecondRow({Button_Note, button_File, button_Picture, button_Ok, button1_first, button1_prior,
+                    button1_next, button1_last},
+                   GIsSysUser ? 57 : 95);
+    DSStateChange();
+    OpenStudentScores();
+}
+
+QString TSelectStudentsSubjectForm::masterText(const QString& field) const {
+    return Text(THeadingSource::Master, field);
+}
+
+// ---------------------------------------------------------------------- the score sheet
+
+void TSelectStudentsSubjectForm::LoadFieldCatalogue() {
+    YearId = masterText(QStringLiteral("YEAR_CLASS_ID")).left(3);
+    // A year that has no sheet gets the default one, whole or not at all.
+    SeedSubjectCatalogue(TDatabase::byName(TSession::MainDatabaseName), YearId,
+                         IsSysOptionOn(QStringLiteral("小学")), TSubjectCatalogueUser::ScoreRecords);
+    QyFieldName->CloseQuery();
+    QyFieldName->SetSQLText(QStringLiteral("SELECT * FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE "
+                                           "YEAR_CLASS_ID = :YEAR_CLASS_ID ORDER BY FIELD_ORDER"));
+    QyFieldName->ParamByName(QStringLiteral("YEAR_CLASS_ID")) = YearId;
+    QyFieldName->OpenQuery();
+}
+
+void TSelectStudentsSubjectForm::ApplyFieldVisibility() {
+    QStringList order = ScoreColumns();
+    const TField* name = QyFieldName->FieldByName(QStringLiteral("FIELD_NAME"));
+    qsizetype remark = -1;
+    // The sheet's fields stand in its order from the fifth place on.
+    for (int k = 1; k <= QyFieldName->RecordCount(); ++k) {
+        const QString field = QyFieldName->RowText(k - 1, name);
+        moveTo(order, field, k + 3);
+        if (field == Remark)
+            remark = k + 3;
+    }
+    if (QyFieldName->IsEmpty()) {
+        const QStringList audit{QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE"),
+                                QStringLiteral("EDIT_NAME"), QStringLiteral("EDIT_DATE")};
+        for (int i = 0; i < audit.size(); ++i)
+            moveTo(order, audit.at(i), 4 + i);
+    }
+    // The average and the total stand before the remark, or after the sixth field.
+    const qsizetype position = remark >= 0 ? remark : 10;
+    moveTo(order, Sum, position);
+    moveTo(order, Average, position);
+    Query->FieldOrder = order;
+}
+
+void TSelectStudentsSubjectForm::BuildPrintColumns() {
+    // Fresh arrays: the query, the grid and the chooser share the ones they were handed.
+    FieldsData = TFieldsDataArray();
+    FieldsData.setLength(ArrayLength);
+    ScorePrintFields = TPrintFieldsArray();
+    ScorePrintFields.setLength(ArrayLength);
+    ScorePrintFields[0] = printField(QStringLiteral("CLASS_NAME"), QStringLiteral("班级"));
+    ScorePrintFields[1] = printField(QStringLiteral("STUDENTS_ID"),
+                                     GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")));
+    ScorePrintFields[2] = printField(QStringLiteral("STUDENTS_NAME"),
+                                     GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_NAME")));
+    ScorePrintFields[3] = printField(QStringLiteral("SUBJECT_NOTE"), QStringLiteral("考试评语"));
+    BuildGridColumns();
+    Query->SetFieldsData(FieldsData);
+    DBGrid->SetFieldsData(FieldsData);
+}
+
+void TSelectStudentsSubjectForm::BuildGridColumns() {
+    if (QyFieldName->IsEmpty())
+        return;
+    auto text = [this](int row, const char* name) {
+        return QyFieldName->RowText(row, QyFieldName->FieldByName(QLatin1String(name)));
+    };
+    // Eight places stay for the average, the total, the audit columns and the keys.
+    const int n = std::min(QyFieldName->RecordCount(), ArrayLength - 8);
+    for (int k = 0; k < n; ++k) {
+        const QString field = text(k, "FIELD_NAME");
+        const QString caption = text(k, "FIELD_DISPLAY_NAME");
+        FieldsData[k] =
+            TFieldsData{.FieldName = field,
+                        .Caption = caption,
+                        .Width = int(std::lround(MoneyStrToFloat(text(k, "FIELD_DISPLAY_WIDTH")))),
+                        .Kind = StudentsFieldKind(text(k, "FIELD_TYPE")),
+                        .FindType = text(k, "FIELD_FIND_TYPE"),
+                        .Visible = true};
+        GSubjectFieldCaptions.set(field, caption);
+        if (k + 4 < ArrayLength)
+            ScorePrintFields[k + 4] = printField(field, caption);
+    }
+    const struct {
+        QString field;
+        QString caption;
+        QString kind;
+        QString findType;
+        bool visible;
+        bool printed;
+    } tail[] = {
+        {Average, QStringLiteral("平均分"), QStringLiteral("Float"), QStringLiteral("T"), true, true},
+        {Sum, QStringLiteral("总分"), QStringLiteral("Float"), QStringLiteral("T"), true, true},
+        {QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), QStringLiteral("C"), QStringLiteral("T"),
+         true, false},
+        {QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), QStringLiteral("D"), QStringLiteral("D"),
+         true, false},
+        {QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), QStringLiteral("C"), QStringLiteral("T"),
+         true, false},
+        {QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), QStringLiteral("D"), QStringLiteral("D"),
+         true, false},
+        {StudentId, StudentId, QStringLiteral("C"), QString(), false, false},
+        {RecordId, RecordId, QStringLiteral("C"), QString(), false, false},
+    };
+    for (int i = 0; i < int(std::size(tail)); ++i) {
+        FieldsData[n + i] = TFieldsData{.FieldName = tail[i].field,
+                                        .Caption = tail[i].caption,
+                                        .Kind = tail[i].kind,
+                                        .FindType = tail[i].findType,
+                                        .Visible = tail[i].visible};
+        if (tail[i].printed && n + 4 + i < ArrayLength)
+            ScorePrintFields[n + 4 + i] = printField(tail[i].field, tail[i].caption);
+    }
+}
+
+void TSelectStudentsSubjectForm::rebuildColumns() {
+    Query->CloseQuery();
+    ApplyFieldVisibility();
+    BuildPrintColumns();
+    DBGrid->LayoutApplied = false;
+    DBGrid->ApplyLayout();
+    OpenStudentScores();
+}
+
+// ------------------------------------------------------------------------- the records
+
+void TSelectStudentsSubjectForm::OpenStudentScores() {
+    Label24->SetCaption(masterText(QStringLiteral("CLASS_NAME")) + QStringLiteral("  ") +
+                        masterText(QStringLiteral("STUDENTS_NAME")));
+    Label24->setGeometry(0, Label24->y(), Panel3->width(), Label24->height());
+    Label24->SetAlignment(Qt::AlignCenter);
+
+    Query->DisableControls();
+    const auto enable = qScopeGuard([this] {
+        Query->EnableControls();
+        if (Query->Active()) {
+            DBGrid->LayoutApplied = false;
+            DBGrid->ApplyLayout();
+        }
+    });
+    Query->CloseQuery();
+    Query->SetSQLText(QStringLiteral(
+        "SELECT * FROM QV_STUDENTS_SUBJECT_TABLE WHERE STUDENTS_RECORD_ID = :STUDENTS_RECORD_ID "
+        " ORDER BY SUBJECT_YEAR_FIELD"));
+    Query->ParamByName(StudentId) = masterText(StudentId);
+    Query->OpenQuery();
+}
+
+void TSelectStudentsSubjectForm::showMovedStudent() {
+    // The columns and the totals follow the sheet of the student's own school year.
+    if (masterText(QStringLiteral("YEAR_CLASS_ID")).left(3) != YearId) {
+        PanelShow->setGeometry(DBGrid->geometry());
+        PanelShow->show();
+        PanelShow->raise();
+        const auto front = qScopeGuard([this] {
+            PanelShow->hide();
+            DBGrid->raise();
+        });
+        LoadFieldCatalogue();
+        rebuildColumns();
+        return;
+    }
+    OpenStudentScores();
+}
+
+void TSelectStudentsSubjectForm::QueryAfterInsert() {
+    Query->FieldByName(StudentId)->SetAsString(masterText(StudentId));
+}
+
+void TSelectStudentsSubjectForm::QueryBeforePost() {
+    QStringList sheet;
+    const TField* name = QyFieldName->FieldByName(QStringLiteral("FIELD_NAME"));
+    for (int row = 0; row < QyFieldName->RecordCount(); ++row)
+        sheet << QyFieldName->RowText(row, name);
+    const TScoreTotals totals = ComputeScoreTotals(
+        sheet, [this](const QString& field) { return Query->FieldByName(field)->AsString(); });
+    Query->FieldByName(Sum)->SetValue(totals.Sum);
+    if (totals.Average.isEmpty())
+        Query->FieldByName(Average)->Clear();
+    else
+        Query->FieldByName(Average)->SetAsString(totals.Average);
+}
+
+// Runs inside the record's delete transaction: what hangs on the record goes with it, the
+// files only once the transaction has committed.
+void TSelectStudentsSubjectForm::QueryBeforeDelete() {
+    TDatabase& database = Query->Database();
+    QStringList files;
+    try {
+        DeleteScoreDependants(database, Query->FieldByName(RecordId)->AsString(), files);
+    } catch (const EStudentDependantsError& error) {
+        ShowPrompt(error.message());
+        Abort();
+    }
+    for (const QString& file : files)
+        database.removeFileAfterCommit(file);
+}
+
+// ------------------------------------------------------------------------------ commands
+
+void TSelectStudentsSubjectForm::openEditor(bool adding, bool editing) {
+    TEditStudentsSubjectForm editor;
+    editor.ShowDataSet = Query;
+    editor.Rights = Rights;
+    editor.FieldDataSet = QyFieldName;
+    editor.MasterDataSet = MasterDataSet;
+    editor.AddOnShow = adding;
+    editor.EditOnShow = editing;
+    ForceForegroundFocus(&editor);
+    editor.exec();
+}
+
+void TSelectStudentsSubjectForm::button_addClick() {
+    openEditor(true, false);
+}
+
+void TSelectStudentsSubjectForm::button_editClick() {
+    if (Query->IsEmpty()) {
+        ShowPrompt(QStringLiteral("没有学生成绩记录"));
+        return;
+    }
+    openEditor(false, true);
+}
+
+void TSelectStudentsSubjectForm::DBGridDblClick() {
+    openEditor(false, false);
+}
+
+void TSelectStudentsSubjectForm::button_OkClick() {
+    if (!GIsSysUser) {
+        ShowPrompt(QStringLiteral("只有系统管理员才能设置"));
+        return;
+    }
+    if (!LayoutDesigner || !LayoutDesigner(QyFieldName, YearId))
+        return;
+    PanelShow->setGeometry(DBGrid->geometry());
+    PanelShow->show();
+    PanelShow->raise();
+    const auto front = qScopeGuard([this] {
+        PanelShow->hide();
+        DBGrid->raise();
+    });
+    QyFieldName->CloseQuery();
+    QyFieldName->OpenQuery();
+    Query->CloseQuery();
+    // Every user's stored columns of the grid belong to the old sheet.
+    DBGrid->ResetLayoutAllUsers();
+    rebuildColumns();
+}
+
+bool TSelectStudentsSubjectForm::FormKeyDown(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
+        if (button_Ok->isEnabled())
+            button_OkClick();
+        return true;
+    }
+    return TQVAppPopForm::FormKeyDown(event);
+}
+
+void TSelectStudentsSubjectForm::DSStateChange() {
+    if (!Query->Editing()) {
+        button_File->setEnabled(Rights.Edit);
+        button_Picture->setEnabled(Rights.Edit);
+    }
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "app/forms/QVAppPopFormUnit.h"
+#include "framework/QVTypes.h"
+#include "records/owner/RecordOwner.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class TQV3DLabel;
+class TQVQuery;
+
+// The score records window "学生考试成绩窗口": the score records of the students list's current
+// student, one row per term, with columns from the school year's score sheet, total and average
+// kept on every save, the score editor for adding and editing, and the walk over the students.
+// The students list hands it its dataset (MasterDataSet), the rights of the score program, its
+// print fields and its dataset of years and classes, shows it modally and frees it.
+class TSelectStudentsSubjectForm : public TQVAppPopForm, public TRecordOwner {
+    Q_OBJECT
+
+public:
+    // The size of the column and print-field arrays: 36 scores, the texts, dates, term and note
+    // with the total, the average, the audit columns and the record keys.
+    static constexpr int ArrayLength = 58;
+
+    explicit TSelectStudentsSubjectForm(QWidget* owner = nullptr);
+    ~TSelectStudentsSubjectForm() override;
+
+    TQV3DLabel* Label24;
+    QLabel* PanelShow;
+    QPushButton* Button_Note;
+    QPushButton* button_File;
+    QPushButton* button_Picture;
+    QWidget* Panel4;
+    QPushButton* button1_first;
+    QPushButton* button1_prior;
+    QPushButton* button1_next;
+    QPushButton* button1_last;
+    // The school year's score sheet.
+    TQVQuery* QyFieldName;
+
+    // Set by the opener: the students list's print fields (only their captions are taken) and
+    // the dataset that names the classes of the print row.
+    TPrintFieldsArray PrintFields;
+    TDataSet* YearClassDataSet = nullptr;
+
+    // The grid's columns and the print fields of the score templates, rebuilt from the sheet.
+    TFieldsDataArray FieldsData;
+    TPrintFieldsArray ScorePrintFields;
+    // The school year whose sheet is loaded.
+    QString YearId;
+
+    // The score sheet designer of the year, opened by "设置": true when it changed the sheet.
+    using TLayoutDesigner = std::function<bool(TDataSet* catalogue, const QString& yearId)>;
+    static TLayoutDesigner LayoutDesigner;
+
+    void OpenStudentScores();
+    void ApplyFieldVisibility();
+    void BuildGridColumns();
+    void BuildPrintColumns();
+    // Loads the sheet of the current student's school year, seeding a year that has none.
+    void LoadFieldCatalogue();
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+    void button_addClick() override;
+    void button_editClick() override;
+    void button_OkClick() override;
+    void DBGridDblClick() override;
+    // F3 reaches "设置" also where the button is hidden, so that a user who is not an
+    // administrator learns why nothing opens.
+    bool FormKeyDown(QKeyEvent* event) override;
+
+private:
+    void openEditor(bool adding, bool editing);
+    // The columns built again from the sheet, and the student's records shown under them.
+    void rebuildColumns();
+    // After a move of the students list: a student of another school year brings that year's
+    // sheet and columns.
+    void showMovedStudent();
+    void QueryAfterInsert();
+    void QueryBeforePost();
+    void QueryBeforeDelete();
+    void DSStateChange();
+    QString masterText(const QString& field) const;
+
+    std::unique_ptr<TQVQuery> m_fieldQuery;
+};

@@ -1,0 +1,70 @@
+#include "scores/SubjectCatalogue.h"
+
+#include "framework/QVTypes.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TTransaction.h"
+
+#include <QSqlQuery>
+
+QList<TSubjectCatalogueRow> DefaultSubjectCatalogue(bool primarySchool, TSubjectCatalogueUser user) {
+    static const QStringList primarySubjects{
+        QStringLiteral("语文"), QStringLiteral("数学"), QStringLiteral("英语"),
+        QStringLiteral("思品"), QStringLiteral("科学"), QStringLiteral("音乐"),
+        QStringLiteral("体育"), QStringLiteral("美术"), QStringLiteral("微机")};
+    static const QStringList otherSubjects{
+        QStringLiteral("语文"), QStringLiteral("数学"), QStringLiteral("英语"), QStringLiteral("物理"),
+        QStringLiteral("化学"), QStringLiteral("政治"), QStringLiteral("地理"), QStringLiteral("历史"),
+        QStringLiteral("生物"), QStringLiteral("音乐"), QStringLiteral("体育"), QStringLiteral("美术"),
+        QStringLiteral("微机")};
+    // The sort flags of the term and the remark, by the seeding window and the school kind.
+    struct Flags {
+        TSubjectCatalogueUser user;
+        bool primarySchool;
+        QString term;
+        QString remark;
+    };
+    using U = TSubjectCatalogueUser;
+    static const Flags flags[] = {{U::ScoreRecords, true, YesText, YesText},
+                                  {U::ScoreRecords, false, {}, {}},
+                                  {U::ScoreStatistics, true, YesText, {}},
+                                  {U::ScoreStatistics, false, YesText, YesText}};
+    QString termOrder;
+    QString remarkOrder;
+    for (const Flags& variant : flags) {
+        if (variant.user == user && variant.primarySchool == primarySchool) {
+            termOrder = variant.term;
+            remarkOrder = variant.remark;
+        }
+    }
+
+    QList<TSubjectCatalogueRow> rows{{1, QStringLiteral("SUBJECT_YEAR_FIELD"), QStringLiteral("学期"),
+                                      QStringLiteral("String"), QStringLiteral("DT"), 20, 20, termOrder}};
+    const QStringList& subjects = primarySchool ? primarySubjects : otherSubjects;
+    for (int n = 1; n <= subjects.size(); ++n)
+        rows.append({n + 1, QStringLiteral("SUBJECT_NUMBER_FIELD") + QString::number(n), subjects.at(n - 1),
+                     QStringLiteral("Float"), QStringLiteral("T"), 0, 10, YesText});
+    rows.append({37, QStringLiteral("SUBJECT_TEXT_NOTE"), QStringLiteral("备注"), QStringLiteral("String"),
+                 QStringLiteral("T"), 255, 120, remarkOrder});
+    return rows;
+}
+
+bool SeedSubjectCatalogue(TDatabase& database, const QString& yearId, bool primarySchool,
+                          TSubjectCatalogueUser user) {
+    TTransaction transaction(database);
+    QSqlQuery existing = database.exec(
+        QStringLiteral("SELECT COUNT(*) FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE YEAR_CLASS_ID = ?"),
+        {yearId});
+    if (existing.next() && existing.value(0).toInt() > 0)
+        return false;
+    for (const TSubjectCatalogueRow& row : DefaultSubjectCatalogue(primarySchool, user)) {
+        database.exec(
+            QStringLiteral(
+                "INSERT INTO SYS_STUDENTS_SUBJECT_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, "
+                "FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_WIDTH, FIELD_DISPLAY_WIDTH, FIELD_FIND_TYPE, "
+                "FIELD_ORDER_TYPE, FIELD_ORDER) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {yearId, row.FieldName, row.DisplayName, row.FieldType, row.Width, row.DisplayWidth, row.FindType,
+             row.OrderType.isEmpty() ? QVariant() : QVariant(row.OrderType), row.Order});
+    }
+    transaction.commit();
+    return true;
+}

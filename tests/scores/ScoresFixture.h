@@ -1,0 +1,98 @@
+#pragma once
+
+#include "framework/QVGlobal.h"
+#include "platform/db/TQuery.h"
+#include "scores/SelectStudentsSubjectFormUnit.h"
+#include "tests/support/ChildWindowFixture.h"
+#include "tests/support/LoggedOnUser.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+// What the tests of the score windows share: a school of two school years, 2026 (year 001, a
+// grade of two classes) and 2027 (year 002, one class), with the students 张三 and 李四 in 一班
+// of 2026 and 王五 in 三班 of 2027; the clerk logged on (an administrator unless told otherwise);
+// the students as the students list hands them over, and the score window opened on them.
+namespace ScoresFixture {
+
+inline void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+class ScoresWindowTest : public ChildWindowFixture::ChildWindowTest {
+protected:
+    std::unique_ptr<TQuery> m_students;
+    std::unique_ptr<TQuery> m_classes;
+    std::unique_ptr<TSelectStudentsSubjectForm> m_form;
+    std::optional<LoggedOnUser> m_user;
+
+    // primarySchool: the option "小学".
+    void openSchool(bool primarySchool = true, bool administrator = true) {
+        openMainForm(QSize(1280, 900));
+        m_user.emplace(QStringLiteral("U01"), QStringLiteral("教务员"), administrator);
+        GDataPath = m_db->dataFolder();
+        QDir().mkpath(GDataPath + QStringLiteral("/DataFile"));
+        GStudentsFieldCaptions.set(QStringLiteral("STUDENTS_ID"), QStringLiteral("学号"));
+        GStudentsFieldCaptions.set(QStringLiteral("STUDENTS_NAME"), QStringLiteral("姓名"));
+        m_db->exec(
+            QStringLiteral("INSERT OR REPLACE INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('小学', '%1')")
+                .arg(primarySchool ? QStringLiteral("是") : QStringLiteral("否")));
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
+            "('001001001', '001001', '一班', 1), ('001001002', '001001', '二班', 2), "
+            "('002', 'G001', '2027学年', 2), ('002001', '002', '一年级', 1), "
+            "('002001001', '002001', '三班', 1)");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+            "STUDENTS_RECORD_ID) VALUES ('未审核', '00001', '张三', '001001001', 'E1'), "
+            "('未审核', '00002', '李四', '001001001', 'E2'), ('未审核', '00003', '王五', '002001001', 'E3')");
+    }
+    void closeSchool() {
+        m_form.reset();
+        m_students.reset();
+        m_classes.reset();
+        m_user.reset();
+        closeMainForm();
+    }
+
+    // The score window on the students list's first student, with the rights of the score
+    // program: add, edit and print as given.
+    TSelectStudentsSubjectForm& openScores(bool add = true, bool edit = true, bool print = true) {
+        m_students = std::make_unique<TQuery>();
+        m_students->SetSQLText(
+            "SELECT S.*, C.YEAR_CLASS_NAME AS CLASS_NAME FROM QV_STUDENTS_TABLE S, "
+            "QV_YEAR_CLASS_TABLE C WHERE S.YEAR_CLASS_ID = C.YEAR_CLASS_ID ORDER BY S.STUDENTS_ID");
+        m_students->Open();
+        m_classes = std::make_unique<TQuery>();
+        m_classes->SetSQLText("SELECT * FROM QV_YEAR_CLASS_TABLE");
+        m_classes->Open();
+        m_form = std::make_unique<TSelectStudentsSubjectForm>(m_main.get());
+        m_form->MasterDataSet = m_students.get();
+        m_form->YearClassDataSet = m_classes.get();
+        m_form->Rights = TRights{.Add = add, .Edit = edit, .Browse = true, .Print = print, .Found = true};
+        m_form->show();
+        return *m_form;
+    }
+
+    // The year's score sheet rows straight into the table: "FIELD_NAME:find type:caption:slot".
+    void sheet(const QString& year, const QStringList& rows) {
+        for (const QString& row : rows) {
+            const QStringList parts = row.split(QLatin1Char(':'));
+            const bool score = parts.at(0).startsWith(QLatin1String("SUBJECT_NUMBER_FIELD"));
+            m_db->exec(
+                QStringLiteral(
+                    "INSERT INTO SYS_STUDENTS_SUBJECT_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, "
+                    "FIELD_FIND_TYPE, FIELD_DISPLAY_NAME, FIELD_ORDER, FIELD_TYPE, FIELD_DISPLAY_WIDTH) "
+                    "VALUES ('%1', '%2', '%3', '%4', %5, '%6', 10)")
+                    .arg(year, parts.at(0), parts.at(1), parts.at(2),
+                         parts.at(3).isEmpty() ? QStringLiteral("NULL") : parts.at(3),
+                         score ? QStringLiteral("Float") : QStringLiteral("String")));
+        }
+    }
+};
+
+} // namespace ScoresFixture

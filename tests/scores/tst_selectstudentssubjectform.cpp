@@ -1,0 +1,296 @@
+#include "scores/SelectStudentsSubjectFormUnit.h"
+
+#include "app/forms/QV3DLABELUnit.h"
+#include "framework/QVApplication.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVQueryUnit.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+#include "records/slots/SlotLayoutApplier.h"
+#include "scores/EditStudentsSubjectFormUnit.h"
+#include "tests/scores/ScoresFixture.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QPushButton>
+
+// The score records window: its columns from the school year's score sheet (the default sheet
+// seeded on the first show), the total and the average of every save, the delete that takes
+// what hangs on a record, the walk over the students that follows each student's school year,
+// and the designer that only administrators reach.
+
+using namespace ScoresFixture;
+
+namespace {
+
+QStringList visibleCaptions(TQVNDBGrid* grid) {
+    QStringList captions;
+    QHeaderView* header = grid->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!grid->isColumnHidden(logical))
+            captions << grid->model()->headerData(logical, Qt::Horizontal).toString();
+    }
+    return captions;
+}
+
+const QStringList Audit{"修改人员", "修改日期", "建档人员", "建档日期"};
+
+} // namespace
+
+class TestSelectStudentsSubjectForm : public QObject, ScoresWindowTest {
+    Q_OBJECT
+
+    QString m_files;
+
+    void touch(const QString& name) {
+        QFile file(m_files + "/" + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+    // Adds a record through the editor: the term, then scores typed into their slots' edits.
+    void addRecord(TSelectStudentsSubjectForm& list, const QString& term, const QStringList& scores) {
+        WhenModal<TEditStudentsSubjectForm>([&](TEditStudentsSubjectForm* editor) {
+            const TSlotPanel& slots = editor->Slots();
+            QWidget* termControl = slots.Control("QVDBComboEdit_SUBJECT_YEAR_FIELD");
+            if (termControl->y() > 200)
+                termControl = slots.Control("QVDBEdit_SUBJECT_YEAR_FIELD");
+            TestInput::typeInto(termControl, term);
+            for (const QString& score : scores)
+                TestInput::typeInto(slots.Control("QVDBEdit_" + score.section('=', 0, 0)),
+                                    score.section('=', 1));
+            TestInput::press(editor, Qt::Key_F8);
+            QVERIFY(!editor->ShowDataSet->Editing());
+            click(editor->button_close);
+        });
+        click(list.button_add);
+    }
+
+    QString totals(const QString& term) {
+        return m_db
+            ->value("SELECT IFNULL(SUBJECT_NUMBER_SUM_FIELD, '-') || '/' || IFNULL(SUBJECT_NUMBER_AVG_FIELD, "
+                    "'-') FROM "
+                    "QV_STUDENTS_SUBJECT_TABLE WHERE SUBJECT_YEAR_FIELD = '" +
+                    term + "'")
+            .toString();
+    }
+
+private Q_SLOTS:
+    void init() { m_files.clear(); }
+    void cleanup() { closeSchool(); }
+
+    // A year without a sheet gets the default one on the first show; the grid shows the term,
+    // the subjects, the average and the total before the remark, then the audit columns. A sheet
+    // without a remark puts the average and the total after its sixth field.
+    void columnsFollowTheSheet_data() {
+        QTest::addColumn<bool>("primary");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("primary default")
+            << true << QStringList{}
+            << QStringList{"学期", "语文", "数学", "英语",   "思品", "科学", "音乐",
+                           "体育", "美术", "微机", "平均分", "总分", "备注"} +
+                   Audit;
+        QTest::newRow("other default")
+            << false << QStringList{}
+            << QStringList{"学期", "语文", "数学", "英语", "物理", "化学",   "政治", "地理", "历史",
+                           "生物", "音乐", "体育", "美术", "微机", "平均分", "总分", "备注"} +
+                   Audit;
+        QTest::newRow("no remark, eight fields")
+            << true << QStringList{"SUBJECT_YEAR_FIELD:T:学期:1",  "SUBJECT_NUMBER_FIELD1:T:一:2",
+                                   "SUBJECT_NUMBER_FIELD2:T:二:3", "SUBJECT_NUMBER_FIELD3:T:三:4",
+                                   "SUBJECT_NUMBER_FIELD4:T:四:5", "SUBJECT_TEXT_FIELD1:T:评定:6",
+                                   "SUBJECT_DATE_FIELD1:D:日期:7", "SUBJECT_NUMBER_FIELD5:T:五:8"}
+            << QStringList{"学期", "一", "二", "三", "四", "评定", "平均分", "总分", "日期", "五"} + Audit;
+        QTest::newRow("no remark, two fields")
+            << true << QStringList{"SUBJECT_YEAR_FIELD:T:学期:1", "SUBJECT_NUMBER_FIELD1:T:一:2"}
+            << QStringList{"学期", "一", "平均分", "总分"} + Audit;
+    }
+    void columnsFollowTheSheet() {
+        QFETCH(bool, primary);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, captions);
+        openSchool(primary);
+        sheet("001", rows);
+        TSelectStudentsSubjectForm& list = openScores();
+        QCOMPARE(list.windowTitle(), QString("学生考试成绩窗口"));
+        QCOMPARE(list.size(), QSize(957, 550));
+        QCOMPARE(list.Label24->Caption(), QString("一班  张三"));
+        QCOMPARE(visibleCaptions(list.DBGrid), captions);
+    }
+
+    // Every save writes the total and the average over the sheet's scores, empty ones counting
+    // 0; a score the sheet no longer names leaves the total at the next save; a sheet without
+    // scores gives an empty average.
+    void everySaveKeepsTheTotals() {
+        openSchool(true);
+        TSelectStudentsSubjectForm& list = openScores();
+        addRecord(list, "2026上学期", {"SUBJECT_NUMBER_FIELD1=90", "SUBJECT_NUMBER_FIELD2=85.5"});
+        QCOMPARE(totals("2026上学期"), QString("175.5/19.5"));
+
+        // The fifth subject leaves the sheet: the next save of the record drops it.
+        m_db->exec("UPDATE QV_STUDENTS_SUBJECT_TABLE SET SUBJECT_NUMBER_FIELD5 = 100");
+        m_db->exec("DELETE FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE FIELD_NAME = 'SUBJECT_NUMBER_FIELD5'");
+        list.QyFieldName->CloseQuery();
+        list.QyFieldName->OpenQuery();
+        list.OpenStudentScores();
+        WhenModal<TEditStudentsSubjectForm>([&](TEditStudentsSubjectForm* editor) {
+            TestInput::press(editor, Qt::Key_F8);
+            click(editor->button_close);
+        });
+        click(list.button_edit);
+        QCOMPARE(totals("2026上学期"), QString("175.5/21.9"));
+
+        m_db->exec(
+            "DELETE FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE FIELD_NAME LIKE 'SUBJECT_NUMBER_FIELD%'");
+        list.QyFieldName->CloseQuery();
+        list.QyFieldName->OpenQuery();
+        WhenModal<TEditStudentsSubjectForm>([&](TEditStudentsSubjectForm* editor) {
+            TestInput::press(editor, Qt::Key_F8);
+            click(editor->button_close);
+        });
+        click(list.button_edit);
+        QCOMPARE(totals("2026上学期"), QString("0.0/-"));
+    }
+
+    // Deleting a record takes its documents, pictures and comment with it in one transaction,
+    // the files only after the commit; a step that fails keeps every row and every file.
+    void deleteTakesWhatHangsOnTheRecord_data() {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("all goes") << QString() << QString();
+        QTest::newRow("the comment refused") << "QV_STUDENTS_SUBJECT_NOTE_TABLE"
+                                             << "该学生成绩的考试评语删除过程发生错误";
+        QTest::newRow("the pictures refused") << "QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE"
+                                              << "该学生成绩的图片资料删除过程发生错误";
+    }
+    void deleteTakesWhatHangsOnTheRecord() {
+        QFETCH(QString, refused);
+        QFETCH(QString, message);
+        openSchool(true);
+        m_files = GDataPath + "/DataFile";
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+                   "SUBJECT_YEAR_FIELD) "
+                   "VALUES ('S1', 'E1', '2026上学期'), ('S2', 'E1', '2026下学期')");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE (FILE_RECORD_ID, SUBJECT_RECORD_ID, "
+            "FILE_TITLE_NAME) VALUES ('SA1', 'S1', 'a.doc'), ('SA2', 'S1', ''), ('SA3', 'S2', 'b.doc')");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, SUBJECT_RECORD_ID, "
+            "PICTURE_TITLE_NAME) VALUES ('SX1', 'S1', 'a.jpg')");
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_NOTE_TABLE (SUBJECT_RECORD_ID, SUBJECT_NOTE) VALUES "
+                   "('S1', '好')");
+        for (const char* file : {"SA1", "SA2", "SA3", "SX1"})
+            touch(file);
+        if (!refused.isEmpty())
+            m_db->database().exec("CREATE TRIGGER refuse BEFORE DELETE ON " + refused +
+                                  " BEGIN SELECT RAISE(ABORT, 'no'); END");
+        TSelectStudentsSubjectForm& list = openScores();
+        QCOMPARE(list.Query->FieldByName("SUBJECT_RECORD_ID")->AsString(), QString("S1"));
+        MessageRecorder messages;
+        messages.answer({true});
+        TestInput::press(&list, Qt::Key_F7);
+
+        const bool gone = refused.isEmpty();
+        const QStringList expected =
+            gone ? QStringList{"请确认是否删除 ?"} : QStringList{"请确认是否删除 ?", message};
+        QCOMPARE(messages.texts(), expected);
+        const int left = gone ? 0 : 1;
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_TABLE WHERE SUBJECT_RECORD_ID = 'S1'"),
+                 left);
+        QCOMPARE(
+            m_db->count(
+                "SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE WHERE SUBJECT_RECORD_ID = 'S1'"),
+            2 * left);
+        QCOMPARE(
+            m_db->count(
+                "SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE WHERE SUBJECT_RECORD_ID = "
+                "'S1'"),
+            left);
+        QCOMPARE(
+            m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_NOTE_TABLE WHERE SUBJECT_RECORD_ID = 'S1'"),
+            left);
+        QCOMPARE(QFile::exists(m_files + "/SA1"), !gone);
+        QCOMPARE(QFile::exists(m_files + "/SX1"), !gone);
+        // A document without a file name names no file: the file of that name stays.
+        QVERIFY(QFile::exists(m_files + "/SA2"));
+        // The other record keeps its own.
+        QVERIFY(QFile::exists(m_files + "/SA3"));
+        QCOMPARE(
+            m_db->count(
+                "SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE WHERE SUBJECT_RECORD_ID = 'S2'"),
+            1);
+        QCOMPARE(list.Query->RecordCount(), 1 + left);
+    }
+
+    // Walking the students list to a student of another school year brings that year's sheet
+    // (seeded when it has none) and its columns, and the totals of that student's saves count
+    // that sheet's scores.
+    void aStudentOfAnotherYearBringsItsSheet_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QString>("totals");
+        QTest::newRow("a sheet of its own")
+            << QStringList{"SUBJECT_YEAR_FIELD:DT:学期:1", "SUBJECT_NUMBER_FIELD1:T:语文:2",
+                           "SUBJECT_NUMBER_FIELD2:T:作文:3", "SUBJECT_TEXT_NOTE:T:评语:37"}
+            << QStringList{"学期", "语文", "作文", "平均分", "总分", "评语"} + Audit << "170.0/85.0";
+        QTest::newRow("no sheet yet: the default")
+            << QStringList{}
+            << QStringList{"学期", "语文", "数学", "英语",   "思品", "科学", "音乐",
+                           "体育", "美术", "微机", "平均分", "总分", "备注"} +
+                   Audit
+            << "170.0/18.9";
+    }
+    void aStudentOfAnotherYearBringsItsSheet() {
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, captions);
+        QFETCH(QString, totals);
+        openSchool(true);
+        sheet("001", {"SUBJECT_YEAR_FIELD:T:学期:1", "SUBJECT_NUMBER_FIELD1:T:语文:2"});
+        sheet("002", rows);
+        TSelectStudentsSubjectForm& list = openScores();
+        QCOMPARE(visibleCaptions(list.DBGrid), QStringList({"学期", "语文", "平均分", "总分"}) + Audit);
+        MessageRecorder messages;
+        click(list.button1_last);
+        QCOMPARE(list.Label24->Caption(), QString("三班  王五"));
+        QCOMPARE(list.YearId, QString("002"));
+        QCOMPARE(visibleCaptions(list.DBGrid), captions);
+        addRecord(list, "2027上学期", {"SUBJECT_NUMBER_FIELD1=90", "SUBJECT_NUMBER_FIELD2=80"});
+        QCOMPARE(this->totals("2027上学期"), totals);
+        // And back: the first year's sheet again.
+        click(list.button1_first);
+        QCOMPARE(visibleCaptions(list.DBGrid), QStringList({"学期", "语文", "平均分", "总分"}) + Audit);
+        QCOMPARE(messages.texts(), QStringList());
+    }
+
+    // "设置" is the administrators': anyone else is told so, by the key as well.
+    void onlyAdministratorsOpenTheDesigner() {
+        openSchool(true, false);
+        TSelectStudentsSubjectForm& list = openScores();
+        QVERIFY(list.button_Ok->isHidden());
+        MessageRecorder messages;
+        TestInput::press(&list, Qt::Key_F3);
+        QCOMPARE(messages.texts(), QStringList{"只有系统管理员才能设置"});
+    }
+
+    // Editing needs a record; the editor opened from the list starts as the button says.
+    void editWantsARecord() {
+        openSchool(true);
+        TSelectStudentsSubjectForm& list = openScores();
+        MessageRecorder messages;
+        DialogRefuser refuser;
+        TestInput::press(&list, Qt::Key_F6);
+        QCOMPARE(messages.texts(), QStringList{"没有学生成绩记录"});
+        QCOMPARE(refuser.opened(), 0);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QVApplication app(argc, argv);
+    TestSelectStudentsSubjectForm test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_selectstudentssubjectform.moc"
