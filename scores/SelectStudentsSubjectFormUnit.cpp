@@ -3,6 +3,8 @@
 #include "app/forms/QV3DLABELUnit.h"
 #include "app/forms/QVAppFun.h"
 #include "app/forms/QVFormCommands.h"
+#include "app/forms/QVWindowNames.h"
+#include "app/forms/QVWindowRegistry.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -13,9 +15,12 @@
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TUpdateSQL.h"
+#include "records/print/RecordPrint.h"
+#include "records/print/RecordSheet.h"
 #include "scores/EditStudentsSubjectFormUnit.h"
 #include "scores/ScoreTotals.h"
 #include "scores/SubjectCatalogue.h"
+#include "scores/profiles/ScoresSheetProfile.h"
 #include "students/StudentsCatalogue.h"
 #include "students/StudentsDeleteCascade.h"
 
@@ -62,9 +67,19 @@ void moveTo(QStringList& names, const QString& name, qsizetype position) {
     names.insert(std::min(position, names.size()), name);
 }
 
-TPrintFields printField(const QString& field, const QString& caption) {
-    return TPrintFields{
-        .FieldName = field, .Caption = caption, .DataSetKind = QStringLiteral("M"), .Master = true};
+// A field offered to the score templates: a single value of the master row, or a column of the
+// detail rows.
+TPrintFields printField(const QString& field, const QString& caption, bool detail) {
+    return TPrintFields{.FieldName = field,
+                        .Caption = caption,
+                        .DataSetKind = detail ? QStringLiteral("D") : QStringLiteral("M"),
+                        .Master = !detail,
+                        .Detail = detail};
+}
+
+template <typename Array, typename Item> void append(Array& array, const Item& item) {
+    array.setLength(array.length() + 1);
+    array[array.length() - 1] = item;
 }
 
 // The second button row: the note, documents and pictures, the designer and the walk over the
@@ -85,7 +100,8 @@ TSelectStudentsSubjectForm::TLayoutDesigner TSelectStudentsSubjectForm::LayoutDe
 
 TSelectStudentsSubjectForm::TSelectStudentsSubjectForm(QWidget* owner)
     : TQVAppPopForm(owner)
-    , m_fieldQuery(std::make_unique<TQVQuery>(this)) {
+    , m_fieldQuery(std::make_unique<TQVQuery>(this))
+    , m_sheet(std::make_unique<TRecordSheet>(ScoresSheetProfile())) {
     setObjectName(QStringLiteral("SelectStudentsSubjectForm"));
     setWindowTitle(QStringLiteral("学生考试成绩窗口"));
     setMinimumSize(957, 550);
@@ -155,11 +171,12 @@ TSelectStudentsSubjectForm::TSelectStudentsSubjectForm(QWidget* owner)
     Query->BeforePost = [this](TDataSet&) { QueryBeforePost(); };
     Query->BeforeDelete = [this](TDataSet&) { QueryBeforeDelete(); };
 
-    // While a record is edited the note, documents and pictures and the designer wait too.
-    DS->ButtonPrior = button_File;
-    DS->ButtonNext = button_Picture;
+    // While a record is edited the designer waits too. The comment, documents and pictures
+    // wait for their windows.
     DS->ButtonFirst = button_Ok;
-    DS->OnStateChange = [this](TDataSource&) { DSStateChange(); };
+    for (QPushButton* button : {Button_Note, button_File, button_Picture})
+        button->setEnabled(false);
+    connect(Button_Print, &QPushButton::clicked, this, [this] { Button_PrintClick(); });
 
     DBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid, &QWidget::customContextMenuRequested, this, [this] { DBGrid->ResetUserLayout(); });
@@ -170,8 +187,6 @@ TSelectStudentsSubjectForm::~TSelectStudentsSubjectForm() = default;
 
 void TSelectStudentsSubjectForm::FormCreate() {
     TQVAppPopForm::FormCreate();
-    FieldsData.setLength(ArrayLength);
-    ScorePrintFields.setLength(ArrayLength);
     DBGrid->FormName = QStringLiteral("SelectStudentsSubjectForm");
     DBGrid->LayoutTable = QStringLiteral("SYS_SELECT_STUDENTS_SUBJECT_TABLE");
     DBGrid->LayoutDatabase = TSession::MainDatabaseName;
@@ -207,7 +222,6 @@ void TSelectStudentsSubjectForm::FormShow() {
     placeSecondRow({Button_Note, button_File, button_Picture, button_Ok, button1_first, button1_prior,
                     button1_next, button1_last},
                    GIsSysUser ? 57 : 95);
-    DSStateChange();
     OpenStudentScores();
 }
 
@@ -256,15 +270,15 @@ void TSelectStudentsSubjectForm::ApplyFieldVisibility() {
 void TSelectStudentsSubjectForm::BuildPrintColumns() {
     // Fresh arrays: the query, the grid and the chooser share the ones they were handed.
     FieldsData = TFieldsDataArray();
-    FieldsData.setLength(ArrayLength);
     ScorePrintFields = TPrintFieldsArray();
-    ScorePrintFields.setLength(ArrayLength);
-    ScorePrintFields[0] = printField(QStringLiteral("CLASS_NAME"), QStringLiteral("班级"));
-    ScorePrintFields[1] = printField(QStringLiteral("STUDENTS_ID"),
-                                     GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")));
-    ScorePrintFields[2] = printField(QStringLiteral("STUDENTS_NAME"),
-                                     GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_NAME")));
-    ScorePrintFields[3] = printField(QStringLiteral("SUBJECT_NOTE"), QStringLiteral("考试评语"));
+    for (const TPrintFields& field :
+         {printField(QStringLiteral("CLASS_NAME"), QStringLiteral("班级"), false),
+          printField(QStringLiteral("STUDENTS_ID"),
+                     GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")), false),
+          printField(QStringLiteral("STUDENTS_NAME"),
+                     GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_NAME")), false),
+          printField(QStringLiteral("SUBJECT_NOTE"), QStringLiteral("考试评语"), false)})
+        append(ScorePrintFields, field);
     BuildGridColumns();
     Query->SetFieldsData(FieldsData);
     DBGrid->SetFieldsData(FieldsData);
@@ -276,21 +290,24 @@ void TSelectStudentsSubjectForm::BuildGridColumns() {
     auto text = [this](int row, const char* name) {
         return QyFieldName->RowText(row, QyFieldName->FieldByName(QLatin1String(name)));
     };
-    // Eight places stay for the average, the total, the audit columns and the keys.
-    const int n = std::min(QyFieldName->RecordCount(), ArrayLength - 8);
-    for (int k = 0; k < n; ++k) {
+    // A field of the sheet prints as a value of the current record (the notice's master row)
+    // and as a column of the records (its detail rows).
+    auto printed = [this](const QString& field, const QString& caption) {
+        append(ScorePrintFields, printField(field, caption, false));
+        append(ScorePrintFields, printField(field, caption, true));
+    };
+    for (int k = 0; k < QyFieldName->RecordCount(); ++k) {
         const QString field = text(k, "FIELD_NAME");
         const QString caption = text(k, "FIELD_DISPLAY_NAME");
-        FieldsData[k] =
-            TFieldsData{.FieldName = field,
-                        .Caption = caption,
-                        .Width = int(std::lround(MoneyStrToFloat(text(k, "FIELD_DISPLAY_WIDTH")))),
-                        .Kind = StudentsFieldKind(text(k, "FIELD_TYPE")),
-                        .FindType = text(k, "FIELD_FIND_TYPE"),
-                        .Visible = true};
+        append(FieldsData,
+               TFieldsData{.FieldName = field,
+                           .Caption = caption,
+                           .Width = int(std::lround(MoneyStrToFloat(text(k, "FIELD_DISPLAY_WIDTH")))),
+                           .Kind = StudentsFieldKind(text(k, "FIELD_TYPE")),
+                           .FindType = text(k, "FIELD_FIND_TYPE"),
+                           .Visible = true});
         GSubjectFieldCaptions.set(field, caption);
-        if (k + 4 < ArrayLength)
-            ScorePrintFields[k + 4] = printField(field, caption);
+        printed(field, caption);
     }
     const struct {
         QString field;
@@ -298,30 +315,29 @@ void TSelectStudentsSubjectForm::BuildGridColumns() {
         QString kind;
         QString findType;
         bool visible;
-        bool printed;
     } tail[] = {
-        {Average, QStringLiteral("平均分"), QStringLiteral("Float"), QStringLiteral("T"), true, true},
-        {Sum, QStringLiteral("总分"), QStringLiteral("Float"), QStringLiteral("T"), true, true},
+        {Average, QStringLiteral("平均分"), QStringLiteral("Float"), QStringLiteral("T"), true},
+        {Sum, QStringLiteral("总分"), QStringLiteral("Float"), QStringLiteral("T"), true},
         {QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), QStringLiteral("C"), QStringLiteral("T"),
-         true, false},
+         true},
         {QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), QStringLiteral("D"), QStringLiteral("D"),
-         true, false},
+         true},
         {QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), QStringLiteral("C"), QStringLiteral("T"),
-         true, false},
+         true},
         {QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), QStringLiteral("D"), QStringLiteral("D"),
-         true, false},
-        {StudentId, StudentId, QStringLiteral("C"), QString(), false, false},
-        {RecordId, RecordId, QStringLiteral("C"), QString(), false, false},
+         true},
+        {StudentId, StudentId, QStringLiteral("C"), QString(), false},
+        {RecordId, RecordId, QStringLiteral("C"), QString(), false},
     };
-    for (int i = 0; i < int(std::size(tail)); ++i) {
-        FieldsData[n + i] = TFieldsData{.FieldName = tail[i].field,
-                                        .Caption = tail[i].caption,
-                                        .Kind = tail[i].kind,
-                                        .FindType = tail[i].findType,
-                                        .Visible = tail[i].visible};
-        if (tail[i].printed && n + 4 + i < ArrayLength)
-            ScorePrintFields[n + 4 + i] = printField(tail[i].field, tail[i].caption);
+    for (const auto& column : tail) {
+        append(FieldsData, TFieldsData{.FieldName = column.field,
+                                       .Caption = column.caption,
+                                       .Kind = column.kind,
+                                       .FindType = column.findType,
+                                       .Visible = column.visible});
     }
+    printed(Average, QStringLiteral("平均分"));
+    printed(Sum, QStringLiteral("总分"));
 }
 
 void TSelectStudentsSubjectForm::rebuildColumns() {
@@ -468,9 +484,71 @@ bool TSelectStudentsSubjectForm::FormKeyDown(QKeyEvent* event) {
     return TQVAppPopForm::FormKeyDown(event);
 }
 
-void TSelectStudentsSubjectForm::DSStateChange() {
-    if (!Query->Editing()) {
-        button_File->setEnabled(Rights.Edit);
-        button_Picture->setEnabled(Rights.Edit);
+// ---------------------------------------------------------------------------- printing
+
+bool TSelectStudentsSubjectForm::PreparePrintRecord() {
+    const bool prepared = m_sheet->Prepare({MasterDataSet, Query}, {YearClassDataSet});
+    QyPrint = m_sheet->Query();
+    return prepared;
+}
+
+void TSelectStudentsSubjectForm::Button_PrintClick() {
+    // The students list names the student's fields as its own sheet does.
+    for (int i = 0; i < ScorePrintFields.length(); ++i) {
+        for (int j = 0; j < PrintFields.length(); ++j) {
+            if (!ScorePrintFields[i].FieldName.isEmpty() &&
+                PrintFields[j].FieldName == ScorePrintFields[i].FieldName)
+                ScorePrintFields[i].Caption = PrintFields[j].Caption;
+        }
     }
+    // The spreadsheet: the class and the student over one column per sheet field, average and
+    // total.
+    TPrintFieldsArray columns;
+    for (const TPrintFields& field : ScorePrintFields) {
+        if (field.Detail)
+            append(columns, field);
+    }
+    TExcelFieldArray head;
+    head.setLength(2);
+    head[0] = TExcelFieldName{.FieldName = masterText(QStringLiteral("CLASS_NAME")),
+                              .Caption = QStringLiteral("班级")};
+    head[1] = TExcelFieldName{.FieldName = masterText(QStringLiteral("STUDENTS_NAME")),
+                              .Caption = GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_NAME"))};
+
+    PreparePrintRecord();
+    Query->DisableControls();
+    const auto after = qScopeGuard([this] {
+        m_sheet->Close();
+        Query->EnableControls();
+    });
+    PrintThroughChooser(
+        {.Title = QStringLiteral("设置学生成绩报表(主从报表模版)"),
+         .PrintIndex = QStringLiteral("SelectStudentsSubjectForm"),
+         .Kind = 2,
+         .Fields = ScorePrintFields,
+         .MasterDataSetName = OfferToReports(this, QyPrint, QStringLiteral("QyPrint"), QStringLiteral("M")),
+         .DetailDataSetName = OfferToReports(this, Query, QStringLiteral("Query"), QStringLiteral("D")),
+         // The engine walks the records for the detail rows: the list keeps its record.
+         .PrintDataSet = Query,
+         .Export = true,
+         .ExportDataSet = Query,
+         .ExportName = QStringLiteral("学生成绩"),
+         .ExportNumbered = true,
+         .ExportFields = ExportColumns(columns),
+         .ExportHead = head});
+}
+
+// ----------------------------------------------------------------------- registration
+
+void RegisterScoresWindows() {
+    QVWindowRegistry::RegisterLinkedWindow(
+        QVWindowNames::StudentsSubjectForm, [](const TLinkRequest& request, QWidget*) {
+            TSelectStudentsSubjectForm window;
+            window.MasterDataSet = request.MasterDataSet;
+            window.Rights = request.Rights;
+            window.PrintFields = request.PrintFields;
+            window.YearClassDataSet = request.LookupDataSets.value(QStringLiteral("CLASS_NAME"));
+            ForceForegroundFocus(&window);
+            window.exec();
+        });
 }

@@ -11,6 +11,8 @@
 class QLabel;
 class TQV3DLabel;
 class TQVQuery;
+class TQuery;
+class TRecordSheet;
 
 // The score records window "学生考试成绩窗口": the score records of the students list's current
 // student, one row per term, with columns from the school year's score sheet, total and average
@@ -21,10 +23,6 @@ class TSelectStudentsSubjectForm : public TQVAppPopForm, public TRecordOwner {
     Q_OBJECT
 
 public:
-    // The size of the column and print-field arrays: 36 scores, the texts, dates, term and note
-    // with the total, the average, the audit columns and the record keys.
-    static constexpr int ArrayLength = 58;
-
     explicit TSelectStudentsSubjectForm(QWidget* owner = nullptr);
     ~TSelectStudentsSubjectForm() override;
 
@@ -40,13 +38,18 @@ public:
     QPushButton* button1_last;
     // The school year's score sheet.
     TQVQuery* QyFieldName;
+    // The score notice's master row while the chooser is shown: the student, the record and
+    // its comment; never written.
+    TQuery* QyPrint = nullptr;
 
     // Set by the opener: the students list's print fields (only their captions are taken) and
     // the dataset that names the classes of the print row.
     TPrintFieldsArray PrintFields;
     TDataSet* YearClassDataSet = nullptr;
 
-    // The grid's columns and the print fields of the score templates, rebuilt from the sheet.
+    // The grid's columns and the print fields of the score templates, rebuilt from the sheet:
+    // the student's fields as the master's values, each field of the sheet, the average and the
+    // total as a master value and as a detail column.
     TFieldsDataArray FieldsData;
     TPrintFieldsArray ScorePrintFields;
     // The school year whose sheet is loaded.
@@ -62,6 +65,11 @@ public:
     void BuildPrintColumns();
     // Loads the sheet of the current student's school year, seeding a year that has none.
     void LoadFieldCatalogue();
+    // The print row of the current record; false, with the row empty, without a record.
+    bool PreparePrintRecord();
+    // Prints through the template chooser: the notice's master row and the records as its
+    // detail, or the records exported under the class and the student.
+    void Button_PrintClick();
 
 protected:
     void FormCreate() override;
@@ -84,8 +92,11 @@ private:
     void QueryAfterInsert();
     void QueryBeforePost();
     void QueryBeforeDelete();
-    void DSStateChange();
     QString masterText(const QString& field) const;
 
     std::unique_ptr<TQVQuery> m_fieldQuery;
+    std::unique_ptr<TRecordSheet> m_sheet;
 };
+
+// Registers the score window as the students list's linked window.
+void RegisterScoresWindows();

@@ -7,6 +7,7 @@
 #include "reports/export/QVExcelUnit.h"
 #include "reports/listpreview/OwnPrintForm.h"
 #include "reports/register/SelectPrintTableFormUnit.h"
+#include "scores/SelectStudentsSubjectFormUnit.h"
 #include "staff/StaffWindows.h"
 #include "students/StudentsFormUnit.h"
 
@@ -14,6 +15,7 @@ void RegisterProgramWindows() {
     RegisterShellWindows();
     RegisterMaintenanceWindows(&TQVMain::AnyChildOfMainForm);
     RegisterStudentsWindows();
+    RegisterScoresWindows();
     RegisterStaffWindows();
     RegisterListPreview();
     RegisterReportConnections();

@@ -34,6 +34,7 @@ void PrintThroughChooser(const TPrintJob& job) {
     chooser.ExcelDataSet = job.ExportDataSet;
     chooser.ExcelReportName = job.ExportName;
     chooser.ExcelFields = job.ExportFields;
+    chooser.ExcelHead = job.ExportHead;
     chooser.PrintDataSet = job.PrintDataSet;
     ForceForegroundFocus(&chooser);
     chooser.exec();

@@ -19,7 +19,8 @@ QString OfferToReports(QWidget* window, TDataSet* dataSet, const QString& compon
 // One print command of a window: what the chooser is handed. Kind 1 makes new templates of
 // kind "M" from Fields, kind 2 master-detail ones ("MD"); the dataset names come from
 // OfferToReports; PrintDataSet is the dataset a template walks where no name binds its
-// fields. With Export the chooser offers the spreadsheet export of ExportDataSet.
+// fields. With Export the chooser offers the spreadsheet export of ExportDataSet: its columns
+// under ExportHead's rows.
 struct TPrintJob {
     QString Title;
     QString PrintIndex;
@@ -33,6 +34,7 @@ struct TPrintJob {
     QString ExportName;
     bool ExportNumbered = false;
     TExcelFieldArray ExportFields;
+    TExcelFieldArray ExportHead;
 };
 
 // Shows the chooser of the job modally, over the database folder's templates.

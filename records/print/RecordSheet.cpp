@@ -17,8 +17,6 @@ TRecordSheet::~TRecordSheet() = default;
 
 bool TRecordSheet::Prepare(const QList<const TDataSet*>& sources, const QList<TDataSet*>& lookups) {
     const TDataSet* record = sources.isEmpty() ? nullptr : sources.last();
-    if (!record || !record->Active() || record->IsEmpty())
-        return false;
     if (!m_query) {
         m_query = std::make_unique<TQuery>();
         m_query->Name = m_profile.Name;
@@ -30,6 +28,12 @@ bool TRecordSheet::Prepare(const QList<const TDataSet*>& sources, const QList<TD
             m_query->AddLookupField(lookup.Field, lookup.KeyField, lookups.at(i), lookup.LookupKeyField,
                                     lookup.ResultField);
         }
+    }
+    if (!record || !record->Active() || record->IsEmpty()) {
+        m_query->Close();
+        m_query->ParamByName(QStringLiteral("KEY")) = QString();
+        m_query->Open();
+        return false;
     }
     const auto text = [record](const QString& name) {
         const TField* field = record->FindField(name);

@@ -54,8 +54,9 @@ public:
     // Fills the row from the current rows of the sources, in order (a later source's field
     // wins over an earlier one of the same name); the last source's row is the record, whose
     // key finds the memos and the photograph. `lookups` gives the dataset of each of the profile's look-ups,
-    // in order. False, with nothing prepared, when the last source has no row. A photograph that cannot be
-    // read is reported and left out: the sheet is still this record's.
+    // in order. False, with the query open and empty, when the last source has no row: a template
+    // then prints the sheet without a record. A photograph that cannot be read is reported and left
+    // out: the sheet is still this record's.
     bool Prepare(const QList<const TDataSet*>& sources, const QList<TDataSet*>& lookups = {});
     // Drops the prepared row.
     void Close();

@@ -199,7 +199,10 @@ private Q_SLOTS:
 
         MessageRecorder recorder;
         TRecordSheet sheet(profile);
+        // Without a record the sheet is there, empty: a template prints it without one.
         QVERIFY(!sheet.Prepare({&none}, {&classes}));
+        QVERIFY(sheet.Query() && sheet.Query()->Active());
+        QCOMPARE(sheet.Query()->RecordCount(), 0);
         QVERIFY(sheet.Prepare({&renamed, &students}, {&classes}));
         TQuery* row = sheet.Query();
         QCOMPARE(row->RecordCount(), 1);

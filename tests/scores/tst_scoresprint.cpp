@@ -1,0 +1,193 @@
+#include "scores/SelectStudentsSubjectFormUnit.h"
+
+#include "app/forms/QVRadioGroup.h"
+#include "framework/QVApplication.h"
+#include "framework/QVQueryUnit.h"
+#include "platform/db/TField.h"
+#include "reports/TReportCell.h"
+#include "reports/TReportLine.h"
+#include "reports/control/TReportControl.h"
+#include "reports/register/SelectPrintTableFormUnit.h"
+#include "reports/run/Preview.h"
+#include "tests/scores/ScoresFixture.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QToolButton>
+
+// Printing a student's scores: the score notice the installation ships, filled with the student
+// and the current record as its master and every term as its detail rows, previewed and printed;
+// and the export of the terms under the class and the student.
+
+using namespace ScoresFixture;
+
+namespace {
+
+// The texts of the previewed page.
+QStringList pageTexts(TPreviewForm* preview) {
+    QStringList texts;
+    const TReportTemplate& page = preview->ReportControl1->Page();
+    for (qsizetype l = 0; l < page.LineCount(); ++l)
+        for (qsizetype c = 0; c < page.LineAt(l)->CellCount(); ++c)
+            texts << page.LineAt(l)->CellAt(c)->CellText;
+    return texts;
+}
+
+} // namespace
+
+class TestScoresPrint : public QObject, ScoresWindowTest {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        openSchool(true);
+        GDataBasePath = m_db->databaseFolder();
+        GCompanyName = "育才实验学校";
+        // As the first-run setup registers the notice.
+        m_db->exec("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME) VALUES "
+                   "('SelectStudentsSubjectForm', '200700000014', 'MD', '学生考试成绩通知单')");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+            "SUBJECT_YEAR_FIELD, "
+            "SUBJECT_NUMBER_FIELD1, SUBJECT_NUMBER_FIELD2, SUBJECT_NUMBER_FIELD3, SUBJECT_NUMBER_SUM_FIELD, "
+            "SUBJECT_NUMBER_AVG_FIELD, SUBJECT_TEXT_NOTE) VALUES "
+            "('S1', 'E1', '2026上学期', 95.5, 88, 79, 262.5, 29.2, NULL), "
+            "('S2', 'E1', '2026下学期', 91, 93, 86, 270, 30, '进步明显'), "
+            "('S3', 'E2', '2026上学期', 60, 61, 62, 183, 20.3, NULL)");
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_NOTE_TABLE (SUBJECT_RECORD_ID, SUBJECT_NOTE) VALUES "
+                   "('S1', '继续努力')");
+    }
+    void cleanup() {
+        closeSchool();
+        TSelectPrintTableForm::Exporter = nullptr;
+    }
+
+    // The shipped notice, previewed and printed to paper: the school, the student's class, number
+    // and name once at the head, then one row per term with its scores, average, total and
+    // remark; the other student's term is not on it, and nothing is written to the print table.
+    void theShippedNoticePrintsMasterAndDetail() {
+        QVERIFY(QFile::exists(GDataBasePath + "/200700000014"));
+        TSelectStudentsSubjectForm& list = openScores();
+        QCOMPARE(list.Query->FieldByName("SUBJECT_RECORD_ID")->AsString(), QString("S1"));
+        MessageRecorder messages;
+        QStringList previewed;
+        const QString pdf = m_db->root() + "/通知单.pdf";
+        WhenModal<TSelectPrintTableForm>([&](TSelectPrintTableForm* chooser) {
+            QCOMPARE(chooser->RadioGroup->Count(), 1);
+            WhenModal<TPreviewForm>([&previewed](TPreviewForm* preview) {
+                previewed = pageTexts(preview);
+                preview->CloseBtn->click();
+            });
+            chooser->Button_Pre->click();
+            ChooseFileWhenAsked(pdf);
+            chooser->Button_Print->click();
+            chooser->Button_Close->click();
+        });
+        TestInput::press(&list, Qt::Key_F11);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+
+        for (const char* text : {"育才实验学校", "学生考试成绩通知单", "一班", "00001", "张三", "2026上学期",
+                                 "2026下学期", "95.5", "88", "93", "262.5", "270", "进步明显"})
+            QVERIFY2(previewed.contains(QString::fromUtf8(text)),
+                     qPrintable(text + (": " + previewed.join(' '))));
+        QVERIFY(!previewed.contains("[学期]") && !previewed.contains("{姓名}"));
+        const QStringList pages = PdfPages(pdf);
+        QCOMPARE(pages.size(), 1);
+        const QString& page = pages.first();
+        for (const char* text : {"学生考试成绩通知单", "一班", "00001", "张三", "2026上学期", "95.5", "262.5",
+                                 "2026下学期", "91", "270", "进步明显"})
+            QVERIFY2(page.contains(QString::fromUtf8(text)), qPrintable(text + (": " + page)));
+        QCOMPARE(page.count("张三"), 1);
+        QVERIFY(page.indexOf("张三") < page.indexOf("2026上学期"));
+        QVERIFY(page.indexOf("2026上学期") < page.indexOf("2026下学期"));
+        QVERIFY(!page.contains("60"));
+        // The list is where it was, and its print row is gone unwritten.
+        QCOMPARE(list.Query->FieldByName("SUBJECT_RECORD_ID")->AsString(), QString("S1"));
+        QVERIFY(!list.QyPrint->Active());
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_PRINT_TABLE"), 0);
+    }
+
+    // The print row of the current record: the student's fields, the record's own (its audit
+    // columns over the student's), the comment and the class through the list's classes.
+    void thePrintRowIsTheCurrentRecord() {
+        m_db->exec(
+            "UPDATE QV_STUDENTS_SUBJECT_TABLE SET EDIT_NAME = '班主任' WHERE SUBJECT_RECORD_ID = 'S1'");
+        m_db->exec("UPDATE QV_STUDENTS_TABLE SET EDIT_NAME = '教务员'");
+        TSelectStudentsSubjectForm& list = openScores();
+        QVERIFY(list.PreparePrintRecord());
+        TQuery* row = list.QyPrint;
+        QCOMPARE(row->RecordCount(), 1);
+        const QStringList fields{
+            "CLASS_NAME",         "STUDENTS_ID",  "STUDENTS_NAME",         "SUBJECT_RECORD_ID",
+            "SUBJECT_YEAR_FIELD", "SUBJECT_NOTE", "SUBJECT_NUMBER_FIELD1", "EDIT_NAME"};
+        QStringList values;
+        for (const QString& field : fields)
+            values << row->FieldByName(field)->AsString();
+        QCOMPARE(values,
+                 (QStringList{"一班", "00001", "张三", "S1", "2026上学期", "继续努力", "95.5", "班主任"}));
+    }
+
+    // The export: the class and the student as head rows, then a column per field of the sheet,
+    // the average and the total, over the list's records.
+    void exportHasTheSheetsColumnsUnderTheStudent() {
+        TSelectStudentsSubjectForm& list = openScores();
+        TExcelFieldArray head;
+        TExcelFieldArray columns;
+        TDataSet* exported = nullptr;
+        TSelectPrintTableForm::Exporter = [&](TSelectPrintTableForm& chooser) {
+            head = chooser.ExcelHead;
+            columns = chooser.ExcelFields;
+            exported = chooser.ExcelDataSet;
+            QVERIFY(chooser.ExcelID);
+            QCOMPARE(chooser.ExcelReportName, QString("学生成绩"));
+        };
+        WhenModal<TSelectPrintTableForm>([](TSelectPrintTableForm* chooser) {
+            QVERIFY(chooser->Button_Excel->isEnabled());
+            chooser->Button_Excel->click();
+            chooser->Button_Close->click();
+        });
+        click(list.Button_Print);
+        QStringList heads;
+        for (const TExcelFieldName& entry : head)
+            heads << entry.Caption + "=" + entry.FieldName;
+        QCOMPARE(heads, (QStringList{"班级=一班", "姓名=张三"}));
+        QStringList captions;
+        for (const TExcelFieldName& entry : columns) {
+            QVERIFY2(list.Query->FindField(entry.FieldName), qPrintable(entry.FieldName));
+            captions << entry.Caption;
+        }
+        QCOMPARE(captions, (QStringList{"学期", "语文", "数学", "英语", "思品", "科学", "音乐", "体育",
+                                        "美术", "微机", "备注", "平均分", "总分"}));
+        QCOMPARE(exported, static_cast<TDataSet*>(list.Query));
+    }
+
+    // Without a print right the print button stays disabled; a student without records still
+    // reaches the chooser, with an empty master row.
+    void printingWithoutRecordsOrRight() {
+        m_db->exec("DELETE FROM QV_STUDENTS_SUBJECT_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
+        TSelectStudentsSubjectForm& list = openScores(true, true, false);
+        QVERIFY(!list.Button_Print->isEnabled());
+        m_form.reset();
+        TSelectStudentsSubjectForm& allowed = openScores();
+        bool chosen = false;
+        WhenModal<TSelectPrintTableForm>([&](TSelectPrintTableForm* chooser) {
+            chosen = true;
+            QVERIFY(allowed.QyPrint && allowed.QyPrint->Active());
+            QCOMPARE(allowed.QyPrint->RecordCount(), 0);
+            chooser->Button_Close->click();
+        });
+        TestInput::press(&allowed, Qt::Key_F11);
+        QVERIFY(chosen);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QVApplication app(argc, argv);
+    TestScoresPrint test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_scoresprint.moc"
