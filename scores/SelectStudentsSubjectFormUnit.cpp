@@ -20,6 +20,7 @@
 #include "scores/EditStudentsSubjectFormUnit.h"
 #include "scores/ScoreTotals.h"
 #include "scores/SubjectCatalogue.h"
+#include "scores/layout/SetStudentsSubjectFieldFormUnit.h"
 #include "scores/profiles/ScoresSheetProfile.h"
 #include "students/StudentsCatalogue.h"
 #include "students/StudentsDeleteCascade.h"
@@ -96,8 +97,6 @@ void placeSecondRow(const QList<QPushButton*>& buttons, int firstLeft) {
 
 } // namespace
 
-TSelectStudentsSubjectForm::TLayoutDesigner TSelectStudentsSubjectForm::LayoutDesigner;
-
 TSelectStudentsSubjectForm::TSelectStudentsSubjectForm(QWidget* owner)
     : TQVAppPopForm(owner)
     , m_fieldQuery(std::make_unique<TQVQuery>(this))
@@ -131,7 +130,7 @@ TSelectStudentsSubjectForm::TSelectStudentsSubjectForm(QWidget* owner)
     button_find->setEnabled(false);
     button_Ok->setText(QStringLiteral("设置"));
 
-    const TOwnerMoves moves = AddOwnerMoves(this, *this, 4, [this] { showMovedStudent(); });
+    const TOwnerMoves moves = AddOwnerMoves(this, *this, 4, DS, [this] { showMovedStudent(); });
     Panel4 = moves.Panel;
     button1_first = moves.First;
     button1_prior = moves.Prior;
@@ -187,7 +186,6 @@ TSelectStudentsSubjectForm::~TSelectStudentsSubjectForm() = default;
 
 void TSelectStudentsSubjectForm::FormCreate() {
     TQVAppPopForm::FormCreate();
-    DBGrid->FormName = QStringLiteral("SelectStudentsSubjectForm");
     DBGrid->LayoutTable = QStringLiteral("SYS_SELECT_STUDENTS_SUBJECT_TABLE");
     DBGrid->LayoutDatabase = TSession::MainDatabaseName;
     DBGrid->UserId = GUserId;
@@ -233,6 +231,10 @@ QString TSelectStudentsSubjectForm::masterText(const QString& field) const {
 
 void TSelectStudentsSubjectForm::LoadFieldCatalogue() {
     YearId = masterText(QStringLiteral("YEAR_CLASS_ID")).left(3);
+    // The users' columns are kept per school year, as the columns are the year's sheet: a year's
+    // stored columns never hide the fields of another year's sheet.
+    DBGrid->FlushLayout();
+    DBGrid->FormName = QStringLiteral("SelectStudentsSubjectForm") + YearId;
     // A year that has no sheet gets the default one, whole or not at all.
     SeedSubjectCatalogue(TDatabase::byName(TSession::MainDatabaseName), YearId,
                          IsSysOptionOn(QStringLiteral("小学")), TSubjectCatalogueUser::ScoreRecords);
@@ -458,7 +460,16 @@ void TSelectStudentsSubjectForm::button_OkClick() {
         ShowPrompt(QStringLiteral("只有系统管理员才能设置"));
         return;
     }
-    if (!LayoutDesigner || !LayoutDesigner(QyFieldName, YearId))
+    bool changed = false;
+    {
+        TSetStudentsSubjectFieldForm designer;
+        designer.FieldDataSet = QyFieldName;
+        designer.YearClassId = YearId;
+        ForceForegroundFocus(&designer);
+        designer.exec();
+        changed = designer.Changed;
+    }
+    if (!changed)
         return;
     PanelShow->setGeometry(DBGrid->geometry());
     PanelShow->show();

@@ -5,7 +5,6 @@
 #include "records/owner/RecordOwner.h"
 
 #include <QString>
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -54,10 +53,6 @@ public:
     TPrintFieldsArray ScorePrintFields;
     // The school year whose sheet is loaded.
     QString YearId;
-
-    // The score sheet designer of the year, opened by "设置": true when it changed the sheet.
-    using TLayoutDesigner = std::function<bool(TDataSet* catalogue, const QString& yearId)>;
-    static TLayoutDesigner LayoutDesigner;
 
     void OpenStudentScores();
     void ApplyFieldVisibility();

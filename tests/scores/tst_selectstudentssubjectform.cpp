@@ -8,6 +8,9 @@
 #include "platform/db/TField.h"
 #include "records/slots/SlotLayoutApplier.h"
 #include "scores/EditStudentsSubjectFormUnit.h"
+#include "scores/layout/SelectStudentsSubjectFieldFormUnit.h"
+#include "scores/layout/SetStudentsSubjectFieldFormUnit.h"
+#include "tests/records/support/SlotDialogInput.h"
 #include "tests/scores/ScoresFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
@@ -16,6 +19,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QToolButton>
 
 // The score records window: its columns from the school year's score sheet (the default sheet
 // seeded on the first show), the total and the average of every save, the delete that takes
@@ -264,6 +268,92 @@ private Q_SLOTS:
         click(list.button1_first);
         QCOMPARE(visibleCaptions(list.DBGrid), QStringList({"学期", "语文", "平均分", "总分"}) + Audit);
         QCOMPARE(messages.texts(), QStringList());
+    }
+
+    // Each school year keeps the users' own columns of its sheet: the clerk's order of 2026 stands
+    // for 2026, and a student of 2027 shows every column of the 2027 sheet; the columns of 2026
+    // stay stored under 2026 alone.
+    void eachYearKeepsItsUsersColumns() {
+        openSchool(true);
+        sheet("001", {"SUBJECT_YEAR_FIELD:T:学期:1", "SUBJECT_NUMBER_FIELD1:T:语文:2"});
+        sheet("002", {"SUBJECT_YEAR_FIELD:DT:学期:1", "SUBJECT_NUMBER_FIELD1:T:语文:2",
+                      "SUBJECT_NUMBER_FIELD2:T:作文:3", "SUBJECT_TEXT_NOTE:T:评语:37"});
+        QStringList stored;
+        const QStringList fields{"SUBJECT_NUMBER_FIELD1",
+                                 "SUBJECT_YEAR_FIELD",
+                                 "SUBJECT_NUMBER_AVG_FIELD",
+                                 "SUBJECT_NUMBER_SUM_FIELD",
+                                 "EDIT_NAME",
+                                 "EDIT_DATE",
+                                 "CREATE_NAME",
+                                 "CREATE_DATE"};
+        for (int i = 0; i < fields.size(); ++i)
+            stored << QStringLiteral("('U01', 'SelectStudentsSubjectForm001', 'DBGrid', '%1', 60, %2)")
+                          .arg(fields.at(i))
+                          .arg(i + 1);
+        m_db->exec(
+            "INSERT INTO SYS_SELECT_STUDENTS_SUBJECT_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, "
+            "FIELD_WIDTH, FIELD_ORDER) VALUES " +
+            stored.join(", "));
+        TSelectStudentsSubjectForm& list = openScores();
+        QCOMPARE(visibleCaptions(list.DBGrid), QStringList({"语文", "学期", "平均分", "总分"}) + Audit);
+        click(list.button1_last);
+        QCOMPARE(visibleCaptions(list.DBGrid),
+                 QStringList({"学期", "语文", "作文", "平均分", "总分", "评语"}) + Audit);
+        list.close();
+        m_form.reset();
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_SELECT_STUDENTS_SUBJECT_TABLE WHERE FORM_NAME = "
+                             "'SelectStudentsSubjectForm001'"),
+                 fields.size());
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_SELECT_STUDENTS_SUBJECT_TABLE WHERE FORM_NAME <> "
+                             "'SelectStudentsSubjectForm001'"),
+                 0);
+    }
+
+    // An administrator's "设置" opens the year's designer; a slot defined there shows as a column
+    // at once, and every user's stored columns of the grid are gone. Closing without a change
+    // keeps them.
+    void theDesignerRebuildsTheColumns_data() {
+        QTest::addColumn<bool>("define");
+        QTest::newRow("a new subject") << true;
+        QTest::newRow("closed without a change") << false;
+    }
+    void theDesignerRebuildsTheColumns() {
+        QFETCH(bool, define);
+        openSchool(true);
+        // Another user's stored columns of the grid.
+        m_db->exec(
+            "INSERT INTO SYS_SELECT_STUDENTS_SUBJECT_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, "
+            "FIELD_WIDTH, FIELD_ORDER) VALUES ('U02', 'SelectStudentsSubjectForm001', 'DBGrid', "
+            "'SUBJECT_NUMBER_FIELD2', 50, 1)");
+        TSelectStudentsSubjectForm& list = openScores();
+        QVERIFY(list.button_Ok->isVisible());
+        QCOMPARE(list.button_Ok->text(), QString("设置"));
+        bool designed = false;
+        WhenModal<TSetStudentsSubjectFieldForm>([&](TSetStudentsSubjectFieldForm* designer) {
+            designed = true;
+            QCOMPARE(designer->YearClassId, QString("001"));
+            QCOMPARE(designer->SpeedButton(2)->text(), QString("语文"));
+            if (define) {
+                WhenModal<TSelectStudentsSubjectFieldForm>([](TSelectStudentsSubjectFieldForm* dialog) {
+                    FillSlotDialog(dialog,
+                                   {QStringLiteral("信息技术"), QStringLiteral("14数据字段"), QString()});
+                    click(dialog->Button_ok);
+                });
+                click(designer->SpeedButton(11));
+            }
+            click(designer->Button_Close);
+        });
+        TestInput::press(&list, Qt::Key_F3);
+        QVERIFY(designed);
+        const QStringList subjects{"学期", "语文", "数学", "英语", "思品",
+                                   "科学", "音乐", "体育", "美术", "微机"};
+        const QStringList added = define ? QStringList{"信息技术"} : QStringList{};
+        const QStringList tail{"平均分", "总分", "备注"};
+        QCOMPARE(visibleCaptions(list.DBGrid), subjects + added + tail + Audit);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_SELECT_STUDENTS_SUBJECT_TABLE WHERE FORM_NAME = "
+                             "'SelectStudentsSubjectForm001' AND USE_ID = 'U02'"),
+                 define ? 0 : 1);
     }
 
     // "设置" is the administrators': anyone else is told so, by the key as well.
