@@ -1,4 +1,5 @@
 #include "records/slots/SlotLayout.h"
+#include "scores/SubjectCatalogue.h"
 #include "scores/profiles/ScoresSlotProfiles.h"
 #include "students/profiles/StudentsSlotProfiles.h"
 #include "tests/records/support/ProbeSlotProfiles.h"
@@ -110,6 +111,15 @@ QList<int> slotsOfRows(const QList<int>& rows) {
     return slots;
 }
 
+// The score sheet a new school year gets, of a primary school or of another.
+Rows scoreDefaults(bool primarySchool) {
+    Rows rows;
+    for (const TSubjectCatalogueRow& row :
+         DefaultSubjectCatalogue(primarySchool, TSubjectCatalogueUser::ScoreRecords))
+        rows.append({row.FieldName, row.FindType, row.DisplayName, double(row.Order)});
+    return rows;
+}
+
 TSlotLayout layOut(Profile profile, const Rows& rows) {
     return TSlotLayoutModel(*profile).LoadFieldSlots(rows);
 }
@@ -160,6 +170,25 @@ private Q_SLOTS:
         QTest::newRow("students: twin of field 3 parked")
             << students() << school << "QVDBComboEdit_STUDENTS_TEXT_FIELD3"
             << "" << -1 << -1 << 1000 << -1;
+        const Rows primary = scoreDefaults(true);
+        QTest::newRow("scores: the term's list form in slot 1")
+            << scores() << primary << "QVDBComboEdit_SUBJECT_YEAR_FIELD"
+            << "SUBJECT_YEAR_FIELD" << 1 << 63 << 10 << -1;
+        QTest::newRow("scores: its plain twin parked") << scores() << primary << "QVDBEdit_SUBJECT_YEAR_FIELD"
+                                                       << "" << -1 << -1 << 1000 << -1;
+        QTest::newRow("scores: the ninth subject in slot 10")
+            << scores() << primary << "QVDBEdit_SUBJECT_NUMBER_FIELD9"
+            << "SUBJECT_NUMBER_FIELD9" << 10 << 264 << 50 << -1;
+        QTest::newRow("scores: the remark lifted under row 2")
+            << scores() << primary << "QVDBEdit_SUBJECT_TEXT_NOTE"
+            << "SUBJECT_TEXT_NOTE" << 37 << 63 << 70 << -1;
+        const Rows other = scoreDefaults(false);
+        QTest::newRow("scores, other school: the thirteenth subject in slot 14")
+            << scores() << other << "QVDBEdit_SUBJECT_NUMBER_FIELD13"
+            << "SUBJECT_NUMBER_FIELD13" << 14 << 264 << 70 << -1;
+        QTest::newRow("scores, other school: the remark lifted under row 3")
+            << scores() << other << "QVDBEdit_SUBJECT_TEXT_NOTE"
+            << "SUBJECT_TEXT_NOTE" << 37 << 63 << 90 << -1;
         const Rows teachers = classTeacherDefaults();
         QTest::newRow("class teachers: the name in slot 1")
             << classTeachers() << teachers << "QVDBComboEdit_STUDENTS_EMPLOYEE_NAME"
@@ -466,6 +495,12 @@ private Q_SLOTS:
         QTest::newRow("scores: the note slot")
             << scores() << "SUBJECT_TEXT_FIELD1" << 37.0 << "QVDBEdit_SUBJECT_TEXT_FIELD1"
             << "QVDBComboEdit_SUBJECT_TEXT_FIELD1";
+        QTest::newRow("scores: a score without a slot")
+            << scores() << "SUBJECT_NUMBER_FIELD4" << 0.0 << "QVDBEdit_SUBJECT_NUMBER_FIELD4"
+            << "";
+        QTest::newRow("scores: a score in a fraction of a slot")
+            << scores() << "SUBJECT_NUMBER_FIELD4" << 2.5 << "QVDBEdit_SUBJECT_NUMBER_FIELD4"
+            << "";
     }
     void slotOutOfRange() {
         QFETCH(Profile, profile);
@@ -479,7 +514,8 @@ private Q_SLOTS:
         QCOMPARE(plain.DataField, field);
         QCOMPARE(plain.Top, -1);
         QCOMPARE(plain.TabOrder, -1);
-        QCOMPARE(layout.Controls.value(twin).Top, 1000);
+        if (!twin.isEmpty())
+            QCOMPARE(layout.Controls.value(twin).Top, 1000);
         for (const QString& name : layout.TextSlotControls)
             QVERIFY(name.isEmpty());
         for (int s = 1; s <= profile->NoteSlot; ++s)
