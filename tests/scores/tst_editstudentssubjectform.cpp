@@ -125,8 +125,15 @@ private Q_SLOTS:
         QFETCH(int, remarkTop);
         QFETCH(QStringList, captions);
         openSchool(primary);
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+                   "SUBJECT_YEAR_FIELD, SUBJECT_NUMBER_FIELD1, SUBJECT_NUMBER_FIELD2, SUBJECT_NUMBER_SUM_FIELD, "
+                   "SUBJECT_NUMBER_AVG_FIELD) VALUES ('S1', 'E1', '2026上学期', 92, 88.5, 180.5, 18.1)");
         TSelectStudentsSubjectForm& list = openScores();
+        // Pictures of the list and of the editor on the sheet, for a person to look at.
+        const QString shots = QStringLiteral("/tmp/qv_scores_%1_").arg(primary ? "primary" : "secondary");
+        QVERIFY(list.grab().save(shots + "list.png"));
         withEditor(list.button_add, [&](TEditStudentsSubjectForm* editor) {
+            QVERIFY(editor->grab().save(shots + "editor.png"));
             const TSlotPanel& slots = editor->Slots();
             QCOMPARE(placeOf(slots.Control("QVDBComboEdit_SUBJECT_YEAR_FIELD")), QString("63,10,135"));
             QCOMPARE(slots.Control("QVDBEdit_SUBJECT_YEAR_FIELD")->y(), 1000);

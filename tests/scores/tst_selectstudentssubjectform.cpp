@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -311,8 +312,8 @@ private Q_SLOTS:
     }
 
     // An administrator's "设置" opens the year's designer; a slot defined there shows as a column
-    // at once, and every user's stored columns of the grid are gone. Closing without a change
-    // keeps them.
+    // at once and as a control of the editor in that slot, and every user's stored columns of the
+    // grid are gone. Closing without a change keeps them.
     void theDesignerRebuildsTheColumns_data() {
         QTest::addColumn<bool>("define");
         QTest::newRow("a new subject") << true;
@@ -354,6 +355,22 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_SELECT_STUDENTS_SUBJECT_TABLE WHERE FORM_NAME = "
                              "'SelectStudentsSubjectForm001' AND USE_ID = 'U02'"),
                  define ? 0 : 1);
+        // The editor opened next lays its panel out from the changed sheet.
+        bool edited = false;
+        WhenModal<TEditStudentsSubjectForm>([&](TEditStudentsSubjectForm* editor) {
+            edited = true;
+            const TSlotPanel& slots = editor->Slots();
+            QCOMPARE(slots.Caption(11)->text(), define ? QString("信息技术") : QString("未定义"));
+            QCOMPARE(slots.Caption(11)->isVisibleTo(editor), define);
+            QWidget* added = slots.Control("QVDBEdit_SUBJECT_NUMBER_FIELD14");
+            QCOMPARE(added->isVisibleTo(editor) && added->y() < 1000, define);
+            if (define)
+                QCOMPARE(added->geometry(), QRect(465, 50, 135, added->height()));
+            click(editor->button_cancel);
+            click(editor->button_close);
+        });
+        click(list.button_add);
+        QVERIFY(edited);
     }
 
     // "设置" is the administrators': anyone else is told so, by the key as well.
