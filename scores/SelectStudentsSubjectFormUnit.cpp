@@ -15,6 +15,7 @@
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TUpdateSQL.h"
+#include "records/catalogue/FieldCatalogue.h"
 #include "records/print/RecordPrint.h"
 #include "records/print/RecordSheet.h"
 #include "scores/EditStudentsSubjectFormUnit.h"
@@ -22,7 +23,6 @@
 #include "scores/SubjectCatalogue.h"
 #include "scores/layout/SetStudentsSubjectFieldFormUnit.h"
 #include "scores/profiles/ScoresSheetProfile.h"
-#include "students/StudentsCatalogue.h"
 #include "students/StudentsDeleteCascade.h"
 
 #include <QKeyEvent>
@@ -305,7 +305,7 @@ void TSelectStudentsSubjectForm::BuildGridColumns() {
                TFieldsData{.FieldName = field,
                            .Caption = caption,
                            .Width = int(std::lround(MoneyStrToFloat(text(k, "FIELD_DISPLAY_WIDTH")))),
-                           .Kind = StudentsFieldKind(text(k, "FIELD_TYPE")),
+                           .Kind = CatalogueFieldKind(text(k, "FIELD_TYPE")),
                            .FindType = text(k, "FIELD_FIND_TYPE"),
                            .Visible = true});
         GSubjectFieldCaptions.set(field, caption);

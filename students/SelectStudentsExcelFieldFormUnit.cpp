@@ -7,6 +7,7 @@
 #include "platform/db/TSession.h"
 #include "students/StudentsCatalogue.h"
 #include "students/StudentsImport.h"
+#include "students/profiles/StudentsCatalogueProfile.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,8 +18,7 @@
 
 namespace {
 
-template <typename T>
-T* place(QWidget* parent, const char* name, const QRect& geometry) {
+template <typename T> T* place(QWidget* parent, const char* name, const QRect& geometry) {
     auto* widget = new T(parent);
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(geometry);
@@ -57,8 +57,10 @@ TSelectStudentsExcelFieldForm::TSelectStudentsExcelFieldForm(QWidget* parent)
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(Button_ok, &QPushButton::clicked, this, [this] { Button_okClick(); });
     connect(Button_Close, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(QVListBox1, &QListWidget::currentRowChanged, this, [this](int row) { QVListBox2->setCurrentRow(row); });
-    connect(QVListBox2, &QListWidget::currentRowChanged, this, [this](int row) { QVListBox1->setCurrentRow(row); });
+    connect(QVListBox1, &QListWidget::currentRowChanged, this,
+            [this](int row) { QVListBox2->setCurrentRow(row); });
+    connect(QVListBox2, &QListWidget::currentRowChanged, this,
+            [this](int row) { QVListBox1->setCurrentRow(row); });
 }
 
 void TSelectStudentsExcelFieldForm::showEvent(QShowEvent* event) {
@@ -79,16 +81,17 @@ void TSelectStudentsExcelFieldForm::FormShow() {
     QVComboBox2->clear();
     QVListBox1->clear();
     QVListBox2->clear();
-    QSqlQuery catalogue = OpenSqlQuery(TSession::MainDatabaseName,
-                                       QStringLiteral("SELECT FIELD_DISPLAY_NAME, FIELD_NAME FROM SYS_STUDENTS_FIELD_TABLE "
-                                                      "WHERE YEAR_CLASS_ID = ? ORDER BY FIELD_ORDER"),
-                                       {YearId});
+    QSqlQuery catalogue =
+        OpenSqlQuery(TSession::MainDatabaseName,
+                     QStringLiteral("SELECT FIELD_DISPLAY_NAME, FIELD_NAME FROM SYS_STUDENTS_FIELD_TABLE "
+                                    "WHERE YEAR_CLASS_ID = ? ORDER BY FIELD_ORDER"),
+                     {YearId});
     while (catalogue.next()) {
         m_captions << catalogue.value(0).toString();
         m_fieldNames << catalogue.value(1).toString();
     }
     if (m_fieldNames.isEmpty()) {
-        for (const TStudentsCatalogueRow& row : DefaultStudentsCatalogue()) {
+        for (const TCatalogueRow& row : StudentsCatalogueProfile().Defaults) {
             m_captions << row.DisplayName;
             m_fieldNames << row.FieldName;
         }

@@ -10,10 +10,12 @@
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/QVValueFun.h"
+#include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
+#include "records/catalogue/FieldCatalogue.h"
 #include "students/SelectStudentsYearClassFormUnit.h"
-#include "students/StudentsCatalogue.h"
+#include "students/profiles/StudentsCatalogueProfile.h"
 
 #include <QPushButton>
 #include <QSqlQuery>
@@ -36,7 +38,8 @@ TSelectStudentsForm::TSelectStudentsForm(QWidget* owner)
     setMinimumSize(900, 520);
     setMaximumSize(900, 520);
     resize(900, 520);
-    for (QPushButton* button : {button_add, button_edit, button_delete, button_save, button_cancel, Button_Print})
+    for (QPushButton* button :
+         {button_add, button_edit, button_delete, button_save, button_cancel, Button_Print})
         button->setVisible(false);
     button_find->setText(QStringLiteral("查找"));
     button_find->setEnabled(false);
@@ -106,23 +109,10 @@ void TSelectStudentsForm::BuildColumns(const QString& yearId) {
         return;
     m_columnsYear = yearId;
     // The school year's catalogue; a year that has none shows the default one.
-    QList<TStudentsCatalogueRow> rows;
-    QSqlQuery catalogue = OpenSqlQuery(
-        TSession::MainDatabaseName,
-        QStringLiteral("SELECT FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_FIND_TYPE, FIELD_DISPLAY_WIDTH "
-                       "FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = ? ORDER BY FIELD_ORDER"),
-        {yearId});
-    while (catalogue.next()) {
-        TStudentsCatalogueRow row;
-        row.FieldName = catalogue.value(0).toString();
-        row.DisplayName = catalogue.value(1).toString();
-        row.FieldType = catalogue.value(2).toString();
-        row.FindType = catalogue.value(3).toString();
-        row.DisplayWidth = int(std::lround(MoneyStrToFloat(catalogue.value(4).toString())));
-        rows << row;
-    }
+    const TCatalogueProfile& profile = StudentsCatalogueProfile();
+    QList<TCatalogueRow> rows = ReadCatalogue(TDatabase::byName(TSession::MainDatabaseName), profile, yearId);
     if (rows.isEmpty())
-        rows = DefaultStudentsCatalogue();
+        rows = profile.Defaults;
 
     FieldsData = TFieldsDataArray();
     FieldsData.setLength(ArrayLength);
@@ -131,23 +121,23 @@ void TSelectStudentsForm::BuildColumns(const QString& yearId) {
     int next = 2;
     bool note = false;
     QStringList order{QStringLiteral("STATUS"), QStringLiteral("CLASS_NAME")};
-    for (const TStudentsCatalogueRow& row : rows) {
+    for (const TCatalogueRow& row : rows) {
         if (next >= ArrayLength - 7)
             break;
         note = note || row.FieldName == QLatin1String("STUDENTS_TEXT_NOTE");
-        FieldsData[next++] =
-            StudentsFieldColumn(row.FieldName, row.DisplayName, row.DisplayWidth, row.FieldType, row.FindType);
+        FieldsData[next++] = CatalogueFieldColumn(profile, row);
         GStudentsFieldCaptions.set(row.FieldName, row.DisplayName);
         order << row.FieldName;
     }
     // The note is found as text, once.
     if (!note)
-        FieldsData[next++] = TFieldsData{.FieldName = QStringLiteral("STUDENTS_TEXT_NOTE"),
-                                         .Caption = GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_TEXT_NOTE")),
-                                         .Kind = QStringLiteral("C"),
-                                         .TableAlias = QStringLiteral("A"),
-                                         .FindType = QStringLiteral("T"),
-                                         .Visible = true};
+        FieldsData[next++] =
+            TFieldsData{.FieldName = QStringLiteral("STUDENTS_TEXT_NOTE"),
+                        .Caption = GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_TEXT_NOTE")),
+                        .Kind = QStringLiteral("C"),
+                        .TableAlias = QStringLiteral("A"),
+                        .FindType = QStringLiteral("T"),
+                        .Visible = true};
     for (const TFieldsData& audit : StudentsAuditColumns())
         FieldsData[next++] = audit;
     Query->CloseQuery();

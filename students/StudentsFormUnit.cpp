@@ -25,20 +25,22 @@
 #include "platform/db/TTransaction.h"
 #include "platform/db/TUpdateSQL.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
+#include "records/catalogue/CatalogueList.h"
 #include "records/linked/WindowLinks.h"
 #include "records/print/RecordPrint.h"
 #include "records/print/RecordSheet.h"
-#include "students/EditStudentsFormUnit.h"
 #include "students/ClassNoteFormUnit.h"
+#include "students/EditStudentsFormUnit.h"
+#include "students/SelectStudentsYearRootFormUnit.h"
+#include "students/SetStudentsFieldFormUnit.h"
 #include "students/SetStudentsNoteFormUnit.h"
 #include "students/StudentsBatchCommands.h"
 #include "students/StudentsCatalogue.h"
 #include "students/StudentsDeleteCascade.h"
-#include "students/profiles/StudentsSheetProfile.h"
-#include "students/profiles/StudentsAttachmentProfiles.h"
 #include "students/YearClassFormUnit.h"
-#include "students/SelectStudentsYearRootFormUnit.h"
-#include "students/SetStudentsFieldFormUnit.h"
+#include "students/profiles/StudentsAttachmentProfiles.h"
+#include "students/profiles/StudentsCatalogueProfile.h"
+#include "students/profiles/StudentsSheetProfile.h"
 
 #include <QAction>
 #include <QFile>
@@ -47,7 +49,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QToolButton>
@@ -66,7 +67,6 @@ const QString NotVerified = QStringLiteral("未审核");
 const QString DefaultOrder = QStringLiteral(" ORDER BY B.YEAR_CLASS_NAME,A.STUDENTS_ID,A.STUDENTS_NAME");
 const QString NoRightsPrompt = QStringLiteral("您没有学年班级的编辑权限，不能增加新的学年班级");
 const QString DeleteFailed = QStringLiteral("学年班级数据删除过程发生错误");
-const int ArrayLength = 68;
 
 QFrame* panel(QWidget* parent, const char* name) {
     auto* frame = new QFrame(parent);
@@ -98,11 +98,6 @@ QToolButton* sideButton(QFrame* bar, const char* name, const QString& caption) {
     return button;
 }
 
-TPrintFields printField(const QString& field, const QString& caption, bool detail) {
-    return TPrintFields{.FieldName = field, .Caption = caption, .DataSetKind = QStringLiteral("M"), .Master = true,
-                        .Detail = detail};
-}
-
 const TWindowLink ScoresLink{.Window = QVWindowNames::StudentsSubjectForm,
                              .EmptyPrompt = QStringLiteral("没有学生资料,不能有学生考试成绩资料"),
                              .RightsGroup = ComposeStudents,
@@ -110,11 +105,6 @@ const TWindowLink ScoresLink{.Window = QVWindowNames::StudentsSubjectForm,
 const TWindowLink ClassTeachersLink{.Window = QVWindowNames::StudentsEmployeeForm,
                                     .EmptyPrompt = QStringLiteral("没有学生记录,不能有授课教师资料"),
                                     .AddRightOnly = true};
-
-TPrintFields emptyPrintField() {
-    return TPrintFields{.Master = true};
-}
-
 
 } // namespace
 
@@ -132,7 +122,8 @@ TStudentsForm::TStudentsForm(QWidget* owner)
     QyFieldName = m_fieldQuery.get();
     QyFieldName->Name = QStringLiteral("QyFieldName");
     QyFieldName->SetCachedUpdates(true);
-    QyFieldName->SetSQLText(QStringLiteral("SELECT  *  FROM  SYS_STUDENTS_FIELD_TABLE  ORDER BY FIELD_ORDER"));
+    QyFieldName->SetSQLText(
+        QStringLiteral("SELECT  *  FROM  SYS_STUDENTS_FIELD_TABLE  ORDER BY FIELD_ORDER"));
     UPFieldName = m_fieldUpdate.get();
     QVChild->AddDataSet(QyFieldName);
     QyYearClass = m_yearClassQuery.get();
@@ -167,6 +158,7 @@ TStudentsForm::TStudentsForm(QWidget* owner)
     QVThread->Kind = crFind;
 
     buildFrame();
+    m_catalogue = std::make_unique<TCatalogueList>(StudentsCatalogueProfile(), QyFieldName, Query, DBGrid1);
     ConnectLinkedWindows();
     Query->BeforeDelete = [this](TDataSet&) { QueryBeforeDelete(); };
     Create();
@@ -315,9 +307,10 @@ void TStudentsForm::FormCreate() {
     connect(button_print, &QToolButton::clicked, this, [this] { button_printClick(); });
     AutoStudentsId = IsSysOptionOn(QStringLiteral("学生学号"));
     Query->UpDateTable = true;
-    FieldsData.setLength(ArrayLength);
-    ListPrintFields.setLength(ArrayLength);
-    SheetPrintFields.setLength(ArrayLength);
+    const int length = StudentsCatalogueProfile().ArrayLength;
+    FieldsData.setLength(length);
+    ListPrintFields.setLength(length);
+    SheetPrintFields.setLength(length);
     if (NewStatus.isEmpty())
         NewStatus = NotVerified;
     Query->SetStatusEditValue(NewStatus);
@@ -408,7 +401,8 @@ void TStudentsForm::FormShow() {
         if (FindFormDialog->GetAllData())
             FindCondition.clear();
         else
-            FindCondition = QLatin1Char('(') + FindFormDialog->GetSQLList().join(QString()) + QLatin1Char(')');
+            FindCondition =
+                QLatin1Char('(') + FindFormDialog->GetSQLList().join(QString()) + QLatin1Char(')');
         QString text;
         FindFormDialog->GetConditionText(text);
         ShowFindCondition(text);
@@ -422,13 +416,16 @@ void TStudentsForm::FormShow() {
 void TStudentsForm::StampRules() {
     RefreshTodayAndNow();
     QList<TInsertData> rules{
-        {.FieldName = QStringLiteral("STUDENTS_RECORD_ID"), .Width = 12, .Kind = QStringLiteral("T"),
+        {.FieldName = QStringLiteral("STUDENTS_RECORD_ID"),
+         .Width = 12,
+         .Kind = QStringLiteral("T"),
          .Prefix = QStringLiteral("E")},
         {.FieldName = QStringLiteral("CREATE_NAME"), .Value = GUserName, .Kind = QStringLiteral("A")},
         {.FieldName = QStringLiteral("CREATE_DATE"), .Value = GToday, .Kind = QStringLiteral("A")},
     };
     // The order number's prefix and condition are set by the add command; keep them.
-    TInsertData order{.FieldName = QStringLiteral("STUDENTS_ORDER_ID"), .Width = 5, .Kind = QStringLiteral("C")};
+    TInsertData order{
+        .FieldName = QStringLiteral("STUDENTS_ORDER_ID"), .Width = 5, .Kind = QStringLiteral("C")};
     for (const TInsertData& rule : InsertData) {
         if (rule.FieldName == order.FieldName)
             order = rule;
@@ -449,13 +446,26 @@ void TStudentsForm::StampRules() {
 bool TStudentsForm::FormKeyDown(QKeyEvent* event) {
     QToolButton* button = nullptr;
     switch (event->key()) {
-    case Qt::Key_F5: button = button_add; break;
-    case Qt::Key_F7: button = button_delete; break;
-    case Qt::Key_F12: button = button_close; break;
-    case Qt::Key_F6: button = button_edit; break;
-    case Qt::Key_F10: button = button_find; break;
-    case Qt::Key_F11: button = button_print; break;
-    default: return false;
+    case Qt::Key_F5:
+        button = button_add;
+        break;
+    case Qt::Key_F7:
+        button = button_delete;
+        break;
+    case Qt::Key_F12:
+        button = button_close;
+        break;
+    case Qt::Key_F6:
+        button = button_edit;
+        break;
+    case Qt::Key_F10:
+        button = button_find;
+        break;
+    case Qt::Key_F11:
+        button = button_print;
+        break;
+    default:
+        return false;
     }
     if (button->isEnabled() && button->isVisible())
         button->click();
@@ -466,13 +476,15 @@ bool TStudentsForm::FormKeyDown(QKeyEvent* event) {
 
 void TStudentsForm::button_addClick() {
     // Only the root: no school year has been entered yet.
-    if (GetSqlNumber(TSession::MainDatabaseName, QStringLiteral("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE")) == 0) {
+    if (GetSqlNumber(TSession::MainDatabaseName,
+                     QStringLiteral("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE")) == 0) {
         ShowPrompt(QStringLiteral("必须先录入学年班级资料"));
         MenuItem1->trigger();
         return;
     }
     if (selectedLevel() == 0 || CurrentClassName.isEmpty()) {
-        ShowPrompt(QStringLiteral("必须选择学年班级树节点的第三级节点,就是选择班级节点,就是要先选择录入的学生是哪个班的"));
+        ShowPrompt(QStringLiteral(
+            "必须选择学年班级树节点的第三级节点,就是选择班级节点,就是要先选择录入的学生是哪个班的"));
         return;
     }
     OpenEditor(true);
@@ -565,46 +577,15 @@ void TStudentsForm::button_findClick() {
 
 bool TStudentsForm::IsSchoolYear(const QString& id) const {
     return id.size() == 3 &&
-           GetSqlNumber(TSession::MainDatabaseName,
-                        QStringLiteral("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = ? AND PRIOR_ID = ?"),
-                        {id, RootKey}) > 0;
+           GetSqlNumber(
+               TSession::MainDatabaseName,
+               QStringLiteral(
+                   "SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = ? AND PRIOR_ID = ?"),
+               {id, RootKey}) > 0;
 }
 
 void TStudentsForm::LoadFieldCatalogue() {
-    DBGrid1->FlushLayout();
-    // Layouts are kept per school year; the root and its truncations are none.
-    DBGrid1->FormName = IsSchoolYear(YearId) ? YearId : QString();
-
-    QyFieldName->CloseQuery();
-    QyFieldName->SetSQLText(
-        QStringLiteral("SELECT * FROM  SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = :YEAR_CLASS_ID ORDER BY FIELD_ORDER"));
-    QyFieldName->ParamByName(QStringLiteral("YEAR_CLASS_ID")) = YearId;
-    QyFieldName->OpenQuery();
-    if (!QyFieldName->IsEmpty())
-        return;
-
-    if (DBGrid1->FormName.isEmpty()) {
-        // Not a school year: the list shows the default columns, and nothing is stored under
-        // a key that no school year has.
-        for (const TStudentsCatalogueRow& row : DefaultStudentsCatalogue()) {
-            QyFieldName->Append();
-            WriteCatalogueRow(*QyFieldName, row, YearId);
-            QyFieldName->Post();
-        }
-        QyFieldName->First();
-        return;
-    }
-    TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
-    try {
-        TTransaction transaction(database);
-        for (const TStudentsCatalogueRow& row : DefaultStudentsCatalogue())
-            InsertCatalogueRow(database, row, YearId);
-        transaction.commit();
-    } catch (const std::exception&) {
-        ShowPrompt(QStringLiteral("数据库操作过程发生错误"));
-    }
-    QyFieldName->CloseQuery();
-    QyFieldName->OpenQuery();
+    m_catalogue->Load(YearId, IsSchoolYear(YearId));
 }
 
 void TStudentsForm::SetFieldCaptions(const QString& fieldName, const QString& caption) {
@@ -612,111 +593,29 @@ void TStudentsForm::SetFieldCaptions(const QString& fieldName, const QString& ca
 }
 
 QString TStudentsForm::FieldTypeCode(const QString& fieldType) {
-    return StudentsFieldKind(fieldType);
+    return CatalogueFieldKind(fieldType);
 }
 
 void TStudentsForm::ApplyFieldVisibility() {
-    Query->CloseQuery();
-    // The list's fields: status and class first, the catalogue's fields in slot order, then
-    // the rest as the table has them. The user's stored layout may reorder them afterwards.
-    QStringList order{QStringLiteral("STATUS"), QStringLiteral("CLASS_NAME")};
-    for (int row = 0; row < QyFieldName->RecordCount(); ++row) {
-        const QString name = QyFieldName->RowText(row, QyFieldName->FieldByName(QStringLiteral("FIELD_NAME")));
-        if (!order.contains(name))
-            order << name;
-    }
-    Query->FieldOrder = order;
+    m_catalogue->ApplyFieldOrder();
 }
 
 void TStudentsForm::ResetFixedColumns() {
-    // Fresh arrays: the query, the grid and the find dialog share the ones they were handed.
-    FieldsData = TFieldsDataArray();
-    FieldsData.setLength(ArrayLength);
-    ListPrintFields = TPrintFieldsArray();
-    ListPrintFields.setLength(ArrayLength);
-    SheetPrintFields = TPrintFieldsArray();
-    SheetPrintFields.setLength(ArrayLength);
-    for (int i = 1; i < ArrayLength; ++i) {
-        ListPrintFields[i] = emptyPrintField();
-        SheetPrintFields[i] = emptyPrintField();
-    }
-    FieldsData[0] = StudentsStatusColumn(QString());
-    FieldsData[1] = StudentsClassColumn();
-    ListPrintFields[0] = printField(QStringLiteral("STATUS"), QStringLiteral("状态"), true);
-    ListPrintFields[1] = printField(QStringLiteral("CLASS_NAME"), QStringLiteral("班级"), true);
-    SheetPrintFields[0] = printField(QStringLiteral("STATUS"), QStringLiteral("状态"), false);
-    SheetPrintFields[1] = printField(QStringLiteral("CLASS_NAME"), QStringLiteral("班级"), false);
-    SortFields.clear();
-    SortCaptions.clear();
-    BuildGridColumns();
-    Query->SetFieldsData(FieldsData);
-    DBGrid1->SetFieldsData(FieldsData);
-    FindFormDialog->SetFieldsData(FieldsData);
-}
-
-void TStudentsForm::BuildGridColumns() {
-    if (QyFieldName->IsEmpty())
-        return;
-    auto text = [this](int row, const char* name) {
-        return QyFieldName->RowText(row, QyFieldName->FieldByName(QLatin1String(name)));
-    };
-    const int n = std::min(QyFieldName->RecordCount(), ArrayLength - 8);
-    for (int k = 0; k < n; ++k) {
-        const QString field = text(k, "FIELD_NAME");
-        const QString caption = text(k, "FIELD_DISPLAY_NAME");
-        FieldsData[k + 2] =
-            StudentsFieldColumn(field, caption, int(std::lround(MoneyStrToFloat(text(k, "FIELD_DISPLAY_WIDTH")))),
-                                text(k, "FIELD_TYPE"), text(k, "FIELD_FIND_TYPE"));
-        SetFieldCaptions(field, caption);
-        if (text(k, "FIELD_ORDER_TYPE") == QStringLiteral("是")) {
-            SortCaptions << caption;
-            SortFields << field;
-        }
-        ListPrintFields[k + 2] = printField(field, caption, true);
-        SheetPrintFields[k + 2] = printField(field, caption, false);
-    }
-    SortCaptions << QStringLiteral("序号");
-    SortFields << QStringLiteral("STUDENTS_ORDER_ID");
-    SheetPrintFields[n + 2] = printField(QStringLiteral("STUDENTS_NOTE"), QStringLiteral("学生附注"), false);
-    const QList<TFieldsData> audit = StudentsAuditColumns();
-    for (int i = 0; i < audit.size(); ++i) {
-        FieldsData[n + 2 + i] = audit.at(i);
-        ListPrintFields[n + 3 + i] = printField(audit.at(i).FieldName, audit.at(i).Caption, true);
-        SheetPrintFields[n + 3 + i] = printField(audit.at(i).FieldName, audit.at(i).Caption, false);
-    }
+    const TCatalogueColumns columns = m_catalogue->ApplyColumns(FindFormDialog);
+    FieldsData = columns.FieldsData;
+    ListPrintFields = columns.ListPrintFields;
+    SheetPrintFields = columns.SheetPrintFields;
+    SortCaptions = columns.SortCaptions;
+    SortFields = columns.SortFields;
 }
 
 void TStudentsForm::Button_OtherClick() {
-    bool changed = false;
-    {
-        TSetStudentsFieldForm designer;
-        designer.FieldDataSet = QyFieldName;
-        designer.YearClassId = YearId;
-        ForceForegroundFocus(&designer);
-        designer.exec();
-        changed = designer.Changed;
-    }
-    if (!changed)
-        return;
-    PanelShow->show();
-    PanelShow->raise();
-    // The grid comes back to the front however the reload ends.
-    const auto front = qScopeGuard([this] {
-        PanelShow->hide();
-        DBGrid1->raise();
-    });
-    QyFieldName->CloseQuery();
-    QyFieldName->OpenQuery();
-    Query->CloseQuery();
-    DBGrid1->ResetLayoutAllUsers();
-    ExecSql(TSession::MainDatabaseName, QStringLiteral("DELETE FROM SYS_STUDENTS_DBGRID_TABLE WHERE   FORM_NAME = ?"),
-            {YearId});
-    DBGrid1->LayoutApplied = false;
-    ApplyFieldVisibility();
-    ResetFixedColumns();
-    DBGrid1->ApplyLayout();
-    // The list shows the same node's students again.
-    OpenStudents();
+    m_catalogue->Design([] { return std::make_unique<TSetStudentsFieldForm>(); },
+                        [this] {
+                            ApplyFieldVisibility();
+                            ResetFixedColumns();
+                        },
+                        [this] { OpenStudents(); }, PanelShow);
 }
 
 // --------------------------------------------------------------------------- the list
@@ -741,7 +640,8 @@ void TStudentsForm::OpenStudents() {
     NodeCondition = nodeCondition;
     QString sql = StudentsListSQL(level == 0, FindCondition, nodeCondition);
     if (OrderBy.isEmpty() && SortCaptions.size() >= 2) {
-        const QString chosen = SelectOrderBy(SortCaptions, SortFields, QString(), QStringLiteral("排序方式选择"));
+        const QString chosen =
+            SelectOrderBy(SortCaptions, SortFields, QString(), QStringLiteral("排序方式选择"));
         if (!chosen.isEmpty())
             OrderBy = chosen;
     }
@@ -775,8 +675,10 @@ void TStudentsForm::QVTreeViewExpanding(QTreeWidgetItem* node) {
     QVTreeView->SetSQL(0, QString(), 0, QString(), QString(), QString());
     QVTreeView->SetSQL(1, QString(), 0, QString(), QString(), QString());
     const int level = TQVTreeView::NodeLevel(node);
-    const QString children = QStringLiteral("SELECT YEAR_CLASS_ID,YEAR_CLASS_NAME,ORDER_ID FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = ");
-    const QString count = QStringLiteral("SELECT Count(YEAR_CLASS_ID) FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = ");
+    const QString children = QStringLiteral(
+        "SELECT YEAR_CLASS_ID,YEAR_CLASS_NAME,ORDER_ID FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = ");
+    const QString count =
+        QStringLiteral("SELECT Count(YEAR_CLASS_ID) FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = ");
     const QString tail = QStringLiteral(" ORDER BY ORDER_ID");
     if (level == 0) {
         QVTreeView->SetSQL(0, children + QStringLiteral("'G001'"), 0, QString(), QString(), tail);
@@ -891,8 +793,10 @@ void TStudentsForm::MenuItem3Click() {
         return;
     }
     const QString key = QVTreeView->GetNodeKey(node);
-    if (GetSqlNumber(TSession::MainDatabaseName, QStringLiteral("SELECT COUNT(YEAR_CLASS_ID) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = ?"),
-                     {key}) > 0) {
+    if (GetSqlNumber(
+            TSession::MainDatabaseName,
+            QStringLiteral("SELECT COUNT(YEAR_CLASS_ID) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = ?"),
+            {key}) > 0) {
         ShowPrompt(QStringLiteral("该学年班级(节点)还有学生资料，不能删除"));
         return;
     }
@@ -948,6 +852,10 @@ bool TStudentsForm::deleteNodeRows(const QString& key, int level) {
         ShowPrompt(DeleteFailed);
         return false;
     }
+    // A new year under the freed code starts with the default layout: nothing of the deleted
+    // year's list is written back under its code.
+    if (level == 1)
+        m_catalogue->Forget(key);
     return true;
 }
 
@@ -957,9 +865,10 @@ QString TStudentsForm::ClassNumberPrefix(const QString& id) const {
     QString result;
     QString current = id;
     for (int depth = 0; depth < 4 && !current.isEmpty(); ++depth) {
-        QSqlQuery query = OpenSqlQuery(TSession::MainDatabaseName,
-                                       QStringLiteral("SELECT PRIOR_ID,ORDER_ID FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = ?"),
-                                       {current});
+        QSqlQuery query = OpenSqlQuery(
+            TSession::MainDatabaseName,
+            QStringLiteral("SELECT PRIOR_ID,ORDER_ID FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = ?"),
+            {current});
         if (!query.next())
             break;
         result.prepend(ZeroPad(query.value(1).toString(), 3));
@@ -1038,8 +947,8 @@ void TStudentsForm::QueryBeforeDelete() {
     TDatabase& database = Query->Database();
     QStringList files;
     try {
-        DeleteStudentDependants(database, Query->FieldByName(QStringLiteral("STUDENTS_RECORD_ID"))->AsString(),
-                                files);
+        DeleteStudentDependants(database,
+                                Query->FieldByName(QStringLiteral("STUDENTS_RECORD_ID"))->AsString(), files);
     } catch (const EStudentDependantsError& error) {
         ShowPrompt(error.message());
         Abort();
@@ -1058,8 +967,8 @@ void RegisterStudentsWindows() {
 // --- printing
 
 void TStudentsForm::button_printClick() {
-    const int choice = ChooseOneOfTwo(QStringLiteral("打印多个学生资料列表"), QStringLiteral("打印单个学生登记表"),
-                                      QStringLiteral("打印选择窗口"));
+    const int choice = ChooseOneOfTwo(QStringLiteral("打印多个学生资料列表"),
+                                      QStringLiteral("打印单个学生登记表"), QStringLiteral("打印选择窗口"));
     if (choice == 0)
         return;
     if (choice == 1) {

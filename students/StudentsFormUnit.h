@@ -14,6 +14,7 @@ class QMenu;
 class QAction;
 class QToolButton;
 class QTreeWidgetItem;
+class TCatalogueList;
 class TField;
 class TFindFormDialog;
 class TQV3DLabel;
@@ -134,7 +135,6 @@ protected:
 
 private:
     void buildFrame();
-    void BuildGridColumns();
     void DSStateChange();
     void DBGrid1ApplyCellAttr(TField* field, TGridCanvas& canvas, TGridDrawState state);
     void DBGrid1MouseDown();
@@ -171,6 +171,7 @@ private:
     void QueryBeforeDelete();
 
     std::unique_ptr<TQVQuery> m_fieldQuery;
+    std::unique_ptr<TCatalogueList> m_catalogue;
     std::unique_ptr<TUpdateSQL> m_fieldUpdate;
     std::unique_ptr<TQVQuery> m_yearClassQuery;
 

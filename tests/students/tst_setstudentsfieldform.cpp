@@ -11,10 +11,11 @@
 #include "framework/QVTreeView.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "records/catalogue/FieldCatalogue.h"
 #include "students/SelectStudentsFieldFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
-#include "students/StudentsCatalogue.h"
 #include "students/StudentsFormUnit.h"
+#include "students/profiles/StudentsCatalogueProfile.h"
 #include "tests/records/support/SlotDialogInput.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
@@ -76,9 +77,8 @@ class TestSetStudentsFieldForm : public QObject, ChildWindowFixture::ChildWindow
 
     // The default catalogue of school year 001, as the students window writes it.
     void addCatalogue() {
-        const TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
-        for (const TStudentsCatalogueRow& row : DefaultStudentsCatalogue())
-            InsertCatalogueRow(database, row, QStringLiteral("001"));
+        SeedCatalogue(TDatabase::byName(TSession::MainDatabaseName), StudentsCatalogueProfile(),
+                      QStringLiteral("001"));
     }
 
     QString catalogueSnapshot() const {

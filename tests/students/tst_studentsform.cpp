@@ -434,6 +434,54 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_DBGRID_TABLE WHERE FORM_NAME = '002'"), 0);
     }
 
+    // The widths given to the list of a school year that is then deleted are never written under
+    // its code, so that a new year under the freed code starts with the default layout.
+    void deletedYearKeepsNoLayout() {
+        grantStudents(Yes);
+        MessageRecorder messages;
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('001', 'G001', '2026学年', 1), ('002', 'G001', '2027学年', 2)");
+        TStudentsForm& form = open({"002"});
+        select("001");
+        select("002");
+        form.DBGrid1->setColumnWidth(2, 150);
+        messages.answer({true});
+        {
+            // The list moves on to the other year, whose sort chooser is closed.
+            DialogRefuser refuser;
+            form.MenuItem3->trigger();
+        }
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '002'"), 0);
+        m_form.reset();
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_DBGRID_TABLE WHERE FORM_NAME = '002'"), 0);
+    }
+
+    // The layout designer opens on a school year only: at the root (no year chosen at the start)
+    // the settings button says so, and no catalogue row is stored under the root's code, which
+    // the root's list would take for its own.
+    void designerOnlyOnASchoolYear() {
+        grantStudents(Yes);
+        addSchool();
+        MessageRecorder messages;
+        TStudentsForm& form = open({.year = QString()});
+        QCOMPARE(form.YearId, QString("G00"));
+        {
+            DialogRefuser refuser;
+            click(form.Button_Other);
+            QTest::qWait(50);
+            QCOMPARE(refuser.opened(), 0);
+        }
+        QCOMPARE(messages.last(), QStringLiteral("必须先选择一个学年,才能设置该学年的学生资料字段"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE"), 0);
+
+        // On a school year it opens as before.
+        select("001");
+        DialogRefuser refuser;
+        click(form.Button_Other);
+        QCOMPARE(refuser.opened(), 1);
+    }
+
     // The rights of the node commands and of the list's buttons.
     void withoutTheAddRight() {
         grantStudents("否");

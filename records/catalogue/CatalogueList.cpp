@@ -1,0 +1,134 @@
+#include "records/catalogue/CatalogueList.h"
+
+#include "app/find/FindFormDialogUnit.h"
+#include "framework/QVFun.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVQueryUnit.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
+#include "records/slots/SlotDesignerFormUnit.h"
+
+#include <QScopeGuard>
+#include <QWidget>
+
+TCatalogueList::TCatalogueList(const TCatalogueProfile& profile, TQVQuery* catalogue, TQVQuery* list,
+                               TQVNDBGrid* grid)
+    : m_profile(profile)
+    , m_catalogue(catalogue)
+    , m_list(list)
+    , m_grid(grid) {}
+
+void TCatalogueList::Load(const QString& year, bool isYear) {
+    m_grid->FlushLayout();
+    m_year = year;
+    m_isYear = isYear || !m_profile.PerYear();
+    // Layouts are kept per school year; a key that names none keeps none.
+    if (m_profile.PerYear())
+        m_grid->FormName = m_isYear ? year : QString();
+
+    m_catalogue->CloseQuery();
+    if (m_profile.PerYear()) {
+        m_catalogue->SetSQLText(QStringLiteral("SELECT * FROM  %1 WHERE %2 = :YEAR ORDER BY FIELD_ORDER")
+                                    .arg(m_profile.Table, m_profile.YearColumn));
+        m_catalogue->ParamByName(QStringLiteral("YEAR")) = year;
+    } else {
+        m_catalogue->SetSQLText(
+            QStringLiteral("SELECT  *  FROM  %1 ORDER BY FIELD_ORDER").arg(m_profile.Table));
+    }
+    m_catalogue->OpenQuery();
+    if (!m_catalogue->IsEmpty())
+        return;
+
+    if (!m_isYear) {
+        // The list shows the default columns, and nothing is stored under a key no year has.
+        for (const TCatalogueRow& row : m_profile.Defaults) {
+            m_catalogue->Append();
+            WriteCatalogueRow(*m_catalogue, m_profile, row, year);
+            m_catalogue->Post();
+        }
+        m_catalogue->First();
+        return;
+    }
+    try {
+        SeedCatalogue(TDatabase::byName(TSession::MainDatabaseName), m_profile, year);
+    } catch (const std::exception&) {
+        ShowPrompt(QStringLiteral("数据库操作过程发生错误"));
+    }
+    m_catalogue->CloseQuery();
+    m_catalogue->OpenQuery();
+}
+
+QList<TCatalogueRow> TCatalogueList::Rows() const {
+    return CatalogueRows(*m_catalogue);
+}
+
+void TCatalogueList::ApplyFieldOrder() {
+    m_list->CloseQuery();
+    // The leading columns, the catalogue's fields in slot order, then the rest as the table has
+    // them; the user's stored layout may reorder them afterwards.
+    m_list->FieldOrder = CatalogueColumns(m_profile, Rows()).FieldOrder;
+}
+
+TCatalogueColumns TCatalogueList::ApplyColumns(TFindFormDialog* find) {
+    const TCatalogueColumns columns = CatalogueColumns(m_profile, Rows());
+    m_list->SetFieldsData(columns.FieldsData);
+    m_grid->SetFieldsData(columns.FieldsData);
+    if (find)
+        find->SetFieldsData(columns.FieldsData);
+    return columns;
+}
+
+bool TCatalogueList::Design(const std::function<std::unique_ptr<TSlotDesignerForm>()>& create,
+                            const std::function<void()>& rebuild, const std::function<void()>& reopen,
+                            QWidget* busy) {
+    // A key that names no school year has no catalogue of its own to design.
+    if (!m_isYear) {
+        ShowPrompt(m_profile.NoYearPrompt);
+        return false;
+    }
+    bool changed = false;
+    {
+        const std::unique_ptr<TSlotDesignerForm> designer = create();
+        designer->FieldDataSet = m_catalogue;
+        designer->YearClassId = m_year;
+        ForceForegroundFocus(designer.get());
+        designer->exec();
+        changed = designer->Changed;
+    }
+    if (!changed)
+        return false;
+    if (busy) {
+        busy->show();
+        busy->raise();
+    }
+    // The grid comes back to the front however the reload ends.
+    const auto front = qScopeGuard([this, busy] {
+        if (busy)
+            busy->hide();
+        m_grid->raise();
+    });
+    m_catalogue->CloseQuery();
+    m_catalogue->OpenQuery();
+    m_list->CloseQuery();
+    m_grid->ResetLayoutAllUsers();
+    // Every grid's layouts of the catalogue's list go: those of the school year, or of the window.
+    ExecSql(TSession::MainDatabaseName,
+            QStringLiteral("DELETE FROM ") + m_profile.LayoutTable + QStringLiteral(" WHERE   FORM_NAME = ?"),
+            {m_profile.PerYear() ? m_year : m_grid->FormName});
+    m_grid->LayoutApplied = false;
+    rebuild();
+    m_grid->ApplyLayout();
+    reopen();
+    return true;
+}
+
+void TCatalogueList::Forget(const QString& year) {
+    if (!m_profile.PerYear() || m_grid->FormName != year)
+        return;
+    // The pending widths are dropped, not written: a new year under the freed code starts with
+    // the default layout.
+    m_grid->FormName.clear();
+    m_grid->FlushLayout();
+    if (m_year == year)
+        m_isYear = false;
+}

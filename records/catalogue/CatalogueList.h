@@ -1,0 +1,59 @@
+#pragma once
+
+#include "records/catalogue/FieldCatalogue.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QWidget;
+class TFindFormDialog;
+class TQVNDBGrid;
+class TQVQuery;
+class TSlotDesignerForm;
+
+// The field catalogue of a list window: the window's catalogue query and the grid and query of
+// its list, kept following the catalogue. The catalogue is loaded for a school year (or for the
+// school), the defaults written when it has none; the list takes its field order and columns
+// from it; the layout designer opens on it, and after a change the list goes round once: the
+// catalogue read again, every user's stored layouts of the grid dropped, the columns rebuilt,
+// the same node opened again.
+class TCatalogueList {
+public:
+    TCatalogueList(const TCatalogueProfile& profile, TQVQuery* catalogue, TQVQuery* list, TQVNDBGrid* grid);
+
+    const TCatalogueProfile& Profile() const { return m_profile; }
+
+    // Loads the catalogue of a school year (the year is ignored by a catalogue of the whole
+    // school). A key that names no school year (isYear false) shows the defaults and keeps
+    // nothing under that key: no catalogue rows and no column layouts. The grid's pending
+    // layout is written under the catalogue it was made for first.
+    void Load(const QString& year = {}, bool isYear = true);
+    QList<TCatalogueRow> Rows() const;
+
+    // The list's fields in the catalogue's order (the list query is closed for it).
+    void ApplyFieldOrder();
+    // Fresh columns from the catalogue, handed to the list query, the grid and the find dialog
+    // (if any); the window keeps the print-field lists and sort choices.
+    TCatalogueColumns ApplyColumns(TFindFormDialog* find = nullptr);
+
+    // The layout designer over the catalogue, made by create; a per-year catalogue opens it only
+    // on a school year. When a slot dialog changed the catalogue, the list goes round (busy shown
+    // in front of the grid meanwhile): the catalogue read again, the grid's stored layouts of
+    // every user dropped, rebuild (the window's columns) and reopen (the same node's list).
+    // True when the list went round.
+    bool Design(const std::function<std::unique_ptr<TSlotDesignerForm>()>& create,
+                const std::function<void()>& rebuild, const std::function<void()>& reopen,
+                QWidget* busy = nullptr);
+
+    // A school year was deleted: the grid's layout made under its code is never written.
+    void Forget(const QString& year);
+
+private:
+    const TCatalogueProfile& m_profile;
+    TQVQuery* m_catalogue;
+    TQVQuery* m_list;
+    TQVNDBGrid* m_grid;
+    QString m_year;
+    bool m_isYear = false;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "records/catalogue/CatalogueProfile.h"
+
+class TDataSet;
+class TDatabase;
+
+// The field catalogue of a kind of record read, seeded and turned into what a list window shows.
+
+// The kind letter of a catalogue field type: "String" "C", "Integer" and "Float" "N", "Date" "D",
+// anything else "C" (exact comparisons).
+QString CatalogueFieldKind(const QString& fieldType);
+
+// A catalogue field's list column: its kind from its type, numbers summed in the footer, the
+// profile's alias.
+TFieldsData CatalogueFieldColumn(const TCatalogueProfile& profile, const TCatalogueRow& row);
+
+// The rows of an open catalogue dataset, in its order.
+QList<TCatalogueRow> CatalogueRows(const TDataSet& catalogue);
+// The rows of a school year's catalogue (of the school's, when the profile has no year column),
+// by slot; empty when it has none. Throws on a database error.
+QList<TCatalogueRow> ReadCatalogue(const TDatabase& database, const TCatalogueProfile& profile,
+                                   const QString& year = {});
+
+// Writes a row of the catalogue; throws on a database error.
+void InsertCatalogueRow(const TDatabase& database, const TCatalogueProfile& profile, const TCatalogueRow& row,
+                        const QString& year = {});
+// Writes the profile's default rows in one transaction: all of them or, on an error (thrown),
+// none.
+void SeedCatalogue(TDatabase& database, const TCatalogueProfile& profile, const QString& year = {});
+// Sets the columns of the current row of a catalogue dataset (in insert or edit state).
+void WriteCatalogueRow(TDataSet& dataSet, const TCatalogueProfile& profile, const TCatalogueRow& row,
+                       const QString& year = {});
+
+// What a list window makes of its catalogue, in fresh arrays (the query, the grid and the find
+// dialog share the arrays they are handed): its column descriptions, the two print-field lists,
+// the sort choices, and the order of the list's fields (the leading columns, then the
+// catalogue's in slot order).
+struct TCatalogueColumns {
+    TFieldsDataArray FieldsData;
+    TPrintFieldsArray ListPrintFields;
+    TPrintFieldsArray SheetPrintFields;
+    QStringList SortCaptions;
+    QStringList SortFields;
+    QStringList FieldOrder;
+};
+
+// The columns of a catalogue's rows; the rows' captions are stored in the profile's captions.
+TCatalogueColumns CatalogueColumns(const TCatalogueProfile& profile, const QList<TCatalogueRow>& rows);
