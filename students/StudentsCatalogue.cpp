@@ -1,8 +1,6 @@
 #include "students/StudentsCatalogue.h"
 
-#include "platform/db/TDataSet.h"
 #include "platform/db/TDatabase.h"
-#include "platform/db/TField.h"
 #include "records/attachments/AttachmentFiles.h"
 
 #include <QSqlQuery>

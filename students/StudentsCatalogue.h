@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-class TDataSet;
 class TDatabase;
 
 // The columns of QV_STUDENTS_TABLE, in the table's order.

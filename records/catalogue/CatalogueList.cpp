@@ -16,7 +16,11 @@ TCatalogueList::TCatalogueList(const TCatalogueProfile& profile, TQVQuery* catal
     : m_profile(profile)
     , m_catalogue(catalogue)
     , m_list(list)
-    , m_grid(grid) {}
+    , m_grid(grid) {
+    // The catalogue's rows are written by the designer's slot dialogs and the seeding alone: rows
+    // the query holds for a key without a catalogue stay in its cache.
+    m_catalogue->SetCachedUpdates(true);
+}
 
 void TCatalogueList::Load(const QString& year, bool isYear) {
     m_grid->FlushLayout();

@@ -30,6 +30,9 @@ struct TCatalogueFixedColumn {
     TFieldsData Column;
     TPrintFields ListPrint;
     TPrintFields SheetPrint;
+    // The list's fields take a leading column first, unless it follows this catalogue field
+    // (the staff member's department after the name).
+    QString OrderAfterField;
 
     bool HasColumn() const { return !Column.FieldName.isEmpty(); }
     bool Prints() const { return !ListPrint.FieldName.isEmpty() || !SheetPrint.FieldName.isEmpty(); }
@@ -73,8 +76,9 @@ struct TCatalogueProfile {
     QList<TCatalogueFixedColumn> LeadingColumns;
     QString FieldAlias;
     // A footer that a field has instead of its kind's (the staff number's text, the count under
-    // the staff name).
+    // the staff name), and a fixed value list a field is found by (the staff sex).
     QMap<QString, QString> FieldFooters;
+    QMap<QString, QString> FieldFindCaptions;
     // A find-only entry that follows a field's column (the staff birthday found by month and day).
     QMap<QString, TFieldsData> FindEntries;
     QList<TCatalogueFixedColumn> TrailingColumns;

@@ -158,7 +158,7 @@ TCatalogueColumns CatalogueColumns(const TCatalogueProfile& profile, const QList
     };
     for (const TCatalogueFixedColumn& fixed : profile.LeadingColumns) {
         addFixed(fixed);
-        if (fixed.HasColumn())
+        if (fixed.HasColumn() && fixed.OrderAfterField.isEmpty())
             columns.FieldOrder << fixed.Column.FieldName;
     }
     if (rows.isEmpty())
@@ -182,6 +182,8 @@ TCatalogueColumns CatalogueColumns(const TCatalogueProfile& profile, const QList
         TFieldsData field = CatalogueFieldColumn(profile, row);
         if (profile.FieldFooters.contains(row.FieldName))
             field.FooterKind = profile.FieldFooters.value(row.FieldName);
+        if (profile.FieldFindCaptions.contains(row.FieldName))
+            field.FindCaption = profile.FieldFindCaptions.value(row.FieldName);
         columns.FieldsData[column++] = field;
         if (findEntry)
             columns.FieldsData[column++] = profile.FindEntries.value(row.FieldName);
@@ -196,6 +198,11 @@ TCatalogueColumns CatalogueColumns(const TCatalogueProfile& profile, const QList
         }
         if (!columns.FieldOrder.contains(row.FieldName))
             columns.FieldOrder << row.FieldName;
+        for (const TCatalogueFixedColumn& fixed : profile.LeadingColumns) {
+            if (fixed.OrderAfterField == row.FieldName &&
+                !columns.FieldOrder.contains(fixed.Column.FieldName))
+                columns.FieldOrder << fixed.Column.FieldName;
+        }
     }
     columns.SortCaptions += profile.TrailingSortCaptions;
     columns.SortFields += profile.TrailingSortFields;

@@ -1,0 +1,362 @@
+#include "records/catalogue/CatalogueList.h"
+#include "students/profiles/StudentsCatalogueProfile.h"
+#include "tests/records/catalogue/example/StaffRollFormUnit.h"
+#include "tests/records/support/ProbeCatalogueProfiles.h"
+
+#include "framework/QVEditUnit.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVQueryUnit.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
+#include "records/slots/SlotDesignerFormUnit.h"
+#include "records/slots/SlotDialogFormUnit.h"
+#include "tests/support/ChildWindowFixture.h"
+#include "tests/support/LoggedOnUser.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/WhenModal.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <optional>
+
+// The field catalogue of every member, one table with the member's profile as a column: the
+// students' per-year catalogue beside the staff's one for the school. Its defaults written whole
+// or not at all, what a list makes of it (columns, print lists, sort choices, field order), a key
+// that names no school year, and a second list window (the staff roll) that takes its catalogue,
+// its columns and the round after the designer from the kit.
+
+using Profile = const TCatalogueProfile*;
+Q_DECLARE_METATYPE(Profile)
+
+namespace {
+
+template <typename Array> QStringList names(const Array& array) {
+    QStringList list;
+    for (int i = 0; i < array.length(); ++i)
+        list << array[i].FieldName;
+    while (!list.isEmpty() && list.last().isEmpty())
+        list.removeLast();
+    return list;
+}
+
+QStringList studentsFields() {
+    return {"STUDENTS_ID",          "STUDENTS_NAME",         "STUDENTS_SEX",
+            "STUDENTS_BIRTHDAY",    "STUDENTS_TEXT_FIELD2",  "STUDENTS_TEXT_FIELD3",
+            "STUDENTS_TEXT_FIELD4", "STUDENTS_TEXT_FIELD16", "STUDENTS_TEXT_NOTE"};
+}
+
+QStringList staffFields() {
+    QStringList fields;
+    for (const TCatalogueRow& row : StaffCatalogueProbe().Defaults)
+        fields << row.FieldName;
+    return fields;
+}
+
+const QStringList StudentsAudit{"CREATE_NAME", "CREATE_DATE", "EDIT_NAME",
+                                "EDIT_DATE",   "VERIFY_NAME", "VERIFY_DATE"};
+const QStringList StaffAudit{"CREATE_NAME", "CREATE_DATE", "EDIT_NAME", "EDIT_DATE"};
+
+QStringList visibleCaptions(TQVNDBGrid* grid) {
+    QStringList captions;
+    QHeaderView* header = grid->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!grid->isColumnHidden(logical))
+            captions << grid->model()->headerData(logical, Qt::Horizontal).toString();
+    }
+    return captions;
+}
+
+} // namespace
+
+class TestFieldCatalogue : public QObject, ChildWindowFixture::ChildWindowTest {
+    Q_OBJECT
+
+    // A list window's parts the catalogue works with.
+    struct Lists {
+        QWidget owner;
+        TQVQuery catalogue{&owner};
+        TQVQuery list{&owner};
+        TQVNDBGrid* grid = new TQVNDBGrid(&owner);
+        std::unique_ptr<TCatalogueList> kit;
+
+        explicit Lists(Profile profile) {
+            grid->setObjectName(QStringLiteral("DBGrid1"));
+            grid->FormName = QStringLiteral("ProbeForm");
+            grid->LayoutTable = profile->LayoutTable;
+            grid->LayoutDatabase = TSession::MainDatabaseName;
+            kit = std::make_unique<TCatalogueList>(*profile, &catalogue, &list, grid);
+        }
+    };
+
+    QString table(Profile profile) const { return profile->Table; }
+
+private Q_SLOTS:
+    void init() {
+        openMainForm(QSize(1280, 900));
+        GMainClientWidth = 1270;
+        GMainClientHeight = 860;
+    }
+    void cleanup() { closeMainForm(); }
+
+    // The default catalogue turned into the list's columns, print lists, sort choices and field
+    // order, each member with its own leading and trailing columns.
+    void columns_data() {
+        QTest::addColumn<Profile>("profile");
+        QTest::addColumn<QStringList>("fieldsData");
+        QTest::addColumn<QStringList>("listPrint");
+        QTest::addColumn<QStringList>("sheetPrint");
+        QTest::addColumn<QStringList>("sort");
+        QTest::addColumn<QStringList>("order");
+        const QStringList students = studentsFields();
+        QTest::newRow("students") << &StudentsCatalogueProfile()
+                                  << QStringList{"STATUS", "CLASS_NAME"} + students + StudentsAudit
+                                  << QStringList{"STATUS", "CLASS_NAME"} + students + QStringList{""} +
+                                         StudentsAudit
+                                  << QStringList{"STATUS", "CLASS_NAME"} + students +
+                                         QStringList{"STUDENTS_NOTE"} + StudentsAudit
+                                  << QStringList{"学号", "姓名", "出生日期", "序号"}
+                                  << QStringList{"STATUS", "CLASS_NAME"} + students;
+        // The staff: the department first in the columns but after the name in the list, the
+        // birthday's find entry after its column (no print place), the resume and note on the
+        // sheet only, three columns that print nothing.
+        QStringList staffColumns = staffFields();
+        staffColumns.insert(staffColumns.indexOf("EMPLOYEE_BIRTHDAY") + 1, "EMPLOYEE_BIRTHDAY_FIND");
+        QStringList staffOrder = staffFields();
+        staffOrder.insert(2, "COMPANY_DEPT_NAME");
+        QTest::newRow("staff") << &StaffCatalogueProbe()
+                               << QStringList{"COMPANY_DEPT_NAME"} + staffColumns +
+                                      QStringList{"EMPLOYEE_RESUME", "EMPLOYEE_NOTE"} + StaffAudit +
+                                      QStringList{"EMPLOYEE_RECORD_ID", "COMPANY_ID", "EMPLOYEE_ORDER_ID"}
+                               << QStringList{"COMPANY_DEPT_NAME"} + staffFields() + QStringList{"", ""} +
+                                      StaffAudit
+                               << QStringList{"COMPANY_DEPT_NAME"} + staffFields() +
+                                      QStringList{"EMPLOYEE_RESUME", "EMPLOYEE_NOTE"}
+                               << QStringList{"排列序号",   "教师编号", "教师姓名", "出生日期",
+                                              "进单位日期", "合同起日", "合同止日", "养老保险",
+                                              "医疗保险",   "基本工资", "职务津贴"}
+                               << staffOrder;
+    }
+    void columns() {
+        QFETCH(Profile, profile);
+        const TCatalogueColumns columns = CatalogueColumns(*profile, profile->Defaults);
+        QTEST(names(columns.FieldsData), "fieldsData");
+        QTEST(names(columns.ListPrintFields), "listPrint");
+        QTEST(names(columns.SheetPrintFields), "sheetPrint");
+        QTEST(columns.SortCaptions, "sort");
+        QTEST(columns.FieldOrder, "order");
+        QCOMPARE(columns.FieldsData.length(), profile->ArrayLength);
+        QCOMPARE(columns.SheetPrintFields.length(), profile->SheetPrintLength);
+        // The catalogue's captions reach the other windows.
+        QCOMPARE(profile->Captions->value(profile->Defaults.at(1).FieldName),
+                 profile->Defaults.at(1).DisplayName);
+    }
+
+    // What the fields themselves say in their columns: a number summed, the staff's own footers
+    // and value list, the find-only birthday entry.
+    void fieldColumns_data() {
+        QTest::addColumn<Profile>("profile");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("footer");
+        QTest::addColumn<QString>("findCaption");
+        QTest::addColumn<QString>("alias");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("students: birthday typed as text")
+            << &StudentsCatalogueProfile() << "STUDENTS_BIRTHDAY"
+            << "C"
+            << ""
+            << ""
+            << "A" << true;
+        QTest::newRow("students: status") << &StudentsCatalogueProfile() << "STATUS"
+                                          << "C"
+                                          << "合计"
+                                          << "未审核;已审核"
+                                          << "" << true;
+        QTest::newRow("staff: number") << &StaffCatalogueProbe() << "EMPLOYEE_NUMBER_FIELD3"
+                                       << "N"
+                                       << "@Sum"
+                                       << ""
+                                       << "A" << true;
+        QTest::newRow("staff: staff number") << &StaffCatalogueProbe() << "EMPLOYEE_ID"
+                                             << "C"
+                                             << "合计:"
+                                             << ""
+                                             << "A" << true;
+        QTest::newRow("staff: name") << &StaffCatalogueProbe() << "EMPLOYEE_NAME"
+                                     << "C"
+                                     << "@Count"
+                                     << ""
+                                     << "A" << true;
+        QTest::newRow("staff: sex") << &StaffCatalogueProbe() << "EMPLOYEE_SEX"
+                                    << "C"
+                                    << ""
+                                    << "男;女"
+                                    << "A" << true;
+        QTest::newRow("staff: birthday found by day") << &StaffCatalogueProbe() << "EMPLOYEE_BIRTHDAY_FIND"
+                                                      << "D"
+                                                      << ""
+                                                      << ""
+                                                      << "" << false;
+    }
+    void fieldColumns() {
+        QFETCH(Profile, profile);
+        QFETCH(QString, field);
+        const TCatalogueColumns columns = CatalogueColumns(*profile, profile->Defaults);
+        const int at = int(names(columns.FieldsData).indexOf(field));
+        QVERIFY2(at >= 0, qPrintable(field));
+        const TFieldsData& column = columns.FieldsData[at];
+        QTEST(column.Kind, "kind");
+        QTEST(column.FooterKind, "footer");
+        QTEST(column.FindCaption, "findCaption");
+        QTEST(column.TableAlias, "alias");
+        QTEST(column.Visible, "visible");
+    }
+
+    // An empty catalogue gives the leading columns only; a catalogue longer than the columns
+    // can hold keeps the trailing columns whole.
+    void emptyAndFull_data() {
+        QTest::addColumn<Profile>("profile");
+        QTest::newRow("students") << &StudentsCatalogueProfile();
+        QTest::newRow("staff") << &StaffCatalogueProbe();
+    }
+    void emptyAndFull() {
+        QFETCH(Profile, profile);
+        const TCatalogueColumns empty = CatalogueColumns(*profile, {});
+        QCOMPARE(names(empty.FieldsData).size(), profile->LeadingColumns.size());
+        QVERIFY(empty.SortCaptions.isEmpty());
+
+        QList<TCatalogueRow> many;
+        for (int n = 1; n <= 80; ++n)
+            many.append({.Order = n,
+                         .FieldName = QStringLiteral("F%1").arg(n),
+                         .DisplayName = QStringLiteral("栏%1").arg(n)});
+        const TCatalogueColumns full = CatalogueColumns(*profile, many);
+        QStringList trailingColumns;
+        QStringList trailingPrints;
+        for (const TCatalogueFixedColumn& fixed : profile->TrailingColumns) {
+            if (fixed.HasColumn())
+                trailingColumns << fixed.Column.FieldName;
+            if (fixed.Prints())
+                trailingPrints << fixed.ListPrint.FieldName;
+        }
+        while (trailingPrints.last().isEmpty())
+            trailingPrints.removeLast();
+        const QStringList fields = names(full.FieldsData);
+        const QStringList prints = names(full.ListPrintFields);
+        QVERIFY(fields.size() <= profile->ArrayLength);
+        QVERIFY(fields.size() > profile->ArrayLength - trailingColumns.size());
+        QCOMPARE(fields.mid(fields.size() - trailingColumns.size()), trailingColumns);
+        QCOMPARE(prints.mid(prints.size() - trailingPrints.size()), trailingPrints);
+    }
+
+    // A catalogue without rows gets the member's defaults in one transaction: when a row cannot
+    // be written, none is, and the user is told.
+    void seeding_data() {
+        QTest::addColumn<Profile>("profile");
+        QTest::newRow("students") << &StudentsCatalogueProfile();
+        QTest::newRow("staff") << &StaffCatalogueProbe();
+    }
+    void seeding() {
+        QFETCH(Profile, profile);
+        MessageRecorder messages;
+        {
+            Lists lists(profile);
+            m_db->database().exec(
+                QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 WHEN NEW.FIELD_ORDER = 37 "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                    .arg(table(profile)));
+            lists.kit->Load(QStringLiteral("001"));
+            QCOMPARE(messages.last(), QStringLiteral("数据库操作过程发生错误"));
+            QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM ") + table(profile)), 0);
+        }
+        m_db->database().exec(QStringLiteral("DROP TRIGGER refuse"));
+        Lists lists(profile);
+        lists.kit->Load(QStringLiteral("001"));
+        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM ") + table(profile)),
+                 int(profile->Defaults.size()));
+        QCOMPARE(lists.kit->Rows().size(), profile->Defaults.size());
+        QCOMPARE(lists.kit->Rows().last().FieldName, profile->Defaults.last().FieldName);
+        // Loaded again, the catalogue is read, not written twice.
+        lists.kit->Load(QStringLiteral("001"));
+        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM ") + table(profile)),
+                 int(profile->Defaults.size()));
+    }
+
+    // A key that names no school year shows the defaults and keeps nothing under it: no catalogue
+    // rows, no column layouts, and no designer.
+    void notASchoolYear() {
+        MessageRecorder messages;
+        Lists lists(&StudentsCatalogueProfile());
+        lists.kit->Load(QStringLiteral("G00"), false);
+        QCOMPARE(lists.kit->Rows().size(), StudentsCatalogueProfile().Defaults.size());
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE"), 0);
+        QVERIFY(lists.grid->FormName.isEmpty());
+        bool created = false;
+        QVERIFY(!lists.kit->Design(
+            [&created] {
+                created = true;
+                return std::unique_ptr<TSlotDesignerForm>();
+            },
+            [] {}, [] {}));
+        QVERIFY(!created);
+        QCOMPARE(messages.last(), StudentsCatalogueProfile().NoYearPrompt);
+    }
+
+    // The staff roll, a second list window on another catalogue table: its columns come from the
+    // staff catalogue (written on first use), and after the designer has changed a slot every
+    // user's columns of its grid are dropped and the list shows the catalogue as it now is.
+    void secondListWindow() {
+        MessageRecorder messages;
+        LoggedOnUser user(QStringLiteral("U01"), QStringLiteral("教务员"), true);
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
+                   "BROWSE_RIGHT, "
+                   "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 2, 2, '是', '是', '是', '是', '是')");
+        m_db->exec("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME, ORDER_ID) "
+                   "VALUES ('G00101', 'G001', '教务处', 1)");
+        m_db->exec(
+            "INSERT INTO QV_EMPLOYEE_TABLE (COMPANY_ID, EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, "
+            "EMPLOYEE_TEXT_FIELD8, CREATE_NAME) "
+            "VALUES ('G00101', 'E1', '001', '张老师', '12345', '教务员')");
+        TStaffRollForm form(m_main.get());
+        form.show();
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_EMPLOYEE_FIELD_TABLE"), 20);
+        // The department, first in the columns, stands after the name in the list.
+        QCOMPARE(visibleCaptions(form.DBGrid1).mid(0, 4),
+                 (QStringList{"教师编号", "教师姓名", "任职部门", "性别"}));
+        QVERIFY(visibleCaptions(form.DBGrid1).contains("联系电话"));
+        QCOMPARE(form.Query->RecordCount(), 1);
+        QCOMPARE(form.Query->FieldByName("COMPANY_DEPT_NAME")->AsString(), QStringLiteral("教务处"));
+        m_db->exec(
+            "INSERT INTO SYS_EMPLOYEE_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, FIELD_WIDTH) "
+            "VALUES ('U01', 'StaffRollForm', 'DBGrid1', 'EMPLOYEE_ID', 20), "
+            "('U02', 'StaffRollForm', 'DBGrid1', 'EMPLOYEE_NAME', 30)");
+
+        // Slot 15's caption cleared in its dialog: its row goes.
+        WhenModal<TSlotDesignerForm>([](TSlotDesignerForm* designer) {
+            QCOMPARE(designer->SpeedButton(15)->text(), QStringLiteral("联系电话"));
+            WhenModal<TSlotDialogForm>([](TSlotDialogForm* dialog) {
+                dialog->QVEdit1->clear();
+                QTest::mouseClick(dialog->Button_ok, Qt::LeftButton);
+            });
+            QTest::mouseClick(designer->SpeedButton(15), Qt::LeftButton);
+            QVERIFY(designer->Changed);
+            QTest::mouseClick(designer->Button_Close, Qt::LeftButton);
+        });
+        QTest::mouseClick(form.Button_Other, Qt::LeftButton);
+
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_EMPLOYEE_FIELD_TABLE"), 19);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_EMPLOYEE_DBGRID_TABLE"), 0);
+        QVERIFY(!visibleCaptions(form.DBGrid1).contains("联系电话"));
+        QVERIFY(visibleCaptions(form.DBGrid1).contains("教师姓名"));
+        QVERIFY(form.Query->Active());
+        QCOMPARE(form.Query->RecordCount(), 1);
+        QCOMPARE(messages.texts(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestFieldCatalogue)
+#include "tst_fieldcatalogue.moc"
