@@ -16,10 +16,14 @@
 #include "platform/db/TSession.h"
 #include "platform/db/TUpdateSQL.h"
 #include "records/catalogue/FieldCatalogue.h"
+#include "records/linked/WindowLinks.h"
 #include "records/print/RecordPrint.h"
 #include "records/print/RecordSheet.h"
 #include "scores/EditStudentsSubjectFormUnit.h"
 #include "scores/ScoreTotals.h"
+#include "scores/SelectStudentsSubjectFileFormUnit.h"
+#include "scores/SelectStudentsSubjectPictureFormUnit.h"
+#include "scores/SetStudentsSubjectNoteFormUnit.h"
 #include "scores/SubjectCatalogue.h"
 #include "scores/layout/SetStudentsSubjectFieldFormUnit.h"
 #include "scores/profiles/ScoresSheetProfile.h"
@@ -170,12 +174,31 @@ TSelectStudentsSubjectForm::TSelectStudentsSubjectForm(QWidget* owner)
     Query->BeforePost = [this](TDataSet&) { QueryBeforePost(); };
     Query->BeforeDelete = [this](TDataSet&) { QueryBeforeDelete(); };
 
-    // While a record is edited the designer waits too. The comment, documents and pictures
-    // wait for their windows.
+    // While a record is edited the designer, the documents and the pictures wait too.
     DS->ButtonFirst = button_Ok;
-    for (QPushButton* button : {Button_Note, button_File, button_Picture})
-        button->setEnabled(false);
+    DS->ButtonPrior = button_File;
+    DS->ButtonNext = button_Picture;
+    DS->OnStateChange = [this](TDataSource&) { DSStateChange(); };
     connect(Button_Print, &QPushButton::clicked, this, [this] { Button_PrintClick(); });
+    connect(Button_Note, &QPushButton::clicked, this, [this] {
+        OpenAboutCurrentRow(Button_Note, Query, QStringLiteral("没有学生考试记录,不能有学生考试评语资料"),
+                            [this] {
+                                TSetStudentsSubjectNoteForm note;
+                                note.MasterDataSet = MasterDataSet;
+                                note.OwnerDataSet = Query;
+                                note.Rights = Rights;
+                                ForceForegroundFocus(&note);
+                                note.exec();
+                            });
+    });
+    connect(button_File, &QPushButton::clicked, this, [this] {
+        OpenAboutCurrentRow(button_File, Query, QStringLiteral("没有学生考试成绩记录,不能有相关电子文档"),
+                            [this] { openAttachments<TSelectStudentsSubjectFileForm>(); });
+    });
+    connect(button_Picture, &QPushButton::clicked, this, [this] {
+        OpenAboutCurrentRow(button_Picture, Query, QStringLiteral("没有学生考试成绩记录,不能有相关图片资料"),
+                            [this] { openAttachments<TSelectStudentsSubjectPictureForm>(); });
+    });
 
     DBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid, &QWidget::customContextMenuRequested, this, [this] { DBGrid->ResetUserLayout(); });
@@ -217,6 +240,7 @@ void TSelectStudentsSubjectForm::FormShow() {
     ApplyFieldVisibility();
     BuildPrintColumns();
     button_Ok->setVisible(GIsSysUser);
+    DSStateChange();
     placeSecondRow({Button_Note, button_File, button_Picture, button_Ok, button1_first, button1_prior,
                     button1_next, button1_last},
                    GIsSysUser ? 57 : 95);
@@ -484,6 +508,23 @@ void TSelectStudentsSubjectForm::button_OkClick() {
     // Every user's stored columns of the grid belong to the old sheet.
     DBGrid->ResetLayoutAllUsers();
     rebuildColumns();
+}
+
+void TSelectStudentsSubjectForm::DSStateChange() {
+    // The documents and pictures are the edit right's, once no record is being edited.
+    if (!Query->Editing()) {
+        button_File->setEnabled(Rights.Edit);
+        button_Picture->setEnabled(Rights.Edit);
+    }
+}
+
+template <typename List> void TSelectStudentsSubjectForm::openAttachments() {
+    List list;
+    list.MasterDataSet = MasterDataSet;
+    list.OwnerDataSet = Query;
+    list.Rights.Add = Rights.Add;
+    ForceForegroundFocus(&list);
+    list.exec();
 }
 
 bool TSelectStudentsSubjectForm::FormKeyDown(QKeyEvent* event) {

@@ -14,6 +14,7 @@
 #include "records/attachments/AttachmentFiles.h"
 #include "records/attachments/EditAttachmentFormUnit.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
+#include "scores/profiles/ScoresAttachmentProfiles.h"
 #include "students/profiles/StudentsAttachmentProfiles.h"
 #include "tests/records/RecordOwnersFixture.h"
 #include "tests/support/DesktopStub.h"
@@ -41,8 +42,7 @@
 // The attachment lists and editors of every member of the family as the office uses them:
 // files stored, shown, exported, replaced and deleted, each in the one DataFile folder. Every
 // case runs over the members' profiles: the students' and the classes' documents and pictures,
-// and a probe of the kind the score records need (the owner a row of a second dataset, the
-// heading from both, the order column not shown).
+// and the score records' (the owner a row of a second dataset, the heading from both).
 
 namespace {
 
@@ -67,31 +67,6 @@ struct Member {
 Q_DECLARE_METATYPE(Member)
 
 namespace {
-
-// A probe of the score records' documents: the list walks the score records of one student,
-// whose class and name head it with the term; the order numbers are kept but not shown.
-const TAttachmentProfile& ProbeProfile() {
-    static const TAttachmentProfile profile{
-        .Table = QStringLiteral("QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE"),
-        .OwnerKey = QStringLiteral("SUBJECT_RECORD_ID"),
-        .Prefix = QStringLiteral("SA"),
-        .KeyIncludesOwner = false,
-        .Heading = {.Parts = {{.Source = THeadingSource::Master, .Field = QStringLiteral("CLASS_NAME")},
-                              {.Source = THeadingSource::Master, .Field = QStringLiteral("STUDENTS_NAME")},
-                              {.Source = THeadingSource::Owner,
-                               .Field = QStringLiteral("SUBJECT_YEAR_FIELD")}}},
-        .OrderColumnShown = false,
-        .ListName = QStringLiteral("SelectProbeFileForm"),
-        .EditorName = QStringLiteral("EditProbeFileForm"),
-        .ListCaption = QStringLiteral("探针电子文档保存浏览窗口"),
-        .EditorCaption = QStringLiteral("探针电子文档保存窗口"),
-        .EmptyMessage = QStringLiteral("没有探针电子文档资料"),
-        .LayoutTable = QStringLiteral("SYS_SELECT_STUDENTS_FILE_TABLE"),
-        .FormName = QStringLiteral("SelectProbeFileForm"),
-        .ListSize = QSize(790, 460),
-        .TitleWidth = 769};
-    return profile;
-}
 
 // A probe of the class teachers' documents: the creator names the owner by its key and writes
 // the title; the list does not walk, keeps its buttons without the add right and shows its
@@ -139,9 +114,12 @@ const QList<std::pair<const char*, Member>>& members() {
         {"class pictures",
          {&ClassPictureProfile(), Owner::Class, "001001001", "001001002", "一班", "二班", PictureCaptions,
           false}},
-        {"probe",
-         {&ProbeProfile(), Owner::Score, "S1", "S2", "一班  张三  2026上学期", "一班  张三  2026下学期",
-          DocumentCaptions.mid(1), true}},
+        {"score files",
+         {&ScoresFileProfile(), Owner::Score, "S1", "S2", "一班  张三  2026上学期", "一班  张三  2026下学期",
+          DocumentCaptions, true}},
+        {"score pictures",
+         {&ScoresPictureProfile(), Owner::Score, "S1", "S2", "一班  张三  2026上学期",
+          "一班  张三  2026下学期", PictureCaptions, true}},
     };
     return table;
 }
@@ -454,6 +432,20 @@ private Q_SLOTS:
         QCOMPARE(column(profile, profile.TitleColumn(), "1 = 1"), QFileInfo(chosen).fileName());
     }
 
+    // The title is the chosen file's name by this platform's rules: a backslash is part of a
+    // name here, not a folder's end.
+    void titleByThePlatformsPathRules_data() { memberRows(Kinds::Documents); }
+    void titleByThePlatformsPathRules() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        auto list = openList(member);
+        whenEditorStores(source("期末\\成绩.txt", "first"));
+        click(list->button_add);
+        QCOMPARE(column(profile, profile.TitleColumn(), "1 = 1"), QString("期末\\成绩.txt"));
+        const QString id = column(profile, profile.IdColumn(), "1 = 1");
+        QCOMPARE(contents(m_files + "/" + id), QByteArray("first"));
+    }
+
     // Shown: a copy under its title in the temporary folder, handed to the desktop (documents)
     // or the picture viewer; exported where the user says.
     void showAndExport_data() { memberRows(); }
@@ -694,7 +686,7 @@ private Q_SLOTS:
     }
 
     // The list walks the owners: another owner's rows and heading; at the ends it says so.
-    // The owner's dataset moves, the students list stays where it was for the score probe.
+    // The owner's dataset moves, the students list stays where it was for the score records.
     void navigationWalksTheOwners_data() { memberRows(); }
     void navigationWalksTheOwners() {
         QFETCH(Member, member);

@@ -6,6 +6,7 @@
 #include "platform/db/TField.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/notes/OwnerNoteFormUnit.h"
+#include "scores/profiles/ScoresNoteProfile.h"
 #include "students/ClassNoteFormUnit.h"
 #include "students/SetStudentsNoteFormUnit.h"
 #include "students/profiles/StudentsNoteProfiles.h"
@@ -20,9 +21,8 @@
 #include <memory>
 
 // The note windows of every member of the family: the owner's one memo row, made by the first
-// edit, walked with the owners where the member walks; over the students' and the classes'
-// notes and a probe of the kind the score records need (the owner a row of a second dataset,
-// the heading from both).
+// edit, walked with the owners where the member walks; over the students', the classes' and the
+// score records' notes (the owner a row of a second dataset, the heading from both).
 
 namespace {
 
@@ -42,28 +42,13 @@ Q_DECLARE_METATYPE(Member)
 
 namespace {
 
-const TNoteProfile& ProbeNoteProfile() {
-    static const TNoteProfile profile{
-        .Table = QStringLiteral("QV_STUDENTS_SUBJECT_NOTE_TABLE"),
-        .KeyColumn = QStringLiteral("SUBJECT_RECORD_ID"),
-        .NoteColumn = QStringLiteral("SUBJECT_NOTE"),
-        .WindowName = QStringLiteral("ProbeNoteForm"),
-        .Caption = QStringLiteral("探针评语录入编辑窗口"),
-        .Heading = {.Parts = {{.Source = THeadingSource::Master, .Field = QStringLiteral("CLASS_NAME")},
-                              {.Source = THeadingSource::Master, .Field = QStringLiteral("STUDENTS_NAME")},
-                              {.Source = THeadingSource::Owner,
-                               .Field = QStringLiteral("SUBJECT_YEAR_FIELD")}}},
-        .MasterNavigation = true};
-    return profile;
-}
-
 void memberRows() {
     QTest::addColumn<Member>("member");
     QTest::newRow("student note") << Member{&StudentsNoteProfile(), false,        "E1",
                                             "一班  张三",           "一班  李四", true};
     QTest::newRow("class note") << Member{&ClassNoteProfile(), false, "001001001", "一班", QString(), false};
-    QTest::newRow("probe") << Member{&ProbeNoteProfile(),      true, "S1", "一班  张三  2026上学期",
-                                     "一班  张三  2026下学期", false};
+    QTest::newRow("score note") << Member{&ScoresNoteProfile(),     true, "S1", "一班  张三  2026上学期",
+                                          "一班  张三  2026下学期", false};
 }
 
 void click(QAbstractButton* button) {
@@ -140,6 +125,26 @@ private Q_SLOTS:
         QCOMPARE(note->Label24->Caption(), member.FirstHeading);
         QCOMPARE(note->Query->FieldByName(profile.NoteColumn)->AsString(), saved);
         QVERIFY(messages.texts().isEmpty());
+    }
+
+    // An owner has one note: F5, the key of the hidden add, makes no second row beside it.
+    void oneNoteAnOwner_data() { memberRows(); }
+    void oneNoteAnOwner() {
+        QFETCH(Member, member);
+        const TNoteProfile& profile = *member.Profile;
+        MessageRecorder messages;
+        auto note = openNote(member);
+        click(note->button_edit);
+        TestInput::typeText(note->QVDBMemo1, "好学生");
+        click(note->button_save);
+        TestInput::press(note.get(), Qt::Key_F5);
+        TestInput::typeText(note->QVDBMemo1, "！");
+        TestInput::press(note.get(), Qt::Key_F8);
+        QCOMPARE(notes(profile), 1);
+        QCOMPARE(m_db->value(QStringLiteral("SELECT %1 FROM %2").arg(profile.NoteColumn, profile.Table))
+                     .toString(),
+                 QString("好学生"));
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
     }
 
     // While a note is edited the walking buttons are off: a move would drop what is typed.

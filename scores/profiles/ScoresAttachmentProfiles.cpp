@@ -1,0 +1,47 @@
+#include "scores/profiles/ScoresAttachmentProfiles.h"
+
+const TOwnerHeading& ScoreRecordHeading() {
+    static const TOwnerHeading heading{
+        .Parts = {{.Source = THeadingSource::Master, .Field = QStringLiteral("CLASS_NAME")},
+                  {.Source = THeadingSource::Master, .Field = QStringLiteral("STUDENTS_NAME")},
+                  {.Source = THeadingSource::Owner, .Field = QStringLiteral("SUBJECT_YEAR_FIELD")}}};
+    return heading;
+}
+
+const TAttachmentProfile& ScoresFileProfile() {
+    static const TAttachmentProfile profile{.Table = QStringLiteral("QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE"),
+                                            .OwnerKey = QStringLiteral("SUBJECT_RECORD_ID"),
+                                            .Prefix = QStringLiteral("SA"),
+                                            .KeyIncludesOwner = false,
+                                            .Heading = ScoreRecordHeading(),
+                                            .ListName = QStringLiteral("SelectStudentsSubjectFileForm"),
+                                            .EditorName = QStringLiteral("EditStudentsSubjectFileForm"),
+                                            .ListCaption = QStringLiteral("学生成绩电子文档保存浏览窗口"),
+                                            .EditorCaption = QStringLiteral("学生成绩电子文档保存窗口"),
+                                            .EmptyMessage = QStringLiteral("没有学生电子文档资料"),
+                                            .LayoutTable = QStringLiteral("SYS_SELECT_STUDENTS_FILE_TABLE"),
+                                            .FormName = QStringLiteral("SelectStudentsFileForm"),
+                                            .ListSize = QSize(790, 460)};
+    return profile;
+}
+
+const TAttachmentProfile& ScoresPictureProfile() {
+    static const TAttachmentProfile profile{
+        .Table = QStringLiteral("QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE"),
+        .OwnerKey = QStringLiteral("SUBJECT_RECORD_ID"),
+        .Prefix = QStringLiteral("SX"),
+        .Pictures = true,
+        .KeyIncludesOwner = false,
+        .Heading = ScoreRecordHeading(),
+        .GridDoubleClick = false,
+        .ListName = QStringLiteral("SelectStudentsSubjectPictureForm"),
+        .EditorName = QStringLiteral("EditStudentsSubjectPictureForm"),
+        .ListCaption = QStringLiteral("学生成绩图片保存浏览窗口"),
+        .EditorCaption = QStringLiteral("学生成绩图片保存窗口"),
+        .EmptyMessage = QStringLiteral("没有学生图片资料"),
+        .LayoutTable = QStringLiteral("SYS_SELECT_STUDENTS_PICTURE_TABLE"),
+        .FormName = QStringLiteral("SelectStudentsPictureForm"),
+        .ListSize = QSize(790, 460),
+        .Editor = PictureEditorLayout()};
+    return profile;
+}
