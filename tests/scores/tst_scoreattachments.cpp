@@ -7,6 +7,7 @@
 #include "framework/QVQueryUnit.h"
 #include "platform/db/TField.h"
 #include "records/attachments/EditAttachmentFormUnit.h"
+#include "scores/EditStudentsSubjectFormUnit.h"
 #include "scores/SelectStudentsSubjectFileFormUnit.h"
 #include "scores/SelectStudentsSubjectPictureFormUnit.h"
 #include "scores/SetStudentsSubjectNoteFormUnit.h"
@@ -252,6 +253,22 @@ private Q_SLOTS:
         QCOMPARE(list.button_File->isEnabled(), edit);
         QCOMPARE(list.button_Picture->isEnabled(), edit);
         QVERIFY(list.Button_Note->isEnabled());
+        // While a term is being written the lists and the designer wait; afterwards the lists
+        // follow the edit right again.
+        if (add) {
+            bool adding = false;
+            WhenModal<TEditStudentsSubjectForm>([&](TEditStudentsSubjectForm* editor) {
+                adding = editor->ShowDataSet->Editing();
+                for (QPushButton* button : {list.button_File, list.button_Picture, list.button_Ok})
+                    QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+                click(editor->button_cancel);
+                click(editor->button_close);
+            });
+            click(list.button_add);
+            QVERIFY(adding);
+        }
+        QCOMPARE(list.button_File->isEnabled(), edit);
+        QCOMPARE(list.button_Picture->isEnabled(), edit);
         if (!edit)
             return;
         for (QPushButton* button : {list.button_File, list.button_Picture}) {
