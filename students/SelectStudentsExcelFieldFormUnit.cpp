@@ -5,7 +5,7 @@
 #include "framework/QVModalResult.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
-#include "students/StudentsCatalogue.h"
+#include "records/catalogue/FieldCatalogue.h"
 #include "students/StudentsImport.h"
 #include "students/profiles/StudentsCatalogueProfile.h"
 
@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QToolButton>
 
 namespace {
@@ -81,20 +80,14 @@ void TSelectStudentsExcelFieldForm::FormShow() {
     QVComboBox2->clear();
     QVListBox1->clear();
     QVListBox2->clear();
-    QSqlQuery catalogue =
-        OpenSqlQuery(TSession::MainDatabaseName,
-                     QStringLiteral("SELECT FIELD_DISPLAY_NAME, FIELD_NAME FROM SYS_STUDENTS_FIELD_TABLE "
-                                    "WHERE YEAR_CLASS_ID = ? ORDER BY FIELD_ORDER"),
-                     {YearId});
-    while (catalogue.next()) {
-        m_captions << catalogue.value(0).toString();
-        m_fieldNames << catalogue.value(1).toString();
-    }
-    if (m_fieldNames.isEmpty()) {
-        for (const TCatalogueRow& row : StudentsCatalogueProfile().Defaults) {
-            m_captions << row.DisplayName;
-            m_fieldNames << row.FieldName;
-        }
+    // The school year's catalogue; a year that has none offers the default one.
+    const TCatalogueProfile& profile = StudentsCatalogueProfile();
+    QList<TCatalogueRow> rows = ReadCatalogue(TDatabase::byName(TSession::MainDatabaseName), profile, YearId);
+    if (rows.isEmpty())
+        rows = profile.Defaults;
+    for (const TCatalogueRow& row : rows) {
+        m_captions << row.DisplayName;
+        m_fieldNames << row.FieldName;
     }
     QVComboBox2->addItems(m_captions);
     QVComboBox1->addItems(ExcelHeadings);
