@@ -2,11 +2,9 @@
 
 #include "framework/QVTypes.h"
 #include "platform/db/TDatabase.h"
-#include "platform/db/TTransaction.h"
+#include "records/catalogue/FieldCatalogue.h"
 
-#include <QSqlQuery>
-
-QList<TSubjectCatalogueRow> DefaultSubjectCatalogue(bool primarySchool, TSubjectCatalogueUser user) {
+QList<TCatalogueRow> DefaultSubjectCatalogue(bool primarySchool, TSubjectCatalogueUser user) {
     static const QStringList primarySubjects{
         QStringLiteral("语文"), QStringLiteral("数学"), QStringLiteral("英语"),
         QStringLiteral("思品"), QStringLiteral("科学"), QStringLiteral("音乐"),
@@ -37,8 +35,8 @@ QList<TSubjectCatalogueRow> DefaultSubjectCatalogue(bool primarySchool, TSubject
         }
     }
 
-    QList<TSubjectCatalogueRow> rows{{1, QStringLiteral("SUBJECT_YEAR_FIELD"), QStringLiteral("学期"),
-                                      QStringLiteral("String"), QStringLiteral("DT"), 20, 20, termOrder}};
+    QList<TCatalogueRow> rows{{1, QStringLiteral("SUBJECT_YEAR_FIELD"), QStringLiteral("学期"),
+                               QStringLiteral("String"), QStringLiteral("DT"), 20, 20, termOrder}};
     const QStringList& subjects = primarySchool ? primarySubjects : otherSubjects;
     for (int n = 1; n <= subjects.size(); ++n)
         rows.append({n + 1, QStringLiteral("SUBJECT_NUMBER_FIELD") + QString::number(n), subjects.at(n - 1),
@@ -48,23 +46,18 @@ QList<TSubjectCatalogueRow> DefaultSubjectCatalogue(bool primarySchool, TSubject
     return rows;
 }
 
+const TCatalogueProfile& SubjectCatalogueProfile() {
+    static const TCatalogueProfile profile = [] {
+        TCatalogueProfile sheet;
+        sheet.Table = QStringLiteral("SYS_STUDENTS_SUBJECT_FIELD_TABLE");
+        sheet.YearColumn = QStringLiteral("YEAR_CLASS_ID");
+        return sheet;
+    }();
+    return profile;
+}
+
 bool SeedSubjectCatalogue(TDatabase& database, const QString& yearId, bool primarySchool,
                           TSubjectCatalogueUser user) {
-    TTransaction transaction(database);
-    QSqlQuery existing = database.exec(
-        QStringLiteral("SELECT COUNT(*) FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE YEAR_CLASS_ID = ?"),
-        {yearId});
-    if (existing.next() && existing.value(0).toInt() > 0)
-        return false;
-    for (const TSubjectCatalogueRow& row : DefaultSubjectCatalogue(primarySchool, user)) {
-        database.exec(
-            QStringLiteral(
-                "INSERT INTO SYS_STUDENTS_SUBJECT_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, "
-                "FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_WIDTH, FIELD_DISPLAY_WIDTH, FIELD_FIND_TYPE, "
-                "FIELD_ORDER_TYPE, FIELD_ORDER) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {yearId, row.FieldName, row.DisplayName, row.FieldType, row.Width, row.DisplayWidth, row.FindType,
-             row.OrderType.isEmpty() ? QVariant() : QVariant(row.OrderType), row.Order});
-    }
-    transaction.commit();
-    return true;
+    return SeedCatalogue(database, SubjectCatalogueProfile(), yearId,
+                         DefaultSubjectCatalogue(primarySchool, user));
 }

@@ -1,25 +1,14 @@
 #pragma once
 
-#include <QList>
-#include <QString>
+#include "records/catalogue/CatalogueProfile.h"
 
 class TDatabase;
 
 // The score sheet of a school year: its rows of SYS_STUDENTS_SUBJECT_FIELD_TABLE, and the
 // default sheet a year gets when a score window first needs it.
 
-// One row of the score sheet: the field in its slot, under its caption, with its input mode.
-struct TSubjectCatalogueRow {
-    int Order = 0;
-    QString FieldName;
-    QString DisplayName;
-    QString FieldType;
-    QString FindType;
-    int Width = 0;
-    int DisplayWidth = 0;
-    // "是" when the field is offered as a sort key; empty: no value.
-    QString OrderType;
-};
+// The score sheet as the record kit's field catalogue, per school year.
+const TCatalogueProfile& SubjectCatalogueProfile();
 
 // The windows that seed a school year's score sheet: each gives the term and remark rows a sort
 // flag of its own.
@@ -27,7 +16,7 @@ enum class TSubjectCatalogueUser { ScoreRecords, ScoreStatistics };
 
 // The default score sheet: the term in slot 1, the subjects from slot 2 on (nine for a primary
 // school, thirteen for another), the remark in slot 37.
-QList<TSubjectCatalogueRow> DefaultSubjectCatalogue(bool primarySchool, TSubjectCatalogueUser user);
+QList<TCatalogueRow> DefaultSubjectCatalogue(bool primarySchool, TSubjectCatalogueUser user);
 
 // Gives a school year without a single score sheet row the default sheet, all rows or none:
 // true when it did. A year with any row keeps what it has. Throws on a database error, with

@@ -1,12 +1,12 @@
 #include "records/catalogue/FieldCatalogue.h"
 
 #include "framework/QVFieldCaptions.h"
-#include "framework/QVValueFun.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TTransaction.h"
 
+#include <QLocale>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -18,8 +18,11 @@ const QString Columns =
     QStringLiteral("FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_WIDTH, FIELD_DISPLAY_WIDTH, "
                    "FIELD_FIND_TYPE, FIELD_ORDER_TYPE, FIELD_ORDER");
 
+// A width or slot number as the catalogue's dataset or table gives it; anything else is 0.
 int number(const QString& text) {
-    return int(std::lround(MoneyStrToFloat(text)));
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok && std::isfinite(value) ? int(std::lround(value)) : 0;
 }
 
 } // namespace
@@ -108,11 +111,22 @@ void InsertCatalogueRow(const TDatabase& database, const TCatalogueProfile& prof
                   values);
 }
 
-void SeedCatalogue(TDatabase& database, const TCatalogueProfile& profile, const QString& year) {
+bool SeedCatalogue(TDatabase& database, const TCatalogueProfile& profile, const QString& year,
+                   const QList<TCatalogueRow>& rows) {
     TTransaction transaction(database);
-    for (const TCatalogueRow& row : profile.Defaults)
+    QString count = QStringLiteral("SELECT COUNT(*) FROM ") + profile.Table;
+    QVariantList values;
+    if (profile.PerYear()) {
+        count += QStringLiteral(" WHERE ") + profile.YearColumn + QStringLiteral(" = ?");
+        values << year;
+    }
+    QSqlQuery existing = database.exec(count, values);
+    if (existing.next() && existing.value(0).toInt() > 0)
+        return false;
+    for (const TCatalogueRow& row : rows)
         InsertCatalogueRow(database, profile, row, year);
     transaction.commit();
+    return true;
 }
 
 void WriteCatalogueRow(TDataSet& dataSet, const TCatalogueProfile& profile, const TCatalogueRow& row,

@@ -25,9 +25,15 @@ QList<TCatalogueRow> ReadCatalogue(const TDatabase& database, const TCataloguePr
 // Writes a row of the catalogue; throws on a database error.
 void InsertCatalogueRow(const TDatabase& database, const TCatalogueProfile& profile, const TCatalogueRow& row,
                         const QString& year = {});
-// Writes the profile's default rows in one transaction: all of them or, on an error (thrown),
-// none.
-void SeedCatalogue(TDatabase& database, const TCatalogueProfile& profile, const QString& year = {});
+// Gives a catalogue without a single row the given rows in one transaction: all of them or, on an
+// error (thrown), none. A catalogue with any row keeps what it has. True when the rows were
+// written.
+bool SeedCatalogue(TDatabase& database, const TCatalogueProfile& profile, const QString& year,
+                   const QList<TCatalogueRow>& rows);
+// The same with the profile's default rows.
+inline bool SeedCatalogue(TDatabase& database, const TCatalogueProfile& profile, const QString& year = {}) {
+    return SeedCatalogue(database, profile, year, profile.Defaults);
+}
 // Sets the columns of the current row of a catalogue dataset (in insert or edit state).
 void WriteCatalogueRow(TDataSet& dataSet, const TCatalogueProfile& profile, const TCatalogueRow& row,
                        const QString& year = {});

@@ -90,7 +90,7 @@ private Q_SLOTS:
         QFETCH(bool, primary);
         QFETCH(QString, term);
         QFETCH(QString, remark);
-        const QList<TSubjectCatalogueRow> sheet = DefaultSubjectCatalogue(primary, user);
+        const QList<TCatalogueRow> sheet = DefaultSubjectCatalogue(primary, user);
         QCOMPARE(sheet.first().OrderType, term);
         QCOMPARE(sheet.last().OrderType, remark);
         for (int i = 1; i < sheet.size() - 1; ++i)

@@ -280,10 +280,16 @@ private Q_SLOTS:
                  int(profile->Defaults.size()));
         QCOMPARE(lists.kit->Rows().size(), profile->Defaults.size());
         QCOMPARE(lists.kit->Rows().last().FieldName, profile->Defaults.last().FieldName);
-        // Loaded again, the catalogue is read, not written twice.
+        // Loaded again, the catalogue is read, not written twice; a catalogue with any row keeps
+        // what it has, and a per-year one seeds another year apart.
         lists.kit->Load(QStringLiteral("001"));
         QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM ") + table(profile)),
                  int(profile->Defaults.size()));
+        m_db->exec(QStringLiteral("DELETE FROM %1 WHERE FIELD_ORDER > 1").arg(table(profile)));
+        TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
+        QVERIFY(!SeedCatalogue(database, *profile, QStringLiteral("001")));
+        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM ") + table(profile)), 1);
+        QCOMPARE(SeedCatalogue(database, *profile, QStringLiteral("002")), profile->PerYear());
     }
 
     // A key that names no school year shows the defaults and keeps nothing under it: no catalogue

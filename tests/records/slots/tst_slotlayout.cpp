@@ -114,7 +114,7 @@ QList<int> slotsOfRows(const QList<int>& rows) {
 // The score sheet a new school year gets, of a primary school or of another.
 Rows scoreDefaults(bool primarySchool) {
     Rows rows;
-    for (const TSubjectCatalogueRow& row :
+    for (const TCatalogueRow& row :
          DefaultSubjectCatalogue(primarySchool, TSubjectCatalogueUser::ScoreRecords))
         rows.append({row.FieldName, row.FindType, row.DisplayName, double(row.Order)});
     return rows;
