@@ -18,6 +18,7 @@
 #include "students/profiles/StudentsAttachmentProfiles.h"
 #include "tests/records/RecordOwnersFixture.h"
 #include "tests/support/DesktopStub.h"
+#include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
@@ -27,7 +28,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,17 +185,6 @@ void whenChoice(const QString& option, const QString& exportTo = QString()) {
     });
 }
 
-QStringList visibleCaptions(TQVNDBGrid* grid) {
-    QStringList captions;
-    QHeaderView* header = grid->horizontalHeader();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (!grid->isColumnHidden(logical))
-            captions << grid->model()->headerData(logical, Qt::Horizontal).toString();
-    }
-    return captions;
-}
-
 } // namespace
 
 class TestAttachments : public QObject, RecordOwnersTest {
@@ -281,7 +270,7 @@ private Q_SLOTS:
         QCOMPARE(list->Label24->Caption(), member.FirstHeading);
         QCOMPARE(list->Label24->width(), profile.TitleWidth);
         QCOMPARE(list->size(), profile.ListSize);
-        QCOMPARE(visibleCaptions(list->DBGrid), member.Captions);
+        QCOMPARE(VisibleCaptions(list->DBGrid), member.Captions);
         QCOMPARE(list->button_find->text(), profile.Pictures ? QString("浏览图片") : QString("浏览电子文档"));
         WhenModal<TEditAttachmentForm>([&](TEditAttachmentForm* editor) {
             QCOMPARE(editor->objectName(), profile.EditorName);
@@ -733,7 +722,7 @@ private Q_SLOTS:
         QCOMPARE(list->Label24->Caption(), QString("一班 陈老师"));
         QCOMPARE(list->Label24->width(), 769);
         QVERIFY(!list->Panel4->isVisible());
-        QCOMPARE(visibleCaptions(list->DBGrid),
+        QCOMPARE(VisibleCaptions(list->DBGrid),
                  QStringList({"文件名称", "备注", "序号", "修改人员", "修改日期", "建档人员", "建档日期"}));
         QCOMPARE(list->Query->RecordCount(), 1);
         whenEditorStores(source("c.txt", "c"));

@@ -10,12 +10,12 @@
 #include "records/slots/SlotLayoutApplier.h"
 #include "scores/EditStudentsSubjectFormUnit.h"
 #include "tests/students/StudentsFixture.h"
+#include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
 #include <QFile>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -27,17 +27,6 @@
 using namespace StudentsFixture;
 
 namespace {
-
-QStringList visibleCaptions(TQVNDBGrid* grid) {
-    QStringList captions;
-    QHeaderView* header = grid->horizontalHeader();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (!grid->isColumnHidden(logical))
-            captions << grid->model()->headerData(logical, Qt::Horizontal).toString();
-    }
-    return captions;
-}
 
 // The editor, opened by `button`: the term and the scores typed into their controls, saved.
 void whenEditorSaves(const QString& term, const QStringList& scores) {
@@ -123,7 +112,7 @@ private Q_SLOTS:
             opened = true;
             QCOMPARE(window->Label24->Caption(), QString("一班  张三"));
             QCOMPARE(
-                visibleCaptions(window->DBGrid),
+                VisibleCaptions(window->DBGrid),
                 (QStringList{"学期", "语文", "数学", "英语", "思品", "科学", "音乐", "体育", "美术", "微机",
                              "平均分", "总分", "备注", "修改人员", "修改日期", "建档人员", "建档日期"}));
             QVERIFY(window->button_add->isEnabled());
@@ -199,7 +188,7 @@ private Q_SLOTS:
         // On to the student of 2027: that year's sheet and totals.
         click(window.button1_next);
         QCOMPARE(window.Label24->Caption(), QString("三班  王五"));
-        QCOMPARE(visibleCaptions(window.DBGrid),
+        QCOMPARE(VisibleCaptions(window.DBGrid),
                  (QStringList{"考期", "语文", "作文", "平均分", "总分", "修改人员", "修改日期", "建档人员",
                               "建档日期"}));
         whenEditorSaves("2027上学期", {"SUBJECT_NUMBER_FIELD1=90", "SUBJECT_NUMBER_FIELD2=85"});

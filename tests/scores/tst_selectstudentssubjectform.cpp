@@ -12,12 +12,12 @@
 #include "scores/layout/SetStudentsSubjectFieldFormUnit.h"
 #include "tests/records/support/SlotDialogInput.h"
 #include "tests/scores/ScoresFixture.h"
+#include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
 #include <QFile>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -30,17 +30,6 @@
 using namespace ScoresFixture;
 
 namespace {
-
-QStringList visibleCaptions(TQVNDBGrid* grid) {
-    QStringList captions;
-    QHeaderView* header = grid->horizontalHeader();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (!grid->isColumnHidden(logical))
-            captions << grid->model()->headerData(logical, Qt::Horizontal).toString();
-    }
-    return captions;
-}
 
 const QStringList Audit{"修改人员", "修改日期", "建档人员", "建档日期"};
 
@@ -124,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(list.windowTitle(), QString("学生考试成绩窗口"));
         QCOMPARE(list.size(), QSize(957, 550));
         QCOMPARE(list.Label24->Caption(), QString("一班  张三"));
-        QCOMPARE(visibleCaptions(list.DBGrid), captions);
+        QCOMPARE(VisibleCaptions(list.DBGrid), captions);
     }
 
     // Every save writes the total and the average over the sheet's scores, empty ones counting
@@ -257,17 +246,17 @@ private Q_SLOTS:
         sheet("001", {"SUBJECT_YEAR_FIELD:T:学期:1", "SUBJECT_NUMBER_FIELD1:T:语文:2"});
         sheet("002", rows);
         TSelectStudentsSubjectForm& list = openScores();
-        QCOMPARE(visibleCaptions(list.DBGrid), QStringList({"学期", "语文", "平均分", "总分"}) + Audit);
+        QCOMPARE(VisibleCaptions(list.DBGrid), QStringList({"学期", "语文", "平均分", "总分"}) + Audit);
         MessageRecorder messages;
         click(list.button1_last);
         QCOMPARE(list.Label24->Caption(), QString("三班  王五"));
         QCOMPARE(list.YearId, QString("002"));
-        QCOMPARE(visibleCaptions(list.DBGrid), captions);
+        QCOMPARE(VisibleCaptions(list.DBGrid), captions);
         addRecord(list, "2027上学期", {"SUBJECT_NUMBER_FIELD1=90", "SUBJECT_NUMBER_FIELD2=80"});
         QCOMPARE(this->totals("2027上学期"), totals);
         // And back: the first year's sheet again.
         click(list.button1_first);
-        QCOMPARE(visibleCaptions(list.DBGrid), QStringList({"学期", "语文", "平均分", "总分"}) + Audit);
+        QCOMPARE(VisibleCaptions(list.DBGrid), QStringList({"学期", "语文", "平均分", "总分"}) + Audit);
         QCOMPARE(messages.texts(), QStringList());
     }
 
@@ -297,9 +286,9 @@ private Q_SLOTS:
             "FIELD_WIDTH, FIELD_ORDER) VALUES " +
             stored.join(", "));
         TSelectStudentsSubjectForm& list = openScores();
-        QCOMPARE(visibleCaptions(list.DBGrid), QStringList({"语文", "学期", "平均分", "总分"}) + Audit);
+        QCOMPARE(VisibleCaptions(list.DBGrid), QStringList({"语文", "学期", "平均分", "总分"}) + Audit);
         click(list.button1_last);
-        QCOMPARE(visibleCaptions(list.DBGrid),
+        QCOMPARE(VisibleCaptions(list.DBGrid),
                  QStringList({"学期", "语文", "作文", "平均分", "总分", "评语"}) + Audit);
         list.close();
         m_form.reset();
@@ -351,7 +340,7 @@ private Q_SLOTS:
                                    "科学", "音乐", "体育", "美术", "微机"};
         const QStringList added = define ? QStringList{"信息技术"} : QStringList{};
         const QStringList tail{"平均分", "总分", "备注"};
-        QCOMPARE(visibleCaptions(list.DBGrid), subjects + added + tail + Audit);
+        QCOMPARE(VisibleCaptions(list.DBGrid), subjects + added + tail + Audit);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_SELECT_STUDENTS_SUBJECT_TABLE WHERE FORM_NAME = "
                              "'SelectStudentsSubjectForm001' AND USE_ID = 'U02'"),
                  define ? 0 : 1);

@@ -18,12 +18,12 @@
 #include "students/profiles/StudentsCatalogueProfile.h"
 #include "tests/records/support/SlotDialogInput.h"
 #include "tests/support/ChildWindowFixture.h"
+#include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,17 +39,6 @@ namespace {
 
 void click(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
-}
-
-QStringList visibleCaptions(TQVNDBGrid* grid) {
-    QStringList captions;
-    QHeaderView* header = grid->horizontalHeader();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (!grid->isColumnHidden(logical))
-            captions << grid->model()->headerData(logical, Qt::Horizontal).toString();
-    }
-    return captions;
 }
 
 } // namespace
@@ -201,7 +190,7 @@ private Q_SLOTS:
 
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_DBGRID_TABLE WHERE FORM_NAME = '001'"), 0);
         QVERIFY(!form.PanelShow->isVisible());
-        QVERIFY(visibleCaptions(form.DBGrid1).contains("籍贯"));
+        QVERIFY(VisibleCaptions(form.DBGrid1).contains("籍贯"));
         QCOMPARE(form.Query->RecordCount(), 2);
         QCOMPARE(form.Query->FieldByName("STUDENTS_NAME")->AsString(), QString("张三"));
         QCOMPARE(form.SortCaptions, QStringList({"学号", "姓名", "出生日期", "籍贯", "序号"}));

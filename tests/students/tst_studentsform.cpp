@@ -21,6 +21,7 @@
 #include "students/EditStudentsFormUnit.h"
 #include "students/SelectStudentsExcelFieldFormUnit.h"
 #include "students/SelectStudentsExcelIntoFormUnit.h"
+#include "tests/support/GridCaptions.h"
 #include "tests/support/TestData.h"
 #include "tests/students/StudentsFixture.h"
 #include "tests/support/WhenModal.h"
@@ -29,7 +30,6 @@
 
 #include <QAction>
 #include <QFile>
-#include <QHeaderView>
 #include <QScrollBar>
 #include <QLabel>
 #include <QPushButton>
@@ -45,17 +45,6 @@ namespace {
 using namespace StudentsFixture;
 
 const QString Yes = QStringLiteral("是");
-
-QStringList visibleCaptions(TQVNDBGrid* grid) {
-    QStringList captions;
-    QHeaderView* header = grid->horizontalHeader();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (!grid->isColumnHidden(logical))
-            captions << grid->model()->headerData(logical, Qt::Horizontal).toString();
-    }
-    return captions;
-}
 
 // The node editor, answered: the name typed and saved, then closed.
 void whenNodeEditor(const QString& name) {
@@ -99,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001'"), 9);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE"), 9);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE FIELD_ORDER = 8"), 0);
-        QCOMPARE(visibleCaptions(form.DBGrid1),
+        QCOMPARE(VisibleCaptions(form.DBGrid1),
                  QStringList({"状态", "班级", "学号", "姓名", "性别", "出生日期", "民族", "父母姓名", "联系电话",
                               "联系地址", "备注", "审核人员", "审核日期", "修改人员", "修改日期", "建档人员", "建档日期"}));
         QCOMPARE(form.SortCaptions, QStringList({"学号", "姓名", "出生日期", "序号"}));
@@ -143,7 +132,7 @@ private Q_SLOTS:
         TStudentsForm& form = open({.year = QString()});
         QCOMPARE(form.YearId, QString("G00"));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE"), 0);
-        QCOMPARE(visibleCaptions(form.DBGrid1).size(), 17);
+        QCOMPARE(VisibleCaptions(form.DBGrid1).size(), 17);
         QCOMPARE(form.Query->RecordCount(), 0);
         form.DBGrid1->setColumnWidth(2, 150);
         m_form.reset();

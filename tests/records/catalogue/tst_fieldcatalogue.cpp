@@ -12,11 +12,11 @@
 #include "records/slots/SlotDesignerFormUnit.h"
 #include "records/slots/SlotDialogFormUnit.h"
 #include "tests/support/ChildWindowFixture.h"
+#include "tests/support/GridCaptions.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/WhenModal.h"
 
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -58,17 +58,6 @@ QStringList staffFields() {
 const QStringList StudentsAudit{"CREATE_NAME", "CREATE_DATE", "EDIT_NAME",
                                 "EDIT_DATE",   "VERIFY_NAME", "VERIFY_DATE"};
 const QStringList StaffAudit{"CREATE_NAME", "CREATE_DATE", "EDIT_NAME", "EDIT_DATE"};
-
-QStringList visibleCaptions(TQVNDBGrid* grid) {
-    QStringList captions;
-    QHeaderView* header = grid->horizontalHeader();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (!grid->isColumnHidden(logical))
-            captions << grid->model()->headerData(logical, Qt::Horizontal).toString();
-    }
-    return captions;
-}
 
 } // namespace
 
@@ -331,9 +320,9 @@ private Q_SLOTS:
         form.show();
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_EMPLOYEE_FIELD_TABLE"), 20);
         // The department, first in the columns, stands after the name in the list.
-        QCOMPARE(visibleCaptions(form.DBGrid1).mid(0, 4),
+        QCOMPARE(VisibleCaptions(form.DBGrid1).mid(0, 4),
                  (QStringList{"教师编号", "教师姓名", "任职部门", "性别"}));
-        QVERIFY(visibleCaptions(form.DBGrid1).contains("联系电话"));
+        QVERIFY(VisibleCaptions(form.DBGrid1).contains("联系电话"));
         QCOMPARE(form.Query->RecordCount(), 1);
         QCOMPARE(form.Query->FieldByName("COMPANY_DEPT_NAME")->AsString(), QStringLiteral("教务处"));
         m_db->exec(
@@ -356,8 +345,8 @@ private Q_SLOTS:
 
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_EMPLOYEE_FIELD_TABLE"), 19);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_EMPLOYEE_DBGRID_TABLE"), 0);
-        QVERIFY(!visibleCaptions(form.DBGrid1).contains("联系电话"));
-        QVERIFY(visibleCaptions(form.DBGrid1).contains("教师姓名"));
+        QVERIFY(!VisibleCaptions(form.DBGrid1).contains("联系电话"));
+        QVERIFY(VisibleCaptions(form.DBGrid1).contains("教师姓名"));
         QVERIFY(form.Query->Active());
         QCOMPARE(form.Query->RecordCount(), 1);
         QCOMPARE(messages.texts(), QStringList());
