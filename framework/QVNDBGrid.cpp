@@ -31,7 +31,7 @@ int scaled(const QString& pixels)
     return RoundHalfEven(0.16 * layoutNumber(pixels));
 }
 
-QString valueText(const QVariant& value)
+QString layoutText(const QVariant& value)
 {
     return value.isNull() ? QString() : value.toString();
 }
@@ -340,14 +340,14 @@ void TQVNDBGrid::loadLayout(bool byOrder)
                                                     : QStringLiteral(" ORDER BY FIELD_NAME");
     QSqlQuery query = OpenSqlQuery(LayoutDatabase, columns + LayoutTable + layoutWhere() + order, layoutKey());
     while (query.next()) {
-        const QString name = valueText(query.value(1));
+        const QString name = layoutText(query.value(1));
         if (name.isEmpty())
             continue;
         LayoutEntry entry;
         entry.Name = entry.RefName = name;
-        entry.Width = entry.RefWidth = valueText(query.value(0));
+        entry.Width = entry.RefWidth = layoutText(query.value(0));
         if (SaveFieldOrder)
-            entry.Order = entry.RefOrder = GridNumberText(layoutNumber(valueText(query.value(2))));
+            entry.Order = entry.RefOrder = GridNumberText(layoutNumber(layoutText(query.value(2))));
         m_layout->push_back(entry);
     }
 }
@@ -462,8 +462,8 @@ void TQVNDBGrid::saveLayout(bool flushing)
                             key + QVariantList{width});
                 continue;
             }
-            const bool sameRow = valueText(stored.value(0)) == entry.Width &&
-                                 (!SaveFieldOrder || valueText(stored.value(1)) == entry.Order);
+            const bool sameRow = layoutText(stored.value(0)) == entry.Width &&
+                                 (!SaveFieldOrder || layoutText(stored.value(1)) == entry.Order);
             if (sameRow)
                 continue;
             if (SaveFieldOrder)

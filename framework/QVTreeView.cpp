@@ -13,7 +13,7 @@ constexpr int DataRole = Qt::UserRole;
 constexpr int ImageRole = Qt::UserRole + 1;
 const QString Placeholder = QStringLiteral("temp");
 
-QString valueText(const QVariant& value)
+QString nodeText(const QVariant& value)
 {
     return value.isNull() ? QString() : value.toString();
 }
@@ -197,8 +197,8 @@ void TQVTreeView::loadChildren(QTreeWidgetItem* node)
     QSqlQuery query = OpenSqlQuery(DataBaseName, sql, values);
     const int width = m_children.CaptionWidth.toInt();
     while (query.next()) {
-        const QString key = valueText(query.value(0));
-        const QString caption = valueText(query.value(1));
+        const QString key = nodeText(query.value(0));
+        const QString caption = nodeText(query.value(1));
         const QString text = (width != 0 ? ZeroPad(caption, width) : caption) + m_children.CaptionSuffix;
         placeImages(addNode(node, newRecord(key, caption), text));
     }

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString School = QStringLiteral("G001");
+const QString SchoolKey = QStringLiteral("G001");
 
 // The caption the staff catalogue gives a field; before the staff register has read the
 // catalogue, the catalogue's row, and without one the caption the register seeds it with.
@@ -133,7 +133,7 @@ void TSelectEmployeeForm::FormShow() {
     if (!root || (QVTreeView->topLevelItemCount() == 1 && root->childCount() == 0)) {
         m_building = true;
         // Without a school name the root still needs a caption to be built.
-        BuildCompanyTree(*QVTreeView, School,
+        BuildCompanyTree(*QVTreeView, SchoolKey,
                          GCompanyName.isEmpty() ? QStringLiteral("单位部门") : GCompanyName);
         if (QTreeWidgetItem* built = QVTreeView->topLevelItem(0)) {
             QVTreeView->setCurrentItem(built);
@@ -149,7 +149,7 @@ void TSelectEmployeeForm::FormShow() {
 void TSelectEmployeeForm::QVTreeViewChange(QTreeWidgetItem* node) {
     if (!node) {
         Query_Select->CloseQuery();
-        DeptId = School;
+        DeptId = SchoolKey;
         m_currentNode = nullptr;
         return;
     }

@@ -17,7 +17,7 @@
 
 namespace {
 
-template <typename T> T* place(QWidget* parent, const char* name, const QRect& geometry) {
+template <typename T> T* placeChild(QWidget* parent, const char* name, const QRect& geometry) {
     auto* widget = new T(parent);
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(geometry);
@@ -31,25 +31,25 @@ TSelectStudentsExcelFieldForm::TSelectStudentsExcelFieldForm(QWidget* parent)
     setObjectName(QStringLiteral("SelectStudentsExcelFieldForm"));
     setWindowTitle(QStringLiteral("EXCEL导入字段设置窗口"));
     setFixedSize(490, 389);
-    place<QLabel>(this, "Label1", QRect(16, 10, 200, 18))->setText(QStringLiteral("EXCEL字段"));
-    place<QLabel>(this, "Label2", QRect(250, 10, 200, 18))->setText(QStringLiteral("学生字段"));
-    QVComboBox1 = place<QComboBox>(this, "QVComboBox1", QRect(16, 30, 200, 22));
-    QVComboBox2 = place<QComboBox>(this, "QVComboBox2", QRect(250, 30, 200, 22));
-    Button_Right1 = place<QToolButton>(this, "Button_Right1", QRect(456, 30, 24, 22));
+    placeChild<QLabel>(this, "Label1", QRect(16, 10, 200, 18))->setText(QStringLiteral("EXCEL字段"));
+    placeChild<QLabel>(this, "Label2", QRect(250, 10, 200, 18))->setText(QStringLiteral("学生字段"));
+    QVComboBox1 = placeChild<QComboBox>(this, "QVComboBox1", QRect(16, 30, 200, 22));
+    QVComboBox2 = placeChild<QComboBox>(this, "QVComboBox2", QRect(250, 30, 200, 22));
+    Button_Right1 = placeChild<QToolButton>(this, "Button_Right1", QRect(456, 30, 24, 22));
     Button_Right1->setText(QStringLiteral("+"));
     Button_Right1->setToolTip(QStringLiteral("增加导入字段"));
-    SpeedButton1 = place<QToolButton>(this, "SpeedButton1", QRect(456, 60, 24, 22));
+    SpeedButton1 = placeChild<QToolButton>(this, "SpeedButton1", QRect(456, 60, 24, 22));
     SpeedButton1->setText(QStringLiteral("-"));
     SpeedButton1->setToolTip(QStringLiteral("删除导入字段"));
-    QVListBox1 = place<QListWidget>(this, "QVListBox1", QRect(16, 60, 200, 240));
-    QVListBox2 = place<QListWidget>(this, "QVListBox2", QRect(250, 60, 200, 240));
-    place<QLabel>(this, "Label3", QRect(8, 306, 480, 18))
+    QVListBox1 = placeChild<QListWidget>(this, "QVListBox1", QRect(16, 60, 200, 240));
+    QVListBox2 = placeChild<QListWidget>(this, "QVListBox2", QRect(250, 60, 200, 240));
+    placeChild<QLabel>(this, "Label3", QRect(8, 306, 480, 18))
         ->setText(QStringLiteral("注意: 学生的日期字段只能导入Excel 里的日期资料,数据字段只能导入Excel 里"));
-    place<QLabel>(this, "Label4", QRect(8, 324, 480, 18))
+    placeChild<QLabel>(this, "Label4", QRect(8, 324, 480, 18))
         ->setText(QStringLiteral("的数据资料,字符字段可以导入任意类型的资料,包括日期和数据资料。"));
-    Button_ok = place<QPushButton>(this, "Button_ok", QRect(300, 352, 80, 26));
+    Button_ok = placeChild<QPushButton>(this, "Button_ok", QRect(300, 352, 80, 26));
     Button_ok->setText(QStringLiteral("确定"));
-    Button_Close = place<QPushButton>(this, "Button_Close", QRect(390, 352, 80, 26));
+    Button_Close = placeChild<QPushButton>(this, "Button_Close", QRect(390, 352, 80, 26));
     Button_Close->setText(QStringLiteral("关闭"));
 
     connect(Button_Right1, &QToolButton::clicked, this, [this] { Button_Right1Click(); });

@@ -23,8 +23,8 @@
 
 namespace {
 
-const int ArrayLength = 68;
-const QString NotVerified = QStringLiteral("未审核");
+const int FieldArrayLength = 68;
+const QString UnverifiedStatus = QStringLiteral("未审核");
 // A condition no record identifier meets: the list of a cancelled find.
 const QString NoStudent = QStringLiteral("A.STUDENTS_RECORD_ID ='STUDENTS_RECORD_ID'");
 
@@ -64,7 +64,7 @@ TSelectStudentsForm::TSelectStudentsForm(QWidget* owner)
 
     DBGrid->OnApplyCellAttr = [this](TField*, TGridCanvas& canvas, TGridDrawState state) {
         const TField* status = Query->FindField(QStringLiteral("STATUS"));
-        if (!status || canvas.Row < 0 || Query->RowText(canvas.Row, status) != NotVerified)
+        if (!status || canvas.Row < 0 || Query->RowText(canvas.Row, status) != UnverifiedStatus)
             return;
         if (state.testFlag(gdSelected)) {
             canvas.FontColor = TColorToQColor(0xDCFFD0);
@@ -83,7 +83,7 @@ TSelectStudentsForm::~TSelectStudentsForm() = default;
 
 void TSelectStudentsForm::FormCreate() {
     TQVAppPopForm::FormCreate();
-    Query->SetStatusEditValue(NotVerified);
+    Query->SetStatusEditValue(UnverifiedStatus);
     FindFormDialog->ColorOnFocus = GColorOnFocus;
     FindFormDialog->ColorNotOnFocus = GEditColor;
     FindFormDialog->Color = GEditColor;
@@ -115,14 +115,14 @@ void TSelectStudentsForm::BuildColumns(const QString& yearId) {
         rows = profile.Defaults;
 
     FieldsData = TFieldsDataArray();
-    FieldsData.setLength(ArrayLength);
+    FieldsData.setLength(FieldArrayLength);
     FieldsData[0] = StudentsStatusColumn(QStringLiteral("A"));
     FieldsData[1] = StudentsClassColumn();
     int next = 2;
     bool note = false;
     QStringList order{QStringLiteral("STATUS"), QStringLiteral("CLASS_NAME")};
     for (const TCatalogueRow& row : rows) {
-        if (next >= ArrayLength - 7)
+        if (next >= FieldArrayLength - 7)
             break;
         note = note || row.FieldName == QLatin1String("STUDENTS_TEXT_NOTE");
         FieldsData[next++] = CatalogueFieldColumn(profile, row);

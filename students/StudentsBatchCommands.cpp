@@ -27,8 +27,8 @@
 
 namespace {
 
-const QString RootKey = QStringLiteral("G001");
-const QString RootCaption = QStringLiteral("学年班级");
+const QString TreeRoot = QStringLiteral("G001");
+const QString TreeRootCaption = QStringLiteral("学年班级");
 const QString CrLf = QStringLiteral("\r\n");
 
 TDatabase& mainDatabase() {
@@ -148,8 +148,8 @@ bool TStudentsBatchCommands::classSelected() const {
 
 QString TStudentsBatchCommands::pickClass() const {
     TSelectStudentsYearClassForm picker;
-    picker.RootId = RootKey;
-    picker.RootCaption = RootCaption;
+    picker.RootId = TreeRoot;
+    picker.RootCaption = TreeRootCaption;
     picker.raise();
     if (picker.exec() != mrOk)
         return QString();
@@ -215,8 +215,8 @@ void TStudentsBatchCommands::moveOne() {
 void TStudentsBatchCommands::copy(bool all) {
     const QString caption = all ? QStringLiteral("从选择的班级复制全部学生") : QStringLiteral("从选择的班级复制一个学生");
     TSelectStudentsYearClassForm classPicker;
-    classPicker.RootId = RootKey;
-    classPicker.RootCaption = RootCaption;
+    classPicker.RootId = TreeRoot;
+    classPicker.RootCaption = TreeRootCaption;
     TSelectStudentsForm picker;
     picker.ClassPicker = &classPicker;
     picker.setWindowTitle(caption);

@@ -63,7 +63,7 @@ namespace {
 const QString RootKey = QStringLiteral("G001");
 const QString RootCaption = QStringLiteral("学年班级");
 const QString ComposeStudents = QStringLiteral("学生资料管理");
-const QString NotVerified = QStringLiteral("未审核");
+const QString Unverified = QStringLiteral("未审核");
 const QString DefaultOrder = QStringLiteral(" ORDER BY B.YEAR_CLASS_NAME,A.STUDENTS_ID,A.STUDENTS_NAME");
 const QString NoRightsPrompt = QStringLiteral("您没有学年班级的编辑权限，不能增加新的学年班级");
 const QString DeleteFailed = QStringLiteral("学年班级数据删除过程发生错误");
@@ -312,7 +312,7 @@ void TStudentsForm::FormCreate() {
     ListPrintFields.setLength(length);
     SheetPrintFields.setLength(length);
     if (NewStatus.isEmpty())
-        NewStatus = NotVerified;
+        NewStatus = Unverified;
     Query->SetStatusEditValue(NewStatus);
 
     TCheckData recordId;
@@ -655,7 +655,7 @@ void TStudentsForm::OpenStudents() {
 
 void TStudentsForm::DBGrid1ApplyCellAttr(TField*, TGridCanvas& canvas, TGridDrawState state) {
     const TField* status = Query->FindField(QStringLiteral("STATUS"));
-    if (!status || canvas.Row < 0 || Query->RowText(canvas.Row, status) != NotVerified)
+    if (!status || canvas.Row < 0 || Query->RowText(canvas.Row, status) != Unverified)
         return;
     if (state.testFlag(gdSelected)) {
         canvas.FontColor = TColorToQColor(0xDCFFD0);

@@ -17,7 +17,7 @@
 
 namespace {
 
-TDatabase& registerDatabase() {
+TDatabase& titleDatabase() {
     return TDatabase::byName(TSession::MainDatabaseName);
 }
 
@@ -75,7 +75,7 @@ void TSavePrintTableEditForm::showEvent(QShowEvent* event) {
 void TSavePrintTableEditForm::Refresh() {
     const int keep = currentRow();
     m_rows.clear();
-    QSqlQuery rows = registerDatabase().exec(
+    QSqlQuery rows = titleDatabase().exec(
         QStringLiteral("SELECT PRINT_ID, PRINT_NAME, EDIT_NAME, EDIT_DATE FROM SYS_PRINT_NAME_TABLE "
                        "WHERE PRINT_INDEX = ? AND PRINT_TYPE = ? ORDER BY rowid"),
         {PrintIndex, PrintType});
@@ -133,9 +133,9 @@ void TSavePrintTableEditForm::Button_SaveClick() {
         ShowPromptFor(this, QStringLiteral("报表名称") + QStringLiteral("不能为空"));
         return;
     }
-    registerDatabase().exec(QStringLiteral("UPDATE SYS_PRINT_NAME_TABLE SET PRINT_NAME = ?, PRINT_TYPE = ? "
-                                           "WHERE PRINT_INDEX = ? AND PRINT_ID = ?"),
-                            {title, PrintType, PrintIndex, m_rows[row].PrintId});
+    titleDatabase().exec(QStringLiteral("UPDATE SYS_PRINT_NAME_TABLE SET PRINT_NAME = ?, PRINT_TYPE = ? "
+                                        "WHERE PRINT_INDEX = ? AND PRINT_ID = ?"),
+                         {title, PrintType, PrintIndex, m_rows[row].PrintId});
     setEditing(false);
     Refresh();
     DBGrid->setFocus();
@@ -152,7 +152,7 @@ void TSavePrintTableEditForm::Button_DeleteClick() {
     if (row < 0 || !AskDeleteYesNo(QStringLiteral("请确认是否删除")))
         return;
     const QString id = m_rows[row].PrintId;
-    TDatabase& database = registerDatabase();
+    TDatabase& database = titleDatabase();
     try {
         TTransaction transaction(database);
         database.exec(
