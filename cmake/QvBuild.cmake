@@ -38,3 +38,40 @@ if(QV_USE_LLD)
     add_link_options(-fuse-ld=lld)
   endif()
 endif()
+
+# moc reads every header a file includes, to learn the macros in force, and AUTOMOC hands it the
+# compiler's own include directories besides the target's: moc then reads the standard library
+# and the C headers too, which declare nothing it acts on and take half of its time. It runs
+# through a small wrapper that leaves those directories out; the project's and Qt's headers are
+# read and tracked as before, and the generated code is the same. Set on every target of the
+# tree once all are defined.
+set(QV_MOC_SKIPPED "")
+foreach(dir ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+  list(APPEND QV_MOC_SKIPPED "\"-I${dir}\"")
+endforeach()
+list(JOIN QV_MOC_SKIPPED "|" QV_MOC_SKIPPED)
+set(QV_MOC "")
+foreach(property IMPORTED_LOCATION IMPORTED_LOCATION_RELEASE IMPORTED_LOCATION_NONE)
+  if(NOT QV_MOC AND TARGET Qt6::moc)
+    get_target_property(QV_MOC Qt6::moc ${property})
+  endif()
+endforeach()
+if(QV_MOC AND QV_MOC_SKIPPED)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/QvMoc.sh.in ${CMAKE_BINARY_DIR}/qv_moc.sh @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+  function(_qv_moc_through_wrapper dir)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(automoc ${target} AUTOMOC)
+      if(automoc)
+        set_property(TARGET ${target} PROPERTY AUTOMOC_EXECUTABLE ${CMAKE_BINARY_DIR}/qv_moc.sh)
+      endif()
+    endforeach()
+    get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdirectory ${subdirectories})
+      _qv_moc_through_wrapper(${subdirectory})
+    endforeach()
+  endfunction()
+  cmake_language(DEFER CALL _qv_moc_through_wrapper ${CMAKE_SOURCE_DIR})
+endif()

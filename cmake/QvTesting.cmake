@@ -1,11 +1,25 @@
+# How a test program compiles. The code under test is built as the program builds it, in the
+# libraries; a test's own sources (those under tests/) gain nothing from the optimiser and
+# compile in three quarters of the time without it, their line tables kept for a crash's
+# backtrace. A test program stays out of unity batches: its sources are its own.
+function(_qv_test_program target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+  foreach(source ${ARGN})
+    get_filename_component(path ${source} ABSOLUTE)
+    string(FIND "${path}" "${CMAKE_SOURCE_DIR}/tests/" at)
+    if(at EQUAL 0)
+      set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS -O0)
+    endif()
+  endforeach()
+endfunction()
+
 # qv_add_test(NAME name SOURCES a.cpp ... LIBS lib ...)
 # One QtTest executable per tested class or window; every test runs offscreen so that
 # CI needs no display, and against its own temporary database folder (see tests/support).
 function(qv_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  # A test program is one file of its own: nothing to share a unity batch with.
-  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
+  _qv_test_program(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   if(NOT T_TIMEOUT)
@@ -40,7 +54,7 @@ function(qv_add_asan_test)
     list(APPEND instrumented ${lib}_asan)
   endforeach()
   add_executable(${T_NAME} ${T_SOURCES})
-  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
+  _qv_test_program(${T_NAME} ${T_SOURCES})
   target_compile_options(${T_NAME} PRIVATE ${asan_flags})
   target_link_options(${T_NAME} PRIVATE -fsanitize=address)
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${instrumented} ${T_LIBS})
