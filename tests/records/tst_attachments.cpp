@@ -1,5 +1,6 @@
 #include "app/forms/QV3DLABELUnit.h"
 #include "app/forms/ShowPictureFormUnit.h"
+#include "classteachers/profiles/ClassTeachersAttachmentProfiles.h"
 #include "framework/QVApplication.h"
 #include "framework/QVClock.h"
 #include "framework/QVEditUnit.h"
@@ -41,13 +42,15 @@
 
 // The attachment lists and editors of every member of the family as the office uses them:
 // files stored, shown, exported, replaced and deleted, each in the one DataFile folder. Every
-// case runs over the members' profiles: the students' and the classes' documents and pictures,
-// and the score records' (the owner a row of a second dataset, the heading from both).
+// case runs over the members' profiles: the students', the classes' and the score records'
+// documents and pictures (the last owned by a row of a second dataset, the heading from both),
+// and the class teachers' (named by their creator's key and title).
 
 namespace {
 
 // Whose attachments a member keeps, and so how its list is opened.
-enum class Owner { Student, Class, Score };
+// A class teacher is named by its creator: its key and the title the creator writes.
+enum class Owner { Student, Class, Score, Teacher };
 
 // A member of the family as the cases see it.
 struct Member {
@@ -68,37 +71,14 @@ Q_DECLARE_METATYPE(Member)
 
 namespace {
 
-// A probe of the class teachers' documents: the creator names the owner by its key and writes
-// the title; the list does not walk, keeps its buttons without the add right and shows its
-// columns in the table's order.
-const TAttachmentProfile& ProbeTeacherProfile() {
-    static const TAttachmentProfile profile{
-        .Table = QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"),
-        .OwnerKey = QStringLiteral("STUDENTS_EMPLOYEE_ID"),
-        .Prefix = QStringLiteral("C"),
-        .KeyIncludesOwner = false,
-        .HideButtonsWithoutAdd = false,
-        .MasterNavigation = false,
-        .GridDoubleClick = false,
-        .IdCaption = QStringLiteral("纪录编号重复"),
-        .ColumnOrder = {QStringLiteral("FILE_TITLE_NAME"), QStringLiteral("NOTE"),
-                        QStringLiteral("FILE_ORDER"), QStringLiteral("EDIT_NAME"),
-                        QStringLiteral("EDIT_DATE"), QStringLiteral("CREATE_NAME"),
-                        QStringLiteral("CREATE_DATE")},
-        .ListName = QStringLiteral("SelectProbeTeacherFileForm"),
-        .EditorName = QStringLiteral("EditProbeTeacherFileForm"),
-        .ListCaption = QStringLiteral("电子文档保存浏览窗口"),
-        .EditorCaption = QStringLiteral("探针教师电子文档保存窗口"),
-        .EmptyMessage = QStringLiteral("没有探针教师电子文档资料"),
-        .LayoutTable = QStringLiteral("SYS_SELECT_EMPLOYEE_REWARDS_FILE_TABLE"),
-        .FormName = QStringLiteral("SelectClientFileForm"),
-        .TitleWidth = 769};
-    return profile;
-}
-
 const QStringList DocumentCaptions{"序号",     "文件名称", "备注",    "建档人员",
                                    "建档日期", "修改人员", "修改日期"};
 const QStringList PictureCaptions{"序号", "图片名称", "备注", "建档人员", "建档日期", "修改人员", "修改日期"};
+// The class teachers' lists show their columns in the table's order.
+const QStringList TeacherDocumentCaptions{"文件名称", "备注",     "序号",    "修改人员",
+                                          "修改日期", "建档人员", "建档日期"};
+const QStringList TeacherPictureCaptions{"图片名称", "备注",     "序号",    "修改人员",
+                                         "修改日期", "建档人员", "建档日期"};
 
 const QList<std::pair<const char*, Member>>& members() {
     static const QList<std::pair<const char*, Member>> table{
@@ -120,6 +100,12 @@ const QList<std::pair<const char*, Member>>& members() {
         {"score pictures",
          {&ScoresPictureProfile(), Owner::Score, "S1", "S2", "一班  张三  2026上学期",
           "一班  张三  2026下学期", PictureCaptions, true}},
+        {"class teacher files",
+         {&ClassTeachersFileProfile(), Owner::Teacher, "T1", "T1", "一班 陈老师", "一班 陈老师",
+          TeacherDocumentCaptions, false}},
+        {"class teacher pictures",
+         {&ClassTeachersPictureProfile(), Owner::Teacher, "T1", "T1", "一班 陈老师", "一班 陈老师",
+          TeacherPictureCaptions, false}},
     };
     return table;
 }
@@ -206,6 +192,10 @@ class TestAttachments : public QObject, RecordOwnersTest {
         list->MasterDataSet = m_master.get();
         if (member.OwnerKind == Owner::Score)
             list->OwnerDataSet = m_scores.get();
+        if (member.OwnerKind == Owner::Teacher) {
+            list->Key = member.FirstKey;
+            list->Title = member.FirstHeading;
+        }
         list->Rights.Add = add;
         list->show();
         return list;
@@ -685,7 +675,10 @@ private Q_SLOTS:
         insertRow(profile, "A3", member.LastKey, "c.txt", 2);
         MessageRecorder messages;
         auto list = openList(member);
-        QVERIFY(list->Panel4->isVisible());
+        // A member named by its creator stays on its owner: no walking row.
+        QCOMPARE(list->Panel4->isVisible(), profile.MasterNavigation);
+        if (!profile.MasterNavigation)
+            return;
         QCOMPARE(list->Label24->Caption(), member.FirstHeading);
         QCOMPARE(list->Query->RecordCount(), 1);
         click(list->button1_last);
@@ -711,7 +704,7 @@ private Q_SLOTS:
     // creator's title, in the columns' own order, and a new row belongs to that owner with the
     // next order number; the list neither walks nor shows on a double click.
     void ownerNamedByTheCreator() {
-        const TAttachmentProfile& profile = ProbeTeacherProfile();
+        const TAttachmentProfile& profile = ClassTeachersFileProfile();
         insertRow(profile, "A1", "T1", "a.txt", 4);
         insertRow(profile, "A2", "T2", "b.txt", 9);
         MessageRecorder messages;

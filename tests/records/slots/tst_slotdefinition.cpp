@@ -1,3 +1,4 @@
+#include "classteachers/profiles/ClassTeachersSlotProfiles.h"
 #include "records/slots/SlotDefinition.h"
 #include "scores/layout/profiles/ScoresLayoutProfiles.h"
 #include "students/profiles/StudentsSlotProfiles.h"
@@ -6,7 +7,7 @@
 
 // The slot dialog's rules of every member: the kinds and the row values each writes, how the
 // boxes start for a slot and follow a new kind, and the kinds kept to one slot; the students'
-// rows beside the score sheet's.
+// rows beside the score sheet's and the class teachers'.
 
 using Dialog = const TSlotDialogProfile*;
 Q_DECLARE_METATYPE(Dialog)
@@ -19,6 +20,10 @@ Dialog students() {
 
 Dialog scores() {
     return &ScoresSlotDialogProfile();
+}
+
+Dialog teachers() {
+    return &ClassTeachersSlotDialogProfile();
 }
 
 } // namespace
@@ -65,6 +70,17 @@ private Q_SLOTS:
         add(QStringLiteral("1日期字段"), "SUBJECT_DATE_FIELD1", "Date", 0, 10, "D");
         add(QStringLiteral("4日期字段"), "SUBJECT_DATE_FIELD4", "Date", 0, 10, "D");
         add(QStringLiteral("备注字段"), "SUBJECT_TEXT_NOTE", "String", 160, 80, "T");
+
+        // Every class-teacher text keeps 50, also the three that hold 160 in the table.
+        dialog = teachers();
+        add(QStringLiteral("1字符字段"), "STUDENTS_E_TEXT_FIELD1", "String", 50, 20, "T");
+        add(QStringLiteral("8字符字段"), "STUDENTS_E_TEXT_FIELD8", "String", 50, 20, "T");
+        add(QStringLiteral("1日期字段"), "STUDENTS_E_DATE_FIELD1", "Date", 0, 10, "D");
+        add(QStringLiteral("3日期字段"), "STUDENTS_E_DATE_FIELD3", "Date", 0, 10, "D");
+        add(QStringLiteral("1数据字段"), "STUDENTS_E_NUMBER_FIELD1", "Float", 0, 10, "T");
+        add(QStringLiteral("4数据字段"), "STUDENTS_E_NUMBER_FIELD4", "Float", 0, 10, "T");
+        add(QStringLiteral("姓名字段"), "STUDENTS_EMPLOYEE_NAME", "String", 20, 13, "T");
+        add(QStringLiteral("备注字段"), "STUDENTS_E_TEXT_NOTE", "String", 160, 80, "T");
     }
 
     void kinds() {
@@ -94,6 +110,10 @@ private Q_SLOTS:
                                                            "36=36数据字段", "37=1字符字段", "41=1日期字段",
                                                            "45=备注字段"}
                                 << 46;
+        QTest::newRow("class teachers") << teachers()
+                                        << QStringList{"0=1字符字段", "7=8字符字段", "8=1日期字段", "11=1数据字段",
+                                                       "15=姓名字段", "16=备注字段"}
+                                        << 17;
     }
     void kindList() {
         QFETCH(Dialog, dialog);
@@ -163,6 +183,24 @@ private Q_SLOTS:
         QTest::newRow("scores: a field of no kind") << scores() << "STUDENTS_TEXT_FIELD1"
                                                     << "DT"
                                                     << "" << true << choose << true;
+
+        // The teacher's name opens with an empty kind box, both boxes free; only the note is a
+        // key slot.
+        QTest::newRow("teachers: the name") << teachers() << "STUDENTS_EMPLOYEE_NAME"
+                                            << "DT"
+                                            << "" << true << choose << true;
+        QTest::newRow("teachers: a text from a list")
+            << teachers() << "STUDENTS_E_TEXT_FIELD6"
+            << "DT" << QStringLiteral("6字符字段") << true << choose << true;
+        QTest::newRow("teachers: a date") << teachers() << "STUDENTS_E_DATE_FIELD3"
+                                          << "D" << QStringLiteral("3日期字段") << true << choose << false;
+        QTest::newRow("teachers: a number") << teachers() << "STUDENTS_E_NUMBER_FIELD2"
+                                            << "T" << QStringLiteral("2数据字段") << true << direct << true;
+        QTest::newRow("teachers: the note") << teachers() << "STUDENTS_E_TEXT_NOTE"
+                                            << "T" << QStringLiteral("备注字段") << false << direct << false;
+        QTest::newRow("teachers: an empty slot") << teachers() << ""
+                                                 << ""
+                                                 << "" << true << direct << true;
     }
 
     void showState() {
@@ -213,6 +251,20 @@ private Q_SLOTS:
             << scores() << QStringLiteral("学期字段1") << choose << choose << true;
         QTest::newRow("scores: the students' birthday")
             << scores() << QStringLiteral("生日字段") << choose << choose << true;
+
+        // Picking the teacher's name fixes the mode at a list.
+        QTest::newRow("teachers: the name")
+            << teachers() << QStringLiteral("姓名字段") << direct << choose << false;
+        QTest::newRow("teachers: a date")
+            << teachers() << QStringLiteral("1日期字段") << direct << choose << false;
+        QTest::newRow("teachers: a number")
+            << teachers() << QStringLiteral("4数据字段") << choose << direct << false;
+        QTest::newRow("teachers: the note")
+            << teachers() << QStringLiteral("备注字段") << choose << direct << false;
+        QTest::newRow("teachers: a text keeps the mode")
+            << teachers() << QStringLiteral("8字符字段") << direct << direct << true;
+        QTest::newRow("teachers: the staff's id")
+            << teachers() << QStringLiteral("编号字段") << choose << choose << true;
     }
 
     void changeState() {
@@ -251,6 +303,14 @@ private Q_SLOTS:
             << scores() << QStringLiteral("学期字段") << "5" << QString();
         QTest::newRow("scores: the students' id anywhere")
             << scores() << QStringLiteral("编号字段") << "3" << QString();
+
+        // Only the note is kept to its slot, 21; the teacher's name may stand anywhere.
+        QTest::newRow("teachers: note in slot 20") << teachers() << QStringLiteral("备注字段") << "20"
+                                                   << QStringLiteral("最后一个字段才能是\"备注字段\"");
+        QTest::newRow("teachers: note in slot 21")
+            << teachers() << QStringLiteral("备注字段") << "21" << QString();
+        QTest::newRow("teachers: the name in slot 7")
+            << teachers() << QStringLiteral("姓名字段") << "7" << QString();
     }
 
     void pinned() {
@@ -286,6 +346,13 @@ private Q_SLOTS:
             << scores() << "SUBJECT_NUMBER_FIELD7" << ChooseInputText() << "T";
         QTest::newRow("scores: a date typed")
             << scores() << "SUBJECT_DATE_FIELD1" << DirectInputText() << "D";
+
+        QTest::newRow("teachers: the name from a list")
+            << teachers() << "STUDENTS_EMPLOYEE_NAME" << ChooseInputText() << "DT";
+        QTest::newRow("teachers: a date from a list")
+            << teachers() << "STUDENTS_E_DATE_FIELD2" << ChooseInputText() << "D";
+        QTest::newRow("teachers: a number from a list")
+            << teachers() << "STUDENTS_E_NUMBER_FIELD3" << ChooseInputText() << "T";
     }
 
     void writtenFindType() {

@@ -1,3 +1,4 @@
+#include "classteachers/profiles/ClassTeachersSlotProfiles.h"
 #include "records/slots/SlotDesigner.h"
 #include "scores/layout/profiles/ScoresLayoutProfiles.h"
 #include "students/profiles/StudentsSlotProfiles.h"
@@ -103,7 +104,7 @@ private Q_SLOTS:
             -1);
 
         // The class-teacher designer fills slots 1 to 20 of its five rows.
-        designer = &ClassTeacherDesignerProbe();
+        designer = &ClassTeachersSlotDesignerProfile();
         add("class teachers: a number in slot 1", "STUDENTS_E_NUMBER_FIELD3", "T", 1,
             "QVDBEdit_STUDENTS_E_NUMBER_FIELD3", "", 1, 63, 10);
         add("class teachers: slot 12", "STUDENTS_E_DATE_FIELD2", "D", 12,
@@ -172,7 +173,7 @@ private Q_SLOTS:
         QTest::newRow("scores") << &ScoresSlotDesignerProfile() << QStringList{"学期", "未定义", "备注"}
                                 << "QVDBEdit_SUBJECT_TEXT_NOTE";
         QTest::newRow("class teachers")
-            << &ClassTeacherDesignerProbe() << QStringList{"未定义", "未定义", "未定义"} << "";
+            << &ClassTeachersSlotDesignerProfile() << QStringList{"未定义", "未定义", "未定义"} << "";
     }
     void emptyCatalogue() {
         QFETCH(Designer, designer);
@@ -205,7 +206,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("preview");
         QTest::addColumn<QPoint>("place");
         QTest::newRow("class teachers: the note row")
-            << &ClassTeacherDesignerProbe()
+            << &ClassTeachersSlotDesignerProfile()
             << QList<TSlotCatalogueRow>{row("STUDENTS_E_TEXT_NOTE", "T", QStringLiteral("附注"), 21)} << 21
             << "附注"
             << "QVDBEdit_STUDENTS_E_TEXT_NOTE" << QPoint(63, 110);
@@ -286,8 +287,8 @@ private Q_SLOTS:
         QTest::newRow("7") << students() << 7 << QRect(398, 30, 70, 20);
         QTest::newRow("36") << students() << 36 << QRect(600, 170, 70, 20);
         QTest::newRow("note") << students() << 37 << QRect(0, 190, 65, 20);
-        QTest::newRow("class teachers: 20") << &ClassTeacherDesignerProbe() << 20 << QRect(600, 90, 70, 20);
-        QTest::newRow("class teachers: note") << &ClassTeacherDesignerProbe() << 21 << QRect(0, 110, 65, 20);
+        QTest::newRow("class teachers: 20") << &ClassTeachersSlotDesignerProfile() << 20 << QRect(600, 90, 70, 20);
+        QTest::newRow("class teachers: note") << &ClassTeachersSlotDesignerProfile() << 21 << QRect(0, 110, 65, 20);
     }
 
     void buttons() {

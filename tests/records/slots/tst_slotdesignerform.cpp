@@ -1,3 +1,4 @@
+#include "classteachers/profiles/ClassTeachersSlotProfiles.h"
 #include "records/slots/SlotDesignerFormUnit.h"
 #include "scores/layout/profiles/ScoresLayoutProfiles.h"
 #include "students/profiles/StudentsSlotProfiles.h"
@@ -99,10 +100,10 @@ private Q_SLOTS:
                                                "QVDBEdit_SUBJECT_TEXT_NOTE=63,190,740"}
                                 << QList<int>{1};
         QTest::newRow("class teachers, empty")
-            << &ClassTeacherDesignerProbe() << QStringList{}
+            << &ClassTeachersSlotDesignerProfile() << QStringList{}
             << QStringList{"1=未定义", "2=未定义", "21=未定义"}
             << QStringList{"QVDBEdit_STUDENTS_E_TEXT_NOTE=-740,539,740"} << QList<int>{1};
-        QTest::newRow("class teachers") << &ClassTeacherDesignerProbe()
+        QTest::newRow("class teachers") << &ClassTeachersSlotDesignerProfile()
                                         << QStringList{"'STUDENTS_EMPLOYEE_NAME', 'DT', '教师姓名', 1",
                                                        "'STUDENTS_E_TEXT_FIELD1', 'DT', '学科', 2",
                                                        "'STUDENTS_E_TEXT_NOTE', 'T', '备注', 21"}
@@ -137,7 +138,7 @@ private Q_SLOTS:
 
     // A disabled slot's button opens no slot dialog and changes nothing.
     void disabledSlot() {
-        auto form = open(&ClassTeacherDesignerProbe(), {});
+        auto form = open(&ClassTeachersSlotDesignerProfile(), {});
         DialogRefuser refuser;
         QTest::mouseClick(form->SpeedButton(1), Qt::LeftButton);
         QTest::qWait(50);
@@ -148,7 +149,7 @@ private Q_SLOTS:
     // The hint in the member's colour; the staff sex previewed greyed.
     void looks() {
         for (Designer designer :
-             {&ScoresSlotDesignerProfile(), &ClassTeacherDesignerProbe(), &StaffDesignerProbe()}) {
+             {&ScoresSlotDesignerProfile(), &ClassTeachersSlotDesignerProfile(), &StaffDesignerProbe()}) {
             auto form = open(designer, {});
             QCOMPARE(form->Label10->palette().color(QPalette::WindowText), TColorToQColor(0x0000FF));
             QCOMPARE(form->Label10->text(), designer->Hint);

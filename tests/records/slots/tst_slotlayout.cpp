@@ -1,3 +1,4 @@
+#include "classteachers/profiles/ClassTeachersSlotProfiles.h"
 #include "records/slots/SlotLayout.h"
 #include "scores/SubjectCatalogue.h"
 #include "scores/profiles/ScoresSlotProfiles.h"
@@ -29,7 +30,7 @@ Profile students() {
     return &StudentsEditorSlotProfile();
 }
 Profile classTeachers() {
-    return &ClassTeacherPanelProbe();
+    return &ClassTeachersPanelSlotProfile();
 }
 Profile staff() {
     return &StaffEditorProbe();

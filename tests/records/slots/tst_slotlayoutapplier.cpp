@@ -1,3 +1,4 @@
+#include "classteachers/profiles/ClassTeachersSlotProfiles.h"
 #include "records/slots/SlotLayoutApplier.h"
 #include "scores/profiles/ScoresSlotProfiles.h"
 #include "students/profiles/StudentsSlotProfiles.h"
@@ -126,11 +127,11 @@ private Q_SLOTS:
         QTest::newRow("students: note")
             << &StudentsEditorSlotProfile() << 37 << QRect(2, 194, 60, 12) << "未定义";
         QTest::newRow("class teachers: slot 6")
-            << &ClassTeacherPanelProbe() << 6 << QRect(203, 30, 60, 12) << "未定义";
+            << &ClassTeachersPanelSlotProfile() << 6 << QRect(203, 30, 60, 12) << "未定义";
         QTest::newRow("class teachers: slot 20")
-            << &ClassTeacherPanelProbe() << 20 << QRect(605, 90, 60, 12) << "未定义";
+            << &ClassTeachersPanelSlotProfile() << 20 << QRect(605, 90, 60, 12) << "未定义";
         QTest::newRow("class teachers: note")
-            << &ClassTeacherPanelProbe() << 21 << QRect(2, 110, 60, 12) << "未定义";
+            << &ClassTeachersPanelSlotProfile() << 21 << QRect(2, 110, 60, 12) << "未定义";
         QTest::newRow("staff: slot 2 starts named")
             << &StaffEditorProbe() << 2 << QRect(203, 14, 60, 12) << "档案名称";
     }
@@ -203,9 +204,9 @@ private Q_SLOTS:
         };
         const QString date2 = QStringLiteral("QVDBComboEdit_STUDENTS_E_DATE_FIELD2");
         QTest::newRow("class teachers: the note slot")
-            << &ClassTeacherPanelProbe() << teachers(21) << date2 << false;
+            << &ClassTeachersPanelSlotProfile() << teachers(21) << date2 << false;
         QTest::newRow("class teachers: slot 20")
-            << &ClassTeacherPanelProbe() << teachers(20) << date2 << true;
+            << &ClassTeachersPanelSlotProfile() << teachers(20) << date2 << true;
     }
     void controlWithoutSlotIsNoTabStop() {
         QFETCH(Profile, profile);
@@ -266,10 +267,10 @@ private Q_SLOTS:
                          row("STUDENTS_E_TEXT_NOTE", "T", QStringLiteral("备注"), 21)};
         const Rows second{row("STUDENTS_EMPLOYEE_NAME", "DT", QStringLiteral("教师姓名"), 1),
                           row("STUDENTS_E_TEXT_FIELD4", "DT", QStringLiteral("学科"), 2)};
-        Panel panel(&ClassTeacherPanelProbe());
+        Panel panel(&ClassTeachersPanelSlotProfile());
         auto snapshot = [&panel] {
             QStringList state;
-            for (const TSlotControlSpec& spec : ClassTeacherPanelProbe().Controls) {
+            for (const TSlotControlSpec& spec : ClassTeachersPanelSlotProfile().Controls) {
                 const QRect g = panel.control(spec.Name)->geometry();
                 state << QStringLiteral("%1 %2,%3 %4 %5 %6")
                              .arg(spec.Name)
@@ -297,13 +298,13 @@ private Q_SLOTS:
         QCOMPARE(panel.control("QVDBComboEdit_STUDENTS_E_TEXT_FIELD4")->geometry(), QRect(264, 7, 537, 20));
         const QStringList bound{"QVDBComboEdit_STUDENTS_EMPLOYEE_NAME",
                                 "QVDBComboEdit_STUDENTS_E_TEXT_FIELD4"};
-        for (const TSlotControlSpec& spec : ClassTeacherPanelProbe().Controls) {
+        for (const TSlotControlSpec& spec : ClassTeachersPanelSlotProfile().Controls) {
             if (bound.contains(spec.Name))
                 continue;
             QWidget* control = panel.control(spec.Name);
             QVERIFY2(panel.field(spec.Name).isEmpty(), qPrintable(spec.Name));
             QVERIFY2(!panel.tabStop(spec.Name), qPrintable(spec.Name));
-            QVERIFY2(control->y() >= ClassTeacherPanelProbe().FormParkTop, qPrintable(spec.Name));
+            QVERIFY2(control->y() >= ClassTeachersPanelSlotProfile().FormParkTop, qPrintable(spec.Name));
             QCOMPARE(control->width(), spec.Width);
         }
         for (int slot : {6, 13, 16, 21}) {

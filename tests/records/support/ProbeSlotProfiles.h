@@ -7,19 +7,9 @@
 // profiles from the record windows they stand for, so that the family's tables run their edge
 // cases beside the students' rows: whatever those windows need must be expressible as data.
 
-// The class-teacher edit panel: 20 slots in five rows at Top 7 + 20r with captions 3 lower, the
-// note slot 21 on the line below (a note row's caption 2 lower when the line moves), no fixed
-// number or name, every placer filling slots 1 to 20, widening from slot 2, the panel as high
-// as its lowest caption.
-const TSlotProfile& ClassTeacherPanelProbe();
-
 // The staff record editor: the students' grid with the staff fields, the fallback captions of
 // its own, the sex drop-down placed with the numbers and covered by its read-only view.
 const TSlotProfile& StaffEditorProbe();
-
-// The class-teacher designer: 20 slots and the note slot 21 on the row below, slot 1 never
-// edited here, no fallback captions, the note's preview moved onto its row by the note's row.
-const TSlotDesignerProfile& ClassTeacherDesignerProbe();
 
 // The staff designer: the students' grid with the staff fields, its fallback captions, the fixed
 // previews' own tab orders, the sex previewed greyed, the hint in red.

@@ -1,0 +1,60 @@
+#include "classteachers/profiles/ClassTeachersAttachmentProfiles.h"
+
+namespace {
+
+// The editor's field panel under its 32-pixel title band: the file name, the note and the order
+// number one under the other, each caption at the left of its box.
+TAttachmentEditorLayout editorLayout(bool pictures) {
+    return TAttachmentEditorLayout{.Title = QRect(6, 6, 793, 24),
+                                   .NameCaption = QRect(9, 44, 48, 14),
+                                   .NameBox = QRect(59, 40, 740, 20),
+                                   .OrderCaption = QRect(33, pictures ? 84 : 83, 24, 14),
+                                   .OrderBox = QRect(59, 80, pictures ? 102 : 158, 20),
+                                   .NoteCaption = QRect(33, 63, 24, 14),
+                                   .NoteBox = QRect(59, 60, 740, 20),
+                                   .Height = pictures ? 185 : 177,
+                                   .OrderLength = pictures ? 4 : 5};
+}
+
+TAttachmentProfile makeAttachments(bool pictures) {
+    const QString title = pictures ? QStringLiteral("PICTURE_TITLE_NAME") : QStringLiteral("FILE_TITLE_NAME");
+    const QString order = pictures ? QStringLiteral("PICTURE_ORDER") : QStringLiteral("FILE_ORDER");
+    TAttachmentProfile profile{
+        .Table = pictures ? QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE")
+                          : QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"),
+        .OwnerKey = QStringLiteral("STUDENTS_EMPLOYEE_ID"),
+        .Prefix = pictures ? QStringLiteral("G") : QStringLiteral("C"),
+        .Pictures = pictures,
+        .KeyIncludesOwner = false,
+        .HideButtonsWithoutAdd = false,
+        .MasterNavigation = false,
+        .GridDoubleClick = false,
+        .IdCaption = QStringLiteral("纪录编号重复"),
+        .ColumnOrder = {title, QStringLiteral("NOTE"), order, QStringLiteral("EDIT_NAME"),
+                        QStringLiteral("EDIT_DATE"), QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE")},
+        .ListName = pictures ? QStringLiteral("SelectStudentsEmployeePictureForm")
+                             : QStringLiteral("SelectStudentsEmployeeFileForm"),
+        .EditorName = pictures ? QStringLiteral("EditStudentsEmployeePictureForm")
+                               : QStringLiteral("EditStudentsEmployeeFileForm"),
+        .ListCaption = pictures ? QStringLiteral("授课教师图片资料保存浏览窗口") : QStringLiteral("电子文档保存浏览窗口"),
+        .EditorCaption = pictures ? QStringLiteral("授课教师图片保存窗口") : QStringLiteral("授课教师电子文档保存窗口"),
+        .EmptyMessage = pictures ? QStringLiteral("没有员工图片资料") : QStringLiteral("没有授课教师电子文档资料"),
+        .LayoutTable = pictures ? QStringLiteral("SYS_SELECT_EMPLOYEE_PICTURE_TABLE")
+                                : QStringLiteral("SYS_SELECT_EMPLOYEE_REWARDS_FILE_TABLE"),
+        .FormName = pictures ? QStringLiteral("SelectEmployeePictureForm") : QStringLiteral("SelectClientFileForm"),
+        .TitleWidth = 769,
+        .Editor = editorLayout(pictures)};
+    return profile;
+}
+
+} // namespace
+
+const TAttachmentProfile& ClassTeachersFileProfile() {
+    static const TAttachmentProfile profile = makeAttachments(false);
+    return profile;
+}
+
+const TAttachmentProfile& ClassTeachersPictureProfile() {
+    static const TAttachmentProfile profile = makeAttachments(true);
+    return profile;
+}
