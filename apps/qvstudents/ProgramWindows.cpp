@@ -3,6 +3,7 @@
 #include "app/QVMainUnit.h"
 #include "app/ShellWindows.h"
 #include "app/maintenance/MaintenanceWindows.h"
+#include "classteachers/SelectStudentsEmployeeFormUnit.h"
 #include "reports/connect/ReportConnections.h"
 #include "reports/export/QVExcelUnit.h"
 #include "reports/listpreview/OwnPrintForm.h"
@@ -17,6 +18,7 @@ void RegisterProgramWindows() {
     RegisterStudentsWindows();
     RegisterScoresWindows();
     RegisterStaffWindows();
+    RegisterClassTeachersWindows();
     RegisterListPreview();
     RegisterReportConnections();
     // The template chooser exports its screen's list through the spreadsheet export.

@@ -61,6 +61,12 @@ private Q_SLOTS:
         QVERIFY(TReportDesignEngine::Current().PrinterSetup);
     }
 
+    // The students list's buttons to the scores and the class teachers find their windows.
+    void linkedWindowsAreRegistered() {
+        for (const QString& name : {QVWindowNames::StudentsSubjectForm, QVWindowNames::StudentsEmployeeForm})
+            QVERIFY2(QVWindowRegistry::HasLinkedWindow(name), qPrintable(name));
+    }
+
     // The start-up backup is reached by the main window's start, not by a menu item.
     void startupBackupIsRegistered() { QVERIFY(QVWindowRegistry::HasCommand(QVWindowNames::StartupBackup)); }
 

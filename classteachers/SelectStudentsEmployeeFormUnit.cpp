@@ -1,0 +1,323 @@
+#include "classteachers/SelectStudentsEmployeeFormUnit.h"
+
+#include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/QVFormCommands.h"
+#include "app/forms/QVWindowNames.h"
+#include "app/forms/QVWindowRegistry.h"
+#include "classteachers/layout/SetStudentsEmployeeFieldFormUnit.h"
+#include "classteachers/profiles/ClassTeachersAttachmentProfiles.h"
+#include "classteachers/profiles/ClassTeachersCatalogueProfile.h"
+#include "classteachers/profiles/ClassTeachersSlotProfiles.h"
+#include "framework/QVDataSourceUnit.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVFun.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVModalResult.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVPanelUnit.h"
+#include "framework/QVQueryUnit.h"
+#include "platform/base/Exceptions.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+#include "platform/db/TSession.h"
+#include "platform/db/TUpdateSQL.h"
+#include "records/attachments/OwnedRows.h"
+#include "records/attachments/SelectAttachmentFormUnit.h"
+#include "records/catalogue/CatalogueList.h"
+#include "records/slots/SlotLayoutApplier.h"
+#include "records/slots/SlotPickers.h"
+#include "staff/SelectEmployeeFormUnit.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Table = QStringLiteral("QV_STUDENTS_EMPLOYEE_TABLE");
+const QString RecordId = QStringLiteral("STUDENTS_EMPLOYEE_ID");
+const QString ClassId = QStringLiteral("YEAR_CLASS_ID");
+const QString TeacherName = QStringLiteral("STUDENTS_EMPLOYEE_NAME");
+
+// The columns of the class-teacher records, in the table's order, which is also the grid's.
+const QStringList& TeacherColumns() {
+    static const QStringList columns = [] {
+        QStringList names{ClassId, TeacherName};
+        for (int n = 1; n <= 3; ++n)
+            names << QStringLiteral("STUDENTS_E_DATE_FIELD%1").arg(n);
+        for (int n = 1; n <= 8; ++n)
+            names << QStringLiteral("STUDENTS_E_TEXT_FIELD%1").arg(n);
+        names << QStringLiteral("STUDENTS_E_TEXT_NOTE");
+        for (int n = 1; n <= 4; ++n)
+            names << QStringLiteral("STUDENTS_E_NUMBER_FIELD%1").arg(n);
+        names << QStringLiteral("EDIT_NAME") << QStringLiteral("EDIT_DATE") << QStringLiteral("CREATE_NAME")
+              << QStringLiteral("CREATE_DATE") << RecordId;
+        return names;
+    }();
+    return columns;
+}
+
+} // namespace
+
+TSelectStudentsEmployeeForm::TSelectStudentsEmployeeForm(QWidget* owner)
+    : TQVAppPopForm(owner)
+    , m_fieldQuery(std::make_unique<TQVQuery>(this)) {
+    setObjectName(QVWindowNames::StudentsEmployeeForm);
+    setWindowTitle(QStringLiteral("授课教师资料录入编辑窗口"));
+    setMinimumSize(813, 460);
+    setMaximumSize(813, 460);
+    resize(813, 460);
+
+    // The title strip over the edit panel.
+    Panel4 = new QWidget(this);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setFixedHeight(33);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, Panel4);
+    QVPanel1 = new TQVPanel(Panel4);
+    QVPanel1->setObjectName(QStringLiteral("QVPanel1"));
+    QVPanel1->setGeometry(0, 0, 813, 33);
+    QVPanel1->SetFaceColor(0xFFC246);
+    QVPanel1->SetShadowWidth(0);
+    Label2400 = new TQV3DLabel(QVPanel1);
+    Label2400->setObjectName(QStringLiteral("Label2400"));
+    Label2400->SetAutoSize(false);
+    Label2400->setGeometry(5, 5, 803, 24);
+    QFont titleFont(QStringLiteral("楷体_GB2312"));
+    titleFont.setPixelSize(16);
+    Label2400->setFont(titleFont);
+
+    // The edit panel: its captions and controls from the profile, its height from the layout.
+    Panel3->setMinimumHeight(0);
+    Panel3->setMaximumHeight(QWIDGETSIZE_MAX);
+    m_slots = std::make_unique<TSlotPanel>(Panel3, ClassTeachersPanelSlotProfile());
+    ConnectSlotPickers(*m_slots, GStudentsEmployeeFieldCaptions, [this] { return Query; });
+    if (auto* name = m_slots->Control<TQVCustomComboEdit>(QStringLiteral("QVDBComboEdit_") + TeacherName))
+        name->OnButtonClick = [this] { PickTeacherName(); };
+
+    PanelShow = new QLabel(QStringLiteral("正在处理数据......"), Panel1);
+    PanelShow->setObjectName(QStringLiteral("PanelShow"));
+    PanelShow->setAlignment(Qt::AlignCenter);
+    PanelShow->setAutoFillBackground(true);
+    PanelShow->setStyleSheet(QStringLiteral("background-color: #6DE1F1;"));
+    QFont busyFont = PanelShow->font();
+    busyFont.setPixelSize(24);
+    busyFont.setBold(true);
+    PanelShow->setFont(busyFont);
+    PanelShow->hide();
+
+    // The button strip: two rows at the places of the form. No find, no OK: F10 and F3 do nothing.
+    Button_Set = AddCommandButton(Panel2, "Button_Set", QStringLiteral("设置"));
+    button_File = AddCommandButton(Panel2, "button_File", QStringLiteral("电子文档"));
+    button_Picture = AddCommandButton(Panel2, "button_Picture", QStringLiteral("电子图片"));
+    delete Panel2->layout();
+    Panel2->setFixedHeight(61);
+    const QList<QPushButton*> firstRow{button_add,    button_edit,  button_delete, button_save,
+                                       button_cancel, Button_Print, button_close};
+    for (int i = 0; i < firstRow.size(); ++i)
+        firstRow.at(i)->setGeometry(99 + 76 * i, 4, 76, 27);
+    Button_Set->setGeometry(288, 31, 76, 27);
+    button_File->setGeometry(327, 31, 76, 27);
+    button_Picture->setGeometry(403, 31, 76, 27);
+    button_find->hide();
+    button_Ok->hide();
+
+    QyFieldName = m_fieldQuery.get();
+    QyFieldName->Name = QStringLiteral("QyFieldName");
+    m_catalogue = std::make_unique<TCatalogueList>(ClassTeachersCatalogueProfile(), QyFieldName, Query, DBGrid);
+
+    // The editing query over the class's teachers, written through every column, found by the
+    // record's key as it was.
+    Query->SetTableName(Table);
+    QStringList assignments;
+    QStringList parameters;
+    for (const QString& column : TeacherColumns()) {
+        assignments << column + QStringLiteral(" = :") + column;
+        parameters << QLatin1Char(':') + column;
+    }
+    const QString key = QStringLiteral("where STUDENTS_EMPLOYEE_ID = :OLD_STUDENTS_EMPLOYEE_ID");
+    UpdateSQL1->ModifySQL = {QStringLiteral("update ") + Table,
+                             QStringLiteral("set ") + assignments.join(QStringLiteral(", ")), key};
+    UpdateSQL1->InsertSQL = {QStringLiteral("insert into ") + Table,
+                             QLatin1Char('(') + TeacherColumns().join(QStringLiteral(", ")) + QLatin1Char(')'),
+                             QStringLiteral("values (") + parameters.join(QStringLiteral(", ")) +
+                                 QLatin1Char(')')};
+    UpdateSQL1->DeleteSQL = {QStringLiteral("delete from ") + Table, key};
+    Query->FieldOrder = TeacherColumns();
+    Query->AfterInsert = [this](TDataSet&) { QueryAfterInsert(); };
+    Query->BeforeDelete = [this](TDataSet&) { QueryBeforeDelete(); };
+
+    // The designer and the documents wait while a record is edited; the pictures do not.
+    DS->ButtonOther = Button_Set;
+    DS->ButtonFirst = button_File;
+    connect(Button_Set, &QPushButton::clicked, this, [this] { Button_SetClick(); });
+    connect(button_File, &QPushButton::clicked, this, [this] { button_FileClick(); });
+    connect(button_Picture, &QPushButton::clicked, this, [this] { button_PictureClick(); });
+    Create();
+}
+
+TSelectStudentsEmployeeForm::~TSelectStudentsEmployeeForm() = default;
+
+QString TSelectStudentsEmployeeForm::masterText(const QString& field) const {
+    if (!MasterDataSet || !MasterDataSet->Active() || MasterDataSet->IsEmpty())
+        return {};
+    const TField* value = MasterDataSet->FindField(field);
+    return value ? value->AsString() : QString();
+}
+
+void TSelectStudentsEmployeeForm::FormCreate() {
+    TQVAppPopForm::FormCreate();
+    DBGrid->FormName = QStringLiteral("SelectStudentsEmployeeForm");
+    DBGrid->LayoutTable = QStringLiteral("SYS_STUDENTS_EMPLOYEE_TABLE");
+    DBGrid->LayoutDatabase = TSession::MainDatabaseName;
+    DBGrid->UserId = GUserId;
+    DBGrid->SaveFieldOrder = true;
+    // An empty catalogue gets its default rows, all or none; the window opens either way.
+    m_catalogue->Load();
+}
+
+void TSelectStudentsEmployeeForm::FormShow() {
+    TQVAppPopForm::FormShow();
+    Label2400->SetCaption(masterText(QStringLiteral("CLASS_NAME")));
+    Label2400->SetAlignment(Qt::AlignCenter);
+    ResetFieldsData();
+    LoadFieldSlots();
+    Query->SetInsertData(TInsertDataArray{
+        TInsertData{.FieldName = RecordId, .Width = 12, .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("SE")},
+        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Value = GUserName, .Kind = QStringLiteral("A")},
+        TInsertData{.FieldName = QStringLiteral("CREATE_DATE"), .Value = GToday, .Kind = QStringLiteral("A")}});
+    Query->SetEditData(TEditDataArray{TEditData{.FieldName = QStringLiteral("EDIT_NAME"), .Value = GUserName},
+                                      TEditData{.FieldName = QStringLiteral("EDIT_DATE"), .Value = GToday}});
+    Button_Set->setVisible(GIsSysUser);
+    button_File->move(GIsSysUser ? 364 : 327, 31);
+    button_Picture->move(GIsSysUser ? 440 : 403, 31);
+    OpenClassTeachers();
+}
+
+// ------------------------------------------------------------------------ the catalogue
+
+void TSelectStudentsEmployeeForm::ResetFieldsData() {
+    FieldsData = m_catalogue->ApplyColumns().FieldsData;
+}
+
+void TSelectStudentsEmployeeForm::LoadFieldSlots() {
+    m_slots->LoadFieldSlots(SlotCatalogueRows(QyFieldName), DS);
+}
+
+// -------------------------------------------------------------------------- the records
+
+void TSelectStudentsEmployeeForm::OpenClassTeachers() {
+    Query->CloseQuery();
+    Query->SetSQLText(QStringLiteral("SELECT * FROM QV_STUDENTS_EMPLOYEE_TABLE WHERE YEAR_CLASS_ID = :YEAR_CLASS_ID "
+                                     " ORDER BY STUDENTS_EMPLOYEE_ID"));
+    Query->ParamByName(ClassId) = masterText(ClassId);
+    Query->OpenQuery();
+}
+
+void TSelectStudentsEmployeeForm::QueryAfterInsert() {
+    Query->FieldByName(ClassId)->SetAsString(masterText(ClassId));
+}
+
+// Runs inside the record's delete transaction: the teacher's documents and pictures go with
+// it, their files only once the transaction has committed.
+void TSelectStudentsEmployeeForm::QueryBeforeDelete() {
+    TDatabase& database = Query->Database();
+    const QString byTeacher = QStringLiteral(" WHERE STUDENTS_EMPLOYEE_ID = ?");
+    QStringList files;
+    try {
+        DeleteOwnedRows(database,
+                        {{QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"), QStringLiteral("FILE_RECORD_ID"),
+                          QStringLiteral("FILE_TITLE_NAME"), byTeacher, true,
+                          QStringLiteral("该教师的电子文档记录删除过程发生错误")},
+                         {QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE"),
+                          QStringLiteral("PICTURE_RECORD_ID"), QStringLiteral("PICTURE_TITLE_NAME"), byTeacher, true,
+                          QStringLiteral("该教师的图片记录删除过程发生错误")}},
+                        Query->FieldByName(RecordId)->AsString(), files);
+    } catch (const EOwnedRowsError& error) {
+        ShowPrompt(error.message());
+        Abort();
+    }
+    for (const QString& file : files)
+        database.removeFileAfterCommit(file);
+}
+
+// ---------------------------------------------------------------------------- commands
+
+void TSelectStudentsEmployeeForm::PickTeacherName() {
+    if (!Query->Editing() || !SelectEmployeeForm)
+        return;
+    SelectEmployeeForm->NeedDeptNode = true;
+    if (SelectEmployeeForm->exec() != mrOk)
+        return;
+    const TQVQuery* staff = SelectEmployeeForm->Query_Select;
+    Query->FieldByName(TeacherName)
+        ->SetAsString(staff->Active() && !staff->IsEmpty()
+                          ? staff->FieldByName(QStringLiteral("EMPLOYEE_NAME"))->AsString()
+                          : QString());
+}
+
+void TSelectStudentsEmployeeForm::Button_SetClick() {
+    if (!GIsSysUser) {
+        ShowPrompt(QStringLiteral("只有系统管理员才能设置"));
+        return;
+    }
+    PanelShow->setGeometry(DBGrid->geometry());
+    // The panel starts again from the form: nothing of the old layout stays bound or in sight.
+    m_catalogue->Design([] { return std::make_unique<TSetStudentsEmployeeFieldForm>(); },
+                        [this] {
+                            ResetFieldsData();
+                            LoadFieldSlots();
+                        },
+                        [this] { OpenClassTeachers(); }, PanelShow);
+}
+
+void TSelectStudentsEmployeeForm::openAttachments(QPushButton* button, bool pictures) {
+    if (!Query->Active() || Query->IsEmpty()) {
+        ShowPrompt(pictures ? QStringLiteral("没有授课教师资料,不能有授课教师相关电子图片")
+                            : QStringLiteral("没有授课教师资料,不能有授课教师电子文档"));
+        return;
+    }
+    button->setEnabled(false);
+    const auto enable = qScopeGuard([button] { button->setEnabled(true); });
+    TSelectAttachmentForm list(pictures ? ClassTeachersPictureProfile() : ClassTeachersFileProfile());
+    list.Key = Query->FieldByName(RecordId)->AsString();
+    list.Title = masterText(QStringLiteral("CLASS_NAME")) + QLatin1Char(' ') +
+                 Query->FieldByName(TeacherName)->AsString();
+    list.Rights = Rights;
+    ForceForegroundFocus(&list);
+    list.exec();
+}
+
+void TSelectStudentsEmployeeForm::button_FileClick() {
+    openAttachments(button_File, false);
+}
+
+void TSelectStudentsEmployeeForm::button_PictureClick() {
+    openAttachments(button_Picture, true);
+}
+
+// ----------------------------------------------------------------------- registration
+
+void RegisterClassTeachersWindows() {
+    QVWindowRegistry::RegisterLinkedWindow(
+        QVWindowNames::StudentsEmployeeForm, [](const TLinkRequest& request, QWidget* opener) {
+            // The staff picker lives as long as the students list that lends it, so that it
+            // keeps its department and list between picks.
+            std::unique_ptr<TSelectEmployeeForm> ownPicker;
+            TSelectEmployeeForm* picker =
+                opener ? opener->findChild<TSelectEmployeeForm*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+            if (!picker && opener) {
+                picker = new TSelectEmployeeForm(opener);
+            } else if (!picker) {
+                ownPicker = std::make_unique<TSelectEmployeeForm>();
+                picker = ownPicker.get();
+            }
+            TSelectStudentsEmployeeForm window;
+            window.MasterDataSet = request.MasterDataSet;
+            window.Rights = request.Rights;
+            window.SelectEmployeeForm = picker;
+            ForceForegroundFocus(&window);
+            window.exec();
+        });
+}

@@ -1,0 +1,597 @@
+#include "classteachers/SelectStudentsEmployeeFormUnit.h"
+
+#include "app/choose/SelectEditFormUnit.h"
+#include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/QVWindowNames.h"
+#include "app/forms/QVWindowRegistry.h"
+#include "classteachers/layout/SelectStudentsEmployeeFieldFormUnit.h"
+#include "classteachers/layout/SetStudentsEmployeeFieldFormUnit.h"
+#include "framework/QVApplication.h"
+#include "framework/QVClock.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVQueryUnit.h"
+#include "framework/QVTreeView.h"
+#include "framework/SelectDateUnit.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+#include "platform/db/TQuery.h"
+#include "records/attachments/SelectAttachmentFormUnit.h"
+#include "records/slots/SlotLayoutApplier.h"
+#include "staff/SelectEmployeeFormUnit.h"
+#include "tests/records/support/SlotDialogInput.h"
+#include "tests/students/StudentsFixture.h"
+#include "tests/support/GridCaptions.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+// The class teachers window as the office uses it: the teachers of the students list's class,
+// their columns and edit panel from the class-teacher catalogue (seeded when empty), the stamps
+// of a new and an edited record, the teacher's name from the serving staff and the other pickers,
+// the delete that takes a teacher's documents and pictures, and the rebuild after the designer.
+
+using namespace StudentsFixture;
+
+namespace {
+
+const QStringList DefaultColumns{"教师姓名", "学科", "备注", "修改人员", "修改日期", "建档人员", "建档日期"};
+
+// The department of the tree, its levels above opened first.
+void selectDepartment(TQVTreeView* tree, const QString& key) {
+    for (int length = 3; length < key.size(); length += 3) {
+        if (QTreeWidgetItem* parent = tree->FindNodeByKey(key.left(length)))
+            parent->setExpanded(true);
+    }
+    QTreeWidgetItem* item = tree->FindNodeByKey(key);
+    QVERIFY2(item, qPrintable(key));
+    tree->setCurrentItem(item);
+}
+
+} // namespace
+
+class TestSelectStudentsEmployeeForm : public QObject, StudentsWindowTest {
+    Q_OBJECT
+
+    std::unique_ptr<TQuery> m_students;
+    std::unique_ptr<TSelectEmployeeForm> m_picker;
+    std::unique_ptr<TSelectStudentsEmployeeForm> m_window;
+
+    // The school: two classes, a student in each, the staff in two departments (nobody in 总务处).
+    void addSchool() {
+        addClasses();
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                   "STUDENTS_RECORD_ID) VALUES ('未审核', '00001', '张三', '001001001', 'E1'), "
+                   "('未审核', '00002', '李四', '001001002', 'E2')");
+        m_db->exec("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME, ORDER_ID) VALUES "
+                   "('001', 'G001', '教务处', 1), ('002', 'G001', '总务处', 2)");
+        m_db->exec("INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, COMPANY_ID, "
+                   "EMPLOYEE_TYPE) VALUES ('M1', 'T01', '陈老师', '001', '在职教师'), "
+                   "('M2', 'T02', '刘老师', '001', '离职教师')");
+    }
+
+    // Class-teacher records straight into the table: "id:class:name:subject".
+    void addTeachers(const QStringList& rows) {
+        for (const QString& row : rows) {
+            const QStringList parts = row.split(QLatin1Char(':'));
+            m_db->exec(QStringLiteral("INSERT INTO QV_STUDENTS_EMPLOYEE_TABLE (STUDENTS_EMPLOYEE_ID, YEAR_CLASS_ID, "
+                                      "STUDENTS_EMPLOYEE_NAME, STUDENTS_E_TEXT_FIELD1) VALUES ('%1', '%2', '%3', "
+                                      "'%4')")
+                           .arg(parts.at(0), parts.at(1), parts.at(2), parts.at(3)));
+        }
+    }
+
+    // Catalogue rows: "FIELD_NAME:find type:caption:slot:type".
+    void catalogue(const QStringList& rows) {
+        for (const QString& row : rows) {
+            const QStringList parts = row.split(QLatin1Char(':'));
+            m_db->exec(QStringLiteral("INSERT INTO SYS_STUDENTS_EMPLOYEE_FIELD_TABLE (FIELD_NAME, FIELD_FIND_TYPE, "
+                                      "FIELD_DISPLAY_NAME, FIELD_ORDER, FIELD_TYPE, FIELD_DISPLAY_WIDTH) VALUES "
+                                      "('%1', '%2', '%3', %4, '%5', 10)")
+                           .arg(parts.at(0), parts.at(1), parts.at(2), parts.at(3), parts.value(4, "String")));
+        }
+    }
+
+    // The window on the class of the students list's first student (一班), as the students list
+    // hands it over: its list, its add right and its staff picker.
+    TSelectStudentsEmployeeForm& openWindow(bool add = true) {
+        m_students = std::make_unique<TQuery>();
+        m_students->SetSQLText("SELECT S.*, C.YEAR_CLASS_NAME AS CLASS_NAME FROM QV_STUDENTS_TABLE S, "
+                               "QV_YEAR_CLASS_TABLE C WHERE S.YEAR_CLASS_ID = C.YEAR_CLASS_ID ORDER BY S.STUDENTS_ID");
+        m_students->Open();
+        m_picker = std::make_unique<TSelectEmployeeForm>();
+        m_window = std::make_unique<TSelectStudentsEmployeeForm>(m_main.get());
+        m_window->MasterDataSet = m_students.get();
+        m_window->Rights = TRights{.Add = add};
+        m_window->SelectEmployeeForm = m_picker.get();
+        m_window->show();
+        return *m_window;
+    }
+
+    QString teacher(const QString& id, const QString& columns) {
+        return m_db
+            ->value(QStringLiteral("SELECT %1 FROM QV_STUDENTS_EMPLOYEE_TABLE WHERE STUDENTS_EMPLOYEE_ID = '%2'")
+                        .arg(columns, id))
+            .toString();
+    }
+
+    QString catalogueRows() {
+        return m_db
+            ->value("SELECT group_concat(r, ' | ') FROM (SELECT FIELD_NAME || ',' || FIELD_DISPLAY_NAME || ',' || "
+                    "FIELD_TYPE || ',' || FIELD_FIND_TYPE || ',' || ifnull(FIELD_WIDTH, '-') || ',' || FIELD_DISPLAY_WIDTH || ',' "
+                    "|| ifnull(FIELD_ORDER_TYPE, '-') || ',' || FIELD_ORDER AS r FROM "
+                    "SYS_STUDENTS_EMPLOYEE_FIELD_TABLE ORDER BY FIELD_ORDER)")
+            .toString();
+    }
+
+    QString touch(const QString& name) {
+        const QString path = GDataPath + "/DataFile/" + name;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qWarning("cannot write %s", qPrintable(path));
+        file.write("x");
+        return path;
+    }
+
+    // Whatever modal dialog opens over the window while `act` runs is named and closed without a
+    // choice; the name of the first, or empty when none opened.
+    QString dialogDuring(const std::function<void()>& act, const std::function<void(QDialog*)>& look = {}) {
+        QString opened;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog == m_window.get())
+                return;
+            if (opened.isEmpty())
+                opened = QString::fromLatin1(dialog->metaObject()->className());
+            if (look)
+                look(dialog);
+            dialog->reject();
+        });
+        poll.start();
+        act();
+        poll.stop();
+        return opened;
+    }
+
+private Q_SLOTS:
+    void init() {
+        openSchool();
+        addSchool();
+        QVClock::setSource([] { return QDateTime(QDate(2026, 9, 1), QTime(8, 0, 0)); });
+    }
+    void cleanup() {
+        m_window.reset();
+        m_picker.reset();
+        m_students.reset();
+        QVClock::setSource({});
+        QVWindowRegistry::RegisterLinkedWindow(QVWindowNames::StudentsEmployeeForm, {});
+        closeSchool();
+    }
+
+    // An empty catalogue gets its three default rows, and the grid their columns with the stamps
+    // in the table's order; a catalogue with rows is left as it is, whatever its rows say.
+    void catalogueSeededWhenEmpty_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("columns");
+        QTest::newRow("empty") << QStringList{}
+                               << "STUDENTS_EMPLOYEE_NAME,教师姓名,String,DT,20,13,-,1 | "
+                                  "STUDENTS_E_TEXT_FIELD1,学科,String,DT,20,13,-,2 | "
+                                  "STUDENTS_E_TEXT_NOTE,备注,String,T,160,80,-,21"
+                               << DefaultColumns;
+        QTest::newRow("one row") << QStringList{"STUDENTS_E_NUMBER_FIELD2:T:课时:4:Float"}
+                                 << "STUDENTS_E_NUMBER_FIELD2,课时,Float,T,-,10,-,4"
+                                 << QStringList{"课时", "修改人员", "修改日期", "建档人员", "建档日期"};
+    }
+    void catalogueSeededWhenEmpty() {
+        QFETCH(QStringList, rows);
+        catalogue(rows);
+        TSelectStudentsEmployeeForm& window = openWindow();
+        QTEST(catalogueRows(), "stored");
+        QTEST(VisibleCaptions(window.DBGrid), "columns");
+        QCOMPARE(window.windowTitle(), QString("授课教师资料录入编辑窗口"));
+        QCOMPARE(window.size(), QSize(813, 460));
+        QCOMPARE(window.Label2400->Caption(), QString("一班"));
+        QCOMPARE(window.Label2400->Alignment(), Qt::AlignCenter);
+    }
+
+    // A new teacher of the class gets "SE" and the time, the class, who added it and when; the
+    // edit stamps wait for the first edit, which writes them.
+    void stampsOfANewAndAnEditedRecord() {
+        TSelectStudentsEmployeeForm& window = openWindow();
+        TestInput::press(&window, Qt::Key_F5);
+        QVERIFY(window.Query->Editing());
+        TestInput::typeInto(window.Slots().Control("QVDBEdit_STUDENTS_E_TEXT_NOTE"), "班主任");
+        TestInput::press(&window, Qt::Key_F8);
+        QVERIFY(!window.Query->Editing());
+        const QString id = "SE260901080000";
+        QCOMPARE(teacher(id, "YEAR_CLASS_ID || '/' || CREATE_NAME || '/' || CREATE_DATE || '/' || "
+                             "STUDENTS_E_TEXT_NOTE || '/' || ifnull(EDIT_NAME, '-') || '/' || ifnull(EDIT_DATE, '-')"),
+                 QString("001001001/教务员/2026-09-01/班主任/-/-"));
+
+        QVClock::setSource([] { return QDateTime(QDate(2026, 9, 3), QTime(10, 0, 0)); });
+        TestInput::press(&window, Qt::Key_F6);
+        TestInput::typeInto(window.Slots().Control("QVDBEdit_STUDENTS_E_TEXT_NOTE"), "副班主任");
+        TestInput::press(&window, Qt::Key_F8);
+        QCOMPARE(teacher(id, "STUDENTS_E_TEXT_NOTE || '/' || EDIT_NAME || '/' || EDIT_DATE || '/' || CREATE_DATE"),
+                 QString("副班主任/教务员/2026-09-03/2026-09-01"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_EMPLOYEE_TABLE"), 1);
+    }
+
+    // The buttons where the form puts them, "设置" for administrators only; printing, finding and
+    // OK are not offered, so F11, F10 and F3 do nothing.
+    void buttonsForAdministratorsAndOthers_data() {
+        QTest::addColumn<bool>("administrator");
+        QTest::addColumn<int>("fileLeft");
+        QTest::addColumn<int>("pictureLeft");
+        QTest::newRow("administrator") << true << 364 << 440;
+        QTest::newRow("clerk") << false << 327 << 403;
+    }
+    void buttonsForAdministratorsAndOthers() {
+        QFETCH(bool, administrator);
+        m_user.emplace(QStringLiteral("U01"), QStringLiteral("教务员"), administrator);
+        addTeachers({"SE1:001001001:陈老师:语文"});
+        TSelectStudentsEmployeeForm& window = openWindow();
+        QCOMPARE(window.Button_Set->isVisible(), administrator);
+        QCOMPARE(window.Button_Set->geometry(), QRect(288, 31, 76, 27));
+        QTEST(window.button_File->x(), "fileLeft");
+        QTEST(window.button_Picture->x(), "pictureLeft");
+        QCOMPARE(window.button_add->geometry(), QRect(99, 4, 76, 27));
+        QCOMPARE(window.button_close->geometry(), QRect(555, 4, 76, 27));
+        QVERIFY(!window.Button_Print->isEnabled());
+        QVERIFY(!window.button_find->isVisible());
+        QVERIFY(!window.button_Ok->isVisible());
+        MessageRecorder messages;
+        for (Qt::Key key : {Qt::Key_F11, Qt::Key_F10, Qt::Key_F3})
+            QCOMPARE(dialogDuring([&] { TestInput::press(&window, key); }), QString());
+        QVERIFY(messages.texts().isEmpty());
+        // While a record is edited the designer and the documents wait; the pictures do not.
+        TestInput::press(&window, Qt::Key_F6);
+        QVERIFY(!window.Button_Set->isEnabled());
+        QVERIFY(!window.button_File->isEnabled());
+        QVERIFY(window.button_Picture->isEnabled());
+        TestInput::press(&window, Qt::Key_F9);
+        QVERIFY(window.button_File->isEnabled());
+    }
+
+    // The default panel: the name and the subject on the first row, the subject widened over
+    // the free slots, the note lifted onto the second row, the panel as high as its captions.
+    void defaultPanel() {
+        addTeachers({"SE1:001001001:陈老师:语文", "SE2:001001001:王老师:数学"});
+        TSelectStudentsEmployeeForm& window = openWindow();
+        const TSlotPanel& slots = window.Slots();
+        QWidget* name = slots.Control("QVDBComboEdit_STUDENTS_EMPLOYEE_NAME");
+        QWidget* subject = slots.Control("QVDBComboEdit_STUDENTS_E_TEXT_FIELD1");
+        QWidget* note = slots.Control("QVDBEdit_STUDENTS_E_TEXT_NOTE");
+        QCOMPARE(name->geometry(), QRect(63, 7, 135, 20));
+        QCOMPARE(subject->geometry(), QRect(264, 7, 537, 20));
+        QCOMPARE(note->geometry(), QRect(63, 27, 738, 20));
+        QCOMPARE(slots.Caption(1)->text(), QString("教师姓名"));
+        QCOMPARE(slots.Caption(21)->y(), 29);
+        QVERIFY(!slots.Caption(3)->isVisible());
+        QCOMPARE(window.Panel3->height(), 54);
+        QVERIFY(slots.Control("QVDBEdit_STUDENTS_E_TEXT_FIELD1")->y() >= window.Panel3->height());
+        QCOMPARE(TestInput::textBox(subject)->text(), QString("语文"));
+        QApplication::processEvents();
+        window.grab().save("/tmp/qv_classteachers.png");
+    }
+
+    // The teacher's name comes from the serving staff only while a record is edited: a
+    // department whose list is empty gives an empty name, a cancelled picker leaves the name.
+    // The picker keeps its department for the next pick and needs only a node.
+    void teacherNameFromTheStaff() {
+        addTeachers({"SE1:001001001:王老师:语文"});
+        TSelectStudentsEmployeeForm& window = openWindow();
+        auto* name = window.Slots().Control<TQVCustomComboEdit>("QVDBComboEdit_STUDENTS_EMPLOYEE_NAME");
+        QCOMPARE(dialogDuring([&] { click(name->Button()); }), QString());
+
+        TestInput::press(&window, Qt::Key_F6);
+        WhenModal<TSelectEmployeeForm>([](TSelectEmployeeForm* picker) {
+            selectDepartment(picker->QVTreeView, "001");
+            QCOMPARE(picker->Query_Select->RecordCount(), 1);
+            click(picker->Button_OK);
+        });
+        click(name->Button());
+        QCOMPARE(window.Query->FieldByName("STUDENTS_EMPLOYEE_NAME")->AsString(), QString("陈老师"));
+        QVERIFY(m_picker->NeedDeptNode);
+
+        WhenModal<TSelectEmployeeForm>([](TSelectEmployeeForm* picker) {
+            QCOMPARE(picker->QVTreeView->GetNodeKey(picker->QVTreeView->currentItem()), QString("001"));
+            click(picker->Button_Cancel);
+        });
+        click(name->Button());
+        QCOMPARE(window.Query->FieldByName("STUDENTS_EMPLOYEE_NAME")->AsString(), QString("陈老师"));
+
+        MessageRecorder messages;
+        WhenModal<TSelectEmployeeForm>([](TSelectEmployeeForm* picker) {
+            selectDepartment(picker->QVTreeView, "002");
+            click(picker->Button_OK);
+        });
+        click(name->Button());
+        QVERIFY(messages.texts().isEmpty());
+        QCOMPARE(window.Query->FieldByName("STUDENTS_EMPLOYEE_NAME")->AsString(), QString());
+        TestInput::press(&window, Qt::Key_F9);
+        QCOMPARE(teacher("SE1", "STUDENTS_EMPLOYEE_NAME"), QString("王老师"));
+    }
+
+    // The value lists and the dates: nothing while browsing; while editing a button opens its
+    // picker (the list under the field's caption, the date preset with today), and Enter in a
+    // value list or an empty date opens it too and keeps the focus when nothing was chosen; the
+    // name's Enter only moves on.
+    void valueListsAndDates_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("button");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("browsing: subject button") << "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1" << true << false << "";
+        QTest::newRow("browsing: Enter in a date") << "QVDBComboEdit_STUDENTS_E_DATE_FIELD2" << false << false << "";
+        QTest::newRow("subject button") << "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1" << true << true
+                                        << "TSelectEditForm";
+        QTest::newRow("Enter in the subject") << "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1" << false << true
+                                              << "TSelectEditForm";
+        QTest::newRow("date button") << "QVDBComboEdit_STUDENTS_E_DATE_FIELD2" << true << true << "TDateForm";
+        QTest::newRow("Enter in an empty date") << "QVDBComboEdit_STUDENTS_E_DATE_FIELD2" << false << true
+                                                << "TDateForm";
+        QTest::newRow("Enter in the name") << "QVDBComboEdit_STUDENTS_EMPLOYEE_NAME" << false << true << "";
+    }
+    void valueListsAndDates() {
+        QFETCH(QString, control);
+        QFETCH(bool, button);
+        QFETCH(bool, editing);
+        QFETCH(QString, opens);
+        catalogue({"STUDENTS_EMPLOYEE_NAME:DT:教师姓名:1", "STUDENTS_E_TEXT_FIELD1:DT:学科:2",
+                   "STUDENTS_E_DATE_FIELD2:D:任课日期:3:Date"});
+        addTeachers({"SE1:001001001:王老师:语文"});
+        TSelectStudentsEmployeeForm& window = openWindow();
+        GToday = "2026-09-01";
+        if (editing)
+            TestInput::press(&window, Qt::Key_F6);
+        auto* combo = window.Slots().Control<TQVDBComboEdit>(control);
+        QVERIFY(combo);
+        combo->setFocus();
+        const QString opened = dialogDuring(
+            [&] {
+                if (button)
+                    click(combo->Button());
+                else
+                    TestInput::press(&window, Qt::Key_Return);
+            },
+            [](QDialog* dialog) {
+                if (auto* date = qobject_cast<TDateForm*>(dialog))
+                    QCOMPARE(date->Calendar->selectedDate(), QDate(2026, 9, 1));
+                else if (qobject_cast<TSelectEditForm*>(dialog))
+                    QCOMPARE(dialog->windowTitle(), QString("学科数据选择编辑窗口"));
+            });
+        QCOMPARE(opened, opens);
+        if (!button && !opens.isEmpty())
+            QCOMPARE(window.focusWidget(), static_cast<QWidget*>(combo));
+        if (!button && opens.isEmpty() && editing)
+            QVERIFY(window.focusWidget() != combo);
+        if (editing)
+            QCOMPARE(window.Query->FieldByName("STUDENTS_E_TEXT_FIELD1")->AsString(), QString("语文"));
+    }
+
+    // A deleted teacher takes its documents and pictures: the rows in the delete's transaction,
+    // the stored files (only those with a title) after it; the class's other teacher keeps its
+    // own.
+    void deleteTakesDocumentsAndPictures() {
+        addTeachers({"SE1:001001001:陈老师:语文", "SE2:001001001:王老师:数学"});
+        m_db->exec("INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE (FILE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
+                   "FILE_TITLE_NAME, FILE_ORDER) VALUES ('C1', 'SE1', 'a.doc', 1), ('C2', 'SE1', '', 2), "
+                   "('C3', 'SE2', 'b.doc', 1)");
+        m_db->exec("INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
+                   "PICTURE_TITLE_NAME, PICTURE_ORDER) VALUES ('G1', 'SE1', 'a.jpg', 1)");
+        for (const char* name : {"C1", "C2", "C3", "G1"})
+            touch(name);
+        TSelectStudentsEmployeeForm& window = openWindow();
+        QVERIFY(window.Query->Locate("STUDENTS_EMPLOYEE_ID", "SE1"));
+        MessageRecorder messages;
+        messages.answer({true});
+        TestInput::press(&window, Qt::Key_F7);
+        QCOMPARE(messages.texts(), QStringList{"请确认是否删除 ?"});
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_EMPLOYEE_TABLE"), 1);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"), 1);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE"), 0);
+        const QString files = GDataPath + "/DataFile/";
+        QVERIFY(!QFile::exists(files + "C1"));
+        QVERIFY(!QFile::exists(files + "G1"));
+        // A row without a title names no file of its own.
+        QVERIFY(QFile::exists(files + "C2"));
+        QVERIFY(QFile::exists(files + "C3"));
+    }
+
+    // A removal that fails half-way keeps the teacher, every attachment row and every file.
+    void failedDeleteKeepsEverything() {
+        addTeachers({"SE1:001001001:陈老师:语文"});
+        m_db->exec("INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE (FILE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
+                   "FILE_TITLE_NAME, FILE_ORDER) VALUES ('C1', 'SE1', 'a.doc', 1)");
+        m_db->exec("INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
+                   "PICTURE_TITLE_NAME, PICTURE_ORDER) VALUES ('G1', 'SE1', 'a.jpg', 1)");
+        m_db->exec("CREATE TRIGGER keep_pictures BEFORE DELETE ON QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE "
+                   "BEGIN SELECT RAISE(ABORT, 'kept'); END");
+        touch("C1");
+        touch("G1");
+        TSelectStudentsEmployeeForm& window = openWindow();
+        MessageRecorder messages;
+        messages.answer({true});
+        TestInput::press(&window, Qt::Key_F7);
+        QCOMPARE(messages.last(), QString("该教师的图片记录删除过程发生错误"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_EMPLOYEE_TABLE"), 1);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"), 1);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE"), 1);
+        QVERIFY(QFile::exists(GDataPath + "/DataFile/C1"));
+        QVERIFY(QFile::exists(GDataPath + "/DataFile/G1"));
+        QCOMPARE(window.Query->RecordCount(), 1);
+    }
+
+    // The documents and pictures of the current teacher, under the class and the teacher's name,
+    // with the window's rights; an empty list says there is none.
+    void documentsAndPictures_data() {
+        QTest::addColumn<bool>("pictures");
+        QTest::addColumn<QString>("empty");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("documents") << false << "没有授课教师资料,不能有授课教师电子文档"
+                                   << "电子文档保存浏览窗口";
+        QTest::newRow("pictures") << true << "没有授课教师资料,不能有授课教师相关电子图片"
+                                  << "授课教师图片资料保存浏览窗口";
+    }
+    void documentsAndPictures() {
+        QFETCH(bool, pictures);
+        TSelectStudentsEmployeeForm* window = &openWindow(false);
+        QPushButton* button = pictures ? window->button_Picture : window->button_File;
+        MessageRecorder messages;
+        QCOMPARE(dialogDuring([&] { click(button); }), QString());
+        QCOMPARE(messages.texts().size(), 1);
+        QTEST(messages.last(), "empty");
+        m_window.reset();
+        addTeachers({"SE1:001001001:陈老师:语文"});
+        window = &openWindow(false);
+        button = pictures ? window->button_Picture : window->button_File;
+        bool opened = false;
+        WhenModal<TSelectAttachmentForm>([&](TSelectAttachmentForm* list) {
+            opened = true;
+            QTEST(list->windowTitle(), "caption");
+            QCOMPARE(list->Label24->Caption(), QString("一班 陈老师"));
+            QCOMPARE(list->Key, QString("SE1"));
+            QVERIFY(!button->isEnabled());
+            QVERIFY(!list->button_add->isEnabled());
+            click(list->button_close);
+        });
+        click(button);
+        QVERIFY(opened);
+        QVERIFY(button->isEnabled());
+    }
+
+    // After the designer has defined a slot, the window rebuilds from the catalogue: new
+    // columns, a panel laid out again with no control of the old layout in sight, every user's
+    // stored columns gone, the grid in front. A cancelled slot dialog changes nothing.
+    void rebuiltAfterTheDesigner_data() {
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("a slot defined") << true;
+        QTest::newRow("a slot dialog cancelled") << false;
+    }
+    void rebuiltAfterTheDesigner() {
+        QFETCH(bool, dialog);
+        addTeachers({"SE1:001001001:陈老师:语文"});
+        TSelectStudentsEmployeeForm& window = openWindow();
+        m_db->exec("INSERT INTO SYS_STUDENTS_EMPLOYEE_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, "
+                   "FIELD_WIDTH, FIELD_ORDER) VALUES ('U02', 'SelectStudentsEmployeeForm', 'DBGrid', "
+                   "'STUDENTS_EMPLOYEE_NAME', 120, 1)");
+        // The subject leaves and a date comes in; the designer then puts a number in slot 7.
+        m_db->exec("DELETE FROM SYS_STUDENTS_EMPLOYEE_FIELD_TABLE WHERE FIELD_NAME = 'STUDENTS_E_TEXT_FIELD1'");
+        catalogue({"STUDENTS_E_DATE_FIELD1:D:任课日期:6:Date"});
+        WhenModal<TSetStudentsEmployeeFieldForm>([dialog](TSetStudentsEmployeeFieldForm* designer) {
+            WhenModal<TSelectStudentsEmployeeFieldForm>([dialog](TSelectStudentsEmployeeFieldForm* slot) {
+                FillSlotDialog(slot, {QStringLiteral("课时"), QStringLiteral("1数据字段"), QString()});
+                click(dialog ? slot->Button_ok : slot->Button_Close);
+            });
+            click(designer->SpeedButton(7));
+            click(designer->Button_Close);
+        });
+        click(window.Button_Set);
+        const TSlotPanel& slots = window.Slots();
+        QWidget* subject = slots.Control("QVDBComboEdit_STUDENTS_E_TEXT_FIELD1");
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_EMPLOYEE_TABLE"), dialog ? 0 : 1);
+        QVERIFY(!window.PanelShow->isVisible());
+        if (!dialog) {
+            QCOMPARE(VisibleCaptions(window.DBGrid), DefaultColumns);
+            QCOMPARE(subject->geometry(), QRect(264, 7, 537, 20));
+            return;
+        }
+        QCOMPARE(VisibleCaptions(window.DBGrid),
+                 QStringList({"教师姓名", "任课日期", "备注", "课时", "修改人员", "修改日期", "建档人员", "建档日期"}));
+        QCOMPARE(slots.Control("QVDBComboEdit_STUDENTS_E_DATE_FIELD1")->geometry(), QRect(264, 27, 135, 20));
+        QCOMPARE(slots.Control("QVDBEdit_STUDENTS_E_NUMBER_FIELD1")->geometry(), QRect(465, 27, 135, 20));
+        QCOMPARE(slots.Caption(2)->text(), QString("未定义"));
+        QVERIFY(slots.Caption(2)->isVisible());
+        // Rows 1 and 2 used, 3 free: the note line moves up to the third row.
+        QCOMPARE(slots.Control("QVDBEdit_STUDENTS_E_TEXT_NOTE")->y(), 47);
+        QCOMPARE(window.Panel3->height(), 74);
+        // The subject's editor left the panel's sight and the tab chain.
+        QVERIFY(subject->y() >= window.Panel3->height());
+        QVERIFY(!subject->hasFocus() && subject->focusPolicy() == Qt::NoFocus);
+        QCOMPARE(window.Query->RecordCount(), 1);
+    }
+
+    // From the students list: a class gets two teachers, one named from the staff and given a
+    // subject from its value list, the other deleted with a document and a picture.
+    void fromTheStudentsList() {
+        RegisterClassTeachersWindows();
+        grantStudents();
+        m_db->exec("INSERT INTO QV_STUDENTS_E_TEXT_FIELD1_TABLE (STUDENTS_E_TEXT_FIELD1) VALUES ('语文'), ('数学')");
+        MessageRecorder messages;
+        TStudentsForm& students = open();
+        students.Query->Locate("STUDENTS_RECORD_ID", "E1");
+        WhenModal<TSelectStudentsEmployeeForm>([&](TSelectStudentsEmployeeForm* window) {
+            QCOMPARE(window->Label2400->Caption(), QString("一班"));
+            QVERIFY(window->SelectEmployeeForm);
+            auto* name = window->Slots().Control<TQVCustomComboEdit>("QVDBComboEdit_STUDENTS_EMPLOYEE_NAME");
+            auto* subject = window->Slots().Control<TQVCustomComboEdit>("QVDBComboEdit_STUDENTS_E_TEXT_FIELD1");
+            for (const char* teacherName : {"王老师", "赵老师"}) {
+                QVClock::setSource([teacherName] {
+                    return QDateTime(QDate(2026, 9, 1), QTime(9, QString(teacherName) == "王老师" ? 0 : 5, 0));
+                });
+                click(window->button_add);
+                TestInput::typeInto(name, QString::fromUtf8(teacherName));
+                click(window->button_save);
+            }
+            QCOMPARE(window->Query->RecordCount(), 2);
+
+            // The first is named from the staff and given its subject from the list.
+            QVERIFY(window->Query->Locate("STUDENTS_EMPLOYEE_ID", "SE260901090000"));
+            click(window->button_edit);
+            WhenModal<TSelectEmployeeForm>([](TSelectEmployeeForm* picker) {
+                selectDepartment(picker->QVTreeView, "001");
+                click(picker->Button_OK);
+            });
+            click(name->Button());
+            WhenModal<TSelectEditForm>([](TSelectEditForm* list) {
+                QVERIFY(list->Query->Locate("STUDENTS_E_TEXT_FIELD1", "数学"));
+                click(list->button_Ok);
+            });
+            click(subject->Button());
+            click(window->button_save);
+
+            // The second goes with its document and its picture.
+            m_db->exec("INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE (FILE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
+                       "FILE_TITLE_NAME, FILE_ORDER) VALUES ('C9', 'SE260901090500', 'plan.doc', 1)");
+            m_db->exec("INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, "
+                       "STUDENTS_EMPLOYEE_ID, PICTURE_TITLE_NAME, PICTURE_ORDER) VALUES ('G9', 'SE260901090500', "
+                       "'face.jpg', 1)");
+            touch("C9");
+            touch("G9");
+            QVERIFY(window->Query->Locate("STUDENTS_EMPLOYEE_ID", "SE260901090500"));
+            messages.answer({true});
+            click(window->button_delete);
+            click(window->button_close);
+        });
+        click(students.SpeedButton1);
+        QCOMPARE(m_db->value("SELECT group_concat(STUDENTS_EMPLOYEE_ID || '=' || YEAR_CLASS_ID || '/' || "
+                             "STUDENTS_EMPLOYEE_NAME || '/' || STUDENTS_E_TEXT_FIELD1) FROM QV_STUDENTS_EMPLOYEE_TABLE")
+                     .toString(),
+                 QString("SE260901090000=001001001/陈老师/数学"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"), 0);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE"), 0);
+        QVERIFY(!QFile::exists(GDataPath + "/DataFile/C9"));
+        QVERIFY(!QFile::exists(GDataPath + "/DataFile/G9"));
+        QCOMPARE(messages.texts(), QStringList{"请确认是否删除 ?"});
+    }
+};
+
+int main(int argc, char** argv) {
+    QVApplication app(argc, argv);
+    TestSelectStudentsEmployeeForm test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_selectstudentsemployeeform.moc"
