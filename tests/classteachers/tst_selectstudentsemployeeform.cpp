@@ -28,6 +28,7 @@
 #include "tests/support/WhenModal.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
