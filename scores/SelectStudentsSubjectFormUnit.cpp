@@ -435,7 +435,7 @@ void TSelectStudentsSubjectForm::QueryBeforeDelete() {
     QStringList files;
     try {
         DeleteScoreDependants(database, Query->FieldByName(RecordId)->AsString(), files);
-    } catch (const EStudentDependantsError& error) {
+    } catch (const EOwnedRowsError& error) {
         ShowPrompt(error.message());
         Abort();
     }

@@ -274,7 +274,7 @@ void TStudentsBatchCommands::deleteAll() {
         [&](const std::function<void(int)>& progress) {
             try {
                 files = DeleteStudents(mainDatabase(), ids, progress);
-            } catch (const EStudentDependantsError& error) {
+            } catch (const EOwnedRowsError& error) {
                 ShowPrompt(error.message());
                 throw;
             }

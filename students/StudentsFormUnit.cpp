@@ -4,6 +4,7 @@
 #include "app/find/FindFormDialogUnit.h"
 #include "app/find/QVFindPickers.h"
 #include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/QVButtonBar.h"
 #include "app/forms/QVAppFun.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVFormCommands.h"
@@ -68,36 +69,6 @@ const QString Unverified = QStringLiteral("未审核");
 const QString DefaultOrder = QStringLiteral(" ORDER BY B.YEAR_CLASS_NAME,A.STUDENTS_ID,A.STUDENTS_NAME");
 const QString NoRightsPrompt = QStringLiteral("您没有学年班级的编辑权限，不能增加新的学年班级");
 const QString DeleteFailed = QStringLiteral("学年班级数据删除过程发生错误");
-
-QFrame* panel(QWidget* parent, const char* name) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QLatin1String(name));
-    return frame;
-}
-
-// A bar of buttons kept centred in its holder; sideButton adds to it.
-QFrame* centredBar(QWidget* holder, const char* name) {
-    auto* outer = new QHBoxLayout(holder);
-    outer->setContentsMargins(0, 0, 0, 0);
-    QFrame* bar = panel(holder, name);
-    outer->addStretch(1);
-    outer->addWidget(bar);
-    outer->addStretch(1);
-    auto* buttons = new QHBoxLayout(bar);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    return bar;
-}
-
-QToolButton* sideButton(QFrame* bar, const char* name, const QString& caption) {
-    auto* button = new QToolButton(bar);
-    bar->layout()->addWidget(button);
-    button->setObjectName(QLatin1String(name));
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setAutoRaise(true);
-    button->setEnabled(false);
-    return button;
-}
 
 const TWindowLink ScoresLink{.Window = QVWindowNames::StudentsSubjectForm,
                              .EmptyPrompt = QStringLiteral("没有学生资料,不能有学生考试成绩资料"),
@@ -183,16 +154,16 @@ void TStudentsForm::buildFrame() {
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
 
-    Panel2 = panel(Panel1, "Panel2");
+    Panel2 = NamedPanel(Panel1, "Panel2");
     Panel2->setFixedWidth(220);
     body->addWidget(Panel2);
     auto* left = new QVBoxLayout(Panel2);
     left->setContentsMargins(0, 0, 0, 0);
-    Panel13 = panel(Panel2, "Panel13");
+    Panel13 = NamedPanel(Panel2, "Panel13");
     left->addWidget(Panel13);
     auto* left13 = new QVBoxLayout(Panel13);
     left13->setContentsMargins(0, 0, 0, 0);
-    Panel20 = panel(Panel13, "Panel20");
+    Panel20 = NamedPanel(Panel13, "Panel20");
     left13->addWidget(Panel20);
     auto* treeBox = new QVBoxLayout(Panel20);
     treeBox->setContentsMargins(0, 0, 0, 0);
@@ -206,7 +177,7 @@ void TStudentsForm::buildFrame() {
     QVTreeView->setPalette(treePalette);
     QVTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     treeBox->addWidget(QVTreeView, 1);
-    Panel5 = panel(Panel20, "Panel5");
+    Panel5 = NamedPanel(Panel20, "Panel5");
     Panel5->setFixedHeight(24);
     treeBox->addWidget(Panel5);
     SpeedButton8 = new QToolButton(Panel5);
@@ -231,7 +202,7 @@ void TStudentsForm::buildFrame() {
     auto* right = new QVBoxLayout(rightPane);
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
-    Panel4 = panel(rightPane, "Panel4");
+    Panel4 = NamedPanel(rightPane, "Panel4");
     Panel4->setFixedHeight(22);
     right->addWidget(Panel4);
     QV3DLabel1 = new TQV3DLabel(Panel4);
@@ -258,22 +229,22 @@ void TStudentsForm::buildFrame() {
     PanelShow->setAutoFillBackground(true);
     PanelShow->hide();
 
-    Panel7 = panel(ClientPanel, "Panel7");
+    Panel7 = NamedPanel(ClientPanel, "Panel7");
     Panel7->setFixedHeight(24);
     client->addWidget(Panel7);
     // The two button bars stay centred under the grid.
-    Panel8 = centredBar(Panel7, "Panel8");
-    SpeedButton2 = sideButton(Panel8, "SpeedButton2", QStringLiteral("班级资料"));
-    SpeedButton1 = sideButton(Panel8, "SpeedButton1", QStringLiteral("授课教师资料"));
+    Panel8 = CentredButtonBar(Panel7, "Panel8");
+    SpeedButton2 = BarButton(Panel8, "SpeedButton2", QStringLiteral("班级资料"));
+    SpeedButton1 = BarButton(Panel8, "SpeedButton1", QStringLiteral("授课教师资料"));
 
-    Panel6 = panel(rightPane, "Panel6");
+    Panel6 = NamedPanel(rightPane, "Panel6");
     Panel6->setFixedHeight(22);
     right->addWidget(Panel6);
-    Panel3 = centredBar(Panel6, "Panel3");
-    SpeedButton7 = sideButton(Panel3, "SpeedButton7", QStringLiteral("学生附注"));
-    SpeedButton5 = sideButton(Panel3, "SpeedButton5", QStringLiteral("学生图片资料"));
-    SpeedButton6 = sideButton(Panel3, "SpeedButton6", QStringLiteral("学生电子文档"));
-    SpeedButton9 = sideButton(Panel3, "SpeedButton9", QStringLiteral("学生考试成绩"));
+    Panel3 = CentredButtonBar(Panel6, "Panel3");
+    SpeedButton7 = BarButton(Panel3, "SpeedButton7", QStringLiteral("学生附注"));
+    SpeedButton5 = BarButton(Panel3, "SpeedButton5", QStringLiteral("学生图片资料"));
+    SpeedButton6 = BarButton(Panel3, "SpeedButton6", QStringLiteral("学生电子文档"));
+    SpeedButton9 = BarButton(Panel3, "SpeedButton9", QStringLiteral("学生考试成绩"));
 
     // The grid's look.
     DBGrid1->SetColor(0xFF97CB);
@@ -900,9 +871,9 @@ void TStudentsForm::QueryBeforeDelete() {
     TDatabase& database = Query->Database();
     QStringList files;
     try {
-        DeleteStudentDependants(database,
-                                Query->FieldByName(QStringLiteral("STUDENTS_RECORD_ID"))->AsString(), files);
-    } catch (const EStudentDependantsError& error) {
+        DeleteStudentDependants(database, Query->FieldByName(QStringLiteral("STUDENTS_RECORD_ID"))->AsString(),
+                                files);
+    } catch (const EOwnedRowsError& error) {
         ShowPrompt(error.message());
         Abort();
     }

@@ -15,6 +15,9 @@ void PickFindValue(const QString& column, QString& Value, QString& ID, const QSt
 // One picker per column that offers a value list in the find windows: the staff register
 // (fields 1 to 16), the students list and the student picker (1 to 12), the class-teacher
 // list (1 to 8).
+// The picker of a staff text field by its column name, EMPLOYEE_TEXT_FIELD1 to 16, with the
+// caption the staff catalogue gave the field; nothing for any other column.
+void PickEmployeeTextFieldByName(QString& Value, QString& ID, const QString& fieldName);
 void PickEmployeeTextField1(QString& Value, QString& ID, const QString& Caption);
 void PickEmployeeTextField2(QString& Value, QString& ID, const QString& Caption);
 void PickEmployeeTextField3(QString& Value, QString& ID, const QString& Caption);

@@ -125,3 +125,8 @@ void TQVAppForm::button_checkClick() {
 void TQVAppForm::button_closeClick() {
     close();
 }
+
+QToolButton* TQVAppForm::AddToolButton(const char* name, const QString& caption,
+                                       QStyle::StandardPixmap picture) {
+    return toolButton(ToolBar1, name, caption, picture, true, 0);
+}

@@ -2,6 +2,8 @@
 
 #include "app/forms/QVBaseFormUnit.h"
 
+#include <QStyle>
+
 class QFrame;
 class QToolButton;
 struct TCommandButtons;
@@ -45,4 +47,7 @@ protected:
     virtual void button_saveClick();
     virtual void button_checkClick();
     virtual void button_closeClick();
+
+    // A further tool button at the end of the tool bar, shaped like the others.
+    QToolButton* AddToolButton(const char* name, const QString& caption, QStyle::StandardPixmap picture);
 };

@@ -6,9 +6,9 @@
 //   ratio: N                        the worse of the two
 //   peak_mb: N                      the process's peak resident memory with the year's list held
 #include "app/forms/QVAppFun.h"
+#include "bench/common/BareLoop.h"
 #include "bench/common/BenchStudents.h"
 #include "framework/QVQueryUnit.h"
-#include "platform/db/SqlRewrite.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
@@ -16,12 +16,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
-#include <sqlite3.h>
 
 namespace {
 
@@ -91,35 +89,6 @@ void fill(TDatabase& db) {
     transaction.commit();
 }
 
-// Steps the statement and reads every column of every row as SQLite hands it out.
-double bareLoop(TDatabase& db, const QString& sql, qint64& rows) {
-    sqlite3* handle = *static_cast<sqlite3* const*>(db.connection().driver()->handle().data());
-    QElapsedTimer timer;
-    timer.start();
-    sqlite3_stmt* statement = nullptr;
-    const QByteArray text = RewriteSql(sql).toUtf8();
-    sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr);
-    const int columns = sqlite3_column_count(statement);
-    rows = 0;
-    qint64 bytes = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        ++rows;
-        for (int i = 0; i < columns; ++i) {
-            switch (sqlite3_column_type(statement, i)) {
-            case SQLITE_INTEGER: bytes += sqlite3_column_int64(statement, i) & 1; break;
-            case SQLITE_FLOAT: bytes += sqlite3_column_double(statement, i) > 0; break;
-            case SQLITE_NULL: break;
-            default:
-                sqlite3_column_text(statement, i);
-                bytes += sqlite3_column_bytes(statement, i);
-            }
-        }
-    }
-    sqlite3_finalize(statement);
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    return bytes < 0 ? 0 : ms;
-}
-
 struct Lists {
     TQVQuery classes;
     TQVQuery students;
@@ -170,9 +139,9 @@ int main(int argc, char* argv[]) {
     double bareClass = 1e18, listClass = 1e18, bareYear = 1e18, listYear = 1e18;
     qint64 classRows = 0, yearRows = 0;
     for (int round = 0; round < 3; ++round) {
-        bareClass = std::min(bareClass, bareLoop(db, classSql, classRows));
+        bareClass = std::min(bareClass, BareSqliteLoop(db, classSql, {}, classRows));
         listClass = std::min(listClass, listOpen(lists, classSql));
-        bareYear = std::min(bareYear, bareLoop(db, yearSql, yearRows));
+        bareYear = std::min(bareYear, BareSqliteLoop(db, yearSql, {}, yearRows));
         listYear = std::min(listYear, listOpen(lists, yearSql));
     }
     QTextStream out(stdout);

@@ -12,7 +12,23 @@
 #include <map>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
+
+// A list read again (another node, another find) frees its rows and at once takes as many anew.
+// The freed heap is kept for it instead of being handed back to the system and faulted in again
+// page by page, which costs more than reading the rows themselves. The peak stays what the
+// largest list needs.
+void keepFreedRowsForTheNextList()
+{
+#ifdef __GLIBC__
+    static const int kept = mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    Q_UNUSED(kept);
+#endif
+}
 
 std::map<QString, std::unique_ptr<TDatabase>>& registry()
 {
@@ -134,6 +150,7 @@ QSqlDatabase TDatabase::connection() const
 
 void TDatabase::openConnection()
 {
+    keepFreedRowsForTheNextList();
     const QString file = filePath();
     // SQLite would create a missing file; a missing database is an installation fault.
     if (!QFileInfo(file).isFile())

@@ -13,3 +13,20 @@ QStringList PdfPages(const QString& path) {
     pages.removeLast();
     return pages;
 }
+
+QList<QSize> PdfImageSizes(const QString& path) {
+    QProcess pdfimages;
+    pdfimages.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    if (!pdfimages.waitForFinished(30000) || pdfimages.exitStatus() != QProcess::NormalExit ||
+        pdfimages.exitCode() != 0)
+        return {};
+    // Two heading lines, then one line per image: page, number, type, width, height, ...
+    QList<QSize> sizes;
+    const QStringList lines = QString::fromUtf8(pdfimages.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString& line : lines.mid(2)) {
+        const QStringList columns = line.simplified().split(QLatin1Char(' '));
+        if (columns.size() > 4 && columns.at(2) == QLatin1String("image"))
+            sizes << QSize(columns.at(3).toInt(), columns.at(4).toInt());
+    }
+    return sizes;
+}

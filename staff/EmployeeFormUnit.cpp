@@ -1,0 +1,868 @@
+#include "staff/EmployeeFormUnit.h"
+
+#include "app/choose/QVChooseFun.h"
+#include "app/choose/SetStatusFormUnit.h"
+#include "app/find/FindFormDialogUnit.h"
+#include "app/find/QVFindPickers.h"
+#include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/QVAppFun.h"
+#include "app/forms/QVButtonBar.h"
+#include "app/forms/QVChildUnit.h"
+#include "app/forms/QVFormCommands.h"
+#include "framework/QVDataSourceUnit.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVFun.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVModalResult.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVQueryUnit.h"
+#include "framework/QVTreeView.h"
+#include "framework/QVValueFun.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+#include "platform/db/TSession.h"
+#include "platform/db/TUpdateSQL.h"
+#include "records/linked/WindowLinks.h"
+#include "records/print/RecordPrint.h"
+#include "records/print/RecordSheet.h"
+#include "staff/CompanyTree.h"
+#include "staff/EmployeeTable.h"
+#include "staff/SelectDeptFormUnit.h"
+#include "staff/SetNoteFormUnit.h"
+#include "staff/SetResumeFormUnit.h"
+#include "staff/StaffCatalogue.h"
+#include "staff/StaffDeleteCascade.h"
+#include "staff/profiles/StaffSheetProfile.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QToolButton>
+#include <QTreeWidgetItem>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+QPointer<TEmployeeForm> GEmployeeForm;
+TEmployeeForm::TLinkedWindows TEmployeeForm::LinkedWindows;
+
+namespace {
+
+const QString RootKey = QStringLiteral("G001");
+const QString Serving = QStringLiteral("在职教师");
+const QString Departed = QStringLiteral("离职教师");
+const QString ShowServing = QStringLiteral("显示在职教师");
+const QString ShowDeparted = QStringLiteral("显示离职教师");
+const QString FindHead = QStringLiteral("查找条件：");
+const QString DefaultOrder = QStringLiteral(" ORDER BY EMPLOYEE_ID,EMPLOYEE_NAME");
+const QString ChooseDepartment = QStringLiteral("必须选择一个部门名称节点");
+const QString NoDepartmentsToEdit =
+    QStringLiteral("必须先在“基本数据录入编辑”菜单下打开“公司部门资料录入编辑”窗口输入部门名称资料");
+// The department entry, the catalogue's 37 slots with the birthday's find entry, and the nine
+// entries after the catalogue's.
+const int ArrayLength = 48;
+const int TailEntries = 9;
+// A member whose state was changed since the list was read.
+const TColor ChangedColor = 0xFFD2FF;
+
+TPrintFields printField(const QString& field, const QString& caption, bool detail) {
+    return TPrintFields{.FieldName = field,
+                        .Caption = caption,
+                        .DataSetKind = QStringLiteral("M"),
+                        .Master = true,
+                        .Detail = detail};
+}
+
+// A duplicate check of one column against the staff table.
+TCheckData duplicateCheck(const char* field, const QString& selected, bool skipIfEmpty) {
+    TCheckData check;
+    check.Groups[0] = {
+        .FieldName = QLatin1String(field), .CheckField = QLatin1String(field), .Kind = QStringLiteral("C")};
+    check.BaseSQL = QStringLiteral("SELECT %1 FROM QV_EMPLOYEE_TABLE WHERE ").arg(selected);
+    check.TriggerField = QLatin1String(field);
+    check.RefuseIfFound = true;
+    check.SkipIfEmpty = skipIfEmpty;
+    return check;
+}
+
+// The list's fields as the window describes them: the table's columns with the department's
+// name after the identity card.
+QStringList designOrder() {
+    QStringList fields = EmployeeColumns();
+    fields.insert(fields.indexOf(QStringLiteral("EMPLOYEE_CARD_ID")) + 1,
+                  QStringLiteral("COMPANY_DEPT_NAME"));
+    return fields;
+}
+
+} // namespace
+
+TEmployeeForm::TEmployeeForm(QWidget* owner)
+    : TQVDForm(owner)
+    , m_fieldQuery(std::make_unique<TQVQuery>(this))
+    , m_deptQuery(std::make_unique<TQVQuery>(this))
+    , m_sheet(std::make_unique<TRecordSheet>(StaffSheetProfile())) {
+    setObjectName(QStringLiteral("EmployeeForm"));
+    GEmployeeForm = this;
+    setWindowTitle(QStringLiteral("教师资料录入编辑窗口"));
+    resize(1011, 630);
+
+    QyFieldName = m_fieldQuery.get();
+    QyFieldName->Name = QStringLiteral("QyFieldName");
+    QyFieldName->SetCachedUpdates(true);
+    QyFieldName->SetSQLText(QStringLiteral("SELECT  *  FROM  SYS_EMPLOYEE_FIELD_TABLE ORDER BY FIELD_ORDER"));
+    QVChild->AddDataSet(QyFieldName);
+    QyDept = m_deptQuery.get();
+    QyDept->Name = QStringLiteral("QyDept");
+    QyDept->SetSQLText(QStringLiteral("SELECT COMPANY_ID,COMPANY_NAME FROM SYS_COMPANY_TABLE"));
+    QVChild->AddDataSet(QyDept);
+
+    Query->SetTableName(QStringLiteral("QV_EMPLOYEE_TABLE"));
+    Query->AddLookupField(QStringLiteral("COMPANY_DEPT_NAME"), QStringLiteral("COMPANY_ID"), QyDept,
+                          QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME"));
+    UpdateSQL1->ModifySQL = EmployeeModifySQL();
+    UpdateSQL1->InsertSQL = EmployeeInsertSQL();
+    UpdateSQL1->DeleteSQL = EmployeeDeleteSQL();
+    Query->BeforeInsert = [this](TDataSet&) { StampRules(); };
+    Query->BeforeEdit = [this](TDataSet&) { StampRules(); };
+    Query->AfterInsert = [this](TDataSet&) { QueryAfterInsert(); };
+    Query->BeforeDelete = [this](TDataSet&) { QueryBeforeDelete(); };
+
+    FindFormDialog = new TFindFormDialog(this);
+    FindFormDialog->setObjectName(QStringLiteral("FindFormDialog"));
+    FindFormDialog->Caption = QStringLiteral("员工资料");
+    FindFormDialog->PopupWindow = [this](QString& value, QString& id, QString& fieldName) {
+        FindFormDialogPopupWindow(value, id, fieldName);
+    };
+
+    buildFrame();
+    Create();
+}
+
+TEmployeeForm::~TEmployeeForm() = default;
+
+// ------------------------------------------------------------------------------ the frame
+
+void TEmployeeForm::buildFrame() {
+    button_save->setVisible(false);
+    button_cancel->setVisible(false);
+    for (QToolButton* move : {button_First, button_Prior, button_next, button_Last})
+        move->setVisible(true);
+    Button_Other->setText(QStringLiteral("设 置"));
+    Button_Other->setVisible(true);
+    button_check->setText(QStringLiteral("移动"));
+    button_check->setVisible(true);
+    button_close->setText(QStringLiteral("审核"));
+    button_closeNew =
+        AddToolButton("button_closeNew", QStringLiteral("关闭F12"), QStyle::SP_DialogCloseButton);
+
+    auto* body = new QHBoxLayout(Panel1);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+
+    Panel2 = NamedPanel(Panel1, "Panel2");
+    Panel2->setFixedWidth(220);
+    body->addWidget(Panel2);
+    auto* left = new QVBoxLayout(Panel2);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+    SpeedButton1 = new QToolButton(Panel2);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(ShowServing);
+    SpeedButton1->setFixedHeight(25);
+    SpeedButton1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QPalette filterPalette = SpeedButton1->palette();
+    filterPalette.setColor(QPalette::ButtonText, Qt::blue);
+    SpeedButton1->setPalette(filterPalette);
+    left->addWidget(SpeedButton1);
+    QVTreeView = new TQVTreeView(Panel2);
+    QVTreeView->setObjectName(QStringLiteral("QVTreeView"));
+    QVTreeView->setRootIsDecorated(false);
+    QVTreeView->setIndentation(27);
+    QVTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QPalette treePalette = QVTreeView->palette();
+    treePalette.setColor(QPalette::Base, TColorToQColor(0xF7F797));
+    QVTreeView->setPalette(treePalette);
+    left->addWidget(QVTreeView, 1);
+
+    auto* rightPane = new QWidget(Panel1);
+    rightPane->setObjectName(QStringLiteral("rightPane"));
+    body->addWidget(rightPane, 1);
+    auto* right = new QVBoxLayout(rightPane);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+    Panel4 = NamedPanel(rightPane, "Panel4");
+    Panel4->setFixedHeight(22);
+    right->addWidget(Panel4);
+    QV3DLabel1 = new TQV3DLabel(Panel4);
+    QV3DLabel1->setObjectName(QStringLiteral("QV3DLabel1"));
+    QV3DLabel1->SetCaption(FindHead);
+    QV3DLabel1->SetAlignment(Qt::AlignCenter);
+
+    ClientPanel = new QWidget(rightPane);
+    ClientPanel->setObjectName(QStringLiteral("ClientPanel"));
+    right->addWidget(ClientPanel, 1);
+    auto* client = new QVBoxLayout(ClientPanel);
+    client->setContentsMargins(0, 0, 0, 0);
+    DBGrid1 = new TQVNDBGrid(ClientPanel);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBGrid1->setFont(QFont(QStringLiteral("隶书"), 9));
+    DBGrid1->SetDataSet(Query);
+    Query->DBNGride = DBGrid1;
+    client->addWidget(DBGrid1, 1);
+    PanelShow = new QLabel(QStringLiteral("正在处理数据......"), ClientPanel);
+    PanelShow->setObjectName(QStringLiteral("PanelShow"));
+    PanelShow->setAlignment(Qt::AlignCenter);
+    PanelShow->setAutoFillBackground(true);
+    QPalette busy = PanelShow->palette();
+    busy.setColor(QPalette::Window, TColorToQColor(15851885));
+    PanelShow->setPalette(busy);
+    QFont busyFont(QStringLiteral("隶书"), 26);
+    busyFont.setBold(true);
+    PanelShow->setFont(busyFont);
+    PanelShow->hide();
+
+    Panel6 = NamedPanel(rightPane, "Panel6");
+    Panel6->setFixedHeight(22);
+    right->addWidget(Panel6);
+    // The four buttons stay centred under the grid.
+    Panel3 = CentredButtonBar(Panel6, "Panel3");
+    SpeedButton5 = BarButton(Panel3, "SpeedButton5", QStringLiteral("教师附注"));
+    SpeedButton4 = BarButton(Panel3, "SpeedButton4", QStringLiteral("教师简历"));
+    SpeedButton3 = BarButton(Panel3, "SpeedButton3", QStringLiteral("相关图片资料"));
+    SpeedButton2 = BarButton(Panel3, "SpeedButton2", QStringLiteral("相关电子文档资料"));
+    const std::pair<QToolButton*, int> widths[] = {
+        {SpeedButton5, 120}, {SpeedButton4, 120}, {SpeedButton3, 120}, {SpeedButton2, 137}};
+    for (const auto& [button, width] : widths)
+        button->setFixedWidth(width);
+    SpeedButton5->setEnabled(true);
+    SpeedButton4->setEnabled(true);
+
+    DBGrid1->OnApplyCellAttr = [this](TField* field, TGridCanvas& canvas, TGridDrawState state) {
+        DBGrid1ApplyCellAttr(field, canvas, state);
+    };
+    DBGrid1->OnDblClick = [this] { DBGrid1DblClick(); };
+    // The right mouse button offers to drop the user's own column layout.
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this] { DBGrid1->ResetUserLayout(); });
+    // "移动" goes with the right to add, as adding does.
+    DS->ButtonCheck = nullptr;
+    DS->ButtonNew = button_check;
+    DS->ButtonSave = nullptr;
+    DS->ButtonCancel = nullptr;
+    DS->OnStateChange = [this](TDataSource&) { DSStateChange(); };
+
+    connect(button_find, &QToolButton::clicked, this, [this] { button_findClick(); });
+    connect(button_print, &QToolButton::clicked, this, [this] { button_printClick(); });
+    connect(Button_Other, &QToolButton::clicked, this, [this] { Button_OtherClick(); });
+    connect(button_closeNew, &QToolButton::clicked, this, [this] { close(); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
+    connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
+    connect(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
+}
+
+void TEmployeeForm::resizeEvent(QResizeEvent* event) {
+    TQVDForm::resizeEvent(event);
+    QV3DLabel1->setGeometry(5, 0, Panel4->width() - 10, Panel4->height());
+    PanelShow->setGeometry(DBGrid1->geometry());
+}
+
+TCommandButtons TEmployeeForm::CommandButtons() const {
+    // F12 closes through "关闭F12"; the state change ("审核") and the move have no key.
+    return {.Add = button_add,
+            .Edit = button_edit,
+            .Delete = button_delete,
+            .Save = button_save,
+            .Cancel = button_cancel,
+            .Find = button_find,
+            .Print = button_print,
+            .Close = button_closeNew};
+}
+
+// ----------------------------------------------------------------------- creation and show
+
+void TEmployeeForm::FormCreate() {
+    if (GMainClientHeight > 35 && GMainClientWidth > 10)
+        setFixedSize(GMainClientWidth - 10, GMainClientHeight - 35);
+    TQVDForm::FormCreate();
+    FieldsData.setLength(ArrayLength);
+    ListPrintFields.setLength(ArrayLength);
+    SheetPrintFields.setLength(100);
+
+    DBGrid1->ShowEmptyRows = true;
+    DBGrid1->FormName = QStringLiteral("EmployeeForm");
+    DBGrid1->LayoutTable = QStringLiteral("SYS_EMPLOYEE_DBGRID_TABLE");
+    DBGrid1->LayoutDatabase = TSession::MainDatabaseName;
+    DBGrid1->UserId = GUserId;
+    DBGrid1->SaveFieldOrder = true;
+
+    CheckData =
+        TCheckDataArray{duplicateCheck("EMPLOYEE_ID", QStringLiteral("EMPLOYEE_ID"), false),
+                        duplicateCheck("EMPLOYEE_NAME", QStringLiteral("EMPLOYEE_NAME"), true),
+                        duplicateCheck("EMPLOYEE_CARD_ID", QStringLiteral("EMPLOYEE_ID"), true),
+                        duplicateCheck("EMPLOYEE_RECORD_ID", QStringLiteral("EMPLOYEE_RECORD_ID"), false)};
+    CheckData[0].Message = QStringLiteral("教师编号重复");
+    CheckData[1].Message =
+        GEmployeeFieldCaptions.value(QStringLiteral("EMPLOYEE_NAME")) + QStringLiteral("重复");
+    CheckData[2].Message =
+        GEmployeeFieldCaptions.value(QStringLiteral("EMPLOYEE_CARD_ID")) + QStringLiteral("重复");
+    CheckData[3].Message = QStringLiteral("纪录编号重复");
+    Query->SetCheckData(CheckData);
+
+    ComposeName = QStringLiteral("基本资料录入编辑");
+    ProgramName = QStringLiteral("教师资料录入编辑");
+
+    // An empty catalogue gets its default rows, all or none; a failure leaves the window
+    // uncreated with the error on its way to the user.
+    SeedStaffCatalogue(TDatabase::byName(TSession::MainDatabaseName));
+    QyFieldName->OpenQuery();
+
+    FindCaption = FindHead;
+    FindFormDialog->ColorOnFocus = GColorOnFocus;
+    FindFormDialog->ColorNotOnFocus = GEditColor;
+    FindFormDialog->Color = GEditColor;
+    // Only makes the find window offer its all-data button.
+    FindFormDialog->AllDataSQL = QStringLiteral("QV_EMPLOYEE_TABLE");
+
+    AutoEmployeeId = IsSysOptionOn(QStringLiteral("教师编号"));
+    ApplyFieldOrder();
+    ResetFieldsData();
+
+    HookCompanyTree(*QVTreeView);
+    QVTreeView->OnChange = [this](QTreeWidgetItem* node) { QVTreeViewChange(node); };
+    RefreshSuspended = true;
+    CurrentDeptId = RootKey;
+}
+
+void TEmployeeForm::FormShow() {
+    TQVDForm::FormShow();
+    StampRules();
+    StatusFilter = Serving;
+    // Documents and pictures go with the right the users window calls " 资料".
+    SpeedButton2->setEnabled(Rights.Edit);
+    SpeedButton3->setEnabled(Rights.Edit);
+    if (!GIsSysUser)
+        Button_Other->setVisible(false);
+    DSStateChange();
+
+    BuildCompanyTree(*QVTreeView, RootKey,
+                     GCompanyName.isEmpty() ? QStringLiteral("单位部门") : GCompanyName);
+    if (QVTreeView->topLevelItemCount() > 0)
+        QVTreeView->setCurrentItem(QVTreeView->topLevelItem(0));
+    RefreshQuery();
+}
+
+void TEmployeeForm::StampRules() {
+    RefreshTodayAndNow();
+    QList<TInsertData> rules{
+        {.FieldName = QStringLiteral("EMPLOYEE_RECORD_ID"),
+         .Width = 12,
+         .Kind = QStringLiteral("T"),
+         .Prefix = QStringLiteral("E")},
+        {.FieldName = QStringLiteral("CREATE_NAME"), .Value = GUserName, .Kind = QStringLiteral("A")},
+        {.FieldName = QStringLiteral("CREATE_DATE"), .Value = GToday, .Kind = QStringLiteral("A")},
+        {.FieldName = QStringLiteral("EMPLOYEE_ORDER_ID"), .Width = 5, .Kind = QStringLiteral("C")},
+    };
+    if (AutoEmployeeId)
+        rules.append({.FieldName = QStringLiteral("EMPLOYEE_ID"), .Width = 5, .Kind = QStringLiteral("C")});
+    // Whatever list is shown, a new member is in service.
+    rules.append(
+        {.FieldName = QStringLiteral("EMPLOYEE_TYPE"), .Value = Serving, .Kind = QStringLiteral("A")});
+    InsertData = TInsertDataArray();
+    InsertData.setLength(int(rules.size()));
+    for (int i = 0; i < rules.size(); ++i)
+        InsertData[i] = rules.at(i);
+    Query->SetInsertData(InsertData);
+    EditData = TEditDataArray{TEditData{.FieldName = QStringLiteral("EDIT_NAME"), .Value = GUserName},
+                              TEditData{.FieldName = QStringLiteral("EDIT_DATE"), .Value = GToday}};
+    Query->SetEditData(EditData);
+}
+
+void TEmployeeForm::QueryAfterInsert() {
+    Query->FieldByName(QStringLiteral("EMPLOYEE_TYPE"))->SetAsString(StatusFilter);
+}
+
+void TEmployeeForm::DSStateChange() {
+    // The state change follows the add right and the list's state, as adding does.
+    button_close->setEnabled(button_add->isEnabled());
+}
+
+// --------------------------------------------------------------------------- the catalogue
+
+QString TEmployeeForm::FieldTypeCode(const QString& fieldType) {
+    if (fieldType == QLatin1String("Integer") || fieldType == QLatin1String("Float"))
+        return QStringLiteral("N");
+    if (fieldType == QLatin1String("Date"))
+        return QStringLiteral("D");
+    return QStringLiteral("C");
+}
+
+void TEmployeeForm::RememberFieldCaption(const QString& fieldName, const QString& caption) {
+    GEmployeeFieldCaptions.set(fieldName, caption);
+}
+
+void TEmployeeForm::ApplyFieldOrder() {
+    Query->CloseQuery();
+    // The department's key first (hidden), the catalogue's fields in slot order with the
+    // department's name after the name, then the rest as the window describes them. A user's
+    // stored layout may reorder them afterwards.
+    const QStringList design = designOrder();
+    QStringList order{QStringLiteral("COMPANY_ID")};
+    const TField* name = QyFieldName->FieldByName(QStringLiteral("FIELD_NAME"));
+    for (int row = 0; row < QyFieldName->RecordCount(); ++row) {
+        const QString field = QyFieldName->RowText(row, name);
+        if (!design.contains(field) || order.contains(field))
+            continue;
+        order << field;
+        if (field == QLatin1String("EMPLOYEE_NAME"))
+            order << QStringLiteral("COMPANY_DEPT_NAME");
+    }
+    for (const QString& field : design) {
+        if (!order.contains(field))
+            order << field;
+    }
+    Query->FieldOrder = order;
+}
+
+void TEmployeeForm::ResetFieldsData() {
+    for (int i = 0; i < ArrayLength; ++i) {
+        FieldsData[i] = TFieldsData();
+        ListPrintFields[i] = TPrintFields();
+    }
+    for (int i = 0; i < SheetPrintFields.length(); ++i)
+        SheetPrintFields[i] = TPrintFields();
+    FieldsData[0] = TFieldsData{.FieldName = QStringLiteral("COMPANY_DEPT_NAME"),
+                                .Caption = QStringLiteral("任职部门"),
+                                .Width = 20,
+                                .Kind = QStringLiteral("C"),
+                                .Visible = true};
+    ListPrintFields[0] = printField(QStringLiteral("COMPANY_DEPT_NAME"), QStringLiteral("部门名称"), true);
+    SheetPrintFields[0] = printField(QStringLiteral("COMPANY_DEPT_NAME"), QStringLiteral("部门名称"), false);
+    SortCaptions = QStringList{QStringLiteral("排列序号")};
+    SortFields = QStringList{QStringLiteral("EMPLOYEE_ORDER_ID,EMPLOYEE_ID")};
+    BuildFieldsData();
+    CheckData[1].Message =
+        GEmployeeFieldCaptions.value(QStringLiteral("EMPLOYEE_NAME")) + QStringLiteral("重复");
+    CheckData[2].Message =
+        GEmployeeFieldCaptions.value(QStringLiteral("EMPLOYEE_CARD_ID")) + QStringLiteral("重复");
+    Query->SetFieldsData(FieldsData);
+    DBGrid1->SetFieldsData(FieldsData);
+    FindFormDialog->SetFieldsData(FieldsData);
+}
+
+void TEmployeeForm::BuildFieldsData() {
+    auto text = [this](int row, const char* name) {
+        return QyFieldName->RowText(row, QyFieldName->FieldByName(QLatin1String(name)));
+    };
+    int position = 1;
+    int printPosition = 1;
+    // The designer allows one row per slot; rows beyond that leave room for the fixed entries.
+    for (int row = 0; row < QyFieldName->RecordCount() && position < ArrayLength - TailEntries; ++row) {
+        const QString field = text(row, "FIELD_NAME");
+        const QString caption = text(row, "FIELD_DISPLAY_NAME");
+        const QString kind = FieldTypeCode(text(row, "FIELD_TYPE"));
+        QString footer = kind == QLatin1String("N") ? QStringLiteral("@Sum") : QString();
+        if (field == QLatin1String("EMPLOYEE_ID"))
+            footer = QStringLiteral("合计:");
+        else if (field == QLatin1String("EMPLOYEE_NAME"))
+            footer = QStringLiteral("@Count");
+        FieldsData[position++] = TFieldsData{
+            .FieldName = field,
+            .Caption = caption,
+            .Width = int(std::lround(MoneyStrToFloat(text(row, "FIELD_DISPLAY_WIDTH")))),
+            .FooterKind = footer,
+            .Kind = kind,
+            .FindCaption = field == QLatin1String("EMPLOYEE_SEX") ? QStringLiteral("男;女") : QString(),
+            .FindType = text(row, "FIELD_FIND_TYPE"),
+            .Visible = true};
+        RememberFieldCaption(field, caption);
+        if (text(row, "FIELD_ORDER_TYPE") == YesText) {
+            SortCaptions << caption;
+            SortFields << field;
+        }
+        // The birthday is also found by its month and day in any year.
+        if (field == QLatin1String("EMPLOYEE_BIRTHDAY") && position < ArrayLength - TailEntries)
+            FieldsData[position++] = TFieldsData{.FieldName = QStringLiteral("EMPLOYEE_BIRTHDAY_FIND"),
+                                                 .Caption = QStringLiteral("教师生日"),
+                                                 .Kind = QStringLiteral("D"),
+                                                 .FindType = QStringLiteral("BS")};
+        ListPrintFields[printPosition] = printField(field, caption, true);
+        SheetPrintFields[printPosition] = printField(field, caption, false);
+        ++printPosition;
+    }
+
+    // The memos print on the sheet only, the audit columns on the lists only.
+    const struct {
+        const char* field;
+        const char* caption;
+        const char* kind;
+        const char* findType;
+        bool required;
+        bool visible;
+        int printed; // 0 none, 1 the sheet, 2 the lists
+    } tail[TailEntries] = {
+        {"EMPLOYEE_RESUME", "教师简历", "C", "", false, false, 1},
+        {"EMPLOYEE_NOTE", "教师附注", "C", "", false, false, 1},
+        {"CREATE_NAME", "建档人员", "C", "T", false, true, 2},
+        {"CREATE_DATE", "建档日期", "D", "D", false, true, 2},
+        {"EDIT_NAME", "修改人员", "C", "T", false, true, 2},
+        {"EDIT_DATE", "修改日期", "D", "D", false, true, 2},
+        {"EMPLOYEE_RECORD_ID", "纪录编号", "C", "", true, false, 0},
+        {"COMPANY_ID", "COMPANY_ID", "C", "", true, false, 0},
+        {"EMPLOYEE_ORDER_ID", "排列序号", "C", "", true, true, 0},
+    };
+    for (const auto& entry : tail) {
+        const QString field = QLatin1String(entry.field);
+        const QString caption = QString::fromUtf8(entry.caption);
+        FieldsData[position++] = TFieldsData{.FieldName = field,
+                                             .Caption = caption,
+                                             .Kind = QLatin1String(entry.kind),
+                                             .FindType = QLatin1String(entry.findType),
+                                             .Required = entry.required,
+                                             .Visible = entry.visible};
+        if (entry.printed == 1)
+            SheetPrintFields[printPosition++] = printField(field, caption, false);
+        else if (entry.printed == 2)
+            ListPrintFields[printPosition++] = printField(field, caption, true);
+    }
+}
+
+// --------------------------------------------------------------------------- the list
+
+void TEmployeeForm::RefreshQuery() {
+    RefreshSuspended = false;
+    const auto showCaption = qScopeGuard([this] {
+        QV3DLabel1->SetCaption(FindCaption);
+        QV3DLabel1->setGeometry(5, 0, Panel4->width() - 10, Panel4->height());
+        QV3DLabel1->SetAlignment(Qt::AlignCenter);
+    });
+    if (Query->Active() && QueriedDeptId == CurrentDeptId)
+        return;
+    const QTreeWidgetItem* node = QVTreeView->currentItem();
+    const bool root = !node || TQVTreeView::NodeLevel(node) == 0;
+    QueriedDeptId = CurrentDeptId;
+    if (OrderBy.isEmpty() && SortCaptions.size() > 1)
+        OrderBy = SelectOrderBy(SortCaptions, SortFields, QString(), QStringLiteral("排序方式选择"));
+    if (OrderBy.isEmpty())
+        OrderBy = DefaultOrder;
+
+    Query->DisableControls();
+    const auto follow = qScopeGuard([this] {
+        Query->EnableControls();
+        if (Query->Active()) {
+            DBGrid1->LayoutApplied = false;
+            DBGrid1->ApplyLayout();
+        }
+    });
+    Query->CloseQuery();
+    // Department names as they are now, also those renamed or added since the last list.
+    QyDept->CloseQuery();
+    QyDept->OpenQuery();
+    Query->SetSQLText(EmployeeListSQL(root ? QString() : CurrentDeptId, FindCondition) + OrderBy);
+    Query->ClearParams();
+    if (!root)
+        Query->ParamByName(QStringLiteral("DEPT")) = CurrentDeptId;
+    Query->ParamByName(QStringLiteral("STATUS")) = StatusFilter;
+    Query->OpenQuery();
+    for (const char* name :
+         {"EMPLOYEE_ID", "EMPLOYEE_NAME", "CREATE_NAME", "CREATE_DATE", "EDIT_NAME", "EDIT_DATE"}) {
+        if (TField* field = Query->FindField(QLatin1String(name)))
+            field->SetVisible(true);
+    }
+}
+
+void TEmployeeForm::QVTreeViewChange(QTreeWidgetItem* node) {
+    if (!node) {
+        Query->CloseQuery();
+        CurrentDeptId = RootKey;
+        CurrentDeptName.clear();
+        return;
+    }
+    CurrentDeptId = QVTreeView->GetNodeKey(node);
+    CurrentDeptName = QVTreeView->GetNodeCaption(node);
+    if (!RefreshSuspended)
+        RefreshQuery();
+}
+
+void TEmployeeForm::DBGrid1ApplyCellAttr(TField*, TGridCanvas& canvas, TGridDrawState state) {
+    const TField* type = Query->FindField(QStringLiteral("EMPLOYEE_TYPE"));
+    if (!type || canvas.Row < 0 || Query->RowText(canvas.Row, type) == StatusFilter)
+        return;
+    if (state.testFlag(gdSelected)) {
+        canvas.FontColor = TColorToQColor(ChangedColor);
+    } else {
+        canvas.Brush = TColorToQColor(ChangedColor);
+        canvas.FontColor = Qt::black;
+    }
+}
+
+void TEmployeeForm::button_findClick() {
+    if (!FindFormDialog->Execute())
+        return;
+    if (FindFormDialog->GetAllData())
+        FindCondition.clear();
+    else
+        FindCondition = QLatin1Char('(') + FindFormDialog->GetSQLList().join(QString()) + QLatin1Char(')');
+    QString text;
+    FindFormDialog->GetConditionText(text);
+    FindCaption = FindHead + text;
+    QueriedDeptId.clear();
+    OrderBy.clear();
+    RefreshQuery();
+}
+
+void TEmployeeForm::FindFormDialogPopupWindow(QString& value, QString& id, QString& fieldName) {
+    if (fieldName == QLatin1String("EMPLOYEE_BIRTHDAY_FIND"))
+        PickMonthDayCondition(QStringLiteral("EMPLOYEE_BIRTHDAY"), GSqlType, value, id);
+    else
+        PickEmployeeTextFieldByName(value, id, fieldName);
+}
+
+void TEmployeeForm::SpeedButton1Click() {
+    const int choice = ChooseOneOfTwo(ShowServing, ShowDeparted, QStringLiteral("操作选择窗口"));
+    if (choice == 0)
+        return;
+    SpeedButton1->setText(choice == 1 ? ShowServing : ShowDeparted);
+    const QString chosen = choice == 1 ? Serving : Departed;
+    if (chosen == StatusFilter)
+        return;
+    StatusFilter = chosen;
+    QueriedDeptId.clear();
+    OrderBy.clear();
+    RefreshQuery();
+}
+
+// --------------------------------------------------------------------- the record editor
+
+TSelectDeptForm& TEmployeeForm::Picker() {
+    if (!m_deptPicker) {
+        m_deptPicker = std::make_unique<TSelectDeptForm>();
+        m_deptPicker->RootId = RootKey;
+        m_deptPicker->RootName = GCompanyName;
+        DeptPicker = m_deptPicker.get();
+    }
+    return *m_deptPicker;
+}
+
+bool TEmployeeForm::HasDepartmentNode(const QString& noDepartments) {
+    const QTreeWidgetItem* root = QVTreeView->topLevelItem(0);
+    if (!root || root->childCount() == 0 || TQVTreeView::IsPlaceholder(root->child(0))) {
+        ShowPrompt(noDepartments);
+        return false;
+    }
+    if (!QVTreeView->currentItem()) {
+        ShowPrompt(ChooseDepartment);
+        return false;
+    }
+    return true;
+}
+
+void TEmployeeForm::OpenEditor(TEditorOpening opening) {
+    Picker();
+    if (LinkedWindows.Editor)
+        LinkedWindows.Editor(*this, opening);
+}
+
+void TEmployeeForm::button_addClick() {
+    if (!HasDepartmentNode(
+            QStringLiteral("必须先关闭这个窗口，然后打开“公司部门资料录入编辑”窗口输入部门名称资料")))
+        return;
+    OpenEditor(TEditorOpening::Add);
+}
+
+void TEmployeeForm::button_editClick() {
+    if (!HasDepartmentNode(NoDepartmentsToEdit))
+        return;
+    if (!Query->Active() || Query->IsEmpty()) {
+        ShowPrompt(QStringLiteral("没有教师资料"));
+        return;
+    }
+    OpenEditor(TEditorOpening::Edit);
+}
+
+void TEmployeeForm::DBGrid1DblClick() {
+    if (!HasDepartmentNode(NoDepartmentsToEdit))
+        return;
+    // On an empty department the editor opens to add there; the school is no department.
+    if ((!Query->Active() || Query->IsEmpty()) && TQVTreeView::NodeLevel(QVTreeView->currentItem()) == 0) {
+        ShowPrompt(ChooseDepartment);
+        return;
+    }
+    OpenEditor(TEditorOpening::Browse);
+}
+
+// ------------------------------------------------------------- move, state and delete
+
+void TEmployeeForm::ChangeMember(const QString& column, const QString& value) {
+    // However the save ends, nothing stays pending and the next edit is the user's own again.
+    const auto settle = qScopeGuard([this] {
+        if (Query->Editing())
+            Query->CancelRecord();
+        Query->Silent = false;
+    });
+    Query->Silent = true;
+    Query->EditRecord();
+    Query->FieldByName(column)->SetAsString(value);
+    Query->SaveRecord();
+}
+
+void TEmployeeForm::button_checkClick() {
+    TQVDForm::button_checkClick();
+    const TField* id = Query->Active() ? Query->FindField(QStringLiteral("EMPLOYEE_RECORD_ID")) : nullptr;
+    if (!id || Query->IsEmpty() || id->AsString().isEmpty()) {
+        ShowPrompt(QStringLiteral("没有教师记录"));
+        return;
+    }
+    TSelectDeptForm& picker = Picker();
+    ForceForegroundFocus(&picker);
+    if (picker.exec() != mrOk)
+        return;
+    if (Query->FieldByName(QStringLiteral("COMPANY_ID"))->AsString() == picker.DeptId)
+        return;
+    ChangeMember(QStringLiteral("COMPANY_ID"), picker.DeptId);
+    // The new department's name, also of one added since the list was read.
+    Query->DisableControls();
+    QyDept->CloseQuery();
+    QyDept->OpenQuery();
+    Query->EnableControls();
+    DBGrid1->viewport()->update();
+}
+
+void TEmployeeForm::button_closeClick() {
+    if (!Query->Active() || Query->IsEmpty())
+        return;
+    TSetStatusForm chooser;
+    chooser.QVComboBox1->addItems({Serving, Departed});
+    // Nothing is chosen until the user chooses.
+    chooser.QVComboBox1->setCurrentIndex(-1);
+    ForceForegroundFocus(&chooser);
+    if (chooser.exec() != mrOk)
+        return;
+    const QString chosen = chooser.QVComboBox1->currentText();
+    if (chosen == Query->FieldByName(QStringLiteral("EMPLOYEE_TYPE"))->AsString())
+        return;
+    ChangeMember(QStringLiteral("EMPLOYEE_TYPE"), chosen);
+}
+
+// Runs inside the row's delete transaction, for a delete from the register or from the record
+// editor: what hangs on the member goes with it, the files only once the transaction has
+// committed.
+void TEmployeeForm::QueryBeforeDelete() {
+    TDatabase& database = Query->Database();
+    QStringList files;
+    try {
+        DeleteEmployeeDependants(database,
+                                 Query->FieldByName(QStringLiteral("EMPLOYEE_RECORD_ID"))->AsString(), files);
+    } catch (const EOwnedRowsError& error) {
+        ShowPrompt(error.message());
+        Abort();
+    }
+    for (const QString& file : files)
+        database.removeFileAfterCommit(file);
+}
+
+// --------------------------------------------------------------------------- linked windows
+
+void TEmployeeForm::SpeedButton2Click() {
+    OpenAboutCurrentRow(SpeedButton2, Query, QStringLiteral("没有教师记录，不能有教师电子文档"), [this] {
+        if (LinkedWindows.Attachments)
+            LinkedWindows.Attachments(*this, false);
+    });
+}
+
+void TEmployeeForm::SpeedButton3Click() {
+    OpenAboutCurrentRow(SpeedButton3, Query, QStringLiteral("没有教师记录,不能有教师图片资料"), [this] {
+        if (LinkedWindows.Attachments)
+            LinkedWindows.Attachments(*this, true);
+    });
+}
+
+void TEmployeeForm::SpeedButton4Click() {
+    OpenAboutCurrentRow(SpeedButton4, Query, QStringLiteral("没有教师记录,不能有教师简历资料"), [this] {
+        TSetResumeForm resume;
+        resume.EmployeeRecordId = Query->FieldByName(QStringLiteral("EMPLOYEE_RECORD_ID"))->AsString();
+        resume.Rights = Rights;
+        ForceForegroundFocus(&resume);
+        resume.exec();
+    });
+}
+
+void TEmployeeForm::SpeedButton5Click() {
+    OpenAboutCurrentRow(SpeedButton5, Query, QStringLiteral("没有教师记录,不能有教师附注资料"), [this] {
+        TSetNoteForm note;
+        note.EmployeeRecordId = Query->FieldByName(QStringLiteral("EMPLOYEE_RECORD_ID"))->AsString();
+        note.Rights = Rights;
+        ForceForegroundFocus(&note);
+        note.exec();
+    });
+}
+
+void TEmployeeForm::Button_OtherClick() {
+    if (!GIsSysUser) {
+        ShowPrompt(QStringLiteral("只有系统管理员才能设置"));
+        return;
+    }
+    if (!LinkedWindows.Designer || !LinkedWindows.Designer(*this))
+        return;
+    PanelShow->show();
+    PanelShow->raise();
+    // The grid comes back to the front however the rebuild ends.
+    const auto front = qScopeGuard([this] {
+        PanelShow->hide();
+        DBGrid1->raise();
+    });
+    QyFieldName->CloseQuery();
+    QyFieldName->OpenQuery();
+    Query->CloseQuery();
+    // The stored layouts name the old columns: every user's goes.
+    DBGrid1->ResetLayoutAllUsers();
+    DBGrid1->LayoutApplied = false;
+    ApplyFieldOrder();
+    ResetFieldsData();
+    DBGrid1->ApplyLayout();
+    // The same department, find and order again.
+    RefreshQuery();
+}
+
+// --------------------------------------------------------------------------- printing
+
+void TEmployeeForm::button_printClick() {
+    const int choice = ChooseOneOfTwo(QStringLiteral("打印多个教师资料列表"),
+                                      QStringLiteral("打印单个教师登记表"), QStringLiteral("打印选择窗口"));
+    if (choice == 0)
+        return;
+    if (choice == 1) {
+        Query->DisableControls();
+        const auto follow = qScopeGuard([this] { Query->EnableControls(); });
+        PrintThroughChooser(
+            {.Title = QStringLiteral("设置教师资料报表(报表模版)"),
+             .PrintIndex = QStringLiteral("EmployeeFormMaster1"),
+             .Fields = ListPrintFields,
+             .MasterDataSetName = OfferToReports(this, Query, QStringLiteral("Query"), QStringLiteral("M")),
+             .PrintDataSet = Query,
+             .Export = true,
+             .ExportDataSet = Query,
+             .ExportName = QStringLiteral("教师资料"),
+             .ExportNumbered = true,
+             .ExportFields = ExportColumns(ListPrintFields)});
+        return;
+    }
+    // The prepared row is dropped, never written.
+    const auto drop = qScopeGuard([this] { m_sheet->Close(); });
+    const bool prepared = FillPrintRecord();
+    PrintThroughChooser({.Title = QStringLiteral("设置教师登记表(报表模版)"),
+                         .PrintIndex = QStringLiteral("EmployeeFormMaster2"),
+                         .Fields = SheetPrintFields,
+                         .PrintDataSet = prepared ? static_cast<TDataSet*>(QyPrint) : Query,
+                         .ExportDataSet = QyPrint,
+                         .ExportName = QStringLiteral("教师登记表")});
+}
+
+bool TEmployeeForm::FillPrintRecord() {
+    const bool prepared = m_sheet->Prepare({Query}, {QyDept});
+    QyPrint = m_sheet->Query();
+    return prepared;
+}

@@ -1,0 +1,498 @@
+#include "staff/EmployeeFormUnit.h"
+
+#include "app/choose/SetStatusFormUnit.h"
+#include "app/forms/QVFormCommands.h"
+#include "framework/QVApplication.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVModalResult.h"
+#include "framework/QVNDBGrid.h"
+#include "platform/db/TDatabase.h"
+#include "staff/SelectDeptFormUnit.h"
+#include "staff/SetNoteFormUnit.h"
+#include "staff/SetResumeFormUnit.h"
+#include "tests/staff/EmployeeFixture.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QToolButton>
+
+// The register's commands on its current member: the record editor opened to add, edit or
+// browse; the move to another department and the change of state as the program's own edits;
+// the delete with everything that hangs on the member, all or nothing; the resume and note.
+
+using namespace EmployeeFixture;
+using namespace TestInput;
+
+namespace {
+
+void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Every write of a member's row is counted.
+void countWrites(const TestDatabase& db) {
+    db.exec("CREATE TABLE MEMBER_WRITES (RECORD_ID VARCHAR(16))");
+    db.database().exec("CREATE TRIGGER COUNT_MEMBER_WRITES AFTER UPDATE ON QV_EMPLOYEE_TABLE BEGIN "
+                       "INSERT INTO MEMBER_WRITES VALUES (NEW.EMPLOYEE_RECORD_ID); END");
+}
+
+// Zhang San (E01) with two documents (one stored with its file, one without a title), a
+// picture, a photograph, a resume and a note; Li Si (E02) with a document of his own.
+void giveZhangSanHisThings(const TestDatabase& db) {
+    db.exec(
+        "INSERT INTO QV_EMPLOYEE_MASTER_FILE_TABLE (FILE_RECORD_ID, EMPLOYEE_RECORD_ID, FILE_TITLE_NAME, "
+        "FILE_ORDER) VALUES ('F1', 'E01', '聘书.pdf', 1), ('F2', 'E01', '', 2), ('F3', 'E02', '合同.doc', 1);"
+        "INSERT INTO QV_EMPLOYEE_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, EMPLOYEE_RECORD_ID, "
+        "PICTURE_TITLE_NAME, PICTURE_ORDER) VALUES ('P1', 'E01', '获奖.jpg', 1);"
+        "INSERT INTO QV_EMPLOYEE_NOTE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_RESUME, EMPLOYEE_NOTE) VALUES "
+        "('E01', '1998年毕业', '班主任');"
+        "UPDATE QV_EMPLOYEE_TABLE SET EMPLOYEE_PICTURE = '.JPG' WHERE EMPLOYEE_RECORD_ID = 'E01'");
+    for (const char* id : {"F1", "F2", "F3", "P1"})
+        writeFile(GDataPath + "/DataFile/" + id, id);
+    writeFile(GDataBasePath + "/E01", "photograph");
+}
+
+// What remains of Zhang San's things: rows by table, then files.
+QStringList zhangSanLeft(const TestDatabase& db) {
+    QStringList left;
+    const struct {
+        const char* table;
+        const char* owner;
+    } tables[] = {{"QV_EMPLOYEE_TABLE", "E01"},
+                  {"QV_EMPLOYEE_MASTER_FILE_TABLE", "E01"},
+                  {"QV_EMPLOYEE_MASTER_PICTURE_TABLE", "E01"},
+                  {"QV_EMPLOYEE_NOTE_TABLE", "E01"},
+                  {"QV_EMPLOYEE_MASTER_FILE_TABLE", "E02"}};
+    for (const auto& table : tables) {
+        const int rows = db.count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE EMPLOYEE_RECORD_ID = '%2'")
+                                      .arg(QLatin1String(table.table), QLatin1String(table.owner)));
+        if (rows > 0)
+            left << QStringLiteral("%1 %2:%3")
+                        .arg(QLatin1String(table.table), QLatin1String(table.owner))
+                        .arg(rows);
+    }
+    const QStringList files{GDataPath + "/DataFile/F1", GDataPath + "/DataFile/F2",
+                            GDataPath + "/DataFile/F3", GDataPath + "/DataFile/P1", GDataBasePath + "/E01"};
+    for (const QString& file : files)
+        if (QFile::exists(file))
+            left << file.section('/', -1);
+    return left;
+}
+
+} // namespace
+
+class TestEmployeeCommands : public QObject, RegisterTest {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        openSchool();
+        grantStaff(*m_db);
+    }
+    void cleanup() { closeSchool(); }
+
+    // Add, edit and a double click open the record editor on the register's list, each only
+    // where it has a department and a member to work on.
+    void editorOpenings_data() {
+        QTest::addColumn<QString>("school");
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("result");
+        const QString none =
+            QStringLiteral("必须先关闭这个窗口，然后打开“公司部门资料录入编辑”窗口输入部门名称资料");
+        const QString noneToEdit =
+            QStringLiteral("必须先在“基本数据录入编辑”菜单下打开“公司部门资料录入编辑”窗口输入部门名称资料");
+        const QString choose = QStringLiteral("必须选择一个部门名称节点");
+        QTest::newRow("add, no departments") << "no departments"
+                                             << "G001"
+                                             << "add" << none;
+        QTest::newRow("edit, no departments") << "no departments"
+                                              << "G001"
+                                              << "edit" << noneToEdit;
+        QTest::newRow("double click, no departments") << "no departments"
+                                                      << "G001"
+                                                      << "double" << noneToEdit;
+        QTest::newRow("add, no node") << "staff"
+                                      << ""
+                                      << "add" << choose;
+        QTest::newRow("edit, no node") << "staff"
+                                       << ""
+                                       << "edit" << choose;
+        QTest::newRow("add to a department") << "staff"
+                                             << "001001"
+                                             << "add"
+                                             << "add";
+        QTest::newRow("add at the school") << "staff"
+                                           << "G001"
+                                           << "add"
+                                           << "add";
+        QTest::newRow("edit a member") << "staff"
+                                       << "001001"
+                                       << "edit"
+                                       << "edit";
+        QTest::newRow("double click a member") << "staff"
+                                               << "001001"
+                                               << "double"
+                                               << "browse";
+        QTest::newRow("edit, nobody") << "nobody"
+                                      << "001001"
+                                      << "edit"
+                                      << "没有教师资料";
+        QTest::newRow("double click, nobody at the school") << "nobody"
+                                                            << "G001"
+                                                            << "double" << choose;
+        QTest::newRow("double click, nobody in a department") << "nobody"
+                                                              << "001001"
+                                                              << "double"
+                                                              << "browse";
+    }
+    void editorOpenings() {
+        QFETCH(QString, school);
+        QFETCH(QString, node);
+        QFETCH(QString, command);
+        QFETCH(QString, result);
+        if (school == QLatin1String("no departments"))
+            m_db->exec("DELETE FROM SYS_COMPANY_TABLE WHERE COMPANY_ID <> 'G001'");
+        if (school != QLatin1String("staff"))
+            m_db->exec("DELETE FROM QV_EMPLOYEE_TABLE");
+        TEmployeeForm& form = open();
+        if (node.isEmpty())
+            form.QVTreeView->setCurrentItem(nullptr);
+        else
+            select(node);
+        QString opened;
+        TEmployeeForm::LinkedWindows.Editor = [&opened](TEmployeeForm& register_, TEditorOpening opening) {
+            // The picker is there for the editor's department choice.
+            [&] { QVERIFY(register_.DeptPicker); }();
+            opened = opening == TEditorOpening::Add    ? QStringLiteral("add")
+                     : opening == TEditorOpening::Edit ? QStringLiteral("edit")
+                                                       : QStringLiteral("browse");
+        };
+        MessageRecorder messages;
+        if (command == QLatin1String("add"))
+            click(form.button_add);
+        else if (command == QLatin1String("edit"))
+            click(form.button_edit);
+        else
+            form.DBGrid1DblClick();
+        QCOMPARE(opened.isEmpty() ? messages.last() : opened, result);
+        QCOMPARE(messages.texts().size(), opened.isEmpty() ? 1 : 0);
+    }
+
+    // A member added while the departed staff are shown is stored in service, in the
+    // department the editor gives, stamped with the clerk and the day and numbered on.
+    void newMemberIsInService() {
+        TEmployeeForm& form = open();
+        DeptFixture::whenChoice(2);
+        whenSortChosen(1);
+        click(form.SpeedButton1);
+        select("003");
+        TEmployeeForm::LinkedWindows.Editor = [](TEmployeeForm& register_, TEditorOpening) {
+            AddRecordCommand(register_.Query);
+            register_.Query->FieldByName("COMPANY_ID")->SetAsString(register_.CurrentDeptId);
+            register_.Query->FieldByName("EMPLOYEE_ID")->SetAsString("T08");
+            register_.Query->FieldByName("EMPLOYEE_NAME")->SetAsString("郑十");
+            SaveRecordCommand(register_.Query);
+        };
+        MessageRecorder messages;
+        click(form.button_add);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+        QSqlQuery row =
+            m_db->database().exec("SELECT COMPANY_ID, EMPLOYEE_TYPE, CREATE_NAME, CREATE_DATE, "
+                                  "EMPLOYEE_ORDER_ID, EMPLOYEE_RECORD_ID, "
+                                  "EDIT_NAME FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_NAME = '郑十'");
+        QVERIFY(row.next());
+        QCOMPARE(row.value(0).toString(), QStringLiteral("003"));
+        QCOMPARE(row.value(1).toString(), QStringLiteral("在职教师"));
+        QCOMPARE(row.value(2).toString(), QStringLiteral("教务员"));
+        QCOMPARE(row.value(3).toString(), QStringLiteral("2026-03-02"));
+        QCOMPARE(row.value(4).toString(), QStringLiteral("00008"));
+        QVERIFY2(row.value(5).toString().startsWith('E') && row.value(5).toString().size() == 13,
+                 qPrintable(row.value(5).toString()));
+        QVERIFY(row.value(6).isNull());
+    }
+
+    // The move writes the member's department and nothing else (no stamp, no check), and only
+    // when another department is picked; the member stays in the list with the new name.
+    void moveToAnotherDepartment_data() {
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QString>("department");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("cancelled") << "002" << false << "001001"
+                                   << "语文组";
+        QTest::newRow("the same department") << "001001" << true << "001001"
+                                             << "语文组";
+        QTest::newRow("another department") << "002" << true << "002"
+                                            << "总务处";
+        QTest::newRow("a department made since") << "004" << true << "004"
+                                                 << "校办";
+        QTest::newRow("the school") << "G001" << true << "G001"
+                                    << "第一中学";
+    }
+    void moveToAnotherDepartment() {
+        QFETCH(QString, picked);
+        QFETCH(bool, confirmed);
+        QFETCH(QString, department);
+        QFETCH(QString, shown);
+        countWrites(*m_db);
+        TEmployeeForm& form = open();
+        select("001");
+        goTo(form, "E01");
+        m_db->exec("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME, ORDER_ID) VALUES "
+                   "('004', 'G001', '校办', 4)");
+        WhenModal<TSelectDeptForm>([picked, confirmed](TSelectDeptForm* picker) {
+            DeptFixture::select(picker->QVTreeView, picked);
+            click(confirmed ? picker->Button_ok : picker->Button_Close);
+        });
+        MessageRecorder messages;
+        click(form.button_check);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+        QCOMPARE(m_db->value("SELECT COMPANY_ID FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'")
+                     .toString(),
+                 department);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM MEMBER_WRITES"), department == "001001" ? 0 : 1);
+        QVERIFY(
+            m_db->value("SELECT EDIT_NAME FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'").isNull());
+        QVERIFY(
+            m_db->value("SELECT EDIT_DATE FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'").isNull());
+        QCOMPARE(listedNames(form), (QStringList{"李四", "张三", "孙七"}));
+        QCOMPARE(form.Query->FieldByName("EMPLOYEE_NAME")->AsString(), QStringLiteral("张三"));
+        QCOMPARE(form.Query->FieldByName("COMPANY_DEPT_NAME")->AsString(), shown);
+        QVERIFY(!form.Query->Editing());
+        // The next edit is the user's own again: stamped.
+        form.Query->EditRecord();
+        QCOMPARE(form.Query->FieldByName("EDIT_NAME")->AsString(), QStringLiteral("教务员"));
+        form.Query->CancelRecord();
+    }
+
+    // The state change writes the member's state and nothing else, only when it changes; on
+    // an empty list and without the right to edit there is nothing to change.
+    void changeOfState_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("cancelled") << "离职教师" << false << "在职教师";
+        QTest::newRow("the same state") << "在职教师" << true << "在职教师";
+        QTest::newRow("departed") << "离职教师" << true << "离职教师";
+    }
+    void changeOfState() {
+        QFETCH(QString, chosen);
+        QFETCH(bool, confirmed);
+        QFETCH(QString, state);
+        countWrites(*m_db);
+        TEmployeeForm& form = open();
+        goTo(form, "E05");
+        WhenModal<TSetStatusForm>([chosen, confirmed](TSetStatusForm* chooser) {
+            QCOMPARE(chooser->QVComboBox1->count(), 2);
+            QCOMPARE(chooser->QVComboBox1->currentIndex(), -1);
+            choose(chooser->QVComboBox1, chosen);
+            click(confirmed ? chooser->Button_ok : chooser->Button_Close);
+        });
+        click(form.button_close);
+        QCOMPARE(m_db->value("SELECT EMPLOYEE_TYPE FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E05'")
+                     .toString(),
+                 state);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM MEMBER_WRITES"), state == "在职教师" ? 0 : 1);
+        QVERIFY(
+            m_db->value("SELECT EDIT_NAME FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E05'").isNull());
+        QCOMPARE(listedNames(form).size(), 5);
+        QVERIFY(!form.Query->Editing());
+    }
+
+    void stateChangeFollowsTheRightToEdit() {
+        m_db->exec("DELETE FROM SYS_RIGHT_TABLE");
+        grantStaff(*m_db, QStringLiteral("否"), QStringLiteral("否"));
+        TEmployeeForm& form = open();
+        for (QToolButton* button : {form.button_add, form.button_edit, form.button_delete, form.button_check,
+                                    form.button_close, form.SpeedButton2, form.SpeedButton3})
+            QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+        for (QToolButton* button : {form.button_print, form.button_find, form.button_closeNew,
+                                    form.SpeedButton4, form.SpeedButton5})
+            QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+    }
+
+    // The delete takes the member's documents and pictures (rows and files), the photograph and
+    // the resume and note with the member's row, and leaves the other members' things; a No
+    // keeps everything.
+    void deleteTakesEverythingThatHangsOnTheMember_data() {
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("confirmed") << true << QStringList{"QV_EMPLOYEE_MASTER_FILE_TABLE E02:1", "F3"};
+        QTest::newRow("refused") << false
+                                 << QStringList{"QV_EMPLOYEE_TABLE E01:1",
+                                                "QV_EMPLOYEE_MASTER_FILE_TABLE E01:2",
+                                                "QV_EMPLOYEE_MASTER_PICTURE_TABLE E01:1",
+                                                "QV_EMPLOYEE_NOTE_TABLE E01:1",
+                                                "QV_EMPLOYEE_MASTER_FILE_TABLE E02:1",
+                                                "F1",
+                                                "F2",
+                                                "F3",
+                                                "P1",
+                                                "E01"};
+    }
+    void deleteTakesEverythingThatHangsOnTheMember() {
+        QFETCH(bool, confirmed);
+        QFETCH(QStringList, left);
+        giveZhangSanHisThings(*m_db);
+        TEmployeeForm& form = open();
+        goTo(form, "E01");
+        MessageRecorder messages;
+        messages.answer({confirmed});
+        click(form.button_delete);
+        QCOMPARE(messages.texts(), QStringList{"请确认是否删除 ?"});
+        // The file of a document without a title is no attachment of the member's.
+        if (confirmed)
+            left.insert(1, "F2");
+        QCOMPARE(zhangSanLeft(*m_db), left);
+        QCOMPARE(listedNames(form).contains("张三"), !confirmed);
+    }
+
+    // A step that fails keeps every row and every file, with the step's message.
+    void deleteFailingHalfWayKeepsEverything_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("documents") << "QV_EMPLOYEE_MASTER_FILE_TABLE"
+                                   << "该教师的电子文档记录删除过程发生错误";
+        QTest::newRow("pictures") << "QV_EMPLOYEE_MASTER_PICTURE_TABLE"
+                                  << "该教师的图片记录删除过程发生错误";
+        QTest::newRow("resume and note") << "QV_EMPLOYEE_NOTE_TABLE"
+                                         << "该教师的简历和附注删除过程发生错误";
+        QTest::newRow("the member") << "QV_EMPLOYEE_TABLE"
+                                    << "数据删除过程发生错误";
+    }
+    void deleteFailingHalfWayKeepsEverything() {
+        QFETCH(QString, table);
+        QFETCH(QString, message);
+        giveZhangSanHisThings(*m_db);
+        m_db->database().exec("CREATE TRIGGER REFUSE_DELETE BEFORE DELETE ON " + table +
+                              " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        TEmployeeForm& form = open();
+        goTo(form, "E01");
+        MessageRecorder messages;
+        messages.answer({true});
+        click(form.button_delete);
+        QCOMPARE(messages.texts(), (QStringList{"请确认是否删除 ?", message}));
+        QCOMPARE(zhangSanLeft(*m_db),
+                 (QStringList{"QV_EMPLOYEE_TABLE E01:1", "QV_EMPLOYEE_MASTER_FILE_TABLE E01:2",
+                              "QV_EMPLOYEE_MASTER_PICTURE_TABLE E01:1", "QV_EMPLOYEE_NOTE_TABLE E01:1",
+                              "QV_EMPLOYEE_MASTER_FILE_TABLE E02:1", "F1", "F2", "F3", "P1", "E01"}));
+        QVERIFY(listedNames(form).contains("张三"));
+    }
+
+    // The resume and the note share the member's one row: the first edit makes it, each saves
+    // only its own text, and a delete from either removes both.
+    void resumeAndNote() {
+        TEmployeeForm& form = open();
+        goTo(form, "E02");
+        WhenModal<TSetResumeForm>([](TSetResumeForm* resume) {
+            QCOMPARE(resume->windowTitle(), QStringLiteral("员工简历录入编辑窗口"));
+            QVERIFY(resume->Query->IsEmpty());
+            for (QPushButton* hidden :
+                 {resume->Button_add, resume->button_find, resume->Button_Print, resume->button_Ok})
+                QVERIFY(!hidden->isVisible());
+            click(resume->button_edit);
+            typeText(resume->QVDBMemo1, "2005年师范毕业");
+            click(resume->button_save);
+            click(resume->button_close);
+        });
+        click(form.SpeedButton4);
+        QVERIFY(form.SpeedButton4->isEnabled());
+        WhenModal<TSetNoteForm>([](TSetNoteForm* note) {
+            QVERIFY(note->Query->IsEmpty() || note->QVDBMemo1->toPlainText().isEmpty());
+            click(note->button_edit);
+            typeText(note->QVDBMemo1, "年级组长");
+            click(note->button_save);
+            click(note->button_close);
+        });
+        click(form.SpeedButton5);
+        QSqlQuery row =
+            m_db->database().exec("SELECT EMPLOYEE_RESUME, EMPLOYEE_NOTE FROM QV_EMPLOYEE_NOTE_TABLE "
+                                  "WHERE EMPLOYEE_RECORD_ID = 'E02'");
+        QVERIFY(row.next());
+        QCOMPARE(row.value(0).toString(), QStringLiteral("2005年师范毕业"));
+        QCOMPARE(row.value(1).toString(), QStringLiteral("年级组长"));
+        QVERIFY(!row.next());
+
+        MessageRecorder messages;
+        messages.answer({true});
+        WhenModal<TSetNoteForm>([](TSetNoteForm* note) {
+            QCOMPARE(note->QVDBMemo1->toPlainText(), QStringLiteral("年级组长"));
+            click(note->button_delete);
+            click(note->button_close);
+        });
+        click(form.SpeedButton5);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_EMPLOYEE_NOTE_TABLE"), 0);
+    }
+
+    // The memos and attachments of nobody are refused; without the right to edit the memos
+    // are only read; the attachment buttons hand the member to the lists.
+    void memberWindows_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("emptyPrompt");
+        QTest::newRow("note") << "SpeedButton5"
+                              << "没有教师记录,不能有教师附注资料";
+        QTest::newRow("resume") << "SpeedButton4"
+                                << "没有教师记录,不能有教师简历资料";
+        QTest::newRow("pictures") << "SpeedButton3"
+                                  << "没有教师记录,不能有教师图片资料";
+        QTest::newRow("documents") << "SpeedButton2"
+                                   << "没有教师记录，不能有教师电子文档";
+    }
+    void memberWindows() {
+        QFETCH(QString, button);
+        QFETCH(QString, emptyPrompt);
+        m_db->exec("DELETE FROM SYS_RIGHT_TABLE");
+        grantStaff(*m_db, QStringLiteral("否"), QStringLiteral("是"));
+        TEmployeeForm& form = open();
+        QString opened;
+        TEmployeeForm::LinkedWindows.Attachments = [&opened](TEmployeeForm& register_, bool pictures) {
+            opened = register_.Query->FieldByName("EMPLOYEE_NAME")->AsString() +
+                     (pictures ? QStringLiteral(" pictures") : QStringLiteral(" documents"));
+        };
+        const auto readOnly = [&opened](TOwnerNoteForm* memo) {
+            opened = memo->objectName();
+            QVERIFY(!memo->button_edit->isEnabled());
+            QVERIFY(!memo->button_delete->isEnabled());
+            click(memo->button_close);
+        };
+        if (button == QLatin1String("SpeedButton5"))
+            WhenModal<TSetNoteForm>(readOnly);
+        else if (button == QLatin1String("SpeedButton4"))
+            WhenModal<TSetResumeForm>(readOnly);
+        auto* pressed = part<QToolButton>(&form, button);
+        goTo(form, "E04");
+        click(pressed);
+        const QStringList expected{"SetNoteForm", "SetResumeForm", "赵六 pictures", "赵六 documents"};
+        QCOMPARE(
+            opened,
+            expected.at(
+                QStringList{"SpeedButton5", "SpeedButton4", "SpeedButton3", "SpeedButton2"}.indexOf(button)));
+        QVERIFY(pressed->isEnabled());
+
+        select("003");
+        DeptFixture::whenChoice(2);
+        whenSortChosen(1);
+        click(form.SpeedButton1);
+        QVERIFY(form.Query->IsEmpty());
+        MessageRecorder messages;
+        click(pressed);
+        QCOMPARE(messages.texts(), QStringList{emptyPrompt});
+    }
+};
+
+int main(int argc, char** argv) {
+    QVApplication app(argc, argv);
+    TestEmployeeCommands test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_employeecommands.moc"

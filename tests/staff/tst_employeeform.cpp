@@ -1,0 +1,427 @@
+#include "staff/EmployeeFormUnit.h"
+
+#include "app/choose/SelectItemQueryFormUnit.h"
+#include "app/choose/SetStatusFormUnit.h"
+#include "app/find/QVFindFormUnit.h"
+#include "app/forms/QV3DLABELUnit.h"
+#include "framework/QVApplication.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/SelectDateUnit.h"
+#include "platform/db/TDatabase.h"
+#include "staff/StaffCatalogue.h"
+#include "tests/staff/EmployeeFixture.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
+
+#include <QCalendarWidget>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+// The staff register: its catalogue seeded when empty, the list of a department's sub-tree in
+// one state narrowed by the find, the sort choices, the columns the catalogue gives and their
+// rebuilding after the layout designer, the colours of changed members and the keys.
+
+using namespace EmployeeFixture;
+using namespace TestInput;
+
+namespace {
+
+QStringList catalogueRows(const TestDatabase& db) {
+    QStringList rows;
+    QSqlQuery query = db.database().exec(
+        "SELECT FIELD_ORDER, FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_FIND_TYPE, FIELD_WIDTH, "
+        "FIELD_DISPLAY_WIDTH, FIELD_ORDER_TYPE FROM SYS_EMPLOYEE_FIELD_TABLE ORDER BY FIELD_ORDER");
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < 8; ++i)
+            values << (query.value(i).isNull() ? QStringLiteral("-") : query.value(i).toString());
+        rows << values.join(' ');
+    }
+    return rows;
+}
+
+QStringList headings(const TQVNDBGrid* grid) {
+    QStringList texts;
+    const QHeaderView* header = grid->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!grid->isColumnHidden(column))
+            texts << grid->model()->headerData(column, Qt::Horizontal).toString();
+    }
+    return texts;
+}
+
+int columnOf(const TQVNDBGrid* grid, const QString& heading) {
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        if (grid->model()->headerData(column, Qt::Horizontal).toString() == heading)
+            return column;
+    return -1;
+}
+
+void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The find window answered with one condition: the field, then a typed value or, for the
+// birthday, the date picked through the value box's button; a sort choice follows.
+void whenFound(const QString& field, const QString& value) {
+    WhenModal<TQVFindForm>([field, value](TQVFindForm* form) {
+        choose(form->ComboBox1, field);
+        if (field == QStringLiteral("教师生日")) {
+            WhenModal<TDateForm>([value](TDateForm* picker) {
+                picker->Calendar->setSelectedDate(QDate::fromString(value, Qt::ISODate));
+                QTest::mouseClick(picker->button_ok, Qt::LeftButton);
+            });
+            QTest::mouseClick(form->DateEdit->Button(), Qt::LeftButton);
+        } else {
+            choose(form->ComboBox2, QStringLiteral("等于"));
+            typeText(form->DateEdit, value);
+        }
+        QTest::mouseClick(form->DownButton, Qt::LeftButton);
+        QTest::mouseClick(form->SureButton, Qt::LeftButton);
+    });
+}
+
+} // namespace
+
+class TestEmployeeForm : public QObject, RegisterTest {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { openSchool(); }
+    void cleanup() { closeSchool(); }
+
+    // An empty catalogue receives the twenty default rows when the register opens; one with
+    // any row is left as it is; a seed that fails half-way writes nothing and the register
+    // does not open.
+    void catalogueSeededWhenEmpty_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("empty") << QString()
+                               << QStringList{"1 EMPLOYEE_ID 教师编号 String T 13 10 是",
+                                              "2 EMPLOYEE_NAME 教师姓名 String T 20 10 是",
+                                              "3 EMPLOYEE_SEX 性别 String B 50 4 -",
+                                              "4 EMPLOYEE_BIRTHDAY 出生日期 String D 0 10 是",
+                                              "5 EMPLOYEE_CARD_ID 身份证号 String T 50 20 -",
+                                              "6 EMPLOYEE_TEXT_FIELD1 籍贯 String DT 50 20 -",
+                                              "7 EMPLOYEE_TEXT_FIELD2 民族 String DT 50 20 -",
+                                              "8 EMPLOYEE_TEXT_FIELD3 文化水平 String DT 50 20 -",
+                                              "9 EMPLOYEE_TEXT_FIELD4 技术职称 String DT 50 20 -",
+                                              "10 EMPLOYEE_TEXT_FIELD5 工作职务 String DT 50 20 -",
+                                              "11 EMPLOYEE_DATE_FIELD1 进单位日期 Date D 0 10 是",
+                                              "12 EMPLOYEE_TEXT_FIELD6 是否签合同 String DT 50 20 -",
+                                              "13 EMPLOYEE_DATE_FIELD2 合同起日 Date D 0 10 是",
+                                              "14 EMPLOYEE_DATE_FIELD3 合同止日 Date D 0 10 是",
+                                              "15 EMPLOYEE_TEXT_FIELD8 联系电话 String T 50 20 -",
+                                              "16 EMPLOYEE_NUMBER_FIELD1 养老保险 Float T 0 10 是",
+                                              "17 EMPLOYEE_NUMBER_FIELD2 医疗保险 Float T 0 10 是",
+                                              "18 EMPLOYEE_NUMBER_FIELD3 基本工资 Float T 0 10 是",
+                                              "19 EMPLOYEE_NUMBER_FIELD4 职务津贴 Float T 0 10 是",
+                                              "37 EMPLOYEE_TEXT_NOTE 备注 String T 160 80 -"}
+                               << true;
+        QTest::newRow("one row")
+            << "INSERT INTO SYS_EMPLOYEE_FIELD_TABLE (FIELD_NAME, FIELD_DISPLAY_NAME, "
+               "FIELD_TYPE, FIELD_WIDTH, FIELD_DISPLAY_WIDTH, FIELD_FIND_TYPE, FIELD_ORDER, "
+               "FIELD_ORDER_TYPE) VALUES ('EMPLOYEE_NAME', '姓名', 'String', 20, 10, 'T', 2, '是')"
+            << QStringList{"2 EMPLOYEE_NAME 姓名 String T 20 10 是"} << true;
+        QTest::newRow("failing half-way")
+            << "CREATE TRIGGER REFUSE_NOTE BEFORE INSERT ON SYS_EMPLOYEE_FIELD_TABLE WHEN "
+               "NEW.FIELD_NAME = 'EMPLOYEE_TEXT_NOTE' BEGIN SELECT RAISE(ABORT, 'refused'); END"
+            << QStringList() << false;
+    }
+    void catalogueSeededWhenEmpty() {
+        QFETCH(QString, before);
+        QFETCH(QStringList, after);
+        QFETCH(bool, opens);
+        // One statement, a trigger's body included.
+        if (!before.isEmpty())
+            m_db->database().exec(before);
+        if (opens) {
+            TEmployeeForm& form = open();
+            QVERIFY(form.Query->Active());
+        } else {
+            DialogRefuser refuser;
+            QVERIFY_THROWS_EXCEPTION(std::exception, TEmployeeForm form(m_main.get()));
+            QCOMPARE(refuser.opened(), 0);
+        }
+        QCOMPARE(catalogueRows(*m_db), after);
+    }
+
+    // The members of the selected department and every department below it, in the chosen
+    // state, narrowed by the find (the birthday by month and day in any year), by order number.
+    void listFilters_data() {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<bool>("departed");
+        QTest::addColumn<QString>("findField");
+        QTest::addColumn<QString>("findValue");
+        QTest::addColumn<QStringList>("names");
+        const QString none;
+        QTest::newRow("school, serving")
+            << "G001" << false << none << none << QStringList{"赵六", "李四", "张三", "孙七", "吴九"};
+        QTest::newRow("school, departed") << "G001" << true << none << none << QStringList{"王五", "周八"};
+        QTest::newRow("sub-tree, serving")
+            << "001" << false << none << none << QStringList{"李四", "张三", "孙七"};
+        QTest::newRow("sub-tree, departed") << "001" << true << none << none << QStringList{"王五", "周八"};
+        QTest::newRow("group") << "001001" << false << none << none << QStringList{"张三", "孙七"};
+        QTest::newRow("fourth level") << "001001001001" << false << none << none << QStringList{"孙七"};
+        QTest::newRow("nobody departed") << "003" << true << none << none << QStringList();
+        QTest::newRow("birthday, any year") << "G001" << false << "教师生日"
+                                            << "2010-03-15" << QStringList{"张三", "孙七", "吴九"};
+        QTest::newRow("birthday, departed") << "001" << true << "教师生日"
+                                            << "1999-03-15" << QStringList{"王五"};
+        QTest::newRow("birthday, next day") << "G001" << true << "教师生日"
+                                            << "2024-03-16" << QStringList{"周八"};
+        QTest::newRow("home province") << "G001" << false << "籍贯"
+                                       << "江苏" << QStringList{"张三", "孙七"};
+        QTest::newRow("home province in a sub-tree") << "001" << false << "籍贯"
+                                                     << "浙江" << QStringList{"李四"};
+    }
+    void listFilters() {
+        QFETCH(QString, node);
+        QFETCH(bool, departed);
+        QFETCH(QString, findField);
+        QFETCH(QString, findValue);
+        QFETCH(QStringList, names);
+        MessageRecorder messages;
+        TEmployeeForm& form = open();
+        if (departed) {
+            DeptFixture::whenChoice(2);
+            whenSortChosen(1);
+            click(form.SpeedButton1);
+            QCOMPARE(form.SpeedButton1->text(), QStringLiteral("显示离职教师"));
+        }
+        {
+            // Another department keeps the order chosen.
+            DialogRefuser refuser;
+            select(node);
+            QCOMPARE(refuser.opened(), 0);
+        }
+        if (!findField.isEmpty()) {
+            whenFound(findField, findValue);
+            whenSortChosen(1);
+            click(form.button_find);
+            QVERIFY2(form.QV3DLabel1->Caption().startsWith(QStringLiteral("查找条件：")) &&
+                         form.QV3DLabel1->Caption().contains(findField + " 等于 "),
+                     qPrintable(form.QV3DLabel1->Caption()));
+        }
+        QCOMPARE(listedNames(form), names);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+    }
+
+    // The sort chooser comes with the first list and after every find or state change: a
+    // choice orders the list, closing it orders by staff number; a catalogue without sort keys
+    // asks nothing.
+    void sortOrder_data() {
+        QTest::addColumn<bool>("sortKeys");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("by order number") << true << 1 << QStringList{"赵六", "李四", "张三", "孙七", "吴九"};
+        QTest::newRow("by name") << true << 3 << QStringList{"吴九", "孙七", "张三", "李四", "赵六"};
+        QTest::newRow("by basic pay") << true << 10 << QStringList{"孙七", "李四", "张三", "吴九", "赵六"};
+        QTest::newRow("closed") << true << 0 << QStringList{"李四", "赵六", "张三", "孙七", "吴九"};
+        QTest::newRow("no sort keys") << false << -1 << QStringList{"李四", "赵六", "张三", "孙七", "吴九"};
+    }
+    void sortOrder() {
+        QFETCH(bool, sortKeys);
+        QFETCH(int, choice);
+        QFETCH(QStringList, names);
+        if (!sortKeys) {
+            for (const TStaffCatalogueRow& row : DefaultStaffCatalogue())
+                m_db->database().exec(
+                    "INSERT INTO SYS_EMPLOYEE_FIELD_TABLE (FIELD_NAME, FIELD_DISPLAY_NAME, "
+                    "FIELD_TYPE, FIELD_WIDTH, FIELD_DISPLAY_WIDTH, FIELD_FIND_TYPE, FIELD_ORDER) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                    {row.FieldName, row.DisplayName, row.FieldType, row.Width, row.DisplayWidth, row.FindType,
+                     row.Order});
+            DialogRefuser refuser;
+            m_form = std::make_unique<TEmployeeForm>(m_main.get());
+            m_form->show();
+            QCOMPARE(refuser.opened(), 0);
+        } else {
+            open(choice);
+        }
+        QCOMPARE(listedNames(*m_form), names);
+        if (!sortKeys)
+            return;
+        // The chooser again after a state change; the choice holds for the other state.
+        DeptFixture::whenChoice(2);
+        whenSortChosen(1);
+        click(m_form->SpeedButton1);
+        QCOMPARE(listedNames(*m_form), (QStringList{"王五", "周八"}));
+    }
+
+    // The columns: the catalogue's fields in slot order with the department after the name,
+    // then the audit columns and the order number; the footer counts the members and sums the
+    // numbers. After the designer changed the catalogue the columns, sort choices and captions
+    // follow it, every user's stored layout is gone and the same department is listed again.
+    void columnsFollowTheCatalogue() {
+        TEmployeeForm& form = open();
+        select("001");
+        QCOMPARE(headings(form.DBGrid1),
+                 (QStringList{"教师编号",   "教师姓名", "任职部门", "性别",     "出生日期", "身份证号",
+                              "籍贯",       "民族",     "文化水平", "技术职称", "工作职务", "进单位日期",
+                              "是否签合同", "合同起日", "合同止日", "联系电话", "养老保险", "医疗保险",
+                              "基本工资",   "职务津贴", "备注",     "修改人员", "修改日期", "建档人员",
+                              "建档日期",   "排列序号"}));
+        const TQVNDBGrid* grid = form.DBGrid1;
+        QCOMPARE(grid->FooterText(columnOf(grid, "教师编号")), QStringLiteral("合计:"));
+        QCOMPARE(grid->FooterText(columnOf(grid, "教师姓名")), QStringLiteral("3"));
+        QCOMPARE(grid->FooterText(columnOf(grid, "基本工资")).toDouble(), 3100.0 + 3200 + 2800);
+        QCOMPARE(grid->model()->index(0, columnOf(grid, "任职部门")).data().toString(),
+                 QStringLiteral("数学组"));
+        QCOMPARE(form.SortCaptions,
+                 (QStringList{"排列序号", "教师编号", "教师姓名", "出生日期", "进单位日期", "合同起日",
+                              "合同止日", "养老保险", "医疗保险", "基本工资", "职务津贴"}));
+        QCOMPARE(form.CheckData[1].Message, QStringLiteral("教师姓名重复"));
+
+        m_db->exec(
+            "INSERT INTO SYS_EMPLOYEE_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, "
+            "FIELD_WIDTH, FIELD_ORDER) VALUES ('U02', 'EmployeeForm', 'DBGrid1', 'EMPLOYEE_NAME', 90, 1), "
+            "('U01', 'EmployeeForm', 'DBGrid1', 'EMPLOYEE_ID', 120, 1), "
+            "('U01', 'StudentsForm', 'DBGrid1', 'STUDENTS_ID', 120, 1)");
+        // A designer closed without a slot dialog changes nothing.
+        TEmployeeForm::LinkedWindows.Designer = [](TEmployeeForm&) { return false; };
+        click(form.Button_Other);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_EMPLOYEE_DBGRID_TABLE"), 3);
+
+        TEmployeeForm::LinkedWindows.Designer = [this](TEmployeeForm& opener) {
+            // The designer sees the catalogue the register reads.
+            [&] { QCOMPARE(opener.QyFieldName->RecordCount(), 20); }();
+            m_db->exec("UPDATE SYS_EMPLOYEE_FIELD_TABLE SET FIELD_DISPLAY_NAME = '姓名' WHERE FIELD_NAME = "
+                       "'EMPLOYEE_NAME';"
+                       "UPDATE SYS_EMPLOYEE_FIELD_TABLE SET FIELD_ORDER = 20 WHERE FIELD_NAME = "
+                       "'EMPLOYEE_TEXT_FIELD1';"
+                       "DELETE FROM SYS_EMPLOYEE_FIELD_TABLE WHERE FIELD_ORDER > 4 AND FIELD_ORDER < 20");
+            return true;
+        };
+        click(form.Button_Other);
+        QVERIFY(!form.PanelShow->isVisible());
+        QCOMPARE(headings(form.DBGrid1),
+                 (QStringList{"教师编号", "姓名", "任职部门", "性别", "出生日期", "籍贯", "备注", "修改人员",
+                              "修改日期", "建档人员", "建档日期", "排列序号"}));
+        QCOMPARE(listedNames(form), (QStringList{"李四", "张三", "孙七"}));
+        QCOMPARE(form.SortCaptions, (QStringList{"排列序号", "教师编号", "姓名", "出生日期"}));
+        QCOMPARE(form.CheckData[1].Message, QStringLiteral("姓名重复"));
+        QCOMPARE(GEmployeeFieldCaptions.value("EMPLOYEE_NAME"), QStringLiteral("姓名"));
+        QCOMPARE(
+            m_db->count("SELECT COUNT(*) FROM SYS_EMPLOYEE_DBGRID_TABLE WHERE FORM_NAME = 'EmployeeForm'"),
+            0);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_EMPLOYEE_DBGRID_TABLE"), 1);
+    }
+
+    // The designer is the administrators' only: the button is hidden from the others, and its
+    // command refuses them.
+    void designerForAdministratorsOnly() {
+        m_user.emplace(QStringLiteral("U01"), QStringLiteral("教务员"), false);
+        grantStaff(*m_db);
+        TEmployeeForm& form = open();
+        QVERIFY(!form.Button_Other->isVisible());
+        bool opened = false;
+        TEmployeeForm::LinkedWindows.Designer = [&opened](TEmployeeForm&) { return opened = true; };
+        MessageRecorder messages;
+        form.Button_OtherClick();
+        QCOMPARE(messages.texts(), QStringList{"只有系统管理员才能设置"});
+        QVERIFY(!opened);
+    }
+
+    // A member whose state was changed stays in the list, drawn on its own colour until the
+    // list is read again; the selected row keeps the selection's background.
+    void changedMembersAreColoured() {
+        grantStaff(*m_db);
+        TEmployeeForm& form = open();
+        goTo(form, "E01");
+        WhenModal<TSetStatusForm>([](TSetStatusForm* chooser) {
+            choose(chooser->QVComboBox1, QStringLiteral("离职教师"));
+            click(chooser->Button_ok);
+        });
+        click(form.button_close);
+        QCOMPARE(listedNames(form), (QStringList{"赵六", "李四", "张三", "孙七", "吴九"}));
+        goTo(form, "E04");
+        QApplication::processEvents();
+        const QImage image = form.grab().toImage();
+        const QPoint origin = form.DBGrid1->viewport()->mapTo(&form, QPoint(0, 0));
+        const int nameColumn = columnOf(form.DBGrid1, QStringLiteral("教师姓名"));
+        const auto rowColour = [&](int row) {
+            const QRect cell = form.DBGrid1->visualRect(form.DBGrid1->model()->index(row, nameColumn));
+            return image.pixelColor(origin + QPoint(cell.right() - 3, cell.center().y()));
+        };
+        const QColor changed = TColorToQColor(0xFFD2FF);
+        QCOMPARE(rowColour(2), changed);
+        QVERIFY(rowColour(1) != changed);
+        QVERIFY(rowColour(0) != changed);
+        image.save("/tmp/qv_employeeform.png");
+        // Read again, the member has left the list of serving staff.
+        select("001");
+        select("G001");
+        QCOMPARE(listedNames(form), (QStringList{"赵六", "李四", "孙七", "吴九"}));
+    }
+
+    // The function keys press their buttons; save and cancel are hidden and F8 and F9 do
+    // nothing; F12 closes.
+    void functionKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("F5") << int(Qt::Key_F5) << "editor 1";
+        QTest::newRow("F6") << int(Qt::Key_F6) << "editor 2";
+        QTest::newRow("F7") << int(Qt::Key_F7) << "请确认是否删除 ?";
+        QTest::newRow("F8") << int(Qt::Key_F8) << "";
+        QTest::newRow("F9") << int(Qt::Key_F9) << "";
+        QTest::newRow("F10") << int(Qt::Key_F10) << "find";
+        QTest::newRow("F11") << int(Qt::Key_F11) << "print";
+        QTest::newRow("F12") << int(Qt::Key_F12) << "closed";
+    }
+    void functionKeys() {
+        QFETCH(int, key);
+        QFETCH(QString, effect);
+        grantStaff(*m_db);
+        TEmployeeForm& form = open();
+        select("001001");
+        QString seen;
+        TEmployeeForm::LinkedWindows.Editor = [&seen](TEmployeeForm&, TEditorOpening opening) {
+            seen = QStringLiteral("editor %1").arg(int(opening));
+        };
+        std::optional<DialogRefuser> refuser;
+        if (effect == QLatin1String("find")) {
+            WhenModal<TQVFindForm>([&seen](TQVFindForm* find) {
+                seen = QStringLiteral("find");
+                find->reject();
+            });
+        } else if (effect == QLatin1String("print")) {
+            WhenModal<TSelectItemQueryForm>([&seen](TSelectItemQueryForm* question) {
+                seen = QStringLiteral("print");
+                question->reject();
+            });
+        } else {
+            refuser.emplace();
+        }
+        MessageRecorder messages;
+        const QPointer<TEmployeeForm> watched = &form;
+        press(&form, Qt::Key(key));
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (seen.isEmpty() && !messages.texts().isEmpty())
+            seen = messages.last();
+        if (!watched) {
+            // A closed register has freed itself.
+            seen = QStringLiteral("closed");
+            (void)m_form.release();
+            QVERIFY(!GEmployeeForm);
+        }
+        QCOMPARE(seen, effect);
+        if (refuser)
+            QCOMPARE(refuser->opened(), 0);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_EMPLOYEE_TABLE"), 7);
+    }
+};
+
+int main(int argc, char** argv) {
+    QVApplication app(argc, argv);
+    TestEmployeeForm test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_employeeform.moc"
