@@ -59,71 +59,6 @@ TSlotProfile makeClassTeacherPanel() {
     return profile;
 }
 
-TSlotProfile makeStaffEditor() {
-    const QString text = QStringLiteral("EMPLOYEE_TEXT_FIELD");
-    const QString sexList = QStringLiteral("QVDBComboBox_EMPLOYEE_SEX");
-
-    TSlotPlacer dates{.FindTypes = {QStringLiteral("D")}};
-    dates.Fields = NumberedSlotFields(QStringLiteral("EMPLOYEE_DATE_FIELD"), 5, ComboEdit, {}, 3, 36, false);
-    dates.Fields.append(
-        single(QStringLiteral("EMPLOYEE_BIRTHDAY"), ComboEdit + QStringLiteral("EMPLOYEE_BIRTHDAY"), 3, 36));
-    TSlotPlacer listTexts{.FindTypes = {QStringLiteral("DT")}};
-    listTexts.Fields = NumberedSlotFields(text, 16, ComboEdit, Edit, 3, 36, true);
-    TSlotPlacer texts{.FindTypes = {QStringLiteral("T")}};
-    texts.Fields = NumberedSlotFields(text, 16, Edit, ComboEdit, 3, 36, true);
-    TSlotPlacer numbers{.FindTypes = {QStringLiteral("T"), QStringLiteral("B")}};
-    numbers.Fields = NumberedSlotFields(QStringLiteral("EMPLOYEE_NUMBER_FIELD"), 6, Edit, {}, 1, 36, false);
-    numbers.Fields.append(
-        single(QStringLiteral("EMPLOYEE_CARD_ID"), Edit + QStringLiteral("EMPLOYEE_CARD_ID"), 1, 36));
-    numbers.Fields.append(single(QStringLiteral("EMPLOYEE_SEX"), sexList, 1, 36));
-
-    TSlotProfile profile;
-    profile.StartingCaptions = {{1, QStringLiteral("员工编号")}, {2, QStringLiteral("档案名称")}};
-    profile.FixedFields = {
-        {.Field = QStringLiteral("EMPLOYEE_ID"),
-         .Control = QStringLiteral("QVDBEdit41"),
-         .Slot = 1,
-         .TabOrder = 0,
-         .FallbackCaption = QStringLiteral("员工编号"),
-         .FallbackTabOrder = 1},
-        {.Field = QStringLiteral("EMPLOYEE_NAME"),
-         .Control = QStringLiteral("QVDBEdit5"),
-         .Slot = 2,
-         .TabOrder = 1,
-         .FallbackCaption = QStringLiteral("员工名称"),
-         .FallbackTabOrder = 2},
-        {.Field = QStringLiteral("EMPLOYEE_TEXT_NOTE"),
-         .Control = Edit + QStringLiteral("EMPLOYEE_TEXT_NOTE"),
-         .Slot = 37,
-         .TabOrder = 37,
-         .Left = 63,
-         .Top = 190,
-         .FallbackCaption = QStringLiteral("备注"),
-         .FallbackTabOrder = 37},
-    };
-    profile.NoteControl = Edit + QStringLiteral("EMPLOYEE_TEXT_NOTE");
-    profile.Placers = {dates, listTexts, texts, numbers};
-    profile.OverlayControl = sexList;
-    profile.OverlayView = Edit + QStringLiteral("EMPLOYEE_SEX");
-
-    using K = TSlotControlKind;
-    profile.Controls = {
-        {.Name = QStringLiteral("QVDBEdit41"), .Left = 63, .Top = 10},
-        {.Name = QStringLiteral("QVDBEdit5"), .Left = 264, .Top = 10},
-        {.Name = sexList, .Kind = K::DropDown, .Items = {QStringLiteral("男"), QStringLiteral("女")}},
-        {.Name = profile.OverlayView, .ReadOnly = true, .Left = 63, .Top = 10},
-        {.Name = ComboEdit + QStringLiteral("EMPLOYEE_BIRTHDAY"), .Kind = K::Date},
-    };
-    profile.Controls += NumberedSlotControls(ComboEdit + QStringLiteral("EMPLOYEE_DATE_FIELD"), 5, K::Date);
-    profile.Controls += NumberedSlotControls(ComboEdit + text, 16, K::List);
-    profile.Controls += NumberedSlotControls(Edit + text, 16, K::Text);
-    profile.Controls +=
-        NumberedSlotControls(Edit + QStringLiteral("EMPLOYEE_NUMBER_FIELD"), 6, K::Number, 12);
-    profile.Controls.append({.Name = Edit + QStringLiteral("EMPLOYEE_CARD_ID")});
-    profile.Controls.append({.Name = profile.NoteControl, .Width = 738});
-    return profile;
-}
-
 // Below the designers' visible slot area, until a placer moves a preview in.
 const QRect Parked(0, 539, 135, 20);
 const int Red = 0x0000FF;
@@ -274,11 +209,6 @@ TSlotDesignerProfile makeStaffDesigner() {
 
 const TSlotProfile& ClassTeacherPanelProbe() {
     static const TSlotProfile profile = makeClassTeacherPanel();
-    return profile;
-}
-
-const TSlotProfile& StaffEditorProbe() {
-    static const TSlotProfile profile = makeStaffEditor();
     return profile;
 }
 
