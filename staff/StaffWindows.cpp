@@ -10,6 +10,7 @@
 #include "staff/DeptFormUnit.h"
 #include "staff/EditEmployeeFormUnit.h"
 #include "staff/EmployeeFormUnit.h"
+#include "staff/layout/SetEmployeeFieldFormUnit.h"
 #include "staff/profiles/StaffAttachmentProfiles.h"
 
 void RegisterStaffWindows() {
@@ -19,6 +20,7 @@ void RegisterStaffWindows() {
                                      [](QWidget* owner) { return new TEmployeeForm(owner); });
     TEmployeeForm::LinkedWindows.Editor = OpenEmployeeEditor;
     TEmployeeForm::LinkedWindows.Attachments = OpenEmployeeAttachments;
+    TEmployeeForm::LinkedWindows.Designer = OpenEmployeeDesigner;
 }
 
 void OpenEmployeeEditor(TEmployeeForm& form, TEditorOpening opening) {
@@ -46,4 +48,12 @@ void OpenEmployeeAttachments(TEmployeeForm& form, bool pictures) {
     list.Rights.Add = form.Rights.Add;
     ForceForegroundFocus(&list);
     list.exec();
+}
+
+bool OpenEmployeeDesigner(TEmployeeForm& form) {
+    TSetEmployeeFieldForm designer;
+    designer.FieldDataSet = form.QyFieldName;
+    ForceForegroundFocus(&designer);
+    designer.exec();
+    return designer.Changed;
 }

@@ -11,3 +11,5 @@ void RegisterStaffWindows();
 void OpenEmployeeEditor(TEmployeeForm& form, TEditorOpening opening);
 // The current member's documents or pictures.
 void OpenEmployeeAttachments(TEmployeeForm& form, bool pictures);
+// The layout designer over the register's catalogue; true when a slot was redefined.
+bool OpenEmployeeDesigner(TEmployeeForm& form);
