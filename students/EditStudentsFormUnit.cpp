@@ -21,7 +21,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -91,16 +90,9 @@ TEditStudentsForm::TEditStudentsForm(QWidget* owner)
     buildRecordPanel();
     buildCommandPanel();
 
-    OpenDialog = new QFileDialog(this);
-    OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
-    OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
-    OpenDialog->setFileMode(QFileDialog::ExistingFile);
-    SaveDialog = new QFileDialog(this);
-    SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
-    SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
-    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    // The export replaces a file of the chosen name without asking.
-    SaveDialog->setOption(QFileDialog::DontConfirmOverwrite);
+    const TPhotographDialogs dialogs = MakePhotographDialogs(this);
+    OpenDialog = dialogs.Open;
+    SaveDialog = dialogs.Save;
 
     m_photo = std::make_unique<TPhotographStore>(StudentsPhotographProfile(), Image, OpenDialog, SaveDialog);
 

@@ -175,3 +175,18 @@ void TQVBasePopEditShowForm::button1_lastClick() {
     if (ShowDataSet && !ShowDataSet->IsEmpty())
         ShowDataSet->Last();
 }
+
+void TQVBasePopEditShowForm::PlaceRecordButtons(int left) {
+    Panel2->setFixedHeight(72);
+    delete Panel2->layout();
+    const QList<QPushButton*> row{Button_add,    button_edit,   button_delete, button_save,  button_cancel,
+                                  button1_first, button1_prior, button1_next,  button1_last, button_close};
+    for (int i = 0; i < row.size(); ++i) {
+        row.at(i)->setMinimumWidth(0);
+        row.at(i)->setMaximumWidth(QWIDGETSIZE_MAX);
+        row.at(i)->setGeometry(left + 75 * i, 36, 75, 25);
+    }
+    button_Ok->setText(QStringLiteral("审核[F3]"));
+    button_Ok->hide();
+    Button_Print->hide();
+}

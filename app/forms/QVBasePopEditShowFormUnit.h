@@ -61,6 +61,10 @@ protected:
     virtual void button1_nextClick();
     virtual void button1_lastClick();
     TCommandButtons CommandButtons() const override;
+    // The record editors' command panel, 72 high: add to cancel, the four moves and close in one
+    // row at Top 36, 75 wide each from left; the check button (captioned "审核[F3]") and the print
+    // button hidden, the check button still the data source's, so that F3 reaches it.
+    void PlaceRecordButtons(int left);
 
 private:
 };

@@ -37,6 +37,19 @@ bool readPicture(const QString& file, const QString& extension, QImage& image) {
 
 } // namespace
 
+TPhotographDialogs MakePhotographDialogs(QWidget* window) {
+    auto* open = new QFileDialog(window);
+    open->setObjectName(QStringLiteral("OpenDialog"));
+    open->setOption(QFileDialog::DontUseNativeDialog);
+    open->setFileMode(QFileDialog::ExistingFile);
+    auto* save = new QFileDialog(window);
+    save->setObjectName(QStringLiteral("SaveDialog"));
+    save->setOption(QFileDialog::DontUseNativeDialog);
+    save->setAcceptMode(QFileDialog::AcceptSave);
+    save->setOption(QFileDialog::DontConfirmOverwrite);
+    return {open, save};
+}
+
 TPhotographStore::TPhotographStore(const TPhotographProfile& profile, QLabel* image, QFileDialog* openDialog,
                                    QFileDialog* saveDialog)
     : m_profile(profile)

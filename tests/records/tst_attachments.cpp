@@ -15,6 +15,7 @@
 #include "records/attachments/EditAttachmentFormUnit.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "scores/profiles/ScoresAttachmentProfiles.h"
+#include "staff/profiles/StaffAttachmentProfiles.h"
 #include "students/profiles/StudentsAttachmentProfiles.h"
 #include "tests/records/RecordOwnersFixture.h"
 #include "tests/support/DesktopStub.h"
@@ -42,12 +43,14 @@
 // The attachment lists and editors of every member of the family as the office uses them:
 // files stored, shown, exported, replaced and deleted, each in the one DataFile folder. Every
 // case runs over the members' profiles: the students' and the classes' documents and pictures,
-// and the score records' (the owner a row of a second dataset, the heading from both).
+// the staff's, and the score records' (the owner a row of a second dataset, the heading from
+// both).
 
 namespace {
 
-// Whose attachments a member keeps, and so how its list is opened.
-enum class Owner { Student, Class, Score };
+// Whose attachments a member keeps, and so how its list is opened: from the students list, or
+// named by the creator (the staff register names its member by key and writes the title).
+enum class Owner { Student, Class, Score, Named };
 
 // A member of the family as the cases see it.
 struct Member {
@@ -120,17 +123,26 @@ const QList<std::pair<const char*, Member>>& members() {
         {"score pictures",
          {&ScoresPictureProfile(), Owner::Score, "S1", "S2", "一班  张三  2026上学期",
           "一班  张三  2026下学期", PictureCaptions, true}},
+        // The staff register heads the list with the department path and the name; the
+        // documents keep their order numbers unseen, the columns stand in the table's order.
+        {"staff files",
+         {&StaffFileProfile(), Owner::Named, "M1", "", "教务处 张老师", "",
+          {"文件名称", "备注", "修改人员", "修改日期", "建档人员", "建档日期"}, false}},
+        {"staff pictures",
+         {&StaffPictureProfile(), Owner::Named, "M1", "", "教务处 张老师", "",
+          {"图片名称", "备注", "序号", "修改人员", "修改日期", "建档人员", "建档日期"}, false}},
     };
     return table;
 }
 
-// A row for every member, or for the members of one kind.
-enum class Kinds { All, Documents, Pictures };
+// A row for every member, for the members of one kind, or for those whose list walks its owners.
+enum class Kinds { All, Documents, Pictures, Walking };
 void memberRows(Kinds kinds = Kinds::All) {
     QTest::addColumn<Member>("member");
     for (const auto& [name, member] : members()) {
         if ((kinds == Kinds::Documents && member.Profile->Pictures) ||
-            (kinds == Kinds::Pictures && !member.Profile->Pictures))
+            (kinds == Kinds::Pictures && !member.Profile->Pictures) ||
+            (kinds == Kinds::Walking && !member.Profile->MasterNavigation))
             continue;
         QTest::newRow(name) << member;
     }
@@ -203,7 +215,12 @@ class TestAttachments : public QObject, RecordOwnersTest {
     // The member's list on its first owner, as its opener hands the owner over.
     std::unique_ptr<TSelectAttachmentForm> openList(const Member& member, bool add = true) {
         auto list = std::make_unique<TSelectAttachmentForm>(*member.Profile);
-        list->MasterDataSet = m_master.get();
+        if (member.OwnerKind == Owner::Named) {
+            list->Key = member.FirstKey;
+            list->Title = member.FirstHeading;
+        } else {
+            list->MasterDataSet = m_master.get();
+        }
         if (member.OwnerKind == Owner::Score)
             list->OwnerDataSet = m_scores.get();
         list->Rights.Add = add;
@@ -703,7 +720,7 @@ private Q_SLOTS:
 
     // The list walks the owners: another owner's rows and heading; at the ends it says so.
     // The owner's dataset moves, the students list stays where it was for the score records.
-    void navigationWalksTheOwners_data() { memberRows(); }
+    void navigationWalksTheOwners_data() { memberRows(Kinds::Walking); }
     void navigationWalksTheOwners() {
         QFETCH(Member, member);
         const TAttachmentProfile& profile = *member.Profile;

@@ -59,71 +59,6 @@ TSlotProfile makeClassTeacherPanel() {
     return profile;
 }
 
-TSlotProfile makeStaffEditor() {
-    const QString text = QStringLiteral("EMPLOYEE_TEXT_FIELD");
-    const QString sexList = QStringLiteral("QVDBComboBox_EMPLOYEE_SEX");
-
-    TSlotPlacer dates{.FindTypes = {QStringLiteral("D")}};
-    dates.Fields = NumberedSlotFields(QStringLiteral("EMPLOYEE_DATE_FIELD"), 5, ComboEdit, {}, 3, 36, false);
-    dates.Fields.append(
-        single(QStringLiteral("EMPLOYEE_BIRTHDAY"), ComboEdit + QStringLiteral("EMPLOYEE_BIRTHDAY"), 3, 36));
-    TSlotPlacer listTexts{.FindTypes = {QStringLiteral("DT")}};
-    listTexts.Fields = NumberedSlotFields(text, 16, ComboEdit, Edit, 3, 36, true);
-    TSlotPlacer texts{.FindTypes = {QStringLiteral("T")}};
-    texts.Fields = NumberedSlotFields(text, 16, Edit, ComboEdit, 3, 36, true);
-    TSlotPlacer numbers{.FindTypes = {QStringLiteral("T"), QStringLiteral("B")}};
-    numbers.Fields = NumberedSlotFields(QStringLiteral("EMPLOYEE_NUMBER_FIELD"), 6, Edit, {}, 1, 36, false);
-    numbers.Fields.append(
-        single(QStringLiteral("EMPLOYEE_CARD_ID"), Edit + QStringLiteral("EMPLOYEE_CARD_ID"), 1, 36));
-    numbers.Fields.append(single(QStringLiteral("EMPLOYEE_SEX"), sexList, 1, 36));
-
-    TSlotProfile profile;
-    profile.StartingCaptions = {{1, QStringLiteral("员工编号")}, {2, QStringLiteral("档案名称")}};
-    profile.FixedFields = {
-        {.Field = QStringLiteral("EMPLOYEE_ID"),
-         .Control = QStringLiteral("QVDBEdit41"),
-         .Slot = 1,
-         .TabOrder = 0,
-         .FallbackCaption = QStringLiteral("员工编号"),
-         .FallbackTabOrder = 1},
-        {.Field = QStringLiteral("EMPLOYEE_NAME"),
-         .Control = QStringLiteral("QVDBEdit5"),
-         .Slot = 2,
-         .TabOrder = 1,
-         .FallbackCaption = QStringLiteral("员工名称"),
-         .FallbackTabOrder = 2},
-        {.Field = QStringLiteral("EMPLOYEE_TEXT_NOTE"),
-         .Control = Edit + QStringLiteral("EMPLOYEE_TEXT_NOTE"),
-         .Slot = 37,
-         .TabOrder = 37,
-         .Left = 63,
-         .Top = 190,
-         .FallbackCaption = QStringLiteral("备注"),
-         .FallbackTabOrder = 37},
-    };
-    profile.NoteControl = Edit + QStringLiteral("EMPLOYEE_TEXT_NOTE");
-    profile.Placers = {dates, listTexts, texts, numbers};
-    profile.OverlayControl = sexList;
-    profile.OverlayView = Edit + QStringLiteral("EMPLOYEE_SEX");
-
-    using K = TSlotControlKind;
-    profile.Controls = {
-        {.Name = QStringLiteral("QVDBEdit41"), .Left = 63, .Top = 10},
-        {.Name = QStringLiteral("QVDBEdit5"), .Left = 264, .Top = 10},
-        {.Name = sexList, .Kind = K::DropDown, .Items = {QStringLiteral("男"), QStringLiteral("女")}},
-        {.Name = profile.OverlayView, .ReadOnly = true, .Left = 63, .Top = 10},
-        {.Name = ComboEdit + QStringLiteral("EMPLOYEE_BIRTHDAY"), .Kind = K::Date},
-    };
-    profile.Controls += NumberedSlotControls(ComboEdit + QStringLiteral("EMPLOYEE_DATE_FIELD"), 5, K::Date);
-    profile.Controls += NumberedSlotControls(ComboEdit + text, 16, K::List);
-    profile.Controls += NumberedSlotControls(Edit + text, 16, K::Text);
-    profile.Controls +=
-        NumberedSlotControls(Edit + QStringLiteral("EMPLOYEE_NUMBER_FIELD"), 6, K::Number, 12);
-    profile.Controls.append({.Name = Edit + QStringLiteral("EMPLOYEE_CARD_ID")});
-    profile.Controls.append({.Name = profile.NoteControl, .Width = 738});
-    return profile;
-}
-
 // Below the designers' visible slot area, until a placer moves a preview in.
 const QRect Parked(0, 539, 135, 20);
 const int Red = 0x0000FF;
@@ -202,74 +137,6 @@ TSlotDesignerProfile makeClassTeacherDesigner() {
     return profile;
 }
 
-TSlotDesignerProfile makeStaffDesigner() {
-    const QString text = QStringLiteral("EMPLOYEE_TEXT_FIELD");
-    TSlotPlacer dates{
-        .FindTypes = {QStringLiteral("D")},
-        .Fields = NumberedSlotFields(QStringLiteral("EMPLOYEE_DATE_FIELD"), 5, ComboEdit, {}, 3, 36, false)};
-    dates.Fields.append(
-        single(QStringLiteral("EMPLOYEE_BIRTHDAY"), ComboEdit + QStringLiteral("EMPLOYEE_BIRTHDAY"), 3, 36));
-    TSlotPlacer listTexts{.FindTypes = {QStringLiteral("DT")},
-                          .Fields = NumberedSlotFields(text, 16, ComboEdit, Edit, 3, 36, false)};
-    TSlotPlacer texts{.FindTypes = {QStringLiteral("T"), QStringLiteral("B")},
-                      .Fields = NumberedSlotFields(text, 16, Edit, ComboEdit, 3, 36, false)};
-    texts.Fields.append(
-        single(QStringLiteral("EMPLOYEE_CARD_ID"), Edit + QStringLiteral("EMPLOYEE_CARD_ID"), 3, 36));
-    texts.Fields.append(single(QStringLiteral("EMPLOYEE_SEX"), Edit + QStringLiteral("EMPLOYEE_SEX"), 3, 36));
-    TSlotPlacer numbers{
-        .FindTypes = {QStringLiteral("T")},
-        .Fields = NumberedSlotFields(QStringLiteral("EMPLOYEE_NUMBER_FIELD"), 6, Edit, {}, 3, 36, false)};
-    static const TSlotProfile layout = designerLayout(
-        36, {dates, listTexts, texts, numbers},
-        {{.Field = QStringLiteral("EMPLOYEE_ID"), .Slot = 1, .FallbackCaption = QStringLiteral("员工编号")},
-         {.Field = QStringLiteral("EMPLOYEE_NAME"), .Slot = 2, .FallbackCaption = QStringLiteral("员工姓名")},
-         {.Field = QStringLiteral("EMPLOYEE_TEXT_NOTE"),
-          .Slot = 37,
-          .FallbackCaption = QStringLiteral("备注")}});
-    static const TSlotDialogProfile slotDialog =
-        dialog(QStringLiteral("SelectEmployeeFieldForm"), QStringLiteral("SYS_EMPLOYEE_FIELD_TABLE"));
-
-    using K = TSlotControlKind;
-    const QString string = QStringLiteral("String");
-    const QString typed = QStringLiteral("T");
-    TSlotDesignerProfile profile;
-    profile.FormName = QStringLiteral("SetEmployeeFieldForm");
-    profile.Caption = QStringLiteral("员工资料字段设置窗口");
-    profile.Hint = QStringLiteral(
-        "备注字段、字符字段15、字符字段16可以输入160英文字符,其他字符字段可以输入50个英文字符");
-    profile.HintGeometry = QRect(153, 223, 504, 16);
-    profile.HintColor = Red;
-    profile.NoteButton = QRect(0, 190, 65, 20);
-    profile.Fixed = {
-        {1, QStringLiteral("EMPLOYEE_ID"), QStringLiteral("员工编号"), string, typed, QStringLiteral("20"),
-         QStringLiteral("10")},
-        {2, QStringLiteral("EMPLOYEE_NAME"), QStringLiteral("员工姓名"), string, typed, QStringLiteral("50"),
-         QStringLiteral("20")},
-        {37, QStringLiteral("EMPLOYEE_TEXT_NOTE"), QStringLiteral("备注"), string, typed,
-         QStringLiteral("160"), QStringLiteral("80")},
-    };
-    profile.Previews = {
-        {.Name = Edit + QStringLiteral("EMPLOYEE_ID"), .Geometry = QRect(63, 10, 135, 20), .TabOrder = 0},
-        {.Name = Edit + QStringLiteral("EMPLOYEE_NAME"), .Geometry = QRect(264, 10, 135, 20), .TabOrder = 2},
-        {.Name = Edit + QStringLiteral("EMPLOYEE_TEXT_NOTE"),
-         .Geometry = QRect(63, 189, 740, 20),
-         .TabOrder = 33},
-        {.Name = ComboEdit + QStringLiteral("EMPLOYEE_BIRTHDAY"), .Kind = K::Date, .Geometry = Parked},
-        {.Name = Edit + QStringLiteral("EMPLOYEE_CARD_ID"), .Geometry = Parked},
-        {.Name = Edit + QStringLiteral("EMPLOYEE_SEX"), .Geometry = Parked, .Enabled = false},
-        {.Name = QStringLiteral("QVDBComboBox_EMPLOYEE_SEX"), .Geometry = Parked},
-    };
-    profile.Previews +=
-        NumberedSlotPreviews(ComboEdit + QStringLiteral("EMPLOYEE_DATE_FIELD"), 5, K::Date, Parked);
-    profile.Previews += NumberedSlotPreviews(ComboEdit + text, 16, K::List, Parked);
-    profile.Previews += NumberedSlotPreviews(Edit + text, 16, K::Text, Parked);
-    profile.Previews +=
-        NumberedSlotPreviews(Edit + QStringLiteral("EMPLOYEE_NUMBER_FIELD"), 6, K::Number, Parked);
-    profile.Layout = &layout;
-    profile.Dialog = &slotDialog;
-    return profile;
-}
-
 } // namespace
 
 const TSlotProfile& ClassTeacherPanelProbe() {
@@ -277,17 +144,7 @@ const TSlotProfile& ClassTeacherPanelProbe() {
     return profile;
 }
 
-const TSlotProfile& StaffEditorProbe() {
-    static const TSlotProfile profile = makeStaffEditor();
-    return profile;
-}
-
 const TSlotDesignerProfile& ClassTeacherDesignerProbe() {
     static const TSlotDesignerProfile profile = makeClassTeacherDesigner();
-    return profile;
-}
-
-const TSlotDesignerProfile& StaffDesignerProbe() {
-    static const TSlotDesignerProfile profile = makeStaffDesigner();
     return profile;
 }

@@ -13,14 +13,7 @@
 // as its lowest caption.
 const TSlotProfile& ClassTeacherPanelProbe();
 
-// The staff record editor: the students' grid with the staff fields, the fallback captions of
-// its own, the sex drop-down placed with the numbers and covered by its read-only view.
-const TSlotProfile& StaffEditorProbe();
 
 // The class-teacher designer: 20 slots and the note slot 21 on the row below, slot 1 never
 // edited here, no fallback captions, the note's preview moved onto its row by the note's row.
 const TSlotDesignerProfile& ClassTeacherDesignerProbe();
-
-// The staff designer: the students' grid with the staff fields, its fallback captions, the fixed
-// previews' own tab orders, the sex previewed greyed, the hint in red.
-const TSlotDesignerProfile& StaffDesignerProbe();
