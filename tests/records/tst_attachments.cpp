@@ -384,7 +384,8 @@ private Q_SLOTS:
     }
 
     // The editor opens over its list; its file dialog starts in the home folder or in the
-    // folder a file was last chosen from, never in the program's working folder.
+    // folder a file was last chosen from, never in the program's working folder, and offers
+    // pictures only of the kinds the viewer shows.
     void editorAndDialogsWhereTheUserLooks_data() { memberRows(); }
     void editorAndDialogsWhereTheUserLooks() {
         QFETCH(Member, member);
@@ -392,11 +393,13 @@ private Q_SLOTS:
         list->move(300, 220);
         const QString chosen = source(fileName(member, "成绩单", ".txt"), "first");
         QString firstFolder;
+        QStringList filters;
         QRect editorAt;
         WhenModal<TEditAttachmentForm>([&](TEditAttachmentForm* editor) {
             editorAt = editor->geometry();
-            WhenModal<QFileDialog>([&firstFolder, chosen](QFileDialog* dialog) {
+            WhenModal<QFileDialog>([&firstFolder, &filters, chosen](QFileDialog* dialog) {
                 firstFolder = dialog->directory().absolutePath();
+                filters = dialog->nameFilters();
                 dialog->findChild<QLineEdit*>("fileNameEdit")->setText(chosen);
                 QMetaObject::invokeMethod(dialog, "accept");
             });
@@ -409,6 +412,9 @@ private Q_SLOTS:
                  qPrintable(QString("editor %1, list %2").arg(editorAt.center().x()).arg(list->geometry().center().x())));
         QVERIFY(editorAt.top() >= list->y());
         QVERIFY2(firstFolder != QDir::currentPath(), qPrintable(firstFolder));
+        // Pictures are chosen among the kinds the viewer shows.
+        if (member.Profile->Pictures)
+            QCOMPARE(filters, QStringList{"BMP JPG JPEG (*.BMP *.JPG *.JPEG *.bmp *.jpg *.jpeg)"});
 
         QString secondFolder;
         WhenModal<TEditAttachmentForm>([&secondFolder](TEditAttachmentForm* editor) {
