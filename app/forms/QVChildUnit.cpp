@@ -125,10 +125,7 @@ QPoint placeOverMain(QWidget* main, QPoint place) {
     if (!main)
         return place;
     place += main->pos();
-    if (auto* window = qobject_cast<QMainWindow*>(main)) {
-        if (QWidget* menu = window->menuWidget(); menu && menu->isVisible())
-            place.setY(std::max(place.y(), menu->mapToGlobal(QPoint(0, menu->height())).y()));
-    }
+    place.setY(std::max(place.y(), TQVChild::BelowMainMenus()));
     return place;
 }
 
@@ -158,6 +155,14 @@ void TQVChild::SetMainForm(QWidget* form) {
 
 QWidget* TQVChild::MainForm() {
     return mainForm();
+}
+
+int TQVChild::BelowMainMenus() {
+    if (auto* window = qobject_cast<QMainWindow*>(mainForm())) {
+        if (QWidget* menu = window->menuWidget(); menu && menu->isVisible())
+            return menu->mapToGlobal(QPoint(0, menu->height())).y();
+    }
+    return 0;
 }
 
 void TQVChild::AddDataSet(TDataSet* dataSet, int tag) {

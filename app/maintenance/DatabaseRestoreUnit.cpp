@@ -3,7 +3,7 @@
 #include "app/backup/QVbackupUnit.h"
 #include "app/backup/StagedFiles.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
-#include "app/maintenance/StepPoint.h"
+#include "framework/StepPoint.h"
 #include "install/TSchemaUpgrade.h"
 #include "platform/db/DatabaseCheck.h"
 #include "platform/db/TSession.h"

@@ -45,7 +45,8 @@ public:
     void Load();
     void Delete();
     void Export();
-    // Previews the chosen file; its upper-case extension, or empty when it cannot be taken.
+    // Previews the chosen file; its upper-case extension, or empty when it cannot be taken: a
+    // missing file, one of a kind the frame never shows, one that does not decode as its kind.
     QString Check(const QString& path, const QString& fileName);
     // The current record's photograph in the frame, or the frame hidden.
     void Show();

@@ -358,8 +358,51 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(m_files + "/" + second));
     }
 
+    // A chosen file waits beside the stored one until the row is saved with its title: between
+    // the choice and the save the table and the folder still hold the old title and file (a new
+    // row an empty title and no file at all), after the save the new ones, nothing beside them.
+    void chosenFileWaitsForTheSave_data() { memberRows(); }
+    void chosenFileWaitsForTheSave() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        MessageRecorder messages;
+        auto list = openList(member);
+        QString id;
+        QStringList beforeSave;
+        auto storeAndLook = [&](const QString& chosen) {
+            WhenModal<TEditAttachmentForm>([&, chosen](TEditAttachmentForm* editor) {
+                ChooseFileWhenAsked(chosen);
+                pressFileButton(editor);
+                QCOMPARE(editor->QVDBComboEdit1->text(), QFileInfo(chosen).fileName());
+                id = editor->ShowDataSet->FieldByName(profile.IdColumn())->AsString();
+                beforeSave = QStringList{
+                    column(profile, profile.TitleColumn(), profile.IdColumn() + " = '" + id + "'"),
+                    QString::fromUtf8(contents(m_files + "/" + id))};
+                click(editor->button_save);
+                click(editor->button_close);
+            });
+        };
+        const QString firstName = fileName(member, "成绩单", ".txt");
+        storeAndLook(source(firstName, "first"));
+        click(list->button_add);
+        QCOMPARE(beforeSave, (QStringList{QString(), "<missing>"}));
+        QCOMPARE(column(profile, profile.TitleColumn(), "1 = 1"), firstName);
+        QCOMPARE(contents(m_files + "/" + id), QByteArray("first"));
+
+        const QString secondName = fileName(member, "新成绩单", ".doc");
+        list->Query->First();
+        messages.answer({true});
+        storeAndLook(source(secondName, "second"));
+        click(list->button_edit);
+        QCOMPARE(beforeSave, (QStringList{firstName, "first"}));
+        QCOMPARE(column(profile, profile.TitleColumn(), "1 = 1"), secondName);
+        QCOMPARE(contents(m_files + "/" + id), QByteArray("second"));
+        QCOMPARE(QDir(m_files).entryList(QDir::Files | QDir::Hidden), QStringList{id});
+    }
+
     // The editor opens over its list; its file dialog starts in the home folder or in the
-    // folder a file was last chosen from, never in the program's working folder.
+    // folder a file was last chosen from, never in the program's working folder, and offers
+    // pictures only of the kinds the viewer shows.
     void editorAndDialogsWhereTheUserLooks_data() { memberRows(); }
     void editorAndDialogsWhereTheUserLooks() {
         QFETCH(Member, member);
@@ -367,11 +410,13 @@ private Q_SLOTS:
         list->move(300, 220);
         const QString chosen = source(fileName(member, "成绩单", ".txt"), "first");
         QString firstFolder;
+        QStringList filters;
         QRect editorAt;
         WhenModal<TEditAttachmentForm>([&](TEditAttachmentForm* editor) {
             editorAt = editor->geometry();
-            WhenModal<QFileDialog>([&firstFolder, chosen](QFileDialog* dialog) {
+            WhenModal<QFileDialog>([&firstFolder, &filters, chosen](QFileDialog* dialog) {
                 firstFolder = dialog->directory().absolutePath();
+                filters = dialog->nameFilters();
                 dialog->findChild<QLineEdit*>("fileNameEdit")->setText(chosen);
                 QMetaObject::invokeMethod(dialog, "accept");
             });
@@ -384,6 +429,9 @@ private Q_SLOTS:
                  qPrintable(QString("editor %1, list %2").arg(editorAt.center().x()).arg(list->geometry().center().x())));
         QVERIFY(editorAt.top() >= list->y());
         QVERIFY2(firstFolder != QDir::currentPath(), qPrintable(firstFolder));
+        // Pictures are chosen among the kinds the viewer shows.
+        if (member.Profile->Pictures)
+            QCOMPARE(filters, QStringList{"BMP JPG JPEG (*.BMP *.JPG *.JPEG *.bmp *.jpg *.jpeg)"});
 
         QString secondFolder;
         WhenModal<TEditAttachmentForm>([&secondFolder](TEditAttachmentForm* editor) {
