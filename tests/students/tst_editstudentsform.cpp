@@ -45,19 +45,6 @@ namespace {
 
 using namespace StudentsFixture;
 
-// The editor, once shown, active and driven; whatever the driver leaves (a failed check returns
-// early) is cancelled and the editor closed, so that a failing test ends.
-void whenEditor(std::function<void(TEditStudentsForm*)> drive) {
-    WhenModal<TEditStudentsForm>([drive](TEditStudentsForm* editor) {
-        QApplication::setActiveWindow(editor);
-        QTest::qWaitForWindowActive(editor);
-        drive(editor);
-        if (editor->ShowDataSet && editor->ShowDataSet->Editing())
-            editor->ShowDataSet->CancelRecord();
-        editor->done(0);
-    });
-}
-
 // Types a student number and name into the editor's fixed slots.
 void typeStudent(TEditStudentsForm* editor, const QString& number, const QString& name) {
     editor->QVDBEdit41->setFocus();
