@@ -231,8 +231,6 @@ TUserForm::TUserForm(QWidget* owner)
                                       "的可以保存和删除电子文档和图片资料。"));
 
     DS->OnStateChange = [this](TDataSource&) { DSStateChange(); };
-    connect(button_find, &QToolButton::clicked, this, [this] { button_findClick(); });
-    connect(button_print, &QToolButton::clicked, this, [this] { button_printClick(); });
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int index) { PageControl1Change(index); });
     connect(QVDBComboBoxCompose, &QComboBox::activated, this, [this](int index) {

@@ -113,7 +113,6 @@ TDeptForm::TDeptForm(QWidget* owner)
     QVChild->AddDataSet(QyPrint, 1);
 
     buildPanels();
-    connect(button_print, &QToolButton::clicked, this, [this] { button_printClick(); });
     Create();
 }
 

@@ -70,7 +70,7 @@ public:
     // digits of the group's size.
     static QString NumberPad(int digits, int number);
 
-    void button_printClick();
+    void button_printClick() override;
 
 protected:
     void FormCreate() override;

@@ -142,9 +142,8 @@ TStudentsForm::TStudentsForm(QWidget* owner)
     UpdateSQL1->DeleteSQL = {QStringLiteral("delete from QV_STUDENTS_TABLE"),
                              QStringLiteral("where YEAR_CLASS_ID = :OLD_YEAR_CLASS_ID and "
                                             "STUDENTS_RECORD_ID = :OLD_STUDENTS_RECORD_ID")};
-    Query->BeforeInsert = [this](TDataSet&) { QueryBeforeInsert(); };
     Query->AfterInsert = [this](TDataSet&) { QueryAfterInsert(); };
-    Query->BeforeEdit = [this](TDataSet&) { StampRules(); };
+    StampWhenWritten(Query, [this] { return NewStudentRules(); });
 
     FindFormDialog = new TFindFormDialog(this);
     FindFormDialog->setObjectName(QStringLiteral("FindFormDialog"));
@@ -221,6 +220,10 @@ void TStudentsForm::buildFrame() {
     MenuItem2->setObjectName(QStringLiteral("MenuItem2"));
     MenuItem3 = PopupMenu->addAction(QStringLiteral("删除学年班级"));
     MenuItem3->setObjectName(QStringLiteral("MenuItem3"));
+    // The tree's commands go with the add right.
+    GiveRight(Panel5, rcAdd);
+    for (QAction* command : {MenuItem1, MenuItem2, MenuItem3})
+        GiveRight(command, rcAdd);
 
     auto* rightPane = new QWidget(Panel1);
     body->addWidget(rightPane, 1);
@@ -289,7 +292,6 @@ void TStudentsForm::buildFrame() {
     connect(MenuItem3, &QAction::triggered, this, [this] { MenuItem3Click(); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this] { DBGrid1MouseDown(); });
     DBGrid1->OnDblClick = [this] { DBGrid1DblClick(); };
-    connect(button_find, &QToolButton::clicked, this, [this] { button_findClick(); });
 }
 
 void TStudentsForm::resizeEvent(QResizeEvent* event) {
@@ -304,7 +306,6 @@ void TStudentsForm::FormCreate() {
     if (GMainClientHeight > 35 && GMainClientWidth > 10)
         setFixedSize(GMainClientWidth - 10, GMainClientHeight - 35);
     TQVDForm::FormCreate();
-    connect(button_print, &QToolButton::clicked, this, [this] { button_printClick(); });
     AutoStudentsId = IsSysOptionOn(QStringLiteral("学生学号"));
     Query->UpDateTable = true;
     const int length = StudentsCatalogueProfile().ArrayLength;
@@ -362,16 +363,8 @@ void TStudentsForm::FormShow() {
     TQVDForm::FormShow();
     YearClassRights = QVChild->GetRights(ComposeStudents, QStringLiteral("学年班级录入编辑"), GUserId);
     DSStateChange();
-    StampRules();
     SetupQuery(QyYearClass);
 
-    Panel5->setEnabled(Rights.Add);
-    // The pictures and documents go with the edit right.
-    SpeedButton5->setEnabled(Rights.Edit);
-    SpeedButton6->setEnabled(Rights.Edit);
-    MenuItem1->setEnabled(Rights.Add);
-    MenuItem3->setEnabled(Rights.Add);
-    MenuItem2->setEnabled(Rights.Add);
     if (!GIsSysUser)
         Button_Other->setVisible(false);
 
@@ -413,34 +406,21 @@ void TStudentsForm::FormShow() {
     OpenStudents();
 }
 
-void TStudentsForm::StampRules() {
-    RefreshTodayAndNow();
-    QList<TInsertData> rules{
-        {.FieldName = QStringLiteral("STUDENTS_RECORD_ID"),
-         .Width = 12,
-         .Kind = QStringLiteral("T"),
+QList<TInsertData> TStudentsForm::NewStudentRules() {
+    // A new student is numbered within its class.
+    const QString classKey = insertClass();
+    InsertData = {
+        {.FieldName = QStringLiteral("STUDENTS_RECORD_ID"), .Width = 12, .Kind = QStringLiteral("T"),
          .Prefix = QStringLiteral("E")},
-        {.FieldName = QStringLiteral("CREATE_NAME"), .Value = GUserName, .Kind = QStringLiteral("A")},
-        {.FieldName = QStringLiteral("CREATE_DATE"), .Value = GToday, .Kind = QStringLiteral("A")},
+        {.FieldName = QStringLiteral("STUDENTS_ORDER_ID"),
+         .Condition = QStringLiteral("YEAR_CLASS_ID = ") + QuotedStr(classKey),
+         .Width = 5,
+         .Kind = QStringLiteral("C"),
+         .Prefix = ClassNumberPrefix(classKey)},
     };
-    // The order number's prefix and condition are set by the add command; keep them.
-    TInsertData order{
-        .FieldName = QStringLiteral("STUDENTS_ORDER_ID"), .Width = 5, .Kind = QStringLiteral("C")};
-    for (const TInsertData& rule : InsertData) {
-        if (rule.FieldName == order.FieldName)
-            order = rule;
-    }
-    rules.append(order);
     if (AutoStudentsId)
-        rules.append({.FieldName = QStringLiteral("STUDENTS_ID"), .Width = 5, .Kind = QStringLiteral("C")});
-    InsertData = TInsertDataArray();
-    InsertData.setLength(int(rules.size()));
-    for (int i = 0; i < rules.size(); ++i)
-        InsertData[i] = rules.at(i);
-    Query->SetInsertData(InsertData);
-    EditData = TEditDataArray{TEditData{.FieldName = QStringLiteral("EDIT_NAME"), .Value = GUserName},
-                              TEditData{.FieldName = QStringLiteral("EDIT_DATE"), .Value = GToday}};
-    Query->SetEditData(EditData);
+        InsertData.append({.FieldName = QStringLiteral("STUDENTS_ID"), .Width = 5, .Kind = QStringLiteral("C")});
+    return InsertData;
 }
 
 bool TStudentsForm::FormKeyDown(QKeyEvent* event) {
@@ -515,17 +495,6 @@ void TStudentsForm::OpenEditor(bool addOnShow) {
 
 QString TStudentsForm::insertClass() const {
     return m_insertClass.isEmpty() ? NodeKey : m_insertClass;
-}
-
-void TStudentsForm::QueryBeforeInsert() {
-    const QString classKey = insertClass();
-    for (TInsertData& rule : InsertData) {
-        if (rule.FieldName == QLatin1String("STUDENTS_ORDER_ID")) {
-            rule.Prefix = ClassNumberPrefix(classKey);
-            rule.Condition = QStringLiteral("YEAR_CLASS_ID = ") + QuotedStr(classKey);
-        }
-    }
-    StampRules();
 }
 
 void TStudentsForm::QueryAfterInsert() {
@@ -929,6 +898,9 @@ void TStudentsForm::ConnectLinkedWindows() {
                     OpenAboutCurrentRow(button, Query, empty, open);
                 });
     }
+    // The pictures and documents go with the edit right.
+    GiveRight(SpeedButton5, rcEdit);
+    GiveRight(SpeedButton6, rcEdit);
     // The scores and the class teachers belong to later subsystems, reached through the
     // program's table of windows once they are there.
     ConnectWindowLink(SpeedButton9, ScoresLink, this, QVChild, [this] {

@@ -69,6 +69,7 @@ TQVBasePopEditShowForm::TQVBasePopEditShowForm(QWidget* owner)
     connect(button_delete, &QPushButton::clicked, this, [this] { button_deleteClick(); });
     connect(button_save, &QPushButton::clicked, this, [this] { button_saveClick(); });
     connect(button_cancel, &QPushButton::clicked, this, [this] { button_cancelClick(); });
+    connect(Button_Print, &QPushButton::clicked, this, [this] { Button_PrintClick(); });
     connect(button_Ok, &QPushButton::clicked, this, [this] { button_OkClick(); });
     connect(button_close, &QPushButton::clicked, this, [this] { button_closeClick(); });
     connect(button1_first, &QPushButton::clicked, this, [this] { button1_firstClick(); });

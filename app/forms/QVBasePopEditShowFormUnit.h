@@ -52,6 +52,8 @@ protected:
     virtual void button_deleteClick();
     virtual void button_saveClick();
     virtual void button_cancelClick();
+    // Print: what the window prints is its own; nothing here.
+    virtual void Button_PrintClick() {}
     virtual void button_OkClick();
     virtual void button_closeClick();
     virtual void button1_firstClick();

@@ -435,6 +435,33 @@ private Q_SLOTS:
         QCOMPARE(contents(m_files + "/" + id), QByteArray("first"));
     }
 
+    // The stamps are those of the moment a row is written, not of the list's opening: another
+    // day and another user since then.
+    void stampsTakenWhenTheRowIsWritten_data() { memberRows(); }
+    void stampsTakenWhenTheRowIsWritten() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        const auto day = [](int d) { return [d] { return QDateTime(QDate(2026, 3, d), QTime(9, 0)); }; };
+        QVClock::setSource(day(1));
+        auto list = openList(member);
+        QVClock::setSource(day(2));
+        GUserName = "班主任";
+        whenEditorStores(source(fileName(member, "成绩单", ".txt"), "first"));
+        click(list->button_add);
+        QCOMPARE(column(profile, "CREATE_NAME || ' ' || CREATE_DATE", "1 = 1"), QString("班主任 2026-03-02"));
+        QVClock::setSource(day(3));
+        GUserName = "校长";
+        WhenModal<TEditAttachmentForm>([](TEditAttachmentForm* editor) {
+            QVERIFY(editor->ShowDataSet->Editing());
+            click(editor->button_save);
+            click(editor->button_close);
+        });
+        click(list->button_edit);
+        QVClock::setSource({});
+        QCOMPARE(column(profile, "EDIT_NAME || ' ' || EDIT_DATE", "1 = 1"), QString("校长 2026-03-03"));
+        QCOMPARE(column(profile, "CREATE_NAME || ' ' || CREATE_DATE", "1 = 1"), QString("班主任 2026-03-02"));
+    }
+
     // Shown: a copy under its title in the temporary folder, handed to the desktop (documents)
     // or the picture viewer; exported where the user says.
     void showAndExport_data() { memberRows(); }
