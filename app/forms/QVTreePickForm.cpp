@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 TQVTreePickForm::TQVTreePickForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : TQVDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setFixedSize(417, 488);
     QVTreeView = new TQVTreeView(this);
