@@ -326,11 +326,7 @@ void TEditStudentsForm::Button_CopyClick() {
     QStringList texts;
     for (int i = 0; i < ShowDataSet->FieldCount(); ++i)
         texts << ShowDataSet->Fields(i)->AsString();
-    // A field an insert rule fills keeps the rule's value: with the option 学生学号 the copy
-    // takes the next student number, as an add does.
     QSet<QString> own = ownFieldsOfANewRecord();
-    for (const TInsertData& rule : ShowDataSet->InsertData())
-        own.insert(rule.FieldName);
     try {
         {
             // The copy is numbered in its source's class, whichever node the list shows.
@@ -342,6 +338,10 @@ void TEditStudentsForm::Button_CopyClick() {
             });
             ShowDataSet->AddRecord();
         }
+        // A field an insert rule fills keeps the rule's value: with the option 学生学号 the copy
+        // takes the next student number, as an add does. The rules are those the insert took.
+        for (const TInsertData& rule : ShowDataSet->InsertData())
+            own.insert(rule.FieldName);
         for (int i = 0; i < ShowDataSet->FieldCount() && i < texts.size(); ++i) {
             TField* field = ShowDataSet->Fields(i);
             if (field->FieldKind() == TFieldKind::fkLookup || own.contains(field->FieldName()))

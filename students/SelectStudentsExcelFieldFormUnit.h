@@ -38,7 +38,6 @@ protected:
     void FormShow() override;
 
 private:
-
     QStringList m_captions;
     QStringList m_fieldNames;
 };

@@ -410,7 +410,9 @@ QList<TInsertData> TStudentsForm::NewStudentRules() {
     // A new student is numbered within its class.
     const QString classKey = insertClass();
     InsertData = {
-        {.FieldName = QStringLiteral("STUDENTS_RECORD_ID"), .Width = 12, .Kind = QStringLiteral("T"),
+        {.FieldName = QStringLiteral("STUDENTS_RECORD_ID"),
+         .Width = 12,
+         .Kind = QStringLiteral("T"),
          .Prefix = QStringLiteral("E")},
         {.FieldName = QStringLiteral("STUDENTS_ORDER_ID"),
          .Condition = QStringLiteral("YEAR_CLASS_ID = ") + QuotedStr(classKey),
@@ -419,7 +421,8 @@ QList<TInsertData> TStudentsForm::NewStudentRules() {
          .Prefix = ClassNumberPrefix(classKey)},
     };
     if (AutoStudentsId)
-        InsertData.append({.FieldName = QStringLiteral("STUDENTS_ID"), .Width = 5, .Kind = QStringLiteral("C")});
+        InsertData.append(
+            {.FieldName = QStringLiteral("STUDENTS_ID"), .Width = 5, .Kind = QStringLiteral("C")});
     return InsertData;
 }
 

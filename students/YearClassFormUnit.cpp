@@ -87,8 +87,9 @@ TYearClassForm::TYearClassForm(QWidget* owner)
     QyYearClass->QVDS = DS;
     QyYearClass->AfterInsert = [this](TDataSet&) { QyYearClassAfterInsert(); };
     // The node's code and order number follow its siblings; the add command names them.
-    m_insertData = {TInsertData{.FieldName = QStringLiteral("YEAR_CLASS_ID"), .Width = 3, .Kind = QStringLiteral("C")},
-                    TInsertData{.FieldName = QStringLiteral("ORDER_ID"), .Width = 0, .Kind = QStringLiteral("C")}};
+    m_insertData = {
+        TInsertData{.FieldName = QStringLiteral("YEAR_CLASS_ID"), .Width = 3, .Kind = QStringLiteral("C")},
+        TInsertData{.FieldName = QStringLiteral("ORDER_ID"), .Width = 0, .Kind = QStringLiteral("C")}};
     StampWhenWritten(QyYearClass, [this] { return m_insertData; });
     QVChild->AddDataSet(QyYearClass);
     ShowDataSet = QyYearClass;

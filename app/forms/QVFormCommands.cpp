@@ -111,21 +111,29 @@ void StampWhenWritten(TQVQuery* query, std::function<QList<TInsertData>()> ownRu
             step();
         };
     };
-    chain(query->BeforeInsert, [query, ownRules = std::move(ownRules)] {
+    // An edit takes the insert rules of the moment too: a number a sibling holds is drawn
+    // again by them when the edited row is posted.
+    const auto insertRules = [query, ownRules = std::move(ownRules)] {
         RefreshTodayAndNow();
         QList<TInsertData> rules = ownRules ? ownRules() : QList<TInsertData>();
-        rules << TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Value = GUserName, .Kind = QStringLiteral("A")}
-              << TInsertData{.FieldName = QStringLiteral("CREATE_DATE"), .Value = GToday, .Kind = QStringLiteral("A")};
+        rules << TInsertData{.FieldName = QStringLiteral("CREATE_NAME"),
+                             .Value = GUserName,
+                             .Kind = QStringLiteral("A")}
+              << TInsertData{.FieldName = QStringLiteral("CREATE_DATE"),
+                             .Value = GToday,
+                             .Kind = QStringLiteral("A")};
         TInsertDataArray insert;
         insert.setLength(int(rules.size()));
         for (int i = 0; i < rules.size(); ++i)
             insert[i] = rules.at(i);
         query->SetInsertData(insert);
-    });
-    chain(query->BeforeEdit, [query] {
-        RefreshTodayAndNow();
-        query->SetEditData(TEditDataArray{TEditData{.FieldName = QStringLiteral("EDIT_NAME"), .Value = GUserName},
-                                          TEditData{.FieldName = QStringLiteral("EDIT_DATE"), .Value = GToday}});
+    };
+    chain(query->BeforeInsert, insertRules);
+    chain(query->BeforeEdit, [query, insertRules] {
+        insertRules();
+        query->SetEditData(
+            TEditDataArray{TEditData{.FieldName = QStringLiteral("EDIT_NAME"), .Value = GUserName},
+                           TEditData{.FieldName = QStringLiteral("EDIT_DATE"), .Value = GToday}});
     });
 }
 

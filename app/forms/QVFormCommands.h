@@ -69,7 +69,8 @@ void CancelRecordCommand(TQVQuery* query);
 // the window shows: a new row's CREATE_NAME and CREATE_DATE and an edited row's EDIT_NAME and
 // EDIT_DATE get the user and the working date of the moment it is added or edited (the clock
 // is read then). `ownRules`, when given, makes the window's other insert rules at that moment;
-// they go in front of the stamps. The stamps follow the query's own before-insert and
+// they go in front of the stamps, and are the rules of an edit too (an order number a sibling
+// holds is drawn again by them). The stamps follow the query's own before-insert and
 // before-edit steps.
 void StampWhenWritten(TQVQuery* query, std::function<QList<TInsertData>()> ownRules = {});
 

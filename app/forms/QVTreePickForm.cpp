@@ -7,7 +7,7 @@
 
 TQVTreePickForm::TQVTreePickForm(QWidget* parent)
     : TQVDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setFixedSize(417, 488);
     QVTreeView = new TQVTreeView(this);
     QVTreeView->setObjectName(QStringLiteral("QVTreeView"));

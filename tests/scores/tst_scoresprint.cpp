@@ -183,6 +183,14 @@ private Q_SLOTS:
         TestInput::press(&allowed, Qt::Key_F11);
         QVERIFY(chosen);
     }
+
+    // The print command runs once a press: one chooser, not one for each way the button is wired.
+    void onePressOneChooser() {
+        TSelectStudentsSubjectForm& list = openScores();
+        DialogRefuser refuser;
+        QTest::mouseClick(list.Button_Print, Qt::LeftButton);
+        QCOMPARE(refuser.opened(), 1);
+    }
 };
 
 int main(int argc, char* argv[]) {
