@@ -38,6 +38,7 @@
 #include "students/StudentsCatalogue.h"
 #include "students/StudentsDeleteCascade.h"
 #include "students/YearClassFormUnit.h"
+#include "students/YearClassTree.h"
 #include "students/profiles/StudentsAttachmentProfiles.h"
 #include "students/profiles/StudentsCatalogueProfile.h"
 #include "students/profiles/StudentsSheetProfile.h"
@@ -349,7 +350,7 @@ void TStudentsForm::FormCreate() {
     QyYearClass->OpenQuery();
 
     QVTreeView->HookEvents();
-    QVTreeView->OnExpanding = [this](QTreeWidgetItem* node) { QVTreeViewExpanding(node); };
+    QVTreeView->OnExpanding = [this](QTreeWidgetItem* node) { SetYearClassLevelSQL(*QVTreeView, node); };
     QVTreeView->OnChange = [this](QTreeWidgetItem* node) { QVTreeViewChange(node); };
     NodeKey = RootKey;
     QVTreeView->RootCaption = RootCaption;
@@ -390,16 +391,7 @@ void TStudentsForm::FormShow() {
     ApplyFieldVisibility();
     ResetFixedColumns();
 
-    if (FindFormDialog->Execute()) {
-        if (FindFormDialog->GetAllData())
-            FindCondition.clear();
-        else
-            FindCondition =
-                QLatin1Char('(') + FindFormDialog->GetSQLList().join(QString()) + QLatin1Char(')');
-        QString text;
-        FindFormDialog->GetConditionText(text);
-        ShowFindCondition(text);
-    } else {
+    if (!runFind()) {
         FindCondition = QStringLiteral("STUDENTS_RECORD_ID ='STUDENTS_RECORD_ID'");
         OrderBy = QStringLiteral(" ORDER BY STUDENTS_NAME");
     }
@@ -530,9 +522,9 @@ void TStudentsForm::ShowFindCondition(const QString& text) {
     QV3DLabel1->SetAlignment(Qt::AlignCenter);
 }
 
-void TStudentsForm::button_findClick() {
+bool TStudentsForm::runFind() {
     if (!FindFormDialog->Execute())
-        return;
+        return false;
     if (FindFormDialog->GetAllData())
         FindCondition.clear();
     else
@@ -540,6 +532,12 @@ void TStudentsForm::button_findClick() {
     QString text;
     FindFormDialog->GetConditionText(text);
     ShowFindCondition(text);
+    return true;
+}
+
+void TStudentsForm::button_findClick() {
+    if (!runFind())
+        return;
     OpenedNodeKey.clear();
     OrderBy.clear();
     OpenStudents();
@@ -642,26 +640,6 @@ void TStudentsForm::DBGrid1MouseDown() {
 }
 
 // --------------------------------------------------------------------------- the tree
-
-void TStudentsForm::QVTreeViewExpanding(QTreeWidgetItem* node) {
-    QVTreeView->SetSQL(0, QString(), 0, QString(), QString(), QString());
-    QVTreeView->SetSQL(1, QString(), 0, QString(), QString(), QString());
-    const int level = TQVTreeView::NodeLevel(node);
-    const QString children = QStringLiteral(
-        "SELECT YEAR_CLASS_ID,YEAR_CLASS_NAME,ORDER_ID FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = ");
-    const QString count =
-        QStringLiteral("SELECT Count(YEAR_CLASS_ID) FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = ");
-    const QString tail = QStringLiteral(" ORDER BY ORDER_ID");
-    if (level == 0) {
-        QVTreeView->SetSQL(0, children + QStringLiteral("'G001'"), 0, QString(), QString(), tail);
-        QVTreeView->SetSQL(1, count, 0, QString(), QStringLiteral("C"), QString());
-    } else if (level <= 3) {
-        QVTreeView->SetSQL(0, children, 0, QString(), QStringLiteral("C"), tail);
-        QVTreeView->SetSQL(1, count, 0, QString(), QStringLiteral("C"), QString());
-    } else if (level == 4) {
-        QVTreeView->SetSQL(0, children, 0, QString(), QStringLiteral("C"), tail);
-    }
-}
 
 void TStudentsForm::QVTreeViewChange(QTreeWidgetItem* node) {
     if (!node) {

@@ -146,11 +146,13 @@ private:
     void QueryAfterInsert();
     QString insertClass() const;
     QString m_insertClass;
-    void QVTreeViewExpanding(QTreeWidgetItem* node);
     void QVTreeViewChange(QTreeWidgetItem* node);
     void SpeedButton8Click();
     void button_findClick() override;
     void ShowFindCondition(const QString& text);
+    // The find window: the condition it makes and its text over the list; false when the user
+    // closes it without a find.
+    bool runFind();
     // A school year's key: three digits of a row of the tree. The root and its truncations
     // are none, and keep no catalogue rows or layouts.
     bool IsSchoolYear(const QString& id) const;
