@@ -438,16 +438,20 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("bmp") << "photo.bmp" << pictureBytes("BMP") << ".BMP" << true;
-        QTest::newRow("jpeg") << "photo.Jpeg" << pictureBytes("JPG") << ".JPEG" << true;
-        QTest::newRow("gif") << "photo.gif" << pictureBytes("PNG") << ".GIF" << false;
-        QTest::newRow("no extension") << "photo" << pictureBytes("JPG") << "" << false;
+        QTest::addColumn<QString>("message");
+        const QString refused = QStringLiteral("照片文件装载过程发生错误");
+        QTest::newRow("bmp") << "photo.bmp" << pictureBytes("BMP") << ".BMP" << true << "";
+        QTest::newRow("jpeg") << "photo.Jpeg" << pictureBytes("JPG") << ".JPEG" << true << "";
+        // A kind the program never shows is refused before anything is stored.
+        QTest::newRow("gif") << "photo.gif" << pictureBytes("PNG") << "" << false << refused;
+        QTest::newRow("no extension") << "photo" << pictureBytes("JPG") << "" << false << refused;
     }
     void loadPhoto() {
         QFETCH(QString, file);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, stored);
         QFETCH(bool, shown);
+        QFETCH(QString, message);
         const QString chosen = m_files.filePath(file);
         writeFile(chosen, bytes);
         MessageRecorder messages;
@@ -457,7 +461,7 @@ private Q_SLOTS:
             QCOMPARE(editor->Image->isVisible(), shown);
             QCOMPARE(stateName(editor->ShowDataSet), QStringLiteral("browse"));
         });
-        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+        QCOMPARE(messages.texts().join('\n'), message);
         QCOMPARE(cell("SELECT EMPLOYEE_PICTURE FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'"),
                  stored);
         QCOMPARE(readFile(photoFile("E01")), stored.isEmpty() ? QByteArray() : bytes);
