@@ -38,6 +38,7 @@
 #include "students/StudentsCatalogue.h"
 #include "students/StudentsDeleteCascade.h"
 #include "students/YearClassFormUnit.h"
+#include "students/YearClassTree.h"
 #include "students/profiles/StudentsAttachmentProfiles.h"
 #include "students/profiles/StudentsCatalogueProfile.h"
 #include "students/profiles/StudentsSheetProfile.h"
@@ -575,15 +576,6 @@ void TStudentsForm::button_findClick() {
 
 // --------------------------------------------------------------------------- the catalogue
 
-bool TStudentsForm::IsSchoolYear(const QString& id) const {
-    return id.size() == 3 &&
-           GetSqlNumber(
-               TSession::MainDatabaseName,
-               QStringLiteral(
-                   "SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = ? AND PRIOR_ID = ?"),
-               {id, RootKey}) > 0;
-}
-
 void TStudentsForm::LoadFieldCatalogue() {
     m_catalogue->Load(YearId, IsSchoolYear(YearId));
 }
@@ -672,23 +664,7 @@ void TStudentsForm::DBGrid1MouseDown() {
 // --------------------------------------------------------------------------- the tree
 
 void TStudentsForm::QVTreeViewExpanding(QTreeWidgetItem* node) {
-    QVTreeView->SetSQL(0, QString(), 0, QString(), QString(), QString());
-    QVTreeView->SetSQL(1, QString(), 0, QString(), QString(), QString());
-    const int level = TQVTreeView::NodeLevel(node);
-    const QString children = QStringLiteral(
-        "SELECT YEAR_CLASS_ID,YEAR_CLASS_NAME,ORDER_ID FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = ");
-    const QString count =
-        QStringLiteral("SELECT Count(YEAR_CLASS_ID) FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = ");
-    const QString tail = QStringLiteral(" ORDER BY ORDER_ID");
-    if (level == 0) {
-        QVTreeView->SetSQL(0, children + QStringLiteral("'G001'"), 0, QString(), QString(), tail);
-        QVTreeView->SetSQL(1, count, 0, QString(), QStringLiteral("C"), QString());
-    } else if (level <= 3) {
-        QVTreeView->SetSQL(0, children, 0, QString(), QStringLiteral("C"), tail);
-        QVTreeView->SetSQL(1, count, 0, QString(), QStringLiteral("C"), QString());
-    } else if (level == 4) {
-        QVTreeView->SetSQL(0, children, 0, QString(), QStringLiteral("C"), tail);
-    }
+    SetYearClassLevelSQL(*QVTreeView, node);
 }
 
 void TStudentsForm::QVTreeViewChange(QTreeWidgetItem* node) {

@@ -22,7 +22,7 @@ class TestProgramWindows : public QObject {
 
     // The windows of the subsystems not built yet; each leaves this list when its subsystem
     // registers it.
-    const QSet<QString> m_notBuiltYet{QVWindowNames::StudentsSubjectSumForm, QVWindowNames::EmployeeForm};
+    const QSet<QString> m_notBuiltYet{QVWindowNames::EmployeeForm};
 
 private Q_SLOTS:
     void init() {
