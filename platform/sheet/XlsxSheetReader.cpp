@@ -13,8 +13,8 @@
 namespace {
 
 // The format's last row and column.
-constexpr int MaxRows = 1048576;
-constexpr int MaxColumns = 16384;
+constexpr int SheetMaxRows = 1048576;
+constexpr int SheetMaxColumns = 16384;
 
 const QString Damaged = QStringLiteral("Excel文件已损坏");
 
@@ -44,7 +44,7 @@ int columnOf(std::string_view reference) {
             column = column * 26 + (c - 'a' + 1);
         else
             break;
-        if (column > MaxColumns)
+        if (column > SheetMaxColumns)
             return -1;
     }
     return column - 1;
@@ -205,7 +205,7 @@ private:
         int stated = 0;
         const bool numbered = readNumber(XlsxPartParser::Attribute(attributes, "r"), stated) && stated > 0;
         m_number = numbered ? stated : m_previous + 1;
-        if (m_number > MaxRows) {
+        if (m_number > SheetMaxRows) {
             m_part.Fail();
             return;
         }
