@@ -516,15 +516,6 @@ void TStudentsForm::button_findClick() {
 
 // --------------------------------------------------------------------------- the catalogue
 
-bool TStudentsForm::IsSchoolYear(const QString& id) const {
-    return id.size() == 3 &&
-           GetSqlNumber(
-               TSession::MainDatabaseName,
-               QStringLiteral(
-                   "SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = ? AND PRIOR_ID = ?"),
-               {id, RootKey}) > 0;
-}
-
 void TStudentsForm::LoadFieldCatalogue() {
     m_catalogue->Load(YearId, IsSchoolYear(YearId));
 }

@@ -153,9 +153,6 @@ private:
     // The find window: the condition it makes and its text over the list; false when the user
     // closes it without a find.
     bool runFind();
-    // A school year's key: three digits of a row of the tree. The root and its truncations
-    // are none, and keep no catalogue rows or layouts.
-    bool IsSchoolYear(const QString& id) const;
     // Removes a node's row with everything that hangs on it, in one transaction; the node's
     // files go after the commit. False (with the prompt shown) when nothing was removed.
     bool deleteNodeRows(const QString& key, int level);

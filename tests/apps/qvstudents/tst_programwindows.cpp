@@ -22,7 +22,7 @@ class TestProgramWindows : public QObject {
 
     // The windows of the subsystems not built yet; each leaves this list when its subsystem
     // registers it.
-    const QSet<QString> m_notBuiltYet{QVWindowNames::StudentsSubjectSumForm, QVWindowNames::StudentsEmployeeForm};
+    const QSet<QString> m_notBuiltYet{QVWindowNames::StudentsEmployeeForm};
     // The windows a list window opens about its current row: the students list's scores and
     // class-teacher buttons.
     const QStringList m_linkedWindows{QVWindowNames::StudentsSubjectForm, QVWindowNames::StudentsEmployeeForm};
