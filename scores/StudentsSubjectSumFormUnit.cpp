@@ -208,8 +208,6 @@ void TStudentsSubjectSumForm::buildFrame() {
         Panel6->hide();
         OpenAverages();
     });
-    connect(button_find, &QToolButton::clicked, this, [this] { button_findClick(); });
-    connect(button_print, &QToolButton::clicked, this, [this] { button_printClick(); });
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(SpeedButton3, &QPushButton::clicked, this, [this] {
         openAttachments<TSelectStudentsSubjectFileForm>(

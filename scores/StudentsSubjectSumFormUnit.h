@@ -77,8 +77,8 @@ public:
     void OpenDetails();
     void OpenAverages();
 
-    void button_findClick();
-    void button_printClick();
+    void button_findClick() override;
+    void button_printClick() override;
     void SpeedButton1Click();
 
 protected:

@@ -58,7 +58,9 @@ TPhotographStore::TPhotographStore(const TPhotographProfile& profile, QLabel* im
     , m_openDialog(openDialog)
     , m_saveDialog(saveDialog) {
     // Only the kinds the frame shows: a photograph of another kind would be stored and never seen.
-    m_openDialog->setNameFilter(PictureFileFilter());
+    // A viewer that only shows photographs has no dialogs.
+    if (m_openDialog)
+        m_openDialog->setNameFilter(PictureFileFilter());
 }
 
 void TPhotographStore::SetDataSet(TQVQuery* dataSet, TQVDataSource* source) {
