@@ -291,7 +291,8 @@ QWidget* TQVChild::ShowChild(int mode) {
         const QSize area = main ? main->size() : QGuiApplication::primaryScreen()->availableSize();
         const int top = std::min(90, RoundHalfEven((area.height() - m_form->height()) / 2.0 + 5));
         const int left = std::max(2, RoundHalfEven((area.width() - m_form->width()) / 2.0 - 1));
-        const QPoint place = tagOf(m_form) == FullWindowTag ? QPoint(-4, -4) : placeOverMain(main, QPoint(left, top));
+        const QPoint place =
+            tagOf(m_form) == FullWindowTag ? QPoint(-4, -4) : placeOverMain(main, QPoint(left, top));
         post(ChildWindowEvent::ShowForm);
         if (!m_form->isVisible()) {
             if (mode != 1 && !NotTopShow && !m_form->windowFlags().testFlag(Qt::WindowStaysOnTopHint))

@@ -92,7 +92,8 @@ const QStringList& TDatabaseRestore::ProgramTables() {
 bool TDatabaseRestore::IsProgramDatabase(const QString& file) {
     // A database a newer program upgraded would be refused at the next start, with the data it
     // replaced gone; an older one is upgraded then.
-    return IsSoundDatabase(file, ProgramTables()) && StoredSchemaVersion(file) <= TSchemaUpgrade().CurrentVersion();
+    return IsSoundDatabase(file, ProgramTables()) &&
+           StoredSchemaVersion(file) <= TSchemaUpgrade().CurrentVersion();
 }
 
 TDatabaseRestore::TResult TDatabaseRestore::Restore(const QString& archiveFile) {

@@ -65,7 +65,8 @@ QString FromSerial(double serial, bool date, bool time, bool system1904) {
         day = day.addDays(1);
     const QTime clock = QTime(0, 0).addSecs(int(seconds % 86400));
     if (date && time)
-        return day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + clock.toString(QStringLiteral("HH:mm:ss"));
+        return day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+               clock.toString(QStringLiteral("HH:mm:ss"));
     if (time && !date)
         return clock.toString(QStringLiteral("HH:mm:ss"));
     return day.toString(QStringLiteral("yyyy-MM-dd"));
