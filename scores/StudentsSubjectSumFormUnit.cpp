@@ -4,6 +4,7 @@
 #include "app/find/FindFormDialogUnit.h"
 #include "app/forms/QV3DLABELUnit.h"
 #include "app/forms/QVAppFun.h"
+#include "app/forms/QVButtonBar.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVWindowNames.h"
 #include "app/forms/QVWindowRegistry.h"
@@ -41,25 +42,6 @@ namespace {
 const QString RootKey = QStringLiteral("G001");
 const QString SortTitle = QStringLiteral("排序方式选择");
 const QString DatabaseError = QStringLiteral("数据库操作过程发生错误");
-
-QFrame* panel(QWidget* parent, const char* name) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QLatin1String(name));
-    return frame;
-}
-
-// A bar kept centred in its holder, as wide as what it holds.
-QFrame* centredBar(QWidget* holder, const char* name) {
-    auto* outer = new QHBoxLayout(holder);
-    outer->setContentsMargins(0, 0, 0, 0);
-    QFrame* bar = panel(holder, name);
-    outer->addStretch(1);
-    outer->addWidget(bar);
-    outer->addStretch(1);
-    auto* inner = new QHBoxLayout(bar);
-    inner->setContentsMargins(0, 0, 0, 0);
-    return bar;
-}
 
 QPushButton* barButton(QFrame* bar, const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, bar);
@@ -157,7 +139,7 @@ void TStudentsSubjectSumForm::buildFrame() {
     auto* right = new QVBoxLayout(rightPane);
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
-    Panel4 = panel(rightPane, "Panel4");
+    Panel4 = NamedPanel(rightPane, "Panel4");
     Panel4->setFixedHeight(22);
     right->addWidget(Panel4);
     QV3DLabel1 = new TQV3DLabel(Panel4);
@@ -180,18 +162,18 @@ void TStudentsSubjectSumForm::buildFrame() {
     DBGrid2 = makeGrid("DBGrid2", Query);
     DBGrid1->hide();
 
-    Panel6 = panel(rightPane, "Panel6");
+    Panel6 = NamedPanel(rightPane, "Panel6");
     Panel6->setFixedHeight(30);
     right->addWidget(Panel6);
-    Panel3 = centredBar(Panel6, "Panel3");
+    Panel3 = CentredButtonBar(Panel6, "Panel3");
     SpeedButton3 = barButton(Panel3, "SpeedButton3", QStringLiteral("学生考试电子文档"));
     SpeedButton2 = barButton(Panel3, "SpeedButton2", QStringLiteral("学生考试电子图片"));
     SpeedButton1 = barButton(Panel3, "SpeedButton1", QStringLiteral("学生资料"));
 
-    Panel5 = panel(rightPane, "Panel5");
+    Panel5 = NamedPanel(rightPane, "Panel5");
     Panel5->setFixedHeight(26);
     right->addWidget(Panel5);
-    Panel8 = centredBar(Panel5, "Panel8");
+    Panel8 = CentredButtonBar(Panel5, "Panel8");
     RadioButton3 = new QRadioButton(QStringLiteral("学生考试成绩明细"), Panel8);
     RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
     RadioButton3->setChecked(true);
