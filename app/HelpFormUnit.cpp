@@ -6,8 +6,9 @@
 
 THelpForm::THelpForm(QWidget* owner)
     // Over the main window, like every window it opens (see TQVBaseForm).
-    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                         Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                         Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("HelpForm"));
     setWindowTitle(QStringLiteral("帮助"));
     resize(760, 560);

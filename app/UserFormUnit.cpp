@@ -1,11 +1,11 @@
 #include "app/UserFormUnit.h"
 
-#include "app/forms/QVWindowNames.h"
+#include "app/choose/QVChooseFun.h"
 #include "app/find/FindSimpleDialogUnit.h"
 #include "app/forms/QVChildUnit.h"
-#include "app/choose/QVChooseFun.h"
 #include "app/forms/QVListPreview.h"
 #include "app/forms/QVPageControl.h"
+#include "app/forms/QVWindowNames.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
@@ -231,8 +231,6 @@ TUserForm::TUserForm(QWidget* owner)
                                       "的可以保存和删除电子文档和图片资料。"));
 
     DS->OnStateChange = [this](TDataSource&) { DSStateChange(); };
-    connect(button_find, &QToolButton::clicked, this, [this] { button_findClick(); });
-    connect(button_print, &QToolButton::clicked, this, [this] { button_printClick(); });
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int index) { PageControl1Change(index); });
     connect(QVDBComboBoxCompose, &QComboBox::activated, this, [this](int index) {
@@ -409,15 +407,18 @@ void TUserForm::button_printClick() {
     report->Font = QFont(QStringLiteral("宋体"), 10);
     report->TitleFont = QFont(QStringLiteral("宋体"), 16, QFont::Bold);
     report->Title = QStringLiteral("用户列表");
-    report->Columns = {{QStringLiteral("用户编号"), 25}, {QStringLiteral("用户姓名"), 35},
-                       {QStringLiteral("用户状态"), 25}, {QStringLiteral("备注"), 65},
+    report->Columns = {{QStringLiteral("用户编号"), 25},
+                       {QStringLiteral("用户姓名"), 35},
+                       {QStringLiteral("用户状态"), 25},
+                       {QStringLiteral("备注"), 65},
                        {QStringLiteral("注册日期"), 30}};
     const QDate today = QDate::fromString(GToday, Qt::ISODate);
-    report->Footer = {QStringLiteral("共:"), QStringLiteral("页"), QStringLiteral("第:"), QStringLiteral("页"),
+    report->Footer = {QStringLiteral("共:"),       QStringLiteral("页"),
+                      QStringLiteral("第:"),       QStringLiteral("页"),
                       QStringLiteral("打印日期:"), today.isValid() ? today : QDate::currentDate()};
-    report->SetRows(ListPreviewRows(
-        *Query, {QStringLiteral("USE_ID"), QStringLiteral("USE_NAME"), QStringLiteral("STOP_RIGHT"),
-                 QStringLiteral("NOTE"), QStringLiteral("CREATE_DATE")}));
+    report->SetRows(ListPreviewRows(*Query, {QStringLiteral("USE_ID"), QStringLiteral("USE_NAME"),
+                                             QStringLiteral("STOP_RIGHT"), QStringLiteral("NOTE"),
+                                             QStringLiteral("CREATE_DATE")}));
 
     TListPreviewRequest preview;
     preview.Report = report;
@@ -425,11 +426,12 @@ void TUserForm::button_printClick() {
     preview.ExcelID = true;
     preview.DataSet = Query;
     preview.ReportName = report->Title;
-    preview.ExcelFields = TExcelFieldArray{{.FieldName = QStringLiteral("USE_ID"), .Caption = QStringLiteral("用户编号")},
-                                           {.FieldName = QStringLiteral("USE_NAME"), .Caption = QStringLiteral("用户姓名")},
-                                           {.FieldName = QStringLiteral("STOP_RIGHT"), .Caption = QStringLiteral("用户状态")},
-                                           {.FieldName = QStringLiteral("NOTE"), .Caption = QStringLiteral("备注")},
-                                           {.FieldName = QStringLiteral("CREATE_DATE"), .Caption = QStringLiteral("建档日期")}};
+    preview.ExcelFields =
+        TExcelFieldArray{{.FieldName = QStringLiteral("USE_ID"), .Caption = QStringLiteral("用户编号")},
+                         {.FieldName = QStringLiteral("USE_NAME"), .Caption = QStringLiteral("用户姓名")},
+                         {.FieldName = QStringLiteral("STOP_RIGHT"), .Caption = QStringLiteral("用户状态")},
+                         {.FieldName = QStringLiteral("NOTE"), .Caption = QStringLiteral("备注")},
+                         {.FieldName = QStringLiteral("CREATE_DATE"), .Caption = QStringLiteral("建档日期")}};
     QVListPreview::Open(preview, this);
 }
 

@@ -78,8 +78,8 @@ protected:
     void button_editClick() override;
     void button_saveClick() override;
     void button_deleteClick() override;
-    void button_findClick();
-    void button_printClick();
+    void button_findClick() override;
+    void button_printClick() override;
 
 private:
     void PageControl1Change(int index);

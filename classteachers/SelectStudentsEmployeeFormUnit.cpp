@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -147,6 +146,11 @@ TSelectStudentsEmployeeForm::TSelectStudentsEmployeeForm(QWidget* owner)
     Query->FieldOrder = TeacherColumns();
     Query->AfterInsert = [this](TDataSet&) { QueryAfterInsert(); };
     Query->BeforeDelete = [this](TDataSet&) { QueryBeforeDelete(); };
+    // The key and the stamps are taken when the row is added or edited, from the clock of then.
+    StampWhenWritten(Query, [] {
+        return QList<TInsertData>{TInsertData{
+            .FieldName = RecordId, .Width = 12, .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("SE")}};
+    });
 
     // The designer and the documents wait while a record is edited; the pictures do not.
     DS->ButtonOther = Button_Set;
@@ -183,12 +187,6 @@ void TSelectStudentsEmployeeForm::FormShow() {
     Label2400->SetAlignment(Qt::AlignCenter);
     ResetFieldsData();
     LoadFieldSlots();
-    Query->SetInsertData(TInsertDataArray{
-        TInsertData{.FieldName = RecordId, .Width = 12, .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("SE")},
-        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Value = GUserName, .Kind = QStringLiteral("A")},
-        TInsertData{.FieldName = QStringLiteral("CREATE_DATE"), .Value = GToday, .Kind = QStringLiteral("A")}});
-    Query->SetEditData(TEditDataArray{TEditData{.FieldName = QStringLiteral("EDIT_NAME"), .Value = GUserName},
-                                      TEditData{.FieldName = QStringLiteral("EDIT_DATE"), .Value = GToday}});
     Button_Set->setVisible(GIsSysUser);
     button_File->move(GIsSysUser ? 364 : 327, 31);
     button_Picture->move(GIsSysUser ? 440 : 403, 31);
@@ -278,15 +276,15 @@ void TSelectStudentsEmployeeForm::openAttachments(QPushButton* button, bool pict
                             : QStringLiteral("没有授课教师资料,不能有授课教师电子文档"));
         return;
     }
-    button->setEnabled(false);
-    const auto enable = qScopeGuard([button] { button->setEnabled(true); });
-    TSelectAttachmentForm list(pictures ? ClassTeachersPictureProfile() : ClassTeachersFileProfile());
-    list.Key = Query->FieldByName(RecordId)->AsString();
-    list.Title = masterText(QStringLiteral("CLASS_NAME")) + QLatin1Char(' ') +
-                 Query->FieldByName(TeacherName)->AsString();
-    list.Rights = Rights;
-    ForceForegroundFocus(&list);
-    list.exec();
+    WithButtonDisabled(button, [this, pictures] {
+        TSelectAttachmentForm list(pictures ? ClassTeachersPictureProfile() : ClassTeachersFileProfile());
+        list.Key = Query->FieldByName(RecordId)->AsString();
+        list.Title = masterText(QStringLiteral("CLASS_NAME")) + QLatin1Char(' ') +
+                     Query->FieldByName(TeacherName)->AsString();
+        list.Rights = Rights;
+        ForceForegroundFocus(&list);
+        list.exec();
+    });
 }
 
 void TSelectStudentsEmployeeForm::button_FileClick() {

@@ -2,15 +2,19 @@
 # whole suite must build and run on a two-core CI machine well inside its time limit;
 # scripts/test prints how long the build and the tests took.
 #
-# Libraries compile in unity batches: CMake joins a library's sources a few at a time into one
-# translation unit, so that the Qt and standard headers they share are parsed once per batch
-# instead of once per file. A file-local name (in an anonymous namespace, or static) must
-# therefore be unique within its library; two files of one library that each define, say,
-# `namespace { QString valueText(...) }` fail with "redefinition of '{anonymous}::valueText'".
-# Give such helpers names of their own, or share one. Test programs are one file each and stay
-# out of the batches. -DCMAKE_UNITY_BUILD=OFF compiles file by file.
+# Libraries compile in unity batches: CMake joins a library's sources sixteen at a time into one
+# translation unit (a third less processor time than its default of eight), so that the Qt and
+# standard headers they share are parsed once per batch instead of once per file. A file-local
+# name (in an anonymous namespace, or static) must therefore be unique within its library; two
+# files of one library that each define, say, `namespace { QString valueText(...) }` fail with
+# "redefinition of '{anonymous}::valueText'". Give such helpers names of their own, or share one.
+# Test programs are one file each and stay out of the batches. -DCMAKE_UNITY_BUILD=OFF compiles
+# file by file.
 if(NOT DEFINED CMAKE_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
+endif()
+if(NOT DEFINED CMAKE_UNITY_BUILD_BATCH_SIZE)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 endif()
 
 # Debug information of the optimised build: line tables by default, which is what a crash's
@@ -40,15 +44,21 @@ if(QV_USE_LLD)
 endif()
 
 # moc reads every header a file includes, to learn the macros in force, and AUTOMOC hands it the
-# compiler's own include directories besides the target's: moc then reads the standard library
-# and the C headers too, which declare nothing it acts on and take half of its time. It runs
-# through a small wrapper that leaves those directories out; the project's and Qt's headers are
-# read and tracked as before, and the generated code is the same. Set on every target of the
-# tree once all are defined.
+# compiler's own include directories and Qt's besides the project's: moc then reads the standard
+# library, the C headers and Qt's headers for every file it runs on, which take nine tenths of its
+# time and declare nothing in the project's classes. It runs through a small wrapper that leaves
+# those directories out; the project's headers are read and tracked as before. The one thing Qt's
+# headers add to the generated code is the includes they ask for with Q_MOC_INCLUDE, for types of
+# their own properties; a class of ours that uses a type in a property, signal or slot includes
+# its header (or the moc output fails to compile and says which type is incomplete). Set on every
+# target of the tree once all are defined.
 set(QV_MOC_SKIPPED "")
 foreach(dir ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
   list(APPEND QV_MOC_SKIPPED "\"-I${dir}\"")
 endforeach()
+if(QT6_INSTALL_PREFIX AND QT6_INSTALL_HEADERS)
+  list(APPEND QV_MOC_SKIPPED "\"-I${QT6_INSTALL_PREFIX}/${QT6_INSTALL_HEADERS}\"*")
+endif()
 list(JOIN QV_MOC_SKIPPED "|" QV_MOC_SKIPPED)
 set(QV_MOC "")
 foreach(property IMPORTED_LOCATION IMPORTED_LOCATION_RELEASE IMPORTED_LOCATION_NONE)

@@ -9,48 +9,42 @@
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
 
-#include <algorithm>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 
 // Layout texts are numbers written as integers; a text that is no number counts as 0.
-double layoutNumber(const QString& text)
-{
+double layoutNumber(const QString& text) {
     return MoneyTextToFloat(text);
 }
 
 // [0.16 x pixels]: a pixel width in characters, as the stored layouts compare widths.
-int scaled(const QString& pixels)
-{
+int scaled(const QString& pixels) {
     return RoundHalfEven(0.16 * layoutNumber(pixels));
 }
 
-QString layoutText(const QVariant& value)
-{
+QString layoutText(const QVariant& value) {
     return value.isNull() ? QString() : value.toString();
 }
 
-bool sameName(const QString& a, const QString& b)
-{
+bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-bool isSumOrCount(const QString& footerKind)
-{
+bool isSumOrCount(const QString& footerKind) {
     return footerKind == QLatin1String("@Sum") || footerKind == QLatin1String("@Count");
 }
 
 // A count in a footer's display format: quoted texts are written as they are, and the first
 // run of digit placeholders ("#", "0", with "," for thousands and "." for decimals) takes the
 // number.
-QString formatCount(const QString& format, double count)
-{
+QString formatCount(const QString& format, double count) {
     if (format.isEmpty())
         return GridNumberText(count);
     static const QString placeholders = QStringLiteral("#0,.");
@@ -91,7 +85,10 @@ QString formatCount(const QString& format, double count)
 
 class TQVNDBGrid::Programmatic {
 public:
-    explicit Programmatic(TQVNDBGrid* grid) : m_grid(grid) { ++m_grid->m_programmatic; }
+    explicit Programmatic(TQVNDBGrid* grid)
+        : m_grid(grid) {
+        ++m_grid->m_programmatic;
+    }
     ~Programmatic() { --m_grid->m_programmatic; }
     Programmatic(const Programmatic&) = delete;
     Programmatic& operator=(const Programmatic&) = delete;
@@ -103,8 +100,7 @@ private:
 TQVNDBGrid::TQVNDBGrid(QWidget* parent)
     : TQVGridBase(parent, TQVControlKind::ckNDBGrid)
     , UserId(GUserId)
-    , LayoutDatabase(TSession::MainDatabaseName)
-{
+    , LayoutDatabase(TSession::MainDatabaseName) {
     gridModel()->OnColumnsAboutToReset = [this] { keepColumns(); };
     gridModel()->OnColumnsReset = [this] { columnsReset(); };
     gridModel()->OnDataChanged = [this] { dataSetChanged(); };
@@ -121,7 +117,8 @@ TQVNDBGrid::TQVNDBGrid(QWidget* parent)
     m_footer = new TQVGridFooter([this](QPainter& painter) { drawFooter(painter); }, this);
     m_footer->hide();
 
-    connect(titles, &QHeaderView::sectionResized, this, [this](int logical, int, int) { sectionResized(logical); });
+    connect(titles, &QHeaderView::sectionResized, this,
+            [this](int logical, int, int) { sectionResized(logical); });
     connect(titles, &QHeaderView::sectionMoved, this, &TQVNDBGrid::sectionMoved);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
@@ -134,28 +131,24 @@ TQVNDBGrid::~TQVNDBGrid() = default;
 
 // ---------------------------------------------------------------- columns
 
-int TQVNDBGrid::ColumnWidth(int column) const
-{
+int TQVNDBGrid::ColumnWidth(int column) const {
     if (horizontalHeader()->isSectionHidden(column))
         return m_hiddenWidths.value(column, 0);
     return horizontalHeader()->sectionSize(column);
 }
 
-void TQVNDBGrid::SetColumnWidth(int column, int width)
-{
+void TQVNDBGrid::SetColumnWidth(int column, int width) {
     Programmatic programmatic(this);
     if (horizontalHeader()->isSectionHidden(column))
         m_hiddenWidths[column] = width;
     horizontalHeader()->resizeSection(column, width);
 }
 
-bool TQVNDBGrid::ColumnVisible(int column) const
-{
+bool TQVNDBGrid::ColumnVisible(int column) const {
     return column >= 0 && column < ColumnCount() && !horizontalHeader()->isSectionHidden(column);
 }
 
-void TQVNDBGrid::SetColumnVisible(int column, bool visible)
-{
+void TQVNDBGrid::SetColumnVisible(int column, bool visible) {
     Programmatic programmatic(this);
     QHeaderView* header = horizontalHeader();
     if (visible == !header->isSectionHidden(column))
@@ -167,8 +160,7 @@ void TQVNDBGrid::SetColumnVisible(int column, bool visible)
         m_hiddenWidths.remove(column);
 }
 
-void TQVNDBGrid::keepColumns()
-{
+void TQVNDBGrid::keepColumns() {
     m_kept.clear();
     for (int c = 0; c < ColumnCount(); ++c)
         if (TField* field = ColumnField(c))
@@ -176,8 +168,7 @@ void TQVNDBGrid::keepColumns()
                           KeptColumn{ColumnWidth(c), !ColumnVisible(c), m_displayWidths.value(c)});
 }
 
-void TQVNDBGrid::columnsReset()
-{
+void TQVNDBGrid::columnsReset() {
     Programmatic programmatic(this);
     m_hiddenWidths.clear();
     m_displayWidths.clear();
@@ -202,8 +193,7 @@ void TQVNDBGrid::columnsReset()
 
 // A field whose display width was changed (the field descriptions applied anew) gets the
 // column width of it, as the grid's default columns follow their fields.
-void TQVNDBGrid::syncDisplayWidths()
-{
+void TQVNDBGrid::syncDisplayWidths() {
     for (int c = 0; c < ColumnCount() && c < m_displayWidths.size(); ++c) {
         TField* field = ColumnField(c);
         if (!field || field->DisplayWidth() == m_displayWidths.at(c))
@@ -215,8 +205,7 @@ void TQVNDBGrid::syncDisplayWidths()
 
 // A stored width is used exactly as the layout gives it, so that layouts read and written
 // again stay as they were; only the columns no layout sizes are fitted to their contents.
-int TQVNDBGrid::defaultColumnWidth(const TField* field)
-{
+int TQVNDBGrid::defaultColumnWidth(const TField* field) {
     if (field && findEntry(field->FieldName()))
         return FieldColumnWidth(field);
     return fittedColumnWidth(field);
@@ -224,16 +213,14 @@ int TQVNDBGrid::defaultColumnWidth(const TField* field)
 
 // ---------------------------------------------------------------- following the dataset
 
-void TQVNDBGrid::dataSetChanged()
-{
+void TQVNDBGrid::dataSetChanged() {
     syncDisplayWidths();
     RecalcFooters();
     followDataSet();
     viewport()->update();
 }
 
-void TQVNDBGrid::stateChanged()
-{
+void TQVNDBGrid::stateChanged() {
     TDataSet* dataSet = DataSet();
     if (dataSet && dataSet->State() == TDataSetState::dsBrowse)
         RecalcFooters();
@@ -243,8 +230,7 @@ void TQVNDBGrid::stateChanged()
 
 // The whole row is selected; the current cell stays in its column unless that is hidden, when
 // it goes to the first visible one.
-void TQVNDBGrid::moveCurrentToRow(int row)
-{
+void TQVNDBGrid::moveCurrentToRow(int row) {
     const QModelIndex current = currentIndex();
     int column = current.isValid() ? current.column() : -1;
     if (column < 0 || !ColumnVisible(column)) {
@@ -258,8 +244,7 @@ void TQVNDBGrid::moveCurrentToRow(int row)
 
 // ---------------------------------------------------------------- user events
 
-void TQVNDBGrid::mousePressEvent(QMouseEvent* event)
-{
+void TQVNDBGrid::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
         ResetUserLayout();
         return;
@@ -269,8 +254,7 @@ void TQVNDBGrid::mousePressEvent(QMouseEvent* event)
 
 // A width dragged with the mouse is recorded once, when the button is let go, as the grid
 // sizes a column in one step.
-bool TQVNDBGrid::eventFilter(QObject* watched, QEvent* event)
-{
+bool TQVNDBGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == horizontalHeader()->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_headerPressed = true;
@@ -285,8 +269,7 @@ bool TQVNDBGrid::eventFilter(QObject* watched, QEvent* event)
     return QTableView::eventFilter(watched, event);
 }
 
-void TQVNDBGrid::sectionResized(int logical)
-{
+void TQVNDBGrid::sectionResized(int logical) {
     m_footer->update();
     viewport()->update();
     if (m_programmatic > 0 || horizontalHeader()->isSectionHidden(logical))
@@ -299,8 +282,7 @@ void TQVNDBGrid::sectionResized(int logical)
 
 // A column dragged to another place moves its field, as the grid's columns follow the field
 // order: the header keeps no order of its own.
-void TQVNDBGrid::sectionMoved(int logical, int oldVisual, int newVisual)
-{
+void TQVNDBGrid::sectionMoved(int logical, int oldVisual, int newVisual) {
     if (m_programmatic > 0)
         return;
     TField* moved = ColumnField(logical);
@@ -319,18 +301,15 @@ void TQVNDBGrid::sectionMoved(int logical, int oldVisual, int newVisual)
 
 // ---------------------------------------------------------------- layout: SQL
 
-QString TQVNDBGrid::layoutWhere() const
-{
+QString TQVNDBGrid::layoutWhere() const {
     return QStringLiteral(" WHERE USE_ID = ? AND FORM_NAME = ? AND DBGRID_NAME = ?");
 }
 
-QVariantList TQVNDBGrid::layoutKey() const
-{
+QVariantList TQVNDBGrid::layoutKey() const {
     return {UserId, FormName, objectName()};
 }
 
-void TQVNDBGrid::loadLayout(bool byOrder)
-{
+void TQVNDBGrid::loadLayout(bool byOrder) {
     if (!m_layout)
         m_layout.emplace();
     m_layout->clear();
@@ -338,7 +317,8 @@ void TQVNDBGrid::loadLayout(bool byOrder)
                                            : QStringLiteral("SELECT FIELD_WIDTH,FIELD_NAME FROM ");
     const QString order = byOrder && SaveFieldOrder ? QStringLiteral(" ORDER BY FIELD_ORDER")
                                                     : QStringLiteral(" ORDER BY FIELD_NAME");
-    QSqlQuery query = OpenSqlQuery(LayoutDatabase, columns + LayoutTable + layoutWhere() + order, layoutKey());
+    QSqlQuery query =
+        OpenSqlQuery(LayoutDatabase, columns + LayoutTable + layoutWhere() + order, layoutKey());
     while (query.next()) {
         const QString name = layoutText(query.value(1));
         if (name.isEmpty())
@@ -352,25 +332,23 @@ void TQVNDBGrid::loadLayout(bool byOrder)
     }
 }
 
-void TQVNDBGrid::LoadLayout()
-{
+void TQVNDBGrid::LoadLayout() {
     if (FormName.isEmpty() || (m_layout && !m_layout->empty()))
         return;
     loadLayout(false);
 }
 
-void TQVNDBGrid::DeleteLayoutField(const QString& fieldName)
-{
+void TQVNDBGrid::DeleteLayoutField(const QString& fieldName) {
     if (FormName.isEmpty())
         return;
     if (!ExecSql(LayoutDatabase,
-                 QStringLiteral("DELETE FROM ") + LayoutTable + layoutWhere() + QStringLiteral(" AND FIELD_NAME = ?"),
+                 QStringLiteral("DELETE FROM ") + LayoutTable + layoutWhere() +
+                     QStringLiteral(" AND FIELD_NAME = ?"),
                  layoutKey() << fieldName))
         ShowPrompt(QStringLiteral("隐藏字段删除过程发生错误"));
 }
 
-void TQVNDBGrid::ResetUserLayout()
-{
+void TQVNDBGrid::ResetUserLayout() {
     if (FormName.isEmpty() || !AskYesNo(QStringLiteral("是否恢复默认显示设置")))
         return;
     if (ExecSql(LayoutDatabase, QStringLiteral("DELETE FROM ") + LayoutTable + layoutWhere(), layoutKey())) {
@@ -381,12 +359,12 @@ void TQVNDBGrid::ResetUserLayout()
     }
 }
 
-void TQVNDBGrid::ResetLayoutAllUsers()
-{
+void TQVNDBGrid::ResetLayoutAllUsers() {
     if (FormName.isEmpty())
         return;
     if (ExecSql(LayoutDatabase,
-                QStringLiteral("DELETE FROM ") + LayoutTable + QStringLiteral(" WHERE FORM_NAME = ? AND DBGRID_NAME = ?"),
+                QStringLiteral("DELETE FROM ") + LayoutTable +
+                    QStringLiteral(" WHERE FORM_NAME = ? AND DBGRID_NAME = ?"),
                 {FormName, objectName()})) {
         LayoutReset = true;
         LayoutApplied = false;
@@ -396,13 +374,11 @@ void TQVNDBGrid::ResetLayoutAllUsers()
     m_layout.reset();
 }
 
-void TQVNDBGrid::SaveLayout()
-{
+void TQVNDBGrid::SaveLayout() {
     saveLayout(false);
 }
 
-void TQVNDBGrid::FlushLayout()
-{
+void TQVNDBGrid::FlushLayout() {
     LayoutApplied = false;
     if (!m_layout)
         return;
@@ -411,8 +387,7 @@ void TQVNDBGrid::FlushLayout()
         m_layout->clear();
 }
 
-void TQVNDBGrid::saveLayout(bool flushing)
-{
+void TQVNDBGrid::saveLayout(bool flushing) {
     if (FormName.isEmpty() || LayoutReset || !m_layout || m_layout->size() < 2)
         return;
     std::vector<LayoutEntry>& entries = *m_layout;
@@ -428,8 +403,9 @@ void TQVNDBGrid::saveLayout(bool flushing)
     for (const LayoutEntry& entry : entries) {
         if (entry.Name.isEmpty())
             continue;
-        const auto reference = std::find_if(entries.begin(), entries.end(),
-                                            [&](const LayoutEntry& e) { return sameName(e.RefName, entry.Name); });
+        const auto reference = std::find_if(entries.begin(), entries.end(), [&](const LayoutEntry& e) {
+            return sameName(e.RefName, entry.Name);
+        });
         if (reference != entries.end()) {
             const int s = scaled(reference->RefWidth);
             const int c = scaled(entry.Width);
@@ -442,24 +418,27 @@ void TQVNDBGrid::saveLayout(bool flushing)
         const QVariant order = entry.Order.isEmpty() ? QVariant() : QVariant(int(layoutNumber(entry.Order)));
         // A statement that fails leaves that column as stored; the others are still written.
         try {
-            QSqlQuery stored = OpenSqlQuery(
-                LayoutDatabase,
-                (SaveFieldOrder ? QStringLiteral("SELECT FIELD_WIDTH,FIELD_ORDER FROM ")
-                                : QStringLiteral("SELECT FIELD_WIDTH FROM ")) +
-                    LayoutTable + where,
-                key);
+            QSqlQuery stored =
+                OpenSqlQuery(LayoutDatabase,
+                             (SaveFieldOrder ? QStringLiteral("SELECT FIELD_WIDTH,FIELD_ORDER FROM ")
+                                             : QStringLiteral("SELECT FIELD_WIDTH FROM ")) +
+                                 LayoutTable + where,
+                             key);
             if (!stored.next()) {
                 if (SaveFieldOrder)
                     ExecSql(LayoutDatabase,
                             QStringLiteral("INSERT INTO ") + LayoutTable +
-                                QStringLiteral("(USE_ID,FORM_NAME,DBGRID_NAME,FIELD_NAME,FIELD_WIDTH,FIELD_ORDER) "
-                                               "VALUES(?,?,?,?,?,?)"),
+                                QStringLiteral(
+                                    "(USE_ID,FORM_NAME,DBGRID_NAME,FIELD_NAME,FIELD_WIDTH,FIELD_ORDER) "
+                                    "VALUES(?,?,?,?,?,?)"),
                             key + QVariantList{width, order});
                 else
-                    ExecSql(LayoutDatabase,
-                            QStringLiteral("INSERT INTO ") + LayoutTable +
-                                QStringLiteral("(USE_ID,FORM_NAME,DBGRID_NAME,FIELD_NAME,FIELD_WIDTH) VALUES(?,?,?,?,?)"),
-                            key + QVariantList{width});
+                    ExecSql(
+                        LayoutDatabase,
+                        QStringLiteral("INSERT INTO ") + LayoutTable +
+                            QStringLiteral(
+                                "(USE_ID,FORM_NAME,DBGRID_NAME,FIELD_NAME,FIELD_WIDTH) VALUES(?,?,?,?,?)"),
+                        key + QVariantList{width});
                 continue;
             }
             const bool sameRow = layoutText(stored.value(0)) == entry.Width &&
@@ -468,11 +447,13 @@ void TQVNDBGrid::saveLayout(bool flushing)
                 continue;
             if (SaveFieldOrder)
                 ExecSql(LayoutDatabase,
-                        QStringLiteral("UPDATE ") + LayoutTable + QStringLiteral(" SET FIELD_WIDTH = ?,FIELD_ORDER = ?") +
-                            where,
+                        QStringLiteral("UPDATE ") + LayoutTable +
+                            QStringLiteral(" SET FIELD_WIDTH = ?,FIELD_ORDER = ?") + where,
                         QVariantList{width, order} + key);
             else
-                ExecSql(LayoutDatabase, QStringLiteral("UPDATE ") + LayoutTable + QStringLiteral(" SET FIELD_WIDTH = ?") + where,
+                ExecSql(LayoutDatabase,
+                        QStringLiteral("UPDATE ") + LayoutTable + QStringLiteral(" SET FIELD_WIDTH = ?") +
+                            where,
                         QVariantList{width} + key);
         } catch (const std::exception&) {
         }
@@ -495,8 +476,7 @@ void TQVNDBGrid::saveLayout(bool flushing)
 
 // ---------------------------------------------------------------- layout: applying
 
-TQVNDBGrid::LayoutEntry* TQVNDBGrid::findEntry(const QString& name)
-{
+TQVNDBGrid::LayoutEntry* TQVNDBGrid::findEntry(const QString& name) {
     if (!m_layout)
         return nullptr;
     for (LayoutEntry& entry : *m_layout)
@@ -505,8 +485,7 @@ TQVNDBGrid::LayoutEntry* TQVNDBGrid::findEntry(const QString& name)
     return nullptr;
 }
 
-void TQVNDBGrid::ApplyLayoutToFields(TFieldsDataArray& fieldsData, TDataSet& dataSet)
-{
+void TQVNDBGrid::ApplyLayoutToFields(TFieldsDataArray& fieldsData, TDataSet& dataSet) {
     LoadLayout();
     if (!m_layout || fieldsData.isEmpty())
         return;
@@ -543,15 +522,15 @@ void TQVNDBGrid::ApplyLayoutToFields(TFieldsDataArray& fieldsData, TDataSet& dat
     if (entries.empty())
         return;
     for (TFieldsData& item : fieldsData) {
-        const bool stored = std::any_of(entries.begin(), entries.end(),
-                                        [&](const LayoutEntry& e) { return sameName(e.Name, item.FieldName); });
+        const bool stored = std::any_of(entries.begin(), entries.end(), [&](const LayoutEntry& e) {
+            return sameName(e.Name, item.FieldName);
+        });
         if (!stored)
             item.Visible = false;
     }
 }
 
-void TQVNDBGrid::ApplyLayout()
-{
+void TQVNDBGrid::ApplyLayout() {
     if (LayoutApplied) {
         LayoutApplied = false;
         return;
@@ -576,8 +555,7 @@ void TQVNDBGrid::ApplyLayout()
     updateGeometries();
 }
 
-void TQVNDBGrid::applyLayoutSteps()
-{
+void TQVNDBGrid::applyLayoutSteps() {
     Programmatic programmatic(this);
     const auto hideByWidth = [this](int column, const TFieldsData& item) {
         if (item.Width == -1) {
@@ -665,8 +643,7 @@ void TQVNDBGrid::applyLayoutSteps()
     }
 }
 
-void TQVNDBGrid::recordWidths()
-{
+void TQVNDBGrid::recordWidths() {
     TDataSet* dataSet = DataSet();
     if (!m_layout || !dataSet || !dataSet->IsOpen() || !SetColWidthChange)
         return;
@@ -687,8 +664,7 @@ void TQVNDBGrid::recordWidths()
     }
 }
 
-void TQVNDBGrid::recordOrder()
-{
+void TQVNDBGrid::recordOrder() {
     if (!SaveFieldOrder || !m_layout)
         return;
     for (int column = 0; column < ColumnCount(); ++column) {
@@ -699,21 +675,20 @@ void TQVNDBGrid::recordOrder()
             entry->Order = QString::number(column);
             continue;
         }
-        m_layout->push_back({field->FieldName(), QString::number(ColumnWidth(column)), QString::number(column),
-                             QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")});
+        m_layout->push_back({field->FieldName(), QString::number(ColumnWidth(column)),
+                             QString::number(column), QStringLiteral("1"), QStringLiteral("1"),
+                             QStringLiteral("1")});
     }
 }
 
-void TQVNDBGrid::ApplyCellAttr(TField* field, TGridCanvas& canvas, TGridDrawState state)
-{
+void TQVNDBGrid::ApplyCellAttr(TField* field, TGridCanvas& canvas, TGridDrawState state) {
     if (OnApplyCellAttr)
         OnApplyCellAttr(field, canvas, state);
 }
 
 // ---------------------------------------------------------------- footers
 
-void TQVNDBGrid::rebuildSumItems()
-{
+void TQVNDBGrid::rebuildSumItems() {
     m_sums.Clear();
     for (Footer& footer : m_footers) {
         if (footer.Kind == FooterKind::Sum)
@@ -723,22 +698,19 @@ void TQVNDBGrid::rebuildSumItems()
     }
 }
 
-void TQVNDBGrid::SetSumListActive(bool active)
-{
+void TQVNDBGrid::SetSumListActive(bool active) {
     m_sums.Active = active;
     RecalcFooters();
 }
 
-void TQVNDBGrid::RecalcFooters()
-{
+void TQVNDBGrid::RecalcFooters() {
     TDataSet* dataSet = DataSet();
     if (m_sums.Active && dataSet && dataSet->IsOpen() && !dataSet->Editing())
         m_sums.Recalculate(*dataSet);
     m_footer->update();
 }
 
-QString TQVNDBGrid::FooterText(int column) const
-{
+QString TQVNDBGrid::FooterText(int column) const {
     TField* field = ColumnField(column);
     if (!field)
         return {};
@@ -765,13 +737,11 @@ QString TQVNDBGrid::FooterText(int column) const
     return text;
 }
 
-int TQVNDBGrid::footerHeight() const
-{
+int TQVNDBGrid::footerHeight() const {
     return verticalHeader()->defaultSectionSize() + 2;
 }
 
-void TQVNDBGrid::updateGeometries()
-{
+void TQVNDBGrid::updateGeometries() {
     // Setting the margins below lays the grid out again, which comes back here: the table would
     // reset the bottom margin to nothing then, and the footer would go under the scroll bar.
     if (m_inGeometries)
@@ -794,8 +764,8 @@ void TQVNDBGrid::updateGeometries()
 
 // ---------------------------------------------------------------- drawing
 
-void TQVNDBGrid::drawDataCell(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index)
-{
+void TQVNDBGrid::drawDataCell(QPainter& painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) {
     TField* field = ColumnField(index.column());
     TGridDrawState state;
     TGridCanvas canvas = cellCanvas(option, index, state, QPalette::Active);
@@ -812,13 +782,13 @@ void TQVNDBGrid::drawDataCell(QPainter& painter, const QStyleOptionViewItem& opt
         bool negative = false;
         const QString digits = MoneyDigits(DataSet()->RowValue(index.row(), field).toDouble(), &negative);
         const int cells = MoneyCellCount(int(digits.size()), item->DigitCount, option.rect.width());
-        DrawMoneyCells(painter, option.rect, digits, cells, negative, text.isEmpty(), canvas.Brush, canvas.FontColor);
+        DrawMoneyCells(painter, option.rect, digits, cells, negative, text.isEmpty(), canvas.Brush,
+                       canvas.FontColor);
     }
     painter.restore();
 }
 
-void TQVNDBGrid::paintEvent(QPaintEvent* event)
-{
+void TQVNDBGrid::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
     if (!ShowEmptyRows || ColumnCount() == 0)
         return;
@@ -829,13 +799,12 @@ void TQVNDBGrid::paintEvent(QPaintEvent* event)
         const TField* field = ColumnField(column);
         const TFieldsData* item = field ? fieldsDataItem(field->FieldName()) : nullptr;
         if (item && item->Money && item->DigitCount > 0)
-            DrawMoneyCells(painter, cell, QString(), MoneyCellCount(0, item->DigitCount, columnWidth(column)), false,
-                           true, palette().base(), palette().color(QPalette::Text));
+            DrawMoneyCells(painter, cell, QString(), MoneyCellCount(0, item->DigitCount, columnWidth(column)),
+                           false, true, palette().base(), palette().color(QPalette::Text));
     });
 }
 
-void TQVNDBGrid::drawFooter(QPainter& painter)
-{
+void TQVNDBGrid::drawFooter(QPainter& painter) {
     const QRect strip(0, 0, m_footer->width(), m_footer->height());
     painter.fillRect(strip, palette().button());
     const int left = verticalHeader()->isHidden() ? 0 : verticalHeader()->width();
@@ -846,7 +815,8 @@ void TQVNDBGrid::drawFooter(QPainter& painter)
     for (int column = 0; column < ColumnCount(); ++column) {
         if (!ColumnVisible(column) || columnWidth(column) == 0)
             continue;
-        const QRect cell(left + columnViewportPosition(column), 1, columnWidth(column) - 1, strip.height() - 2);
+        const QRect cell(left + columnViewportPosition(column), 1, columnWidth(column) - 1,
+                         strip.height() - 2);
         if (!cell.intersects(rows))
             continue;
         TField* field = ColumnField(column);
@@ -861,9 +831,12 @@ void TQVNDBGrid::drawFooter(QPainter& painter)
             if (amount.startsWith(QChar(0xFFE5)))
                 amount = amount.mid(1);
             bool negative = false;
-            const QString digits = amount.isEmpty() ? QString() : MoneyDigits(MoneyStrToFloat(amount), &negative);
-            DrawMoneyCells(painter, cell, digits, MoneyCellCount(int(digits.size()), item->DigitCount, columnWidth(column)),
-                           negative, text.isEmpty(), palette().button(), palette().color(QPalette::ButtonText));
+            const QString digits =
+                amount.isEmpty() ? QString() : MoneyDigits(MoneyStrToFloat(amount), &negative);
+            DrawMoneyCells(painter, cell, digits,
+                           MoneyCellCount(int(digits.size()), item->DigitCount, columnWidth(column)),
+                           negative, text.isEmpty(), palette().button(),
+                           palette().color(QPalette::ButtonText));
         } else if (item && !item->FooterField.isEmpty()) {
             painter.fillRect(cell, palette().button());
         }

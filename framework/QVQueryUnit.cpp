@@ -19,12 +19,12 @@
 #include <QWidget>
 #include <cmath>
 
-TQVQuery::TQVQuery(QWidget* owner) : m_owner(owner) {}
+TQVQuery::TQVQuery(QWidget* owner)
+    : m_owner(owner) {}
 
 TQVQuery::~TQVQuery() = default;
 
-void TQVQuery::SetTableName(const QString& name)
-{
+void TQVQuery::SetTableName(const QString& name) {
     if (name == m_tableName)
         return;
     m_tableName = name;
@@ -32,25 +32,21 @@ void TQVQuery::SetTableName(const QString& name)
         SetSQLText(QStringLiteral("SELECT  *  FROM  ") + name);
 }
 
-bool TQVQuery::Active() const
-{
+bool TQVQuery::Active() const {
     return TQuery::Active() && !m_opening;
 }
 
-void TQVQuery::SetStatusEditValue(const QString& status)
-{
+void TQVQuery::SetStatusEditValue(const QString& status) {
     m_allowed << status;
     m_allowedExists = true;
 }
 
-void TQVQuery::SetStatusEditEndValue(const QString& status)
-{
+void TQVQuery::SetStatusEditEndValue(const QString& status) {
     m_refused << status;
     m_refusedExists = true;
 }
 
-QStringList TQVQuery::currentTexts() const
-{
+QStringList TQVQuery::currentTexts() const {
     QStringList texts;
     for (int i = 0; i < FieldCount(); ++i)
         texts << Fields(i)->AsString();
@@ -59,8 +55,7 @@ QStringList TQVQuery::currentTexts() const
 
 // ---------------------------------------------------------------- open and close
 
-void TQVQuery::OpenQuery()
-{
+void TQVQuery::OpenQuery() {
     m_hooked = true;
     if (QyDetail)
         QyDetail->CloseQuery();
@@ -99,8 +94,7 @@ void TQVQuery::OpenQuery()
     fire(AfterScroll);
 }
 
-void TQVQuery::CloseQuery()
-{
+void TQVQuery::CloseQuery() {
     Close();
     if (DBNGride)
         DBNGride->LayoutApplied = false;
@@ -108,8 +102,7 @@ void TQVQuery::CloseQuery()
         DBGride->FieldsDataApplied = false;
 }
 
-void TQVQuery::ApplyFieldsData()
-{
+void TQVQuery::ApplyFieldsData() {
     if (m_fieldsData.isEmpty() || FieldCount() < 2)
         return;
     for (int i = 0; i < FieldCount(); ++i) {
@@ -140,8 +133,7 @@ void TQVQuery::ApplyFieldsData()
 
 // ---------------------------------------------------------------- taken-over events
 
-void TQVQuery::DoAfterOpen()
-{
+void TQVQuery::DoAfterOpen() {
     int position = 0;
     for (const QString& name : FieldOrder) {
         if (TField* field = FindField(name))
@@ -154,8 +146,7 @@ void TQVQuery::DoAfterOpen()
     TQuery::DoAfterOpen();
 }
 
-void TQVQuery::DoAfterScroll()
-{
+void TQVQuery::DoAfterScroll() {
     if (!m_hooked) {
         TQuery::DoAfterScroll();
         return;
@@ -165,20 +156,17 @@ void TQVQuery::DoAfterScroll()
         TQuery::DoAfterScroll();
 }
 
-void TQVQuery::DoBeforePost()
-{
+void TQVQuery::DoBeforePost() {
     if (!m_beforePostRan)
         TQuery::DoBeforePost();
 }
 
-void TQVQuery::DoBeforeDelete()
-{
+void TQVQuery::DoBeforeDelete() {
     if (!m_beforeDeleteRan)
         TQuery::DoBeforeDelete();
 }
 
-void TQVQuery::DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action)
-{
+void TQVQuery::DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action) {
     TQuery::DoUpdateError(error, kind, action);
     // A change the window skips or takes as written leaves the apply going on.
     if (!m_hooked || IsEmpty() || (action != TUpdateAction::uaFail && action != TUpdateAction::uaAbort))
@@ -189,14 +177,12 @@ void TQVQuery::DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpd
         Edit();
 }
 
-QString TQVQuery::statusText() const
-{
+QString TQVQuery::statusText() const {
     const TField* status = FindField(QStringLiteral("STATUS"));
     return status ? status->AsString() : QString();
 }
 
-TQVQuery::Lock TQVQuery::lockOf(const QString& status) const
-{
+TQVQuery::Lock TQVQuery::lockOf(const QString& status) const {
     if (status.trimmed().isEmpty())
         return Lock::None;
     if (m_refusedExists)
@@ -206,8 +192,7 @@ TQVQuery::Lock TQVQuery::lockOf(const QString& status) const
     return Lock::None;
 }
 
-void TQVQuery::checkMasterLock(const char* operation) const
-{
+void TQVQuery::checkMasterLock(const char* operation) const {
     if (!QyMaster || !QyMaster->ActiveStatus)
         return;
     const QString s = QyMaster->statusText();
@@ -219,29 +204,33 @@ void TQVQuery::checkMasterLock(const char* operation) const
     QString text;
     if (op == QLatin1String("insert")) {
         if (!StatusMsg.isEmpty())
-            text = StatusMsg + (refused ? QStringLiteral("的状态是 “") : QStringLiteral("的状态是 “ ")) + s
-                + QStringLiteral(" ” , 不能增加新的记录");
+            text = StatusMsg + (refused ? QStringLiteral("的状态是 “") : QStringLiteral("的状态是 “ ")) + s +
+                   QStringLiteral(" ” , 不能增加新的记录");
         else
-            text = refused ? QStringLiteral("主档纪录状态为：  “") + s + QStringLiteral(" ”  ") + QStringLiteral("的从档不能增加新记录")
-                           : QStringLiteral("主档纪录状态为： “ ") + s + QStringLiteral(" ”") + QStringLiteral("的从档不能增加新记录");
+            text = refused ? QStringLiteral("主档纪录状态为：  “") + s + QStringLiteral(" ”  ") +
+                                 QStringLiteral("的从档不能增加新记录")
+                           : QStringLiteral("主档纪录状态为： “ ") + s + QStringLiteral(" ”") +
+                                 QStringLiteral("的从档不能增加新记录");
     } else if (op == QLatin1String("edit")) {
         if (!StatusMsg.isEmpty())
-            text = StatusMsg + (refused ? QStringLiteral("的状态是 “") : QStringLiteral("的状态是 “ ")) + s
-                + QStringLiteral(" ” , 不能修改记录");
+            text = StatusMsg + (refused ? QStringLiteral("的状态是 “") : QStringLiteral("的状态是 “ ")) + s +
+                   QStringLiteral(" ” , 不能修改记录");
         else
-            text = refused ? QStringLiteral("主档纪录状态为：  “") + s + QStringLiteral(" ”  ") + QStringLiteral("的记录不能编辑")
-                           : QStringLiteral("主档纪录状态为： “ ") + s + QStringLiteral(" ”") + QStringLiteral("的记录不能编辑");
+            text = refused ? QStringLiteral("主档纪录状态为：  “") + s + QStringLiteral(" ”  ") +
+                                 QStringLiteral("的记录不能编辑")
+                           : QStringLiteral("主档纪录状态为： “ ") + s + QStringLiteral(" ”") +
+                                 QStringLiteral("的记录不能编辑");
     } else {
         text = !StatusMsg.isEmpty()
-            ? StatusMsg + QStringLiteral("的状态是 “ ") + s + QStringLiteral(" ” , 该记录不能删除")
-            : QStringLiteral("主档纪录状态为： “ ") + s + QStringLiteral(" ”  ") + QStringLiteral(" 的记录不能删除");
+                   ? StatusMsg + QStringLiteral("的状态是 “ ") + s + QStringLiteral(" ” , 该记录不能删除")
+                   : QStringLiteral("主档纪录状态为： “ ") + s + QStringLiteral(" ”  ") +
+                         QStringLiteral(" 的记录不能删除");
     }
     ShowPrompt(text);
     Abort();
 }
 
-void TQVQuery::focusActiveControl() const
-{
+void TQVQuery::focusActiveControl() const {
     if (!m_owner || ActiveControl.isEmpty())
         return;
     QWidget* w = m_owner->findChild<QWidget*>(ActiveControl);
@@ -252,8 +241,7 @@ void TQVQuery::focusActiveControl() const
     w->setFocus();
 }
 
-void TQVQuery::focusFirstField() const
-{
+void TQVQuery::focusFirstField() const {
     if (!m_owner)
         return;
     // The first control in the window's tab order that edits a field of this dataset.
@@ -269,8 +257,7 @@ void TQVQuery::focusFirstField() const
     }
 }
 
-void TQVQuery::DoBeforeInsert()
-{
+void TQVQuery::DoBeforeInsert() {
     if (m_hooked) {
         if (QyMaster && QyMaster->IsEmpty()) {
             ShowPrompt(QStringLiteral("主数据库页面没有数据纪录，从数据页面不能有新的纪录"));
@@ -283,8 +270,7 @@ void TQVQuery::DoBeforeInsert()
     TQuery::DoBeforeInsert();
 }
 
-void TQVQuery::DoBeforeEdit()
-{
+void TQVQuery::DoBeforeEdit() {
     if (m_hooked) {
         if (Silent) {
             setActiveColor(false);
@@ -292,7 +278,8 @@ void TQVQuery::DoBeforeEdit()
             if (ActiveStatus) {
                 const QString s = statusText();
                 if (lockOf(s) != Lock::None) {
-                    ShowPrompt(QStringLiteral("状态为： “ ") + s + QStringLiteral(" ”  ") + QStringLiteral("的记录不能编辑"));
+                    ShowPrompt(QStringLiteral("状态为： “ ") + s + QStringLiteral(" ”  ") +
+                               QStringLiteral("的记录不能编辑"));
                     Abort();
                 }
             }
@@ -306,8 +293,7 @@ void TQVQuery::DoBeforeEdit()
 
 // ---------------------------------------------------------------- add, edit, save, cancel
 
-void TQVQuery::AddRecord()
-{
+void TQVQuery::AddRecord() {
     if (Silent)
         setActiveColor(false);
     try {
@@ -327,8 +313,7 @@ void TQVQuery::AddRecord()
     }
 }
 
-void TQVQuery::EditRecord()
-{
+void TQVQuery::EditRecord() {
     if (Silent)
         setActiveColor(false);
     Edit();
@@ -357,8 +342,7 @@ void TQVQuery::EditRecord()
     }
 }
 
-void TQVQuery::SaveRecord()
-{
+void TQVQuery::SaveRecord() {
     if (!Editing())
         Abort();
     Done = false;
@@ -401,8 +385,7 @@ void TQVQuery::SaveRecord()
 namespace {
 
 // The first line of a statement, pointed at another table: the keyword and its blank stay.
-void retarget(QStringList& statement, const QString& table)
-{
+void retarget(QStringList& statement, const QString& table) {
     if (statement.isEmpty())
         return;
     QString& first = statement.first();
@@ -414,8 +397,7 @@ void retarget(QStringList& statement, const QString& table)
 
 } // namespace
 
-TQVQuery::KeyWhere TQVQuery::BuildKeyWhere()
-{
+TQVQuery::KeyWhere TQVQuery::BuildKeyWhere() {
     KeyWhere key;
     if (!UpdateObject)
         return key;
@@ -462,8 +444,7 @@ TQVQuery::KeyWhere TQVQuery::BuildKeyWhere()
     return key;
 }
 
-bool TQVQuery::saveBySql(const KeyWhere& key, bool edited)
-{
+bool TQVQuery::saveBySql(const KeyWhere& key, bool edited) {
     TQuery::DoBeforePost();
     m_beforePostRan = true;
 
@@ -508,7 +489,8 @@ bool TQVQuery::saveBySql(const KeyWhere& key, bool edited)
         if (!edited) {
             live.Open();
             if (live.IsEmpty()) {
-                ShowPrompt(QStringLiteral("数据保存过程发生错误,可能数据库索引已损坏，请先修复损坏的数据库索引"));
+                ShowPrompt(
+                    QStringLiteral("数据保存过程发生错误,可能数据库索引已损坏，请先修复损坏的数据库索引"));
                 return false;
             }
         }
@@ -526,8 +508,7 @@ bool TQVQuery::saveBySql(const KeyWhere& key, bool edited)
     }
 }
 
-void TQVQuery::CancelRecord()
-{
+void TQVQuery::CancelRecord() {
     if (NoApply && BySQL && CachedUpdates())
         CancelUpdates();
     if (m_refusedSave != 0 && m_refusedSave == GetBookmark() && CachedUpdates())
@@ -543,8 +524,7 @@ void TQVQuery::CancelRecord()
 
 // ---------------------------------------------------------------- insert rules
 
-bool TQVQuery::ApplyInsertData()
-{
+bool TQVQuery::ApplyInsertData() {
     for (int i = 0; i < m_insertData.length(); ++i) {
         if (!GenerateInsertValue(i, false)) {
             ShowError(QStringLiteral("数据插入错误"));
@@ -554,16 +534,14 @@ bool TQVQuery::ApplyInsertData()
     return true;
 }
 
-bool TQVQuery::RenumberField(const QString& fieldName)
-{
+bool TQVQuery::RenumberField(const QString& fieldName) {
     for (int i = 0; i < m_insertData.length(); ++i)
         if (m_insertData[i].FieldName == fieldName && GenerateInsertValue(i, true))
             return true;
     return false;
 }
 
-bool TQVQuery::counterValue(const TInsertData& rule, QString& value, bool& exhausted)
-{
+bool TQVQuery::counterValue(const TInsertData& rule, QString& value, bool& exhausted) {
     const QString kind = rule.Kind.toUpper();
     const QString f = rule.FieldName;
     const QString p = rule.Prefix;
@@ -575,21 +553,38 @@ bool TQVQuery::counterValue(const TInsertData& rule, QString& value, bool& exhau
     QVariantList values;
     if (kind == QLatin1String("C")) {
         if (w > 0 && n > 0) {
-            sql = QStringLiteral("SELECT MAX(SubString(%1 FROM %2 FOR %3)) From %4 WHERE SubString(%1 FROM 1 FOR %5) = ?")
-                      .arg(f).arg(n + 1).arg(w).arg(m_tableName).arg(n);
+            sql =
+                QStringLiteral(
+                    "SELECT MAX(SubString(%1 FROM %2 FOR %3)) From %4 WHERE SubString(%1 FROM 1 FOR %5) = ?")
+                    .arg(f)
+                    .arg(n + 1)
+                    .arg(w)
+                    .arg(m_tableName)
+                    .arg(n);
             values << p;
         } else if (w > 0) {
-            sql = QStringLiteral("SELECT MAX(SubString(%1 FROM 1 FOR %2)) From %3").arg(f).arg(w).arg(m_tableName);
+            sql = QStringLiteral("SELECT MAX(SubString(%1 FROM 1 FOR %2)) From %3")
+                      .arg(f)
+                      .arg(w)
+                      .arg(m_tableName);
         } else {
             sql = QStringLiteral("SELECT MAX(%1) From %2").arg(f, m_tableName);
         }
     } else {
         // "Y", "M" and "D": the year, the year and month, or the day, then the counter.
         const int stamp = kind == QLatin1String("Y") ? 4 : kind == QLatin1String("M") ? 6 : 8;
-        const QString period = kind == QLatin1String("Y") ? Period.left(4) : kind == QLatin1String("M") ? Period : Day;
+        const QString period = kind == QLatin1String("Y")   ? Period.left(4)
+                               : kind == QLatin1String("M") ? Period
+                                                            : Day;
         digits = w - stamp;
-        sql = QStringLiteral("SELECT MAX(SubString(%1 FROM %2 FOR %3)) From %4 WHERE SubString(%1 FROM %5 FOR %6)= ?")
-                  .arg(f).arg(n + stamp + 1).arg(w).arg(m_tableName).arg(n + 1).arg(stamp);
+        sql = QStringLiteral(
+                  "SELECT MAX(SubString(%1 FROM %2 FOR %3)) From %4 WHERE SubString(%1 FROM %5 FOR %6)= ?")
+                  .arg(f)
+                  .arg(n + stamp + 1)
+                  .arg(w)
+                  .arg(m_tableName)
+                  .arg(n + 1)
+                  .arg(stamp);
         values << period;
         if (n > 0) {
             sql += QStringLiteral(" AND  SubString(%1 FROM 1 FOR %2) = ?").arg(f).arg(n);
@@ -598,7 +593,8 @@ bool TQVQuery::counterValue(const TInsertData& rule, QString& value, bool& exhau
         value = p + period;
     }
     if (!rule.Condition.isEmpty())
-        sql += (sql.contains(QLatin1String("WHERE")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + rule.Condition;
+        sql += (sql.contains(QLatin1String("WHERE")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
+               rule.Condition;
 
     const QString m = GetSqlString(DatabaseName, sql, values);
     QString counter;
@@ -616,12 +612,11 @@ bool TQVQuery::counterValue(const TInsertData& rule, QString& value, bool& exhau
     return !counter.isEmpty();
 }
 
-bool TQVQuery::GenerateInsertValue(int index, bool renumbering)
-{
+bool TQVQuery::GenerateInsertValue(int index, bool renumbering) {
     const TInsertData& rule = m_insertData[index];
     const QString kind = rule.Kind.toUpper();
-    const bool counter = kind == QLatin1String("C") || kind == QLatin1String("Y") || kind == QLatin1String("M")
-        || kind == QLatin1String("D");
+    const bool counter = kind == QLatin1String("C") || kind == QLatin1String("Y") ||
+                         kind == QLatin1String("M") || kind == QLatin1String("D");
     if (renumbering && kind != QLatin1String("T") && !counter)
         return false;
 
@@ -687,15 +682,13 @@ bool TQVQuery::GenerateInsertValue(int index, bool renumbering)
 
 // ---------------------------------------------------------------- validation
 
-void TQVQuery::ClearCheckOldValues()
-{
+void TQVQuery::ClearCheckOldValues() {
     for (TCheckData& check : m_checkData)
         for (TCheckFieldsData& g : check.Groups)
             g.OldValue.clear();
 }
 
-void TQVQuery::takeCheckOldValues()
-{
+void TQVQuery::takeCheckOldValues() {
     for (TCheckData& check : m_checkData) {
         if (!FindField(check.TriggerField) || check.BaseSQL.trimmed().isEmpty())
             continue;
@@ -706,8 +699,7 @@ void TQVQuery::takeCheckOldValues()
     }
 }
 
-TQVQuery::CheckStatement TQVQuery::BuildCheckSQL(int index) const
-{
+TQVQuery::CheckStatement TQVQuery::BuildCheckSQL(int index) const {
     const TCheckData& check = m_checkData[index];
     CheckStatement statement;
     if (!FindField(check.TriggerField))
@@ -748,16 +740,14 @@ TQVQuery::CheckStatement TQVQuery::BuildCheckSQL(int index) const
     return statement;
 }
 
-void TQVQuery::FocusFieldControl(const QString& fieldName) const
-{
+void TQVQuery::FocusFieldControl(const QString& fieldName) const {
     if (!m_owner)
         return;
     if (TQVControl* c = FindFieldControl(m_owner, this, fieldName))
         c->Widget()->setFocus();
 }
 
-bool TQVQuery::ValidateRecord()
-{
+bool TQVQuery::ValidateRecord() {
     for (const TFieldsData& d : m_fieldsData) {
         TField* field = nullptr;
         for (int i = 0; i < FieldCount() && !field; ++i)
@@ -768,7 +758,8 @@ bool TQVQuery::ValidateRecord()
         QString message;
         const QString text = field->AsString();
         if (d.Required && text.isEmpty()) {
-            const QString focusText = d.FocusControl ? d.FocusControl->property("text").toString() : QString();
+            const QString focusText =
+                d.FocusControl ? d.FocusControl->property("text").toString() : QString();
             if (focusText.isEmpty())
                 message = d.Caption + QStringLiteral("必须有一个值");
         }
@@ -857,8 +848,7 @@ bool TQVQuery::ValidateRecord()
 
 // ---------------------------------------------------------------- delete and verify
 
-void TQVQuery::DeleteDetailRows(const QString& detailKey)
-{
+void TQVQuery::DeleteDetailRows(const QString& detailKey) {
     if (DetailTable.isEmpty())
         return;
     if (QyDetail)
@@ -867,24 +857,25 @@ void TQVQuery::DeleteDetailRows(const QString& detailKey)
         ShowPrompt(QStringLiteral("没有KeyValue 属性"));
         Abort();
     }
-    if (!ExecSql(DatabaseName, QStringLiteral("DELETE FROM ") + DetailTable + QStringLiteral(" WHERE ") + KeyValue
-                     + QStringLiteral(" = ?"), {detailKey})) {
+    if (!ExecSql(DatabaseName,
+                 QStringLiteral("DELETE FROM ") + DetailTable + QStringLiteral(" WHERE ") + KeyValue +
+                     QStringLiteral(" = ?"),
+                 {detailKey})) {
         ShowPrompt(DetailDError + QStringLiteral("删除过程发生错误"));
         Abort();
     }
 }
 
-void TQVQuery::DeleteBySQL(const KeyWhere& key)
-{
-    if (!ExecSql(DatabaseName, QStringLiteral("DELETE FROM ") + m_tableName + QStringLiteral("  WHERE ") + key.text,
+void TQVQuery::DeleteBySQL(const KeyWhere& key) {
+    if (!ExecSql(DatabaseName,
+                 QStringLiteral("DELETE FROM ") + m_tableName + QStringLiteral("  WHERE ") + key.text,
                  key.values)) {
         ShowPrompt(QStringLiteral("数据删除过程发生错误"));
         Abort();
     }
 }
 
-void TQVQuery::DeleteRecord()
-{
+void TQVQuery::DeleteRecord() {
     Done = false;
     if (IsEmpty())
         Abort();
@@ -892,11 +883,13 @@ void TQVQuery::DeleteRecord()
         const QString s = statusText();
         const Lock lock = lockOf(s);
         if (lock == Lock::Refused) {
-            ShowPrompt(QStringLiteral("状态为：  “ ") + s + QStringLiteral(" ”  ") + QStringLiteral(" 的记录不能删除"));
+            ShowPrompt(QStringLiteral("状态为：  “ ") + s + QStringLiteral(" ”  ") +
+                       QStringLiteral(" 的记录不能删除"));
             Abort();
         }
         if (lock == Lock::Allowed) {
-            ShowPrompt(QStringLiteral("状态为： “ ") + s + QStringLiteral(" ”  ") + QStringLiteral(" 的记录不能删除"));
+            ShowPrompt(QStringLiteral("状态为： “ ") + s + QStringLiteral(" ”  ") +
+                       QStringLiteral(" 的记录不能删除"));
             Abort();
         }
     }
@@ -940,8 +933,7 @@ void TQVQuery::DeleteRecord()
     Done = true;
 }
 
-void TQVQuery::VerifyRecord(const QString& status)
-{
+void TQVQuery::VerifyRecord(const QString& status) {
     if (!Active() || IsEmpty())
         return;
     Silent = true;
@@ -965,8 +957,7 @@ void TQVQuery::VerifyRecord(const QString& status)
     finish();
 }
 
-void TQVQuery::refreshDetail()
-{
+void TQVQuery::refreshDetail() {
     if (!ChildOpen.Enabled || !ChildOpen.DetailDataSet)
         return;
     auto* detail = dynamic_cast<TQuery*>(ChildOpen.DetailDataSet);
@@ -1000,22 +991,19 @@ void TQVQuery::refreshDetail()
 
 // ---------------------------------------------------------------- grids and data source
 
-void TQVQuery::setActiveColor(bool on)
-{
+void TQVQuery::setActiveColor(bool on) {
     if (QVDS)
         QVDS->ActiveColor = on;
 }
 
-void TQVQuery::enableGrids()
-{
+void TQVQuery::enableGrids() {
     const bool browsing = !Editing();
     for (TQVControl* grid : {static_cast<TQVControl*>(DBGride), static_cast<TQVControl*>(DBNGride)})
         if (grid && grid->Tag != 1)
             grid->Widget()->setEnabled(browsing);
 }
 
-void TQVQuery::recalcFooters(bool disableControls)
-{
+void TQVQuery::recalcFooters(bool disableControls) {
     if (!DBNGride || State() != TDataSetState::dsBrowse || !DBNGride->SumListActive())
         return;
     const TBookmark current = GetBookmark();

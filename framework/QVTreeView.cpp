@@ -13,15 +13,14 @@ constexpr int DataRole = Qt::UserRole;
 constexpr int ImageRole = Qt::UserRole + 1;
 const QString Placeholder = QStringLiteral("temp");
 
-QString nodeText(const QVariant& value)
-{
+QString nodeText(const QVariant& value) {
     return value.isNull() ? QString() : value.toString();
 }
 
 } // namespace
 
-TQVTreeView::TQVTreeView(QWidget* parent) : QTreeWidget(parent)
-{
+TQVTreeView::TQVTreeView(QWidget* parent)
+    : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
     applySelectColor();
@@ -29,8 +28,7 @@ TQVTreeView::TQVTreeView(QWidget* parent) : QTreeWidget(parent)
 
 TQVTreeView::~TQVTreeView() = default;
 
-void TQVTreeView::HookEvents()
-{
+void TQVTreeView::HookEvents() {
     if (m_hooked)
         return;
     m_hooked = true;
@@ -44,8 +42,7 @@ void TQVTreeView::HookEvents()
     });
 }
 
-void TQVTreeView::applySelectColor()
-{
+void TQVTreeView::applySelectColor() {
     QPalette p = palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         p.setColor(group, QPalette::Highlight, TColorToQColor(SelectColor));
@@ -55,8 +52,7 @@ void TQVTreeView::applySelectColor()
 }
 
 void TQVTreeView::SetSQL(int kind, const QString& head, int captionWidth, const QString& captionSuffix,
-                         const QString& keyType, const QString& tail)
-{
+                         const QString& keyType, const QString& tail) {
     if (kind != 0 && kind != 1)
         return;
     Statement& s = kind == 0 ? m_children : m_count;
@@ -67,43 +63,36 @@ void TQVTreeView::SetSQL(int kind, const QString& head, int captionWidth, const 
     s.Tail = tail;
 }
 
-TTreeData* TQVTreeView::data(const QTreeWidgetItem* node) const
-{
+TTreeData* TQVTreeView::data(const QTreeWidgetItem* node) const {
     return node ? reinterpret_cast<TTreeData*>(node->data(0, DataRole).value<quintptr>()) : nullptr;
 }
 
-bool TQVTreeView::IsPlaceholder(const QTreeWidgetItem* node)
-{
+bool TQVTreeView::IsPlaceholder(const QTreeWidgetItem* node) {
     return node && node->text(0) == Placeholder && !node->data(0, DataRole).isValid();
 }
 
-int TQVTreeView::NodeLevel(const QTreeWidgetItem* node)
-{
+int TQVTreeView::NodeLevel(const QTreeWidgetItem* node) {
     int level = 0;
     for (const QTreeWidgetItem* p = node ? node->parent() : nullptr; p; p = p->parent())
         ++level;
     return level;
 }
 
-int TQVTreeView::ImageIndex(const QTreeWidgetItem* node) const
-{
+int TQVTreeView::ImageIndex(const QTreeWidgetItem* node) const {
     return node ? node->data(0, ImageRole).toInt() : -1;
 }
 
-void TQVTreeView::setImage(QTreeWidgetItem* node, int index)
-{
+void TQVTreeView::setImage(QTreeWidgetItem* node, int index) {
     node->setData(0, ImageRole, index);
     node->setIcon(0, index >= 0 && index < Images.size() ? Images.at(index) : QIcon());
 }
 
-void TQVTreeView::setSelectedImage(QTreeWidgetItem* node)
-{
+void TQVTreeView::setSelectedImage(QTreeWidgetItem* node) {
     if (node)
         setImage(node, LevelImages ? NodeLevel(node) : (node->childCount() > 0 ? 0 : 2));
 }
 
-QString TQVTreeView::statementFor(const Statement& statement, const QString& key, QVariantList& values)
-{
+QString TQVTreeView::statementFor(const Statement& statement, const QString& key, QVariantList& values) {
     // The key reaches the statement as a bound value, so that no key text can change it.
     if (statement.KeyType.isEmpty())
         return statement.Head;
@@ -111,20 +100,17 @@ QString TQVTreeView::statementFor(const Statement& statement, const QString& key
     return statement.Head + QStringLiteral("? ") + statement.Tail;
 }
 
-void TQVTreeView::addPlaceholder(QTreeWidgetItem* node)
-{
+void TQVTreeView::addPlaceholder(QTreeWidgetItem* node) {
     auto* placeholder = new QTreeWidgetItem(node);
     placeholder->setText(0, Placeholder);
 }
 
-TTreeData* TQVTreeView::newRecord(const QString& key, const QString& caption)
-{
+TTreeData* TQVTreeView::newRecord(const QString& key, const QString& caption) {
     m_data.push_front(TTreeData{key, caption});
     return &m_data.front();
 }
 
-QTreeWidgetItem* TQVTreeView::addNode(QTreeWidgetItem* parent, TTreeData* record, const QString& text)
-{
+QTreeWidgetItem* TQVTreeView::addNode(QTreeWidgetItem* parent, TTreeData* record, const QString& text) {
     auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     node->setText(0, text);
     node->setData(0, DataRole, QVariant::fromValue(reinterpret_cast<quintptr>(record)));
@@ -143,8 +129,7 @@ QTreeWidgetItem* TQVTreeView::addNode(QTreeWidgetItem* parent, TTreeData* record
     return node;
 }
 
-void TQVTreeView::BuildRoot()
-{
+void TQVTreeView::BuildRoot() {
     SelectColor = 0xC08000;
     applySelectColor();
     if (RootKey.isEmpty() || RootCaption.isEmpty()) {
@@ -158,8 +143,8 @@ void TQVTreeView::BuildRoot()
     root->setExpanded(true);
 }
 
-QTreeWidgetItem* TQVTreeView::AddChildNode(QTreeWidgetItem* parent, const QString& caption, const QString& key)
-{
+QTreeWidgetItem* TQVTreeView::AddChildNode(QTreeWidgetItem* parent, const QString& caption,
+                                           const QString& key) {
     if (parent && parent->childCount() == 1 && IsPlaceholder(parent->child(0)))
         return nullptr;
     if (m_data.empty()) {
@@ -169,8 +154,7 @@ QTreeWidgetItem* TQVTreeView::AddChildNode(QTreeWidgetItem* parent, const QStrin
     return addNode(parent, newRecord(key, caption), caption);
 }
 
-void TQVTreeView::loadChildren(QTreeWidgetItem* node)
-{
+void TQVTreeView::loadChildren(QTreeWidgetItem* node) {
     if (node->childCount() != 1 || !IsPlaceholder(node->child(0)))
         return;
     delete node->takeChild(0);
@@ -191,9 +175,8 @@ void TQVTreeView::loadChildren(QTreeWidgetItem* node)
         return;
     }
     QVariantList values;
-    const QString sql = m_children.KeyType.isEmpty()
-                            ? m_children.Head + QLatin1Char(' ') + m_children.Tail
-                            : statementFor(m_children, record->Key, values);
+    const QString sql = m_children.KeyType.isEmpty() ? m_children.Head + QLatin1Char(' ') + m_children.Tail
+                                                     : statementFor(m_children, record->Key, values);
     QSqlQuery query = OpenSqlQuery(DataBaseName, sql, values);
     const int width = m_children.CaptionWidth.toInt();
     while (query.next()) {
@@ -204,16 +187,14 @@ void TQVTreeView::loadChildren(QTreeWidgetItem* node)
     }
 }
 
-void TQVTreeView::expanded(QTreeWidgetItem* node)
-{
+void TQVTreeView::expanded(QTreeWidgetItem* node) {
     if (node->childCount() > 0 && IsPlaceholder(node->child(0)) && OnExpanding)
         OnExpanding(node);
     loadChildren(node);
     setImage(node, LevelImages ? NodeLevel(node) : 1);
 }
 
-void TQVTreeView::selectionChanged(QTreeWidgetItem* current)
-{
+void TQVTreeView::selectionChanged(QTreeWidgetItem* current) {
     if (SetColor) {
         SetColor = false;
         return;
@@ -222,8 +203,7 @@ void TQVTreeView::selectionChanged(QTreeWidgetItem* current)
         OnChange(current);
 }
 
-bool TQVTreeView::DeleteNode(QTreeWidgetItem* node, bool force)
-{
+bool TQVTreeView::DeleteNode(QTreeWidgetItem* node, bool force) {
     if (!node)
         return false;
     if (node->childCount() > 0 && !force) {
@@ -239,8 +219,7 @@ bool TQVTreeView::DeleteNode(QTreeWidgetItem* node, bool force)
     return true;
 }
 
-QTreeWidgetItem* TQVTreeView::FindNodeByKey(const QString& key) const
-{
+QTreeWidgetItem* TQVTreeView::FindNodeByKey(const QString& key) const {
     QTreeWidgetItem* found = nullptr;
     for (QTreeWidgetItemIterator it(const_cast<TQVTreeView*>(this)); *it; ++it)
         if (const TTreeData* record = data(*it); record && record->Key == key)
@@ -248,38 +227,32 @@ QTreeWidgetItem* TQVTreeView::FindNodeByKey(const QString& key) const
     return found;
 }
 
-QString TQVTreeView::GetNodeKey(const QTreeWidgetItem* node) const
-{
+QString TQVTreeView::GetNodeKey(const QTreeWidgetItem* node) const {
     const TTreeData* record = data(node);
     return record ? record->Key : QString();
 }
 
-QString TQVTreeView::GetNodeCaption(const QTreeWidgetItem* node) const
-{
+QString TQVTreeView::GetNodeCaption(const QTreeWidgetItem* node) const {
     const TTreeData* record = data(node);
     return record ? record->Caption : QString();
 }
 
-QString TQVTreeView::GetParentCaption(const QTreeWidgetItem* node) const
-{
+QString TQVTreeView::GetParentCaption(const QTreeWidgetItem* node) const {
     return node ? GetNodeCaption(node->parent()) : QString();
 }
 
-void TQVTreeView::SetNodeCaption(QTreeWidgetItem* node, const QString& caption)
-{
+void TQVTreeView::SetNodeCaption(QTreeWidgetItem* node, const QString& caption) {
     if (TTreeData* record = data(node))
         record->Caption = caption;
 }
 
-void TQVTreeView::SetCaptionByKey(const QString& key, const QString& caption)
-{
+void TQVTreeView::SetCaptionByKey(const QString& key, const QString& caption) {
     for (QTreeWidgetItemIterator it(this); *it; ++it)
         if (const TTreeData* record = data(*it); record && record->Key == key)
             (*it)->setText(0, caption);
 }
 
-int TQVTreeView::ClearNodes()
-{
+int TQVTreeView::ClearNodes() {
     clear();
     m_data.clear();
     return 1;

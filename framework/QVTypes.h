@@ -120,6 +120,9 @@ struct TExcelFieldName {
     QString FieldName; // a column's field, or the text of a head or foot row
     QString Spare;
     QString Caption;
+    // The values are numbers, where the dataset's field does not say so itself (a number field
+    // always does); any other value is written as the text it is.
+    bool Number = false;
 };
 using TExcelFieldArray = TDynArray<TExcelFieldName>;
 

@@ -2,9 +2,11 @@
 
 #include "platform/gui/Colors.h"
 #include "reports/TReportLine.h"
+#include "reports/TReportTemplate.h"
 #include "reports/TReportText.h"
 
 #include <QBrush>
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
@@ -14,9 +16,17 @@ namespace {
 constexpr int SmallestWidth = 10;
 constexpr std::uint32_t White = 0xFFFFFF;
 constexpr std::int32_t DiagonalBits[6] = {0x1, 0x2, 0x4, 0x100, 0x200, 0x400};
+// Page pixels between a cell's borders and its picture.
+constexpr double PictureInset = 3;
 
 int roundHalfUp(double value) {
     return int(value + 0.5);
+}
+
+// The height of an empty cell: one line's room between its top and bottom borders. Heights are
+// held to what a page holds, however wide the borders or long the text.
+std::int32_t minimumHeight(const TReportCell& cell) {
+    return TReportTemplate::ClampExtent(qint64(18) + cell.TopLineWidth + cell.BottomLineWidth);
 }
 
 } // namespace
@@ -174,7 +184,7 @@ std::int32_t TReportCell::GetCellHeight() const {
 }
 
 void TReportCell::CalcMinHeight() {
-    const std::int32_t minimum = 18 + TopLineWidth + BottomLineWidth;
+    const std::int32_t minimum = minimumHeight(*this);
     if (CellWidth <= 2 * CellLeftMargin) {
         RequiredCellHeight = minimum;
         return;
@@ -185,14 +195,17 @@ void TReportCell::CalcMinHeight() {
     }
     // An empty cell is as high as one line of Chinese text; a text that ends with a line
     // break gets the empty line after it, which the line breaking does not count.
+    // The text is measured as wide as it is drawn (its text rectangle), so that a text that
+    // just fills the inner margins breaks where the drawing does and stays inside the cell.
     const QString text = CellText.isEmpty() ? QStringLiteral("汉") : CellText;
-    int height = TReportText::MeasureHeight(LogFont, text, CellWidth - 2 * CellLeftMargin, HorzAlign);
+    const std::int32_t width = CellWidth - 2 * CellLeftMargin - (SlaveCells.isEmpty() ? 2 : 1);
+    int height = TReportText::MeasureHeight(LogFont, text, width, HorzAlign);
     if (CellText.size() >= 2 && CellText.endsWith(QStringLiteral("\r\n")))
-        height += TReportText::MeasureHeight(LogFont, QStringLiteral("A"), CellWidth - 2 * CellLeftMargin,
-                                             HorzAlign);
+        height += TReportText::MeasureHeight(LogFont, QStringLiteral("A"), width, HorzAlign);
     if (height <= 0)
         height = 16;
-    const std::int32_t needed = height + 2 + TopLineWidth + BottomLineWidth;
+    const std::int32_t needed =
+        TReportTemplate::ClampExtent(qint64(height) + 2 + TopLineWidth + BottomLineWidth);
     if (SlaveCells.isEmpty()) {
         RequiredCellHeight = needed;
         return;
@@ -208,15 +221,12 @@ void TReportCell::CalcMinHeight() {
 // A merge owner's own line needs only the minimum; what its text lacks over all its lines is
 // added to the line of its bottom-most slave.
 void TReportCell::calcSlaveHeight() {
-    const auto minimumOf = [](const TReportCell* cell) {
-        return 18 + cell->TopLineWidth + cell->BottomLineWidth;
-    };
-    RequiredCellHeight = minimumOf(this);
-    std::int32_t sum = 0;
+    RequiredCellHeight = minimumHeight(*this);
+    qint64 sum = 0;
     std::int32_t bottomTop = 0;
     const TReportCell* bottom = nullptr;
     for (TReportCell* slave : std::as_const(OwnerCell->SlaveCells)) {
-        slave->RequiredCellHeight = minimumOf(slave);
+        slave->RequiredCellHeight = minimumHeight(*slave);
         if (slave->OwnerLine)
             slave->OwnerLine->CalcLineHeight();
         sum += slave->GetOwnerLineHeight();
@@ -227,9 +237,10 @@ void TReportCell::calcSlaveHeight() {
     }
     if (bottom != this)
         return;
-    const std::int32_t total = OwnerCell->GetOwnerLineHeight() + sum;
+    const qint64 total = OwnerCell->GetOwnerLineHeight() + sum;
     if (total < OwnerCell->MergedTextHeight)
-        RequiredCellHeight = GetOwnerLineHeight() + (OwnerCell->MergedTextHeight - total);
+        RequiredCellHeight =
+            TReportTemplate::ClampExtent(qint64(GetOwnerLineHeight()) + OwnerCell->MergedTextHeight - total);
 }
 
 void TReportCell::CalcCellRect() {
@@ -238,8 +249,12 @@ void TReportCell::CalcCellRect() {
     std::int32_t needed = RequiredCellHeight;
     std::int32_t rightInset = CellLeftMargin + 1;
     if (!SlaveCells.isEmpty()) {
+        // The slaves lie in lines of their own, so that their heights add up to no more than
+        // the page's lines do.
+        qint64 total = height;
         for (const TReportCell* slave : std::as_const(SlaveCells))
-            height += slave->GetOwnerLineHeight();
+            total += slave->GetOwnerLineHeight();
+        height = std::int32_t(std::min<qint64>(total, TReportTemplate::MaxPosition));
         needed = MergedTextHeight;
         rightInset = CellLeftMargin;
     }
@@ -290,6 +305,23 @@ void TReportCell::CopyCell(const TReportCell& source, bool insertMode) {
     } else {
         owner->AddSlave(this);
     }
+}
+
+void TReportCell::PaintPicture(QPainter& painter) const {
+    if (OwnerCell || !HasPicture || Picture.IsEmpty())
+        return;
+    const QImage image = Picture.Image();
+    const QRectF room(CellRect.left + PictureInset, CellRect.top + PictureInset,
+                      double(CellRect.Width()) - 2 * PictureInset,
+                      double(CellRect.Height()) - 2 * PictureInset);
+    if (image.isNull() || room.width() <= 0 || room.height() <= 0)
+        return;
+    const QSizeF size = QSizeF(image.size()).scaled(room.size(), Qt::KeepAspectRatio);
+    const QRectF target(room.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, image);
+    painter.restore();
 }
 
 void TReportCell::PaintCell(QPainter& painter, bool printLook) const {

@@ -94,8 +94,11 @@ public:
 
     // Draws the cell in page pixels: background, borders (grey grid lines for unset borders
     // unless printLook), diagonals and text. A slave draws nothing; the picture is drawn by
-    // whoever shows or prints the page.
+    // whoever shows or prints the page, through PaintPicture before the cell.
     void PaintCell(QPainter& painter, bool printLook) const;
+    // Draws the picture in page pixels, as large as the cell's rectangle holds it 3 pixels inside
+    // its borders, centred and keeping its aspect ratio: the same on screen and on paper.
+    void PaintPicture(QPainter& painter) const;
 
 private:
     void calcSlaveHeight();

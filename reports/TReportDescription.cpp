@@ -80,7 +80,23 @@ std::unique_ptr<TReportTemplate> Parse(const QString& text) {
         const qsizetype bar = row.indexOf(QLatin1Char('|'));
         const QStringList words = (bar < 0 ? row : row.left(bar)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         const QString& keyword = words.first();
-        if (keyword == QLatin1String("margins")) {
+        if (keyword == QLatin1String("paper")) {
+            if (words.size() < 2 || words.size() > 3 || words[1] != QLatin1String("A4") ||
+                (words.size() == 3 && words[2] != QLatin1String("landscape")))
+                fail(lineNo, QStringLiteral("纸张只能是 A4 或 A4 landscape"));
+            if (page->LineCount() > 0)
+                fail(lineNo, QStringLiteral("纸张要写在第一行之前"));
+            const bool landscape = words.size() == 3;
+            // The device-mode codes of A4 and of its orientation; the page is the A4 page of
+            // a template made without a printer, turned when the paper lies across.
+            page->PaperSize = 9;
+            page->PaperOrientation = landscape ? 2 : 1;
+            const TReportTemplate upright;
+            page->PageWidth = landscape ? upright.PageHeight : upright.PageWidth;
+            page->PageHeight = landscape ? upright.PageWidth : upright.PageHeight;
+            page->SavedPageWidth = page->PageWidth;
+            page->SavedPageHeight = page->PageHeight;
+        } else if (keyword == QLatin1String("margins")) {
             if (words.size() != 5)
                 fail(lineNo, QStringLiteral("页边距要四个数"));
             if (page->LineCount() > 0)

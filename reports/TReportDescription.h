@@ -9,6 +9,9 @@ class TReportTemplate;
 // changed by a person and are turned into template files at install time. One statement a
 // line; "#" starts a comment line:
 //
+//   paper A4 [landscape]                 the paper and its page (upright when left out; a new
+//                                        template's page, on the printer's paper, when no
+//                                        paper is named)
 //   margins LEFT TOP RIGHT BOTTOM        millimetres (a new template's when left out)
 //   line [HEIGHT]                        a new line, at least HEIGHT page pixels high
 //   cell WIDTH [OPTION ...] | TEXT       a cell of the last line, WIDTH page pixels wide

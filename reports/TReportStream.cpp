@@ -5,6 +5,7 @@
 #include "reports/TReportCell.h"
 #include "reports/TReportTemplate.h"
 
+#include <QSet>
 #include <QtEndian>
 #include <cstring>
 
@@ -59,7 +60,7 @@ public:
         , m_message(message) {}
 
     qsizetype remaining() const { return m_data.size() - m_pos; }
-    qsizetype position() const { return m_pos; }
+    qsizetype consumed() const { return m_pos; }
     [[noreturn]] void damaged() const { throw EReportFormat(m_message); }
 
     const char* take(qsizetype size) {
@@ -70,14 +71,24 @@ public:
         return at;
     }
     std::int32_t int32() { return qFromLittleEndian<std::int32_t>(take(4)); }
+    // A stored length: within what a page holds.
+    std::int32_t extent() { return within(0, TReportTemplate::MaxExtent); }
+    // A stored position: within the farthest any line or cell reaches.
+    std::int32_t position() { return within(-TReportTemplate::MaxPosition, TReportTemplate::MaxPosition); }
+    std::int32_t within(std::int32_t lowest, std::int32_t highest) {
+        const std::int32_t value = int32();
+        if (value < lowest || value > highest)
+            damaged();
+        return value;
+    }
     std::uint16_t uint16() { return qFromLittleEndian<std::uint16_t>(take(2)); }
     std::uint8_t byte() { return std::uint8_t(*take(1)); }
     TRect rect() {
         TRect r;
-        r.left = int32();
-        r.top = int32();
-        r.right = int32();
-        r.bottom = int32();
+        r.left = position();
+        r.top = position();
+        r.right = position();
+        r.bottom = position();
         return r;
     }
     // The bytes up to the first zero byte, if any, make the text.
@@ -151,23 +162,23 @@ void writeCell(Writer& out, const TReportCell& cell) {
 }
 
 void readCell(Reader& in, std::uint16_t magic, const TReportTemplate& page, TReportCell& cell) {
-    cell.CellLeftMargin = in.int32();
+    cell.CellLeftMargin = in.extent();
     cell.CellIndex = in.int32();
-    cell.CellLeft = in.int32();
-    cell.CellWidth = in.int32();
+    cell.CellLeft = in.position();
+    cell.CellWidth = in.extent();
     cell.CellRect = in.rect();
     cell.TextRect = in.rect();
-    cell.CellHeight = in.int32();
-    cell.RequiredCellHeight = in.int32();
-    cell.MergedTextHeight = in.int32();
+    cell.CellHeight = in.extent();
+    cell.RequiredCellHeight = in.extent();
+    cell.MergedTextHeight = in.extent();
     cell.LeftLine = in.byte() != 0;
-    cell.LeftLineWidth = in.int32();
+    cell.LeftLineWidth = in.extent();
     cell.TopLine = in.byte() != 0;
-    cell.TopLineWidth = in.int32();
+    cell.TopLineWidth = in.extent();
     cell.RightLine = in.byte() != 0;
-    cell.RightLineWidth = in.int32();
+    cell.RightLineWidth = in.extent();
     cell.BottomLine = in.byte() != 0;
-    cell.BottomLineWidth = in.int32();
+    cell.BottomLineWidth = in.extent();
     cell.Diagonal = in.int32();
     cell.TextColor = std::uint32_t(in.int32());
     cell.BackColor = std::uint32_t(in.int32());
@@ -198,16 +209,22 @@ void readCell(Reader& in, std::uint16_t magic, const TReportTemplate& page, TRep
 }
 
 // Every slave is listed once by its owner, every listed cell names the lister as its owner,
-// and an owner is no slave: what the merge operations keep, and what lets the cells leave
-// their merges safely when they are freed.
+// an owner is no slave, and an owner's slaves stand in lines of their own, apart from its line:
+// what the merge operations keep, what lets the cells leave their merges safely when they are
+// freed, and what keeps a merged cell no taller than the page's lines.
 void checkMerges(Reader& in, const TReportTemplate& page) {
     qint64 slaves = 0, listed = 0;
     for (const auto& line : page.Lines)
         for (const auto& cell : line->Cells) {
             listed += cell->SlaveCells.size();
-            for (const TReportCell* slave : cell->SlaveCells)
-                if (slave->OwnerCell != cell.get())
-                    in.damaged();
+            if (!cell->SlaveCells.isEmpty()) {
+                QSet<const TReportLine*> lines{line.get()};
+                for (const TReportCell* slave : cell->SlaveCells) {
+                    if (slave->OwnerCell != cell.get() || lines.contains(slave->OwnerLine))
+                        in.damaged();
+                    lines.insert(slave->OwnerLine);
+                }
+            }
             if (cell->OwnerCell) {
                 ++slaves;
                 if (!cell->SlaveCells.isEmpty() || !cell->OwnerCell->SlaveCells.contains(cell.get()))
@@ -272,35 +289,33 @@ qsizetype readTemplate(const QByteArray& data, TReportTemplate& into, const QStr
         in.damaged();
     in.int32(); // the stored zoom: a template is always read at 100
     into.Zoom = 100;
-    into.PageWidth = in.int32();
-    into.PageHeight = in.int32();
+    into.PageWidth = in.extent();
+    into.PageHeight = in.extent();
     into.SavedPageWidth = into.PageWidth;
     into.SavedPageHeight = into.PageHeight;
-    into.LeftMarginPx = in.int32();
-    into.TopMarginPx = in.int32();
-    into.RightMarginPx = in.int32();
-    into.BottomMarginPx = in.int32();
-    into.LeftMarginMM = in.int32();
-    into.TopMarginMM = in.int32();
-    into.RightMarginMM = in.int32();
-    into.BottomMarginMM = in.int32();
+    into.LeftMarginPx = in.extent();
+    into.TopMarginPx = in.extent();
+    into.RightMarginPx = in.extent();
+    into.BottomMarginPx = in.extent();
+    into.LeftMarginMM = in.extent();
+    into.TopMarginMM = in.extent();
+    into.RightMarginMM = in.extent();
+    into.BottomMarginMM = in.extent();
     into.ReservedByte = in.byte();
     into.ReservedValue1 = in.int32();
     into.ReservedValue2 = in.int32();
 
     // Every cell exists before any record is read, so that pairs may point forward; the counts
     // are held against the bytes that are left before anything is created.
-    const std::int32_t lineCount = in.int32();
-    if (lineCount < 0 || qint64(lineCount) * (4 + LineRecordSize) > in.remaining())
+    const std::int32_t lineCount = in.extent();
+    if (qint64(lineCount) * (4 + LineRecordSize) > in.remaining())
         in.damaged();
     std::vector<std::int32_t> cellCounts(size_t(lineCount), 0);
     const qint64 smallestCell =
         CellFixedSize + 4 + (magic != MagicV1 ? 4 : 0) + (magic == MagicV3 ? 1 : 0) + TLogFont::Size + 8 + 4;
     qint64 needed = qint64(lineCount) * LineRecordSize + TrailerSize;
     for (std::int32_t& count : cellCounts) {
-        count = in.int32();
-        if (count < 0)
-            in.damaged();
+        count = in.extent();
         needed += count * smallestCell;
         if (needed > in.remaining())
             in.damaged();
@@ -310,9 +325,11 @@ qsizetype readTemplate(const QByteArray& data, TReportTemplate& into, const QStr
 
     for (const auto& line : into.Lines) {
         line->LineIndex = in.int32();
-        line->MinHeight = in.int32();
-        line->DragHeight = in.int32();
-        line->LineTop = in.int32();
+        line->MinHeight = in.extent();
+        // A drag above the line's bottom leaves a height below its cells' (even below 0), which
+        // the line does not take.
+        line->DragHeight = in.within(-TReportTemplate::MaxPosition, TReportTemplate::MaxExtent);
+        line->LineTop = in.position();
         line->LineRect = in.rect();
         for (const auto& cell : line->Cells)
             readCell(in, magic, into, *cell);
@@ -321,10 +338,11 @@ qsizetype readTemplate(const QByteArray& data, TReportTemplate& into, const QStr
 
     into.PaperSize = in.int32();
     into.PaperOrientation = in.int32();
-    into.PaperLength = in.int32();
-    into.PaperWidth = in.int32();
+    // Tenths of a millimetre, of paper no larger than a page's extent at 3.49 pixels a millimetre.
+    into.PaperLength = in.within(0, TReportTemplate::MaxExtent * 3);
+    into.PaperWidth = in.within(0, TReportTemplate::MaxExtent * 3);
     into.FooterLineIndex = in.int32();
-    return in.position();
+    return in.consumed();
 }
 
 } // namespace

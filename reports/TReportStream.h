@@ -26,9 +26,11 @@ QByteArray Write(const TReportTemplate& source);
 
 // Parses a stream at the start of data into into, which must be a new template. Throws
 // EReportFormat(message) for a wrong magic and for a damaged stream: one that ends early,
-// holds a text over MaxTextBytes, a negative count, more cells than its bytes can hold, an
-// owner or slave pair outside the lines and cells it creates, a cell owning itself, merge
-// pairs that do not agree with each other, or a picture that is no whole bitmap file.
+// holds a text over MaxTextBytes, a negative count, more cells than its bytes can hold, a
+// length, position, count of lines or of cells beyond what a page holds (TReportTemplate's
+// MaxExtent and MaxPosition), an owner or slave pair outside the lines and cells it creates, a
+// cell owning itself, merge pairs that do not agree with each other, two slaves of one owner in
+// one line, or a picture that is no whole bitmap file.
 // Returns the number of bytes the stream took.
 qsizetype Read(const QByteArray& data, TReportTemplate& into, const QString& message);
 

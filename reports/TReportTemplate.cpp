@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QIODevice>
 #include <QSaveFile>
+#include <QSizeF>
+#include <QTransform>
+#include <algorithm>
 #include <cmath>
 
 const QString TReportTemplate::ControlFormatMessage = QStringLiteral("格式不正确");
@@ -32,6 +35,10 @@ std::int32_t verticalMarginPx(std::int32_t millimetres) {
 }
 
 } // namespace
+
+std::int32_t TReportTemplate::ClampExtent(qint64 length) {
+    return std::int32_t(std::clamp<qint64>(length, 0, MaxExtent));
+}
 
 TReportTemplate::TReportTemplate()
     : LeftMarginPx(defaultMarginPx(LeftMarginMM))
@@ -70,6 +77,25 @@ void TReportTemplate::SetMargin(std::int32_t left, std::int32_t top, std::int32_
     TopMarginPx = verticalMarginPx(top);
     BottomMarginPx = verticalMarginPx(bottom);
     UpdateLines();
+}
+
+QTransform TReportTemplate::PaperTransform(const QSizeF& paperMillimetres) const {
+    // One axis: the scale and the offset (millimetres) of pixel 0.
+    const auto axis = [](double paper, std::int32_t pagePx, std::int32_t lowPx, std::int32_t highPx,
+                         std::int32_t lowMM, std::int32_t highMM) -> std::pair<double, double> {
+        const double roomPx = double(pagePx) - lowPx - highPx;
+        const double roomMM = paper - lowMM - highMM;
+        if (roomPx > 0 && roomMM > 0) {
+            const double scale = roomMM / roomPx;
+            return {scale, lowMM - lowPx * scale};
+        }
+        return {paper / std::max(pagePx, 1), 0};
+    };
+    const auto [sx, dx] =
+        axis(paperMillimetres.width(), PageWidth, LeftMarginPx, RightMarginPx, LeftMarginMM, RightMarginMM);
+    const auto [sy, dy] =
+        axis(paperMillimetres.height(), PageHeight, TopMarginPx, BottomMarginPx, TopMarginMM, BottomMarginMM);
+    return QTransform(sx, 0, 0, sy, dx, dy);
 }
 
 void TReportTemplate::UpdateLines() {

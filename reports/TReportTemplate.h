@@ -8,6 +8,8 @@
 #include <vector>
 
 class QIODevice;
+class QSizeF;
+class QTransform;
 
 // One template or one built page: the page geometry and the lines, in page pixels (pixels of
 // the paper at 96 dots per inch and zoom 100, origin at the paper's top-left corner). The grid
@@ -19,6 +21,15 @@ public:
     static const QString ControlFormatMessage; // "格式不正确"
     static const QString FileFormatMessage;    // "打开报表错误"
     static const QString StreamFormatMessage;  // "格式不正确..."
+
+    // What a page holds, in page pixels: no length (page size, margin, width, height, border)
+    // beyond MaxExtent, over eight metres of paper, and no more than MaxExtent lines, nor cells
+    // in a line. Every position then lies within MaxPosition, every line under the one above at
+    // its tallest, and the sums of the layout stay far inside 32 bits.
+    static constexpr std::int32_t MaxExtent = 32767;
+    static constexpr std::int32_t MaxPosition = MaxExtent * (MaxExtent + 1);
+    // A computed length held to MaxExtent.
+    static std::int32_t ClampExtent(qint64 length);
 
     // A new template: zoom 100, margins 20, 10, 20, 15 mm (left, right, top, bottom) and their
     // pixels, the paper size used without a printer, no lines.
@@ -63,6 +74,13 @@ public:
     void GetMargin(std::int32_t& left, std::int32_t& top, std::int32_t& right, std::int32_t& bottom) const;
     // Stores the millimetres and their pixels, then lays the lines out; nothing when unchanged.
     void SetMargin(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+
+    // Page pixels to millimetres on a sheet of paper of the given size: the margins stand as
+    // many millimetres from the paper's edges as the template says, and what lies between them
+    // scales to the room the paper leaves there, across and down each by its own ratio (page
+    // pixels are not square on paper: an A4 page is 758 by 1037). A page without room between
+    // its margins, in pixels or on the paper, is spread over the whole sheet.
+    QTransform PaperTransform(const QSizeF& paperMillimetres) const;
 
     // The layout pass: merge owners' heights, line heights, line tops from the top margin and
     // every rectangle; renumbers lines and cells.

@@ -69,21 +69,7 @@ TEditStudentsSubjectForm::TEditStudentsSubjectForm(QWidget* owner)
 TEditStudentsSubjectForm::~TEditStudentsSubjectForm() = default;
 
 void TEditStudentsSubjectForm::buildCommandPanel() {
-    Panel2->setFixedHeight(72);
-    // One row of buttons in the places the form gives them.
-    delete Panel2->layout();
-    const QList<QPushButton*> row{Button_add,    button_edit,   button_delete, button_save,  button_cancel,
-                                  button1_first, button1_prior, button1_next,  button1_last, button_close};
-    for (int i = 0; i < row.size(); ++i) {
-        row.at(i)->setMinimumWidth(0);
-        row.at(i)->setMaximumWidth(QWIDGETSIZE_MAX);
-        row.at(i)->setGeometry(45 + 75 * i, 36, 75, 25);
-    }
-    // The check button stays the data source's, so F3 still reaches it; neither it nor the
-    // print button is shown.
-    button_Ok->setText(QStringLiteral("审核[F3]"));
-    button_Ok->hide();
-    Button_Print->hide();
+    PlaceRecordButtons(45);
 }
 
 void TEditStudentsSubjectForm::FormCreate() {

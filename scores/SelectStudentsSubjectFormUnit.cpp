@@ -173,13 +173,16 @@ TSelectStudentsSubjectForm::TSelectStudentsSubjectForm(QWidget* owner)
     Query->AfterInsert = [this](TDataSet&) { QueryAfterInsert(); };
     Query->BeforePost = [this](TDataSet&) { QueryBeforePost(); };
     Query->BeforeDelete = [this](TDataSet&) { QueryBeforeDelete(); };
+    StampWhenWritten(Query, [] {
+        return QList<TInsertData>{TInsertData{
+            .FieldName = RecordId, .Width = 12, .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("S")}};
+    });
 
     // While a record is edited the designer, the documents and the pictures wait too.
     DS->ButtonFirst = button_Ok;
     DS->ButtonPrior = button_File;
     DS->ButtonNext = button_Picture;
     DS->OnStateChange = [this](TDataSource&) { DSStateChange(); };
-    connect(Button_Print, &QPushButton::clicked, this, [this] { Button_PrintClick(); });
     connect(Button_Note, &QPushButton::clicked, this, [this] {
         OpenAboutCurrentRow(Button_Note, Query, QStringLiteral("没有学生考试记录,不能有学生考试评语资料"),
                             [this] {
@@ -227,15 +230,6 @@ void TSelectStudentsSubjectForm::FormCreate() {
 
 void TSelectStudentsSubjectForm::FormShow() {
     TQVAppPopForm::FormShow();
-    Query->SetInsertData(TInsertDataArray{
-        TInsertData{
-            .FieldName = RecordId, .Width = 12, .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("S")},
-        TInsertData{
-            .FieldName = QStringLiteral("CREATE_NAME"), .Value = GUserName, .Kind = QStringLiteral("A")},
-        TInsertData{
-            .FieldName = QStringLiteral("CREATE_DATE"), .Value = GToday, .Kind = QStringLiteral("A")}});
-    Query->SetEditData(TEditDataArray{TEditData{.FieldName = QStringLiteral("EDIT_NAME"), .Value = GUserName},
-                                      TEditData{.FieldName = QStringLiteral("EDIT_DATE"), .Value = GToday}});
     LoadFieldCatalogue();
     ApplyFieldVisibility();
     BuildPrintColumns();

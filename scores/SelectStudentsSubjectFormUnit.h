@@ -64,7 +64,7 @@ public:
     bool PreparePrintRecord();
     // Prints through the template chooser: the notice's master row and the records as its
     // detail, or the records exported under the class and the student.
-    void Button_PrintClick();
+    void Button_PrintClick() override;
 
 protected:
     void FormCreate() override;

@@ -113,7 +113,6 @@ TDeptForm::TDeptForm(QWidget* owner)
     QVChild->AddDataSet(QyPrint, 1);
 
     buildPanels();
-    connect(button_print, &QToolButton::clicked, this, [this] { button_printClick(); });
     Create();
 }
 
@@ -247,15 +246,15 @@ void TDeptForm::FormCreate() {
     code.RefuseIfFound = true;
     Query->SetCheckData(TCheckDataArray{order, code});
 
-    m_insertData = TInsertDataArray{
+    // The code and order number count among the parent's children; the add command names them.
+    m_insertData = {
         TInsertData{.FieldName = QStringLiteral("COMPANY_ID"), .Width = 3, .Kind = QStringLiteral("C")},
-        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Kind = QStringLiteral("A")},
-        TInsertData{.FieldName = QStringLiteral("CREATE_DATE"), .Kind = QStringLiteral("A")},
         TInsertData{.FieldName = QStringLiteral("ORDER_ID"),
                     .Caption = QStringLiteral("序号"),
                     .Width = 0,
                     .Kind = QStringLiteral("C")},
     };
+    StampWhenWritten(Query, [this] { return m_insertData; });
 
     HookCompanyTree(*QVTreeView);
     QVTreeView->OnChange = [this](QTreeWidgetItem* node) { QVTreeViewChange(node); };
@@ -271,16 +270,7 @@ void TDeptForm::FormCreate() {
 
 void TDeptForm::FormShow() {
     TQVDForm::FormShow();
-    stampRules();
     QVTreeView->setFocus();
-}
-
-void TDeptForm::stampRules() {
-    m_insertData[1].Value = GUserName;
-    m_insertData[2].Value = GToday;
-    Query->SetInsertData(m_insertData);
-    Query->SetEditData(TEditDataArray{TEditData{.FieldName = QStringLiteral("EDIT_NAME"), .Value = GUserName},
-                                      TEditData{.FieldName = QStringLiteral("EDIT_DATE"), .Value = GToday}});
 }
 
 void TDeptForm::countUnder(const QString& parentKey, const QString& parentName, int level) {
@@ -291,7 +281,7 @@ void TDeptForm::countUnder(const QString& parentKey, const QString& parentName, 
     // Three digits give a parent 999 departments: the counter refuses the next one by this name.
     code.Caption =
         parentName + QStringLiteral("下的第") + QString::number(level) + QStringLiteral("级部门编号");
-    m_insertData[3].Condition = condition;
+    m_insertData[1].Condition = condition;
 }
 
 // --------------------------------------------------------------------------- the tree
@@ -353,8 +343,6 @@ void TDeptForm::button_addClick() {
     }
     countUnder(CurrentKey, QVTreeView->GetNodeCaption(node), level + 1);
     EditingSchool = false;
-    RefreshTodayAndNow();
-    stampRules();
     TQVDForm::button_addClick();
     if (Query->State() == TDataSetState::dsInsert)
         QVDBEdit1->setFocus();
@@ -379,8 +367,6 @@ void TDeptForm::button_editClick() {
         ShowPrompt(QStringLiteral("必须选择一个节点"));
         return;
     }
-    RefreshTodayAndNow();
-    stampRules();
     if (!isRoot(CurrentNode)) {
         EditingSchool = false;
         // An order number taken by a sibling is drawn again among the department's own siblings.

@@ -70,7 +70,7 @@ public:
     // digits of the group's size.
     static QString NumberPad(int digits, int number);
 
-    void button_printClick();
+    void button_printClick() override;
 
 protected:
     void FormCreate() override;
@@ -89,13 +89,11 @@ private:
     void DSStateChange();
     // The school's or the department's panel in front, as the node's level asks.
     void showPanelOf(const QTreeWidgetItem* node);
-    // The insert and edit stamps, with the user and today of the moment.
-    void stampRules();
     // The counters of a new code and order number count among the parent's children.
     void countUnder(const QString& parentKey, const QString& parentName, int level);
 
     // Holds the department and the school panel, one of them in front.
     QStackedWidget* m_front;
-    TInsertDataArray m_insertData;
+    QList<TInsertData> m_insertData;
     std::unique_ptr<TQuery> m_printQuery;
 };

@@ -253,8 +253,6 @@ void TEmployeeForm::buildFrame() {
     DS->ButtonCancel = nullptr;
     DS->OnStateChange = [this](TDataSource&) { DSStateChange(); };
 
-    connect(button_find, &QToolButton::clicked, this, [this] { button_findClick(); });
-    connect(button_print, &QToolButton::clicked, this, [this] { button_printClick(); });
     connect(Button_Other, &QToolButton::clicked, this, [this] { Button_OtherClick(); });
     connect(button_closeNew, &QToolButton::clicked, this, [this] { close(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });

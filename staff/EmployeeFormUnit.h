@@ -109,8 +109,8 @@ public:
 
     // The commands.
     void DBGrid1DblClick();
-    void button_printClick();
-    void button_findClick();
+    void button_printClick() override;
+    void button_findClick() override;
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();

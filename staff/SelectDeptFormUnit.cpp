@@ -17,11 +17,6 @@ TSelectDeptForm::TSelectDeptForm(QWidget* owner)
     // Esc, like "关闭", leaves the caller's choice as it was (the dialog's own reject).
 }
 
-void TSelectDeptForm::showEvent(QShowEvent* event) {
-    FormShow();
-    QDialog::showEvent(event);
-}
-
 void TSelectDeptForm::FormShow() {
     if (RootId == DeptId && QVTreeView->topLevelItemCount() > 0)
         return;

@@ -22,8 +22,5 @@ public:
     void Button_okClick() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void FormShow();
+    void FormShow() override;
 };

@@ -21,7 +21,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -91,16 +90,9 @@ TEditStudentsForm::TEditStudentsForm(QWidget* owner)
     buildRecordPanel();
     buildCommandPanel();
 
-    OpenDialog = new QFileDialog(this);
-    OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
-    OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
-    OpenDialog->setFileMode(QFileDialog::ExistingFile);
-    SaveDialog = new QFileDialog(this);
-    SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
-    SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
-    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    // The export replaces a file of the chosen name without asking.
-    SaveDialog->setOption(QFileDialog::DontConfirmOverwrite);
+    const TPhotographDialogs dialogs = MakePhotographDialogs(this);
+    OpenDialog = dialogs.Open;
+    SaveDialog = dialogs.Save;
 
     m_photo = std::make_unique<TPhotographStore>(StudentsPhotographProfile(), Image, OpenDialog, SaveDialog);
 
@@ -200,13 +192,23 @@ void TEditStudentsForm::FormCreate() {
     QVChild->RestoreTop = 160;
 }
 
+void TEditStudentsForm::setVisible(bool visible) {
+    // Centred on the main window, 50 pixels from the top of the screen and never over the main
+    // window's menus. Placed before it shows, the window manager puts its frame there; moved in
+    // the show, the window's inside would go there and its frame above it, over the menus.
+    if (visible && !isVisible()) {
+        const int top = std::max(50, TQVChild::BelowMainMenus());
+        if (QWidget* main = TQVChild::MainForm())
+            move(main->x() + (main->width() - width()) / 2, top);
+        else
+            move(x(), top);
+    }
+    TQVBasePopEditShowForm::setVisible(visible);
+}
+
 void TEditStudentsForm::FormShow() {
     TQVBasePopEditShowForm::FormShow();
     m_photo->SetDataSet(ShowDataSet, DS);
-    if (QWidget* main = TQVChild::MainForm())
-        move(main->x() + (main->width() - width()) / 2, 50);
-    else
-        move(x(), 50);
     LoadFieldSlots();
     ShowClassCaption();
     if (AddOnShow)
@@ -326,11 +328,7 @@ void TEditStudentsForm::Button_CopyClick() {
     QStringList texts;
     for (int i = 0; i < ShowDataSet->FieldCount(); ++i)
         texts << ShowDataSet->Fields(i)->AsString();
-    // A field an insert rule fills keeps the rule's value: with the option 学生学号 the copy
-    // takes the next student number, as an add does.
     QSet<QString> own = ownFieldsOfANewRecord();
-    for (const TInsertData& rule : ShowDataSet->InsertData())
-        own.insert(rule.FieldName);
     try {
         {
             // The copy is numbered in its source's class, whichever node the list shows.
@@ -342,6 +340,10 @@ void TEditStudentsForm::Button_CopyClick() {
             });
             ShowDataSet->AddRecord();
         }
+        // A field an insert rule fills keeps the rule's value: with the option 学生学号 the copy
+        // takes the next student number, as an add does. The rules are those the insert took.
+        for (const TInsertData& rule : ShowDataSet->InsertData())
+            own.insert(rule.FieldName);
         for (int i = 0; i < ShowDataSet->FieldCount() && i < texts.size(); ++i) {
             TField* field = ShowDataSet->Fields(i);
             if (field->FieldKind() == TFieldKind::fkLookup || own.contains(field->FieldName()))

@@ -27,7 +27,7 @@ template <typename T> T* placeChild(QWidget* parent, const char* name, const QRe
 } // namespace
 
 TSelectStudentsExcelFieldForm::TSelectStudentsExcelFieldForm(QWidget* parent)
-    : QDialog(parent) {
+    : TQVDialog(parent) {
     setObjectName(QStringLiteral("SelectStudentsExcelFieldForm"));
     setWindowTitle(QStringLiteral("EXCEL导入字段设置窗口"));
     setFixedSize(490, 389);
@@ -60,11 +60,6 @@ TSelectStudentsExcelFieldForm::TSelectStudentsExcelFieldForm(QWidget* parent)
             [this](int row) { QVListBox2->setCurrentRow(row); });
     connect(QVListBox2, &QListWidget::currentRowChanged, this,
             [this](int row) { QVListBox1->setCurrentRow(row); });
-}
-
-void TSelectStudentsExcelFieldForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    FormShow();
 }
 
 void TSelectStudentsExcelFieldForm::FormShow() {

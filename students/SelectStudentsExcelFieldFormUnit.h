@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "app/forms/QVDialog.h"
+
 #include <QStringList>
 
 class QComboBox;
@@ -10,7 +11,7 @@ class QToolButton;
 
 // The column-map dialog "EXCEL导入字段设置窗口": pairs of a sheet heading and a student field
 // of the school year, offered as saved last time; OK saves them as the year's map.
-class TSelectStudentsExcelFieldForm : public QDialog {
+class TSelectStudentsExcelFieldForm : public TQVDialog {
     Q_OBJECT
 
 public:
@@ -34,11 +35,9 @@ public:
     void Button_okClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 
 private:
-    void FormShow();
-
     QStringList m_captions;
     QStringList m_fieldNames;
 };

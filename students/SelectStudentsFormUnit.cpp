@@ -75,7 +75,6 @@ TSelectStudentsForm::TSelectStudentsForm(QWidget* owner)
     };
     DBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid, &QWidget::customContextMenuRequested, this, [this] { DBGrid->ResetUserLayout(); });
-    connect(button_find, &QPushButton::clicked, this, [this] { PickClassAndFind(); });
     Create();
 }
 
@@ -145,6 +144,10 @@ void TSelectStudentsForm::BuildColumns(const QString& yearId) {
     Query->SetFieldsData(FieldsData);
     DBGrid->SetFieldsData(FieldsData);
     FindFormDialog->SetFieldsData(FieldsData);
+}
+
+void TSelectStudentsForm::button_findClick() {
+    PickClassAndFind();
 }
 
 void TSelectStudentsForm::PickClassAndFind() {

@@ -33,6 +33,7 @@ public:
     void OpenStudents();
 
 protected:
+    void button_findClick() override;
     void FormCreate() override;
     void FormShow() override;
     void button_OkClick() override;

@@ -23,11 +23,6 @@ TSelectStudentsYearClassForm::TSelectStudentsYearClassForm(QWidget* parent)
     };
 }
 
-void TSelectStudentsYearClassForm::showEvent(QShowEvent* event) {
-    FormShow();
-    QDialog::showEvent(event);
-}
-
 void TSelectStudentsYearClassForm::FormShow() {
     if (RootId == YearClassId && QVTreeView->topLevelItemCount() > 0)
         return;

@@ -19,11 +19,8 @@ public:
     void Button_okClick() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    void FormShow();
 };
 
 // The same picker kept by the students list for its record editor.

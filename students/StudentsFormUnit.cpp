@@ -39,6 +39,7 @@
 #include "students/StudentsCatalogue.h"
 #include "students/StudentsDeleteCascade.h"
 #include "students/YearClassFormUnit.h"
+#include "students/YearClassTree.h"
 #include "students/profiles/StudentsAttachmentProfiles.h"
 #include "students/profiles/StudentsCatalogueProfile.h"
 #include "students/profiles/StudentsSheetProfile.h"
@@ -113,9 +114,8 @@ TStudentsForm::TStudentsForm(QWidget* owner)
     UpdateSQL1->DeleteSQL = {QStringLiteral("delete from QV_STUDENTS_TABLE"),
                              QStringLiteral("where YEAR_CLASS_ID = :OLD_YEAR_CLASS_ID and "
                                             "STUDENTS_RECORD_ID = :OLD_STUDENTS_RECORD_ID")};
-    Query->BeforeInsert = [this](TDataSet&) { QueryBeforeInsert(); };
     Query->AfterInsert = [this](TDataSet&) { QueryAfterInsert(); };
-    Query->BeforeEdit = [this](TDataSet&) { StampRules(); };
+    StampWhenWritten(Query, [this] { return NewStudentRules(); });
 
     FindFormDialog = new TFindFormDialog(this);
     FindFormDialog->setObjectName(QStringLiteral("FindFormDialog"));
@@ -192,6 +192,10 @@ void TStudentsForm::buildFrame() {
     MenuItem2->setObjectName(QStringLiteral("MenuItem2"));
     MenuItem3 = PopupMenu->addAction(QStringLiteral("删除学年班级"));
     MenuItem3->setObjectName(QStringLiteral("MenuItem3"));
+    // The tree's commands go with the add right.
+    GiveRight(Panel5, rcAdd);
+    for (QAction* command : {MenuItem1, MenuItem2, MenuItem3})
+        GiveRight(command, rcAdd);
 
     auto* rightPane = new QWidget(Panel1);
     body->addWidget(rightPane, 1);
@@ -260,7 +264,6 @@ void TStudentsForm::buildFrame() {
     connect(MenuItem3, &QAction::triggered, this, [this] { MenuItem3Click(); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this] { DBGrid1MouseDown(); });
     DBGrid1->OnDblClick = [this] { DBGrid1DblClick(); };
-    connect(button_find, &QToolButton::clicked, this, [this] { button_findClick(); });
 }
 
 void TStudentsForm::resizeEvent(QResizeEvent* event) {
@@ -275,7 +278,6 @@ void TStudentsForm::FormCreate() {
     if (GMainClientHeight > 35 && GMainClientWidth > 10)
         setFixedSize(GMainClientWidth - 10, GMainClientHeight - 35);
     TQVDForm::FormCreate();
-    connect(button_print, &QToolButton::clicked, this, [this] { button_printClick(); });
     AutoStudentsId = IsSysOptionOn(QStringLiteral("学生学号"));
     Query->UpDateTable = true;
     const int length = StudentsCatalogueProfile().ArrayLength;
@@ -319,7 +321,7 @@ void TStudentsForm::FormCreate() {
     QyYearClass->OpenQuery();
 
     QVTreeView->HookEvents();
-    QVTreeView->OnExpanding = [this](QTreeWidgetItem* node) { QVTreeViewExpanding(node); };
+    QVTreeView->OnExpanding = [this](QTreeWidgetItem* node) { SetYearClassLevelSQL(*QVTreeView, node); };
     QVTreeView->OnChange = [this](QTreeWidgetItem* node) { QVTreeViewChange(node); };
     NodeKey = RootKey;
     QVTreeView->RootCaption = RootCaption;
@@ -333,16 +335,8 @@ void TStudentsForm::FormShow() {
     TQVDForm::FormShow();
     YearClassRights = QVChild->GetRights(ComposeStudents, QStringLiteral("学年班级录入编辑"), GUserId);
     DSStateChange();
-    StampRules();
     SetupQuery(QyYearClass);
 
-    Panel5->setEnabled(Rights.Add);
-    // The pictures and documents go with the edit right.
-    SpeedButton5->setEnabled(Rights.Edit);
-    SpeedButton6->setEnabled(Rights.Edit);
-    MenuItem1->setEnabled(Rights.Add);
-    MenuItem3->setEnabled(Rights.Add);
-    MenuItem2->setEnabled(Rights.Add);
     if (!GIsSysUser)
         Button_Other->setVisible(false);
 
@@ -368,50 +362,31 @@ void TStudentsForm::FormShow() {
     ApplyFieldVisibility();
     ResetFixedColumns();
 
-    if (FindFormDialog->Execute()) {
-        if (FindFormDialog->GetAllData())
-            FindCondition.clear();
-        else
-            FindCondition =
-                QLatin1Char('(') + FindFormDialog->GetSQLList().join(QString()) + QLatin1Char(')');
-        QString text;
-        FindFormDialog->GetConditionText(text);
-        ShowFindCondition(text);
-    } else {
+    if (!runFind()) {
         FindCondition = QStringLiteral("STUDENTS_RECORD_ID ='STUDENTS_RECORD_ID'");
         OrderBy = QStringLiteral(" ORDER BY STUDENTS_NAME");
     }
     OpenStudents();
 }
 
-void TStudentsForm::StampRules() {
-    RefreshTodayAndNow();
-    QList<TInsertData> rules{
+QList<TInsertData> TStudentsForm::NewStudentRules() {
+    // A new student is numbered within its class.
+    const QString classKey = insertClass();
+    InsertData = {
         {.FieldName = QStringLiteral("STUDENTS_RECORD_ID"),
          .Width = 12,
          .Kind = QStringLiteral("T"),
          .Prefix = QStringLiteral("E")},
-        {.FieldName = QStringLiteral("CREATE_NAME"), .Value = GUserName, .Kind = QStringLiteral("A")},
-        {.FieldName = QStringLiteral("CREATE_DATE"), .Value = GToday, .Kind = QStringLiteral("A")},
+        {.FieldName = QStringLiteral("STUDENTS_ORDER_ID"),
+         .Condition = QStringLiteral("YEAR_CLASS_ID = ") + QuotedStr(classKey),
+         .Width = 5,
+         .Kind = QStringLiteral("C"),
+         .Prefix = ClassNumberPrefix(classKey)},
     };
-    // The order number's prefix and condition are set by the add command; keep them.
-    TInsertData order{
-        .FieldName = QStringLiteral("STUDENTS_ORDER_ID"), .Width = 5, .Kind = QStringLiteral("C")};
-    for (const TInsertData& rule : InsertData) {
-        if (rule.FieldName == order.FieldName)
-            order = rule;
-    }
-    rules.append(order);
     if (AutoStudentsId)
-        rules.append({.FieldName = QStringLiteral("STUDENTS_ID"), .Width = 5, .Kind = QStringLiteral("C")});
-    InsertData = TInsertDataArray();
-    InsertData.setLength(int(rules.size()));
-    for (int i = 0; i < rules.size(); ++i)
-        InsertData[i] = rules.at(i);
-    Query->SetInsertData(InsertData);
-    EditData = TEditDataArray{TEditData{.FieldName = QStringLiteral("EDIT_NAME"), .Value = GUserName},
-                              TEditData{.FieldName = QStringLiteral("EDIT_DATE"), .Value = GToday}};
-    Query->SetEditData(EditData);
+        InsertData.append(
+            {.FieldName = QStringLiteral("STUDENTS_ID"), .Width = 5, .Kind = QStringLiteral("C")});
+    return InsertData;
 }
 
 bool TStudentsForm::FormKeyDown(QKeyEvent* event) {
@@ -488,17 +463,6 @@ QString TStudentsForm::insertClass() const {
     return m_insertClass.isEmpty() ? NodeKey : m_insertClass;
 }
 
-void TStudentsForm::QueryBeforeInsert() {
-    const QString classKey = insertClass();
-    for (TInsertData& rule : InsertData) {
-        if (rule.FieldName == QLatin1String("STUDENTS_ORDER_ID")) {
-            rule.Prefix = ClassNumberPrefix(classKey);
-            rule.Condition = QStringLiteral("YEAR_CLASS_ID = ") + QuotedStr(classKey);
-        }
-    }
-    StampRules();
-}
-
 void TStudentsForm::QueryAfterInsert() {
     Query->FieldByName(QStringLiteral("STATUS"))->SetAsString(NewStatus);
     Query->FieldByName(QStringLiteral("YEAR_CLASS_ID"))->SetAsString(insertClass());
@@ -529,9 +493,9 @@ void TStudentsForm::ShowFindCondition(const QString& text) {
     QV3DLabel1->SetAlignment(Qt::AlignCenter);
 }
 
-void TStudentsForm::button_findClick() {
+bool TStudentsForm::runFind() {
     if (!FindFormDialog->Execute())
-        return;
+        return false;
     if (FindFormDialog->GetAllData())
         FindCondition.clear();
     else
@@ -539,21 +503,18 @@ void TStudentsForm::button_findClick() {
     QString text;
     FindFormDialog->GetConditionText(text);
     ShowFindCondition(text);
+    return true;
+}
+
+void TStudentsForm::button_findClick() {
+    if (!runFind())
+        return;
     OpenedNodeKey.clear();
     OrderBy.clear();
     OpenStudents();
 }
 
 // --------------------------------------------------------------------------- the catalogue
-
-bool TStudentsForm::IsSchoolYear(const QString& id) const {
-    return id.size() == 3 &&
-           GetSqlNumber(
-               TSession::MainDatabaseName,
-               QStringLiteral(
-                   "SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = ? AND PRIOR_ID = ?"),
-               {id, RootKey}) > 0;
-}
 
 void TStudentsForm::LoadFieldCatalogue() {
     m_catalogue->Load(YearId, IsSchoolYear(YearId));
@@ -641,26 +602,6 @@ void TStudentsForm::DBGrid1MouseDown() {
 }
 
 // --------------------------------------------------------------------------- the tree
-
-void TStudentsForm::QVTreeViewExpanding(QTreeWidgetItem* node) {
-    QVTreeView->SetSQL(0, QString(), 0, QString(), QString(), QString());
-    QVTreeView->SetSQL(1, QString(), 0, QString(), QString(), QString());
-    const int level = TQVTreeView::NodeLevel(node);
-    const QString children = QStringLiteral(
-        "SELECT YEAR_CLASS_ID,YEAR_CLASS_NAME,ORDER_ID FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = ");
-    const QString count =
-        QStringLiteral("SELECT Count(YEAR_CLASS_ID) FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = ");
-    const QString tail = QStringLiteral(" ORDER BY ORDER_ID");
-    if (level == 0) {
-        QVTreeView->SetSQL(0, children + QStringLiteral("'G001'"), 0, QString(), QString(), tail);
-        QVTreeView->SetSQL(1, count, 0, QString(), QStringLiteral("C"), QString());
-    } else if (level <= 3) {
-        QVTreeView->SetSQL(0, children, 0, QString(), QStringLiteral("C"), tail);
-        QVTreeView->SetSQL(1, count, 0, QString(), QStringLiteral("C"), QString());
-    } else if (level == 4) {
-        QVTreeView->SetSQL(0, children, 0, QString(), QStringLiteral("C"), tail);
-    }
-}
 
 void TStudentsForm::QVTreeViewChange(QTreeWidgetItem* node) {
     if (!node) {
@@ -900,6 +841,9 @@ void TStudentsForm::ConnectLinkedWindows() {
                     OpenAboutCurrentRow(button, Query, empty, open);
                 });
     }
+    // The pictures and documents go with the edit right.
+    GiveRight(SpeedButton5, rcEdit);
+    GiveRight(SpeedButton6, rcEdit);
     // The scores and the class teachers belong to later subsystems, reached through the
     // program's table of windows once they are there.
     ConnectWindowLink(SpeedButton9, ScoresLink, this, QVChild, [this] {

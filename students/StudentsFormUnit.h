@@ -91,8 +91,8 @@ public:
     TPrintFieldsArray ListPrintFields;
     TPrintFieldsArray SheetPrintFields;
     TCheckDataArray CheckData;
-    TInsertDataArray InsertData;
-    TEditDataArray EditData;
+    // The insert rules of the last new student, besides the stamps the kit adds.
+    QList<TInsertData> InsertData;
 
     // The catalogue of the shown school year and what the list derives from it.
     void LoadFieldCatalogue();
@@ -110,7 +110,7 @@ public:
 
     // The print command: the list of the students shown, or the registration sheet of the
     // current student, through the template chooser.
-    void button_printClick();
+    void button_printClick() override;
     // Fills QyPrint with the registration record of the current student, with the note and the
     // photograph; true when the record was prepared. QyPrint is never written to its table.
     bool PreparePrintRecord();
@@ -142,20 +142,17 @@ private:
     void OpenEditor(bool addOnShow);
     // A new student is numbered within the selected class and placed in it; a copy within the
     // class of its source (m_insertClass, for one insert).
-    void QueryBeforeInsert();
+    QList<TInsertData> NewStudentRules();
     void QueryAfterInsert();
     QString insertClass() const;
     QString m_insertClass;
-    void QVTreeViewExpanding(QTreeWidgetItem* node);
     void QVTreeViewChange(QTreeWidgetItem* node);
     void SpeedButton8Click();
-    void button_findClick();
+    void button_findClick() override;
     void ShowFindCondition(const QString& text);
-    // The insert and edit stamps take the user and today at the moment the row is written.
-    void StampRules();
-    // A school year's key: three digits of a row of the tree. The root and its truncations
-    // are none, and keep no catalogue rows or layouts.
-    bool IsSchoolYear(const QString& id) const;
+    // The find window: the condition it makes and its text over the list; false when the user
+    // closes it without a find.
+    bool runFind();
     // Removes a node's row with everything that hangs on it, in one transaction; the node's
     // files go after the commit. False (with the prompt shown) when nothing was removed.
     bool deleteNodeRows(const QString& key, int level);

@@ -1,7 +1,7 @@
 #include "students/YearClassFormUnit.h"
 
-#include "app/forms/QVAppFun.h"
 #include "app/forms/QVChildUnit.h"
+#include "app/forms/QVFormCommands.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
@@ -86,6 +86,11 @@ TYearClassForm::TYearClassForm(QWidget* owner)
     QyYearClass->SetTableName(QStringLiteral("QV_YEAR_CLASS_TABLE"));
     QyYearClass->QVDS = DS;
     QyYearClass->AfterInsert = [this](TDataSet&) { QyYearClassAfterInsert(); };
+    // The node's code and order number follow its siblings; the add command names them.
+    m_insertData = {
+        TInsertData{.FieldName = QStringLiteral("YEAR_CLASS_ID"), .Width = 3, .Kind = QStringLiteral("C")},
+        TInsertData{.FieldName = QStringLiteral("ORDER_ID"), .Width = 0, .Kind = QStringLiteral("C")}};
+    StampWhenWritten(QyYearClass, [this] { return m_insertData; });
     QVChild->AddDataSet(QyYearClass);
     ShowDataSet = QyYearClass;
     for (auto [edit, field] : {std::pair{QVDBEdit1, "ORDER_ID"}, std::pair{QVDBEdit2, "YEAR_CLASS_NAME"}}) {
@@ -133,16 +138,6 @@ void TYearClassForm::FormCreate() {
 void TYearClassForm::FormShow() {
     TQVBasePopEditShowForm::FormShow();
     SetupQuery(QyYearClass);
-    RefreshTodayAndNow();
-    m_insertData = TInsertDataArray{
-        TInsertData{.FieldName = QStringLiteral("YEAR_CLASS_ID"), .Width = 3, .Kind = QStringLiteral("C")},
-        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Value = GUserName, .Kind = QStringLiteral("A")},
-        TInsertData{.FieldName = QStringLiteral("CREATE_DATE"), .Value = GToday, .Kind = QStringLiteral("A")},
-        TInsertData{.FieldName = QStringLiteral("ORDER_ID"), .Width = 0, .Kind = QStringLiteral("C")},
-    };
-    QyYearClass->SetInsertData(m_insertData);
-    QyYearClass->SetEditData(TEditDataArray{TEditData{.FieldName = QStringLiteral("EDIT_NAME"), .Value = GUserName},
-                                            TEditData{.FieldName = QStringLiteral("EDIT_DATE"), .Value = GToday}});
     QyYearClass->SetCheckData(m_checkData);
     ApplyLevelTexts();
     QyYearClass->SetSQLText(QStringLiteral("SELECT  *  FROM  QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = :YEAR_CLASS_ID"));
@@ -175,14 +170,12 @@ void TYearClassForm::ApplyLevelTexts() {
 }
 
 void TYearClassForm::Button_addClick() {
-    TInsertDataArray& rules = m_insertData;
     const QString condition = QStringLiteral("  PRIOR_ID = ") + QuotedStr(NodeId);
-    rules[0].Prefix = NodeId == Root ? QString() : NodeId;
+    m_insertData[0].Prefix = NodeId == Root ? QString() : NodeId;
     // A full level names itself in the message that refuses the thousandth node.
-    rules[0].Caption = levelWord(NodeLevel + 1);
-    rules[0].Condition = condition;
-    rules[3].Condition = condition;
-    QyYearClass->SetInsertData(rules);
+    m_insertData[0].Caption = levelWord(NodeLevel + 1);
+    m_insertData[0].Condition = condition;
+    m_insertData[1].Condition = condition;
     TQVBasePopEditShowForm::Button_addClick();
     QVDBEdit2->setFocus();
 }

@@ -49,7 +49,8 @@ private:
     // grade, 3 a class.
     int rowLevel() const;
 
-    TInsertDataArray m_insertData;
+    // The node's own insert rules: its code and its order number.
+    QList<TInsertData> m_insertData;
     TCheckDataArray m_checkData;
     std::unique_ptr<TUpdateSQL> m_update;
     std::unique_ptr<TQVQuery> m_query;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QTreeWidgetItem;
 class TQVTreeView;
 
@@ -7,3 +9,7 @@ class TQVTreeView;
 // of a node in their order, each with a placeholder when it has children of its own. Set in
 // the tree's expanding handler, before it loads the node's children.
 void SetYearClassLevelSQL(TQVTreeView& tree, const QTreeWidgetItem* node);
+
+// A school year's key: three characters of a node right under the root "G001". The root and its
+// truncations are none, and keep no catalogue rows or layouts.
+bool IsSchoolYear(const QString& id);

@@ -63,6 +63,9 @@ protected:
     virtual void button_deleteClick();
     virtual void button_saveClick();
     virtual void button_cancelClick();
+    // Find and print: what the window finds and prints is its own; nothing here.
+    virtual void button_findClick() {}
+    virtual void Button_PrintClick() {}
     virtual void button_OkClick();
     virtual void button_closeClick();
     // A double click on the list; nothing here.

@@ -10,6 +10,7 @@
 #include "framework/QVQueryUnit.h"
 #include "platform/db/TSession.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QFont>
 
@@ -82,6 +83,22 @@ void TQVBaseForm::ApplyRights(const TRights& rights) {
         if (dataSource)
             dataSources.append(dataSource);
     ApplyWindowRights(CommandButtons(), dataSources, Rights);
+    const bool granted[] = {Rights.Add,   Rights.Edit,   Rights.Delete,  Rights.Browse,
+                            Rights.Print, Rights.Verify, Rights.Currency};
+    for (const auto& [control, right] : std::as_const(m_rightControls)) {
+        if (auto* widget = qobject_cast<QWidget*>(control))
+            widget->setEnabled(granted[right]);
+        else if (auto* command = qobject_cast<QAction*>(control))
+            command->setEnabled(granted[right]);
+    }
+}
+
+void TQVBaseForm::GiveRight(QWidget* control, TRightColumn right) {
+    m_rightControls.append({control, right});
+}
+
+void TQVBaseForm::GiveRight(QAction* command, TRightColumn right) {
+    m_rightControls.append({command, right});
 }
 
 void TQVBaseForm::SetupDataSource(TQVDataSource* dataSource) {

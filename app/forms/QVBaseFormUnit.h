@@ -5,6 +5,9 @@
 
 #include <QList>
 #include <QPointer>
+#include <utility>
+
+class QAction;
 
 class TQVChild;
 class TQVDataSource;
@@ -37,6 +40,10 @@ public:
     // and to every data source it set up (ApplyWindowRights). A window never sets its buttons
     // by its rights itself.
     void ApplyRights(const TRights& rights);
+    // Gives a control outside the command buttons (a panel of buttons, a menu command) one of
+    // the user's rights in the window: every ApplyRights enables it by that right.
+    void GiveRight(QWidget* control, TRightColumn right);
+    void GiveRight(QAction* command, TRightColumn right);
 
     bool Closing() const { return m_closing; }
 
@@ -58,4 +65,5 @@ private:
     bool m_fontSet = false;
     bool m_closing = false;
     QList<QPointer<TQVDataSource>> m_dataSources;
+    QList<std::pair<QPointer<QObject>, TRightColumn>> m_rightControls;
 };

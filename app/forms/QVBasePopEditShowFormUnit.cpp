@@ -69,6 +69,7 @@ TQVBasePopEditShowForm::TQVBasePopEditShowForm(QWidget* owner)
     connect(button_delete, &QPushButton::clicked, this, [this] { button_deleteClick(); });
     connect(button_save, &QPushButton::clicked, this, [this] { button_saveClick(); });
     connect(button_cancel, &QPushButton::clicked, this, [this] { button_cancelClick(); });
+    connect(Button_Print, &QPushButton::clicked, this, [this] { Button_PrintClick(); });
     connect(button_Ok, &QPushButton::clicked, this, [this] { button_OkClick(); });
     connect(button_close, &QPushButton::clicked, this, [this] { button_closeClick(); });
     connect(button1_first, &QPushButton::clicked, this, [this] { button1_firstClick(); });
@@ -173,4 +174,19 @@ void TQVBasePopEditShowForm::button1_nextClick() {
 void TQVBasePopEditShowForm::button1_lastClick() {
     if (ShowDataSet && !ShowDataSet->IsEmpty())
         ShowDataSet->Last();
+}
+
+void TQVBasePopEditShowForm::PlaceRecordButtons(int left) {
+    Panel2->setFixedHeight(72);
+    delete Panel2->layout();
+    const QList<QPushButton*> row{Button_add,    button_edit,   button_delete, button_save,  button_cancel,
+                                  button1_first, button1_prior, button1_next,  button1_last, button_close};
+    for (int i = 0; i < row.size(); ++i) {
+        row.at(i)->setMinimumWidth(0);
+        row.at(i)->setMaximumWidth(QWIDGETSIZE_MAX);
+        row.at(i)->setGeometry(left + 75 * i, 36, 75, 25);
+    }
+    button_Ok->setText(QStringLiteral("审核[F3]"));
+    button_Ok->hide();
+    Button_Print->hide();
 }

@@ -52,6 +52,8 @@ protected:
     virtual void button_deleteClick();
     virtual void button_saveClick();
     virtual void button_cancelClick();
+    // Print: what the window prints is its own; nothing here.
+    virtual void Button_PrintClick() {}
     virtual void button_OkClick();
     virtual void button_closeClick();
     virtual void button1_firstClick();
@@ -59,6 +61,10 @@ protected:
     virtual void button1_nextClick();
     virtual void button1_lastClick();
     TCommandButtons CommandButtons() const override;
+    // The record editors' command panel, 72 high: add to cancel, the four moves and close in one
+    // row at Top 36, 75 wide each from left; the check button (captioned "审核[F3]") and the print
+    // button hidden, the check button still the data source's, so that F3 reaches it.
+    void PlaceRecordButtons(int left);
 
 private:
 };

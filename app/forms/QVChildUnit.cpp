@@ -125,10 +125,7 @@ QPoint placeOverMain(QWidget* main, QPoint place) {
     if (!main)
         return place;
     place += main->pos();
-    if (auto* window = qobject_cast<QMainWindow*>(main)) {
-        if (QWidget* menu = window->menuWidget(); menu && menu->isVisible())
-            place.setY(std::max(place.y(), menu->mapToGlobal(QPoint(0, menu->height())).y()));
-    }
+    place.setY(std::max(place.y(), TQVChild::BelowMainMenus()));
     return place;
 }
 
@@ -158,6 +155,14 @@ void TQVChild::SetMainForm(QWidget* form) {
 
 QWidget* TQVChild::MainForm() {
     return mainForm();
+}
+
+int TQVChild::BelowMainMenus() {
+    if (auto* window = qobject_cast<QMainWindow*>(mainForm())) {
+        if (QWidget* menu = window->menuWidget(); menu && menu->isVisible())
+            return menu->mapToGlobal(QPoint(0, menu->height())).y();
+    }
+    return 0;
 }
 
 void TQVChild::AddDataSet(TDataSet* dataSet, int tag) {
@@ -286,7 +291,8 @@ QWidget* TQVChild::ShowChild(int mode) {
         const QSize area = main ? main->size() : QGuiApplication::primaryScreen()->availableSize();
         const int top = std::min(90, RoundHalfEven((area.height() - m_form->height()) / 2.0 + 5));
         const int left = std::max(2, RoundHalfEven((area.width() - m_form->width()) / 2.0 - 1));
-        const QPoint place = tagOf(m_form) == FullWindowTag ? QPoint(-4, -4) : placeOverMain(main, QPoint(left, top));
+        const QPoint place =
+            tagOf(m_form) == FullWindowTag ? QPoint(-4, -4) : placeOverMain(main, QPoint(left, top));
         post(ChildWindowEvent::ShowForm);
         if (!m_form->isVisible()) {
             if (mode != 1 && !NotTopShow && !m_form->windowFlags().testFlag(Qt::WindowStaysOnTopHint))

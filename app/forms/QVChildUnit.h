@@ -111,6 +111,9 @@ public:
     // windows are placed. Set by the main window.
     static void SetMainForm(QWidget* mainForm);
     static QWidget* MainForm();
+    // The top on the screen below the main window's menu bar, where a window placed over the
+    // main window may start; 0 without a main window or a menu bar.
+    static int BelowMainMenus();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

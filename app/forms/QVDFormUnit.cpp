@@ -64,6 +64,8 @@ TQVDForm::TQVDForm(QWidget* owner)
     connect(button_edit, &QToolButton::clicked, this, [this] { button_editClick(); });
     connect(button_delete, &QToolButton::clicked, this, [this] { button_deleteClick(); });
     connect(button_cancel, &QToolButton::clicked, this, [this] { button_cancelClick(); });
+    connect(button_find, &QToolButton::clicked, this, [this] { button_findClick(); });
+    connect(button_print, &QToolButton::clicked, this, [this] { button_printClick(); });
     connect(button_First, &QToolButton::clicked, this, [this] { button_FirstClick(); });
     connect(button_Last, &QToolButton::clicked, this, [this] { button_LastClick(); });
     connect(button_Prior, &QToolButton::clicked, this, [this] { Button_PriorClick(); });

@@ -41,6 +41,9 @@ protected:
     virtual void button_deleteClick();
     void button_saveClick() override;
     virtual void button_cancelClick();
+    // Find and print: what the window finds and prints is its own; nothing here.
+    virtual void button_findClick() {}
+    virtual void button_printClick() {}
     void button_checkClick() override;
     virtual void button_FirstClick();
     virtual void button_LastClick();

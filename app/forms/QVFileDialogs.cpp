@@ -30,3 +30,7 @@ bool ExecFileDialog(QFileDialog& dialog, const QString& fileName) {
         lastFolder() = QFileInfo(dialog.selectedFiles().constFirst()).absolutePath();
     return chosen;
 }
+
+QString PictureFileFilter() {
+    return QStringLiteral("BMP JPG JPEG (*.BMP *.JPG *.JPEG *.bmp *.jpg *.jpeg)");
+}

@@ -12,3 +12,6 @@ class QFileDialog;
 // Runs the dialog; fileName, when given, is offered in the chosen folder. True when a file was
 // chosen, whose folder the next dialog then starts in.
 bool ExecFileDialog(QFileDialog& dialog, const QString& fileName = QString());
+
+// The filter of the dialogs that choose pictures and photographs: the kinds the program shows.
+QString PictureFileFilter();

@@ -103,6 +103,40 @@ void CancelRecordCommand(TQVQuery* query) {
     query->CancelRecord();
 }
 
+void StampWhenWritten(TQVQuery* query, std::function<QList<TInsertData>()> ownRules) {
+    const auto chain = [](TDataSet::Event& event, std::function<void()> step) {
+        event = [own = event, step = std::move(step)](TDataSet& dataSet) {
+            if (own)
+                own(dataSet);
+            step();
+        };
+    };
+    // An edit takes the insert rules of the moment too: a number a sibling holds is drawn
+    // again by them when the edited row is posted.
+    const auto insertRules = [query, ownRules = std::move(ownRules)] {
+        RefreshTodayAndNow();
+        QList<TInsertData> rules = ownRules ? ownRules() : QList<TInsertData>();
+        rules << TInsertData{.FieldName = QStringLiteral("CREATE_NAME"),
+                             .Value = GUserName,
+                             .Kind = QStringLiteral("A")}
+              << TInsertData{.FieldName = QStringLiteral("CREATE_DATE"),
+                             .Value = GToday,
+                             .Kind = QStringLiteral("A")};
+        TInsertDataArray insert;
+        insert.setLength(int(rules.size()));
+        for (int i = 0; i < rules.size(); ++i)
+            insert[i] = rules.at(i);
+        query->SetInsertData(insert);
+    };
+    chain(query->BeforeInsert, insertRules);
+    chain(query->BeforeEdit, [query, insertRules] {
+        insertRules();
+        query->SetEditData(
+            TEditDataArray{TEditData{.FieldName = QStringLiteral("EDIT_NAME"), .Value = GUserName},
+                           TEditData{.FieldName = QStringLiteral("EDIT_DATE"), .Value = GToday}});
+    });
+}
+
 void StepPrior(TDataSet* dataSet) {
     dataSet->Prior();
     if (dataSet->Bof())

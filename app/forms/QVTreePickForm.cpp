@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 TQVTreePickForm::TQVTreePickForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    : TQVDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setFixedSize(417, 488);
     QVTreeView = new TQVTreeView(this);
     QVTreeView->setObjectName(QStringLiteral("QVTreeView"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/forms/QVDialog.h"
 
 class QPushButton;
 class TQVTreeView;
@@ -8,7 +8,7 @@ class TQVTreeView;
 // The picker of one node of a tree (the class picker, the department picker): the tree over the
 // window, "确定" and "关闭" under it. A double click on a node presses "确定"; "关闭" ends the
 // picker without a choice. Each picker decides what "确定" takes.
-class TQVTreePickForm : public QDialog {
+class TQVTreePickForm : public TQVDialog {
     Q_OBJECT
 
 public:

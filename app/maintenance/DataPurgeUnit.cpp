@@ -1,7 +1,7 @@
 #include "app/maintenance/DataPurgeUnit.h"
 
 #include "app/maintenance/StartupRecoveryUnit.h"
-#include "app/maintenance/StepPoint.h"
+#include "framework/StepPoint.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"

@@ -3,7 +3,7 @@
 #include "app/backup/QVbackupUnit.h"
 #include "app/backup/StagedFiles.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
-#include "app/maintenance/StepPoint.h"
+#include "framework/StepPoint.h"
 #include "install/TSchemaUpgrade.h"
 #include "platform/db/DatabaseCheck.h"
 #include "platform/db/TSession.h"
@@ -92,7 +92,8 @@ const QStringList& TDatabaseRestore::ProgramTables() {
 bool TDatabaseRestore::IsProgramDatabase(const QString& file) {
     // A database a newer program upgraded would be refused at the next start, with the data it
     // replaced gone; an older one is upgraded then.
-    return IsSoundDatabase(file, ProgramTables()) && StoredSchemaVersion(file) <= TSchemaUpgrade().CurrentVersion();
+    return IsSoundDatabase(file, ProgramTables()) &&
+           StoredSchemaVersion(file) <= TSchemaUpgrade().CurrentVersion();
 }
 
 TDatabaseRestore::TResult TDatabaseRestore::Restore(const QString& archiveFile) {

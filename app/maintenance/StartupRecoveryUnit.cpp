@@ -5,6 +5,7 @@
 #include "app/maintenance/DatabaseRestoreUnit.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "records/attachments/AttachmentFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +65,7 @@ void TStartupRecovery::Run() {
         TDataPurge::Finish(db);
         sweep(databaseFolder);
     }
+    AttachmentFiles::FinishReplacements(db, AttachmentFolder(databaseFolder));
     // The repair's fresh file, which takes the database's place only when whole.
     for (const char* suffix : {".rebuild", ".rebuild-journal"})
         QFile::remove(TSession::databaseFile(databaseFolder) + QLatin1String(suffix));

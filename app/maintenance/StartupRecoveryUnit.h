@@ -2,13 +2,15 @@
 
 #include <QString>
 
-// What a backup, restore or purge that was killed leaves behind, finished or undone at the next
-// start, before any window reads the database:
+// What a backup, restore, purge or attachment replacement that was killed leaves behind,
+// finished or undone at the next start, before any window reads the database:
 // - a restore whose files were being moved in is completed (its unpacked files are whole and
 //   checked by then);
 // - a purge's attachment files are removed where their rows are gone, and kept where the purge
 //   did not commit;
-// - the temporary files and folders such a run made are removed.
+// - the temporary files and folders such a run made are removed;
+// - an attachment's file replaced together with its title is put in place, or given up when
+//   the replacement did not reach its point of no return.
 // Only what the program can recognise as its own is touched: its work folder inside the database
 // folder, the temporary names its staging recorded, and the repair's fresh file. Nothing else
 // of the database folder, and nothing of the folder above it, which may be the user's home.

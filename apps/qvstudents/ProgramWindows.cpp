@@ -9,6 +9,7 @@
 #include "reports/listpreview/OwnPrintForm.h"
 #include "reports/register/SelectPrintTableFormUnit.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
+#include "scores/StudentsSubjectSumFormUnit.h"
 #include "staff/StaffWindows.h"
 #include "students/StudentsFormUnit.h"
 
@@ -17,6 +18,7 @@ void RegisterProgramWindows() {
     RegisterMaintenanceWindows(&TQVMain::AnyChildOfMainForm);
     RegisterStudentsWindows();
     RegisterScoresWindows();
+    RegisterScoreStatisticsWindow();
     RegisterStaffWindows();
     RegisterClassTeachersWindows();
     RegisterListPreview();

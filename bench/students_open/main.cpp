@@ -34,14 +34,15 @@ QString code(int n) {
 
 void fill(TDatabase& db) {
     TTransaction transaction(db);
-    QSqlQuery node = db.prepare(QStringLiteral(
-        "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES (?, ?, ?, ?)"));
+    QSqlQuery node = db.prepare(QStringLiteral("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, "
+                                               "YEAR_CLASS_NAME, ORDER_ID) VALUES (?, ?, ?, ?)"));
     QStringList columns = StudentsColumns();
     QString marks = QStringLiteral("?");
     for (int i = 1; i < columns.size(); ++i)
         marks += QStringLiteral(", ?");
-    QSqlQuery student = db.prepare(QStringLiteral("INSERT INTO QV_STUDENTS_TABLE (") + columns.join(QStringLiteral(", ")) +
-                                   QStringLiteral(") VALUES (") + marks + QLatin1Char(')'));
+    QSqlQuery student =
+        db.prepare(QStringLiteral("INSERT INTO QV_STUDENTS_TABLE (") + columns.join(QStringLiteral(", ")) +
+                   QStringLiteral(") VALUES (") + marks + QLatin1Char(')'));
     auto addNode = [&](const QString& id, const QString& prior, const QString& name, int order) {
         node.addBindValue(id);
         node.addBindValue(prior);
@@ -77,7 +78,8 @@ void fill(TDatabase& db) {
                             value = QStringLiteral("江苏省南京市鼓楼区中山路%1号").arg(serial % 500);
                         else if (column.startsWith(QLatin1String("STUDENTS_NUMBER_FIELD")))
                             value = double(serial % 100) + 0.5;
-                        else if (column.contains(QLatin1String("DATE")) || column == QLatin1String("STUDENTS_BIRTHDAY"))
+                        else if (column.contains(QLatin1String("DATE")) ||
+                                 column == QLatin1String("STUDENTS_BIRTHDAY"))
                             value = QStringLiteral("2012-09-01");
                         student.addBindValue(value);
                     }
@@ -131,9 +133,13 @@ int main(int argc, char* argv[]) {
 
     const QString order = QStringLiteral(" ORDER BY B.YEAR_CLASS_NAME,A.STUDENTS_ID,A.STUDENTS_NAME");
     const QString classSql =
-        StudentsListSQL(false, QString(), YearClassCodeCondition(QStringLiteral("005005005"), 3, QStringLiteral("A"))) + order;
+        StudentsListSQL(false, QString(),
+                        YearClassCodeCondition(QStringLiteral("005005005"), 3, QStringLiteral("A"))) +
+        order;
     const QString yearSql =
-        StudentsListSQL(false, QString(), YearClassCodeCondition(QStringLiteral("005"), 1, QStringLiteral("A"))) + order;
+        StudentsListSQL(false, QString(),
+                        YearClassCodeCondition(QStringLiteral("005"), 1, QStringLiteral("A"))) +
+        order;
 
     Lists lists;
     double bareClass = 1e18, listClass = 1e18, bareYear = 1e18, listYear = 1e18;
@@ -147,7 +153,8 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     if (classRows != StudentsPerClass || yearRows != StudentsPerClass * ClassesPerGrade * GradesPerYear ||
         lists.students.RecordCount() != yearRows) {
-        out << "unexpected rows " << classRows << " " << yearRows << " " << lists.students.RecordCount() << Qt::endl;
+        out << "unexpected rows " << classRows << " " << yearRows << " " << lists.students.RecordCount()
+            << Qt::endl;
         return 1;
     }
     const double classRatio = listClass / bareClass;

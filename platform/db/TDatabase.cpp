@@ -22,16 +22,14 @@ namespace {
 // The freed heap is kept for it instead of being handed back to the system and faulted in again
 // page by page, which costs more than reading the rows themselves. The peak stays what the
 // largest list needs.
-void keepFreedRowsForTheNextList()
-{
+void keepFreedRowsForTheNextList() {
 #ifdef __GLIBC__
     static const int kept = mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     Q_UNUSED(kept);
 #endif
 }
 
-std::map<QString, std::unique_ptr<TDatabase>>& registry()
-{
+std::map<QString, std::unique_ptr<TDatabase>>& registry() {
     static std::map<QString, std::unique_ptr<TDatabase>> databases;
     // The connections go with the application object, while QtSql still stands.
     static const bool closedWithTheApplication = [] {
@@ -43,8 +41,7 @@ std::map<QString, std::unique_ptr<TDatabase>>& registry()
     return databases;
 }
 
-EDBEngineError openError(const QString& text)
-{
+EDBEngineError openError(const QString& text) {
     DbEngineErrorEntry e;
     e.errorCode = EDBEngineError::OpenFailed;
     e.category = int(e.errorCode >> 8);
@@ -53,45 +50,40 @@ EDBEngineError openError(const QString& text)
     return EDBEngineError(text, {e});
 }
 
-int& unavailableHolds()
-{
+int& unavailableHolds() {
     static int holds = 0;
     return holds;
 }
 
-void refuseWhileUnavailable()
-{
+void refuseWhileUnavailable() {
     if (TDatabase::isUnavailable())
         throw openError(QStringLiteral("数据库正在备份或恢复，请在操作完成后再试"));
 }
 
 } // namespace
 
-TDatabase::TUnavailable::TUnavailable()
-{
+TDatabase::TUnavailable::TUnavailable() {
     TDatabase::closeAll();
     ++unavailableHolds();
 }
 
-TDatabase::TUnavailable::~TUnavailable()
-{
+TDatabase::TUnavailable::~TUnavailable() {
     --unavailableHolds();
 }
 
-bool TDatabase::isUnavailable()
-{
+bool TDatabase::isUnavailable() {
     return unavailableHolds() > 0;
 }
 
-TDatabase::TDatabase(QString name, QString folder) : m_name(std::move(name)), m_folder(std::move(folder)) {}
+TDatabase::TDatabase(QString name, QString folder)
+    : m_name(std::move(name))
+    , m_folder(std::move(folder)) {}
 
-TDatabase::~TDatabase()
-{
+TDatabase::~TDatabase() {
     close();
 }
 
-TDatabase& TDatabase::open(const QString& databaseName, const QString& alias)
-{
+TDatabase& TDatabase::open(const QString& databaseName, const QString& alias) {
     if (TDatabase* db = find(databaseName))
         return *db;
     refuseWhileUnavailable();
@@ -105,15 +97,13 @@ TDatabase& TDatabase::open(const QString& databaseName, const QString& alias)
     return ref;
 }
 
-std::unique_ptr<TDatabase> TDatabase::openFolder(const QString& connectionName, const QString& folder)
-{
+std::unique_ptr<TDatabase> TDatabase::openFolder(const QString& connectionName, const QString& folder) {
     std::unique_ptr<TDatabase> db(new TDatabase(connectionName, folder));
     db->openConnection();
     return db;
 }
 
-TDatabase& TDatabase::byName(const QString& databaseName)
-{
+TDatabase& TDatabase::byName(const QString& databaseName) {
     if (TDatabase* db = find(databaseName)) {
         // Closed on purpose (a restore swaps the file): opened again on next use.
         if (!QSqlDatabase::contains(db->m_name)) {
@@ -127,29 +117,24 @@ TDatabase& TDatabase::byName(const QString& databaseName)
     throw openError(QStringLiteral("Unknown database: ") + databaseName);
 }
 
-TDatabase* TDatabase::find(const QString& databaseName)
-{
+TDatabase* TDatabase::find(const QString& databaseName) {
     auto it = registry().find(databaseName);
     return it == registry().end() ? nullptr : it->second.get();
 }
 
-void TDatabase::closeAll()
-{
+void TDatabase::closeAll() {
     registry().clear();
 }
 
-QString TDatabase::filePath() const
-{
+QString TDatabase::filePath() const {
     return TSession::databaseFile(m_folder);
 }
 
-QSqlDatabase TDatabase::connection() const
-{
+QSqlDatabase TDatabase::connection() const {
     return QSqlDatabase::database(m_name, false);
 }
 
-void TDatabase::openConnection()
-{
+void TDatabase::openConnection() {
     keepFreedRowsForTheNextList();
     const QString file = filePath();
     // SQLite would create a missing file; a missing database is an installation fault.
@@ -170,22 +155,19 @@ void TDatabase::openConnection()
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
-QSqlQuery TDatabase::prepare(const QString& sql) const
-{
+QSqlQuery TDatabase::prepare(const QString& sql) const {
     QSqlQuery query(connection());
     if (!query.prepare(RewriteSql(sql)))
         throw EDBEngineError::fromSqlError(query.lastError());
     return query;
 }
 
-void TDatabase::execPrepared(QSqlQuery& query)
-{
+void TDatabase::execPrepared(QSqlQuery& query) {
     if (!query.exec())
         throw EDBEngineError::fromSqlError(query.lastError());
 }
 
-QSqlQuery TDatabase::exec(const QString& sql, const QVariantList& positional) const
-{
+QSqlQuery TDatabase::exec(const QString& sql, const QVariantList& positional) const {
     QSqlQuery query = prepare(sql);
     for (const QVariant& v : positional)
         query.addBindValue(v);
@@ -193,17 +175,16 @@ QSqlQuery TDatabase::exec(const QString& sql, const QVariantList& positional) co
     return query;
 }
 
-QSqlQuery TDatabase::exec(const QString& sql, const QVariantHash& named) const
-{
+QSqlQuery TDatabase::exec(const QString& sql, const QVariantHash& named) const {
     QSqlQuery query = prepare(sql);
     for (auto it = named.cbegin(); it != named.cend(); ++it)
-        query.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
+        query.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(),
+                        it.value());
     execPrepared(query);
     return query;
 }
 
-void TDatabase::beginTransaction()
-{
+void TDatabase::beginTransaction() {
     if (m_transactionDepth == 0)
         exec(QStringLiteral("BEGIN IMMEDIATE"));
     else
@@ -212,8 +193,7 @@ void TDatabase::beginTransaction()
     m_filesAfterCommit.append(QStringList());
 }
 
-void TDatabase::commitTransaction()
-{
+void TDatabase::commitTransaction() {
     if (m_transactionDepth == 0)
         return;
     if (m_transactionDepth == 1)
@@ -231,8 +211,7 @@ void TDatabase::commitTransaction()
         QFile::remove(file);
 }
 
-void TDatabase::rollbackTransaction()
-{
+void TDatabase::rollbackTransaction() {
     if (m_transactionDepth == 0)
         return;
     --m_transactionDepth;
@@ -245,37 +224,34 @@ void TDatabase::rollbackTransaction()
     }
 }
 
-void TDatabase::removeFileAfterCommit(const QString& path)
-{
+void TDatabase::removeFileAfterCommit(const QString& path) {
     if (m_transactionDepth == 0)
-        throw EDatabaseError(QStringLiteral("%1: a file to remove after a commit needs a transaction").arg(m_name));
+        throw EDatabaseError(
+            QStringLiteral("%1: a file to remove after a commit needs a transaction").arg(m_name));
     m_filesAfterCommit.last() << path;
 }
 
-void TDatabase::registerDataSet(TDataSet* dataSet)
-{
+void TDatabase::registerDataSet(TDataSet* dataSet) {
     if (!m_dataSets.contains(dataSet))
         m_dataSets.append(dataSet);
 }
 
-void TDatabase::unregisterDataSet(TDataSet* dataSet)
-{
+void TDatabase::unregisterDataSet(TDataSet* dataSet) {
     m_dataSets.removeAll(dataSet);
 }
 
-void TDatabase::closeDataSets()
-{
+void TDatabase::closeDataSets() {
     const QList<TDataSet*> open = m_dataSets;
     for (TDataSet* ds : open)
         ds->Close();
 }
 
-void TDatabase::loadCatalog() const
-{
+void TDatabase::loadCatalog() const {
     m_catalog.clear();
     QSqlQuery tables(connection());
     tables.setForwardOnly(true);
-    if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') ORDER BY name")))
+    if (!tables.exec(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') ORDER BY name")))
         throw EDBEngineError::fromSqlError(tables.lastError());
     QStringList names;
     while (tables.next())
@@ -293,13 +269,11 @@ void TDatabase::loadCatalog() const
     m_catalogLoaded = true;
 }
 
-void TDatabase::reloadCatalog()
-{
+void TDatabase::reloadCatalog() {
     m_catalogLoaded = false;
 }
 
-ColumnType TDatabase::columnType(const QString& column, const QString& preferredTable) const
-{
+ColumnType TDatabase::columnType(const QString& column, const QString& preferredTable) const {
     if (!m_catalogLoaded)
         loadCatalog();
     const auto it = m_catalog.constFind(column.toUpper());
@@ -318,8 +292,7 @@ ColumnType TDatabase::columnType(const QString& column, const QString& preferred
     return it->first().type;
 }
 
-void TDatabase::close()
-{
+void TDatabase::close() {
     closeDataSets();
     m_transactionDepth = 0;
     m_filesAfterCommit.clear();

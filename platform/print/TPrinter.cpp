@@ -99,14 +99,24 @@ void TPrinter::SetDevMode(const TDevMode& mode) {
         m_device->setPageOrientation(mode.Orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
-QSize TPrinter::PrintableDevice() const {
-    return m_device->pageLayout().paintRectPixels(m_device->resolution()).size();
-}
-
 QSize TPrinter::Printable96() const {
-    const QSize device = PrintableDevice();
+    const QSize device = m_device->pageLayout().paintRectPixels(m_device->resolution()).size();
     const double scale = 96.0 / m_device->resolution();
     return {int(device.width() * scale + 0.5), int(device.height() * scale + 0.5)};
+}
+
+QSizeF TPrinter::PaperMillimetres() const {
+    return m_device->pageLayout().fullRect(QPageLayout::Millimeter).size();
+}
+
+QTransform TPrinter::MillimetresToDevice() const {
+    // A painter on the printer starts at the printable part's corner, which lies inside the
+    // sheet by the printer's own margins.
+    const int resolution = m_device->resolution();
+    const QPoint printable = m_device->pageLayout().paintRectPixels(resolution).topLeft();
+    const double dotsPerMillimetre = resolution / 25.4;
+    return QTransform::fromTranslate(-printable.x(), -printable.y())
+        .scale(dotsPerMillimetre, dotsPerMillimetre);
 }
 
 bool TPrinter::ExecPrintDialog(QWidget* parent, int first, int last, int& from, int& to) {

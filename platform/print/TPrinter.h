@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QSize>
+#include <QSizeF>
 #include <QString>
+#include <QTransform>
 #include <memory>
 
 class QPrinter;
@@ -30,7 +32,8 @@ struct TDevMode {
 //   if (printer.ExecPrintDialog(window, 1, pages, from, to)) {
 //       QPainter painter;
 //       if (!painter.begin(&printer.Device())) ...       // the job could not start
-//       ... draw pages from..to into printer.PrintableDevice(), Device().newPage() between ...
+//       painter.setTransform(printer.MillimetresToDevice());
+//       ... draw pages from..to in millimetres of printer.PaperMillimetres(), Device().newPage() between ...
 //   }
 class TPrinter {
 public:
@@ -51,9 +54,13 @@ public:
     TDevMode DevMode() const;
     void SetDevMode(const TDevMode& mode);
 
-    // The printable part of the page, in device pixels and in 96-dpi pixels.
-    QSize PrintableDevice() const;
+    // The printable part of the page in 96-dpi pixels.
     QSize Printable96() const;
+    // The sheet of paper in millimetres, and what turns millimetres from its top-left corner
+    // into the coordinates a painter on Device() takes, whatever part of the sheet the
+    // printer can reach.
+    QSizeF PaperMillimetres() const;
+    QTransform MillimetresToDevice() const;
 
     // The print dialog: the printer (or a PDF file), the pages from..to within first..last,
     // copies and collation. False, changing nothing, when cancelled.

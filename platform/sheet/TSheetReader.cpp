@@ -41,6 +41,10 @@ void TSheetReader::setHeadings(QStringList firstRow) {
 
 namespace SheetText {
 
+namespace {
+constexpr double LastSerial = 2958466;
+} // namespace
+
 QString Number(double value) {
     if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
         return QString::number(qint64(value));
@@ -48,6 +52,9 @@ QString Number(double value) {
 }
 
 QString FromSerial(double serial, bool date, bool time, bool system1904) {
+    // Beyond the last day a spreadsheet dates (9999-12-31) a serial is no date: it stays its number.
+    if (!(std::fabs(serial) < LastSerial))
+        return Number(serial);
     const double days = std::floor(serial);
     const qint64 seconds = qint64(std::llround((serial - days) * 86400.0));
     // Day 0 of the 1900 system is 1899-12-30 once the system's false 1900-02-29 (day 60) is
@@ -58,7 +65,8 @@ QString FromSerial(double serial, bool date, bool time, bool system1904) {
         day = day.addDays(1);
     const QTime clock = QTime(0, 0).addSecs(int(seconds % 86400));
     if (date && time)
-        return day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + clock.toString(QStringLiteral("HH:mm:ss"));
+        return day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+               clock.toString(QStringLiteral("HH:mm:ss"));
     if (time && !date)
         return clock.toString(QStringLiteral("HH:mm:ss"));
     return day.toString(QStringLiteral("yyyy-MM-dd"));

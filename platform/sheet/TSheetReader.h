@@ -52,6 +52,7 @@ protected:
 namespace SheetText {
 // 12.0 -> "12", 0.5 -> "0.5", 1234567.89 -> "1234567.89".
 QString Number(double value);
-// A day count of the 1900 date system (1 = 1900-01-01) with its day fraction as a time.
+// A day count of the 1900 date system (1 = 1900-01-01) with its day fraction as a time; a
+// count beyond the year 9999 (or not finite) is written as the number it is.
 QString FromSerial(double serial, bool date, bool time, bool system1904);
 } // namespace SheetText

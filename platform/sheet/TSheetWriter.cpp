@@ -154,6 +154,13 @@ void TSheetWriter::SetValue(int row, int column, const QString& value) {
     cell.text = value.toUtf8();
 }
 
+void TSheetWriter::SetText(int row, int column, const QString& text) {
+    Cell& cell = cellAt(row, column);
+    cell.hasValue = true;
+    cell.isNumber = false;
+    cell.text = text.toUtf8();
+}
+
 void TSheetWriter::SetNumber(int row, int column, double value) {
     Cell& cell = cellAt(row, column);
     cell.hasValue = true;

@@ -18,8 +18,9 @@ public:
 
 // A new workbook of one sheet, filled cell by cell and written as a .xlsx file: what the
 // spreadsheet export asks of a spreadsheet program (a sheet with a name, cell values, a cell's
-// local number format). A value given as text is stored as the spreadsheet program would store
-// a typed one: a number when it reads as one, unless the cell's format is "@" (text).
+// local number format). A value is stored as a number (SetNumber), as text (SetText), or as
+// the spreadsheet program would store a typed one (SetValue): a number when it reads as one,
+// unless the cell's format is "@" (text).
 //
 // Long lists take little memory: the rows are handed to the file as the caller finishes them
 // (FinishRowsBefore) and are not held; cells of the unfinished rows may be written in any
@@ -39,6 +40,7 @@ public:
     // ESheetError.
     void SetNumberFormatLocal(int row, int column, const QString& format);
     void SetValue(int row, int column, const QString& value);
+    void SetText(int row, int column, const QString& text);
     void SetNumber(int row, int column, double value);
     // The rows above row are complete: they go to the file and can no longer change.
     void FinishRowsBefore(int row);

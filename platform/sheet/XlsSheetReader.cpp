@@ -1,59 +1,286 @@
 #include "platform/sheet/XlsSheetReader.h"
 
+#include <QByteArray>
 #include <QFile>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
 #include <freexl.h>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
-XlsSheetReader::~XlsSheetReader() {
-    if (m_handle)
-        freexl_close(m_handle);
-}
+namespace {
 
-std::unique_ptr<TSheetReader> XlsSheetReader::Open(const QString& path, QString& error) {
-    std::unique_ptr<XlsSheetReader> reader(new XlsSheetReader);
-    const int opened = freexl_open(QFile::encodeName(path).constData(), &reader->m_handle);
+// What the child tells first.
+enum Status : std::int32_t { Read, NoWorkbook, Unreadable, Obfuscated, NoSheet };
+// Then the sheet's size and one record per cell with a value: row, column, kind, value; a row
+// of EndOfCells ends them.
+enum Kind : std::uint8_t { Integer = 1, Double = 2, Text = 3 };
+constexpr std::uint32_t EndOfCells = 0xFFFFFFFF;
+// Silence this long from the child means it hangs on its workbook.
+constexpr int StallMilliseconds = 20000;
+
+const QString Unrecognised = QStringLiteral("Excel文件已损坏或格式不能识别");
+
+// The child's side: freexl reads the workbook, the cells go to the pipe. Nothing of Qt runs
+// here.
+class Sender {
+public:
+    explicit Sender(int fd)
+        : m_fd(fd) {}
+
+    template <typename T> void put(const T& value) {
+        m_buffer.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    void putText(const char* text) {
+        const auto length = std::uint32_t(std::strlen(text));
+        put(length);
+        m_buffer.append(text, length);
+        if (m_buffer.size() > 65536)
+            flush();
+    }
+    void flush() {
+        const char* at = m_buffer.data();
+        size_t left = m_buffer.size();
+        while (left > 0) {
+            const ssize_t written = ::write(m_fd, at, left);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                _exit(2);
+            at += written;
+            left -= size_t(written);
+        }
+        m_buffer.clear();
+    }
+
+private:
+    int m_fd;
+    std::string m_buffer;
+};
+
+[[noreturn]] void readInChild(const char* path, int fd) {
+    Sender out(fd);
+    const void* handle = nullptr;
+    const int opened = freexl_open(path, &handle);
+    unsigned int protection = FREEXL_BIFF_PLAIN;
+    unsigned int sheets = 0;
+    unsigned int rows = 0;
+    unsigned short columns = 0;
     if (opened != FREEXL_OK) {
         // A compound file without a workbook inside is, most often, a .xlsx workbook that a
         // password encrypted.
-        error = opened == FREEXL_BIFF_WORKBOOK_NOT_FOUND ? QStringLiteral("Excel文件有密码保护或已损坏")
-                                                         : QStringLiteral("Excel文件已损坏或格式不能识别");
+        out.put(opened == FREEXL_BIFF_WORKBOOK_NOT_FOUND ? NoWorkbook : Unreadable);
+    } else if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &protection) == FREEXL_OK &&
+               protection == FREEXL_BIFF_OBFUSCATED) {
+        out.put(Obfuscated);
+    } else if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0 ||
+               freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
+               freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
+        out.put(NoSheet);
+    } else {
+        out.put(Read);
+        out.put(rows);
+        out.put(columns);
+        for (unsigned int row = 0; row < rows; ++row)
+            for (unsigned short column = 0; column < columns; ++column) {
+                FreeXL_CellValue value;
+                if (freexl_get_cell_value(handle, row, column, &value) != FREEXL_OK)
+                    continue;
+                switch (value.type) {
+                case FREEXL_CELL_INT:
+                    out.put(row);
+                    out.put(column);
+                    out.put(Integer);
+                    out.put(std::int64_t(value.value.int_value));
+                    break;
+                case FREEXL_CELL_DOUBLE:
+                    out.put(row);
+                    out.put(column);
+                    out.put(Double);
+                    out.put(value.value.double_value);
+                    break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME:
+                    out.put(row);
+                    out.put(column);
+                    out.put(Text);
+                    out.putText(value.value.text_value ? value.value.text_value : "");
+                    break;
+                default:
+                    break;
+                }
+            }
+        out.put(EndOfCells);
+    }
+    out.flush();
+    _exit(0);
+}
+
+// The parent's side: all the child sends, unless it dies or stalls first.
+bool receive(pid_t child, int fd, QByteArray& sent) {
+    bool stalled = false;
+    char buffer[65536];
+    for (;;) {
+        pollfd wait{fd, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, StallMilliseconds);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            stalled = true;
+            ::kill(child, SIGKILL);
+            break;
+        }
+        const ssize_t read = ::read(fd, buffer, sizeof buffer);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            break;
+        sent.append(buffer, read);
+    }
+    ::close(fd);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return !stalled && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Reads what the child sent, never past its end.
+class Received {
+public:
+    explicit Received(const QByteArray& bytes)
+        : m_bytes(bytes) {}
+
+    template <typename T> bool take(T& value) {
+        if (m_bytes.size() - m_at < qsizetype(sizeof value))
+            return false;
+        std::memcpy(&value, m_bytes.constData() + m_at, sizeof value);
+        m_at += sizeof value;
+        return true;
+    }
+    bool takeText(QString& text) {
+        std::uint32_t length = 0;
+        if (!take(length) || m_bytes.size() - m_at < qsizetype(length))
+            return false;
+        text = QString::fromUtf8(m_bytes.constData() + m_at, qsizetype(length));
+        m_at += length;
+        return true;
+    }
+
+private:
+    const QByteArray& m_bytes;
+    qsizetype m_at = 0;
+};
+
+} // namespace
+
+XlsSheetReader::~XlsSheetReader() = default;
+
+std::unique_ptr<TSheetReader> XlsSheetReader::Open(const QString& path, QString& error) {
+    const QByteArray file = QFile::encodeName(path);
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0) {
+        error = Unrecognised;
         return nullptr;
     }
-    unsigned int protection = FREEXL_BIFF_PLAIN;
-    if (freexl_get_info(reader->m_handle, FREEXL_BIFF_PASSWORD, &protection) == FREEXL_OK &&
-        protection == FREEXL_BIFF_OBFUSCATED) {
-        error = QStringLiteral("Excel文件有密码保护");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        // What freexl or a checker might print about a damaged workbook is no matter: its end
+        // is the child's.
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        if (nowhere >= 0)
+            ::dup2(nowhere, STDERR_FILENO);
+        readInChild(file.constData(), pipe[1]);
+    }
+    ::close(pipe[1]);
+    if (child < 0) {
+        ::close(pipe[0]);
+        error = Unrecognised;
         return nullptr;
     }
-    unsigned int sheets = 0;
-    if (freexl_get_info(reader->m_handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0 ||
-        freexl_select_active_worksheet(reader->m_handle, 0) != FREEXL_OK ||
-        freexl_worksheet_dimensions(reader->m_handle, &reader->m_rows, &reader->m_columns) != FREEXL_OK) {
-        error = QStringLiteral("Excel文件里没有工作表");
+    QByteArray sent;
+    std::unique_ptr<XlsSheetReader> reader(new XlsSheetReader);
+    if (!receive(child, pipe[0], sent) || !reader->takeCells(sent, error)) {
+        if (error.isEmpty())
+            error = Unrecognised;
         return nullptr;
     }
-    QStringList headings;
-    for (unsigned short column = 0; reader->m_rows > 0 && column < reader->m_columns; ++column)
-        headings << reader->cellText(0, column);
-    reader->setHeadings(headings);
-    reader->m_dataRows = reader->lastRowWithValue();
     return reader;
 }
 
-int XlsSheetReader::RowCount() {
-    return m_dataRows;
+bool XlsSheetReader::takeCells(const QByteArray& sent, QString& error) {
+    Received in(sent);
+    std::int32_t status = Unreadable;
+    if (!in.take(status))
+        return false;
+    switch (status) {
+    case Read:
+        break;
+    case NoWorkbook:
+        error = QStringLiteral("Excel文件有密码保护或已损坏");
+        return false;
+    case Obfuscated:
+        error = QStringLiteral("Excel文件有密码保护");
+        return false;
+    case NoSheet:
+        error = QStringLiteral("Excel文件里没有工作表");
+        return false;
+    default:
+        return false;
+    }
+    std::uint32_t rows = 0;
+    std::uint16_t columns = 0;
+    if (!in.take(rows) || !in.take(columns))
+        return false;
+    m_columns = columns;
+    for (;;) {
+        std::uint32_t row = 0;
+        std::uint16_t column = 0;
+        std::uint8_t kind = 0;
+        if (!in.take(row))
+            return false;
+        if (row == EndOfCells)
+            break;
+        if (!in.take(column) || !in.take(kind) || row >= rows || column >= columns)
+            return false;
+        QString text;
+        std::int64_t integer = 0;
+        double number = 0;
+        if (kind == Integer && in.take(integer))
+            text = QString::number(integer);
+        else if (kind == Double && in.take(number))
+            text = SheetText::Number(number);
+        else if (kind != Text || !in.takeText(text))
+            return false;
+        if (text.isEmpty())
+            continue;
+        if (m_rows.size() <= row)
+            m_rows.resize(size_t(row) + 1);
+        m_rows[row].emplace_back(column, text);
+    }
+    QStringList headings;
+    for (int column = 0; rows > 0 && column < m_columns; ++column)
+        headings << QString();
+    if (!m_rows.empty())
+        for (const auto& [column, text] : m_rows.front())
+            headings[column] = text;
+    setHeadings(headings);
+    return true;
 }
 
-int XlsSheetReader::lastRowWithValue() const {
-    // The sheet's dimensions can reach past its last value (formatted empty cells): count up to
-    // the last row that holds one.
-    for (unsigned int row = m_rows; row > 1; --row) {
-        for (unsigned short column = 0; column < m_columns; ++column) {
-            if (!cellText(row - 1, column).isEmpty())
-                return int(row - 1);
-        }
-    }
-    return 0;
+int XlsSheetReader::RowCount() {
+    // The sheet's dimensions can reach past its last value (formatted empty cells): the rows
+    // count up to the last one that holds one.
+    return m_rows.size() > 1 ? int(m_rows.size()) - 1 : 0;
 }
 
 void XlsSheetReader::Rewind() {
@@ -61,31 +288,13 @@ void XlsSheetReader::Rewind() {
 }
 
 bool XlsSheetReader::NextRow(QStringList& cells) {
-    if (m_next > unsigned(m_dataRows))
+    if (m_next >= m_rows.size())
         return false;
     cells.clear();
-    for (unsigned short column = 0; column < m_headings.size(); ++column)
-        cells << cellText(m_next, column);
+    for (int column = 0; column < m_headings.size(); ++column)
+        cells << QString();
+    for (const auto& [column, text] : m_rows[m_next])
+        cells[column] = text;
     ++m_next;
     return true;
-}
-
-QString XlsSheetReader::cellText(unsigned int row, unsigned short column) const {
-    FreeXL_CellValue value;
-    if (freexl_get_cell_value(m_handle, row, column, &value) != FREEXL_OK)
-        return {};
-    switch (value.type) {
-    case FREEXL_CELL_INT:
-        return QString::number(value.value.int_value);
-    case FREEXL_CELL_DOUBLE:
-        return SheetText::Number(value.value.double_value);
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        return QString::fromUtf8(value.value.text_value);
-    default:
-        return {};
-    }
 }

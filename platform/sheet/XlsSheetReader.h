@@ -2,8 +2,14 @@
 
 #include "platform/sheet/TSheetReader.h"
 
+#include <utility>
+#include <vector>
+
 // The first sheet of a .xls workbook (the binary format of the older spreadsheet programs),
-// read through freexl.
+// read through freexl. freexl reads some damaged workbooks outside its buffers, or crashes on
+// them, so it reads the workbook in a child process of its own, which hands the first sheet's
+// cells over a pipe: a child that dies, or stalls, had a damaged workbook, and this process
+// goes on unharmed. The sheet is then held here (an .xls sheet is at most 65536 rows).
 class XlsSheetReader : public TSheetReader {
 public:
     ~XlsSheetReader() override;
@@ -16,12 +22,12 @@ public:
 
 private:
     XlsSheetReader() = default;
-    QString cellText(unsigned int row, unsigned short column) const;
-    int lastRowWithValue() const;
+    // The texts of the cells that hold one, as the child sends them; false when what it sent
+    // is not whole.
+    bool takeCells(const QByteArray& sent, QString& error);
 
-    const void* m_handle = nullptr;
-    unsigned int m_rows = 0;
-    unsigned short m_columns = 0;
-    int m_dataRows = 0;
-    unsigned int m_next = 1;
+    int m_columns = 0;
+    // By row from 0, up to the last row that holds a value: the columns that hold one.
+    std::vector<std::vector<std::pair<int, QString>>> m_rows;
+    size_t m_next = 1;
 };

@@ -1,103 +1,50 @@
 #include "platform/sheet/XlsxSheetReader.h"
 
-#include "platform/sheet/XlsxSheetScanner.h"
+#include "platform/sheet/XlsxPartParser.h"
 
 #include <QDir>
-#include <QFile>
-#include <QXmlStreamReader>
+#include <QHash>
 
+#include <charconv>
+#include <functional>
 #include <limits>
-#include <unzip.h>
-
-// One part of a .xlsx archive parsed as it is unpacked: the XML reader is fed the part's bytes
-// a block at a time, so that no part is ever held whole.
-class XlsxSheetStream {
-public:
-    XlsxSheetStream(const QString& archive, const QString& part) {
-        m_zip = unzOpen64(QFile::encodeName(archive).constData());
-        // Part names of the format do not depend on case.
-        m_open = m_zip && unzLocateFile(m_zip, part.toUtf8().constData(), 2) == UNZ_OK &&
-                 unzOpenCurrentFile(m_zip) == UNZ_OK;
-        m_failed = !m_open;
-    }
-    ~XlsxSheetStream() {
-        if (m_open)
-            unzCloseCurrentFile(m_zip);
-        if (m_zip)
-            unzClose(m_zip);
-    }
-    XlsxSheetStream(const XlsxSheetStream&) = delete;
-    XlsxSheetStream& operator=(const XlsxSheetStream&) = delete;
-
-    bool isOpen() const { return m_open; }
-    // Damaged: the archive or the XML could not be read to the end.
-    bool failed() const { return m_failed; }
-    QXmlStreamReader& xml() { return m_xml; }
-
-    // The next XML token; false at the end of the part or when it is damaged.
-    bool readNext() {
-        if (m_failed)
-            return false;
-        for (;;) {
-            const QXmlStreamReader::TokenType token = m_xml.readNext();
-            if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
-                const int read = unzReadCurrentFile(m_zip, m_buffer, sizeof m_buffer);
-                if (read > 0) {
-                    m_xml.addData(QByteArray(m_buffer, read));
-                    continue;
-                }
-                m_failed = read < 0 || !m_sawEnd;
-                return false;
-            }
-            if (m_xml.hasError()) {
-                m_failed = true;
-                return false;
-            }
-            if (token == QXmlStreamReader::EndDocument) {
-                m_sawEnd = true;
-                return false;
-            }
-            return true;
-        }
-    }
-
-    // The text of the element just started, up to its end, with nested elements' text.
-    QString readElementText() {
-        QString text;
-        int depth = 1;
-        while (depth > 0 && readNext()) {
-            if (m_xml.isStartElement())
-                ++depth;
-            else if (m_xml.isEndElement())
-                --depth;
-            else if (m_xml.isCharacters())
-                text += m_xml.text();
-        }
-        return text;
-    }
-
-private:
-    unzFile m_zip = nullptr;
-    bool m_open = false;
-    bool m_failed = false;
-    bool m_sawEnd = false;
-    QXmlStreamReader m_xml;
-    char m_buffer[64 * 1024];
-};
+#include <string>
 
 namespace {
 
-// The column of a cell reference: "B7" -> 1.
-int columnOf(QStringView reference) {
+// The format's last row and column.
+constexpr int SheetMaxRows = 1048576;
+constexpr int SheetMaxColumns = 16384;
+
+const QString Damaged = QStringLiteral("Excel文件已损坏");
+
+std::string_view trimmed(std::string_view text) {
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && space(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && space(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The whole text as a number of type T; false for anything else.
+template <typename T> bool readNumber(std::string_view text, T& value) {
+    text = trimmed(text);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+// The column of a cell reference: "B7" -> 1; -1 beyond the sheet's last column.
+int columnOf(std::string_view reference) {
     int column = 0;
-    for (QChar c : reference) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            column = column * 26 + (c.unicode() - 'A' + 1);
-        else if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            column = column * 26 + (c.unicode() - 'a' + 1);
+    for (const char c : reference) {
+        if (c >= 'A' && c <= 'Z')
+            column = column * 26 + (c - 'A' + 1);
+        else if (c >= 'a' && c <= 'z')
+            column = column * 26 + (c - 'a' + 1);
         else
             break;
-        if (column > 16384)
+        if (column > SheetMaxColumns)
             return -1;
     }
     return column - 1;
@@ -134,7 +81,8 @@ int formatKind(int id, const QHash<int, QString>& custom) {
                           (code.contains(QLatin1Char('m')) && !time);
         return (date ? DateKind : Plain) | (time ? TimeKind : Plain);
     }
-    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || id == 36 || (id >= 50 && id <= 54) || id == 57 || id == 58)
+    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || id == 36 || (id >= 50 && id <= 54) || id == 57 ||
+        id == 58)
         return DateKind;
     if ((id >= 18 && id <= 21) || (id >= 32 && id <= 35) || (id >= 45 && id <= 47) || id == 55 || id == 56)
         return TimeKind;
@@ -143,11 +91,216 @@ int formatKind(int id, const QHash<int, QString>& custom) {
     return Plain;
 }
 
-bool isTrue(QStringView value) {
-    return value == QLatin1String("1") || value == QLatin1String("true");
+bool isTrue(std::string_view value) {
+    value = trimmed(value);
+    return value == "1" || value == "true";
+}
+
+QString utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The workbook's small parts, read whole: what their elements say, through functions.
+class Tags : public XlsxPartParser::Handler {
+public:
+    std::function<void(std::string_view, const char**)> Start = [](std::string_view, const char**) {};
+    std::function<void(std::string_view)> End = [](std::string_view) {};
+    std::function<void(std::string_view)> Characters = [](std::string_view) {};
+
+    void StartElement(std::string_view name, const char** attributes) override { Start(name, attributes); }
+    void EndElement(std::string_view name) override { End(name); }
+    void Text(std::string_view text) override { Characters(text); }
+};
+
+enum class Part { Missing, Read, Damaged };
+
+Part readPart(const QString& archive, const QString& name, Tags& tags) {
+    XlsxPartParser part(archive, name, tags);
+    if (!part.IsOpen())
+        return Part::Missing;
+    while (part.Parse()) {
+    }
+    return part.Failed() ? Part::Damaged : Part::Read;
+}
+
+// A cell's value as the sheet part writes it, by the cell's t attribute.
+enum class CellType { Number, Shared, Inline, Formula, Error, Boolean, Date, Other };
+
+CellType cellType(std::string_view t) {
+    if (t.empty() || t == "n")
+        return CellType::Number;
+    if (t == "s")
+        return CellType::Shared;
+    if (t == "inlineStr")
+        return CellType::Inline;
+    if (t == "str")
+        return CellType::Formula;
+    if (t == "e")
+        return CellType::Error;
+    if (t == "b")
+        return CellType::Boolean;
+    if (t == "d")
+        return CellType::Date;
+    return CellType::Other;
 }
 
 } // namespace
+
+// The rows of the sheet part, one Next at a time: the parse pauses at the end of every row
+// that holds a value, whose texts stand in the caller's list by then.
+class XlsxSheetReader::Rows : public XlsxPartParser::Handler {
+public:
+    explicit Rows(const XlsxSheetReader& reader)
+        : m_reader(reader)
+        , m_part(reader.m_path, reader.m_sheetPart, *this) {}
+
+    bool IsOpen() const { return m_part.IsOpen(); }
+    bool Failed() const { return m_part.Failed(); }
+
+    bool Next(int& number, QStringList& cells) {
+        m_cells = &cells;
+        m_ready = false;
+        while (!m_ready)
+            if (!m_part.Parse())
+                return false;
+        number = m_number;
+        return true;
+    }
+
+    void StartElement(std::string_view name, const char** attributes) override {
+        if (m_capture > 0) {
+            ++m_capture;
+        } else if (name == "row") {
+            startRow(attributes);
+        } else if (m_inRow && name == "c") {
+            startCell(attributes);
+        } else if (m_inCell && (name == "v" || name == "t")) {
+            // The element's text, with that of elements inside it.
+            m_capture = 1;
+        }
+    }
+
+    void EndElement(std::string_view name) override {
+        if (m_capture > 0) {
+            --m_capture;
+        } else if (m_inCell && name == "c") {
+            finishCell();
+        } else if (m_inRow && name == "row") {
+            m_inRow = false;
+            m_inCell = false;
+            if (m_anyValue) {
+                m_ready = true;
+                m_part.Pause();
+            }
+        }
+    }
+
+    void Text(std::string_view text) override {
+        if (m_capture > 0)
+            m_value.append(text);
+    }
+
+private:
+    void startRow(const char** attributes) {
+        int stated = 0;
+        const bool numbered = readNumber(XlsxPartParser::Attribute(attributes, "r"), stated) && stated > 0;
+        m_number = numbered ? stated : m_previous + 1;
+        if (m_number > SheetMaxRows) {
+            m_part.Fail();
+            return;
+        }
+        m_previous = m_number;
+        // The heading row gives as many columns as it reaches; the others as many as there
+        // are headings.
+        m_width = m_number == 1 ? -1 : int(m_reader.m_headings.size());
+        m_cells->clear();
+        for (int i = 0; i < m_width; ++i)
+            *m_cells << QString();
+        m_inRow = true;
+        m_inCell = false;
+        m_anyValue = false;
+        m_nextColumn = 0;
+    }
+
+    void startCell(const char** attributes) {
+        const std::string_view reference = XlsxPartParser::Attribute(attributes, "r");
+        m_column = reference.empty() ? m_nextColumn : columnOf(reference);
+        m_type = cellType(XlsxPartParser::Attribute(attributes, "t"));
+        m_style = 0;
+        readNumber(XlsxPartParser::Attribute(attributes, "s"), m_style);
+        m_value.clear();
+        m_inCell = true;
+    }
+
+    void finishCell() {
+        m_inCell = false;
+        m_nextColumn = m_column + 1;
+        if (m_column < 0)
+            return;
+        if (m_width < 0) {
+            while (m_cells->size() <= m_column)
+                *m_cells << QString();
+        } else if (m_column >= m_width) {
+            return;
+        }
+        const QString text = cellText(m_type, m_style, m_value);
+        (*m_cells)[m_column] = text;
+        m_anyValue = m_anyValue || !text.trimmed().isEmpty();
+    }
+
+    // A cell's text by its type, its style's number format and its value.
+    QString cellText(CellType type, int style, std::string_view value) const {
+        switch (type) {
+        case CellType::Shared: {
+            qint64 index = -1;
+            return readNumber(value, index) && index >= 0 && index < m_reader.m_sharedStrings.size()
+                       ? m_reader.m_sharedStrings.at(qsizetype(index))
+                       : QString();
+        }
+        case CellType::Inline:
+        case CellType::Formula:
+        case CellType::Error:
+            return utf8(value);
+        case CellType::Boolean:
+            return isTrue(value) ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        case CellType::Date: {
+            QString text = utf8(trimmed(value));
+            text.replace(QLatin1Char('T'), QLatin1Char(' '));
+            if (text.endsWith(QLatin1String(" 00:00:00")))
+                text.chop(9);
+            return text;
+        }
+        case CellType::Number:
+        case CellType::Other:
+            break;
+        }
+        double number = 0;
+        if (!readNumber(value, number))
+            return utf8(value);
+        const int kind =
+            style >= 0 && style < m_reader.m_styleKinds.size() ? m_reader.m_styleKinds.at(style) : Plain;
+        if (kind != Plain)
+            return SheetText::FromSerial(number, kind & DateKind, kind & TimeKind, m_reader.m_system1904);
+        return SheetText::Number(number);
+    }
+
+    const XlsxSheetReader& m_reader;
+    XlsxPartParser m_part;
+    QStringList* m_cells = nullptr;
+    bool m_ready = false;
+    int m_number = 0;
+    int m_previous = 0;
+    int m_width = 0;
+    bool m_inRow = false;
+    bool m_inCell = false;
+    bool m_anyValue = false;
+    int m_nextColumn = 0;
+    int m_column = 0;
+    CellType m_type = CellType::Number;
+    int m_style = 0;
+    int m_capture = 0;
+    std::string m_value;
+};
 
 XlsxSheetReader::~XlsxSheetReader() = default;
 
@@ -157,17 +310,21 @@ std::unique_ptr<TSheetReader> XlsxSheetReader::Open(const QString& path, QString
     if (!reader->readParts(error))
         return nullptr;
     reader->Rewind();
+    if (!reader->m_rows->IsOpen()) {
+        error = QStringLiteral("Excel文件里的工作表不能读取");
+        return nullptr;
+    }
     int number = 0;
     QStringList firstRow;
     // The headings are the sheet's first row; a sheet that begins lower has none.
-    if (reader->nextSheetRow(number, firstRow) && number == 1)
+    if (reader->m_rows->Next(number, firstRow) && number == 1)
         reader->setHeadings(firstRow);
     // One pass over the whole sheet counts its rows and finds a damaged part before anything
     // is imported.
     if (check == TOpenCheck::WholeSheet)
         reader->RowCount();
-    if (reader->m_stream->failed() || !reader->m_error.isEmpty()) {
-        error = QStringLiteral("Excel文件已损坏");
+    if (reader->m_rows->Failed() || !reader->m_error.isEmpty()) {
+        error = Damaged;
         return nullptr;
     }
     reader->Rewind();
@@ -176,89 +333,90 @@ std::unique_ptr<TSheetReader> XlsxSheetReader::Open(const QString& path, QString
 
 bool XlsxSheetReader::readParts(QString& error) {
     QString relationId;
-    {
-        XlsxSheetStream workbook(m_path, QStringLiteral("xl/workbook.xml"));
-        if (!workbook.isOpen()) {
-            error = QStringLiteral("Excel文件已损坏或不是Excel工作簿");
-            return false;
-        }
-        while (workbook.readNext()) {
-            QXmlStreamReader& xml = workbook.xml();
-            if (!xml.isStartElement())
-                continue;
-            if (xml.name() == QLatin1String("workbookPr"))
-                m_system1904 = isTrue(xml.attributes().value(QLatin1String("date1904")));
-            if (xml.name() == QLatin1String("sheet") && relationId.isEmpty()) {
-                for (const QXmlStreamAttribute& attribute : xml.attributes()) {
-                    if (attribute.name() == QLatin1String("id") && !attribute.namespaceUri().isEmpty())
-                        relationId = attribute.value().toString();
-                }
-            }
-        }
-        if (workbook.failed() || relationId.isEmpty()) {
-            error = QStringLiteral("Excel文件里没有工作表");
-            return false;
-        }
+    Tags workbook;
+    workbook.Start = [&](std::string_view name, const char** attributes) {
+        if (name == "workbookPr")
+            m_system1904 = isTrue(XlsxPartParser::Attribute(attributes, "date1904"));
+        else if (name == "sheet" && relationId.isEmpty())
+            relationId = utf8(XlsxPartParser::Attribute(attributes, "id", true));
+    };
+    const Part read = readPart(m_path, QStringLiteral("xl/workbook.xml"), workbook);
+    if (read == Part::Missing) {
+        error = QStringLiteral("Excel文件已损坏或不是Excel工作簿");
+        return false;
     }
-    {
-        XlsxSheetStream relations(m_path, QStringLiteral("xl/_rels/workbook.xml.rels"));
-        while (relations.readNext()) {
-            QXmlStreamReader& xml = relations.xml();
-            if (xml.isStartElement() && xml.name() == QLatin1String("Relationship") &&
-                xml.attributes().value(QLatin1String("Id")) == relationId) {
-                const QString target = xml.attributes().value(QLatin1String("Target")).toString();
-                m_sheetPart = target.startsWith(QLatin1Char('/')) ? target.mid(1)
-                                                                  : QDir::cleanPath(QStringLiteral("xl/") + target);
-            }
-        }
-        if (m_sheetPart.isEmpty() || !XlsxSheetScanner(m_path, m_sheetPart).isOpen()) {
-            error = QStringLiteral("Excel文件里的工作表不能读取");
-            return false;
-        }
+    if (read == Part::Damaged || relationId.isEmpty()) {
+        error = QStringLiteral("Excel文件里没有工作表");
+        return false;
     }
-    {
-        XlsxSheetStream strings(m_path, QStringLiteral("xl/sharedStrings.xml"));
-        int phonetic = 0;
-        QString current;
-        while (strings.readNext()) {
-            QXmlStreamReader& xml = strings.xml();
-            if (xml.isStartElement()) {
-                if (xml.name() == QLatin1String("si"))
-                    current.clear();
-                else if (xml.name() == QLatin1String("rPh"))
-                    ++phonetic;
-                else if (xml.name() == QLatin1String("t") && phonetic == 0)
-                    current += strings.readElementText();
-            } else if (xml.isEndElement()) {
-                if (xml.name() == QLatin1String("si"))
-                    m_sharedStrings.append(current);
-                else if (xml.name() == QLatin1String("rPh"))
-                    --phonetic;
-            }
+
+    Tags relations;
+    relations.Start = [&](std::string_view name, const char** attributes) {
+        if (name == "Relationship" && utf8(XlsxPartParser::Attribute(attributes, "Id")) == relationId) {
+            const QString target = utf8(XlsxPartParser::Attribute(attributes, "Target"));
+            m_sheetPart = target.startsWith(QLatin1Char('/'))
+                              ? target.mid(1)
+                              : QDir::cleanPath(QStringLiteral("xl/") + target);
         }
-        if (strings.isOpen() && strings.failed()) {
-            error = QStringLiteral("Excel文件已损坏");
-            return false;
-        }
+    };
+    if (readPart(m_path, QStringLiteral("xl/_rels/workbook.xml.rels"), relations) != Part::Read ||
+        m_sheetPart.isEmpty()) {
+        error = QStringLiteral("Excel文件里的工作表不能读取");
+        return false;
     }
-    {
-        XlsxSheetStream styles(m_path, QStringLiteral("xl/styles.xml"));
-        QHash<int, QString> custom;
-        bool cellFormats = false;
-        while (styles.readNext()) {
-            QXmlStreamReader& xml = styles.xml();
-            if (xml.isStartElement()) {
-                if (xml.name() == QLatin1String("numFmt"))
-                    custom.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(),
-                                  xml.attributes().value(QLatin1String("formatCode")).toString());
-                else if (xml.name() == QLatin1String("cellXfs"))
-                    cellFormats = true;
-                else if (xml.name() == QLatin1String("xf") && cellFormats)
-                    m_styleKinds.append(formatKind(xml.attributes().value(QLatin1String("numFmtId")).toInt(), custom));
-            } else if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) {
-                cellFormats = false;
-            }
+
+    // Shared strings: the text of an item's runs, without its phonetic guides.
+    Tags strings;
+    int phonetic = 0;
+    int capture = 0;
+    std::string current;
+    strings.Start = [&](std::string_view name, const char**) {
+        if (capture > 0)
+            ++capture;
+        else if (name == "si")
+            current.clear();
+        else if (name == "rPh")
+            ++phonetic;
+        else if (name == "t" && phonetic == 0)
+            capture = 1;
+    };
+    strings.End = [&](std::string_view name) {
+        if (capture > 0)
+            --capture;
+        else if (name == "si")
+            m_sharedStrings.append(utf8(current));
+        else if (name == "rPh")
+            --phonetic;
+    };
+    strings.Characters = [&](std::string_view text) {
+        if (capture > 0)
+            current.append(text);
+    };
+
+    // Cell styles: which number format each shows its numbers in.
+    Tags styles;
+    QHash<int, QString> custom;
+    bool cellFormats = false;
+    styles.Start = [&](std::string_view name, const char** attributes) {
+        int id = 0;
+        if (name == "numFmt" && readNumber(XlsxPartParser::Attribute(attributes, "numFmtId"), id))
+            custom.insert(id, utf8(XlsxPartParser::Attribute(attributes, "formatCode")));
+        else if (name == "cellXfs")
+            cellFormats = true;
+        else if (name == "xf" && cellFormats) {
+            readNumber(XlsxPartParser::Attribute(attributes, "numFmtId"), id);
+            m_styleKinds.append(formatKind(id, custom));
         }
+    };
+    styles.End = [&](std::string_view name) {
+        if (name == "cellXfs")
+            cellFormats = false;
+    };
+    // Both parts are optional; a damaged one damages the workbook.
+    if (readPart(m_path, QStringLiteral("xl/sharedStrings.xml"), strings) == Part::Damaged ||
+        readPart(m_path, QStringLiteral("xl/styles.xml"), styles) == Part::Damaged) {
+        error = Damaged;
+        return false;
     }
     return true;
 }
@@ -267,22 +425,20 @@ int XlsxSheetReader::RowCount() {
     if (m_rowCount >= 0)
         return m_rowCount;
     // A pass of its own over the sheet, so that reading goes on where it was.
-    auto pending = std::move(m_stream);
-    m_stream = std::make_unique<XlsxSheetScanner>(m_path, m_sheetPart);
+    Rows pass(*this);
     int last = 0;
     int number = 0;
     QStringList cells;
-    while (nextSheetRow(number, cells))
+    while (pass.Next(number, cells))
         last = number;
-    if (m_stream->failed())
-        m_error = QStringLiteral("Excel文件已损坏");
-    m_stream = std::move(pending);
+    if (pass.Failed())
+        m_error = Damaged;
     m_rowCount = last > 1 ? last - 1 : 0;
     return m_rowCount;
 }
 
 void XlsxSheetReader::Rewind() {
-    m_stream = std::make_unique<XlsxSheetScanner>(m_path, m_sheetPart);
+    m_rows = std::make_unique<Rows>(*this);
     m_pendingNumber = 0;
     m_pendingCells.clear();
     m_nextNumber = 2;
@@ -292,11 +448,11 @@ bool XlsxSheetReader::NextRow(QStringList& cells) {
     if (m_rowCount >= 0 && m_nextNumber - 1 > m_rowCount)
         return false;
     while (m_pendingNumber != std::numeric_limits<int>::max() && m_pendingNumber < m_nextNumber) {
-        if (!nextSheetRow(m_pendingNumber, m_pendingCells))
+        if (!m_rows->Next(m_pendingNumber, m_pendingCells))
             m_pendingNumber = std::numeric_limits<int>::max();
     }
-    if (m_stream->failed()) {
-        m_error = QStringLiteral("Excel文件已损坏");
+    if (m_rows->Failed()) {
+        m_error = Damaged;
         return false;
     }
     // Past the last row that holds a value.
@@ -312,106 +468,4 @@ bool XlsxSheetReader::NextRow(QStringList& cells) {
     }
     ++m_nextNumber;
     return true;
-}
-
-bool XlsxSheetReader::nextSheetRow(int& number, QStringList& cells) {
-    using Kind = XlsxSheetScanner::Kind;
-    XlsxSheetScanner& stream = *m_stream;
-    XlsxSheetScanner::Token token;
-    int previous = number;
-    while (stream.next(token)) {
-        if ((token.kind != Kind::Start && token.kind != Kind::Empty) || token.name != "row")
-            continue;
-        bool numbered = false;
-        const int stated = XlsxSheetScanner::attribute(token.raw, "r").toByteArray().toInt(&numbered);
-        number = numbered && stated > 0 ? stated : previous + 1;
-        previous = number;
-        // The heading row gives as many columns as it reaches; the others as many as there
-        // are headings.
-        const int width = number == 1 ? -1 : int(m_headings.size());
-        cells.clear();
-        if (width > 0) {
-            for (int i = 0; i < width; ++i)
-                cells << QString();
-        }
-        if (token.kind == Kind::Empty)
-            continue;
-        bool anyValue = false;
-        int nextColumn = 0;
-        Cell cell;
-        bool inCell = false;
-        auto finishCell = [&] {
-            inCell = false;
-            nextColumn = cell.column + 1;
-            if (cell.column < 0)
-                return;
-            const QString text = cellText(cell);
-            if (width < 0) {
-                while (cells.size() <= cell.column)
-                    cells << QString();
-            } else if (cell.column >= width) {
-                return;
-            }
-            cells[cell.column] = text;
-            anyValue = anyValue || !text.trimmed().isEmpty();
-        };
-        while (stream.next(token)) {
-            if (token.kind == Kind::End && token.name == "row")
-                break;
-            if ((token.kind == Kind::Start || token.kind == Kind::Empty) && token.name == "c") {
-                const QByteArrayView reference = XlsxSheetScanner::attribute(token.raw, "r");
-                cell = Cell();
-                cell.column = reference.isEmpty() ? nextColumn : columnOf(QString::fromLatin1(reference));
-                cell.type = QString::fromLatin1(XlsxSheetScanner::attribute(token.raw, "t"));
-                cell.style = XlsxSheetScanner::attribute(token.raw, "s").toByteArray().toInt();
-                inCell = true;
-                if (token.kind == Kind::Empty)
-                    finishCell();
-            } else if (inCell && token.kind == Kind::Start && (token.name == "v" || token.name == "t")) {
-                // The element's text, with that of elements inside it.
-                int depth = 1;
-                while (depth > 0 && stream.next(token)) {
-                    if (token.kind == Kind::Start)
-                        ++depth;
-                    else if (token.kind == Kind::End)
-                        --depth;
-                    else if (token.kind == Kind::Text)
-                        cell.value += XlsxSheetScanner::text(token.raw, token.cdata);
-                }
-            } else if (inCell && token.kind == Kind::End && token.name == "c") {
-                finishCell();
-            }
-        }
-        if (anyValue)
-            return true;
-    }
-    return false;
-}
-
-QString XlsxSheetReader::cellText(const Cell& cell) const {
-    if (cell.type == QLatin1String("s")) {
-        bool number = false;
-        const int index = cell.value.trimmed().toInt(&number);
-        return number && index >= 0 && index < m_sharedStrings.size() ? m_sharedStrings.at(index) : QString();
-    }
-    if (cell.type == QLatin1String("inlineStr") || cell.type == QLatin1String("str") ||
-        cell.type == QLatin1String("e"))
-        return cell.value;
-    if (cell.type == QLatin1String("b"))
-        return isTrue(cell.value.trimmed()) ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    if (cell.type == QLatin1String("d")) {
-        QString text = cell.value.trimmed();
-        text.replace(QLatin1Char('T'), QLatin1Char(' '));
-        if (text.endsWith(QLatin1String(" 00:00:00")))
-            text.chop(9);
-        return text;
-    }
-    bool number = false;
-    const double value = cell.value.trimmed().toDouble(&number);
-    if (!number)
-        return cell.value;
-    const int kind = cell.style >= 0 && cell.style < m_styleKinds.size() ? m_styleKinds.at(cell.style) : Plain;
-    if (kind != Plain)
-        return SheetText::FromSerial(value, kind & DateKind, kind & TimeKind, m_system1904);
-    return SheetText::Number(value);
 }

@@ -2,20 +2,109 @@
 
 #include "framework/QVClock.h"
 #include "framework/QVGlobal.h"
+#include "framework/StepPoint.h"
 #include "platform/db/TDatabase.h"
 #include "records/attachments/AttachmentProfile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QSqlQuery>
 
+#include <cstdio>
+
 namespace AttachmentFiles {
+
+namespace {
+
+const QString StagedSuffix = QStringLiteral(".new");
+const QString NoteSuffix = QStringLiteral(".title");
+
+QString contentIn(const QString& folder, const QString& recordId) {
+    return folder + QLatin1Char('/') + recordId;
+}
+
+QString noteFile(const QString& folder, const QString& recordId) {
+    return contentIn(folder, recordId) + NoteSuffix;
+}
+
+bool renameOver(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+} // namespace
 
 QString Folder() {
     return GDataPath + QStringLiteral("/DataFile");
 }
 
 QString ContentFile(const QString& recordId) {
-    return Folder() + QLatin1Char('/') + recordId;
+    return contentIn(Folder(), recordId);
+}
+
+QString StagedFile(const QString& folder, const QString& recordId) {
+    return contentIn(folder, recordId) + StagedSuffix;
+}
+
+void DropStaged(const QString& folder, const QString& recordId) {
+    QFile::remove(StagedFile(folder, recordId));
+}
+
+TCommitResult CommitStaged(const QString& folder, const QString& recordId, const QString& title,
+                           const std::function<bool()>& saveRow) {
+    const QString note = noteFile(folder, recordId);
+    QSaveFile noteWriter(note);
+    if (!noteWriter.open(QIODevice::WriteOnly) || noteWriter.write(title.toUtf8()) < 0 ||
+        !noteWriter.commit())
+        return TCommitResult::NotStarted;
+    StepPoint::Reached();
+    bool saved = false;
+    try {
+        saved = saveRow();
+    } catch (...) {
+        QFile::remove(note);
+        throw;
+    }
+    if (!saved) {
+        QFile::remove(note);
+        return TCommitResult::RowNotSaved;
+    }
+    StepPoint::Reached();
+    if (!renameOver(StagedFile(folder, recordId), contentIn(folder, recordId)))
+        return TCommitResult::FileNotMoved;
+    StepPoint::Reached();
+    QFile::remove(note);
+    return TCommitResult::Replaced;
+}
+
+void FinishReplacements(const TDatabase& database, const QString& folder) {
+    const QDir files(folder);
+    if (!files.exists())
+        return;
+    for (const QString& name : files.entryList({QLatin1Char('*') + NoteSuffix}, QDir::Files | QDir::Hidden)) {
+        const QString recordId = name.chopped(NoteSuffix.size());
+        QFile note(files.filePath(name));
+        if (recordId.isEmpty() || !note.open(QIODevice::ReadOnly))
+            continue;
+        const QString title = QString::fromUtf8(note.readAll());
+        note.close();
+        const QString staged = StagedFile(folder, recordId);
+        // A copy already renamed leaves the title to write; one that cannot be renamed now is
+        // tried again at the next start.
+        if (QFile::exists(staged) && !renameOver(staged, contentIn(folder, recordId)))
+            continue;
+        for (const TAttachmentTable& table : AllAttachmentTables())
+            database.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                              .arg(table.Table, table.TitleColumn, table.IdColumn),
+                          {title, recordId});
+        note.remove();
+    }
+    // A copy without its note was never committed.
+    for (const QString& name :
+         files.entryList({QLatin1Char('*') + StagedSuffix}, QDir::Files | QDir::Hidden)) {
+        if (!QFile::exists(noteFile(folder, name.chopped(StagedSuffix.size()))))
+            QFile::remove(files.filePath(name));
+    }
 }
 
 QString NewRecordId(const TDatabase& database, const QString& prefix) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TDatabase;
 struct TAttachmentProfile;
 
@@ -12,6 +14,34 @@ namespace AttachmentFiles {
 // The data folder's DataFile.
 QString Folder();
 QString ContentFile(const QString& recordId);
+
+// A replaced file and its new title change together, even when the process is killed at any
+// instant. The chosen file is first copied beside the content file (staged); the save then
+// writes a note of the new title beside it, saves the row, renames the staged copy over the
+// content file and removes the note. The note is the point of no return: the next start
+// completes a replacement whose note it finds (the file renamed, the title written to the row)
+// and removes a staged copy without one, which leaves the old file and title.
+//
+// The staged copy of a row's new file, in the folder of the content files.
+QString StagedFile(const QString& folder, const QString& recordId);
+// The staged copy is given up.
+void DropStaged(const QString& folder, const QString& recordId);
+enum class TCommitResult {
+    Replaced,
+    // The note could not be written: nothing changed, the staged copy waits.
+    NotStarted,
+    // saveRow did not write the row: nothing changed, the staged copy waits for another try.
+    RowNotSaved,
+    // The row is saved but the copy is not in place: the next start puts it there.
+    FileNotMoved
+};
+// Puts the staged copy in place with the row that saveRow writes (true when it wrote the row
+// with the new title).
+TCommitResult CommitStaged(const QString& folder, const QString& recordId, const QString& title,
+                           const std::function<bool()>& saveRow);
+// At the start, before any window reads the rows: completes or undoes what a killed
+// replacement left in the folder.
+void FinishReplacements(const TDatabase& database, const QString& folder);
 
 // A record identifier for a new row: the prefix and the time to the second, moved on until no
 // attachment table of any owner kind holds it and no file of the folder bears its name, so that

@@ -24,8 +24,6 @@
 
 namespace {
 
-const QString PictureFilter = QStringLiteral("BMP JPG JPEG (*.BMP *.JPG *.JPEG *.bmp *.jpg *.jpeg)");
-
 QFileDialog* fileDialog(QWidget* owner, const char* name, QFileDialog::AcceptMode mode, bool pictures) {
     auto* dialog = new QFileDialog(owner);
     dialog->setObjectName(QLatin1String(name));
@@ -34,7 +32,7 @@ QFileDialog* fileDialog(QWidget* owner, const char* name, QFileDialog::AcceptMod
     if (mode == QFileDialog::AcceptOpen)
         dialog->setFileMode(QFileDialog::ExistingFile);
     if (pictures)
-        dialog->setNameFilter(PictureFilter);
+        dialog->setNameFilter(PictureFileFilter());
     return dialog;
 }
 
@@ -45,6 +43,11 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, const QR
 }
 
 } // namespace
+
+TEditAttachmentForm::~TEditAttachmentForm() {
+    // A file chosen and never saved is given up with the editor.
+    dropStaged();
+}
 
 TEditAttachmentForm::TEditAttachmentForm(const TAttachmentProfile& profile, QWidget* owner)
     : TQVBasePopEditShowForm(owner)
@@ -131,7 +134,34 @@ void TEditAttachmentForm::button_saveClick() {
         QVDBComboEdit1->setFocus();
         return;
     }
-    TQVBasePopEditShowForm::button_saveClick();
+    if (m_stagedId.isEmpty()) {
+        TQVBasePopEditShowForm::button_saveClick();
+        return;
+    }
+    // The chosen file and its title go in together.
+    const AttachmentFiles::TCommitResult result = AttachmentFiles::CommitStaged(
+        AttachmentFiles::Folder(), m_stagedId, field(m_profile.TitleColumn()), [this] {
+            TQVBasePopEditShowForm::button_saveClick();
+            return ShowDataSet->Done && !ShowDataSet->Editing();
+        });
+    using TCommitResult = AttachmentFiles::TCommitResult;
+    if (result == TCommitResult::Replaced || result == TCommitResult::FileNotMoved)
+        m_stagedId.clear();
+    if (result == TCommitResult::NotStarted || result == TCommitResult::FileNotMoved)
+        ShowError(AttachmentFiles::TextsOf(m_profile).StoreFailed);
+}
+
+void TEditAttachmentForm::button_cancelClick() {
+    TQVBasePopEditShowForm::button_cancelClick();
+    if (!ShowDataSet->Editing())
+        dropStaged();
+}
+
+void TEditAttachmentForm::dropStaged() {
+    if (m_stagedId.isEmpty())
+        return;
+    AttachmentFiles::DropStaged(AttachmentFiles::Folder(), m_stagedId);
+    m_stagedId.clear();
 }
 
 void TEditAttachmentForm::QVDBComboEdit1ButtonClick() {
@@ -196,12 +226,16 @@ void TEditAttachmentForm::StoreFile() {
         ShowPrompt(QStringLiteral("文件夹 ") + folder + QStringLiteral(" 建立过程发生错误"));
         return;
     }
-    if (ReplaceFile(chosen, AttachmentFiles::ContentFile(field(m_profile.IdColumn())))) {
+    // The copy waits beside the stored file until the row is saved with its title.
+    const QString recordId = field(m_profile.IdColumn());
+    if (ReplaceFile(chosen, AttachmentFiles::StagedFile(folder, recordId))) {
+        m_stagedId = recordId;
         ShowDataSet->FieldByName(m_profile.TitleColumn())->SetAsString(title);
-        // The file is in: from now on the row can only be saved.
+        // The file is chosen: from now on the row can only be saved.
         button_cancel->setEnabled(false);
         return;
     }
+    dropStaged();
     // The stored file is untouched; a row that had none goes, one that had one stays as it was.
     ShowDataSet->CancelRecord();
     if (oldTitle.isEmpty()) {

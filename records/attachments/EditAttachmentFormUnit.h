@@ -17,6 +17,7 @@ class TEditAttachmentForm : public TQVBasePopEditShowForm {
 
 public:
     explicit TEditAttachmentForm(const TAttachmentProfile& profile, QWidget* owner = nullptr);
+    ~TEditAttachmentForm() override;
 
     TQV3DLabel* Label24;
     QLabel* Label1;
@@ -33,7 +34,7 @@ public:
     bool AddOnShow = false;
     bool EditOnShow = false;
 
-    // Chooses a file and stores it as the row's content file.
+    // Chooses a file, which takes the place of the row's content file when the row is saved.
     void StoreFile();
 
 protected:
@@ -41,12 +42,16 @@ protected:
     void Button_addClick() override;
     void button_editClick() override;
     void button_saveClick() override;
+    void button_cancelClick() override;
 
 private:
     void QVDBComboEdit1ButtonClick();
     // Puts the row (new or stored) in edit state for a file; false when there is none.
     bool rowForFile();
     QString field(const QString& name) const;
+    void dropStaged();
 
     const TAttachmentProfile& m_profile;
+    // The row whose chosen file waits beside its stored one until the row is saved.
+    QString m_stagedId;
 };

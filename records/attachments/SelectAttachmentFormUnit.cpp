@@ -134,6 +134,8 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentProfile& profile, 
                 AttachmentFiles::ContentFile(Query->FieldByName(m_profile.IdColumn())->AsString()));
     };
 
+    StampWhenWritten(Query);
+
     DBGrid->FormName = profile.FormName;
     DBGrid->LayoutTable = profile.LayoutTable;
     DBGrid->LayoutDatabase = TSession::MainDatabaseName;
@@ -143,7 +145,6 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentProfile& profile, 
     DBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid, &QWidget::customContextMenuRequested, this, [this] { DBGrid->ResetUserLayout(); });
 
-    connect(button_find, &QPushButton::clicked, this, [this] { button_findClick(); });
     Create();
 }
 
@@ -154,11 +155,6 @@ void TSelectAttachmentForm::FormShow() {
         for (QPushButton* button : {button_add, button_edit, button_delete, button_save, button_cancel})
             button->hide();
     }
-    Query->SetInsertData(TInsertDataArray{
-        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Value = GUserName, .Kind = QStringLiteral("A")},
-        TInsertData{.FieldName = QStringLiteral("CREATE_DATE"), .Value = GToday, .Kind = QStringLiteral("A")}});
-    Query->SetEditData(TEditDataArray{TEditData{.FieldName = QStringLiteral("EDIT_NAME"), .Value = GUserName},
-                                      TEditData{.FieldName = QStringLiteral("EDIT_DATE"), .Value = GToday}});
     OpenOwnerFiles();
 }
 

@@ -36,10 +36,10 @@ protected:
     void button_addClick() override;
     void button_editClick() override;
     void DBGridDblClick() override;
+    void button_findClick() override;
 
 private:
     void openEditor(bool adding);
-    void button_findClick();
 
     const TAttachmentProfile& m_profile;
 };

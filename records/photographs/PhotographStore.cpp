@@ -1,6 +1,7 @@
 #include "records/photographs/PhotographStore.h"
 
 #include "app/choose/QVChooseFun.h"
+#include "app/forms/QVFileDialogs.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVQueryUnit.h"
@@ -37,12 +38,30 @@ bool readPicture(const QString& file, const QString& extension, QImage& image) {
 
 } // namespace
 
+TPhotographDialogs MakePhotographDialogs(QWidget* window) {
+    auto* open = new QFileDialog(window);
+    open->setObjectName(QStringLiteral("OpenDialog"));
+    open->setOption(QFileDialog::DontUseNativeDialog);
+    open->setFileMode(QFileDialog::ExistingFile);
+    auto* save = new QFileDialog(window);
+    save->setObjectName(QStringLiteral("SaveDialog"));
+    save->setOption(QFileDialog::DontUseNativeDialog);
+    save->setAcceptMode(QFileDialog::AcceptSave);
+    save->setOption(QFileDialog::DontConfirmOverwrite);
+    return {open, save};
+}
+
 TPhotographStore::TPhotographStore(const TPhotographProfile& profile, QLabel* image, QFileDialog* openDialog,
                                    QFileDialog* saveDialog)
     : m_profile(profile)
     , m_image(image)
     , m_openDialog(openDialog)
-    , m_saveDialog(saveDialog) {}
+    , m_saveDialog(saveDialog) {
+    // Only the kinds the frame shows: a photograph of another kind would be stored and never seen.
+    // A viewer that only shows photographs has no dialogs.
+    if (m_openDialog)
+        m_openDialog->setNameFilter(PictureFileFilter());
+}
 
 void TPhotographStore::SetDataSet(TQVQuery* dataSet, TQVDataSource* source) {
     m_dataSet = dataSet;
@@ -90,15 +109,15 @@ QString TPhotographStore::Check(const QString& path, const QString& fileName) {
     }
     const int dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot < 0 ? QString() : fileName.mid(dot).toUpper();
+    // A kind the frame never shows is refused like a picture that does not decode, before
+    // anything is stored.
     QImage picture;
-    if (!readPicture(path, extension, picture)) {
+    if (!readPicture(path, extension, picture) || picture.isNull()) {
         ShowPrompt(LoadFailed);
         return {};
     }
-    if (!picture.isNull()) {
-        m_image->setPixmap(QPixmap::fromImage(picture));
-        m_image->show();
-    }
+    m_image->setPixmap(QPixmap::fromImage(picture));
+    m_image->show();
     return extension;
 }
 
@@ -123,7 +142,7 @@ bool TPhotographStore::saveKind(const QString& kind) {
 void TPhotographStore::Load() {
     if (!hasRow())
         return;
-    if (m_openDialog->exec() != QDialog::Accepted || m_openDialog->selectedFiles().isEmpty())
+    if (!ExecFileDialog(*m_openDialog))
         return;
     const QString path = m_openDialog->selectedFiles().constFirst();
     const QString fileName =
@@ -193,8 +212,7 @@ void TPhotographStore::Cancelled() {
 void TPhotographStore::Export() {
     if (!hasRow())
         return;
-    m_saveDialog->selectFile(current(m_profile.NameColumn) + current(m_profile.KindColumn));
-    if (m_saveDialog->exec() != QDialog::Accepted || m_saveDialog->selectedFiles().isEmpty())
+    if (!ExecFileDialog(*m_saveDialog, current(m_profile.NameColumn) + current(m_profile.KindColumn)))
         return;
     const QString target = m_saveDialog->selectedFiles().constFirst();
     const QString key = current(m_profile.KeyColumn);

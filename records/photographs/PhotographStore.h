@@ -6,6 +6,7 @@
 
 class QFileDialog;
 class QLabel;
+class QWidget;
 class TQVDataSource;
 class TQVQuery;
 
@@ -19,6 +20,15 @@ class TQVQuery;
 // that a save that fails keeps the old photograph whole and readable by the kind the row names.
 // A delete empties the kind column in a pending edit: the file goes when that edit is saved, and
 // a cancel keeps it with the old kind.
+// A record window's two photograph dialogs "OpenDialog" and "SaveDialog", owned by the window:
+// the open dialog takes an existing file of any kind, the save dialog replaces a file of the
+// chosen name without asking.
+struct TPhotographDialogs {
+    QFileDialog* Open;
+    QFileDialog* Save;
+};
+TPhotographDialogs MakePhotographDialogs(QWidget* window);
+
 class TPhotographStore {
 public:
     TPhotographStore(const TPhotographProfile& profile, QLabel* image, QFileDialog* openDialog,
@@ -35,7 +45,8 @@ public:
     void Load();
     void Delete();
     void Export();
-    // Previews the chosen file; its upper-case extension, or empty when it cannot be taken.
+    // Previews the chosen file; its upper-case extension, or empty when it cannot be taken: a
+    // missing file, one of a kind the frame never shows, one that does not decode as its kind.
     QString Check(const QString& path, const QString& fileName);
     // The current record's photograph in the frame, or the frame hidden.
     void Show();

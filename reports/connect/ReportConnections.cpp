@@ -23,7 +23,9 @@ void runTemplate(const TReportDesignEngine::Run& job, bool preview) {
     QByteArray bytes = job.Template;
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
-    engine.LoadTemplateStream(stream, 0);
+    if (!engine.LoadTemplateStream(stream, 0))
+        return;
+    engine.ReportTitle = job.ReportTitle;
     for (const QString& line : job.SetData)
         engine.AddSetDataLine(line);
     engine.SetVarValue(QStringLiteral("单位名称"), job.UnitName);

@@ -235,12 +235,7 @@ void TReportControl::paintEvent(QPaintEvent* event) {
         for (const auto& cell : line->Cells) {
             if (!overlaps(cell->CellRect, area))
                 continue;
-            if (cell->HasPicture && !cell->Picture.IsEmpty()) {
-                painter.save();
-                painter.resetTransform();
-                painter.drawImage(toWindow(cell->CellRect).adjusted(3, 3, -3, -3), cell->Picture.Image());
-                painter.restore();
-            }
+            cell->PaintPicture(painter);
             cell->PaintCell(painter, PrintLook);
         }
 

@@ -9,6 +9,13 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+namespace {
+
+// Millimetres of the largest paper: its page, some 32500 pixels, is as large as a page gets.
+constexpr int LargestPaper = 9000;
+
+} // namespace
+
 TSetPrintPaperForm::TSetPrintPaperForm(QWidget* owner)
     : QDialog(owner)
     , QVEdit1(new QLineEdit(this))
@@ -57,15 +64,18 @@ void TSetPrintPaperForm::showEvent(QShowEvent* event) {
 }
 
 void TSetPrintPaperForm::confirm() {
-    // A paper of no size would give a page of no pixels: a size must be a positive number.
-    const auto refused = [this](QLineEdit* edit, const QString& text) {
-        if (edit->text().trimmed().toInt() > 0)
+    // A paper of no size would give a page of no pixels: a size must be a positive number, and
+    // no larger than a template's page can be (TReportTemplate::MaxExtent pixels, some 9 metres).
+    const auto refused = [this](QLineEdit* edit, const QString& missing, const QString& tooLarge) {
+        const int millimetres = edit->text().trimmed().toInt();
+        if (millimetres > 0 && millimetres <= LargestPaper)
             return false;
-        ShowPromptFor(this, text);
+        ShowPromptFor(this, millimetres > 0 ? tooLarge : missing);
         edit->setFocus();
         return true;
     };
-    if (refused(QVEdit1, QStringLiteral("必须输入纸张宽度")) || refused(QVEdit2, QStringLiteral("必须输入纸张高度")))
+    if (refused(QVEdit1, QStringLiteral("必须输入纸张宽度"), QStringLiteral("纸张宽度不能超过9000毫米")) ||
+        refused(QVEdit2, QStringLiteral("必须输入纸张高度"), QStringLiteral("纸张高度不能超过9000毫米")))
         return;
     accept();
 }

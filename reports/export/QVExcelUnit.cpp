@@ -2,6 +2,7 @@
 
 #include "framework/QVFun.h"
 #include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
 #include "platform/sheet/TSheetWriter.h"
 #include "platform/text/Gbk.h"
 
@@ -29,10 +30,40 @@ bool keepsAsText(const QString& value) {
     return bytes > 10 || ((bytes == 9 || bytes == 10) && !value.contains(QLatin1Char('.')));
 }
 
-void writeValue(TSheetWriter& sheet, int row, int column, const QString& value) {
+// A text is written as the text it is: a student number "007" or a telephone number
+// "0571-88886666" keeps its zeros, "1E3" stays three characters.
+void writeText(TSheetWriter& sheet, int row, int column, const QString& value) {
     if (keepsAsText(value))
         sheet.SetNumberFormatLocal(row, column, TextFormat);
-    sheet.SetValue(row, column, value);
+    sheet.SetText(row, column, value);
+}
+
+// A head or foot value: the number it reads as where the caller says it is one, else its text.
+void writeEntry(TSheetWriter& sheet, int row, int column, const TExcelFieldName& entry) {
+    if (entry.Number)
+        sheet.SetValue(row, column, entry.FieldName);
+    else
+        writeText(sheet, row, column, entry.FieldName);
+}
+
+// One column of the table: its place, its field, and whether its values are numbers (a
+// number field, or a field the caller says holds numbers).
+struct Column {
+    int Place;
+    TField* Field;
+    bool Number;
+};
+
+void writeField(TSheetWriter& sheet, int row, const Column& column) {
+    if (!column.Number) {
+        writeText(sheet, row, column.Place, column.Field->AsString().trimmed());
+    } else if (column.Field->IsNull()) {
+        return;
+    } else if (column.Field->IsNumeric()) {
+        sheet.SetNumber(row, column.Place, column.Field->AsFloat());
+    } else {
+        sheet.SetValue(row, column.Place, column.Field->AsString().trimmed());
+    }
 }
 
 QString cannotWrite(const QString& path) {
@@ -142,37 +173,40 @@ void TQVExcel::WriteSheet(TSheetWriter& sheet, const TExcelFieldArray& fields, c
         if (entry.FieldName.isEmpty())
             continue;
         if (!entry.Caption.isEmpty()) {
-            sheet.SetValue(1, k, entry.Caption);
-            writeValue(sheet, 2, k, entry.FieldName);
+            sheet.SetText(1, k, entry.Caption);
+            writeEntry(sheet, 2, k, entry);
             captionRow = 3;
         } else {
-            writeValue(sheet, 1, k, entry.FieldName);
+            writeEntry(sheet, 1, k, entry);
             captionRow = 2;
         }
     }
 
     const int shift = ID ? 1 : 0;
     if (ID)
-        sheet.SetValue(captionRow, 1, QStringLiteral("序号"));
+        sheet.SetText(captionRow, 1, QStringLiteral("序号"));
     for (int k = 1; k <= fields.length(); ++k)
-        sheet.SetValue(captionRow, shift + k, fields[k - 1].Caption);
+        sheet.SetText(captionRow, shift + k, fields[k - 1].Caption);
     sheet.FinishRowsBefore(captionRow + 1);
 
     const ControlsDisabled quiet(dataSet);
     dataSet.First();
     // The columns' fields; a name the dataset lacks throws here.
-    std::vector<std::pair<int, TField*>> columns;
+    std::vector<Column> columns;
     for (int k = 1; k <= fields.length(); ++k) {
-        if (!fields[k - 1].FieldName.isEmpty())
-            columns.emplace_back(shift + k, dataSet.FieldByName(fields[k - 1].FieldName));
+        const TExcelFieldName& entry = fields[k - 1];
+        if (entry.FieldName.isEmpty())
+            continue;
+        TField* field = dataSet.FieldByName(entry.FieldName);
+        columns.push_back({shift + k, field, entry.Number || field->IsNumeric()});
     }
     int row = captionRow + 1;
     int number = 1;
     while (!dataSet.Eof()) {
         if (ID && !columns.empty())
             sheet.SetNumber(row, 1, number);
-        for (const auto& [column, field] : columns)
-            writeValue(sheet, row, column, field->AsString().trimmed());
+        for (const Column& column : columns)
+            writeField(sheet, row, column);
         ++number;
         ++row;
         sheet.FinishRowsBefore(row);
@@ -185,10 +219,10 @@ void TQVExcel::WriteSheet(TSheetWriter& sheet, const TExcelFieldArray& fields, c
         if (entry.FieldName.isEmpty())
             continue;
         if (!entry.Caption.isEmpty()) {
-            sheet.SetValue(row, k + 1, entry.Caption);
-            writeValue(sheet, row + 1, k + 1, entry.FieldName);
+            sheet.SetText(row, k + 1, entry.Caption);
+            writeEntry(sheet, row + 1, k + 1, entry);
         } else {
-            writeValue(sheet, row, k + 1, entry.FieldName);
+            writeEntry(sheet, row, k + 1, entry);
         }
     }
 }

@@ -29,7 +29,9 @@ public:
     bool ID = false;
 
     // The columns (field and caption; an entry without a field gets its caption and no
-    // values), the head rows and the foot rows (value and optional caption above it).
+    // values), the head rows and the foot rows (value and optional caption above it). A value
+    // is a number in the sheet only where its field is a number field or its entry says
+    // Number; every other value is the text it is, so that "007" reads back "007".
     // Every refusal and failure is shown to the user; nothing half-written is left.
     void Export(const TExcelFieldArray& fields, const TExcelFieldArray& head, const TExcelFieldArray& foot);
 

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -28,10 +27,6 @@ QString withoutBlanks(QString text) {
 bool isPageTimeForm(const QString& upper) {
     return upper.startsWith(QStringLiteral("PAGENUM")) || upper.startsWith(QStringLiteral("SUM(")) ||
            upper.startsWith(QStringLiteral("SUMPAGE("));
-}
-
-int nearestEven(double value) {
-    return int(std::nearbyint(value));
 }
 
 // The header of a stream: zoom, page size, margins in pixels and millimetres, reserved values.
@@ -72,10 +67,9 @@ struct TReportBuilder::Row {
 TReportBuilder::TReportBuilder() = default;
 TReportBuilder::~TReportBuilder() = default;
 
-void TReportBuilder::SetReportFile(const QString& fileName) {
+bool TReportBuilder::SetReportFile(const QString& fileName) {
     m_reportFile = fileName;
-    if (!fileName.isEmpty())
-        LoadReportFile();
+    return fileName.isEmpty() || LoadReportFile();
 }
 
 void TReportBuilder::SetSetData(const QStringList& lines) {
@@ -85,18 +79,18 @@ void TReportBuilder::SetSetData(const QStringList& lines) {
 
 // --- loading
 
-void TReportBuilder::LoadReportFile() {
+bool TReportBuilder::LoadReportFile() {
     QFile file(m_reportFile);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(m_reportFile, file.errorString());
-    loadTemplate(file.readAll(), TReportTemplate::FileFormatMessage);
+    return loadTemplate(file.readAll(), TReportTemplate::FileFormatMessage);
 }
 
-void TReportBuilder::LoadTemplateStream(QIODevice& stream, qint64 position) {
+bool TReportBuilder::LoadTemplateStream(QIODevice& stream, qint64 position) {
     if (!stream.isOpen())
         stream.open(QIODevice::ReadOnly);
     stream.seek(position);
-    loadTemplate(stream.readAll(), TReportTemplate::StreamFormatMessage);
+    return loadTemplate(stream.readAll(), TReportTemplate::StreamFormatMessage);
 }
 
 std::unique_ptr<TReportTemplate> TReportBuilder::readStream(const QByteArray& data, const QString& message) {
@@ -110,10 +104,10 @@ std::unique_ptr<TReportTemplate> TReportBuilder::readStream(const QByteArray& da
     return loaded;
 }
 
-void TReportBuilder::loadTemplate(const QByteArray& data, const QString& message) {
+bool TReportBuilder::loadTemplate(const QByteArray& data, const QString& message) {
     const auto loaded = readStream(data, message);
     if (!loaded)
-        return;
+        return false;
     MergeMap.clear();
     Template.ClearTemplate();
     copyGeometry(*loaded, Template);
@@ -127,6 +121,7 @@ void TReportBuilder::loadTemplate(const QByteArray& data, const QString& message
     for (const auto& line : Template.Lines)
         for (const auto& cell : line->Cells)
             cell->CellText = TranslateCellText(cell->CellText);
+    return true;
 }
 
 QString TReportBuilder::TranslateCellText(const QString& text) const {
@@ -415,7 +410,7 @@ std::unique_ptr<TReportBuilder::Row> TReportBuilder::makeRow(const TReportLine& 
     return row;
 }
 
-void TReportBuilder::removeRow(std::vector<std::unique_ptr<Row>>& rows, std::int32_t& rowsHeight) {
+void TReportBuilder::removeRow(std::vector<std::unique_ptr<Row>>& rows, qint64& rowsHeight) {
     if (rows.empty())
         return;
     const Row& row = *rows.back();
@@ -452,9 +447,10 @@ int TReportBuilder::BuildPages(bool write, int totalPages) {
         return line;
     };
 
-    // Header: the lines above the detail line.
+    // Header: the lines above the detail line. Heights add up in 64 bits: a template's lines
+    // may together be far taller than the page they are cut into.
     LineList header;
-    std::int32_t hH = 0;
+    qint64 hH = 0;
     qsizetype detailIndex = -1;
     TReportDataSet* detail = nullptr;
     int count = 0;
@@ -486,7 +482,7 @@ int TReportBuilder::BuildPages(bool write, int totalPages) {
     // Page footer: the lines below the detail line but those holding a report total.
     const QString reportTotal = VarMark + QStringLiteral("SUM(");
     LineList pageFooter, reportFooter;
-    std::int32_t pfH = 0, rfH = 0;
+    qint64 pfH = 0, rfH = 0;
     for (qsizetype i = detailIndex + 1; i < Template.LineCount(); ++i) {
         const TReportLine& source = *Template.LineAt(i);
         const bool total = std::any_of(source.Cells.begin(), source.Cells.end(), [&](const auto& cell) {
@@ -506,9 +502,9 @@ int TReportBuilder::BuildPages(bool write, int totalPages) {
     }
 
     const TReportLine& detailLine = *Template.LineAt(detailIndex);
-    const std::int32_t T = Template.TopMarginPx, B = Template.BottomMarginPx, PH = Template.PageHeight;
+    const qint64 T = Template.TopMarginPx, B = Template.BottomMarginPx, PH = Template.PageHeight;
     std::vector<std::unique_ptr<Row>> rows;
-    std::int32_t dH = 0;
+    qint64 dH = 0;
     bool filled = false;
     bool forward = true;
     int pages = 0;
@@ -725,28 +721,14 @@ void TReportBuilder::LoadPage(int page) {
     PageLines.UpdateLines();
 }
 
-void TReportBuilder::PrintPage(QPainter& painter, const QSize& printable) {
+void TReportBuilder::PrintPage(QPainter& painter, const QSizeF& paperMillimetres) {
     if (PageLines.LineCount() == 0)
         return;
     painter.save();
-    // Isotropic: one scale for both directions, the page's top-left corner at the origin.
-    const double scale = std::min(double(printable.width()) / std::max(Template.PageWidth, 1),
-                                  double(printable.height()) / std::max(Template.PageHeight, 1));
-    painter.scale(scale, scale);
+    painter.setTransform(PageLines.PaperTransform(paperMillimetres), true);
     for (const auto& line : PageLines.Lines)
         for (const auto& cell : line->Cells) {
-            if (cell->OwnerCell)
-                continue;
-            if (cell->HasPicture && !cell->Picture.IsEmpty()) {
-                const QImage image = cell->Picture.Image();
-                const TRect& r = cell->CellRect;
-                const int left = r.left + nearestEven((r.Width() - image.width()) / 2.0 + 0.5);
-                const int top = std::min(r.top + nearestEven((r.Height() - image.height()) / 2.0), r.top + 3);
-                const int right = std::min(left + image.width(), r.right);
-                const int bottom = std::min(top + image.height(), r.bottom);
-                if (right > left && bottom > top)
-                    painter.drawImage(QRect(left, top, right - left, bottom - top), image);
-            }
+            cell->PaintPicture(painter);
             cell->PaintCell(painter, true);
         }
     painter.restore();

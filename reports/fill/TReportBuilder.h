@@ -16,6 +16,7 @@
 class QBuffer;
 class QIODevice;
 class QPainter;
+class QSizeF;
 class TReportCell;
 class TReportLine;
 
@@ -51,8 +52,9 @@ public:
 
     // --- published values
     const QString& ReportFile() const { return m_reportFile; }
-    // A non-empty name loads that template file at once (its open error reaches the caller).
-    void SetReportFile(const QString& fileName);
+    // A non-empty name loads that template file at once (its open error reaches the caller);
+    // false when the file holds no template the engine takes (LoadReportFile).
+    bool SetReportFile(const QString& fileName);
     bool EnableEdit = false;
     bool EditEpt = false;
     bool AddSpace = false;
@@ -85,11 +87,12 @@ public:
     int FirstReportTotalLine = 0;
 
     // --- loading
-    // EFOpenError when the file cannot be read; a wrong magic shows "打开报表错误" and keeps
-    // the template loaded before.
-    void LoadReportFile();
-    // A wrong magic shows "格式不正确..." and keeps the template loaded before.
-    void LoadTemplateStream(QIODevice& stream, qint64 position);
+    // EFOpenError when the file cannot be read. A wrong magic or a damaged stream shows
+    // "打开报表错误", keeps the template loaded before and gives false: nothing may then be
+    // previewed or printed from the file.
+    bool LoadReportFile();
+    // The same for a template held in a stream, with "格式不正确...".
+    bool LoadTemplateStream(QIODevice& stream, qint64 position);
     QString TranslateCellText(const QString& text) const;
 
     // --- datasets and variables
@@ -114,9 +117,9 @@ public:
     QString EvalSumPage(const QString& format, const QString& text);
     // Reads page p (from 1) back into PageLines; a wrong magic shows "格式不正确...".
     void LoadPage(int page);
-    // Draws PageLines on a device whose printable page is `printable` device pixels, scaled
-    // alike in both directions, then frees them.
-    void PrintPage(QPainter& painter, const QSize& printable);
+    // Draws PageLines on a sheet of paper of the given size, whose millimetres from its
+    // top-left corner the painter takes (TReportTemplate::PaperTransform), then frees them.
+    void PrintPage(QPainter& painter, const QSizeF& paperMillimetres);
 
 protected:
     // A box with a warning icon and an OK button.
@@ -136,7 +139,7 @@ private:
 
     // The template a stream holds; none, after the plain box with the message, when it holds none.
     std::unique_ptr<TReportTemplate> readStream(const QByteArray& data, const QString& message);
-    void loadTemplate(const QByteArray& data, const QString& message);
+    bool loadTemplate(const QByteArray& data, const QString& message);
     std::unique_ptr<TReportLine> newPageLine(const TReportLine& templateLine) const;
     TReportDataSet* detailDataSet(const TReportLine& detailLine) const;
     TReportDataSet* findRefDataSet(const QString& reference) const;
@@ -145,7 +148,7 @@ private:
     void rebuildMerge(TReportCell* pageCell, const TReportCell* templateCell);
     void forgetMerges(const TReportLine& line);
     std::unique_ptr<Row> makeRow(const TReportLine& detailLine, TReportDataSet* detail, bool blank);
-    void removeRow(std::vector<std::unique_ptr<Row>>& rows, std::int32_t& rowsHeight);
+    void removeRow(std::vector<std::unique_ptr<Row>>& rows, qint64& rowsHeight);
     void writePage(const LineList& header, const std::vector<std::unique_ptr<Row>>& rows,
                    const LineList& footer, bool write, int totalPages);
     QByteArray pageStream(int page, int totalPages);

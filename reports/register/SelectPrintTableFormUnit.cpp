@@ -182,8 +182,9 @@ bool TSelectPrintTableForm::LoadSelectedTemplate(const TEntry& entry) {
                                     QStringLiteral("\r\n没有找到报表模版文件"));
             return false;
         }
-        ReportRunTime1->SetReportFile(file);
-        return true;
+        // A file the engine refuses has been reported by the engine; its template, or the one
+        // loaded before it, is not to be printed under this title.
+        return ReportRunTime1->SetReportFile(file);
     }
     QSqlQuery blob = registerDatabase().exec(QStringLiteral("SELECT PRINT_TABLE FROM ") + PrintDataTable +
                                                  QStringLiteral(" WHERE PRINT_ID = ?"),
@@ -195,8 +196,7 @@ bool TSelectPrintTableForm::LoadSelectedTemplate(const TEntry& entry) {
     QBuffer stream;
     stream.setData(blob.value(0).toByteArray());
     stream.open(QIODevice::ReadOnly);
-    ReportRunTime1->LoadTemplateStream(stream, 0);
-    return true;
+    return ReportRunTime1->LoadTemplateStream(stream, 0);
 }
 
 void TSelectPrintTableForm::runReport(bool preview) {
@@ -204,6 +204,8 @@ void TSelectPrintTableForm::runReport(bool preview) {
     if (!entry || !LoadSelectedTemplate(*entry))
         return;
     ReportRunTime1->SetVarValue(QStringLiteral("单位名称"), GCompanyName);
+    // The print job, and the PDF file where jobs go to one, carry the report's title.
+    ReportRunTime1->ReportTitle = entry->PrintName;
     ReportRunTime1->DefaultDataSet = printAdapter();
     ReportRunTime1->AddSpace = CheckBox1->isChecked();
     // The calling list stays on its record whatever the engine does.

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QEvent>
 #include <QFont>
+#include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -19,15 +20,25 @@ namespace {
 constexpr TColor PreviewColour = 8421440;
 constexpr int SmallestZoom = 10;
 
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
-                        int left) {
+// A tool bar button with a caption a user reads at a glance and its hint as a tool tip, laid
+// out left to right on the tool bar.
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, const QString& hint) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setAutoRaise(true);
-    button->setText(text);
+    button->setText(caption);
     button->setToolTip(hint);
-    button->setGeometry(left, 4, 25, 25);
+    button->setFixedHeight(25);
+    parent->layout()->addWidget(button);
     return button;
+}
+
+void separator(QWidget* parent) {
+    auto* bevel = new QFrame(parent);
+    bevel->setFrameShape(QFrame::VLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    bevel->setFixedHeight(25);
+    parent->layout()->addWidget(bevel);
 }
 
 } // namespace
@@ -48,32 +59,31 @@ TPreviewForm::TPreviewForm(TReportRunTime* owner)
     QPalette panelPalette = Panel1->palette();
     panelPalette.setColor(QPalette::Window, QColor(212, 208, 200));
     Panel1->setPalette(panelPalette);
-    PrintBtn = toolButton(Panel1, "PrintBtn", QStringLiteral("印"), QStringLiteral("打印"), 17);
-    SpeedButton1 = toolButton(Panel1, "SpeedButton1", QStringLiteral("设"), QStringLiteral("打印设置"), 49);
-    SpeedButton2 = toolButton(Panel1, "SpeedButton2", QStringLiteral("停"), QStringLiteral("中止打印"), 78);
+    auto* tools = new QHBoxLayout(Panel1);
+    tools->setContentsMargins(12, 3, 12, 3);
+    tools->setSpacing(2);
+    PrintBtn = toolButton(Panel1, "PrintBtn", QStringLiteral("打印"), QStringLiteral("打印"));
+    SpeedButton1 = toolButton(Panel1, "SpeedButton1", QStringLiteral("打印设置"), QStringLiteral("打印设置"));
+    SpeedButton2 = toolButton(Panel1, "SpeedButton2", QStringLiteral("中止打印"), QStringLiteral("中止打印"));
     SpeedButton2->setEnabled(false);
+    separator(Panel1);
     SpeedButton3 =
-        toolButton(Panel1, "SpeedButton3", QStringLiteral("适"), QStringLiteral("最适合的宿放比例"), 123);
-    SpeedButton4 = toolButton(Panel1, "SpeedButton4", QStringLiteral("+"), QStringLiteral("放大"), 149);
-    SpeedButton5 = toolButton(Panel1, "SpeedButton5", QStringLiteral("-"), QStringLiteral("缩小"), 174);
-    PrevPageBtn = toolButton(Panel1, "PrevPageBtn", QStringLiteral("<"), QStringLiteral("上一页"), 200);
+        toolButton(Panel1, "SpeedButton3", QStringLiteral("适合窗口"), QStringLiteral("最适合的宿放比例"));
+    SpeedButton4 = toolButton(Panel1, "SpeedButton4", QStringLiteral("放大"), QStringLiteral("放大"));
+    SpeedButton5 = toolButton(Panel1, "SpeedButton5", QStringLiteral("缩小"), QStringLiteral("缩小"));
+    PrevPageBtn = toolButton(Panel1, "PrevPageBtn", QStringLiteral("上一页"), QStringLiteral("上一页"));
     PrevPageBtn->setEnabled(false);
-    NextPageBtn = toolButton(Panel1, "NextPageBtn", QStringLiteral(">"), QStringLiteral("下一页"), 225);
-    But1 = toolButton(Panel1, "But1", QStringLiteral("|<"), QStringLiteral("第一页"), 252);
+    NextPageBtn = toolButton(Panel1, "NextPageBtn", QStringLiteral("下一页"), QStringLiteral("下一页"));
+    But1 = toolButton(Panel1, "But1", QStringLiteral("第一页"), QStringLiteral("第一页"));
     But1->setEnabled(false);
-    But2 = toolButton(Panel1, "But2", QStringLiteral(">|"), QStringLiteral("最后一页"), 278);
-    EditEptk = toolButton(Panel1, "EditEptk", QStringLiteral("改"), QStringLiteral("修改模板"), 315);
-    CloseBtn = toolButton(Panel1, "CloseBtn", QStringLiteral("关闭"), QStringLiteral("关闭"), 346);
-    CloseBtn->setFixedWidth(60);
+    But2 = toolButton(Panel1, "But2", QStringLiteral("最后一页"), QStringLiteral("最后一页"));
+    separator(Panel1);
+    EditEptk = toolButton(Panel1, "EditEptk", QStringLiteral("修改模板"), QStringLiteral("修改模板"));
+    CloseBtn = toolButton(Panel1, "CloseBtn", QStringLiteral("关闭"), QStringLiteral("关闭"));
     QFont bold(QStringLiteral("宋体"));
     bold.setBold(true);
     CloseBtn->setFont(bold);
-    for (int separator : {116, 308}) {
-        auto* bevel = new QFrame(Panel1);
-        bevel->setFrameShape(QFrame::VLine);
-        bevel->setFrameShadow(QFrame::Sunken);
-        bevel->setGeometry(separator, 4, 4, 25);
-    }
+    tools->addStretch(1);
 
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));

@@ -165,11 +165,12 @@ void TReportRunTime::PrintReport(bool direct) {
             QPainter painter;
             if (!painter.begin(&printer.Device()))
                 throw Exception(QStringLiteral("The print job could not start"));
+            painter.setTransform(printer.MillimetresToDevice());
             for (int page = from; page <= to; ++page) {
                 if (page > from)
                     printer.Device().newPage();
                 LoadPage(page);
-                PrintPage(painter, printer.PrintableDevice());
+                PrintPage(painter, printer.PaperMillimetres());
             }
             painter.end();
         }

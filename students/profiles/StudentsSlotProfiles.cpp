@@ -81,6 +81,18 @@ TSlotProfile makeStudentsEditorProfile() {
     return profile;
 }
 
+// The viewer takes sex only as a typed or fixed-list field: as a value-list field it places
+// nothing, and its caption stays hidden.
+TSlotProfile makeStudentsViewerProfile() {
+    TSlotProfile profile = makeStudentsEditorProfile();
+    for (TSlotPlacer& placer : profile.Placers) {
+        if (placer.FindTypes == QStringList{QStringLiteral("DT")})
+            placer.Fields.removeIf(
+                [](const TSlotFieldControl& field) { return field.Field == QLatin1String("STUDENTS_SEX"); });
+    }
+    return profile;
+}
+
 TSlotProfile makeStudentsDesignerProfile() {
     const QString edit = QStringLiteral("QVDBEdit_");
     const QString comboEdit = QStringLiteral("QVDBComboEdit_");
@@ -249,6 +261,11 @@ const TSlotProfile& StudentsDesignerSlotProfile() {
 
 const TSlotProfile& StudentsEditorSlotProfile() {
     static const TSlotProfile profile = makeStudentsEditorProfile();
+    return profile;
+}
+
+const TSlotProfile& StudentsViewerSlotProfile() {
+    static const TSlotProfile profile = makeStudentsViewerProfile();
     return profile;
 }
 

@@ -11,6 +11,9 @@
 // 37, the sex drop-down covered by a read-only view while browsing.
 const TSlotProfile& StudentsEditorSlotProfile();
 
+// The student record viewer: the editor's slots, except that sex is never a value-list field.
+const TSlotProfile& StudentsViewerSlotProfile();
+
 // The student layout designer's previews: the same slots with the designer's column Lefts,
 // every field in slots 3 to 36 only, 135 wide and brought to the front, a plain edit for typed
 // and fixed-list input; the fixed fields only caption their slots; nothing widens or moves

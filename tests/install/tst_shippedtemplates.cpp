@@ -7,9 +7,11 @@
 #include "reports/TReportDescription.h"
 #include "reports/TReportLine.h"
 #include "reports/TReportTemplate.h"
+#include "reports/TReportText.h"
 #include "reports/run/TReportRunTime.h"
 #include "tests/reports/ReportMemoryDataSet.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/WhenModal.h"
 
 #include <QComboBox>
@@ -30,19 +32,29 @@ namespace {
 const QStringList ShippedIds = {"200700000007", "200700000008", "200700000009", "200700000010",
                                 "200700000011", "200700000012", "200700000013", "200700000014"};
 
-// The small record every template is filled from, by caption, and how it prints; the other
-// captions print "-".
+// The record every template is filled from, by caption, as a school's data reads: an 18-digit
+// identity number, 11-digit phone numbers, a class name of six characters, a 30-character
+// address; how each prints, and on how many lines at most (0: any). Other captions print "-".
 struct FixtureValue {
     QString Caption;
     QVariant Value;
     QString Printed;
+    int MaxLines = 0;
 };
+const QString Address = QStringLiteral("浙江省杭州市西湖区文三路一百二十八号阳光花园小区三幢二单元五");
 const QList<FixtureValue> FixtureValues = {
-    {QStringLiteral("班级"), QStringLiteral("初一(2)班"), QStringLiteral("初一(2)班")},
-    {QStringLiteral("学号"), QStringLiteral("20260117"), QStringLiteral("20260117")},
-    {QStringLiteral("姓名"), QStringLiteral("王小明"), QStringLiteral("王小明")},
-    {QStringLiteral("教师编号"), QStringLiteral("T0042"), QStringLiteral("T0042")},
-    {QStringLiteral("教师姓名"), QStringLiteral("李文华"), QStringLiteral("李文华")},
+    {QStringLiteral("班级"), QStringLiteral("一年级(1)班"), QStringLiteral("一年级(1)班"), 1},
+    {QStringLiteral("学号"), QStringLiteral("200700000001"), QStringLiteral("200700000001"), 1},
+    {QStringLiteral("姓名"), QStringLiteral("欧阳晓明"), QStringLiteral("欧阳晓明"), 1},
+    {QStringLiteral("出生日期"), QStringLiteral("2013-09-01"), QStringLiteral("2013-09-01"), 1},
+    {QStringLiteral("联系电话"), QStringLiteral("13912345678"), QStringLiteral("13912345678"), 1},
+    {QStringLiteral("联系地址"), Address, Address, 2},
+    {QStringLiteral("身份证号"), QStringLiteral("33010619800101123X"), QStringLiteral("33010619800101123X"),
+     1},
+    {QStringLiteral("教师编号"), QStringLiteral("T0042"), QStringLiteral("T0042"), 1},
+    {QStringLiteral("教师姓名"), QStringLiteral("李文华"), QStringLiteral("李文华"), 1},
+    {QStringLiteral("技术职称"), QStringLiteral("中学高级教师"), QStringLiteral("中学高级教师"), 1},
+    {QStringLiteral("进单位日期"), QStringLiteral("2001-08-28"), QStringLiteral("2001-08-28"), 1},
     {QStringLiteral("学期"), QStringLiteral("2026上"), QStringLiteral("2026上")},
     {QStringLiteral("语文"), 91.0, QStringLiteral("91")},
     {QStringLiteral("养老保险"), 1234.5, QStringLiteral("1,234.50")},
@@ -74,6 +86,56 @@ QString pdfText(const QString& pdf) {
     if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
         return {};
     return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+// The fixture record for a shipped template, as a window hands it to the engine: every caption
+// the template names, for both kinds of placeholder, over one record, and the photograph where
+// a record sheet prints one by its field.
+class Record {
+public:
+    Record(const QString& id, const QImage& photo) {
+        const QString description = TShippedTemplates::Description(id);
+        const QStringList captions = captionsOf(description);
+        m_fields.setLength(int(captions.size()));
+        QStringList columns;
+        QVariantList row;
+        for (int i = 0; i < captions.size(); ++i) {
+            const QString field = QStringLiteral("F%1").arg(i);
+            m_fields[i] = TPrintFields{field, captions[i], QStringLiteral("M"), true, true};
+            columns << field;
+            const FixtureValue* value = fixture(captions[i]);
+            row << (value ? value->Value : QVariant(QStringLiteral("-")));
+        }
+        for (const QString& field : {QStringLiteral("STUDENTS_PHOTO"), QStringLiteral("EMPLOYEE_PHOTO")}) {
+            if (description.contains(QStringLiteral("@M.") + field)) {
+                columns << field;
+                row << photo;
+            }
+        }
+        m_data = std::make_unique<ReportMemoryDataSet>(columns, std::vector<QVariantList>{row});
+    }
+
+    // The engine loads the template file and fills it from this record.
+    void Hand(TReportRunTime& engine, const QString& file) const {
+        engine.PrintFields = m_fields;
+        engine.SetReportFile(file);
+        engine.DefaultDataSet = m_data.get();
+        engine.SetVarValue(QStringLiteral("单位名称"), QStringLiteral("育才实验学校"));
+    }
+
+private:
+    TPrintFieldsArray m_fields;
+    std::unique_ptr<ReportMemoryDataSet> m_data;
+};
+
+// Prints the engine's report to a PDF file through the print dialog.
+void printToPdf(TReportRunTime& engine, const QString& pdf) {
+    WhenModal<TPrintDialog>([&pdf](TPrintDialog* dialog) {
+        dialog->PrinterBox->setCurrentIndex(dialog->PrinterBox->count() - 1);
+        dialog->FileEdit->setText(pdf);
+        dialog->OkButton->click();
+    });
+    engine.PrintReport(false);
 }
 
 } // namespace
@@ -116,61 +178,121 @@ private Q_SLOTS:
         const QString folder = m_home.filePath(QStringLiteral("fresh/db"));
         QVERIFY(QFile::exists(QDir(folder).filePath(id)));
 
-        // The fields as a window hands them: every caption the template names, for both kinds
-        // of placeholder, over one record.
-        const QStringList captions = captionsOf(TShippedTemplates::Description(id));
-        TPrintFieldsArray fields;
-        fields.setLength(int(captions.size()));
-        QStringList columns;
-        QVariantList row;
-        for (int i = 0; i < captions.size(); ++i) {
-            const QString field = QStringLiteral("F%1").arg(i);
-            fields[i] = TPrintFields{field, captions[i], QStringLiteral("M"), true, true};
-            columns << field;
-            const FixtureValue* value = fixture(captions[i]);
-            row << (value ? value->Value : QVariant(QStringLiteral("-")));
-        }
-        // The record sheets print the photograph by its field.
-        for (const QString photo : {QStringLiteral("STUDENTS_PHOTO"), QStringLiteral("EMPLOYEE_PHOTO")}) {
-            if (TShippedTemplates::Description(id).contains(QStringLiteral("@M.") + photo)) {
-                QImage image(60, 80, QImage::Format_RGB32);
-                image.fill(Qt::darkCyan);
-                columns << photo;
-                row << image;
-            }
-        }
-        ReportMemoryDataSet data(columns, {row});
-
+        QImage photo(60, 80, QImage::Format_RGB32);
+        photo.fill(Qt::darkCyan);
+        const Record record(id, photo);
         TReportRunTime engine;
-        engine.PrintFields = fields;
-        engine.SetReportFile(QDir(folder).filePath(id));
-        engine.DefaultDataSet = &data;
-        engine.SetVarValue(QStringLiteral("单位名称"), QStringLiteral("育才实验学校"));
-
+        record.Hand(engine, QDir(folder).filePath(id));
         QTemporaryDir dir;
         const QString pdf = dir.filePath(id + QStringLiteral(".pdf"));
-        WhenModal<TPrintDialog>([&](TPrintDialog* dialog) {
-            dialog->PrinterBox->setCurrentIndex(dialog->PrinterBox->count() - 1);
-            dialog->FileEdit->setText(pdf);
-            dialog->OkButton->click();
-        });
         MessageRecorder messages;
-        engine.PrintReport(false);
+        printToPdf(engine, pdf);
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
         const QString text = pdfText(pdf);
         QCOMPARE(text.count(QLatin1Char('\f')), 1);
+        // The paper the template names, upright or across.
+        const QStringList size = PdfInfo(pdf).value(QStringLiteral("Page size")).split(QLatin1Char(' '));
+        QVERIFY(size.size() >= 3);
+        const QSizeF paper = TShippedTemplates::Description(id).contains(QStringLiteral("landscape"))
+                                 ? QSizeF(297, 210)
+                                 : QSizeF(210, 297);
+        QVERIFY2(std::abs(size[0].toDouble() * 25.4 / 72 - paper.width()) <= 1 &&
+                     std::abs(size[2].toDouble() * 25.4 / 72 - paper.height()) <= 1,
+                 qPrintable(size.join(' ')));
         QVERIFY2(text.contains(QStringLiteral("育才实验学校")), qPrintable(text));
         QVERIFY2(text.contains(title), qPrintable(text));
+        // A placeholder the engine did not translate would print as written.
+        QVERIFY2(!text.contains(QLatin1Char('{')) && !text.contains(QLatin1Char('[')), qPrintable(text));
+
+        // Every value keeps to its lines in the cell the template gives it, and each of its
+        // lines is on the paper (the layout's blanks and breaks aside).
+        engine.BuildPages(true, engine.BuildPages(false, 0));
+        engine.LoadPage(1);
+        QHash<QString, QStringList> drawn;
+        QStringList broken;
+        for (const auto& line : engine.PageLines.Lines)
+            for (const auto& cell : line->Cells)
+                for (const FixtureValue& value : FixtureValues) {
+                    if (cell->CellText != value.Printed)
+                        continue;
+                    const QStringList lines = TReportText::Lines(cell->LogFont, cell->CellText,
+                                                                 cell->TextRect.Width(), cell->HorzAlign);
+                    drawn.insert(value.Printed, lines);
+                    if (value.MaxLines > 0 && lines.size() > value.MaxLines)
+                        broken << QStringLiteral("%1 on %2 lines").arg(value.Caption).arg(lines.size());
+                }
+        const QRegularExpression blanks(QStringLiteral("\\s"));
+        const QString joined = QString(text).remove(blanks);
         int filled = 0;
-        for (const QString& caption : captions) {
+        for (const QString& caption : captionsOf(TShippedTemplates::Description(id))) {
             if (const FixtureValue* value = fixture(caption)) {
-                QVERIFY2(text.contains(value->Printed), qPrintable(caption + QStringLiteral(": ") + text));
+                for (QString piece : drawn.value(value->Printed, {value->Printed}))
+                    QVERIFY2(joined.contains(piece.remove(blanks)),
+                             qPrintable(caption + QStringLiteral(": ") + text));
                 ++filled;
             }
         }
         QVERIFY2(filled >= 2, qPrintable(id));
-        // A placeholder the engine did not translate would print as written.
-        QVERIFY2(!text.contains(QLatin1Char('{')) && !text.contains(QLatin1Char('[')), qPrintable(text));
+        QCOMPARE(broken, QStringList());
+    }
+
+    // A photograph of any size prints inside its cell on the record sheets, fitted to it as on
+    // screen: the page read back from the PDF file (pdftoppm) shows its colour nowhere else,
+    // and over much of the cell.
+    void photographStaysInItsCell_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("学生登记表, 300 by 400") << QStringLiteral("200700000008") << QSize(300, 400);
+        QTest::newRow("学生登记表, a camera's 4000 by 3000")
+            << QStringLiteral("200700000008") << QSize(4000, 3000);
+        QTest::newRow("教师登记表, 3000 by 4000") << QStringLiteral("200700000009") << QSize(3000, 4000);
+    }
+    void photographStaysInItsCell() {
+        QFETCH(QString, id);
+        QFETCH(QSize, size);
+        const QColor cyan(0, 128, 128);
+        QImage photo(size, QImage::Format_RGB32);
+        photo.fill(cyan);
+        const Record record(id, photo);
+        TReportRunTime engine;
+        record.Hand(engine, QDir(m_home.filePath(QStringLiteral("fresh/db"))).filePath(id));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("登记表.pdf"));
+        printToPdf(engine, pdf);
+        const QString png = dir.filePath(QStringLiteral("登记表"));
+        QCOMPARE(QProcess::execute(QStringLiteral("pdftoppm"),
+                                   {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+                                    QStringLiteral("-singlefile"), pdf, png}),
+                 0);
+        const QImage sheet(png + QStringLiteral(".png"));
+        QVERIFY(!sheet.isNull());
+
+        // The photograph's cell on the sheet, in the PNG's pixels.
+        engine.BuildPages(true, engine.BuildPages(false, 0));
+        engine.LoadPage(1);
+        QRectF cell;
+        for (const auto& line : engine.PageLines.Lines)
+            for (const auto& pageCell : line->Cells)
+                if (pageCell->HasPicture) {
+                    const TRect& r = pageCell->CellRect;
+                    cell = engine.PageLines.PaperTransform(QSizeF(210, 297))
+                               .mapRect(QRectF(r.left, r.top, r.Width(), r.Height()));
+                }
+        const double perMM = sheet.width() / 210.0;
+        cell = QRectF(cell.topLeft() * perMM, cell.bottomRight() * perMM).adjusted(-1, -1, 1, 1);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < sheet.height(); ++y)
+            for (int x = 0; x < sheet.width(); ++x) {
+                const QColor pixel = sheet.pixelColor(x, y);
+                if (std::abs(pixel.red() - cyan.red()) + std::abs(pixel.green() - cyan.green()) +
+                        std::abs(pixel.blue() - cyan.blue()) >
+                    60)
+                    continue;
+                (cell.contains(QPointF(x + 0.5, y + 0.5)) ? inside : outside) += 1;
+            }
+        QCOMPARE(outside, 0);
+        QVERIFY2(inside > cell.width() * cell.height() / 3,
+                 qPrintable(QStringLiteral("%1 pixels").arg(inside)));
     }
 
     void registrationSheetHoldsThePhotographBesideTheFirstRows() {
@@ -257,6 +379,10 @@ private Q_SLOTS:
                                               << "第 2 行: 页边距要写在第一行之前";
         QTest::newRow("width not a number") << "line\n cell ten"
                                             << "第 2 行: 不是数字: ten";
+        QTest::newRow("paper of no known size") << "paper A3"
+                                                << "第 1 行: 纸张只能是 A4 或 A4 landscape";
+        QTest::newRow("paper after a line") << "line\npaper A4 landscape"
+                                            << "第 2 行: 纸张要写在第一行之前";
     }
     void descriptionErrorsNameTheirLine() {
         QFETCH(QString, text);

@@ -16,6 +16,7 @@
 #include "records/attachments/EditAttachmentFormUnit.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "scores/profiles/ScoresAttachmentProfiles.h"
+#include "staff/profiles/StaffAttachmentProfiles.h"
 #include "students/profiles/StudentsAttachmentProfiles.h"
 #include "tests/records/RecordOwnersFixture.h"
 #include "tests/support/DesktopStub.h"
@@ -42,15 +43,16 @@
 
 // The attachment lists and editors of every member of the family as the office uses them:
 // files stored, shown, exported, replaced and deleted, each in the one DataFile folder. Every
-// case runs over the members' profiles: the students', the classes' and the score records'
-// documents and pictures (the last owned by a row of a second dataset, the heading from both),
-// and the class teachers' (named by their creator's key and title).
+// case runs over the members' profiles: the students' and the classes' documents and pictures,
+// the staff's and the class teachers', and the score records' (the owner a row of a second
+// dataset, the heading from both).
 
 namespace {
 
-// Whose attachments a member keeps, and so how its list is opened.
-// A class teacher is named by its creator: its key and the title the creator writes.
-enum class Owner { Student, Class, Score, Teacher };
+// Whose attachments a member keeps, and so how its list is opened: from the students list, or
+// named by the creator (the staff register and the class teachers window name their member by
+// key and write the title).
+enum class Owner { Student, Class, Score, Named };
 
 // A member of the family as the cases see it.
 struct Member {
@@ -100,23 +102,32 @@ const QList<std::pair<const char*, Member>>& members() {
         {"score pictures",
          {&ScoresPictureProfile(), Owner::Score, "S1", "S2", "一班  张三  2026上学期",
           "一班  张三  2026下学期", PictureCaptions, true}},
+        // The staff register heads the list with the department path and the name; the
+        // documents keep their order numbers unseen, the columns stand in the table's order.
+        {"staff files",
+         {&StaffFileProfile(), Owner::Named, "M1", "", "教务处 张老师", "",
+          {"文件名称", "备注", "修改人员", "修改日期", "建档人员", "建档日期"}, false}},
+        {"staff pictures",
+         {&StaffPictureProfile(), Owner::Named, "M1", "", "教务处 张老师", "",
+          {"图片名称", "备注", "序号", "修改人员", "修改日期", "建档人员", "建档日期"}, false}},
         {"class teacher files",
-         {&ClassTeachersFileProfile(), Owner::Teacher, "T1", "T1", "一班 陈老师", "一班 陈老师",
+         {&ClassTeachersFileProfile(), Owner::Named, "T1", "", "一班 陈老师", "",
           TeacherDocumentCaptions, false}},
         {"class teacher pictures",
-         {&ClassTeachersPictureProfile(), Owner::Teacher, "T1", "T1", "一班 陈老师", "一班 陈老师",
+         {&ClassTeachersPictureProfile(), Owner::Named, "T1", "", "一班 陈老师", "",
           TeacherPictureCaptions, false}},
     };
     return table;
 }
 
-// A row for every member, or for the members of one kind.
-enum class Kinds { All, Documents, Pictures };
+// A row for every member, for the members of one kind, or for those whose list walks its owners.
+enum class Kinds { All, Documents, Pictures, Walking };
 void memberRows(Kinds kinds = Kinds::All) {
     QTest::addColumn<Member>("member");
     for (const auto& [name, member] : members()) {
         if ((kinds == Kinds::Documents && member.Profile->Pictures) ||
-            (kinds == Kinds::Pictures && !member.Profile->Pictures))
+            (kinds == Kinds::Pictures && !member.Profile->Pictures) ||
+            (kinds == Kinds::Walking && !member.Profile->MasterNavigation))
             continue;
         QTest::newRow(name) << member;
     }
@@ -189,13 +200,14 @@ class TestAttachments : public QObject, RecordOwnersTest {
     // The member's list on its first owner, as its opener hands the owner over.
     std::unique_ptr<TSelectAttachmentForm> openList(const Member& member, bool add = true) {
         auto list = std::make_unique<TSelectAttachmentForm>(*member.Profile);
-        list->MasterDataSet = m_master.get();
-        if (member.OwnerKind == Owner::Score)
-            list->OwnerDataSet = m_scores.get();
-        if (member.OwnerKind == Owner::Teacher) {
+        if (member.OwnerKind == Owner::Named) {
             list->Key = member.FirstKey;
             list->Title = member.FirstHeading;
+        } else {
+            list->MasterDataSet = m_master.get();
         }
+        if (member.OwnerKind == Owner::Score)
+            list->OwnerDataSet = m_scores.get();
         list->Rights.Add = add;
         list->show();
         return list;
@@ -331,8 +343,51 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(m_files + "/" + second));
     }
 
+    // A chosen file waits beside the stored one until the row is saved with its title: between
+    // the choice and the save the table and the folder still hold the old title and file (a new
+    // row an empty title and no file at all), after the save the new ones, nothing beside them.
+    void chosenFileWaitsForTheSave_data() { memberRows(); }
+    void chosenFileWaitsForTheSave() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        MessageRecorder messages;
+        auto list = openList(member);
+        QString id;
+        QStringList beforeSave;
+        auto storeAndLook = [&](const QString& chosen) {
+            WhenModal<TEditAttachmentForm>([&, chosen](TEditAttachmentForm* editor) {
+                ChooseFileWhenAsked(chosen);
+                pressFileButton(editor);
+                QCOMPARE(editor->QVDBComboEdit1->text(), QFileInfo(chosen).fileName());
+                id = editor->ShowDataSet->FieldByName(profile.IdColumn())->AsString();
+                beforeSave = QStringList{
+                    column(profile, profile.TitleColumn(), profile.IdColumn() + " = '" + id + "'"),
+                    QString::fromUtf8(contents(m_files + "/" + id))};
+                click(editor->button_save);
+                click(editor->button_close);
+            });
+        };
+        const QString firstName = fileName(member, "成绩单", ".txt");
+        storeAndLook(source(firstName, "first"));
+        click(list->button_add);
+        QCOMPARE(beforeSave, (QStringList{QString(), "<missing>"}));
+        QCOMPARE(column(profile, profile.TitleColumn(), "1 = 1"), firstName);
+        QCOMPARE(contents(m_files + "/" + id), QByteArray("first"));
+
+        const QString secondName = fileName(member, "新成绩单", ".doc");
+        list->Query->First();
+        messages.answer({true});
+        storeAndLook(source(secondName, "second"));
+        click(list->button_edit);
+        QCOMPARE(beforeSave, (QStringList{firstName, "first"}));
+        QCOMPARE(column(profile, profile.TitleColumn(), "1 = 1"), secondName);
+        QCOMPARE(contents(m_files + "/" + id), QByteArray("second"));
+        QCOMPARE(QDir(m_files).entryList(QDir::Files | QDir::Hidden), QStringList{id});
+    }
+
     // The editor opens over its list; its file dialog starts in the home folder or in the
-    // folder a file was last chosen from, never in the program's working folder.
+    // folder a file was last chosen from, never in the program's working folder, and offers
+    // pictures only of the kinds the viewer shows.
     void editorAndDialogsWhereTheUserLooks_data() { memberRows(); }
     void editorAndDialogsWhereTheUserLooks() {
         QFETCH(Member, member);
@@ -340,11 +395,13 @@ private Q_SLOTS:
         list->move(300, 220);
         const QString chosen = source(fileName(member, "成绩单", ".txt"), "first");
         QString firstFolder;
+        QStringList filters;
         QRect editorAt;
         WhenModal<TEditAttachmentForm>([&](TEditAttachmentForm* editor) {
             editorAt = editor->geometry();
-            WhenModal<QFileDialog>([&firstFolder, chosen](QFileDialog* dialog) {
+            WhenModal<QFileDialog>([&firstFolder, &filters, chosen](QFileDialog* dialog) {
                 firstFolder = dialog->directory().absolutePath();
+                filters = dialog->nameFilters();
                 dialog->findChild<QLineEdit*>("fileNameEdit")->setText(chosen);
                 QMetaObject::invokeMethod(dialog, "accept");
             });
@@ -357,6 +414,9 @@ private Q_SLOTS:
                  qPrintable(QString("editor %1, list %2").arg(editorAt.center().x()).arg(list->geometry().center().x())));
         QVERIFY(editorAt.top() >= list->y());
         QVERIFY2(firstFolder != QDir::currentPath(), qPrintable(firstFolder));
+        // Pictures are chosen among the kinds the viewer shows.
+        if (member.Profile->Pictures)
+            QCOMPARE(filters, QStringList{"BMP JPG JPEG (*.BMP *.JPG *.JPEG *.bmp *.jpg *.jpeg)"});
 
         QString secondFolder;
         WhenModal<TEditAttachmentForm>([&secondFolder](TEditAttachmentForm* editor) {
@@ -423,6 +483,33 @@ private Q_SLOTS:
         QCOMPARE(column(profile, profile.TitleColumn(), "1 = 1"), QString("期末\\成绩.txt"));
         const QString id = column(profile, profile.IdColumn(), "1 = 1");
         QCOMPARE(contents(m_files + "/" + id), QByteArray("first"));
+    }
+
+    // The stamps are those of the moment a row is written, not of the list's opening: another
+    // day and another user since then.
+    void stampsTakenWhenTheRowIsWritten_data() { memberRows(); }
+    void stampsTakenWhenTheRowIsWritten() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        const auto day = [](int d) { return [d] { return QDateTime(QDate(2026, 3, d), QTime(9, 0)); }; };
+        QVClock::setSource(day(1));
+        auto list = openList(member);
+        QVClock::setSource(day(2));
+        GUserName = "班主任";
+        whenEditorStores(source(fileName(member, "成绩单", ".txt"), "first"));
+        click(list->button_add);
+        QCOMPARE(column(profile, "CREATE_NAME || ' ' || CREATE_DATE", "1 = 1"), QString("班主任 2026-03-02"));
+        QVClock::setSource(day(3));
+        GUserName = "校长";
+        WhenModal<TEditAttachmentForm>([](TEditAttachmentForm* editor) {
+            QVERIFY(editor->ShowDataSet->Editing());
+            click(editor->button_save);
+            click(editor->button_close);
+        });
+        click(list->button_edit);
+        QVClock::setSource({});
+        QCOMPARE(column(profile, "EDIT_NAME || ' ' || EDIT_DATE", "1 = 1"), QString("校长 2026-03-03"));
+        QCOMPARE(column(profile, "CREATE_NAME || ' ' || CREATE_DATE", "1 = 1"), QString("班主任 2026-03-02"));
     }
 
     // Shown: a copy under its title in the temporary folder, handed to the desktop (documents)
@@ -666,7 +753,7 @@ private Q_SLOTS:
 
     // The list walks the owners: another owner's rows and heading; at the ends it says so.
     // The owner's dataset moves, the students list stays where it was for the score records.
-    void navigationWalksTheOwners_data() { memberRows(); }
+    void navigationWalksTheOwners_data() { memberRows(Kinds::Walking); }
     void navigationWalksTheOwners() {
         QFETCH(Member, member);
         const TAttachmentProfile& profile = *member.Profile;

@@ -1,4 +1,5 @@
 #include "records/photographs/PhotographStore.h"
+#include "staff/profiles/StaffPhotographProfile.h"
 #include "students/profiles/StudentsPhotographProfile.h"
 
 #include "framework/QVDataSourceUnit.h"
@@ -23,21 +24,10 @@
 
 // The photograph store of every member, driven on a record of the member's table as its record
 // window holds it: where the file goes, what the row says, what a save that fails and a delete
-// that is cancelled leave behind, and the member's own messages. The staff's photographs, kept
-// in the database folder, are the tests' own profile beside the students'.
+// that is cancelled leave behind, and the member's own messages: the students', kept in the
+// attachment folder, and the staff's, kept in the database folder.
 
 namespace {
-
-const TPhotographProfile& staffPhotographs() {
-    static const TPhotographProfile profile{.Folder = TPhotographFolder::Database,
-                                            .KeyColumn = QStringLiteral("EMPLOYEE_RECORD_ID"),
-                                            .KindColumn = QStringLiteral("EMPLOYEE_PICTURE"),
-                                            .NameColumn = QStringLiteral("EMPLOYEE_NAME"),
-                                            .NoPhotograph = QStringLiteral("没有该员工的照片资料"),
-                                            .MissingLabel = QStringLiteral("职工名称:"),
-                                            .MissingText = QStringLiteral("该职工的照片文件不存在")};
-    return profile;
-}
 
 // A member's record table and the one record of the tests.
 struct Member {
@@ -147,7 +137,7 @@ private Q_SLOTS:
                                      "'R1', '.JPG')")}
             << "data/DataFile";
         QTest::newRow("staff")
-            << Member{&staffPhotographs(), QStringLiteral("QV_EMPLOYEE_TABLE"),
+            << Member{&StaffPhotographProfile(), QStringLiteral("QV_EMPLOYEE_TABLE"),
                       QStringLiteral("INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_NAME, "
                                      "EMPLOYEE_PICTURE) VALUES ('R1', '张三', '.JPG')")}
             << "data/db";

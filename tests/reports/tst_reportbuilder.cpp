@@ -3,6 +3,7 @@
 #include "reports/TReportStream.h"
 #include "reports/fill/TReportBuilder.h"
 #include "reports/fill/TReportFormat.h"
+#include "tests/reports/RecordingBuilder.h"
 #include "tests/reports/ReportMemoryDataSet.h"
 #include "tests/reports/ReportSamples.h"
 
@@ -16,23 +17,7 @@ namespace {
 
 const QString Mark = QStringLiteral("`");
 
-// The engine with the program around it replaced: messages recorded, capital amounts marked,
-// datasets found by name in a table.
-class Builder : public TReportBuilder {
-public:
-    QStringList Messages;
-    QHash<QString, TReportDataSet*> Components;
-
-protected:
-    void ShowWarning(const QString& caption, const QString& text) override {
-        Messages << caption + QLatin1Char('|') + text;
-    }
-    void ShowPlain(const QString& text) override { Messages << QStringLiteral("plain|") + text; }
-    QString CapitalAmount(const QString& amount) const override {
-        return QStringLiteral("CAP(%1)").arg(amount);
-    }
-    TReportDataSet* FindDataSetComponent(const QString& path) override { return Components.value(path); }
-};
+using Builder = RecordingBuilder;
 
 void addLine(TReportTemplate& page, const QStringList& texts, int height) {
     ReportSamples::AddLine(page, texts, 100, height);
@@ -394,34 +379,67 @@ private Q_SLOTS:
         }
     }
 
-    // A page is drawn at one scale for both directions from the device's top-left corner, its
-    // picture centred across and 3 pixels below the cell's top.
+    // A page prints in the paper's millimetres: the template's margins stand as many
+    // millimetres from the sheet's edges as it says, its page fills the sheet, and a picture
+    // fills its cell 3 pixels inside the borders, centred, keeping its aspect ratio.
     void printPage() {
-        Builder engine;
         TReportTemplate page;
-        addLine(page, {QString(), QStringLiteral("学生")}, 60);
-        QImage red(20, 10, QImage::Format_RGB32);
-        red.fill(Qt::red);
-        TReportCell* pictureCell = page.LineAt(0)->CellAt(0);
-        pictureCell->Picture.SetImage(red);
-        pictureCell->HasPicture = true;
+        page.SetMargin(15, 20, 10, 15);
+        const int room = page.PageWidth - page.LeftMarginPx - page.RightMarginPx;
+        TReportLine* first = page.AppendLine();
+        first->CreateLine(page.LeftMarginPx, 2, room);
+        first->SetDragHeight(120);
+        TReportLine* last = page.AppendLine();
+        last->CreateLine(page.LeftMarginPx, 1, room);
+        last->SetDragHeight(page.PageHeight - page.TopMarginPx - page.BottomMarginPx - 120);
+        QImage photo(30, 40, QImage::Format_RGB32);
+        photo.fill(Qt::red);
+        first->CellAt(0)->Picture.SetImage(photo);
+        first->CellAt(0)->HasPicture = true;
         page.UpdateLines();
-        const TRect cell = pictureCell->CellRect;
+        Builder engine;
         load(engine, TReportStream::Write(page));
         QCOMPARE(build(engine), 1);
         engine.LoadPage(1);
-        QCOMPARE(engine.PageLines.LineCount(), 1);
 
-        QImage sheet(758 * 2, 4000, QImage::Format_RGB32);
+        constexpr int perMM = 4;
+        QImage sheet(210 * perMM, 297 * perMM, QImage::Format_RGB32);
         sheet.fill(Qt::white);
         QPainter painter(&sheet);
-        engine.PrintPage(painter, sheet.size());
+        painter.scale(perMM, perMM);
+        engine.PrintPage(painter, QSizeF(210, 297));
         painter.end();
         QCOMPARE(engine.PageLines.LineCount(), 0);
-        const int left = cell.left + (cell.Width() - 20) / 2 + 1, top = cell.top + 3;
-        QCOMPARE(QColor(sheet.pixel(2 * (left + 10), 2 * (top + 5))), QColor(Qt::red));
-        QCOMPARE(QColor(sheet.pixel(2 * (left + 10), 2 * (top - 1))), QColor(Qt::white));
-        QCOMPARE(QColor(sheet.pixel(2 * cell.left, 2 * (cell.top + 30))), QColor(Qt::black)); // left border
+
+        // The outer borders, found on a row and a column through the empty second cell.
+        const auto dark = [&sheet](int x, int y) { return qGray(sheet.pixel(x, y)) < 128; };
+        const int row = 40 * perMM, column = 150 * perMM;
+        int left = 0, right = sheet.width() - 1, top = 0, bottom = sheet.height() - 1;
+        while (left < sheet.width() && !dark(left, row))
+            ++left;
+        while (right > 0 && !dark(right, row))
+            --right;
+        while (top < sheet.height() && !dark(column, top))
+            ++top;
+        while (bottom > 0 && !dark(column, bottom))
+            --bottom;
+        const auto millimetres = [](int pixels) { return double(pixels) / perMM; };
+        for (const auto& [found, expected] : {std::pair{millimetres(left), 15.0},
+                                              {millimetres(top), 20.0},
+                                              {millimetres(right), 200.0},
+                                              {millimetres(bottom), 282.0}})
+            QVERIFY2(std::abs(found - expected) <= 1,
+                     qPrintable(QStringLiteral("%1 mm, not %2").arg(found).arg(expected)));
+
+        // The picture: as high as the cell holds it (about 32.6 mm), three quarters as wide
+        // (23.7 mm) around the cell's centre at 61.25 mm across; the cell stays white beside it.
+        const auto colour = [&](double x, double y) {
+            return QColor(sheet.pixel(int(x * perMM), int(y * perMM)));
+        };
+        for (const auto& [x, y] : {std::pair{51.0, 37.0}, {71.5, 37.0}, {61.0, 22.5}, {61.0, 52.0}})
+            QVERIFY2(colour(x, y) == QColor(Qt::red), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+        for (const auto& [x, y] : {std::pair{47.5, 37.0}, {75.0, 37.0}, {20.0, 37.0}, {100.0, 37.0}})
+            QVERIFY2(colour(x, y) == QColor(Qt::white), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
     }
 
     void damagedPageIsNotRead() {

@@ -63,6 +63,9 @@ private Q_SLOTS:
         QTest::newRow("wrapped Chinese")
             << QStringLiteral("汉字汉字汉字汉字汉字汉字") << 100 << 1 << 1 << 48 + 4;
         QTest::newRow("border widths count") << QStringLiteral("A") << 100 << 3 << 2 << 16 + 7;
+        // Five 16-pixel characters fill the 80 pixels between the inner margins, but the text is
+        // drawn a pixel further in on either side, where they take two lines.
+        QTest::newRow("as wide as drawn") << QStringLiteral("汉字汉字汉") << 90 << 1 << 1 << 32 + 4;
         QTest::newRow("no wider than twice the margin")
             << QStringLiteral("汉字\r\n汉字\r\n汉字") << 10 << 1 << 1 << 20;
         QTest::newRow("narrow with wide borders") << QStringLiteral("A") << 10 << 3 << 4 << 25;

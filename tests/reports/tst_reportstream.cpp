@@ -266,6 +266,41 @@ private Q_SLOTS:
             putInt32(bytes, owner + 4, 0);
             QTest::newRow("owner that does not list the cell") << bytes;
         }
+        // Geometry no page holds: lengths beyond 32767 pixels or below 0, positions beyond
+        // every line below the other at its tallest.
+        const qsizetype firstLine = 59 + 4 * lines;
+        QTest::newRow("page width beyond a page") << patched(6, 40000);
+        QTest::newRow("negative page height") << patched(10, -1);
+        QTest::newRow("margin beyond a page") << patched(14, 0x7FFFFFFF);
+        QTest::newRow("negative margin in millimetres") << patched(34, -20);
+        QTest::newRow("line height beyond a page") << patched(firstLine + 4, 0x7FFFFFFF);
+        QTest::newRow("dragged height beyond a page") << patched(firstLine + 8, 32768);
+        QTest::newRow("dragged height above every line") << patched(firstLine + 8, std::int32_t(0x80000000));
+        QTest::newRow("line top beyond every line") << patched(firstLine + 12, 0x7FFFFFFF);
+        QTest::newRow("line rectangle beyond every line")
+            << patched(firstLine + 16, std::int32_t(0x80000000));
+        QTest::newRow("negative inner margin") << patched(firstCell, -5);
+        QTest::newRow("cell left beyond every line") << patched(firstCell + 8, -0x7FFFFFFF);
+        QTest::newRow("cell width beyond a page") << patched(firstCell + 12, 0x10000);
+        QTest::newRow("cell rectangle beyond every line") << patched(firstCell + 28, 0x7FFFFFFF);
+        QTest::newRow("text rectangle beyond every line")
+            << patched(firstCell + 32, std::int32_t(0x80000000));
+        QTest::newRow("needed height beyond a page") << patched(firstCell + 52, 0x7FFFFFFF);
+        QTest::newRow("negative merged height") << patched(firstCell + 56, -1);
+        QTest::newRow("border beyond a page") << patched(firstCell + 61, 0x7FFFFFFF);
+        QTest::newRow("negative border") << patched(firstCell + 76, -2);
+        QTest::newRow("paper longer than any page") << patched(sample.size() - 12, 0x7FFFFFFF);
+        QTest::newRow("negative paper width") << patched(sample.size() - 8, -2100);
+        {
+            // The merge owner of line 2 lists a second cell of line 3, where its slave stands.
+            TReportTemplate page;
+            ReportSamples::BuildSample(page);
+            TReportCell* owner = page.LineAt(2)->CellAt(0);
+            TReportCell* second = page.LineAt(3)->CellAt(1);
+            owner->SlaveCells.append(second);
+            second->OwnerCell = owner;
+            QTest::newRow("two slaves of one owner in one line") << ReportSamples::Bytes(page);
+        }
         {
             QByteArray bytes = sample;
             const qsizetype bm = bytes.indexOf("BM");

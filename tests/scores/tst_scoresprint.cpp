@@ -12,6 +12,7 @@
 #include "tests/scores/ScoresFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PreviewTexts.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
@@ -24,20 +25,6 @@
 // and the export of the terms under the class and the student.
 
 using namespace ScoresFixture;
-
-namespace {
-
-// The texts of the previewed page.
-QStringList pageTexts(TPreviewForm* preview) {
-    QStringList texts;
-    const TReportTemplate& page = preview->ReportControl1->Page();
-    for (qsizetype l = 0; l < page.LineCount(); ++l)
-        for (qsizetype c = 0; c < page.LineAt(l)->CellCount(); ++c)
-            texts << page.LineAt(l)->CellAt(c)->CellText;
-    return texts;
-}
-
-} // namespace
 
 class TestScoresPrint : public QObject, ScoresWindowTest {
     Q_OBJECT
@@ -79,7 +66,7 @@ private Q_SLOTS:
         WhenModal<TSelectPrintTableForm>([&](TSelectPrintTableForm* chooser) {
             QCOMPARE(chooser->RadioGroup->Count(), 1);
             WhenModal<TPreviewForm>([&previewed](TPreviewForm* preview) {
-                previewed = pageTexts(preview);
+                previewed = PreviewTexts(preview);
                 preview->CloseBtn->click();
             });
             chooser->Button_Pre->click();
@@ -182,6 +169,14 @@ private Q_SLOTS:
         });
         TestInput::press(&allowed, Qt::Key_F11);
         QVERIFY(chosen);
+    }
+
+    // The print command runs once a press: one chooser, not one for each way the button is wired.
+    void onePressOneChooser() {
+        TSelectStudentsSubjectForm& list = openScores();
+        DialogRefuser refuser;
+        QTest::mouseClick(list.Button_Print, Qt::LeftButton);
+        QCOMPARE(refuser.opened(), 1);
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include "app/forms/QV3DLABELUnit.h"
 #include "framework/QVApplication.h"
+#include "framework/QVClock.h"
+#include "framework/QVGlobal.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
 #include "platform/db/TDatabase.h"
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 // The score records window: its columns from the school year's score sheet (the default sheet
@@ -381,6 +384,32 @@ private Q_SLOTS:
         TestInput::press(&list, Qt::Key_F6);
         QCOMPARE(messages.texts(), QStringList{"没有学生成绩记录"});
         QCOMPARE(refuser.opened(), 0);
+    }
+
+    // A record's stamps are those of the moment it is written, not of the window's opening:
+    // another day and another user since then.
+    void stampsTakenWhenTheRecordIsWritten() {
+        openSchool(true);
+        const auto day = [](int d) { return [d] { return QDateTime(QDate(2026, 3, d), QTime(9, 0)); }; };
+        const auto cleared = qScopeGuard([] { QVClock::setSource({}); });
+        QVClock::setSource(day(1));
+        TSelectStudentsSubjectForm& list = openScores();
+        QVClock::setSource(day(2));
+        GUserName = QStringLiteral("班主任");
+        addRecord(list, "2026上学期", {"SUBJECT_NUMBER_FIELD1=90"});
+        const auto stamps = [this](const QString& columns) {
+            return m_db->value("SELECT " + columns + " FROM QV_STUDENTS_SUBJECT_TABLE").toString();
+        };
+        QCOMPARE(stamps("CREATE_NAME || ' ' || CREATE_DATE"), QString("班主任 2026-03-02"));
+        QVClock::setSource(day(3));
+        GUserName = QStringLiteral("校长");
+        WhenModal<TEditStudentsSubjectForm>([&](TEditStudentsSubjectForm* editor) {
+            TestInput::press(editor, Qt::Key_F8);
+            click(editor->button_close);
+        });
+        click(list.button_edit);
+        QCOMPARE(stamps("EDIT_NAME || ' ' || EDIT_DATE"), QString("校长 2026-03-03"));
+        QCOMPARE(stamps("CREATE_NAME || ' ' || CREATE_DATE"), QString("班主任 2026-03-02"));
     }
 };
 

@@ -3,7 +3,9 @@
 #include "app/choose/SelectItemFormUnit.h"
 #include "app/find/QVFindFormUnit.h"
 #include "framework/QVGlobal.h"
+#include "framework/QVQueryUnit.h"
 #include "framework/QVTreeView.h"
+#include "students/EditStudentsFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsFormUnit.h"
 #include "tests/support/ChildWindowFixture.h"
@@ -11,6 +13,7 @@
 #include "tests/support/WhenModal.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QPushButton>
 #include <QDir>
 #include <QTest>
@@ -46,6 +49,19 @@ inline void answerStartUp(const StartUp& answers) {
             WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
         });
         click(chooser->Button_ok);
+    });
+}
+
+// The student record editor, once shown, active and driven; whatever the driver leaves (a failed
+// check returns early) is cancelled and the editor closed, so that a failing test ends.
+inline void whenEditor(std::function<void(TEditStudentsForm*)> drive) {
+    WhenModal<TEditStudentsForm>([drive](TEditStudentsForm* editor) {
+        QApplication::setActiveWindow(editor);
+        QTest::qWaitForWindowActive(editor);
+        drive(editor);
+        if (editor->ShowDataSet && editor->ShowDataSet->Editing())
+            editor->ShowDataSet->CancelRecord();
+        editor->done(0);
     });
 }
 

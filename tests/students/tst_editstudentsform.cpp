@@ -45,19 +45,6 @@ namespace {
 
 using namespace StudentsFixture;
 
-// The editor, once shown, active and driven; whatever the driver leaves (a failed check returns
-// early) is cancelled and the editor closed, so that a failing test ends.
-void whenEditor(std::function<void(TEditStudentsForm*)> drive) {
-    WhenModal<TEditStudentsForm>([drive](TEditStudentsForm* editor) {
-        QApplication::setActiveWindow(editor);
-        QTest::qWaitForWindowActive(editor);
-        drive(editor);
-        if (editor->ShowDataSet && editor->ShowDataSet->Editing())
-            editor->ShowDataSet->CancelRecord();
-        editor->done(0);
-    });
-}
-
 // Types a student number and name into the editor's fixed slots.
 void typeStudent(TEditStudentsForm* editor, const QString& number, const QString& name) {
     editor->QVDBEdit41->setFocus();
@@ -587,6 +574,57 @@ private Q_SLOTS:
             QCOMPARE(m_messages->last(), QStringLiteral("图片成功导出错误"));
             QCOMPARE(readFile(unwritable), QByteArray("old"));
         });
+    }
+
+    // The photo's file dialog offers the kinds the editor shows and starts in the home folder,
+    // then in the folder last chosen from, never in the working folder; a file of another kind,
+    // or one that does not decode as its kind, is refused before anything is stored.
+    void photoOfAKindNeverShown_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("png") << "photo.png" << QByteArray("PNG");
+        QTest::newRow("png under another name") << "photo.gif" << QByteArray("PNG");
+        QTest::newRow("png named as a jpeg") << "photo.jpg" << QByteArray("PNG");
+        QTest::newRow("no extension") << "photo" << QByteArray("JPG");
+    }
+    void photoOfAKindNeverShown() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, format);
+        addStudent("E1", "S01", "张三");
+        const QString chosen = m_files.filePath(name);
+        writeFile(chosen, pictureBytes(format.constData(), Qt::red));
+        open();
+        select("001001001");
+        QStringList filters;
+        QString firstFolder;
+        QString nextFolder;
+        edit([&](TEditStudentsForm* editor) {
+            whenChoice(1, [&] {
+                WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+                    filters = dialog->nameFilters();
+                    firstFolder = dialog->directory().absolutePath();
+                    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(chosen);
+                    QTest::keyClick(dialog->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+                });
+            });
+            click(editor->button_photo);
+            QCOMPARE(m_messages->last(), QStringLiteral("照片文件装载过程发生错误"));
+            QVERIFY(!editor->Image->isVisible());
+            QVERIFY(!editor->ShowDataSet->Editing());
+            whenChoice(1, [&] {
+                WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+                    nextFolder = dialog->directory().absolutePath();
+                    dialog->reject();
+                });
+            });
+            click(editor->button_photo);
+        });
+        QCOMPARE(filters, QStringList{"BMP JPG JPEG (*.BMP *.JPG *.JPEG *.bmp *.jpg *.jpeg)"});
+        QVERIFY2(firstFolder != QDir::currentPath(), qPrintable(firstFolder));
+        QCOMPARE(nextFolder, QDir(m_files.path()).absolutePath());
+        QCOMPARE(tableText("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE"), QString());
+        QVERIFY(!QFile::exists(photoFile("E1")));
+        QCOMPARE(QDir(m_db->dataFolder() + "/DataFile").entryList(QDir::Files), QStringList());
     }
 
     // A copy into the attachment folder that fails leaves the student's photo as it was.

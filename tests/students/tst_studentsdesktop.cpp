@@ -195,8 +195,8 @@ private Q_SLOTS:
     }
 
     // The students window and the record editor over it name their owners to the window
-    // manager; after a click on the maximised main window both are still above it, and the
-    // students window's frame starts below the main window's menu bar.
+    // manager; after a click on the maximised main window both are still above it, and both
+    // frames start below the main window's menu bar.
     void childWindowsStayAboveTheMainWindow() {
         MessageRecorder messages;
         TMainForm form;
@@ -246,8 +246,12 @@ private Q_SLOTS:
         grid->grab().save(QDir::temp().filePath("qvstudents-desktop-grid.png"));
 
         bool checked = false;
+        int editorTop = -1;
         WhenModal<TEditStudentsForm>([&](TEditStudentsForm* editor) {
             QVERIFY(QTest::qWaitFor([editor] { return managed(editor); }, 5000));
+            QTest::qWait(300);
+            // The editor opens below the main window's menus, over the list it edits.
+            editorTop = frameTop(editor);
             clickAt(free);
             QTest::qWait(300);
             QVERIFY(above(students, &form));
@@ -258,6 +262,8 @@ private Q_SLOTS:
         });
         QTest::mouseClick(students->button_edit, Qt::LeftButton);
         QVERIFY(checked);
+        QVERIFY2(editorTop >= menuBottom,
+                 qPrintable(QString("frame %1, menu bar to %2").arg(editorTop).arg(menuBottom)));
         QVERIFY(messages.texts().isEmpty());
     }
 };

@@ -14,6 +14,7 @@
 #include "students/StudentsFormUnit.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PreviewTexts.h"
 #include "tests/support/WhenModal.h"
 
 #include <QFile>
@@ -41,15 +42,6 @@ void answerStartUp() {
     });
 }
 
-// The texts of a previewed page, line by line.
-QStringList pageTexts(TPreviewForm* preview) {
-    QStringList texts;
-    const TReportTemplate& page = preview->ReportControl1->Page();
-    for (qsizetype l = 0; l < page.LineCount(); ++l)
-        for (qsizetype c = 0; c < page.LineAt(l)->CellCount(); ++c)
-            texts << page.LineAt(l)->CellAt(c)->CellText;
-    return texts;
-}
 
 // Answers the print command's questions: which printout, then in the chooser a preview whose
 // page texts are handed back, then closes the chooser.
@@ -61,7 +53,7 @@ void whenPrinting(int printout, QStringList& previewed,
             if (inChooser)
                 inChooser(chooser);
             WhenModal<TPreviewForm>([&previewed](TPreviewForm* preview) {
-                previewed = pageTexts(preview);
+                previewed = PreviewTexts(preview);
                 preview->CloseBtn->click();
             });
             chooser->Button_Pre->click();

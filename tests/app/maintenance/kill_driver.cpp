@@ -5,14 +5,18 @@
 //   kill_driver restore ARCHIVE
 //   kill_driver purge students|staff
 //   kill_driver backup DESTINATION
+//   kill_driver replace TABLE RECORD_ID TITLE SOURCE    (an attachment's file chosen, then saved)
 #include "app/backup/QVbackupUnit.h"
 #include "app/backup/StagedFiles.h"
 #include "app/maintenance/DataPurgeUnit.h"
 #include "app/maintenance/DatabaseRestoreUnit.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
-#include "app/maintenance/StepPoint.h"
+#include "framework/QVFun.h"
+#include "framework/StepPoint.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "records/attachments/AttachmentFiles.h"
+#include "records/attachments/AttachmentProfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +25,7 @@
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.size() != 2)
+    if (args.size() != (args.value(0) == QLatin1String("replace") ? 5 : 2))
         return 2;
     const QString databaseFolder = QDir::cleanPath(TSession::aliasPath(TSession::MainAlias));
     TQVBackupFile archive;
@@ -42,6 +46,28 @@ int main(int argc, char* argv[]) {
             const TDatabase::TUnavailable unavailable;
             const StagedFiles::LedgerScope ledger(TStartupRecovery::StagedFilesLedger(databaseFolder));
             return archive.Backup(databaseFolder + QLatin1Char('/'), args[1], true) ? 0 : 1;
+        }
+        if (args[0] == QLatin1String("replace")) {
+            const TDatabase& db = TDatabase::open(TSession::MainDatabaseName, TSession::MainAlias);
+            const QString folder = TStartupRecovery::AttachmentFolder(databaseFolder);
+            const QString& id = args[2];
+            const QString& title = args[3];
+            // Chosen in the editor: the copy waits beside the stored file.
+            if (!ReplaceFile(args[4], AttachmentFiles::StagedFile(folder, id)))
+                return 1;
+            StepPoint::Reached();
+            // Saved: the row written as the editor's dataset writes it.
+            for (const TAttachmentTable& table : AllAttachmentTables()) {
+                if (table.Table != args[1])
+                    continue;
+                const auto result = AttachmentFiles::CommitStaged(folder, id, title, [&] {
+                    db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                .arg(table.Table, table.TitleColumn, table.IdColumn),
+                            {title, id});
+                    return true;
+                });
+                return result == AttachmentFiles::TCommitResult::Replaced ? 0 : 1;
+            }
         }
     } catch (const std::exception&) {
         return 1;

@@ -201,6 +201,56 @@ private Q_SLOTS:
         QVERIFY(step > 5);
     }
 
+    // A stored file replaced in the editor: the chosen file copied beside it, then the row
+    // saved with the new title. Whatever the moment of the kill, the next start shows the old
+    // title over the old file or the new title over the new file, and nothing beside them.
+    void attachmentReplaceSurvivesAKillAtEveryStep_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("titleColumn");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("document") << "QV_STUDENTS_MASTER_FILE_TABLE" << "FILE_TITLE_NAME" << "Y1";
+        QTest::newRow("picture") << "QV_STUDENTS_MASTER_PICTURE_TABLE" << "PICTURE_TITLE_NAME" << "X1";
+    }
+    void attachmentReplaceSurvivesAKillAtEveryStep() {
+        QFETCH(QString, table);
+        QFETCH(QString, titleColumn);
+        QFETCH(QString, id);
+        install();
+        m_db->exec("UPDATE " + table + " SET " + titleColumn + " = 'old.jpg'");
+        saveInstallation();
+        const QString chosen = m_db->root() + "/新照片.jpg";
+        QFile chosenFile(chosen);
+        QVERIFY(chosenFile.open(QIODevice::WriteOnly));
+        chosenFile.write("new");
+        chosenFile.close();
+        const QString files = m_db->dataFolder() + "/DataFile";
+        int step = 1;
+        for (;; ++step) {
+            QVERIFY2(step < MostSteps, "the replacement never ends");
+            resetInstallation();
+            const bool killed = killedAt({"replace", table, id, "新照片.jpg", chosen}, step);
+            startAgain();
+            if (QTest::currentTestFailed()) {
+                qWarning("after a kill at step %d", step);
+                return;
+            }
+            const QString title = m_db->value("SELECT " + titleColumn + " FROM " + table).toString();
+            QFile content(attachment(id));
+            QVERIFY(content.open(QIODevice::ReadOnly));
+            const QByteArray bytes = content.readAll();
+            QVERIFY2(
+                (title == "old.jpg" && bytes == id.toUtf8()) || (title == "新照片.jpg" && bytes == "new"),
+                qPrintable(QString("step %1: %2 over %3").arg(step).arg(title, QString::fromUtf8(bytes))));
+            QCOMPARE(QDir(files).entryList({id + ".*"}, QDir::Files | QDir::Hidden), QStringList());
+            if (!killed) {
+                QCOMPARE(title, QString("新照片.jpg"));
+                break;
+            }
+        }
+        // Killed after the copy, after the note, after the row and after the rename.
+        QVERIFY(step > 4);
+    }
+
     // The archive's temporary file goes at the next start; a file of the same look that the
     // program did not make, and the other files of the folder, stay.
     void killedBackupLeavesNothingBehind() {

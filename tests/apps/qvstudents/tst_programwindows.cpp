@@ -22,7 +22,10 @@ class TestProgramWindows : public QObject {
 
     // The windows of the subsystems not built yet; each leaves this list when its subsystem
     // registers it.
-    const QSet<QString> m_notBuiltYet{QVWindowNames::StudentsSubjectSumForm};
+    const QSet<QString> m_notBuiltYet;
+    // The windows a list window opens about its current row: the students list's scores and
+    // class-teacher buttons.
+    const QStringList m_linkedWindows{QVWindowNames::StudentsSubjectForm, QVWindowNames::StudentsEmployeeForm};
 
 private Q_SLOTS:
     void init() {
@@ -47,6 +50,19 @@ private Q_SLOTS:
             QVERIFY2(QVWindowRegistry::HasWindow(name), qPrintable(name + " is no registered window"));
         else
             QVERIFY2(QVWindowRegistry::HasCommand(name), qPrintable(name + " is no registered command"));
+    }
+
+    void everyLinkedWindowIsRegistered_data() {
+        QTest::addColumn<QString>("name");
+        for (const QString& name : m_linkedWindows)
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void everyLinkedWindowIsRegistered() {
+        QFETCH(QString, name);
+        if (m_notBuiltYet.contains(name))
+            QSKIP("its subsystem is not built yet");
+        QVERIFY2(QVWindowRegistry::HasLinkedWindow(name), qPrintable(name + " is no registered linked window"));
     }
 
     // The report engine's parts in separate libraries are connected: the chooser and the
@@ -77,9 +93,9 @@ private Q_SLOTS:
         QVListPreview::Register(nullptr);
     }
 
-    // The list of windows not built yet names only windows of the menu.
+    // The list of windows not built yet names only windows of the menu and linked windows.
     void notBuiltYetAreMenuWindows() {
-        QSet<QString> menuWindows;
+        QSet<QString> menuWindows(m_linkedWindows.cbegin(), m_linkedWindows.cend());
         for (const TMenuCommand& command : TMainForm::MenuCommands())
             if (command.window)
                 menuWindows.insert(command.name);

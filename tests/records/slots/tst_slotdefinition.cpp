@@ -1,13 +1,14 @@
 #include "classteachers/profiles/ClassTeachersSlotProfiles.h"
 #include "records/slots/SlotDefinition.h"
 #include "scores/layout/profiles/ScoresLayoutProfiles.h"
+#include "staff/layout/profiles/StaffLayoutProfiles.h"
 #include "students/profiles/StudentsSlotProfiles.h"
 
 #include <QTest>
 
 // The slot dialog's rules of every member: the kinds and the row values each writes, how the
 // boxes start for a slot and follow a new kind, and the kinds kept to one slot; the students'
-// rows beside the score sheet's and the class teachers'.
+// rows beside the score sheet's, the staff's and the class teachers'.
 
 using Dialog = const TSlotDialogProfile*;
 Q_DECLARE_METATYPE(Dialog)
@@ -24,6 +25,10 @@ Dialog scores() {
 
 Dialog teachers() {
     return &ClassTeachersSlotDialogProfile();
+}
+
+Dialog staff() {
+    return &StaffSlotDialogProfile();
 }
 
 } // namespace
@@ -71,6 +76,19 @@ private Q_SLOTS:
         add(QStringLiteral("4日期字段"), "SUBJECT_DATE_FIELD4", "Date", 0, 10, "D");
         add(QStringLiteral("备注字段"), "SUBJECT_TEXT_NOTE", "String", 160, 80, "T");
 
+        dialog = staff();
+        add(QStringLiteral("1字符字段"), "EMPLOYEE_TEXT_FIELD1", "String", 50, 20, "T");
+        add(QStringLiteral("14字符字段"), "EMPLOYEE_TEXT_FIELD14", "String", 50, 20, "T");
+        add(QStringLiteral("15字符字段"), "EMPLOYEE_TEXT_FIELD15", "String", 160, 80, "T");
+        add(QStringLiteral("5日期字段"), "EMPLOYEE_DATE_FIELD5", "Date", 0, 10, "D");
+        add(QStringLiteral("6数据字段"), "EMPLOYEE_NUMBER_FIELD6", "Float", 0, 10, "T");
+        add(QStringLiteral("编号字段"), "EMPLOYEE_ID", "String", 20, 13, "T");
+        add(QStringLiteral("名称字段"), "EMPLOYEE_NAME", "String", 20, 20, "T");
+        add(QStringLiteral("性别字段"), "EMPLOYEE_SEX", "String", 4, 2, "B");
+        add(QStringLiteral("生日字段"), "EMPLOYEE_BIRTHDAY", "Date", 0, 10, "D");
+        add(QStringLiteral("身份证字段"), "EMPLOYEE_CARD_ID", "String", 20, 18, "T");
+        add(QStringLiteral("备注字段"), "EMPLOYEE_TEXT_NOTE", "String", 160, 80, "T");
+
         // Every class-teacher text keeps 50, also the three that hold 160 in the table.
         dialog = teachers();
         add(QStringLiteral("1字符字段"), "STUDENTS_E_TEXT_FIELD1", "String", 50, 20, "T");
@@ -110,6 +128,11 @@ private Q_SLOTS:
                                                            "36=36数据字段", "37=1字符字段", "41=1日期字段",
                                                            "45=备注字段"}
                                 << 46;
+        QTest::newRow("staff") << staff()
+                               << QStringList{"0=1字符字段", "16=1日期字段", "21=1数据字段", "26=6数据字段",
+                                              "27=编号字段", "29=性别字段",  "32=备注字段"}
+                               << 33;
+
         QTest::newRow("class teachers") << teachers()
                                         << QStringList{"0=1字符字段", "7=8字符字段", "8=1日期字段", "11=1数据字段",
                                                        "15=姓名字段", "16=备注字段"}
@@ -180,6 +203,20 @@ private Q_SLOTS:
         QTest::newRow("scores: an empty slot") << scores() << ""
                                                << ""
                                                << "" << true << direct << true;
+        QTest::newRow("staff: sex from a fixed list")
+            << staff() << "EMPLOYEE_SEX"
+            << "B" << QStringLiteral("性别字段") << true << choose << false;
+        QTest::newRow("staff: birthday") << staff() << "EMPLOYEE_BIRTHDAY"
+                                         << "D" << QStringLiteral("生日字段") << true << choose << false;
+        QTest::newRow("staff: card") << staff() << "EMPLOYEE_CARD_ID"
+                                     << "DT" << QStringLiteral("身份证字段") << true << direct << false;
+        QTest::newRow("staff: name") << staff() << "EMPLOYEE_NAME"
+                                     << "T" << QStringLiteral("名称字段") << false << direct << false;
+        QTest::newRow("staff: a number") << staff() << "EMPLOYEE_NUMBER_FIELD6"
+                                         << "T" << QStringLiteral("6数据字段") << true << direct << true;
+        QTest::newRow("staff: a students' field") << staff() << "STUDENTS_SEX"
+                                                  << "B"
+                                                  << "" << true << direct << true;
         QTest::newRow("scores: a field of no kind") << scores() << "STUDENTS_TEXT_FIELD1"
                                                     << "DT"
                                                     << "" << true << choose << true;
@@ -252,6 +289,19 @@ private Q_SLOTS:
         QTest::newRow("scores: the students' birthday")
             << scores() << QStringLiteral("生日字段") << choose << choose << true;
 
+        // The staff's birthday and card picked anew leave the mode free, unlike the students'.
+        QTest::newRow("staff: birthday picked anew")
+            << staff() << QStringLiteral("生日字段") << choose << choose << true;
+        QTest::newRow("staff: card picked anew")
+            << staff() << QStringLiteral("身份证字段") << choose << choose << true;
+        QTest::newRow("staff: a date") << staff() << QStringLiteral("5日期字段") << direct << choose << false;
+        QTest::newRow("staff: a number")
+            << staff() << QStringLiteral("6数据字段") << choose << direct << false;
+        QTest::newRow("staff: the name")
+            << staff() << QStringLiteral("名称字段") << choose << direct << false;
+        QTest::newRow("staff: the sex keeps the mode")
+            << staff() << QStringLiteral("性别字段") << direct << direct << true;
+
         // Picking the teacher's name fixes the mode at a list.
         QTest::newRow("teachers: the name")
             << teachers() << QStringLiteral("姓名字段") << direct << choose << false;
@@ -304,6 +354,14 @@ private Q_SLOTS:
         QTest::newRow("scores: the students' id anywhere")
             << scores() << QStringLiteral("编号字段") << "3" << QString();
 
+        QTest::newRow("staff: id in slot 3")
+            << staff() << QStringLiteral("编号字段") << "3" << QStringLiteral("第一个字段才能是\"编号字段\"");
+        QTest::newRow("staff: name in slot 2") << staff() << QStringLiteral("名称字段") << "2" << QString();
+        QTest::newRow("staff: name in slot 37") << staff() << QStringLiteral("名称字段") << "37"
+                                                << QStringLiteral("第二个字段才能是\"名称字段\"");
+        QTest::newRow("staff: note in slot 36") << staff() << QStringLiteral("备注字段") << "36"
+                                                << QStringLiteral("最后一个字段才能是\"备注字段\"");
+
         // Only the note is kept to its slot, 21; the teacher's name may stand anywhere.
         QTest::newRow("teachers: note in slot 20") << teachers() << QStringLiteral("备注字段") << "20"
                                                    << QStringLiteral("最后一个字段才能是\"备注字段\"");
@@ -346,6 +404,11 @@ private Q_SLOTS:
             << scores() << "SUBJECT_NUMBER_FIELD7" << ChooseInputText() << "T";
         QTest::newRow("scores: a date typed")
             << scores() << "SUBJECT_DATE_FIELD1" << DirectInputText() << "D";
+        QTest::newRow("staff: sex from a list") << staff() << "EMPLOYEE_SEX" << ChooseInputText() << "DT";
+        QTest::newRow("staff: sex typed") << staff() << "EMPLOYEE_SEX" << DirectInputText() << "B";
+        QTest::newRow("staff: birthday typed") << staff() << "EMPLOYEE_BIRTHDAY" << DirectInputText() << "D";
+        QTest::newRow("staff: card from a list")
+            << staff() << "EMPLOYEE_CARD_ID" << ChooseInputText() << "DT";
 
         QTest::newRow("teachers: the name from a list")
             << teachers() << "STUDENTS_EMPLOYEE_NAME" << ChooseInputText() << "DT";

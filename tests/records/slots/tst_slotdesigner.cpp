@@ -1,8 +1,8 @@
 #include "classteachers/profiles/ClassTeachersSlotProfiles.h"
 #include "records/slots/SlotDesigner.h"
 #include "scores/layout/profiles/ScoresLayoutProfiles.h"
+#include "staff/layout/profiles/StaffLayoutProfiles.h"
 #include "students/profiles/StudentsSlotProfiles.h"
-#include "tests/records/support/ProbeSlotProfiles.h"
 
 #include <QTest>
 
@@ -119,7 +119,7 @@ private Q_SLOTS:
             "QVDBEdit_STUDENTS_E_TEXT_FIELD3", "QVDBComboEdit_STUDENTS_E_TEXT_FIELD3", 0, -1, -1);
 
         // The staff designer previews the sex as a plain edit, never from a value list.
-        designer = &StaffDesignerProbe();
+        designer = &StaffSlotDesignerProfile();
         add("staff: sex typed", "EMPLOYEE_SEX", "T", 5, "QVDBEdit_EMPLOYEE_SEX", "", 5, 63, 30);
         add("staff: sex from a value list", "EMPLOYEE_SEX", "DT", 5, "", "", 0, -1, -1);
         add("staff: a number from a fixed list", "EMPLOYEE_NUMBER_FIELD6", "B", 36, "", "", 0, -1, -1);
@@ -168,7 +168,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("captions"); // slots 1, 2 and the note
         QTest::addColumn<QString>("boundPreview");
         QTest::newRow("students") << students() << QStringList{"学员编号", "学员姓名", "备注"} << "";
-        QTest::newRow("staff") << &StaffDesignerProbe() << QStringList{"员工编号", "员工姓名", "备注"} << "";
+        QTest::newRow("staff") << &StaffSlotDesignerProfile() << QStringList{"员工编号", "员工姓名", "备注"}
+                               << "";
         // The term's slot keeps its own caption; the note's preview is bound to the note, unmoved.
         QTest::newRow("scores") << &ScoresSlotDesignerProfile() << QStringList{"学期", "未定义", "备注"}
                                 << "QVDBEdit_SUBJECT_TEXT_NOTE";

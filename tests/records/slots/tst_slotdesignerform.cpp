@@ -1,8 +1,8 @@
 #include "classteachers/profiles/ClassTeachersSlotProfiles.h"
 #include "records/slots/SlotDesignerFormUnit.h"
 #include "scores/layout/profiles/ScoresLayoutProfiles.h"
+#include "staff/layout/profiles/StaffLayoutProfiles.h"
 #include "students/profiles/StudentsSlotProfiles.h"
-#include "tests/records/support/ProbeSlotProfiles.h"
 
 #include "framework/QVQueryUnit.h"
 #include "platform/gui/Colors.h"
@@ -113,7 +113,7 @@ private Q_SLOTS:
                                                        "QVDBEdit_STUDENTS_E_TEXT_FIELD1=0,1000,135",
                                                        "QVDBEdit_STUDENTS_E_TEXT_NOTE=63,110,740"}
                                         << QList<int>{1};
-        QTest::newRow("staff") << &StaffDesignerProbe() << QStringList{"'EMPLOYEE_SEX', 'B', '性别', 3"}
+        QTest::newRow("staff") << &StaffSlotDesignerProfile() << QStringList{"'EMPLOYEE_SEX', 'B', '性别', 3"}
                                << QStringList{"1=未定义", "3=性别", "37=未定义"}
                                << QStringList{"QVDBEdit_EMPLOYEE_SEX=466,10,135"} << QList<int>{};
     }
@@ -149,7 +149,7 @@ private Q_SLOTS:
     // The hint in the member's colour; the staff sex previewed greyed.
     void looks() {
         for (Designer designer :
-             {&ScoresSlotDesignerProfile(), &ClassTeachersSlotDesignerProfile(), &StaffDesignerProbe()}) {
+             {&ScoresSlotDesignerProfile(), &ClassTeachersSlotDesignerProfile(), &StaffSlotDesignerProfile()}) {
             auto form = open(designer, {});
             QCOMPARE(form->Label10->palette().color(QPalette::WindowText), TColorToQColor(0x0000FF));
             QCOMPARE(form->Label10->text(), designer->Hint);
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QVERIFY(students->Label10->palette().color(QPalette::WindowText) != TColorToQColor(0x0000FF));
         m_catalogue.reset();
         students.reset();
-        auto staff = open(&StaffDesignerProbe(), {});
+        auto staff = open(&StaffSlotDesignerProfile(), {});
         QVERIFY(!staff->Panel3->findChild<QWidget*>(QStringLiteral("QVDBEdit_EMPLOYEE_SEX"))->isEnabled());
         QVERIFY(staff->Panel3->findChild<QWidget*>(QStringLiteral("QVDBEdit_EMPLOYEE_CARD_ID"))->isEnabled());
     }
@@ -168,7 +168,7 @@ private Q_SLOTS:
     // Tab walks the previews in view by their tab orders: the fixed previews by the form's own
     // (the staff note's 33 before slot 36), the placed ones by their slots.
     void previewTabOrder() {
-        auto form = open(&StaffDesignerProbe(),
+        auto form = open(&StaffSlotDesignerProfile(),
                          {"'EMPLOYEE_NUMBER_FIELD6', 'T', '工龄', 36", "'EMPLOYEE_CARD_ID', 'T', '身份证', 3",
                           "'EMPLOYEE_TEXT_FIELD1', 'T', '职称', 5"});
         QWidget* first = form->Panel3->findChild<QWidget*>(QStringLiteral("QVDBEdit_EMPLOYEE_ID"));

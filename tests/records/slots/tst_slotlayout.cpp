@@ -2,8 +2,8 @@
 #include "records/slots/SlotLayout.h"
 #include "scores/SubjectCatalogue.h"
 #include "scores/profiles/ScoresSlotProfiles.h"
+#include "staff/profiles/StaffSlotProfiles.h"
 #include "students/profiles/StudentsSlotProfiles.h"
-#include "tests/records/support/ProbeSlotProfiles.h"
 
 #include <QTest>
 
@@ -33,7 +33,7 @@ Profile classTeachers() {
     return &ClassTeachersPanelSlotProfile();
 }
 Profile staff() {
-    return &StaffEditorProbe();
+    return &StaffEditorSlotProfile();
 }
 Profile scores() {
     return &ScoresEditorSlotProfile();
@@ -57,6 +57,42 @@ Rows classTeacherDefaults() {
     return {row("STUDENTS_EMPLOYEE_NAME", "DT", QStringLiteral("教师姓名"), 1),
             row("STUDENTS_E_TEXT_FIELD1", "DT", QStringLiteral("学科"), 2),
             row("STUDENTS_E_TEXT_NOTE", "T", QStringLiteral("备注"), 21)};
+}
+
+// The catalogue the staff register seeds: twenty rows, slots 1 to 19 and the note.
+Rows staffDefaults() {
+    return {row("EMPLOYEE_ID", "T", QStringLiteral("教师编号"), 1),
+            row("EMPLOYEE_NAME", "T", QStringLiteral("教师姓名"), 2),
+            row("EMPLOYEE_SEX", "B", QStringLiteral("性别"), 3),
+            row("EMPLOYEE_BIRTHDAY", "D", QStringLiteral("出生日期"), 4),
+            row("EMPLOYEE_CARD_ID", "T", QStringLiteral("身份证号"), 5),
+            row("EMPLOYEE_TEXT_FIELD1", "DT", QStringLiteral("籍贯"), 6),
+            row("EMPLOYEE_TEXT_FIELD2", "DT", QStringLiteral("民族"), 7),
+            row("EMPLOYEE_TEXT_FIELD3", "DT", QStringLiteral("文化水平"), 8),
+            row("EMPLOYEE_TEXT_FIELD4", "DT", QStringLiteral("技术职称"), 9),
+            row("EMPLOYEE_TEXT_FIELD5", "DT", QStringLiteral("工作职务"), 10),
+            row("EMPLOYEE_DATE_FIELD1", "D", QStringLiteral("进单位日期"), 11),
+            row("EMPLOYEE_TEXT_FIELD6", "DT", QStringLiteral("是否签合同"), 12),
+            row("EMPLOYEE_DATE_FIELD2", "D", QStringLiteral("合同起日"), 13),
+            row("EMPLOYEE_DATE_FIELD3", "D", QStringLiteral("合同止日"), 14),
+            row("EMPLOYEE_TEXT_FIELD8", "T", QStringLiteral("联系电话"), 15),
+            row("EMPLOYEE_NUMBER_FIELD1", "T", QStringLiteral("养老保险"), 16),
+            row("EMPLOYEE_NUMBER_FIELD2", "T", QStringLiteral("医疗保险"), 17),
+            row("EMPLOYEE_NUMBER_FIELD3", "T", QStringLiteral("基本工资"), 18),
+            row("EMPLOYEE_NUMBER_FIELD4", "T", QStringLiteral("职务津贴"), 19),
+            row("EMPLOYEE_TEXT_NOTE", "T", QStringLiteral("备注"), 37)};
+}
+
+// The staff catalogue with one row changed.
+Rows staffWith(const char* field, const char* findType, double slot) {
+    Rows rows = staffDefaults();
+    for (TSlotCatalogueRow& entry : rows) {
+        if (entry.FieldName == QLatin1String(field)) {
+            entry.FindType = QLatin1String(findType);
+            entry.Slot = slot;
+        }
+    }
+    return rows;
 }
 
 // A field in every slot given, each under a caption of its own: the member's free-text fields
@@ -216,6 +252,127 @@ private Q_SLOTS:
         QTEST(state.Left, "left");
         QTEST(state.Top, "top");
         QTEST(state.Width, "width");
+    }
+
+    // The staff editor's panel, control by control: the default catalogue, a field moved to
+    // another slot, text controls widening over free slots, the note line.
+    void staffPlacement_data() {
+        QTest::addColumn<Profile>("profile");
+        QTest::addColumn<Rows>("catalogue");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("tabOrder");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("width");
+        const Rows defaults = staffDefaults();
+        auto add = [](const char* name, const Rows& rows, const char* control, const char* field,
+                      int tabOrder, int left, int top, int width) {
+            QTest::newRow(name) << staff() << rows << control << field << tabOrder << left << top << width;
+        };
+        add("default: number where the form has it", defaults, "QVDBEdit41", "EMPLOYEE_ID", 0, -1, -1, -1);
+        add("default: name where the form has it", defaults, "QVDBEdit5", "EMPLOYEE_NAME", 1, -1, -1, -1);
+        add("default: sex drop-down in slot 3", defaults, "QVDBComboBox_EMPLOYEE_SEX", "EMPLOYEE_SEX", 3, 465,
+            10, -1);
+        add("default: birthday in slot 4", defaults, "QVDBComboEdit_EMPLOYEE_BIRTHDAY", "EMPLOYEE_BIRTHDAY",
+            4, 666, 10, -1);
+        add("default: card in slot 5", defaults, "QVDBEdit_EMPLOYEE_CARD_ID", "EMPLOYEE_CARD_ID", 5, 63, 30,
+            -1);
+        add("default: value list of field 1 in slot 6", defaults, "QVDBComboEdit_EMPLOYEE_TEXT_FIELD1",
+            "EMPLOYEE_TEXT_FIELD1", 6, 264, 30, -1);
+        add("default: its plain twin parked", defaults, "QVDBEdit_EMPLOYEE_TEXT_FIELD1", "", -1, -1, 1000,
+            -1);
+        add("default: typed field 8 in slot 15, slot 16 used", defaults, "QVDBEdit_EMPLOYEE_TEXT_FIELD8",
+            "EMPLOYEE_TEXT_FIELD8", 15, 465, 70, -1);
+        add("default: its list twin parked", defaults, "QVDBComboEdit_EMPLOYEE_TEXT_FIELD8", "", -1, -1, 1000,
+            -1);
+        add("default: number 4 in slot 19", defaults, "QVDBEdit_EMPLOYEE_NUMBER_FIELD4",
+            "EMPLOYEE_NUMBER_FIELD4", 19, 465, 90, -1);
+        add("default: note lifted under row 4", defaults, "QVDBEdit_EMPLOYEE_TEXT_NOTE", "EMPLOYEE_TEXT_NOTE",
+            37, 63, 110, -1);
+        // A field moved: it takes its new slot, widens over the free rest of the row there, and
+        // the note stays under the last full row before the gap.
+        const Rows moved = staffWith("EMPLOYEE_TEXT_FIELD8", "T", 33);
+        add("moved: field 8 into slot 33", moved, "QVDBEdit_EMPLOYEE_TEXT_FIELD8", "EMPLOYEE_TEXT_FIELD8", 33,
+            63, 170, 738);
+        add("moved: the note under row 4 still", moved, "QVDBEdit_EMPLOYEE_TEXT_NOTE", "EMPLOYEE_TEXT_NOTE",
+            37, 63, 110, -1);
+        // Field 8 now from a value list, in slot 21 of a free row: the list form widens.
+        add("moved: value list in slot 21", staffWith("EMPLOYEE_TEXT_FIELD8", "DT", 21),
+            "QVDBComboEdit_EMPLOYEE_TEXT_FIELD8", "EMPLOYEE_TEXT_FIELD8", 21, 63, 110, 738);
+        add("moved: the note under the new row", staffWith("EMPLOYEE_TEXT_FIELD8", "DT", 21),
+            "QVDBEdit_EMPLOYEE_TEXT_NOTE", "EMPLOYEE_TEXT_NOTE", 37, 63, 130, -1);
+        // Widening in slot 5, by what stands to its right.
+        const TSlotCatalogueRow list5 = row("EMPLOYEE_TEXT_FIELD9", "DT", QStringLiteral("住址"), 5);
+        add("widening: 6, 7, 8 free", Rows{list5}, "QVDBComboEdit_EMPLOYEE_TEXT_FIELD9",
+            "EMPLOYEE_TEXT_FIELD9", 5, 63, 30, 738);
+        add("widening: 8 used", Rows{list5, row("EMPLOYEE_NUMBER_FIELD5", "T", QStringLiteral("乙"), 8)},
+            "QVDBComboEdit_EMPLOYEE_TEXT_FIELD9", "EMPLOYEE_TEXT_FIELD9", 5, 63, 30, 537);
+        add("widening: 6 used, 7 and 8 free",
+            Rows{list5, row("EMPLOYEE_NUMBER_FIELD5", "T", QStringLiteral("乙"), 6)},
+            "QVDBComboEdit_EMPLOYEE_TEXT_FIELD9", "EMPLOYEE_TEXT_FIELD9", 5, 63, 30, -1);
+        add("widening: over a slot captioned free",
+            Rows{list5, row("EMPLOYEE_NUMBER_FIELD5", "T", FreeSlotCaption(), 6)},
+            "QVDBComboEdit_EMPLOYEE_TEXT_FIELD9", "EMPLOYEE_TEXT_FIELD9", 5, 63, 30, 738);
+        add("widening: never from the last column",
+            Rows{row("EMPLOYEE_TEXT_FIELD9", "T", QStringLiteral("住址"), 8)},
+            "QVDBEdit_EMPLOYEE_TEXT_FIELD9", "EMPLOYEE_TEXT_FIELD9", 8, 666, 30, -1);
+        add("widening: never a date", Rows{row("EMPLOYEE_DATE_FIELD4", "D", QStringLiteral("甲"), 5)},
+            "QVDBComboEdit_EMPLOYEE_DATE_FIELD4", "EMPLOYEE_DATE_FIELD4", 5, 63, 30, -1);
+        add("widening: never the card", Rows{row("EMPLOYEE_CARD_ID", "T", QStringLiteral("甲"), 5)},
+            "QVDBEdit_EMPLOYEE_CARD_ID", "EMPLOYEE_CARD_ID", 5, 63, 30, -1);
+        // Out of the date placer's range: bound, not moved.
+        add("a date in slot 2", Rows{row("EMPLOYEE_DATE_FIELD5", "D", QStringLiteral("甲"), 2)},
+            "QVDBComboEdit_EMPLOYEE_DATE_FIELD5", "EMPLOYEE_DATE_FIELD5", -1, -1, -1, -1);
+        // A number may take slot 1 and stands on the staff number's edit.
+        add("a number in slot 1", Rows{row("EMPLOYEE_NUMBER_FIELD6", "T", QStringLiteral("甲"), 1)},
+            "QVDBEdit_EMPLOYEE_NUMBER_FIELD6", "EMPLOYEE_NUMBER_FIELD6", 1, 63, 10, -1);
+    }
+    void staffPlacement() {
+        QFETCH(Profile, profile);
+        QFETCH(Rows, catalogue);
+        QFETCH(QString, control);
+        const TSlotLayout layout = layOut(profile, catalogue);
+        QVERIFY2(layout.Controls.contains(control), qPrintable(control));
+        const TSlotControlState& state = layout.Controls.value(control);
+        QTEST(state.DataField, "field");
+        QTEST(state.TabOrder, "tabOrder");
+        QTEST(state.Left, "left");
+        QTEST(state.Top, "top");
+        QTEST(state.Width, "width");
+    }
+
+    // The staff captions: the default catalogue's, those of a catalogue without the number and
+    // name rows (the form's own), the hidden free slots, and the later of two rows in one slot.
+    void staffCaptions() {
+        const TSlotLayout defaults = layOut(staff(), staffDefaults());
+        QCOMPARE(defaults.Caption(1).Text, QStringLiteral("教师编号"));
+        QCOMPARE(defaults.Caption(2).Text, QStringLiteral("教师姓名"));
+        QCOMPARE(defaults.Caption(19).Text, QStringLiteral("职务津贴"));
+        QCOMPARE(defaults.Caption(37).Top, 114);
+        for (int slot = 20; slot <= 36; ++slot)
+            QVERIFY2(!defaults.Caption(slot).Visible, qPrintable(QString::number(slot)));
+        QCOMPARE(defaults.Controls.value("QVDBEdit_EMPLOYEE_SEX").CopiesControl,
+                 QStringLiteral("QVDBComboBox_EMPLOYEE_SEX"));
+        QVERIFY(defaults.Controls.value("QVDBEdit_EMPLOYEE_SEX").Raised);
+
+        const TSlotLayout moved = layOut(staff(), staffWith("EMPLOYEE_TEXT_FIELD8", "T", 33));
+        QVERIFY(!moved.Caption(15).Visible);
+        QCOMPARE(moved.Caption(33).Text, QStringLiteral("联系电话"));
+        QVERIFY(moved.Caption(33).Visible);
+
+        const TSlotLayout unnamed =
+            layOut(staff(), {row("EMPLOYEE_TEXT_FIELD9", "T", QStringLiteral("住址"), 5)});
+        QCOMPARE(unnamed.Caption(1).Text, QStringLiteral("员工编号"));
+        QCOMPARE(unnamed.Caption(2).Text, QStringLiteral("档案名称"));
+        QVERIFY(!unnamed.Controls.value("QVDBEdit41").Bound());
+        QVERIFY(!unnamed.Caption(37).Visible);
+        QVERIFY(!unnamed.Controls.value("QVDBEdit_EMPLOYEE_TEXT_NOTE").Bound());
+
+        const TSlotLayout shared = layOut(staff(), {row("EMPLOYEE_ID", "T", QStringLiteral("工号"), 1),
+                                                    row("EMPLOYEE_CARD_ID", "T", QStringLiteral("证件"), 1)});
+        QCOMPARE(shared.Caption(1).Text, QStringLiteral("证件"));
+        QCOMPARE(shared.Controls.value("QVDBEdit_EMPLOYEE_CARD_ID").Top, 10);
     }
 
     void defaultCatalogueCaptions() {
@@ -563,6 +720,10 @@ private Q_SLOTS:
             << staff() << staffNote << QList<int>{0, 1, 2, 3, 4} << 110 << 114 << -1;
         QTest::newRow("staff: row 3 free between used rows")
             << staff() << staffNote << QList<int>{0, 1, 2, 4, 5, 6, 7, 8} << 70 << 74 << -1;
+        QTest::newRow("staff: row 1 free alone")
+            << staff() << staffNote << QList<int>{0, 2, 3, 4, 5, 6, 7, 8} << 190 << 194 << -1;
+        QTest::newRow("staff: every row used")
+            << staff() << staffNote << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8} << 190 << 194 << -1;
         // The class-teacher panel: the note's caption goes 2 below the control, the panel is as
         // high as its lowest visible caption plus 25.
         const QString teachersNote = QStringLiteral("STUDENTS_E_TEXT_NOTE");

@@ -1,8 +1,8 @@
 #include "classteachers/profiles/ClassTeachersSlotProfiles.h"
 #include "records/slots/SlotLayoutApplier.h"
 #include "scores/profiles/ScoresSlotProfiles.h"
+#include "staff/profiles/StaffSlotProfiles.h"
 #include "students/profiles/StudentsSlotProfiles.h"
-#include "tests/records/support/ProbeSlotProfiles.h"
 
 #include "framework/QVEditUnit.h"
 #include "platform/data/TDataSource.h"
@@ -133,7 +133,7 @@ private Q_SLOTS:
         QTest::newRow("class teachers: note")
             << &ClassTeachersPanelSlotProfile() << 21 << QRect(2, 110, 60, 12) << "未定义";
         QTest::newRow("staff: slot 2 starts named")
-            << &StaffEditorProbe() << 2 << QRect(203, 14, 60, 12) << "档案名称";
+            << &StaffEditorSlotProfile() << 2 << QRect(203, 14, 60, 12) << "档案名称";
     }
     void formGeometry() {
         QFETCH(Profile, profile);
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QTest::newRow("students") << &StudentsEditorSlotProfile() << schoolDefaults()
                                   << "QVDBEdit_STUDENTS_SEX"
                                   << "QVDBComboBox_STUDENTS_SEX";
-        QTest::newRow("staff") << &StaffEditorProbe()
+        QTest::newRow("staff") << &StaffEditorSlotProfile()
                                << Rows{row("EMPLOYEE_SEX", "B", QStringLiteral("性别"), 3)}
                                << "QVDBEdit_EMPLOYEE_SEX"
                                << "QVDBComboBox_EMPLOYEE_SEX";

@@ -71,6 +71,8 @@ private Q_SLOTS:
         QTest::newRow("zero width") << "0" << "297" << QStringLiteral("必须输入纸张宽度");
         QTest::newRow("negative height") << "210" << "-5" << QStringLiteral("必须输入纸张高度");
         QTest::newRow("empty height") << "210" << " " << QStringLiteral("必须输入纸张高度");
+        QTest::newRow("wider than any page") << "9001" << "297" << QStringLiteral("纸张宽度不能超过9000毫米");
+        QTest::newRow("higher than any page") << "210" << "1000000" << QStringLiteral("纸张高度不能超过9000毫米");
         QTest::newRow("good") << "210" << "297" << QString();
     }
     void paperSizesMustBePositive() {

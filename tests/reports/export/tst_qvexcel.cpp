@@ -138,7 +138,9 @@ private Q_SLOTS:
         QCOMPARE(rows.at(5), QStringList({"", "3", ""}));
     }
 
-    // Long digit strings stay text; short values and decimals are numbers.
+    // A text field's values are written as text, whatever they read as; long ones (identity,
+    // telephone and student numbers) are also formatted as text, so that what the user types
+    // over them stays text.
     void textFormatRule_data() {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("type");
@@ -150,10 +152,10 @@ private Q_SLOTS:
                                   << "inlineStr"
                                   << "@";
         QTest::newRow("10 bytes with a point") << "1234567.89"
-                                               << "n"
+                                               << "inlineStr"
                                                << "";
         QTest::newRow("8 digits") << "12345678"
-                                  << "n"
+                                  << "inlineStr"
                                   << "";
         QTest::newRow("date") << "2007-01-05"
                               << "inlineStr"
@@ -179,6 +181,35 @@ private Q_SLOTS:
             QCOMPARE(cells.value(reference).format, format);
         }
         m_db->exec("UPDATE T_STUDENTS SET SCORE = ''");
+    }
+
+    // Only numbers are numbers: a number field's value, a running number, and a head or foot
+    // value its caller marks as one. Texts that read as numbers read back as the texts they are,
+    // in the file and through the import's reader.
+    void numbersOnlyWhereTheFieldSaysSo() {
+        m_db->exec("CREATE TABLE T_KINDS (NO VARCHAR(20), PHONE VARCHAR(20), CODE VARCHAR(8), SCORE FLOAT);"
+                   "INSERT INTO T_KINDS VALUES ('007', '0571-88886666', '1E3', 95.5)");
+        m_query = std::make_unique<TQuery>();
+        m_query->SetSQLText(QStringLiteral("SELECT * FROM T_KINDS"));
+        m_query->Open();
+        TExcelFieldName counted = entry("1", "人数");
+        counted.Number = true;
+        const auto rows = exportRows(
+            excel(true),
+            {entry("NO", "学号"), entry("PHONE", "电话"), entry("CODE", "代码"), entry("SCORE", "成绩")}, {},
+            {counted, entry("0")});
+        QCOMPARE(rows, (QList<QStringList>{{"序号", "学号", "电话", "代码", "成绩"},
+                                           {"1", "007", "0571-88886666", "1E3", "95.5"},
+                                           {"", "人数", "0", "", ""},
+                                           {"", "1", "", "", ""}}));
+        const auto cells = ReadXlsxCells(file());
+        QStringList kinds;
+        for (const char* reference : {"A2", "B2", "C2", "D2", "E2", "B3", "C3", "B4"})
+            kinds << QLatin1String(reference) + QLatin1Char('=') + cells.value(reference).value +
+                         QLatin1Char(':') + cells.value(reference).type;
+        QCOMPARE(kinds,
+                 QStringList({"A2=1:n", "B2=007:inlineStr", "C2=0571-88886666:inlineStr", "D2=1E3:inlineStr",
+                              "E2=95.5:n", "B3=人数:inlineStr", "C3=0:inlineStr", "B4=1:n"}));
     }
 
     // Each refusal shows its prompt and neither asks for a file nor writes one.

@@ -200,8 +200,8 @@ private Q_SLOTS:
         QCOMPARE(reader->RowCount(), 80);
         QStringList row;
         QVERIFY(reader->NextRow(row));
-        // A short number is stored as the number it reads as, as a spreadsheet program takes it.
-        QCOMPARE(row, QStringList({"1", "1", "管理员", "有效", "", "2007-01-05"}));
+        // A user number is a text: it keeps its zeros.
+        QCOMPARE(row, QStringList({"1", "001", "管理员", "有效", "", "2007-01-05"}));
         QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(file)});
     }
 

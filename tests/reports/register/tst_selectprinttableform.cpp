@@ -10,6 +10,7 @@
 #include "reports/run/Preview.h"
 #include "reports/run/TReportRunTime.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/WhenModal.h"
 
@@ -177,6 +178,57 @@ private Q_SLOTS:
         QCOMPARE(
             m_db->count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE WHERE PRINT_ID = 'BXA'")),
             1);
+    }
+
+    // A template the engine refuses is reported by the engine and neither previewed nor
+    // printed, not even as the template shown before it.
+    void refusedTemplateIsNeitherPreviewedNorPrinted_data() {
+        QTest::addColumn<QByteArray>("damage");
+        QTest::newRow("wrong magic") << QByteArray::fromHex("1111");
+        QTest::newRow("page wider than any page") << QByteArray::fromHex("57AA64000000FFFFFF7F");
+        QTest::newRow("cut short") << QByteArray();
+    }
+    void refusedTemplateIsNeitherPreviewedNorPrinted() {
+        QFETCH(QByteArray, damage);
+        addRow(QStringLiteral("BXG"), QStringLiteral("完好"));
+        addRow(QStringLiteral("BXD"), QStringLiteral("损坏"));
+        const QDir folder(m_db->databaseFolder());
+        writeTemplate(folder.path(), QStringLiteral("BXG"));
+        QFile good(folder.filePath(QStringLiteral("BXG")));
+        QVERIFY(good.open(QIODevice::ReadOnly));
+        QByteArray bytes = good.readAll();
+        if (damage.isEmpty())
+            bytes.truncate(bytes.size() / 2);
+        else
+            bytes.replace(0, damage.size(), damage);
+        QFile damaged(folder.filePath(QStringLiteral("BXD")));
+        QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write(bytes) == bytes.size());
+        damaged.close();
+        withChooser([](TSelectPrintTableForm& chooser) {
+            WhenModal<TPreviewForm>([](TPreviewForm* preview) { preview->CloseBtn->click(); });
+            chooser.Button_Pre->click();
+            chooser.RadioGroup->SetItemIndex(1);
+            for (QPushButton* command : {chooser.Button_Pre, chooser.Button_Print}) {
+                MessageRecorder messages;
+                DialogRefuser dialogs;
+                command->click();
+                QCOMPARE(messages.texts(), QStringList{TReportTemplate::FileFormatMessage});
+                QCOMPARE(dialogs.opened(), 0);
+            }
+        });
+    }
+
+    // A print carries the template's title: the PDF file that a print without a printer writes
+    // is titled with it.
+    void printCarriesTheTemplateTitle() {
+        addRow(QStringLiteral("BXT"), QStringLiteral("学生资料报表"));
+        writeTemplate(m_db->databaseFolder(), QStringLiteral("BXT"));
+        const QString pdf = QDir(m_db->databaseFolder()).filePath(QStringLiteral("名单.pdf"));
+        withChooser([&pdf](TSelectPrintTableForm& chooser) {
+            ChooseFileWhenAsked(pdf);
+            chooser.Button_Print->click();
+        });
+        QCOMPARE(PdfInfo(pdf).value(QStringLiteral("Title")), QStringLiteral("学生资料报表"));
     }
 
     // The list walked by the report is back on its record after a preview, also a failed one.

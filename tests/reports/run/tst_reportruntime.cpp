@@ -11,6 +11,7 @@
 #include "tests/reports/ReportMemoryDataSet.h"
 #include "tests/reports/ReportSamples.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/WhenModal.h"
 
@@ -112,6 +113,34 @@ private Q_SLOTS:
         QVERIFY(shown);
         QVERIFY(m_engine->DataSets.isEmpty()); // the next preview runs the SetData lines again
         QVERIFY(m_engine->Pages.empty());
+    }
+
+    // Every tool bar button says what it does in words, shown whole, with a tool tip; none
+    // covers another.
+    void toolBarReads() {
+        prepare(3);
+        m_engine->EditEpt = true;
+        QStringList wrong;
+        WhenModal<TPreviewForm>([&wrong](TPreviewForm* preview) {
+            QList<QToolButton*> buttons = preview->Panel1->findChildren<QToolButton*>();
+            std::sort(buttons.begin(), buttons.end(),
+                      [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
+            QCOMPARE(buttons.size(), 12);
+            for (qsizetype i = 0; i < buttons.size(); ++i) {
+                const QToolButton* button = buttons[i];
+                const QString name = button->objectName();
+                if (button->text().size() < 2 || button->toolTip().isEmpty())
+                    wrong << name + QStringLiteral(": \"") + button->text() + QStringLiteral("\"");
+                if (button->width() < button->sizeHint().width() ||
+                    button->geometry().right() > preview->Panel1->width())
+                    wrong << name + QStringLiteral(" is cut");
+                if (i > 0 && buttons[i - 1]->geometry().intersects(button->geometry()))
+                    wrong << name + QStringLiteral(" covers ") + buttons[i - 1]->objectName();
+            }
+            preview->CloseBtn->click();
+        });
+        m_engine->ShowPreview(true);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
     }
 
     void pagesAndZoom() {
@@ -226,6 +255,77 @@ private Q_SLOTS:
                  qPrintable(pages[1]));
         QVERIFY(!text.contains(QStringLiteral("1/5")) && !text.contains(QStringLiteral("4/5")));
         QVERIFY(m_engine->DataSets.isEmpty());
+    }
+
+    // On paper the template's page is the sheet and its margins are its millimetres, within a
+    // millimetre; a text keeps the gap from its cell's borders it has on screen; the file
+    // carries the report's title.
+    void paperHoldsPageAndMargins() {
+        TReportTemplate page;
+        page.PaperSize = 9;
+        page.PaperOrientation = 1;
+        page.SetMargin(25, 30, 15, 20);
+        const int room = page.PageWidth - page.LeftMarginPx - page.RightMarginPx;
+        TReportLine* first = page.AppendLine();
+        first->CreateLine(page.LeftMarginPx, 2, room);
+        TReportLine* last = page.AppendLine();
+        last->CreateLine(page.LeftMarginPx, 1, room);
+        const QStringList texts = {QStringLiteral("左"), QStringLiteral("右"), QStringLiteral("底")};
+        TReportCell* cells[] = {first->CellAt(0), first->CellAt(1), last->CellAt(0)};
+        for (int i = 0; i < 3; ++i) {
+            cells[i]->SetCellText(texts[i]);
+            cells[i]->VertAlign = i < 2 ? 0 : 2;
+        }
+        cells[1]->HorzAlign = 2;
+        page.UpdateLines();
+        last->SetDragHeight(page.PageHeight - page.BottomMarginPx - last->LineTop);
+        page.UpdateLines();
+        prepare(1, TReportStream::Write(page));
+        m_engine->ReportTitle = QStringLiteral("学生名单");
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("名单.pdf"));
+        WhenModal<TPrintDialog>([&pdf](TPrintDialog* dialog) {
+            dialog->PrinterBox->setCurrentIndex(dialog->PrinterBox->count() - 1);
+            dialog->FileEdit->setText(pdf);
+            dialog->OkButton->click();
+        });
+        m_engine->PrintReport(false);
+
+        const QMap<QString, QString> info = PdfInfo(pdf);
+        QCOMPARE(info.value(QStringLiteral("Title")), QStringLiteral("学生名单"));
+        const QStringList size = info.value(QStringLiteral("Page size")).split(QLatin1Char(' '));
+        QVERIFY2(size.size() >= 3, qPrintable(info.value(QStringLiteral("Page size"))));
+        QVERIFY(std::abs(size[0].toDouble() * 25.4 / 72 - 210) <= 1);
+        QVERIFY(std::abs(size[2].toDouble() * 25.4 / 72 - 297) <= 1);
+
+        // Where each text stands: its cell's border at the margin, and the text as far inside
+        // it as on screen, at the page's scale across (170 mm over the room's pixels) and down.
+        const double across = 170.0 / room;
+        const double down = 247.0 / (page.PageHeight - page.TopMarginPx - page.BottomMarginPx);
+        QHash<QString, QRectF> boxes;
+        for (const PdfWord& word : PdfWords(pdf))
+            boxes.insert(word.Text, word.Box);
+        QCOMPARE(boxes.size(), 3);
+        const auto near = [](double found, double expected, double within, const char* what) {
+            return std::abs(found - expected) <= within ? QString()
+                                                        : QStringLiteral("%1 at %2 mm, not %3 mm")
+                                                              .arg(QLatin1String(what))
+                                                              .arg(found)
+                                                              .arg(expected);
+        };
+        const QStringList wrong = QStringList{
+            near(boxes[texts[0]].left(), 25 + (cells[0]->TextRect.left - cells[0]->CellRect.left) * across,
+                 0.3, "the left text's left edge"),
+            near(boxes[texts[1]].right(),
+                 210 - 15 - (cells[1]->CellRect.right - cells[1]->TextRect.right) * across, 0.3,
+                 "the right text's right edge"),
+            near(boxes[texts[0]].top(), 30 + (cells[0]->TextRect.top - cells[0]->CellRect.top) * down, 1,
+                 "the top text's top"),
+            near(boxes[texts[2]].bottom(),
+                 297 - 20 - (cells[2]->CellRect.bottom - cells[2]->TextRect.bottom) * down, 1,
+                 "the bottom text's bottom")};
+        QCOMPARE(wrong.join(QString()), QString());
     }
 
     void customPaper() {

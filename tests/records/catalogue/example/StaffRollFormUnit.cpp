@@ -9,8 +9,8 @@
 #include "platform/db/TSession.h"
 #include "records/catalogue/CatalogueList.h"
 #include "records/slots/SlotDesignerFormUnit.h"
+#include "staff/layout/profiles/StaffLayoutProfiles.h"
 #include "tests/records/support/ProbeCatalogueProfiles.h"
-#include "tests/records/support/ProbeSlotProfiles.h"
 
 #include <QToolButton>
 
@@ -71,6 +71,6 @@ void TStaffRollForm::applyCatalogue() {
 void TStaffRollForm::Button_OtherClick() {
     // After a change the kit reads the catalogue again and drops every user's columns; the
     // window rebuilds its own and opens its list again.
-    m_catalogue->Design([] { return std::make_unique<TSlotDesignerForm>(StaffDesignerProbe()); },
+    m_catalogue->Design([] { return std::make_unique<TSlotDesignerForm>(StaffSlotDesignerProfile()); },
                         [this] { applyCatalogue(); }, [this] { Query->OpenQuery(); });
 }

@@ -1,4 +1,4 @@
-#include "app/maintenance/StepPoint.h"
+#include "framework/StepPoint.h"
 
 #include <QtGlobal>
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDialog>
+
+// A plain dialog of the program (a picker, a chooser, a question of its own), which has no
+// child component: it starts the same way each time the program shows it. FormShow runs on
+// every show the program asks for, before the dialog is painted; a show by the window system
+// (the dialog restored after a minimise) runs nothing. Esc and the close box end it as they
+// end any dialog.
+class TQVDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    using QDialog::QDialog;
+
+protected:
+    virtual void FormShow() {}
+    void showEvent(QShowEvent* event) override;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "framework/QVTypes.h"
+#include "scores/SubjectCatalogue.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The working half of the score statistics window without a widget: its two statements (every
+// score record below a node of the year tree, and the averages per class and term), and what
+// it derives from a school year's score sheet and student captions: the field descriptions of
+// both grids, the print fields of both report kinds, the sort choices and the default column
+// order of the detail rows.
+
+// The two views of the statistics window, also the kinds of its printouts.
+enum class TSubjectSumMode { Detail, Averages };
+
+// What the statistics window derives from one school year's catalogues.
+struct TSubjectSumColumns {
+    // The descriptions of the detail rows (searchable fields carry a find type) and of the
+    // averages; as long as the sheet needs, never more.
+    TFieldsDataArray DetailFields;
+    TFieldsDataArray AverageFields;
+    TPrintFieldsArray DetailPrintFields;
+    TPrintFieldsArray AveragePrintFields;
+    // The sort choices: captions and the columns they order by, index for index.
+    QStringList DetailSortCaptions;
+    QStringList DetailSortColumns;
+    QStringList AverageSortCaptions;
+    QStringList AverageSortColumns;
+    // Every field of the detail rows in its default grid order (before a user's stored order).
+    QStringList DetailFieldOrder;
+};
+
+// Builds the columns from the student number's and name's captions (empty: the student catalogue
+// has no such row, and the column is left out) and the year's score sheet. The averages offer,
+// print and sort by only what their grouped statement returns: the class, the term, the score
+// columns and the total.
+TSubjectSumColumns BuildSubjectSumColumns(const QString& studentIdCaption, const QString& studentNameCaption,
+                                          const QList<TCatalogueRow>& sheet);
+
+// The statements of the two views. At the root of the tree they read the tables that are never
+// filled, so that the root shows no rows; nodeCondition picks the node's classes on the students'
+// alias "B"; findCondition (with its brackets, or empty) narrows the score records.
+QString SubjectSumDetailSQL(bool root, const QString& findCondition, const QString& nodeCondition);
+QString SubjectSumAverageSQL(bool root, const QString& findCondition, const QString& nodeCondition);
+
+// The node condition of the root: no class has this key.
+QString SubjectSumRootCondition();
+
+// The default orders of the two views, and what a chosen order gets appended so that rows of
+// equal keys keep one order.
+QString SubjectSumDefaultOrder(TSubjectSumMode mode);
+QString SubjectSumOrderTail(TSubjectSumMode mode);
+
+// The find condition after the find is cancelled at show time: no score record passes it.
+QString SubjectSumNoRowsCondition();

@@ -1,0 +1,408 @@
+// The score statistics: the two statements on a small school, the columns a year's sheet gives,
+// and the window as the user meets it (the start-up questions, the modes, the find, the tree).
+#include "app/choose/SelectItemFormUnit.h"
+#include "app/find/QVFindFormUnit.h"
+#include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/QVAppFun.h"
+#include "framework/QVApplication.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVQueryUnit.h"
+#include "framework/QVTreeView.h"
+#include "platform/db/TField.h"
+#include "platform/db/TQuery.h"
+#include "scores/StudentsSubjectSumFormUnit.h"
+#include "scores/StudentsSubjectSumQueries.h"
+#include "students/SelectStudentsYearRootFormUnit.h"
+#include "tests/scores/ScoresFixture.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/WhenModal.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidgetItem>
+
+using namespace ScoresFixture;
+
+Q_DECLARE_METATYPE(QList<TCatalogueRow>)
+
+namespace {
+
+// Answers every sort question with its first choice, and counts them.
+class SortQuestions {
+public:
+    SortQuestions() {
+        m_poll.setInterval(10);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto* sort = qobject_cast<TSelectItemForm*>(QApplication::activeModalWidget());
+            if (!sort || !sort->isVisible())
+                return;
+            ++m_asked;
+            click(sort->Button_ok);
+        });
+        m_poll.start();
+    }
+    int asked() const { return m_asked; }
+
+private:
+    QTimer m_poll;
+    int m_asked = 0;
+};
+
+// The school year chosen at the show (empty: the chooser cancelled), then the find window
+// answered with all data or closed.
+void answerStartUp(const QString& year, bool allData) {
+    WhenModal<TSelectStudentsYearRootForm>([year, allData](TSelectStudentsYearRootForm* chooser) {
+        WhenModal<TQVFindForm>(
+            [allData](TQVFindForm* find) { click(allData ? find->AllDataButton : find->CloseButton); });
+        if (year.isEmpty()) {
+            chooser->reject();
+            return;
+        }
+        chooser->QVTreeView->setCurrentItem(chooser->QVTreeView->FindNodeByKey(year));
+        click(chooser->Button_ok);
+    });
+}
+
+// The column texts of a dataset's rows, "|"-joined per row.
+QStringList rows(const TDataSet& dataSet, const QStringList& columns) {
+    QStringList lines;
+    for (int row = 0; row < dataSet.RecordCount(); ++row) {
+        QStringList cells;
+        for (const QString& column : columns)
+            cells << dataSet.RowText(row, dataSet.FieldByName(column));
+        lines << cells.join(QLatin1Char('|'));
+    }
+    return lines;
+}
+
+QStringList visibleCaptions(const TFieldsDataArray& fields) {
+    QStringList captions;
+    for (const TFieldsData& field : fields)
+        if (!field.FieldName.isEmpty() && field.Visible)
+            captions << field.Caption;
+    return captions;
+}
+
+QStringList names(const TPrintFieldsArray& fields) {
+    QStringList list;
+    for (const TPrintFields& field : fields)
+        list << field.FieldName;
+    return list;
+}
+
+} // namespace
+
+class TestStudentsSubjectSum : public QObject, ScoresWindowTest {
+    Q_OBJECT
+
+    std::unique_ptr<TStudentsSubjectSumForm> m_sum;
+
+    // Beside the fixture's school: a second grade of 2026 with a class of the same name "一班",
+    // and scores of the first term (李四 without a 数学 score) and of 王五 in 2027.
+    void addScores() {
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('001002', '001', '二年级', 2), ('001002001', '001002', '一班', 1)");
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                   "STUDENTS_RECORD_ID) VALUES ('未审核', '00004', '赵六', '001002001', 'E4')");
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+                   "SUBJECT_YEAR_FIELD, "
+                   "SUBJECT_NUMBER_FIELD1, SUBJECT_NUMBER_FIELD2, SUBJECT_NUMBER_SUM_FIELD) VALUES "
+                   "('S1', 'E1', '第一学期', 90, 80, 170), ('S2', 'E2', '第一学期', 70, NULL, 70), "
+                   "('S3', 'E3', '第一学期', 60, 60, 120), ('S4', 'E4', '第一学期', 50, 40, 90), "
+                   "('S5', 'E1', '第二学期', 95, 85, 180)");
+    }
+
+    TStudentsSubjectSumForm& openSum(const QString& year, bool allData) {
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
+                   "BROWSE_RIGHT, "
+                   "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 2, '否', '是', '是', '是', '否')");
+        answerStartUp(year, allData);
+        m_sum = std::make_unique<TStudentsSubjectSumForm>(m_main.get());
+        m_sum->show();
+        return *m_sum;
+    }
+
+    void select(const QString& key) {
+        TQVTreeView* tree = m_sum->QVTreeView;
+        for (int length = 3; length < key.size(); length += 3)
+            if (QTreeWidgetItem* parent = tree->FindNodeByKey(key.left(length)))
+                parent->setExpanded(true);
+        QTreeWidgetItem* node = tree->FindNodeByKey(key);
+        QVERIFY2(node, qPrintable(key));
+        tree->setCurrentItem(node);
+    }
+
+    int count(const QString& sql) const { return m_db->count(sql); }
+
+private Q_SLOTS:
+    void init() {
+        openSchool();
+        addScores();
+    }
+    void cleanup() {
+        m_sum.reset();
+        closeSchool();
+    }
+
+    // A class node gives that class only; a grade or a year all its classes; the root nothing.
+    // The averages leave an empty score out, and keep two classes of one name apart.
+    void statements_data() {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QStringList>("detail");
+        QTest::addColumn<QStringList>("averages");
+        QTest::newRow("class") << "001001001"
+                               << QStringList{"张三|第一学期", "李四|第一学期", "张三|第二学期"}
+                               << QStringList{"一班|001001001|第一学期|80|80|120",
+                                              "一班|001001001|第二学期|95|85|180"};
+        QTest::newRow("grade") << "001001" << QStringList{"张三|第一学期", "李四|第一学期", "张三|第二学期"}
+                               << QStringList{"一班|001001001|第一学期|80|80|120",
+                                              "一班|001001001|第二学期|95|85|180"};
+        QTest::newRow("year") << "001"
+                              << QStringList{"张三|第一学期", "李四|第一学期", "赵六|第一学期",
+                                             "张三|第二学期"}
+                              << QStringList{"一班|001002001|第一学期|50|40|90",
+                                             "一班|001001001|第一学期|80|80|120",
+                                             "一班|001001001|第二学期|95|85|180"};
+        QTest::newRow("other year") << "002" << QStringList{"王五|第一学期"}
+                                    << QStringList{"三班|002001001|第一学期|60|60|120"};
+        QTest::newRow("root") << "" << QStringList{} << QStringList{};
+    }
+    void statements() {
+        QFETCH(QString, node);
+        QFETCH(QStringList, detail);
+        QFETCH(QStringList, averages);
+        const bool root = node.isEmpty();
+        const QString condition =
+            root ? SubjectSumRootCondition()
+                 : YearClassCodeCondition(node, int(node.size() / 3), QStringLiteral("B"));
+        // The root's tables hold rows here, which the root must still not show.
+        m_db->exec("INSERT INTO QV_SHOW_STUDENTS_TABLE (STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                   "STUDENTS_RECORD_ID) "
+                   "VALUES ('00001', '张三', '001001001', 'E1')");
+        TQuery query;
+        query.SetSQLText(SubjectSumDetailSQL(root, QString(), condition) +
+                         QStringLiteral(" ORDER BY A.SUBJECT_YEAR_FIELD,B.STUDENTS_ID"));
+        query.Open();
+        QCOMPARE(rows(query, {"STUDENTS_NAME", "SUBJECT_YEAR_FIELD"}), detail);
+        query.Close();
+        query.SetSQLText(SubjectSumAverageSQL(root, QString(), condition) +
+                         SubjectSumDefaultOrder(TSubjectSumMode::Averages));
+        query.Open();
+        QStringList sorted =
+            rows(query, {"CLASS_NAME", "YEAR_CLASS_ID", "SUBJECT_YEAR_FIELD", "SUBJECT_NUMBER_FIELD1",
+                         "SUBJECT_NUMBER_FIELD2", "SUBJECT_NUMBER_SUM_FIELD"});
+        QCOMPARE(sorted, averages);
+    }
+
+    // A find condition narrows both statements, with its text bound by the find's quoting.
+    void findNarrowsBothStatements() {
+        const QString condition = YearClassCodeCondition(QStringLiteral("001"), 1, QStringLiteral("B"));
+        const QString find =
+            QStringLiteral("(A.SUBJECT_NUMBER_FIELD1 >= 70 and B.STUDENTS_NAME <> 'O''Brien')");
+        TQuery query;
+        query.SetSQLText(SubjectSumDetailSQL(false, find, condition) +
+                         SubjectSumDefaultOrder(TSubjectSumMode::Detail));
+        query.Open();
+        QCOMPARE(rows(query, {"STUDENTS_NAME", "SUBJECT_NUMBER_SUM_FIELD"}),
+                 QStringList({"李四|70", "张三|170", "张三|180"}));
+        query.Close();
+        query.SetSQLText(SubjectSumAverageSQL(false, find, condition) +
+                         SubjectSumDefaultOrder(TSubjectSumMode::Averages));
+        query.Open();
+        QCOMPARE(rows(query, {"YEAR_CLASS_ID", "SUBJECT_YEAR_FIELD", "SUBJECT_NUMBER_FIELD1"}),
+                 QStringList({"001001001|第一学期|80", "001001001|第二学期|95"}));
+    }
+
+    // The columns of both grids, their print fields and sort choices from a year's sheet.
+    void columnsFollowTheSheet_data() {
+        QTest::addColumn<QList<TCatalogueRow>>("sheet");
+        QTest::addColumn<QString>("nameCaption");
+        QTest::addColumn<QStringList>("detail");
+        QTest::addColumn<QStringList>("averages");
+        QTest::addColumn<QStringList>("averageSort");
+        QTest::addColumn<QStringList>("defaultOrder");
+        const QList<TCatalogueRow> primary =
+            DefaultSubjectCatalogue(true, TSubjectCatalogueUser::ScoreStatistics);
+        QTest::newRow("primary default")
+            << primary << "姓名"
+            << QStringList{"班级",   "学号", "姓名",     "学期",     "语文",     "数学",    "英语",
+                           "思品",   "科学", "音乐",     "体育",     "美术",     "微机",    "备注",
+                           "平均分", "总分", "建档人员", "建档日期", "修改人员", "修改日期"}
+            << QStringList{"班级", "学期", "语文", "数学", "英语", "思品",
+                           "科学", "音乐", "体育", "美术", "微机", "总分"}
+            << QStringList{"班级", "学期", "语文", "数学", "英语", "思品",
+                           "科学", "音乐", "体育", "美术", "微机", "总分"}
+            << QStringList{"班级", "学号", "姓名", "学期", "语文", "数学",   "英语", "思品",
+                           "科学", "音乐", "体育", "美术", "微机", "平均分", "总分", "备注"};
+        // Texts, dates and the remark are not averaged: the averages neither show nor sort by them.
+        QList<TCatalogueRow> texts{{1, "SUBJECT_YEAR_FIELD", "学期", "String", "DT", 20, 20, "是"},
+                                          {2, "SUBJECT_NUMBER_FIELD1", "语文", "Float", "T", 0, 10, "是"},
+                                          {3, "SUBJECT_TEXT_FIELD1", "考场", "String", "T", 50, 10, "是"},
+                                          {4, "SUBJECT_DATE_FIELD1", "考试日期", "Date", "D", 0, 10, "是"},
+                                          {5, "SUBJECT_NUMBER_FIELD2", "数学", "Float", "T", 0, 10, ""},
+                                          {6, "SUBJECT_NUMBER_FIELD3", "英语", "Float", "T", 0, 10, "是"},
+                                          {7, "SUBJECT_NUMBER_FIELD4", "物理", "Float", "T", 0, 10, "是"},
+                                          {37, "SUBJECT_TEXT_NOTE", "备注", "String", "T", 160, 80, "是"}};
+        QTest::newRow("texts and dates")
+            << texts << ""
+            << QStringList{"班级", "学号", "学期",   "语文", "考场",     "考试日期", "数学",     "英语",
+                           "物理", "备注", "平均分", "总分", "建档人员", "建档日期", "修改人员", "修改日期"}
+            << QStringList{"班级", "学期", "语文", "数学", "英语", "物理", "总分"}
+            << QStringList{"班级", "学期", "语文", "英语", "物理", "总分"}
+            << QStringList{"班级", "学号", "学期", "语文",   "考场", "考试日期",
+                           "数学", "英语", "物理", "平均分", "总分", "备注"};
+        texts.removeLast();
+        QTest::newRow("no remark: the average and the total after the sixth field")
+            << texts << ""
+            << QStringList{"班级", "学号",   "学期", "语文",     "考场",     "考试日期", "数学",    "英语",
+                           "物理", "平均分", "总分", "建档人员", "建档日期", "修改人员", "修改日期"}
+            << QStringList{"班级", "学期", "语文", "数学", "英语", "物理", "总分"}
+            << QStringList{"班级", "学期", "语文", "英语", "物理", "总分"}
+            << QStringList{"班级", "学号",   "学期", "语文", "考场", "考试日期",
+                           "数学", "英语", "平均分", "总分", "物理"};
+        QTest::newRow("empty sheet") << QList<TCatalogueRow>{} << "姓名"
+                                     << QStringList{"班级", "学号", "姓名"} << QStringList{"班级"}
+                                     << QStringList{"班级"} << QStringList{};
+        // A catalogue table holding more rows than a sheet's slots still gives every row its column.
+        QList<TCatalogueRow> crowded;
+        QStringList crowdedDetail{"班级", "学号", "姓名"};
+        QStringList crowdedAverages{"班级"};
+        for (int n = 1; n <= 45; ++n) {
+            const QString field = n <= 36 ? QStringLiteral("SUBJECT_NUMBER_FIELD%1").arg(n)
+                                          : QStringLiteral("SUBJECT_TEXT_FIELD%1").arg(n - 36);
+            crowded.append({n, field, QStringLiteral("科目%1").arg(n), "Float", "T", 0, 10, ""});
+            crowdedDetail << QStringLiteral("科目%1").arg(n);
+            if (n <= 36)
+                crowdedAverages << QStringLiteral("科目%1").arg(n);
+        }
+        crowdedDetail << "平均分"
+                      << "总分"
+                      << "建档人员"
+                      << "建档日期"
+                      << "修改人员"
+                      << "修改日期";
+        crowdedAverages << "总分";
+        QTest::newRow("45 rows") << crowded << "姓名" << crowdedDetail << crowdedAverages
+                                 << QStringList{"班级", "总分"} << QStringList{};
+    }
+    void columnsFollowTheSheet() {
+        QFETCH(QList<TCatalogueRow>, sheet);
+        QFETCH(QString, nameCaption);
+        QFETCH(QStringList, detail);
+        QFETCH(QStringList, averages);
+        QFETCH(QStringList, averageSort);
+        QFETCH(QStringList, defaultOrder);
+        const TSubjectSumColumns columns = BuildSubjectSumColumns(QStringLiteral("学号"), nameCaption, sheet);
+        QCOMPARE(visibleCaptions(columns.DetailFields), detail);
+        QCOMPARE(visibleCaptions(columns.AverageFields), averages);
+        QCOMPARE(columns.AverageSortCaptions, averageSort);
+        // What the averages print and export is what their statement returns.
+        QStringList averaged = names(columns.AveragePrintFields);
+        TQuery sum;
+        sum.SetSQLText(SubjectSumAverageSQL(false, QString(), SubjectSumRootCondition()));
+        sum.Open();
+        for (const QString& field : averaged)
+            QVERIFY2(sum.FindField(field), qPrintable(field));
+        if (defaultOrder.isEmpty())
+            return;
+        // The detail grid's default order of the described fields.
+        QStringList order;
+        for (const QString& field : columns.DetailFieldOrder)
+            for (const TFieldsData& described : columns.DetailFields)
+                if (described.FieldName == field && described.Visible &&
+                    !described.Caption.startsWith("建档") && !described.Caption.startsWith("修改"))
+                    order << described.Caption;
+        QCOMPARE(order, defaultOrder);
+    }
+
+    // The chooser cancelled: the root stays selected; both modes are empty and ask nothing,
+    // and nothing is stored under the root's code: no catalogue, no layout.
+    void rootAsksNothingAndStoresNothing() {
+        SortQuestions sorts;
+        auto& form = openSum(QString(), true);
+        QCOMPARE(form.CurrentNodeKey, QString("G001"));
+        QCOMPARE(form.Query->RecordCount(), 0);
+        form.RadioButton4->click();
+        QVERIFY(form.DBGrid1->isVisible());
+        QCOMPARE(form.QySum->RecordCount(), 0);
+        QCOMPARE(sorts.asked(), 0);
+        QVERIFY(form.DBGrid2->model()->columnCount() > 10);
+        form.close();
+        m_sum.reset();
+        QCOMPARE(count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM SYS_STUDENTS_SUBJECT_SUM_TABLE"), 0);
+    }
+
+    // The find cancelled at the show: no rows and no sort question for them; the averages ask
+    // theirs and are empty too. "全部数据" then lists everything of the year.
+    void cancelledFindShowsNothingUntilAllData() {
+        SortQuestions sorts;
+        auto& form = openSum(QStringLiteral("001"), false);
+        QCOMPARE(form.QV3DLabel1->Caption(), QString("查找条件：不显示资料"));
+        QCOMPARE(form.Query->RecordCount(), 0);
+        QCOMPARE(sorts.asked(), 0);
+        form.RadioButton4->click();
+        QCOMPARE(sorts.asked(), 1);
+        QCOMPARE(form.QySum->RecordCount(), 0);
+        form.RadioButton3->click();
+        WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
+        click(form.button_find);
+        QCOMPARE(form.QV3DLabel1->Caption(), QString("查找条件："));
+        QCOMPARE(form.Query->RecordCount(), 4);
+        QCOMPARE(sorts.asked(), 2);
+        // The year's catalogues were seeded under the year, and its layouts are the year's.
+        QCOMPARE(count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001'"), 9);
+        QVERIFY(count("SELECT COUNT(*) FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE YEAR_CLASS_ID = '001'") >
+                0);
+        QCOMPARE(form.DBGrid2->FormName, QString("0012"));
+        QCOMPARE(form.DBGrid1->FormName, QString("0011"));
+    }
+
+    // Switching modes on one node rebuilds neither: the detail grid keeps its row. Another class
+    // of the year keeps the order; a node of another year rebuilds the columns and asks again.
+    void modesAndNodes() {
+        SortQuestions sorts;
+        auto& form = openSum(QStringLiteral("001"), true);
+        QCOMPARE(sorts.asked(), 1);
+        QCOMPARE(form.Query->RecordCount(), 4);
+        form.Query->SetRecNo(3);
+        const QString third = form.Query->FieldByName("SUBJECT_RECORD_ID")->AsString();
+        form.RadioButton4->click();
+        QCOMPARE(sorts.asked(), 2);
+        QVERIFY(!form.Panel6->isVisible());
+        QCOMPARE(form.QySum->RecordCount(), 3);
+        form.RadioButton3->click();
+        QVERIFY(form.Panel6->isVisible());
+        QCOMPARE(form.Query->FieldByName("SUBJECT_RECORD_ID")->AsString(), third);
+        QCOMPARE(sorts.asked(), 2);
+
+        select(QStringLiteral("001001002"));
+        QCOMPARE(form.Query->RecordCount(), 0);
+        select(QStringLiteral("001001001"));
+        QCOMPARE(form.Query->RecordCount(), 3);
+        QCOMPARE(sorts.asked(), 2);
+
+        // 2027 has a sheet of its own: its column shows in the grid.
+        sheet("002", {"SUBJECT_YEAR_FIELD:DT:学期:1", "SUBJECT_NUMBER_FIELD1:T:代数:2"});
+        m_db->exec("UPDATE SYS_STUDENTS_SUBJECT_FIELD_TABLE SET FIELD_ORDER_TYPE = '是' WHERE YEAR_CLASS_ID "
+                   "= '002'");
+        select(QStringLiteral("002"));
+        QCOMPARE(sorts.asked(), 3);
+        QCOMPARE(rows(*form.Query, {"STUDENTS_NAME", "SUBJECT_NUMBER_FIELD1"}), QStringList{"王五|60"});
+        QVERIFY(visibleCaptions(form.Columns.DetailFields).contains("代数"));
+        QCOMPARE(form.DBGrid2->FormName, QString("0022"));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QVApplication app(argc, argv);
+    TestStudentsSubjectSum test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_studentssubjectsum.moc"

@@ -1,0 +1,566 @@
+#include "staff/EditEmployeeFormUnit.h"
+
+#include "app/choose/SelectEditFormUnit.h"
+#include "app/choose/SelectItemQueryFormUnit.h"
+#include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/QVRadioGroup.h"
+#include "framework/QVApplication.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/SelectDateUnit.h"
+#include "platform/db/TDatabase.h"
+#include "records/slots/SlotLayoutApplier.h"
+#include "staff/SelectDeptFormUnit.h"
+#include "staff/StaffWindows.h"
+#include "tests/staff/EmployeeFixture.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+// The staff record editor as the staff register opens it: laid out from the staff catalogue,
+// members added, refused, copied, moved to another department and walked on the register's own
+// list, the pickers behind dates and value lists, and the member's photograph.
+
+using namespace EmployeeFixture;
+
+namespace {
+
+void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+using Drive = std::function<void(TEditEmployeeForm*)>;
+
+// The editor, once shown and active, driven; whatever the driver leaves pending (a failed check
+// returns early) is cancelled and the editor closed, so that a failing test ends.
+void whenEditor(const Drive& drive, bool* shown = nullptr) {
+    WhenModal<TEditEmployeeForm>([drive, shown](TEditEmployeeForm* editor) {
+        QApplication::setActiveWindow(editor);
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        if (shown)
+            *shown = true;
+        drive(editor);
+        if (editor->ShowDataSet && editor->ShowDataSet->Editing())
+            editor->ShowDataSet->CancelRecord();
+        editor->done(0);
+    });
+}
+
+void typeMember(TEditEmployeeForm* editor, const QString& number, const QString& name) {
+    for (const auto& [edit, text] :
+         {std::pair{editor->QVDBEdit41, number}, std::pair{editor->QVDBEdit5, name}}) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        if (!text.isEmpty())
+            TestInput::typeText(edit, text);
+    }
+}
+
+// The photo button's chooser answered with option n (1 load, 2 delete, 3 export).
+void whenChoice(int n, const std::function<void()>& next = {}) {
+    WhenModal<TSelectItemQueryForm>([n, next](TSelectItemQueryForm* choice) {
+        choice->RadioGroup->SetItemIndex(n - 1);
+        if (next)
+            next();
+        click(choice->Button_ok);
+    });
+}
+
+void whenFileDialog(const QString& path) {
+    WhenModal<QFileDialog>([path](QFileDialog* dialog) {
+        QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(name);
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+}
+
+QByteArray pictureBytes(const char* format) {
+    QImage image(40, 50, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString stateName(const TQVQuery* query) {
+    switch (query->State()) {
+    case TDataSetState::dsInsert:
+        return QStringLiteral("insert");
+    case TDataSetState::dsEdit:
+        return QStringLiteral("edit");
+    default:
+        return QStringLiteral("browse");
+    }
+}
+
+} // namespace
+
+class TestEditEmployeeForm : public QObject, RegisterTest {
+    Q_OBJECT
+
+    QTemporaryDir m_files;
+
+    QString cell(const QString& sql) const { return m_db->value(sql).toString(); }
+    QString photoFile(const QString& recordId) const { return m_db->databaseFolder() + "/" + recordId; }
+
+    // The register on a department with a member current, and the editor opened by a command.
+    void openOn(const QString& department, const QString& member, QAbstractButton* command(TEmployeeForm&),
+                const Drive& drive) {
+        TEmployeeForm& form = open();
+        select(department);
+        if (!member.isEmpty())
+            goTo(form, member);
+        bool shown = false;
+        whenEditor(drive, &shown);
+        if (QAbstractButton* button = command(form))
+            click(button);
+        else
+            form.DBGrid1DblClick();
+        QVERIFY(shown);
+    }
+    static QAbstractButton* adding(TEmployeeForm& form) { return form.button_add; }
+    static QAbstractButton* editing(TEmployeeForm& form) { return form.button_edit; }
+    static QAbstractButton* browsing(TEmployeeForm&) { return nullptr; }
+
+private Q_SLOTS:
+    void init() {
+        openSchool();
+        grantStaff(*m_db);
+        RegisterStaffWindows();
+    }
+    void cleanup() { closeSchool(); }
+
+    // Add, edit and a double click open the editor in their states, with the department title
+    // and the focus where the user types first.
+    void openings_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("add") << "add"
+                             << "insert"
+                             << "教务处语文组"
+                             << "";
+        QTest::newRow("edit") << "edit"
+                              << "edit"
+                              << "教务处 语文组"
+                              << "T03";
+        QTest::newRow("double click") << "browse"
+                                      << "browse"
+                                      << "教务处 语文组"
+                                      << "T03";
+    }
+    void openings() {
+        QFETCH(QString, command);
+        QFETCH(QString, state);
+        QFETCH(QString, title);
+        QFETCH(QString, number);
+        auto opener = command == "add" ? adding : command == "edit" ? editing : browsing;
+        openOn("001001", "E01", opener, [&](TEditEmployeeForm* editor) {
+            QCOMPARE(editor->windowTitle(), QStringLiteral("员工资料录入编辑窗口"));
+            QCOMPARE(editor->y(), 50);
+            QCOMPARE(stateName(editor->ShowDataSet), state);
+            QCOMPARE(editor->Label2400->Caption(), title);
+            QCOMPARE(editor->QVDBEdit41->text(), number);
+            QCOMPARE(editor->ShowDataSet->FieldByName("COMPANY_ID")->AsString(), QStringLiteral("001001"));
+            if (state != "browse")
+                QCOMPARE(QApplication::focusWidget(), editor->QVDBEdit41);
+            // The copy and the photo wait for a saved record; the department for an edit.
+            QCOMPARE(editor->Button_Copy->isEnabled(), state == "browse");
+            QCOMPARE(editor->button_photo->isEnabled(), state == "browse");
+            QCOMPARE(editor->Button_Type->isEnabled(), state != "browse");
+        });
+    }
+
+    // A member added and saved: in the register's department, numbered on, stamped with the
+    // clerk; with the option 教师编号 the staff number is the next one.
+    void addSaves_data() {
+        QTest::addColumn<bool>("numbered");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("typed number") << false << "T08"
+                                      << "T08";
+        QTest::newRow("numbered by the option") << true << ""
+                                                << "00013";
+    }
+    void addSaves() {
+        QFETCH(bool, numbered);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        if (numbered) {
+            m_db->exec("INSERT OR REPLACE INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('教师编号', '是')");
+            m_db->exec("UPDATE QV_EMPLOYEE_TABLE SET EMPLOYEE_ID = '00012' WHERE EMPLOYEE_RECORD_ID = 'E01'");
+            m_db->exec(
+                "UPDATE QV_EMPLOYEE_TABLE SET EMPLOYEE_ID = '00003' WHERE EMPLOYEE_RECORD_ID <> 'E01'");
+        }
+        MessageRecorder messages;
+        openOn("003", {}, adding, [&](TEditEmployeeForm* editor) {
+            QCOMPARE(editor->QVDBEdit41->text(), numbered ? stored : QString());
+            typeMember(editor, numbered ? editor->QVDBEdit41->text() : typed, QStringLiteral("郑十"));
+            click(editor->button_save);
+            QCOMPARE(stateName(editor->ShowDataSet), QStringLiteral("browse"));
+        });
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+        QCOMPARE(cell("SELECT EMPLOYEE_ID || ' ' || COMPANY_ID || ' ' || CREATE_NAME || ' ' || EMPLOYEE_TYPE "
+                      "FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_NAME = '郑十'"),
+                 stored + QStringLiteral(" 003 教务员 在职教师"));
+        QCOMPARE(m_form->Query->FieldByName("EMPLOYEE_NAME")->AsString(), QStringLiteral("郑十"));
+    }
+
+    // A save the editor refuses keeps the new member in insert state with nothing written: an
+    // empty or blank staff number or name (the catalogue's caption after "必须输入"), and a staff
+    // number already given (the register's check, which points at this editor's number).
+    void saveRefusals_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("no number") << ""
+                                   << "郑十"
+                                   << "必须输入教师编号"
+                                   << "QVDBEdit41";
+        QTest::newRow("blank number") << "   "
+                                      << "郑十"
+                                      << "必须输入教师编号"
+                                      << "QVDBEdit41";
+        QTest::newRow("blank name") << "T08"
+                                    << "  "
+                                    << "必须输入教师姓名"
+                                    << "QVDBEdit5";
+        QTest::newRow("number given") << "T03"
+                                      << "郑十"
+                                      << "教师编号重复"
+                                      << "QVDBEdit41";
+    }
+    void saveRefusals() {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        const int before = m_db->count("SELECT COUNT(*) FROM QV_EMPLOYEE_TABLE");
+        MessageRecorder messages;
+        openOn("003", {}, adding, [&](TEditEmployeeForm* editor) {
+            typeMember(editor, number, name);
+            editor->button_cancel->setFocus();
+            click(editor->button_save);
+            QCOMPARE(messages.last(), message);
+            QCOMPARE(stateName(editor->ShowDataSet), QStringLiteral("insert"));
+            QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        });
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_EMPLOYEE_TABLE"), before);
+        // The register's check no longer points into the closed editor.
+        for (const TCheckData& check : m_form->Query->CheckData())
+            QVERIFY(!check.FocusControl);
+    }
+
+    // A copy is written at once without a check: the member's number, name, card, department
+    // and state, new identifiers, the clerk as its creator, no photograph. Two copies in one
+    // second still get two record identifiers. With the option 教师编号 each copy takes the next
+    // staff number, as an added member does.
+    void copy_data() {
+        QTest::addColumn<bool>("numbered");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::newRow("numbers typed") << false << QStringList{"T03", "T03"};
+        QTest::newRow("numbered by the option") << true << QStringList{"00008", "00009"};
+    }
+    void copy() {
+        QFETCH(bool, numbered);
+        QFETCH(QStringList, numbers);
+        if (numbered) {
+            m_db->exec("INSERT OR REPLACE INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('教师编号', '是')");
+            m_db->exec("UPDATE QV_EMPLOYEE_TABLE SET EMPLOYEE_ID = '000' || substr(EMPLOYEE_ID, 2)");
+        }
+        m_db->exec("UPDATE QV_EMPLOYEE_TABLE SET EMPLOYEE_CARD_ID = '320101198003150011', "
+                   "EMPLOYEE_PICTURE = '.JPG', EDIT_NAME = '前任' WHERE EMPLOYEE_RECORD_ID = 'E01'");
+        writeFile(photoFile("E01"), pictureBytes("JPG"));
+        MessageRecorder messages;
+        openOn("001001", "E01", browsing, [&](TEditEmployeeForm* editor) {
+            QVERIFY(editor->Image->isVisible());
+            click(editor->Button_Copy);
+            QCOMPARE(stateName(editor->ShowDataSet), QStringLiteral("browse"));
+            QVERIFY(!editor->Image->isVisible());
+            click(editor->Button_Copy);
+        });
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+        QSqlQuery rows = m_db->database().exec(
+            "SELECT EMPLOYEE_ID, EMPLOYEE_NAME, EMPLOYEE_CARD_ID, COMPANY_ID, EMPLOYEE_TYPE, "
+            "EMPLOYEE_BIRTHDAY, "
+            "EMPLOYEE_PICTURE, CREATE_NAME, CREATE_DATE, EDIT_NAME, EMPLOYEE_RECORD_ID, EMPLOYEE_ORDER_ID "
+            "FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID NOT LIKE 'E0_' ORDER BY EMPLOYEE_ORDER_ID");
+        QStringList ids;
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(rows.next());
+            QCOMPARE(rows.value(0).toString(), numbers.at(i));
+            QCOMPARE(rows.value(1).toString(), QStringLiteral("张三"));
+            QCOMPARE(rows.value(2).toString(), QStringLiteral("320101198003150011"));
+            QCOMPARE(rows.value(3).toString(), QStringLiteral("001001"));
+            QCOMPARE(rows.value(4).toString(), QStringLiteral("在职教师"));
+            QCOMPARE(rows.value(5).toString(), QStringLiteral("1980-03-15"));
+            QCOMPARE(rows.value(6).toString(), QString());
+            QCOMPARE(rows.value(7).toString(), QStringLiteral("教务员"));
+            QCOMPARE(rows.value(8).toString(), QStringLiteral("2026-03-02"));
+            QCOMPARE(rows.value(9).toString(), QStringLiteral("前任"));
+            QCOMPARE(rows.value(11).toString(), QStringLiteral("0000%1").arg(8 + i));
+            ids << rows.value(10).toString();
+            QVERIFY2(ids.last().startsWith('E') && ids.last().size() == 13, qPrintable(ids.last()));
+        }
+        QVERIFY(!rows.next());
+        QVERIFY(ids.at(0) != ids.at(1));
+        // A following edit is the user's own again: stamped.
+        m_form->Query->EditRecord();
+        QCOMPARE(m_form->Query->FieldByName("EDIT_NAME")->AsString(), QStringLiteral("教务员"));
+        m_form->Query->CancelRecord();
+    }
+
+    // Another department chosen in an edit shows at once; a cancel brings the old one back,
+    // while the window keeps the chosen department for the members it adds next.
+    void departmentChoice() {
+        openOn("001001", "E01", editing, [&](TEditEmployeeForm* editor) {
+            WhenModal<TSelectDeptForm>([](TSelectDeptForm* picker) {
+                DeptFixture::select(picker->QVTreeView, "002");
+                click(picker->Button_ok);
+            });
+            click(editor->Button_Type);
+            QCOMPARE(editor->ShowDataSet->FieldByName("COMPANY_ID")->AsString(), QStringLiteral("002"));
+            QCOMPARE(editor->ShowDataSet->FieldByName("COMPANY_DEPT_NAME")->AsString(),
+                     QStringLiteral("总务处"));
+            QCOMPARE(editor->Label2400->Caption(), QStringLiteral("总务处"));
+            click(editor->button_cancel);
+            QCOMPARE(editor->ShowDataSet->FieldByName("COMPANY_ID")->AsString(), QStringLiteral("001001"));
+            QCOMPARE(editor->Label2400->Caption(), QStringLiteral("教务处 语文组"));
+            // Browsing, the department choice does nothing.
+            QVERIFY(!editor->Button_Type->isEnabled());
+            click(editor->Button_add);
+            QCOMPARE(editor->ShowDataSet->FieldByName("COMPANY_ID")->AsString(), QStringLiteral("002"));
+            QCOMPARE(editor->Label2400->Caption(), QStringLiteral("总务处"));
+        });
+        QCOMPARE(cell("SELECT COMPANY_ID FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'"),
+                 QStringLiteral("001001"));
+    }
+
+    // The walk moves the register's list; the title and the photograph follow the member.
+    void walkFollowsTheRegister() {
+        m_db->exec("UPDATE QV_EMPLOYEE_TABLE SET EMPLOYEE_PICTURE = '.BMP' WHERE EMPLOYEE_RECORD_ID = 'E05'");
+        writeFile(photoFile("E05"), pictureBytes("BMP"));
+        MessageRecorder messages;
+        openOn("001", "", browsing, [&](TEditEmployeeForm* editor) {
+            QStringList seen;
+            click(editor->button1_first);
+            for (int i = 0; i < 4; ++i) {
+                seen << editor->QVDBEdit5->text() + "|" + editor->Label2400->Caption() +
+                            (editor->Image->isVisible() ? "|photo" : "");
+                QCOMPARE(m_form->Query->FieldByName("EMPLOYEE_NAME")->AsString(), editor->QVDBEdit5->text());
+                click(editor->button1_next);
+            }
+            QCOMPARE(seen, (QStringList{"李四|教务处 数学组", "张三|教务处 语文组",
+                                        "孙七|教务处 语文组 初一语文 备课一组|photo",
+                                        "孙七|教务处 语文组 初一语文 备课一组|photo"}));
+        });
+        QCOMPARE(messages.last(), QStringLiteral("已到最后一个纪录"));
+    }
+
+    // Enter in an empty date control or in a value-list control opens its picker while the
+    // record is being edited; a choice fills the field, a cancel keeps the focus there.
+    void pickersOnEnter_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("choose");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("birthday chosen") << "QVDBComboEdit_EMPLOYEE_BIRTHDAY" << true << "2026-03-02";
+        QTest::newRow("birthday cancelled") << "QVDBComboEdit_EMPLOYEE_BIRTHDAY" << false << "";
+        QTest::newRow("籍贯 chosen") << "QVDBComboEdit_EMPLOYEE_TEXT_FIELD1" << true << "江苏";
+        QTest::newRow("籍贯 cancelled") << "QVDBComboEdit_EMPLOYEE_TEXT_FIELD1" << false << "";
+    }
+    void pickersOnEnter() {
+        QFETCH(QString, control);
+        QFETCH(bool, choose);
+        QFETCH(QString, stored);
+        m_db->exec("INSERT INTO QV_EMPLOYEE_TEXT_FIELD1_TABLE (EMPLOYEE_TEXT_FIELD1) VALUES ('江苏')");
+        openOn("003", {}, adding, [&](TEditEmployeeForm* editor) {
+            auto* combo = editor->Slots().Control<TQVDBComboEdit>(control);
+            QVERIFY(combo);
+            QVERIFY(combo->y() < 194);
+            QString opened;
+            QTimer poll;
+            poll.setInterval(10);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!dialog || dialog == editor)
+                    return;
+                opened = dialog->windowTitle();
+                if (!choose)
+                    dialog->reject();
+                else if (auto* date = qobject_cast<TDateForm*>(dialog))
+                    click(date->button_ok);
+                else if (auto* list = qobject_cast<TSelectEditForm*>(dialog))
+                    click(list->button_Ok);
+            });
+            poll.start();
+            combo->setFocus();
+            TestInput::press(editor, Qt::Key_Return);
+            poll.stop();
+            QVERIFY2(!opened.isEmpty(), "no picker opened");
+            QCOMPARE(editor->ShowDataSet->FieldByName(combo->DataField())->AsString(), stored);
+            QCOMPARE(editor->focusWidget() == combo, !choose);
+        });
+    }
+
+    // Loading a photograph: the file copied whole under the record identifier in the database
+    // folder and its upper-case extension stored; a picture of another kind is stored without a
+    // preview, a file without an extension not at all, each silently.
+    void loadPhoto_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("message");
+        const QString refused = QStringLiteral("照片文件装载过程发生错误");
+        QTest::newRow("bmp") << "photo.bmp" << pictureBytes("BMP") << ".BMP" << true << "";
+        QTest::newRow("jpeg") << "photo.Jpeg" << pictureBytes("JPG") << ".JPEG" << true << "";
+        // A kind the program never shows is refused before anything is stored.
+        QTest::newRow("gif") << "photo.gif" << pictureBytes("PNG") << "" << false << refused;
+        QTest::newRow("no extension") << "photo" << pictureBytes("JPG") << "" << false << refused;
+    }
+    void loadPhoto() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, stored);
+        QFETCH(bool, shown);
+        QFETCH(QString, message);
+        const QString chosen = m_files.filePath(file);
+        writeFile(chosen, bytes);
+        MessageRecorder messages;
+        openOn("001001", "E01", browsing, [&](TEditEmployeeForm* editor) {
+            whenChoice(1, [chosen] { whenFileDialog(chosen); });
+            click(editor->button_photo);
+            QCOMPARE(editor->Image->isVisible(), shown);
+            QCOMPARE(stateName(editor->ShowDataSet), QStringLiteral("browse"));
+        });
+        QCOMPARE(messages.texts().join('\n'), message);
+        QCOMPARE(cell("SELECT EMPLOYEE_PICTURE FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'"),
+                 stored);
+        QCOMPARE(readFile(photoFile("E01")), stored.isEmpty() ? QByteArray() : bytes);
+        // The photograph is the program's own change: no stamp.
+        QVERIFY(
+            m_db->value("SELECT EDIT_NAME FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'").isNull());
+    }
+
+    // A member deleted in the editor takes the photograph file only when the delete was
+    // confirmed; the register's delete takes the documents with it.
+    void deleteTakesThePhotograph_data() {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("declined") << false;
+    }
+    void deleteTakesThePhotograph() {
+        QFETCH(bool, confirmed);
+        m_db->exec("UPDATE QV_EMPLOYEE_TABLE SET EMPLOYEE_PICTURE = '.BMP' WHERE EMPLOYEE_RECORD_ID = 'E01'");
+        writeFile(photoFile("E01"), pictureBytes("BMP"));
+        m_db->exec("INSERT INTO QV_EMPLOYEE_MASTER_FILE_TABLE (FILE_RECORD_ID, EMPLOYEE_RECORD_ID, "
+                   "FILE_TITLE_NAME, FILE_ORDER) VALUES ('F1', 'E01', 'a.doc', 1)");
+        writeFile(GDataPath + "/DataFile/F1", "doc");
+        MessageRecorder messages;
+        messages.answer({confirmed});
+        openOn("001001", "E01", browsing, [&](TEditEmployeeForm* editor) {
+            click(editor->button_delete);
+            QVERIFY2(messages.last().startsWith(QStringLiteral("请确认是否删除")),
+                     qPrintable(messages.last()));
+            QCOMPARE(editor->QVDBEdit5->text(), confirmed ? QStringLiteral("孙七") : QStringLiteral("张三"));
+        });
+        QCOMPARE(QFile::exists(photoFile("E01")), !confirmed);
+        QCOMPARE(QFile::exists(GDataPath + "/DataFile/F1"), !confirmed);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'"),
+                 confirmed ? 0 : 1);
+    }
+
+    // The editor as the clerk sees it, on the register's default catalogue and on one that places
+    // every staff field: the captions shown are those of the placed slots, the widened text
+    // controls stay inside the panel beside the photograph, the note under the last used row.
+    void screenshots_data() {
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<int>("captions");
+        QTest::addColumn<int>("noteTop");
+        QTest::newRow("default") << false << 20 << 110;
+        QTest::newRow("full") << true << 33 << 170;
+    }
+    void screenshots() {
+        QFETCH(bool, full);
+        QFETCH(int, captions);
+        QFETCH(int, noteTop);
+        if (full) {
+            QStringList rows{
+                "'EMPLOYEE_ID', 'T', '教师编号', 1",      "'EMPLOYEE_NAME', 'T', '教师姓名', 2",
+                "'EMPLOYEE_SEX', 'B', '性别', 3",         "'EMPLOYEE_BIRTHDAY', 'D', '出生日期', 4",
+                "'EMPLOYEE_CARD_ID', 'T', '身份证号', 5", "'EMPLOYEE_TEXT_NOTE', 'T', '备注', 37"};
+            for (int n = 1; n <= 16; ++n)
+                rows << QStringLiteral("'EMPLOYEE_TEXT_FIELD%1', '%2', '字符%1', %3")
+                            .arg(n)
+                            .arg(n % 2 ? "DT" : "T")
+                            .arg(5 + n);
+            for (int n = 1; n <= 5; ++n)
+                rows << QStringLiteral("'EMPLOYEE_DATE_FIELD%1', 'D', '日期%1', %2").arg(n).arg(21 + n);
+            for (int n = 1; n <= 6; ++n)
+                rows << QStringLiteral("'EMPLOYEE_NUMBER_FIELD%1', 'T', '数据%1', %2").arg(n).arg(26 + n);
+            for (const QString& row : rows)
+                m_db->exec(
+                    "INSERT INTO SYS_EMPLOYEE_FIELD_TABLE (FIELD_NAME, FIELD_FIND_TYPE, FIELD_DISPLAY_NAME, "
+                    "FIELD_ORDER) VALUES (" +
+                    row + ")");
+            m_db->exec("UPDATE QV_EMPLOYEE_TABLE SET EMPLOYEE_TEXT_FIELD15 = '南京市玄武区北京东路1号', "
+                       "EMPLOYEE_DATE_FIELD1 = '2001-09-01', EMPLOYEE_NUMBER_FIELD6 = 12.5 WHERE "
+                       "EMPLOYEE_RECORD_ID = 'E01'");
+        }
+        m_db->exec(
+            "UPDATE QV_EMPLOYEE_TABLE SET EMPLOYEE_PICTURE = '.BMP', EMPLOYEE_TEXT_NOTE = '市级骨干教师' "
+            "WHERE EMPLOYEE_RECORD_ID = 'E01'");
+        writeFile(photoFile("E01"), pictureBytes("BMP"));
+        openOn("001001", "E01", browsing, [&](TEditEmployeeForm* editor) {
+            int shown = 0;
+            for (int slot = 1; slot <= 37; ++slot)
+                shown += editor->Slots().Caption(slot)->isVisibleTo(editor) ? 1 : 0;
+            QCOMPARE(shown, captions);
+            QCOMPARE(editor->Slots().Control("QVDBEdit_EMPLOYEE_TEXT_NOTE")->y(), noteTop);
+            // Nothing placed reaches under the photograph's frame.
+            for (QWidget* control : editor->Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (control != editor->Panel3 && control->isVisibleTo(editor) && control->y() < 190)
+                    QVERIFY2(control->geometry().right() < editor->Panel3->x(),
+                             qPrintable(control->objectName()));
+            }
+            QVERIFY(editor->Image->isVisible());
+            QVERIFY(editor->grab().save(
+                QStringLiteral("/tmp/qv_EditEmployeeForm_%1.png").arg(full ? "full" : "default")));
+        });
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QVApplication app(argc, argv);
+    TestEditEmployeeForm test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_editemployeeform.moc"
