@@ -222,7 +222,11 @@ private Q_SLOTS:
 
         QVClock::setSource([] { return QDateTime(QDate(2026, 9, 3), QTime(10, 0, 0)); });
         TestInput::press(&window, Qt::Key_F6);
-        TestInput::typeInto(window.Slots().Control("QVDBEdit_STUDENTS_E_TEXT_NOTE"), "副班主任");
+        // The note written anew: its old text selected, then typed over.
+        QWidget* note = window.Slots().Control("QVDBEdit_STUDENTS_E_TEXT_NOTE");
+        TestInput::typeInto(note, QString());
+        QTest::keyClick(TestInput::textBox(note), Qt::Key_A, Qt::ControlModifier);
+        TestInput::typeText(TestInput::textBox(note), "副班主任");
         TestInput::press(&window, Qt::Key_F8);
         QCOMPARE(teacher(id, "STUDENTS_E_TEXT_NOTE || '/' || EDIT_NAME || '/' || EDIT_DATE || '/' || CREATE_DATE"),
                  QString("副班主任/教务员/2026-09-03/2026-09-01"));
@@ -355,6 +359,9 @@ private Q_SLOTS:
         addTeachers({"SE1:001001001:王老师:语文"});
         TSelectStudentsEmployeeForm& window = openWindow();
         GToday = "2026-09-01";
+        // The keys go where the user types: into the active window, as when it is shown modally.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         if (editing)
             TestInput::press(&window, Qt::Key_F6);
         auto* combo = window.Slots().Control<TQVDBComboEdit>(control);
@@ -418,8 +425,8 @@ private Q_SLOTS:
                    "FILE_TITLE_NAME, FILE_ORDER) VALUES ('C1', 'SE1', 'a.doc', 1)");
         m_db->exec("INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
                    "PICTURE_TITLE_NAME, PICTURE_ORDER) VALUES ('G1', 'SE1', 'a.jpg', 1)");
-        m_db->exec("CREATE TRIGGER keep_pictures BEFORE DELETE ON QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE "
-                   "BEGIN SELECT RAISE(ABORT, 'kept'); END");
+        m_db->database().exec("CREATE TRIGGER keep_pictures BEFORE DELETE ON QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE "
+                              "BEGIN SELECT RAISE(ABORT, 'kept'); END");
         touch("C1");
         touch("G1");
         TSelectStudentsEmployeeForm& window = openWindow();
@@ -520,7 +527,7 @@ private Q_SLOTS:
         QCOMPARE(window.Panel3->height(), 74);
         // The subject's editor left the panel's sight and the tab chain.
         QVERIFY(subject->y() >= window.Panel3->height());
-        QVERIFY(!subject->hasFocus() && subject->focusPolicy() == Qt::NoFocus);
+        QVERIFY(!subject->hasFocus() && !(subject->focusPolicy() & Qt::TabFocus));
         QCOMPARE(window.Query->RecordCount(), 1);
     }
 
