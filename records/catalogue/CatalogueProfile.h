@@ -73,6 +73,9 @@ struct TCatalogueProfile {
     int ArrayLength = 68;
     int ListPrintLength = 68;
     int SheetPrintLength = 68;
+    // Fields the list puts before all others without a column description of their own (the
+    // staff's hidden department key).
+    QStringList LeadingFields;
     QList<TCatalogueFixedColumn> LeadingColumns;
     QString FieldAlias;
     // A footer that a field has instead of its kind's (the staff number's text, the count under
