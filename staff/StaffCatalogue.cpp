@@ -5,7 +5,7 @@
 
 namespace {
 
-TFieldsData column(const char* field, const QString& caption, const char* kind) {
+TFieldsData staffColumn(const char* field, const QString& caption, const char* kind) {
     return TFieldsData{.FieldName = QLatin1String(field), .Caption = caption, .Kind = QLatin1String(kind)};
 }
 
@@ -53,7 +53,7 @@ TCatalogueProfile makeStaffCatalogue() {
     profile.ListPrintLength = 48;
     profile.SheetPrintLength = 100;
     profile.LeadingFields = {QStringLiteral("COMPANY_ID")};
-    TFieldsData department = column("COMPANY_DEPT_NAME", QStringLiteral("任职部门"), "C");
+    TFieldsData department = staffColumn("COMPANY_DEPT_NAME", QStringLiteral("任职部门"), "C");
     department.Width = 20;
     department.Visible = true;
     profile.LeadingColumns = {{.Column = department,
@@ -66,24 +66,24 @@ TCatalogueProfile makeStaffCatalogue() {
                             {QStringLiteral("EMPLOYEE_NAME"), QStringLiteral("@Count")}};
     profile.FieldFindCaptions = {{QStringLiteral("EMPLOYEE_SEX"), QStringLiteral("男;女")}};
     // The birthday is also found by its month and day in any year.
-    TFieldsData birthday = column("EMPLOYEE_BIRTHDAY_FIND", QStringLiteral("教师生日"), "D");
+    TFieldsData birthday = staffColumn("EMPLOYEE_BIRTHDAY_FIND", QStringLiteral("教师生日"), "D");
     birthday.FindType = QStringLiteral("BS");
     profile.FindEntries = {{QStringLiteral("EMPLOYEE_BIRTHDAY"), birthday}};
 
     // The memos print on the sheet only, the audit columns on the lists only.
     auto sheetOnly = [](const char* field, const QString& caption) {
-        return TCatalogueFixedColumn{.Column = column(field, caption, "C"),
+        return TCatalogueFixedColumn{.Column = staffColumn(field, caption, "C"),
                                      .SheetPrint = CataloguePrintField(QLatin1String(field), caption, false)};
     };
     auto audit = [&typed](const char* field, const QString& caption, const char* kind) {
-        TFieldsData entry = column(field, caption, kind);
+        TFieldsData entry = staffColumn(field, caption, kind);
         entry.FindType = QLatin1String(kind) == QLatin1String("D") ? QStringLiteral("D") : typed;
         entry.Visible = true;
         return TCatalogueFixedColumn{.Column = entry,
                                      .ListPrint = CataloguePrintField(QLatin1String(field), caption, true)};
     };
     auto required = [](const char* field, const QString& caption, bool visible) {
-        TFieldsData entry = column(field, caption, "C");
+        TFieldsData entry = staffColumn(field, caption, "C");
         entry.Required = true;
         entry.Visible = visible;
         return TCatalogueFixedColumn{.Column = entry};

@@ -28,7 +28,7 @@ void TCatalogueList::Load(const QString& year, bool isYear) {
     m_isYear = isYear || !m_profile.PerYear();
     // Layouts are kept per school year; a key that names none keeps none.
     if (m_profile.PerYear())
-        m_grid->FormName = m_isYear ? year : QString();
+        m_grid->FormName = m_isYear ? m_profile.LayoutPrefix + year : QString();
 
     m_catalogue->CloseQuery();
     if (m_profile.PerYear()) {
@@ -123,7 +123,7 @@ bool TCatalogueList::DesignBy(const std::function<bool()>& show, const std::func
     // Every grid's layouts of the catalogue's list go: those of the school year, or of the window.
     ExecSql(TSession::MainDatabaseName,
             QStringLiteral("DELETE FROM ") + m_profile.LayoutTable + QStringLiteral(" WHERE   FORM_NAME = ?"),
-            {m_profile.PerYear() ? m_year : m_grid->FormName});
+            {m_profile.PerYear() ? m_profile.LayoutPrefix + m_year : m_grid->FormName});
     m_grid->LayoutApplied = false;
     rebuild();
     m_grid->ApplyLayout();
@@ -132,7 +132,7 @@ bool TCatalogueList::DesignBy(const std::function<bool()>& show, const std::func
 }
 
 void TCatalogueList::Forget(const QString& year) {
-    if (!m_profile.PerYear() || m_grid->FormName != year)
+    if (!m_profile.PerYear() || m_grid->FormName != m_profile.LayoutPrefix + year)
         return;
     // The pending widths are dropped, not written: a new year under the freed code starts with
     // the default layout.

@@ -93,9 +93,11 @@ struct TCatalogueProfile {
     // The program-wide captions of the record's fields, which the catalogue's rows set.
     TFieldCaptions* Captions = nullptr;
 
-    // The stored column layouts of the list grid: per school year under the year's code,
-    // otherwise under the grid's own form name.
+    // The stored column layouts of the list grid: per school year under the year's code after
+    // the prefix (the score list's "SelectStudentsSubjectForm001"), otherwise under the grid's
+    // own form name.
     QString LayoutTable;
+    QString LayoutPrefix;
     // Shown when the designer is asked for outside a school year.
     QString NoYearPrompt;
 
