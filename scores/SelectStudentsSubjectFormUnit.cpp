@@ -15,7 +15,7 @@
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TUpdateSQL.h"
-#include "records/catalogue/FieldCatalogue.h"
+#include "records/catalogue/CatalogueList.h"
 #include "records/linked/WindowLinks.h"
 #include "records/print/RecordPrint.h"
 #include "records/print/RecordSheet.h"
@@ -149,6 +149,8 @@ TSelectStudentsSubjectForm::TSelectStudentsSubjectForm(QWidget* owner)
 
     QyFieldName = m_fieldQuery.get();
     QyFieldName->Name = QStringLiteral("QyFieldName");
+    // The school year's sheet through the record kit, over the records and their grid.
+    m_catalogue = std::make_unique<TCatalogueList>(SubjectCatalogueProfile(), QyFieldName, Query, DBGrid);
 
     // The editing query over the score records, written through every column and found by
     // the record and its student as they were.
@@ -212,7 +214,7 @@ TSelectStudentsSubjectForm::~TSelectStudentsSubjectForm() = default;
 
 void TSelectStudentsSubjectForm::FormCreate() {
     TQVAppPopForm::FormCreate();
-    DBGrid->LayoutTable = QStringLiteral("SYS_SELECT_STUDENTS_SUBJECT_TABLE");
+    DBGrid->LayoutTable = SubjectCatalogueProfile().LayoutTable;
     DBGrid->LayoutDatabase = TSession::MainDatabaseName;
     DBGrid->UserId = GUserId;
     DBGrid->SaveFieldOrder = true;
@@ -249,18 +251,12 @@ QString TSelectStudentsSubjectForm::masterText(const QString& field) const {
 
 void TSelectStudentsSubjectForm::LoadFieldCatalogue() {
     YearId = masterText(QStringLiteral("YEAR_CLASS_ID")).left(3);
-    // The users' columns are kept per school year, as the columns are the year's sheet: a year's
-    // stored columns never hide the fields of another year's sheet.
-    DBGrid->FlushLayout();
-    DBGrid->FormName = QStringLiteral("SelectStudentsSubjectForm") + YearId;
-    // A year that has no sheet gets the default one, whole or not at all.
+    // A year that has no sheet gets the default one of the school's kind, whole or not at all;
+    // a failure reaches the user before anything is read.
     SeedSubjectCatalogue(TDatabase::byName(TSession::MainDatabaseName), YearId,
                          IsSysOptionOn(QStringLiteral("小学")), TSubjectCatalogueUser::ScoreRecords);
-    QyFieldName->CloseQuery();
-    QyFieldName->SetSQLText(QStringLiteral("SELECT * FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE "
-                                           "YEAR_CLASS_ID = :YEAR_CLASS_ID ORDER BY FIELD_ORDER"));
-    QyFieldName->ParamByName(QStringLiteral("YEAR_CLASS_ID")) = YearId;
-    QyFieldName->OpenQuery();
+    // The kit reads the year's sheet, with the grid's columns stored under the year.
+    m_catalogue->Load(YearId);
 }
 
 void TSelectStudentsSubjectForm::ApplyFieldVisibility() {
@@ -478,30 +474,15 @@ void TSelectStudentsSubjectForm::button_OkClick() {
         ShowPrompt(QStringLiteral("只有系统管理员才能设置"));
         return;
     }
-    bool changed = false;
-    {
-        TSetStudentsSubjectFieldForm designer;
-        designer.FieldDataSet = QyFieldName;
-        designer.YearClassId = YearId;
-        ForceForegroundFocus(&designer);
-        designer.exec();
-        changed = designer.Changed;
-    }
-    if (!changed)
-        return;
+    // After a change the kit reads the sheet again and drops every user's columns of the year;
+    // the window builds its columns again and shows the student's records under them.
     PanelShow->setGeometry(DBGrid->geometry());
-    PanelShow->show();
-    PanelShow->raise();
-    const auto front = qScopeGuard([this] {
-        PanelShow->hide();
-        DBGrid->raise();
-    });
-    QyFieldName->CloseQuery();
-    QyFieldName->OpenQuery();
-    Query->CloseQuery();
-    // Every user's stored columns of the grid belong to the old sheet.
-    DBGrid->ResetLayoutAllUsers();
-    rebuildColumns();
+    m_catalogue->Design([] { return std::make_unique<TSetStudentsSubjectFieldForm>(); },
+                        [this] {
+                            ApplyFieldVisibility();
+                            BuildPrintColumns();
+                        },
+                        [this] { OpenStudentScores(); }, PanelShow);
 }
 
 void TSelectStudentsSubjectForm::DSStateChange() {

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QLabel;
+class TCatalogueList;
 class TQV3DLabel;
 class TQVQuery;
 class TQuery;
@@ -93,6 +94,7 @@ private:
     QString masterText(const QString& field) const;
 
     std::unique_ptr<TQVQuery> m_fieldQuery;
+    std::unique_ptr<TCatalogueList> m_catalogue;
     std::unique_ptr<TRecordSheet> m_sheet;
 };
 

@@ -51,6 +51,10 @@ const TCatalogueProfile& SubjectCatalogueProfile() {
         TCatalogueProfile sheet;
         sheet.Table = QStringLiteral("SYS_STUDENTS_SUBJECT_FIELD_TABLE");
         sheet.YearColumn = QStringLiteral("YEAR_CLASS_ID");
+        // The users' columns of the score list are kept per school year, as its columns are the
+        // year's sheet: a year's stored columns never hide the fields of another year's sheet.
+        sheet.LayoutTable = QStringLiteral("SYS_SELECT_STUDENTS_SUBJECT_TABLE");
+        sheet.LayoutPrefix = QStringLiteral("SelectStudentsSubjectForm");
         return sheet;
     }();
     return profile;

@@ -22,6 +22,7 @@
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TUpdateSQL.h"
+#include "records/catalogue/CatalogueList.h"
 #include "records/linked/WindowLinks.h"
 #include "records/print/RecordPrint.h"
 #include "records/print/RecordSheet.h"
@@ -42,8 +43,6 @@
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 QPointer<TEmployeeForm> GEmployeeForm;
 TEmployeeForm::TLinkedWindows TEmployeeForm::LinkedWindows;
 
@@ -59,20 +58,8 @@ const QString DefaultOrder = QStringLiteral(" ORDER BY EMPLOYEE_ID,EMPLOYEE_NAME
 const QString ChooseDepartment = QStringLiteral("必须选择一个部门名称节点");
 const QString NoDepartmentsToEdit =
     QStringLiteral("必须先在“基本数据录入编辑”菜单下打开“公司部门资料录入编辑”窗口输入部门名称资料");
-// The department entry, the catalogue's 37 slots with the birthday's find entry, and the nine
-// entries after the catalogue's.
-const int ArrayLength = 48;
-const int TailEntries = 9;
 // A member whose state was changed since the list was read.
 const TColor ChangedColor = 0xFFD2FF;
-
-TPrintFields printField(const QString& field, const QString& caption, bool detail) {
-    return TPrintFields{.FieldName = field,
-                        .Caption = caption,
-                        .DataSetKind = QStringLiteral("M"),
-                        .Master = true,
-                        .Detail = detail};
-}
 
 // A duplicate check of one column against the staff table.
 TCheckData duplicateCheck(const char* field, const QString& selected, bool skipIfEmpty) {
@@ -84,15 +71,6 @@ TCheckData duplicateCheck(const char* field, const QString& selected, bool skipI
     check.RefuseIfFound = true;
     check.SkipIfEmpty = skipIfEmpty;
     return check;
-}
-
-// The list's fields as the window describes them: the table's columns with the department's
-// name after the identity card.
-QStringList designOrder() {
-    QStringList fields = EmployeeColumns();
-    fields.insert(fields.indexOf(QStringLiteral("EMPLOYEE_CARD_ID")) + 1,
-                  QStringLiteral("COMPANY_DEPT_NAME"));
-    return fields;
 }
 
 } // namespace
@@ -109,8 +87,6 @@ TEmployeeForm::TEmployeeForm(QWidget* owner)
 
     QyFieldName = m_fieldQuery.get();
     QyFieldName->Name = QStringLiteral("QyFieldName");
-    QyFieldName->SetCachedUpdates(true);
-    QyFieldName->SetSQLText(QStringLiteral("SELECT  *  FROM  SYS_EMPLOYEE_FIELD_TABLE ORDER BY FIELD_ORDER"));
     QVChild->AddDataSet(QyFieldName);
     QyDept = m_deptQuery.get();
     QyDept->Name = QStringLiteral("QyDept");
@@ -136,6 +112,8 @@ TEmployeeForm::TEmployeeForm(QWidget* owner)
     };
 
     buildFrame();
+    // The catalogue: the staff's profile over the catalogue query, the list and its grid.
+    m_catalogue = std::make_unique<TCatalogueList>(StaffCatalogueProfile(), QyFieldName, Query, DBGrid1);
     Create();
 }
 
@@ -286,10 +264,6 @@ void TEmployeeForm::FormCreate() {
     if (GMainClientHeight > 35 && GMainClientWidth > 10)
         setFixedSize(GMainClientWidth - 10, GMainClientHeight - 35);
     TQVDForm::FormCreate();
-    FieldsData.setLength(ArrayLength);
-    ListPrintFields.setLength(ArrayLength);
-    SheetPrintFields.setLength(100);
-
     DBGrid1->ShowEmptyRows = true;
     DBGrid1->FormName = QStringLiteral("EmployeeForm");
     DBGrid1->LayoutTable = QStringLiteral("SYS_EMPLOYEE_DBGRID_TABLE");
@@ -314,9 +288,10 @@ void TEmployeeForm::FormCreate() {
     ProgramName = QStringLiteral("教师资料录入编辑");
 
     // An empty catalogue gets its default rows, all or none; a failure leaves the window
-    // uncreated with the error on its way to the user.
+    // uncreated with the error on its way to the user, so the register seeds before the kit
+    // loads what it wrote.
     SeedStaffCatalogue(TDatabase::byName(TSession::MainDatabaseName));
-    QyFieldName->OpenQuery();
+    m_catalogue->Load();
 
     FindCaption = FindHead;
     FindFormDialog->ColorOnFocus = GColorOnFocus;
@@ -390,142 +365,19 @@ void TEmployeeForm::DSStateChange() {
 
 // --------------------------------------------------------------------------- the catalogue
 
-QString TEmployeeForm::FieldTypeCode(const QString& fieldType) {
-    if (fieldType == QLatin1String("Integer") || fieldType == QLatin1String("Float"))
-        return QStringLiteral("N");
-    if (fieldType == QLatin1String("Date"))
-        return QStringLiteral("D");
-    return QStringLiteral("C");
-}
-
-void TEmployeeForm::RememberFieldCaption(const QString& fieldName, const QString& caption) {
-    GEmployeeFieldCaptions.set(fieldName, caption);
-}
-
 void TEmployeeForm::ApplyFieldOrder() {
-    Query->CloseQuery();
-    // The department's key first (hidden), the catalogue's fields in slot order with the
-    // department's name after the name, then the rest as the window describes them. A user's
-    // stored layout may reorder them afterwards.
-    const QStringList design = designOrder();
-    QStringList order{QStringLiteral("COMPANY_ID")};
-    const TField* name = QyFieldName->FieldByName(QStringLiteral("FIELD_NAME"));
-    for (int row = 0; row < QyFieldName->RecordCount(); ++row) {
-        const QString field = QyFieldName->RowText(row, name);
-        if (!design.contains(field) || order.contains(field))
-            continue;
-        order << field;
-        if (field == QLatin1String("EMPLOYEE_NAME"))
-            order << QStringLiteral("COMPANY_DEPT_NAME");
-    }
-    for (const QString& field : design) {
-        if (!order.contains(field))
-            order << field;
-    }
-    Query->FieldOrder = order;
+    // The department's key, the catalogue's fields in slot order with the department's name
+    // after the name, then the rest as the table has them. A user's stored layout may reorder
+    // them afterwards.
+    m_catalogue->ApplyFieldOrder();
 }
 
 void TEmployeeForm::ResetFieldsData() {
-    for (int i = 0; i < ArrayLength; ++i) {
-        FieldsData[i] = TFieldsData();
-        ListPrintFields[i] = TPrintFields();
-    }
-    for (int i = 0; i < SheetPrintFields.length(); ++i)
-        SheetPrintFields[i] = TPrintFields();
-    FieldsData[0] = TFieldsData{.FieldName = QStringLiteral("COMPANY_DEPT_NAME"),
-                                .Caption = QStringLiteral("任职部门"),
-                                .Width = 20,
-                                .Kind = QStringLiteral("C"),
-                                .Visible = true};
-    ListPrintFields[0] = printField(QStringLiteral("COMPANY_DEPT_NAME"), QStringLiteral("部门名称"), true);
-    SheetPrintFields[0] = printField(QStringLiteral("COMPANY_DEPT_NAME"), QStringLiteral("部门名称"), false);
-    SortCaptions = QStringList{QStringLiteral("排列序号")};
-    SortFields = QStringList{QStringLiteral("EMPLOYEE_ORDER_ID,EMPLOYEE_ID")};
-    BuildFieldsData();
+    m_catalogue->ApplyColumnsTo(*this, FindFormDialog);
     CheckData[1].Message =
         GEmployeeFieldCaptions.value(QStringLiteral("EMPLOYEE_NAME")) + QStringLiteral("重复");
     CheckData[2].Message =
         GEmployeeFieldCaptions.value(QStringLiteral("EMPLOYEE_CARD_ID")) + QStringLiteral("重复");
-    Query->SetFieldsData(FieldsData);
-    DBGrid1->SetFieldsData(FieldsData);
-    FindFormDialog->SetFieldsData(FieldsData);
-}
-
-void TEmployeeForm::BuildFieldsData() {
-    auto text = [this](int row, const char* name) {
-        return QyFieldName->RowText(row, QyFieldName->FieldByName(QLatin1String(name)));
-    };
-    int position = 1;
-    int printPosition = 1;
-    // The designer allows one row per slot; rows beyond that leave room for the fixed entries.
-    for (int row = 0; row < QyFieldName->RecordCount() && position < ArrayLength - TailEntries; ++row) {
-        const QString field = text(row, "FIELD_NAME");
-        const QString caption = text(row, "FIELD_DISPLAY_NAME");
-        const QString kind = FieldTypeCode(text(row, "FIELD_TYPE"));
-        QString footer = kind == QLatin1String("N") ? QStringLiteral("@Sum") : QString();
-        if (field == QLatin1String("EMPLOYEE_ID"))
-            footer = QStringLiteral("合计:");
-        else if (field == QLatin1String("EMPLOYEE_NAME"))
-            footer = QStringLiteral("@Count");
-        FieldsData[position++] = TFieldsData{
-            .FieldName = field,
-            .Caption = caption,
-            .Width = int(std::lround(MoneyStrToFloat(text(row, "FIELD_DISPLAY_WIDTH")))),
-            .FooterKind = footer,
-            .Kind = kind,
-            .FindCaption = field == QLatin1String("EMPLOYEE_SEX") ? QStringLiteral("男;女") : QString(),
-            .FindType = text(row, "FIELD_FIND_TYPE"),
-            .Visible = true};
-        RememberFieldCaption(field, caption);
-        if (text(row, "FIELD_ORDER_TYPE") == YesText) {
-            SortCaptions << caption;
-            SortFields << field;
-        }
-        // The birthday is also found by its month and day in any year.
-        if (field == QLatin1String("EMPLOYEE_BIRTHDAY") && position < ArrayLength - TailEntries)
-            FieldsData[position++] = TFieldsData{.FieldName = QStringLiteral("EMPLOYEE_BIRTHDAY_FIND"),
-                                                 .Caption = QStringLiteral("教师生日"),
-                                                 .Kind = QStringLiteral("D"),
-                                                 .FindType = QStringLiteral("BS")};
-        ListPrintFields[printPosition] = printField(field, caption, true);
-        SheetPrintFields[printPosition] = printField(field, caption, false);
-        ++printPosition;
-    }
-
-    // The memos print on the sheet only, the audit columns on the lists only.
-    const struct {
-        const char* field;
-        const char* caption;
-        const char* kind;
-        const char* findType;
-        bool required;
-        bool visible;
-        int printed; // 0 none, 1 the sheet, 2 the lists
-    } tail[TailEntries] = {
-        {"EMPLOYEE_RESUME", "教师简历", "C", "", false, false, 1},
-        {"EMPLOYEE_NOTE", "教师附注", "C", "", false, false, 1},
-        {"CREATE_NAME", "建档人员", "C", "T", false, true, 2},
-        {"CREATE_DATE", "建档日期", "D", "D", false, true, 2},
-        {"EDIT_NAME", "修改人员", "C", "T", false, true, 2},
-        {"EDIT_DATE", "修改日期", "D", "D", false, true, 2},
-        {"EMPLOYEE_RECORD_ID", "纪录编号", "C", "", true, false, 0},
-        {"COMPANY_ID", "COMPANY_ID", "C", "", true, false, 0},
-        {"EMPLOYEE_ORDER_ID", "排列序号", "C", "", true, true, 0},
-    };
-    for (const auto& entry : tail) {
-        const QString field = QLatin1String(entry.field);
-        const QString caption = QString::fromUtf8(entry.caption);
-        FieldsData[position++] = TFieldsData{.FieldName = field,
-                                             .Caption = caption,
-                                             .Kind = QLatin1String(entry.kind),
-                                             .FindType = QLatin1String(entry.findType),
-                                             .Required = entry.required,
-                                             .Visible = entry.visible};
-        if (entry.printed == 1)
-            SheetPrintFields[printPosition++] = printField(field, caption, false);
-        else if (entry.printed == 2)
-            ListPrintFields[printPosition++] = printField(field, caption, true);
-    }
 }
 
 // --------------------------------------------------------------------------- the list
@@ -803,26 +655,16 @@ void TEmployeeForm::Button_OtherClick() {
         ShowPrompt(QStringLiteral("只有系统管理员才能设置"));
         return;
     }
-    if (!LinkedWindows.Designer || !LinkedWindows.Designer(*this))
+    if (!LinkedWindows.Designer)
         return;
-    PanelShow->show();
-    PanelShow->raise();
-    // The grid comes back to the front however the rebuild ends.
-    const auto front = qScopeGuard([this] {
-        PanelShow->hide();
-        DBGrid1->raise();
-    });
-    QyFieldName->CloseQuery();
-    QyFieldName->OpenQuery();
-    Query->CloseQuery();
-    // The stored layouts name the old columns: every user's goes.
-    DBGrid1->ResetLayoutAllUsers();
-    DBGrid1->LayoutApplied = false;
-    ApplyFieldOrder();
-    ResetFieldsData();
-    DBGrid1->ApplyLayout();
-    // The same department, find and order again.
-    RefreshQuery();
+    // After a change the kit reads the catalogue again and drops every user's columns; the
+    // register rebuilds its own and lists the same department, find and order again.
+    m_catalogue->DesignBy([this] { return LinkedWindows.Designer(*this); },
+                          [this] {
+                              ApplyFieldOrder();
+                              ResetFieldsData();
+                          },
+                          [this] { RefreshQuery(); }, PanelShow);
 }
 
 // --------------------------------------------------------------------------- printing

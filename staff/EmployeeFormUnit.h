@@ -14,6 +14,7 @@ class QLabel;
 class QToolButton;
 class QTreeWidgetItem;
 class TField;
+class TCatalogueList;
 class TFindFormDialog;
 class TQV3DLabel;
 class TQVNDBGrid;
@@ -29,8 +30,9 @@ enum class TEditorOpening { Browse, Add, Edit };
 // The staff register "教师资料录入编辑窗口": the school's department tree on the left; on the
 // right the members of the selected department and of every department below it, in service or
 // departed as the state filter chooses. The grid's columns, the find fields, the fields offered
-// to the report templates and the sort choices follow the staff field catalogue, which the
-// window seeds when it is empty and rebuilds from after the layout designer changed it.
+// to the report templates and the sort choices follow the staff field catalogue through the
+// record kit, which the window seeds when it is empty and rebuilds from after the layout
+// designer changed it.
 class TEmployeeForm : public TQVDForm {
     Q_OBJECT
 
@@ -99,11 +101,9 @@ public:
     void RefreshQuery();
     // The list's fields in the catalogue's slot order, the department after the name.
     void ApplyFieldOrder();
-    // The column, find, print and sort descriptions anew from the catalogue.
+    // The column, find, print and sort descriptions anew from the catalogue, and the check
+    // messages that name the catalogue's captions.
     void ResetFieldsData();
-    void BuildFieldsData();
-    static QString FieldTypeCode(const QString& fieldType);
-    static void RememberFieldCaption(const QString& fieldName, const QString& caption);
     // The department picker, made when first needed.
     TSelectDeptForm& Picker();
 
@@ -154,6 +154,7 @@ private:
     std::unique_ptr<TQVQuery> m_fieldQuery;
     std::unique_ptr<TQVQuery> m_deptQuery;
     std::unique_ptr<TSelectDeptForm> m_deptPicker;
+    std::unique_ptr<TCatalogueList> m_catalogue;
     std::unique_ptr<TRecordSheet> m_sheet;
 };
 

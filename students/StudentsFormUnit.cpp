@@ -533,12 +533,7 @@ void TStudentsForm::ApplyFieldVisibility() {
 }
 
 void TStudentsForm::ResetFixedColumns() {
-    const TCatalogueColumns columns = m_catalogue->ApplyColumns(FindFormDialog);
-    FieldsData = columns.FieldsData;
-    ListPrintFields = columns.ListPrintFields;
-    SheetPrintFields = columns.SheetPrintFields;
-    SortCaptions = columns.SortCaptions;
-    SortFields = columns.SortFields;
+    m_catalogue->ApplyColumnsTo(*this, FindFormDialog);
 }
 
 void TStudentsForm::Button_OtherClick() {

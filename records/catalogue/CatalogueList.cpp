@@ -28,7 +28,7 @@ void TCatalogueList::Load(const QString& year, bool isYear) {
     m_isYear = isYear || !m_profile.PerYear();
     // Layouts are kept per school year; a key that names none keeps none.
     if (m_profile.PerYear())
-        m_grid->FormName = m_isYear ? year : QString();
+        m_grid->FormName = m_isYear ? m_profile.LayoutPrefix + year : QString();
 
     m_catalogue->CloseQuery();
     if (m_profile.PerYear()) {
@@ -85,21 +85,26 @@ TCatalogueColumns TCatalogueList::ApplyColumns(TFindFormDialog* find) {
 bool TCatalogueList::Design(const std::function<std::unique_ptr<TSlotDesignerForm>()>& create,
                             const std::function<void()>& rebuild, const std::function<void()>& reopen,
                             QWidget* busy) {
+    return DesignBy(
+        [this, &create] {
+            const std::unique_ptr<TSlotDesignerForm> designer = create();
+            designer->FieldDataSet = m_catalogue;
+            designer->YearClassId = m_year;
+            ForceForegroundFocus(designer.get());
+            designer->exec();
+            return designer->Changed;
+        },
+        rebuild, reopen, busy);
+}
+
+bool TCatalogueList::DesignBy(const std::function<bool()>& show, const std::function<void()>& rebuild,
+                              const std::function<void()>& reopen, QWidget* busy) {
     // A key that names no school year has no catalogue of its own to design.
     if (!m_isYear) {
         ShowPrompt(m_profile.NoYearPrompt);
         return false;
     }
-    bool changed = false;
-    {
-        const std::unique_ptr<TSlotDesignerForm> designer = create();
-        designer->FieldDataSet = m_catalogue;
-        designer->YearClassId = m_year;
-        ForceForegroundFocus(designer.get());
-        designer->exec();
-        changed = designer->Changed;
-    }
-    if (!changed)
+    if (!show())
         return false;
     if (busy) {
         busy->show();
@@ -118,7 +123,7 @@ bool TCatalogueList::Design(const std::function<std::unique_ptr<TSlotDesignerFor
     // Every grid's layouts of the catalogue's list go: those of the school year, or of the window.
     ExecSql(TSession::MainDatabaseName,
             QStringLiteral("DELETE FROM ") + m_profile.LayoutTable + QStringLiteral(" WHERE   FORM_NAME = ?"),
-            {m_profile.PerYear() ? m_year : m_grid->FormName});
+            {m_profile.PerYear() ? m_profile.LayoutPrefix + m_year : m_grid->FormName});
     m_grid->LayoutApplied = false;
     rebuild();
     m_grid->ApplyLayout();
@@ -127,7 +132,7 @@ bool TCatalogueList::Design(const std::function<std::unique_ptr<TSlotDesignerFor
 }
 
 void TCatalogueList::Forget(const QString& year) {
-    if (!m_profile.PerYear() || m_grid->FormName != year)
+    if (!m_profile.PerYear() || m_grid->FormName != m_profile.LayoutPrefix + year)
         return;
     // The pending widths are dropped, not written: a new year under the freed code starts with
     // the default layout.

@@ -73,6 +73,9 @@ struct TCatalogueProfile {
     int ArrayLength = 68;
     int ListPrintLength = 68;
     int SheetPrintLength = 68;
+    // Fields the list puts before all others without a column description of their own (the
+    // staff's hidden department key).
+    QStringList LeadingFields;
     QList<TCatalogueFixedColumn> LeadingColumns;
     QString FieldAlias;
     // A footer that a field has instead of its kind's (the staff number's text, the count under
@@ -90,9 +93,11 @@ struct TCatalogueProfile {
     // The program-wide captions of the record's fields, which the catalogue's rows set.
     TFieldCaptions* Captions = nullptr;
 
-    // The stored column layouts of the list grid: per school year under the year's code,
-    // otherwise under the grid's own form name.
+    // The stored column layouts of the list grid: per school year under the year's code after
+    // the prefix (the score list's "SelectStudentsSubjectForm001"), otherwise under the grid's
+    // own form name.
     QString LayoutTable;
+    QString LayoutPrefix;
     // Shown when the designer is asked for outside a school year.
     QString NoYearPrompt;
 

@@ -159,6 +159,7 @@ TCatalogueColumns CatalogueColumns(const TCatalogueProfile& profile, const QList
     // The column descriptions and the print lists count their places apart.
     int column = 0;
     int print = 0;
+    columns.FieldOrder = profile.LeadingFields;
     auto addFixed = [&](const TCatalogueFixedColumn& fixed) {
         if (fixed.HasColumn())
             columns.FieldsData[column++] = fixed.Column;

@@ -230,7 +230,7 @@ private Q_SLOTS:
         QFETCH(int, choice);
         QFETCH(QStringList, names);
         if (!sortKeys) {
-            for (const TStaffCatalogueRow& row : DefaultStaffCatalogue())
+            for (const TCatalogueRow& row : StaffCatalogueProfile().Defaults)
                 m_db->database().exec(
                     "INSERT INTO SYS_EMPLOYEE_FIELD_TABLE (FIELD_NAME, FIELD_DISPLAY_NAME, "
                     "FIELD_TYPE, FIELD_WIDTH, FIELD_DISPLAY_WIDTH, FIELD_FIND_TYPE, FIELD_ORDER) "

@@ -114,8 +114,9 @@ private Q_SLOTS:
         // sheet only, three columns that print nothing.
         QStringList staffColumns = staffFields();
         staffColumns.insert(staffColumns.indexOf("EMPLOYEE_BIRTHDAY") + 1, "EMPLOYEE_BIRTHDAY_FIND");
-        QStringList staffOrder = staffFields();
-        staffOrder.insert(2, "COMPANY_DEPT_NAME");
+        // The department's key, which has no column, stands before them all.
+        QStringList staffOrder = QStringList{"COMPANY_ID"} + staffFields();
+        staffOrder.insert(3, "COMPANY_DEPT_NAME");
         QTest::newRow("staff") << &StaffCatalogueProbe()
                                << QStringList{"COMPANY_DEPT_NAME"} + staffColumns +
                                       QStringList{"EMPLOYEE_RESUME", "EMPLOYEE_NOTE"} + StaffAudit +

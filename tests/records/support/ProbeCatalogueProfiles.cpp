@@ -1,115 +1,17 @@
 #include "tests/records/support/ProbeCatalogueProfiles.h"
 
-#include "framework/QVGlobal.h"
-
-namespace {
-
-// The staff's own columns carry the staff table's alias of the list's statement.
-TFieldsData column(const char* field, const QString& caption, const char* kind) {
-    return TFieldsData{.FieldName = QLatin1String(field),
-                       .Caption = caption,
-                       .Kind = QLatin1String(kind),
-                       .TableAlias = QStringLiteral("A")};
-}
-
-TCatalogueProfile makeStaffCatalogue() {
-    const QString text = QStringLiteral("String");
-    const QString date = QStringLiteral("Date");
-    const QString number = QStringLiteral("Float");
-    const QString yes = QStringLiteral("是");
-    const QString typed = QStringLiteral("T");
-    const QString list = QStringLiteral("DT");
-    auto row = [](int order, const char* field, const QString& caption, const QString& type,
-                  const QString& find, int width, int display, const QString& sort = {}) {
-        return TCatalogueRow{order, QLatin1String(field), caption, type, find, width, display, sort};
-    };
-
-    TCatalogueProfile profile;
-    profile.Table = QStringLiteral("SYS_EMPLOYEE_FIELD_TABLE");
-    profile.Defaults = {
-        row(1, "EMPLOYEE_ID", QStringLiteral("教师编号"), text, typed, 13, 10, yes),
-        row(2, "EMPLOYEE_NAME", QStringLiteral("教师姓名"), text, typed, 20, 10, yes),
-        row(3, "EMPLOYEE_SEX", QStringLiteral("性别"), text, QStringLiteral("B"), 50, 4),
-        row(4, "EMPLOYEE_BIRTHDAY", QStringLiteral("出生日期"), text, QStringLiteral("D"), 0, 10, yes),
-        row(5, "EMPLOYEE_CARD_ID", QStringLiteral("身份证号"), text, typed, 50, 20),
-        row(6, "EMPLOYEE_TEXT_FIELD1", QStringLiteral("籍贯"), text, list, 50, 20),
-        row(7, "EMPLOYEE_TEXT_FIELD2", QStringLiteral("民族"), text, list, 50, 20),
-        row(8, "EMPLOYEE_TEXT_FIELD3", QStringLiteral("文化水平"), text, list, 50, 20),
-        row(9, "EMPLOYEE_TEXT_FIELD4", QStringLiteral("技术职称"), text, list, 50, 20),
-        row(10, "EMPLOYEE_TEXT_FIELD5", QStringLiteral("工作职务"), text, list, 50, 20),
-        row(11, "EMPLOYEE_DATE_FIELD1", QStringLiteral("进单位日期"), date, QStringLiteral("D"), 0, 10, yes),
-        row(12, "EMPLOYEE_TEXT_FIELD6", QStringLiteral("是否签合同"), text, list, 50, 20),
-        row(13, "EMPLOYEE_DATE_FIELD2", QStringLiteral("合同起日"), date, QStringLiteral("D"), 0, 10, yes),
-        row(14, "EMPLOYEE_DATE_FIELD3", QStringLiteral("合同止日"), date, QStringLiteral("D"), 0, 10, yes),
-        row(15, "EMPLOYEE_TEXT_FIELD8", QStringLiteral("联系电话"), text, typed, 50, 20),
-        row(16, "EMPLOYEE_NUMBER_FIELD1", QStringLiteral("养老保险"), number, typed, 0, 10, yes),
-        row(17, "EMPLOYEE_NUMBER_FIELD2", QStringLiteral("医疗保险"), number, typed, 0, 10, yes),
-        row(18, "EMPLOYEE_NUMBER_FIELD3", QStringLiteral("基本工资"), number, typed, 0, 10, yes),
-        row(19, "EMPLOYEE_NUMBER_FIELD4", QStringLiteral("职务津贴"), number, typed, 0, 10, yes),
-        row(37, "EMPLOYEE_TEXT_NOTE", QStringLiteral("备注"), text, typed, 160, 80),
-    };
-
-    profile.ArrayLength = 48;
-    profile.ListPrintLength = 48;
-    profile.SheetPrintLength = 100;
-    TFieldsData department = column("COMPANY_DEPT_NAME", QStringLiteral("任职部门"), "C");
-    department.Width = 20;
-    department.TableAlias.clear();
-    department.Visible = true;
-    profile.LeadingColumns = {{.Column = department,
-                               .ListPrint = CataloguePrintField(QStringLiteral("COMPANY_DEPT_NAME"),
-                                                                QStringLiteral("部门名称"), true),
-                               .SheetPrint = CataloguePrintField(QStringLiteral("COMPANY_DEPT_NAME"),
-                                                                 QStringLiteral("部门名称"), false),
-                               .OrderAfterField = QStringLiteral("EMPLOYEE_NAME")}};
-    profile.FieldFooters = {{QStringLiteral("EMPLOYEE_ID"), QStringLiteral("合计:")},
-                            {QStringLiteral("EMPLOYEE_NAME"), QStringLiteral("@Count")}};
-    profile.FieldFindCaptions = {{QStringLiteral("EMPLOYEE_SEX"), QStringLiteral("男;女")}};
-    TFieldsData birthday = column("EMPLOYEE_BIRTHDAY_FIND", QStringLiteral("教师生日"), "D");
-    birthday.FindType = QStringLiteral("BS");
-    birthday.TableAlias.clear();
-    profile.FindEntries = {{QStringLiteral("EMPLOYEE_BIRTHDAY"), birthday}};
-
-    auto sheetOnly = [&](const char* field, const QString& caption) {
-        TFieldsData memo = column(field, caption, "C");
-        return TCatalogueFixedColumn{.Column = memo,
-                                     .SheetPrint = CataloguePrintField(QLatin1String(field), caption, false)};
-    };
-    auto audit = [&](const char* field, const QString& caption, const char* kind) {
-        TFieldsData entry = column(field, caption, kind);
-        entry.FindType = QLatin1String(kind) == QLatin1String("D") ? QStringLiteral("D") : typed;
-        entry.Visible = true;
-        return TCatalogueFixedColumn{.Column = entry,
-                                     .ListPrint = CataloguePrintField(QLatin1String(field), caption, true)};
-    };
-    auto hidden = [&](const char* field, const QString& caption, bool visible) {
-        TFieldsData entry = column(field, caption, "C");
-        entry.Required = true;
-        entry.Visible = visible;
-        return TCatalogueFixedColumn{.Column = entry};
-    };
-    profile.TrailingColumns = {
-        sheetOnly("EMPLOYEE_RESUME", QStringLiteral("教师简历")),
-        sheetOnly("EMPLOYEE_NOTE", QStringLiteral("教师附注")),
-        audit("CREATE_NAME", QStringLiteral("建档人员"), "C"),
-        audit("CREATE_DATE", QStringLiteral("建档日期"), "D"),
-        audit("EDIT_NAME", QStringLiteral("修改人员"), "C"),
-        audit("EDIT_DATE", QStringLiteral("修改日期"), "D"),
-        hidden("EMPLOYEE_RECORD_ID", QStringLiteral("纪录编号"), false),
-        hidden("COMPANY_ID", QStringLiteral("COMPANY_ID"), false),
-        hidden("EMPLOYEE_ORDER_ID", QStringLiteral("排列序号"), true),
-    };
-    profile.LeadingSortCaptions = {QStringLiteral("排列序号")};
-    profile.LeadingSortFields = {QStringLiteral("EMPLOYEE_ORDER_ID,EMPLOYEE_ID")};
-    profile.FieldAlias = QStringLiteral("A");
-    profile.Captions = &GEmployeeFieldCaptions;
-    profile.LayoutTable = QStringLiteral("SYS_EMPLOYEE_DBGRID_TABLE");
-    return profile;
-}
-
-} // namespace
+#include "staff/StaffCatalogue.h"
 
 const TCatalogueProfile& StaffCatalogueProbe() {
-    static const TCatalogueProfile profile = makeStaffCatalogue();
+    static const TCatalogueProfile profile = [] {
+        TCatalogueProfile roll = StaffCatalogueProfile();
+        // The roll joins the departments to the staff table: the staff's own columns carry the
+        // staff table's alias of its statement, the department's name and the birthday's find
+        // entry none.
+        roll.FieldAlias = QStringLiteral("A");
+        for (TCatalogueFixedColumn& fixed : roll.TrailingColumns)
+            fixed.Column.TableAlias = roll.FieldAlias;
+        return roll;
+    }();
     return profile;
 }
