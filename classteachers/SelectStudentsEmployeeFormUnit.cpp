@@ -124,7 +124,8 @@ TSelectStudentsEmployeeForm::TSelectStudentsEmployeeForm(QWidget* owner)
 
     QyFieldName = m_fieldQuery.get();
     QyFieldName->Name = QStringLiteral("QyFieldName");
-    m_catalogue = std::make_unique<TCatalogueList>(ClassTeachersCatalogueProfile(), QyFieldName, Query, DBGrid);
+    m_catalogue =
+        std::make_unique<TCatalogueList>(ClassTeachersCatalogueProfile(), QyFieldName, Query, DBGrid);
 
     // The editing query over the class's teachers, written through every column, found by the
     // record's key as it was.
@@ -138,10 +139,10 @@ TSelectStudentsEmployeeForm::TSelectStudentsEmployeeForm(QWidget* owner)
     const QString key = QStringLiteral("where STUDENTS_EMPLOYEE_ID = :OLD_STUDENTS_EMPLOYEE_ID");
     UpdateSQL1->ModifySQL = {QStringLiteral("update ") + Table,
                              QStringLiteral("set ") + assignments.join(QStringLiteral(", ")), key};
-    UpdateSQL1->InsertSQL = {QStringLiteral("insert into ") + Table,
-                             QLatin1Char('(') + TeacherColumns().join(QStringLiteral(", ")) + QLatin1Char(')'),
-                             QStringLiteral("values (") + parameters.join(QStringLiteral(", ")) +
-                                 QLatin1Char(')')};
+    UpdateSQL1->InsertSQL = {
+        QStringLiteral("insert into ") + Table,
+        QLatin1Char('(') + TeacherColumns().join(QStringLiteral(", ")) + QLatin1Char(')'),
+        QStringLiteral("values (") + parameters.join(QStringLiteral(", ")) + QLatin1Char(')')};
     UpdateSQL1->DeleteSQL = {QStringLiteral("delete from ") + Table, key};
     Query->FieldOrder = TeacherColumns();
     Query->AfterInsert = [this](TDataSet&) { QueryAfterInsert(); };
@@ -207,8 +208,9 @@ void TSelectStudentsEmployeeForm::LoadFieldSlots() {
 
 void TSelectStudentsEmployeeForm::OpenClassTeachers() {
     Query->CloseQuery();
-    Query->SetSQLText(QStringLiteral("SELECT * FROM QV_STUDENTS_EMPLOYEE_TABLE WHERE YEAR_CLASS_ID = :YEAR_CLASS_ID "
-                                     " ORDER BY STUDENTS_EMPLOYEE_ID"));
+    Query->SetSQLText(
+        QStringLiteral("SELECT * FROM QV_STUDENTS_EMPLOYEE_TABLE WHERE YEAR_CLASS_ID = :YEAR_CLASS_ID "
+                       " ORDER BY STUDENTS_EMPLOYEE_ID"));
     Query->ParamByName(ClassId) = masterText(ClassId);
     Query->OpenQuery();
 }
@@ -225,12 +227,12 @@ void TSelectStudentsEmployeeForm::QueryBeforeDelete() {
     QStringList files;
     try {
         DeleteOwnedRows(database,
-                        {{QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"), QStringLiteral("FILE_RECORD_ID"),
-                          QStringLiteral("FILE_TITLE_NAME"), byTeacher, true,
-                          QStringLiteral("该教师的电子文档记录删除过程发生错误")},
+                        {{QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"),
+                          QStringLiteral("FILE_RECORD_ID"), QStringLiteral("FILE_TITLE_NAME"), byTeacher,
+                          true, QStringLiteral("该教师的电子文档记录删除过程发生错误")},
                          {QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE"),
-                          QStringLiteral("PICTURE_RECORD_ID"), QStringLiteral("PICTURE_TITLE_NAME"), byTeacher, true,
-                          QStringLiteral("该教师的图片记录删除过程发生错误")}},
+                          QStringLiteral("PICTURE_RECORD_ID"), QStringLiteral("PICTURE_TITLE_NAME"),
+                          byTeacher, true, QStringLiteral("该教师的图片记录删除过程发生错误")}},
                         Query->FieldByName(RecordId)->AsString(), files);
     } catch (const EOwnedRowsError& error) {
         ShowPrompt(error.message());
@@ -304,7 +306,8 @@ void RegisterClassTeachersWindows() {
             // keeps its department and list between picks.
             std::unique_ptr<TSelectEmployeeForm> ownPicker;
             TSelectEmployeeForm* picker =
-                opener ? opener->findChild<TSelectEmployeeForm*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+                opener ? opener->findChild<TSelectEmployeeForm*>(QString(), Qt::FindDirectChildrenOnly)
+                       : nullptr;
             if (!picker && opener) {
                 picker = new TSelectEmployeeForm(opener);
             } else if (!picker) {

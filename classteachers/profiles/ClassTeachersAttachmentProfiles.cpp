@@ -19,31 +19,36 @@ TAttachmentEditorLayout editorLayout(bool pictures) {
 TAttachmentProfile makeAttachments(bool pictures) {
     const QString title = pictures ? QStringLiteral("PICTURE_TITLE_NAME") : QStringLiteral("FILE_TITLE_NAME");
     const QString order = pictures ? QStringLiteral("PICTURE_ORDER") : QStringLiteral("FILE_ORDER");
-    TAttachmentProfile profile{
-        .Table = pictures ? QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE")
-                          : QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"),
-        .OwnerKey = QStringLiteral("STUDENTS_EMPLOYEE_ID"),
-        .Prefix = pictures ? QStringLiteral("G") : QStringLiteral("C"),
-        .Pictures = pictures,
-        .KeyIncludesOwner = false,
-        .HideButtonsWithoutAdd = false,
-        .MasterNavigation = false,
-        .GridDoubleClick = false,
-        .IdCaption = QStringLiteral("纪录编号重复"),
-        .ColumnOrder = {title, QStringLiteral("NOTE"), order, QStringLiteral("EDIT_NAME"),
-                        QStringLiteral("EDIT_DATE"), QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE")},
-        .ListName = pictures ? QStringLiteral("SelectStudentsEmployeePictureForm")
-                             : QStringLiteral("SelectStudentsEmployeeFileForm"),
-        .EditorName = pictures ? QStringLiteral("EditStudentsEmployeePictureForm")
-                               : QStringLiteral("EditStudentsEmployeeFileForm"),
-        .ListCaption = pictures ? QStringLiteral("授课教师图片资料保存浏览窗口") : QStringLiteral("电子文档保存浏览窗口"),
-        .EditorCaption = pictures ? QStringLiteral("授课教师图片保存窗口") : QStringLiteral("授课教师电子文档保存窗口"),
-        .EmptyMessage = pictures ? QStringLiteral("没有员工图片资料") : QStringLiteral("没有授课教师电子文档资料"),
-        .LayoutTable = pictures ? QStringLiteral("SYS_SELECT_EMPLOYEE_PICTURE_TABLE")
-                                : QStringLiteral("SYS_SELECT_EMPLOYEE_REWARDS_FILE_TABLE"),
-        .FormName = pictures ? QStringLiteral("SelectEmployeePictureForm") : QStringLiteral("SelectClientFileForm"),
-        .TitleWidth = 769,
-        .Editor = editorLayout(pictures)};
+    TAttachmentProfile profile{.Table = pictures ? QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE")
+                                                 : QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"),
+                               .OwnerKey = QStringLiteral("STUDENTS_EMPLOYEE_ID"),
+                               .Prefix = pictures ? QStringLiteral("G") : QStringLiteral("C"),
+                               .Pictures = pictures,
+                               .KeyIncludesOwner = false,
+                               .HideButtonsWithoutAdd = false,
+                               .MasterNavigation = false,
+                               .GridDoubleClick = false,
+                               .IdCaption = QStringLiteral("纪录编号重复"),
+                               .ColumnOrder = {title, QStringLiteral("NOTE"), order,
+                                               QStringLiteral("EDIT_NAME"), QStringLiteral("EDIT_DATE"),
+                                               QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE")},
+                               .ListName = pictures ? QStringLiteral("SelectStudentsEmployeePictureForm")
+                                                    : QStringLiteral("SelectStudentsEmployeeFileForm"),
+                               .EditorName = pictures ? QStringLiteral("EditStudentsEmployeePictureForm")
+                                                      : QStringLiteral("EditStudentsEmployeeFileForm"),
+                               .ListCaption = pictures ? QStringLiteral("授课教师图片资料保存浏览窗口")
+                                                       : QStringLiteral("电子文档保存浏览窗口"),
+                               .EditorCaption = pictures ? QStringLiteral("授课教师图片保存窗口")
+                                                         : QStringLiteral("授课教师电子文档保存窗口"),
+                               .EmptyMessage = pictures ? QStringLiteral("没有员工图片资料")
+                                                        : QStringLiteral("没有授课教师电子文档资料"),
+                               .LayoutTable = pictures
+                                                  ? QStringLiteral("SYS_SELECT_EMPLOYEE_PICTURE_TABLE")
+                                                  : QStringLiteral("SYS_SELECT_EMPLOYEE_REWARDS_FILE_TABLE"),
+                               .FormName = pictures ? QStringLiteral("SelectEmployeePictureForm")
+                                                    : QStringLiteral("SelectClientFileForm"),
+                               .TitleWidth = 769,
+                               .Editor = editorLayout(pictures)};
     return profile;
 }
 

@@ -12,7 +12,14 @@ TCatalogueProfile makeCatalogue() {
     profile.Defaults = {
         {1, QStringLiteral("STUDENTS_EMPLOYEE_NAME"), QStringLiteral("教师姓名"), string, listed, 20, 13, {}},
         {2, QStringLiteral("STUDENTS_E_TEXT_FIELD1"), QStringLiteral("学科"), string, listed, 20, 13, {}},
-        {21, QStringLiteral("STUDENTS_E_TEXT_NOTE"), QStringLiteral("备注"), string, QStringLiteral("T"), 160, 80, {}},
+        {21,
+         QStringLiteral("STUDENTS_E_TEXT_NOTE"),
+         QStringLiteral("备注"),
+         string,
+         QStringLiteral("T"),
+         160,
+         80,
+         {}},
     };
     profile.ArrayLength = 48;
     profile.FieldAlias = QStringLiteral("A");
@@ -21,12 +28,13 @@ TCatalogueProfile makeCatalogue() {
         profile.FieldFooters.insert(QStringLiteral("STUDENTS_E_NUMBER_FIELD%1").arg(n), QString());
     auto stamp = [](const char* name, const QString& caption, const char* kind) {
         const bool date = QByteArrayView(kind) == "D";
-        return TCatalogueFixedColumn{.Column = TFieldsData{.FieldName = QLatin1String(name),
-                                                           .Caption = caption,
-                                                           .Kind = QLatin1String(kind),
-                                                           .TableAlias = QStringLiteral("A"),
-                                                           .FindType = date ? QStringLiteral("D") : QStringLiteral("T"),
-                                                           .Visible = true}};
+        return TCatalogueFixedColumn{
+            .Column = TFieldsData{.FieldName = QLatin1String(name),
+                                  .Caption = caption,
+                                  .Kind = QLatin1String(kind),
+                                  .TableAlias = QStringLiteral("A"),
+                                  .FindType = date ? QStringLiteral("D") : QStringLiteral("T"),
+                                  .Visible = true}};
     };
     profile.TrailingColumns = {stamp("CREATE_NAME", QStringLiteral("建档人员"), "C"),
                                stamp("CREATE_DATE", QStringLiteral("建档日期"), "D"),

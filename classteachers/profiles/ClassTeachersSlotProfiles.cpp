@@ -81,7 +81,8 @@ TSlotDialogProfile makeDialog() {
     profile.FormName = QStringLiteral("SelectStudentsEmployeeFieldForm");
     profile.Table = QStringLiteral("SYS_STUDENTS_EMPLOYEE_FIELD_TABLE");
     for (int n = 1; n <= 8; ++n)
-        profile.Kinds.append({QStringLiteral("%1字符字段").arg(n), Text + QString::number(n), string, 50, 20, typed});
+        profile.Kinds.append(
+            {QStringLiteral("%1字符字段").arg(n), Text + QString::number(n), string, 50, 20, typed});
     for (int n = 1; n <= 3; ++n)
         profile.Kinds.append({QStringLiteral("%1日期字段").arg(n), Date + QString::number(n),
                               QStringLiteral("Date"), 0, 10, QStringLiteral("D")});

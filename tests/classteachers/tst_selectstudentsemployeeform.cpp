@@ -74,19 +74,21 @@ class TestSelectStudentsEmployeeForm : public QObject, StudentsWindowTest {
                    "('未审核', '00002', '李四', '001001002', 'E2')");
         m_db->exec("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME, ORDER_ID) VALUES "
                    "('001', 'G001', '教务处', 1), ('002', 'G001', '总务处', 2)");
-        m_db->exec("INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, COMPANY_ID, "
-                   "EMPLOYEE_TYPE) VALUES ('M1', 'T01', '陈老师', '001', '在职教师'), "
-                   "('M2', 'T02', '刘老师', '001', '离职教师')");
+        m_db->exec(
+            "INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, COMPANY_ID, "
+            "EMPLOYEE_TYPE) VALUES ('M1', 'T01', '陈老师', '001', '在职教师'), "
+            "('M2', 'T02', '刘老师', '001', '离职教师')");
     }
 
     // Class-teacher records straight into the table: "id:class:name:subject".
     void addTeachers(const QStringList& rows) {
         for (const QString& row : rows) {
             const QStringList parts = row.split(QLatin1Char(':'));
-            m_db->exec(QStringLiteral("INSERT INTO QV_STUDENTS_EMPLOYEE_TABLE (STUDENTS_EMPLOYEE_ID, YEAR_CLASS_ID, "
-                                      "STUDENTS_EMPLOYEE_NAME, STUDENTS_E_TEXT_FIELD1) VALUES ('%1', '%2', '%3', "
-                                      "'%4')")
-                           .arg(parts.at(0), parts.at(1), parts.at(2), parts.at(3)));
+            m_db->exec(
+                QStringLiteral("INSERT INTO QV_STUDENTS_EMPLOYEE_TABLE (STUDENTS_EMPLOYEE_ID, YEAR_CLASS_ID, "
+                               "STUDENTS_EMPLOYEE_NAME, STUDENTS_E_TEXT_FIELD1) VALUES ('%1', '%2', '%3', "
+                               "'%4')")
+                    .arg(parts.at(0), parts.at(1), parts.at(2), parts.at(3)));
         }
     }
 
@@ -94,10 +96,11 @@ class TestSelectStudentsEmployeeForm : public QObject, StudentsWindowTest {
     void catalogue(const QStringList& rows) {
         for (const QString& row : rows) {
             const QStringList parts = row.split(QLatin1Char(':'));
-            m_db->exec(QStringLiteral("INSERT INTO SYS_STUDENTS_EMPLOYEE_FIELD_TABLE (FIELD_NAME, FIELD_FIND_TYPE, "
-                                      "FIELD_DISPLAY_NAME, FIELD_ORDER, FIELD_TYPE, FIELD_DISPLAY_WIDTH) VALUES "
-                                      "('%1', '%2', '%3', %4, '%5', 10)")
-                           .arg(parts.at(0), parts.at(1), parts.at(2), parts.at(3), parts.value(4, "String")));
+            m_db->exec(
+                QStringLiteral("INSERT INTO SYS_STUDENTS_EMPLOYEE_FIELD_TABLE (FIELD_NAME, FIELD_FIND_TYPE, "
+                               "FIELD_DISPLAY_NAME, FIELD_ORDER, FIELD_TYPE, FIELD_DISPLAY_WIDTH) VALUES "
+                               "('%1', '%2', '%3', %4, '%5', 10)")
+                    .arg(parts.at(0), parts.at(1), parts.at(2), parts.at(3), parts.value(4, "String")));
         }
     }
 
@@ -105,8 +108,9 @@ class TestSelectStudentsEmployeeForm : public QObject, StudentsWindowTest {
     // hands it over: its list, its add right and its staff picker.
     TSelectStudentsEmployeeForm& openWindow(bool add = true) {
         m_students = std::make_unique<TQuery>();
-        m_students->SetSQLText("SELECT S.*, C.YEAR_CLASS_NAME AS CLASS_NAME FROM QV_STUDENTS_TABLE S, "
-                               "QV_YEAR_CLASS_TABLE C WHERE S.YEAR_CLASS_ID = C.YEAR_CLASS_ID ORDER BY S.STUDENTS_ID");
+        m_students->SetSQLText(
+            "SELECT S.*, C.YEAR_CLASS_NAME AS CLASS_NAME FROM QV_STUDENTS_TABLE S, "
+            "QV_YEAR_CLASS_TABLE C WHERE S.YEAR_CLASS_ID = C.YEAR_CLASS_ID ORDER BY S.STUDENTS_ID");
         m_students->Open();
         m_picker = std::make_unique<TSelectEmployeeForm>();
         m_window = std::make_unique<TSelectStudentsEmployeeForm>(m_main.get());
@@ -119,15 +123,18 @@ class TestSelectStudentsEmployeeForm : public QObject, StudentsWindowTest {
 
     QString teacher(const QString& id, const QString& columns) {
         return m_db
-            ->value(QStringLiteral("SELECT %1 FROM QV_STUDENTS_EMPLOYEE_TABLE WHERE STUDENTS_EMPLOYEE_ID = '%2'")
-                        .arg(columns, id))
+            ->value(
+                QStringLiteral("SELECT %1 FROM QV_STUDENTS_EMPLOYEE_TABLE WHERE STUDENTS_EMPLOYEE_ID = '%2'")
+                    .arg(columns, id))
             .toString();
     }
 
     QString catalogueRows() {
         return m_db
-            ->value("SELECT group_concat(r, ' | ') FROM (SELECT FIELD_NAME || ',' || FIELD_DISPLAY_NAME || ',' || "
-                    "FIELD_TYPE || ',' || FIELD_FIND_TYPE || ',' || ifnull(FIELD_WIDTH, '-') || ',' || FIELD_DISPLAY_WIDTH || ',' "
+            ->value("SELECT group_concat(r, ' | ') FROM (SELECT FIELD_NAME || ',' || FIELD_DISPLAY_NAME || "
+                    "',' || "
+                    "FIELD_TYPE || ',' || FIELD_FIND_TYPE || ',' || ifnull(FIELD_WIDTH, '-') || ',' || "
+                    "FIELD_DISPLAY_WIDTH || ',' "
                     "|| ifnull(FIELD_ORDER_TYPE, '-') || ',' || FIELD_ORDER AS r FROM "
                     "SYS_STUDENTS_EMPLOYEE_FIELD_TABLE ORDER BY FIELD_ORDER)")
             .toString();
@@ -216,9 +223,11 @@ private Q_SLOTS:
         TestInput::press(&window, Qt::Key_F8);
         QVERIFY(!window.Query->Editing());
         const QString id = "SE260901080000";
-        QCOMPARE(teacher(id, "YEAR_CLASS_ID || '/' || CREATE_NAME || '/' || CREATE_DATE || '/' || "
-                             "STUDENTS_E_TEXT_NOTE || '/' || ifnull(EDIT_NAME, '-') || '/' || ifnull(EDIT_DATE, '-')"),
-                 QString("001001001/教务员/2026-09-01/班主任/-/-"));
+        QCOMPARE(
+            teacher(id,
+                    "YEAR_CLASS_ID || '/' || CREATE_NAME || '/' || CREATE_DATE || '/' || "
+                    "STUDENTS_E_TEXT_NOTE || '/' || ifnull(EDIT_NAME, '-') || '/' || ifnull(EDIT_DATE, '-')"),
+            QString("001001001/教务员/2026-09-01/班主任/-/-"));
 
         QVClock::setSource([] { return QDateTime(QDate(2026, 9, 3), QTime(10, 0, 0)); });
         TestInput::press(&window, Qt::Key_F6);
@@ -228,8 +237,9 @@ private Q_SLOTS:
         QTest::keyClick(TestInput::textBox(note), Qt::Key_A, Qt::ControlModifier);
         TestInput::typeText(TestInput::textBox(note), "副班主任");
         TestInput::press(&window, Qt::Key_F8);
-        QCOMPARE(teacher(id, "STUDENTS_E_TEXT_NOTE || '/' || EDIT_NAME || '/' || EDIT_DATE || '/' || CREATE_DATE"),
-                 QString("副班主任/教务员/2026-09-03/2026-09-01"));
+        QCOMPARE(
+            teacher(id, "STUDENTS_E_TEXT_NOTE || '/' || EDIT_NAME || '/' || EDIT_DATE || '/' || CREATE_DATE"),
+            QString("副班主任/教务员/2026-09-03/2026-09-01"));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_EMPLOYEE_TABLE"), 1);
     }
 
@@ -338,15 +348,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("button");
         QTest::addColumn<bool>("editing");
         QTest::addColumn<QString>("opens");
-        QTest::newRow("browsing: subject button") << "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1" << true << false << "";
-        QTest::newRow("browsing: Enter in a date") << "QVDBComboEdit_STUDENTS_E_DATE_FIELD2" << false << false << "";
-        QTest::newRow("subject button") << "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1" << true << true
-                                        << "TSelectEditForm";
-        QTest::newRow("Enter in the subject") << "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1" << false << true
-                                              << "TSelectEditForm";
+        QTest::newRow("browsing: subject button")
+            << "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1" << true << false << "";
+        QTest::newRow("browsing: Enter in a date")
+            << "QVDBComboEdit_STUDENTS_E_DATE_FIELD2" << false << false << "";
+        QTest::newRow("subject button")
+            << "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1" << true << true << "TSelectEditForm";
+        QTest::newRow("Enter in the subject")
+            << "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1" << false << true << "TSelectEditForm";
         QTest::newRow("date button") << "QVDBComboEdit_STUDENTS_E_DATE_FIELD2" << true << true << "TDateForm";
-        QTest::newRow("Enter in an empty date") << "QVDBComboEdit_STUDENTS_E_DATE_FIELD2" << false << true
-                                                << "TDateForm";
+        QTest::newRow("Enter in an empty date")
+            << "QVDBComboEdit_STUDENTS_E_DATE_FIELD2" << false << true << "TDateForm";
         QTest::newRow("Enter in the name") << "QVDBComboEdit_STUDENTS_EMPLOYEE_NAME" << false << true << "";
     }
     void valueListsAndDates() {
@@ -394,11 +406,13 @@ private Q_SLOTS:
     // own.
     void deleteTakesDocumentsAndPictures() {
         addTeachers({"SE1:001001001:陈老师:语文", "SE2:001001001:王老师:数学"});
-        m_db->exec("INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE (FILE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
-                   "FILE_TITLE_NAME, FILE_ORDER) VALUES ('C1', 'SE1', 'a.doc', 1), ('C2', 'SE1', '', 2), "
-                   "('C3', 'SE2', 'b.doc', 1)");
-        m_db->exec("INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
-                   "PICTURE_TITLE_NAME, PICTURE_ORDER) VALUES ('G1', 'SE1', 'a.jpg', 1)");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE (FILE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
+            "FILE_TITLE_NAME, FILE_ORDER) VALUES ('C1', 'SE1', 'a.doc', 1), ('C2', 'SE1', '', 2), "
+            "('C3', 'SE2', 'b.doc', 1)");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
+            "PICTURE_TITLE_NAME, PICTURE_ORDER) VALUES ('G1', 'SE1', 'a.jpg', 1)");
         for (const char* name : {"C1", "C2", "C3", "G1"})
             touch(name);
         TSelectStudentsEmployeeForm& window = openWindow();
@@ -421,12 +435,15 @@ private Q_SLOTS:
     // A removal that fails half-way keeps the teacher, every attachment row and every file.
     void failedDeleteKeepsEverything() {
         addTeachers({"SE1:001001001:陈老师:语文"});
-        m_db->exec("INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE (FILE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
-                   "FILE_TITLE_NAME, FILE_ORDER) VALUES ('C1', 'SE1', 'a.doc', 1)");
-        m_db->exec("INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
-                   "PICTURE_TITLE_NAME, PICTURE_ORDER) VALUES ('G1', 'SE1', 'a.jpg', 1)");
-        m_db->database().exec("CREATE TRIGGER keep_pictures BEFORE DELETE ON QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE "
-                              "BEGIN SELECT RAISE(ABORT, 'kept'); END");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE (FILE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
+            "FILE_TITLE_NAME, FILE_ORDER) VALUES ('C1', 'SE1', 'a.doc', 1)");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
+            "PICTURE_TITLE_NAME, PICTURE_ORDER) VALUES ('G1', 'SE1', 'a.jpg', 1)");
+        m_db->database().exec(
+            "CREATE TRIGGER keep_pictures BEFORE DELETE ON QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE "
+            "BEGIN SELECT RAISE(ABORT, 'kept'); END");
         touch("C1");
         touch("G1");
         TSelectStudentsEmployeeForm& window = openWindow();
@@ -496,7 +513,8 @@ private Q_SLOTS:
                    "FIELD_WIDTH, FIELD_ORDER) VALUES ('U02', 'SelectStudentsEmployeeForm', 'DBGrid', "
                    "'STUDENTS_EMPLOYEE_NAME', 120, 1)");
         // The subject leaves and a date comes in; the designer then puts a number in slot 7.
-        m_db->exec("DELETE FROM SYS_STUDENTS_EMPLOYEE_FIELD_TABLE WHERE FIELD_NAME = 'STUDENTS_E_TEXT_FIELD1'");
+        m_db->exec(
+            "DELETE FROM SYS_STUDENTS_EMPLOYEE_FIELD_TABLE WHERE FIELD_NAME = 'STUDENTS_E_TEXT_FIELD1'");
         catalogue({"STUDENTS_E_DATE_FIELD1:D:任课日期:6:Date"});
         WhenModal<TSetStudentsEmployeeFieldForm>([dialog](TSetStudentsEmployeeFieldForm* designer) {
             WhenModal<TSelectStudentsEmployeeFieldForm>([dialog](TSelectStudentsEmployeeFieldForm* slot) {
@@ -517,7 +535,8 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(VisibleCaptions(window.DBGrid),
-                 QStringList({"教师姓名", "任课日期", "备注", "课时", "修改人员", "修改日期", "建档人员", "建档日期"}));
+                 QStringList({"教师姓名", "任课日期", "备注", "课时", "修改人员", "修改日期", "建档人员",
+                              "建档日期"}));
         QCOMPARE(slots.Control("QVDBComboEdit_STUDENTS_E_DATE_FIELD1")->geometry(), QRect(264, 27, 135, 20));
         QCOMPARE(slots.Control("QVDBEdit_STUDENTS_E_NUMBER_FIELD1")->geometry(), QRect(465, 27, 135, 20));
         QCOMPARE(slots.Caption(2)->text(), QString("未定义"));
@@ -536,7 +555,8 @@ private Q_SLOTS:
     void fromTheStudentsList() {
         RegisterClassTeachersWindows();
         grantStudents();
-        m_db->exec("INSERT INTO QV_STUDENTS_E_TEXT_FIELD1_TABLE (STUDENTS_E_TEXT_FIELD1) VALUES ('语文'), ('数学')");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_E_TEXT_FIELD1_TABLE (STUDENTS_E_TEXT_FIELD1) VALUES ('语文'), ('数学')");
         MessageRecorder messages;
         TStudentsForm& students = open();
         students.Query->Locate("STUDENTS_RECORD_ID", "E1");
@@ -544,10 +564,12 @@ private Q_SLOTS:
             QCOMPARE(window->Label2400->Caption(), QString("一班"));
             QVERIFY(window->SelectEmployeeForm);
             auto* name = window->Slots().Control<TQVCustomComboEdit>("QVDBComboEdit_STUDENTS_EMPLOYEE_NAME");
-            auto* subject = window->Slots().Control<TQVCustomComboEdit>("QVDBComboEdit_STUDENTS_E_TEXT_FIELD1");
+            auto* subject =
+                window->Slots().Control<TQVCustomComboEdit>("QVDBComboEdit_STUDENTS_E_TEXT_FIELD1");
             for (const char* teacherName : {"王老师", "赵老师"}) {
                 QVClock::setSource([teacherName] {
-                    return QDateTime(QDate(2026, 9, 1), QTime(9, QString(teacherName) == "王老师" ? 0 : 5, 0));
+                    return QDateTime(QDate(2026, 9, 1),
+                                     QTime(9, QString(teacherName) == "王老师" ? 0 : 5, 0));
                 });
                 click(window->button_add);
                 TestInput::typeInto(name, QString::fromUtf8(teacherName));
@@ -571,11 +593,13 @@ private Q_SLOTS:
             click(window->button_save);
 
             // The second goes with its document and its picture.
-            m_db->exec("INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE (FILE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
-                       "FILE_TITLE_NAME, FILE_ORDER) VALUES ('C9', 'SE260901090500', 'plan.doc', 1)");
-            m_db->exec("INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, "
-                       "STUDENTS_EMPLOYEE_ID, PICTURE_TITLE_NAME, PICTURE_ORDER) VALUES ('G9', 'SE260901090500', "
-                       "'face.jpg', 1)");
+            m_db->exec(
+                "INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE (FILE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
+                "FILE_TITLE_NAME, FILE_ORDER) VALUES ('C9', 'SE260901090500', 'plan.doc', 1)");
+            m_db->exec(
+                "INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, "
+                "STUDENTS_EMPLOYEE_ID, PICTURE_TITLE_NAME, PICTURE_ORDER) VALUES ('G9', 'SE260901090500', "
+                "'face.jpg', 1)");
             touch("C9");
             touch("G9");
             QVERIFY(window->Query->Locate("STUDENTS_EMPLOYEE_ID", "SE260901090500"));
@@ -585,7 +609,8 @@ private Q_SLOTS:
         });
         click(students.SpeedButton1);
         QCOMPARE(m_db->value("SELECT group_concat(STUDENTS_EMPLOYEE_ID || '=' || YEAR_CLASS_ID || '/' || "
-                             "STUDENTS_EMPLOYEE_NAME || '/' || STUDENTS_E_TEXT_FIELD1) FROM QV_STUDENTS_EMPLOYEE_TABLE")
+                             "STUDENTS_EMPLOYEE_NAME || '/' || STUDENTS_E_TEXT_FIELD1) FROM "
+                             "QV_STUDENTS_EMPLOYEE_TABLE")
                      .toString(),
                  QString("SE260901090000=001001001/陈老师/数学"));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"), 0);

@@ -51,29 +51,32 @@ class TestSetStudentsEmployeeFieldForm : public QObject {
     // FIELD_DISPLAY_WIDTH, FIELD_ORDER.
     void addRows(const QStringList& rows) {
         for (const QString& values : rows)
-            m_db->exec(QStringLiteral("INSERT INTO SYS_STUDENTS_EMPLOYEE_FIELD_TABLE (FIELD_NAME, FIELD_TYPE, "
-                                      "FIELD_FIND_TYPE, FIELD_DISPLAY_NAME, FIELD_WIDTH, FIELD_DISPLAY_WIDTH, "
-                                      "FIELD_ORDER) VALUES (%1)")
-                           .arg(values));
+            m_db->exec(
+                QStringLiteral("INSERT INTO SYS_STUDENTS_EMPLOYEE_FIELD_TABLE (FIELD_NAME, FIELD_TYPE, "
+                               "FIELD_FIND_TYPE, FIELD_DISPLAY_NAME, FIELD_WIDTH, FIELD_DISPLAY_WIDTH, "
+                               "FIELD_ORDER) VALUES (%1)")
+                    .arg(values));
     }
 
     QString snapshot() const {
         return m_db
-            ->value("SELECT group_concat(r, '|') FROM (SELECT FIELD_NAME || '=' || FIELD_DISPLAY_NAME || '/' || "
-                    "ifnull(FIELD_TYPE, '-') || '/' || ifnull(FIELD_WIDTH, '-') || '/' || "
-                    "ifnull(FIELD_DISPLAY_WIDTH, '-') || '/' || ifnull(FIELD_FIND_TYPE, '-') || '/' || "
-                    "ifnull(FIELD_ORDER_TYPE, '-') || '/' || FIELD_ORDER AS r FROM "
-                    "SYS_STUDENTS_EMPLOYEE_FIELD_TABLE ORDER BY FIELD_NAME)")
+            ->value(
+                "SELECT group_concat(r, '|') FROM (SELECT FIELD_NAME || '=' || FIELD_DISPLAY_NAME || '/' || "
+                "ifnull(FIELD_TYPE, '-') || '/' || ifnull(FIELD_WIDTH, '-') || '/' || "
+                "ifnull(FIELD_DISPLAY_WIDTH, '-') || '/' || ifnull(FIELD_FIND_TYPE, '-') || '/' || "
+                "ifnull(FIELD_ORDER_TYPE, '-') || '/' || FIELD_ORDER AS r FROM "
+                "SYS_STUDENTS_EMPLOYEE_FIELD_TABLE ORDER BY FIELD_NAME)")
             .toString();
     }
 
     // A field's row: caption/type/width/display width/find type/sort flag/slot.
     QString row(const QString& field) const {
         return m_db
-            ->value(QStringLiteral("SELECT FIELD_DISPLAY_NAME || '/' || FIELD_TYPE || '/' || FIELD_WIDTH || '/' || "
-                                   "FIELD_DISPLAY_WIDTH || '/' || FIELD_FIND_TYPE || '/' || FIELD_ORDER_TYPE || "
-                                   "'/' || FIELD_ORDER FROM SYS_STUDENTS_EMPLOYEE_FIELD_TABLE WHERE FIELD_NAME = "
-                                   "'%1'")
+            ->value(QStringLiteral(
+                        "SELECT FIELD_DISPLAY_NAME || '/' || FIELD_TYPE || '/' || FIELD_WIDTH || '/' || "
+                        "FIELD_DISPLAY_WIDTH || '/' || FIELD_FIND_TYPE || '/' || FIELD_ORDER_TYPE || "
+                        "'/' || FIELD_ORDER FROM SYS_STUDENTS_EMPLOYEE_FIELD_TABLE WHERE FIELD_NAME = "
+                        "'%1'")
                         .arg(field))
             .toString();
     }
@@ -122,15 +125,17 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QStringList>("captions"); // slot=button caption
         QTest::addColumn<QStringList>("previews"); // name=Left,Top,Width
-        QTest::newRow("empty") << QStringList{} << QStringList{"1=未定义", "2=未定义", "20=未定义", "21=未定义"}
+        QTest::newRow("empty") << QStringList{}
+                               << QStringList{"1=未定义", "2=未定义", "20=未定义", "21=未定义"}
                                << QStringList{"QVDBComboEdit_STUDENTS_EMPLOYEE_NAME=0,539,135",
                                               "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1=0,539,135",
                                               "QVDBEdit_STUDENTS_E_TEXT_NOTE=-740,539,740"};
-        QTest::newRow("default")
-            << DefaultRows << QStringList{"1=教师姓名", "2=学科", "3=未定义", "20=未定义", "21=备注"}
-            << QStringList{"QVDBComboEdit_STUDENTS_EMPLOYEE_NAME=63,10,135",
-                           "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1=264,10,135",
-                           "QVDBEdit_STUDENTS_E_TEXT_FIELD1=0,1000,135", "QVDBEdit_STUDENTS_E_TEXT_NOTE=63,110,740"};
+        QTest::newRow("default") << DefaultRows
+                                 << QStringList{"1=教师姓名", "2=学科", "3=未定义", "20=未定义", "21=备注"}
+                                 << QStringList{"QVDBComboEdit_STUDENTS_EMPLOYEE_NAME=63,10,135",
+                                                "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1=264,10,135",
+                                                "QVDBEdit_STUDENTS_E_TEXT_FIELD1=0,1000,135",
+                                                "QVDBEdit_STUDENTS_E_TEXT_NOTE=63,110,740"};
         // Every column and row; a number in slot 1; what no placer takes stays out of view.
         QTest::newRow("columns and rows")
             << QStringList{"'STUDENTS_E_NUMBER_FIELD3', 'Float', 'T', '课时', 0, 10, 1",
@@ -184,8 +189,9 @@ private Q_SLOTS:
                               << "备注字段" << false << DirectInputText() << false << "21";
         QTest::newRow("empty slot") << true << 3 << ""
                                     << "" << true << DirectInputText() << true << "3";
-        QTest::newRow("note of an empty catalogue") << false << 21 << "备注"
-                                                    << "备注字段" << false << DirectInputText() << false << "21";
+        QTest::newRow("note of an empty catalogue")
+            << false << 21 << "备注"
+            << "备注字段" << false << DirectInputText() << false << "21";
         QTest::newRow("slot of an empty catalogue") << false << 3 << ""
                                                     << "" << true << DirectInputText() << true << "3";
     }
@@ -228,22 +234,24 @@ private Q_SLOTS:
         const QString direct = DirectInputText();
         const QString choose = ChooseInputText();
         const QString keep;
-        QTest::newRow("text from a list")
-            << 3 << "职称"
-            << "2字符字段" << choose << true << "" << QStringList{"STUDENTS_E_TEXT_FIELD2=职称/String/50/20/DT/是/3"}
-            << "QVDBComboEdit_STUDENTS_E_TEXT_FIELD2=466,10,135";
+        QTest::newRow("text from a list") << 3 << "职称"
+                                          << "2字符字段" << choose << true << ""
+                                          << QStringList{"STUDENTS_E_TEXT_FIELD2=职称/String/50/20/DT/是/3"}
+                                          << "QVDBComboEdit_STUDENTS_E_TEXT_FIELD2=466,10,135";
         QTest::newRow("eighth text typed")
             << 20 << "联系地址"
-            << "8字符字段" << direct << false << "" << QStringList{"STUDENTS_E_TEXT_FIELD8=联系地址/String/50/20/T/否/20"}
+            << "8字符字段" << direct << false << ""
+            << QStringList{"STUDENTS_E_TEXT_FIELD8=联系地址/String/50/20/T/否/20"}
             << "QVDBEdit_STUDENTS_E_TEXT_FIELD8=668,90,135";
         QTest::newRow("date chosen from a list keeps D")
             << 5 << "任课日期"
-            << "1日期字段" << keep << false << "" << QStringList{"STUDENTS_E_DATE_FIELD1=任课日期/Date/0/10/D/否/5"}
+            << "1日期字段" << keep << false << ""
+            << QStringList{"STUDENTS_E_DATE_FIELD1=任课日期/Date/0/10/D/否/5"}
             << "QVDBComboEdit_STUDENTS_E_DATE_FIELD1=63,30,135";
-        QTest::newRow("number stays typed")
-            << 6 << "课时"
-            << "4数据字段" << keep << true << "" << QStringList{"STUDENTS_E_NUMBER_FIELD4=课时/Float/0/10/T/是/6"}
-            << "QVDBEdit_STUDENTS_E_NUMBER_FIELD4=264,30,135";
+        QTest::newRow("number stays typed") << 6 << "课时"
+                                            << "4数据字段" << keep << true << ""
+                                            << QStringList{"STUDENTS_E_NUMBER_FIELD4=课时/Float/0/10/T/是/6"}
+                                            << "QVDBEdit_STUDENTS_E_NUMBER_FIELD4=264,30,135";
         QTest::newRow("own kind, new caption")
             << 2 << "任教学科" << QString() << keep << false << ""
             << QStringList{"STUDENTS_E_TEXT_FIELD1=任教学科/String/50/20/DT/否/2"}
@@ -258,11 +266,13 @@ private Q_SLOTS:
         QTest::newRow("cleared slot")
             << 2 << "" << QString() << keep << false << "" << QStringList{"STUDENTS_E_TEXT_FIELD1="}
             << "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1=264,10,135";
-        QTest::newRow("empty slot cleared") << 9 << "" << QString() << keep << false << "" << QStringList{} << "";
+        QTest::newRow("empty slot cleared")
+            << 9 << "" << QString() << keep << false << "" << QStringList{} << "";
 
         QTest::newRow("the name kept in slot 1")
             << 7 << "任课教师"
-            << "姓名字段" << keep << false << "该字段已被定义为：教师姓名\r\n不能重复定义" << QStringList{} << "";
+            << "姓名字段" << keep << false << "该字段已被定义为：教师姓名\r\n不能重复定义" << QStringList{}
+            << "";
         QTest::newRow("caption in use")
             << 3 << "学科"
             << "2字符字段" << direct << false << "字段名称重复" << QStringList{} << "";

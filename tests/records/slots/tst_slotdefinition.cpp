@@ -133,10 +133,10 @@ private Q_SLOTS:
                                               "27=编号字段", "29=性别字段",  "32=备注字段"}
                                << 33;
 
-        QTest::newRow("class teachers") << teachers()
-                                        << QStringList{"0=1字符字段", "7=8字符字段", "8=1日期字段", "11=1数据字段",
-                                                       "15=姓名字段", "16=备注字段"}
-                                        << 17;
+        QTest::newRow("class teachers")
+            << teachers() << QStringList{"0=1字符字段",  "7=8字符字段", "8=1日期字段",
+                                         "11=1数据字段", "15=姓名字段", "16=备注字段"}
+            << 17;
     }
     void kindList() {
         QFETCH(Dialog, dialog);

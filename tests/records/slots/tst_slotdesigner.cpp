@@ -288,8 +288,10 @@ private Q_SLOTS:
         QTest::newRow("7") << students() << 7 << QRect(398, 30, 70, 20);
         QTest::newRow("36") << students() << 36 << QRect(600, 170, 70, 20);
         QTest::newRow("note") << students() << 37 << QRect(0, 190, 65, 20);
-        QTest::newRow("class teachers: 20") << &ClassTeachersSlotDesignerProfile() << 20 << QRect(600, 90, 70, 20);
-        QTest::newRow("class teachers: note") << &ClassTeachersSlotDesignerProfile() << 21 << QRect(0, 110, 65, 20);
+        QTest::newRow("class teachers: 20")
+            << &ClassTeachersSlotDesignerProfile() << 20 << QRect(600, 90, 70, 20);
+        QTest::newRow("class teachers: note")
+            << &ClassTeachersSlotDesignerProfile() << 21 << QRect(0, 110, 65, 20);
     }
 
     void buttons() {

@@ -148,8 +148,8 @@ private Q_SLOTS:
 
     // The hint in the member's colour; the staff sex previewed greyed.
     void looks() {
-        for (Designer designer :
-             {&ScoresSlotDesignerProfile(), &ClassTeachersSlotDesignerProfile(), &StaffSlotDesignerProfile()}) {
+        for (Designer designer : {&ScoresSlotDesignerProfile(), &ClassTeachersSlotDesignerProfile(),
+                                  &StaffSlotDesignerProfile()}) {
             auto form = open(designer, {});
             QCOMPARE(form->Label10->palette().color(QPalette::WindowText), TColorToQColor(0x0000FF));
             QCOMPARE(form->Label10->text(), designer->Hint);
