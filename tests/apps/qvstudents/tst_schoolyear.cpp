@@ -6,6 +6,7 @@
 #include "app/choose/SelectItemFormUnit.h"
 #include "app/choose/SelectItemQueryFormUnit.h"
 #include "app/choose/SetAutoIDFormUnit.h"
+#include "app/find/QVFindFormUnit.h"
 #include "app/forms/QVProductTitle.h"
 #include "app/forms/QVRadioGroup.h"
 #include "app/forms/QVWindowRegistry.h"
@@ -27,17 +28,22 @@
 #include "reports/register/SelectPrintTableFormUnit.h"
 #include "scores/EditStudentsSubjectFormUnit.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
+#include "scores/StudentsSubjectSumFormUnit.h"
 #include "staff/DeptFormUnit.h"
+#include "staff/EditEmployeeFormUnit.h"
+#include "staff/EmployeeFormUnit.h"
 #include "students/EditStudentsFormUnit.h"
 #include "students/SelectStudentsExcelFieldFormUnit.h"
 #include "students/SelectStudentsExcelIntoFormUnit.h"
 #include "students/SelectStudentsFieldFormUnit.h"
+#include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/SetStudentsFieldFormUnit.h"
 #include "students/StudentsFormUnit.h"
 #include "students/YearClassFormUnit.h"
 #include "tests/records/support/SlotDialogInput.h"
 #include "tests/students/StudentsFixture.h"
 #include "tests/support/DesktopStub.h"
+#include "tests/support/GridCaptions.h"
 #include "tests/support/LogonInput.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PdfText.h"
@@ -52,6 +58,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -60,7 +67,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <QUuid>
+#include <functional>
 #include <memory>
+#include <optional>
 
 // A school year from the installation to the restore of a backup, driven as the school office
 // drives it: every window is reached from the main window's menus or from the windows they open,
@@ -112,13 +121,13 @@ void typeOver(QWidget* control, const QString& text) {
     typeText(box, text);
 }
 
-QByteArray picture(QColor colour) {
+QByteArray picture(QColor colour, const char* format = "JPG") {
     QImage image(40, 50, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
+    image.save(&buffer, format);
     return bytes;
 }
 
@@ -163,22 +172,21 @@ class TestSchoolYear : public QObject {
     // What the school holds before the purge, table by table.
     QMap<QString, int> m_before;
     QString m_archive;
+    // The page texts each template's preview showed, by template.
+    QMap<QString, QStringList> m_previewed;
 
-    // The rows the steps write, by table.
-    const QStringList m_tables{"QV_YEAR_CLASS_TABLE",
-                               "QV_STUDENTS_TABLE",
-                               "QV_STUDENTS_MASTER_FILE_TABLE",
-                               "SYS_STUDENTS_FIELD_TABLE",
-                               "QV_STUDENTS_SUBJECT_TABLE",
-                               "SYS_COMPANY_TABLE",
-                               "QV_EMPLOYEE_TABLE",
-                               "QV_STUDENTS_EMPLOYEE_TABLE"};
-
+    // The rows of every table, the files in DataFile (students' photographs and documents) and
+    // in the database folder (the templates and the staff's photographs).
     QMap<QString, int> counts() const {
         QMap<QString, int> rows;
-        for (const QString& table : m_tables)
+        const QStringList tables = m_db->value("SELECT GROUP_CONCAT(name) FROM sqlite_master WHERE type = "
+                                               "'table' AND name NOT LIKE 'sqlite%'")
+                                       .toString()
+                                       .split(',');
+        for (const QString& table : tables)
             rows[table] = m_db->count("SELECT COUNT(*) FROM " + table);
         rows["DataFile"] = int(QDir(m_db->dataFolder() + "/DataFile").entryList(QDir::Files).size());
+        rows["db"] = int(QDir(m_db->databaseFolder()).entryList(QDir::Files).size());
         return rows;
     }
     QString pdf(const QString& name) const { return m_files.filePath(name + ".pdf"); }
@@ -205,6 +213,49 @@ class TestSchoolYear : public QObject {
             GStudentsForm->close();
         settle();
         QVERIFY(GStudentsForm.isNull());
+    }
+    // The next sort question answered with its first order.
+    static void answerSort() {
+        WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+    }
+    // The staff register from the main menu, on the whole school in the first order.
+    TEmployeeForm* openStaff() {
+        answerSort();
+        m_main->N23->trigger();
+        return GEmployeeForm.data();
+    }
+    // The score statistics from the main menu on 2026学年: every record found, the detail rows
+    // in the first order.
+    TStudentsSubjectSumForm* openStatistics() {
+        WhenModal<TSelectStudentsYearRootForm>([](TSelectStudentsYearRootForm* chooser) {
+            WhenModal<TQVFindForm>([](TQVFindForm* find) {
+                answerSort();
+                click(find->AllDataButton);
+            });
+            chooser->QVTreeView->setCurrentItem(chooser->QVTreeView->FindNodeByKey("001"));
+            click(chooser->Button_ok);
+        });
+        m_main->N1->trigger();
+        return shown<TStudentsSubjectSumForm>();
+    }
+    // A window's print command: where the window first asks which printout, the option given;
+    // then in the template chooser each named template previewed and printed to its PDF file.
+    void print(const std::function<void()>& command, std::optional<int> option, const QStringList& titles) {
+        auto choose = [this, titles](TSelectPrintTableForm* chooser) {
+            for (const QString& title : titles)
+                previewAndPrint(chooser, title, m_previewed[title], pdf(title));
+            chooser->Button_Close->click();
+        };
+        if (option) {
+            WhenModal<TSelectItemQueryForm>([option, choose](TSelectItemQueryForm* question) {
+                question->RadioGroup->SetItemIndex(*option);
+                WhenModal<TSelectPrintTableForm>(choose);
+                click(question->Button_ok);
+            });
+        } else {
+            WhenModal<TSelectPrintTableForm>(choose);
+        }
+        command();
     }
     // A closed window goes, and the main window hears of it, as the event loop turns.
     static void settle() {
@@ -434,7 +485,8 @@ private Q_SLOTS:
                  1);
     }
 
-    // Two terms of scores for the first student, through the students list's score button.
+    // Scores through the students list's score button: two terms for the first student of
+    // 一年级一班, the first term for the second.
     void scoresForTwoTerms() {
         TStudentsForm* students = openStudents("001");
         select(students, "001001001");
@@ -459,6 +511,14 @@ private Q_SLOTS:
             click(window->button_close);
         });
         click(students->SpeedButton9);
+        students->Query->Next();
+        WhenModal<TSelectStudentsSubjectForm>([&](TSelectStudentsSubjectForm* window) {
+            saves("2026上学期", "70", "60");
+            click(window->button_add);
+            QCOMPARE(window->Query->RecordCount(), 1);
+            click(window->button_close);
+        });
+        click(students->SpeedButton9);
         closeStudents();
         checkNoMessages();
         QCOMPARE(m_db->value("SELECT GROUP_CONCAT(SUBJECT_YEAR_FIELD || '=' || SUBJECT_NUMBER_SUM_FIELD, ' ') FROM "
@@ -466,6 +526,32 @@ private Q_SLOTS:
                              id + "' ORDER BY SUBJECT_YEAR_FIELD)")
                      .toString(),
                  QString("2026上学期=170.0 2026下学期=180.0"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_TABLE WHERE STUDENTS_RECORD_ID <> '" +
+                             id + "' AND SUBJECT_NUMBER_SUM_FIELD = 130"),
+                 1);
+    }
+
+    // The score statistics of the year in both modes: every score record with its student,
+    // then the averages of each score per class and term.
+    void statisticsInBothModes() {
+        TStudentsSubjectSumForm* statistics = openStatistics();
+        QVERIFY(statistics);
+        QVERIFY(statistics->DBGrid2->isVisible());
+        const QStringList scores{"班级", "姓名", "学期", "语文", "数学", "总分"};
+        QCOMPARE(ShownRows(statistics->DBGrid2, scores),
+                 QStringList({"一班|学生1-1|2026上学期|90|80|170", "一班|学生1-2|2026上学期|70|60|130",
+                              "一班|学生1-1|2026下学期|95|85|180"}));
+        answerSort();
+        statistics->RadioButton4->click();
+        QVERIFY(statistics->DBGrid1->isVisible());
+        QCOMPARE(ShownRows(statistics->DBGrid1, {"班级", "学期", "语文", "数学", "总分"}),
+                 QStringList({"一班|2026上学期|80|70|150", "一班|2026下学期|95|85|180"}));
+        // Back to the detail rows, which stay as they were.
+        statistics->RadioButton3->click();
+        QCOMPARE(ShownRows(statistics->DBGrid2, scores).size(), 3);
+        statistics->close();
+        settle();
+        checkNoMessages();
     }
 
     // The department tree: two offices under the school and a group under the first.
@@ -493,52 +579,140 @@ private Q_SLOTS:
                  QString("001=教务处 001001=语文组 002=总务处"));
     }
 
-    // The students' list and registration sheet and the score notice, each previewed and printed
-    // with the school's data; the pages read back from the PDF files.
+    // Five teachers typed into the staff record editor with their basic pay, three in 教务处
+    // and two in its 语文组, numbered by the program as the setup chose; the first given a
+    // photograph.
+    void fiveStaffTyped() {
+        const QString photo = m_files.filePath("教师照片.bmp");
+        writeFile(photo, picture(Qt::blue, "BMP"));
+        TEmployeeForm* staff = openStaff();
+        QVERIFY(staff);
+        const QList<std::pair<QString, QStringList>> members{{"001", {"张明", "李华", "王芳"}},
+                                                             {"001001", {"赵强", "刘洋"}}};
+        int pay = 3000;
+        for (const auto& [department, names] : members) {
+            QTreeWidgetItem* item = node(staff->QVTreeView, department);
+            QVERIFY2(item, qPrintable(department));
+            staff->QVTreeView->setCurrentItem(item);
+            WhenModal<TEditEmployeeForm>([&, names](TEditEmployeeForm* editor) {
+                for (const QString& name : names) {
+                    if (name != names.first())
+                        click(editor->Button_add);
+                    editor->QVDBEdit5->setFocus();
+                    typeText(editor->QVDBEdit5, name);
+                    typeOver(editor->Slots().Control("QVDBEdit_EMPLOYEE_NUMBER_FIELD3"),
+                             QString::number(pay));
+                    pay += 100;
+                    click(editor->button_save);
+                    QVERIFY2(!editor->ShowDataSet->Editing(), qPrintable(m_messages->texts().join('\n')));
+                    if (name == "张明") {
+                        WhenModal<TSelectItemQueryForm>([photo](TSelectItemQueryForm* choice) {
+                            choice->RadioGroup->SetItemIndex(0);
+                            ChooseFileWhenAsked(photo);
+                            click(choice->Button_ok);
+                        });
+                        click(editor->button_photo);
+                        QVERIFY(editor->Image->isVisible());
+                    }
+                }
+                click(editor->button_close);
+            });
+            click(staff->button_add);
+        }
+        staff->QVTreeView->setCurrentItem(node(staff->QVTreeView, "001"));
+        // 教务处 lists its own and its group's.
+        QCOMPARE(ShownRows(staff->DBGrid1, {"教师编号", "教师姓名", "基本工资"}),
+                 QStringList({"00001|张明|3000", "00002|李华|3100", "00003|王芳|3200", "00004|赵强|3300",
+                              "00005|刘洋|3400"}));
+        staff->close();
+        settle();
+        checkNoMessages();
+        QCOMPARE(
+            m_db->value(
+                    "SELECT GROUP_CONCAT(EMPLOYEE_ID || ' ' || EMPLOYEE_NAME || ' ' || COMPANY_ID || ' ' || "
+                    "EMPLOYEE_NUMBER_FIELD3, ', ') FROM (SELECT * FROM QV_EMPLOYEE_TABLE ORDER BY "
+                    "EMPLOYEE_ID)")
+                .toString(),
+            QString("00001 张明 001 3000.0, 00002 李华 001 3100.0, 00003 王芳 001 3200.0, "
+                    "00004 赵强 001001 3300.0, 00005 刘洋 001001 3400.0"));
+        const QString id =
+            m_db->value("SELECT EMPLOYEE_RECORD_ID FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_NAME = '张明'")
+                .toString();
+        QCOMPARE(m_db->value("SELECT EMPLOYEE_PICTURE FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = '" +
+                             id + "'")
+                     .toString(),
+                 QString(".BMP"));
+        QFile stored(m_db->databaseFolder() + "/" + id);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), picture(Qt::blue, "BMP"));
+    }
+
+    // The eight shipped templates, each previewed and printed with the school's data from the
+    // window that offers it: the students list's list and registration sheet, one student's
+    // score notice with its master and detail, the staff register's two lists and its record
+    // sheet with the photograph, the statistics' detail rows and averages. The pages are read
+    // back from the PDF files.
     void templatesPreviewedAndPrinted() {
         TStudentsForm* students = openStudents("001");
         select(students, "001001001");
         students->Query->First();
-        const QString name = students->Query->FieldByName("STUDENTS_NAME")->AsString();
-        QStringList list;
-        QStringList sheet;
-        for (auto [option, title, previewed] :
-             {std::tuple{0, QString("学生资料报表"), &list}, std::tuple{1, QString("学生登记表"), &sheet}}) {
-            WhenModal<TSelectItemQueryForm>([=, this](TSelectItemQueryForm* question) {
-                question->RadioGroup->SetItemIndex(option);
-                WhenModal<TSelectPrintTableForm>([=, this](TSelectPrintTableForm* chooser) {
-                    previewAndPrint(chooser, title, *previewed, pdf(title));
-                    chooser->Button_Close->click();
-                });
-                click(question->Button_ok);
-            });
-            click(students->button_print);
-        }
-        QStringList notice;
-        WhenModal<TSelectStudentsSubjectForm>([&](TSelectStudentsSubjectForm* window) {
-            WhenModal<TSelectPrintTableForm>([&](TSelectPrintTableForm* chooser) {
-                previewAndPrint(chooser, "学生考试成绩通知单", notice, pdf("学生考试成绩通知单"));
-                chooser->Button_Close->click();
-            });
-            TestInput::press(window, Qt::Key_F11);
+        print([students] { click(students->button_print); }, 0, {"学生资料报表"});
+        print([students] { click(students->button_print); }, 1, {"学生登记表"});
+        WhenModal<TSelectStudentsSubjectForm>([this](TSelectStudentsSubjectForm* window) {
+            print([window] { TestInput::press(window, Qt::Key_F11); }, std::nullopt, {"学生考试成绩通知单"});
             click(window->button_close);
         });
         click(students->SpeedButton9);
         closeStudents();
+
+        // The whole school's staff, 张明 first and current.
+        TEmployeeForm* staff = openStaff();
+        print([staff] { click(staff->button_print); }, 0, {"教师资料", "教师保险及薪金资料"});
+        print([staff] { click(staff->button_print); }, 1, {"教师登记表"});
+        staff->close();
+        settle();
+
+        TStudentsSubjectSumForm* statistics = openStatistics();
+        print([statistics] { click(statistics->button_print); }, std::nullopt, {"学生考试成绩"});
+        answerSort();
+        statistics->RadioButton4->click();
+        print([statistics] { click(statistics->button_print); }, std::nullopt, {"学生考试成绩统计"});
+        statistics->close();
+        settle();
         checkNoMessages();
 
-        for (const QString& title : {QString("学生资料报表"), QString("学生登记表"), QString("学生考试成绩通知单")}) {
-            const QStringList pages = PdfPages(pdf(title));
-            QVERIFY2(!pages.isEmpty(), qPrintable(title));
-            QVERIFY2(pages.first().contains(name), qPrintable(title + ": " + pages.first()));
+        // What each printout shows on its first page, and what it must not.
+        const struct {
+            QString title;
+            QStringList shown;
+            QStringList absent;
+        } printouts[] = {
+            {"学生资料报表", {"育才实验学校", "学生资料报表", "学生1-1", "学生1-10"}, {}},
+            {"学生登记表", {"学生登记表", "学生1-1"}, {"学生1-10"}},
+            // The master: the student; the detail: both terms with their totals.
+            {"学生考试成绩通知单", {"学生1-1", "2026上学期", "2026下学期", "170", "180"}, {"学生1-2"}},
+            {"教师资料", {"教师资料", "00001", "张明", "李华", "王芳", "赵强", "00005", "刘洋"}, {}},
+            {"教师保险及薪金资料", {"3,000.00", "3,400.00", "16,000.00"}, {}},
+            {"教师登记表", {"教师登记表", "张明"}, {"李华"}},
+            {"学生考试成绩", {"学生1-1", "学生1-2", "2026下学期", "170", "130", "180"}, {}},
+            {"学生考试成绩统计", {"一班", "2026上学期", "2026下学期", "150", "180"}, {"学生1-1"}},
+        };
+        QCOMPARE(std::size(printouts), size_t(m_previewed.size()));
+        for (const auto& printout : printouts) {
+            const QStringList pages = PdfPages(pdf(printout.title));
+            QVERIFY2(!pages.isEmpty(), qPrintable(printout.title));
+            const QString& page = pages.first();
+            const QStringList& previewed = m_previewed.value(printout.title);
+            for (const QString& text : printout.shown) {
+                QVERIFY2(page.contains(text), qPrintable(printout.title + " " + text + ": " + page));
+                QVERIFY2(previewed.join(' ').contains(text), qPrintable(printout.title + " " + text));
+            }
+            for (const QString& text : printout.absent)
+                QVERIFY2(!page.contains(text), qPrintable(printout.title + " " + text + ": " + page));
         }
-        QVERIFY2(list.contains("学生1-10") && list.contains("育才实验学校"), qPrintable(list.join(' ')));
-        QVERIFY2(sheet.contains(name) && !sheet.contains("学生1-10"), qPrintable(sheet.join(' ')));
-        const QString page = PdfPages(pdf("学生考试成绩通知单")).first();
-        // The master: the student once; the detail: both terms with their totals.
-        QCOMPARE(page.count(name), 1);
-        for (const char* text : {"2026上学期", "2026下学期", "170", "180"})
-            QVERIFY2(page.contains(QString::fromUtf8(text)), qPrintable(text + (": " + page)));
+        QCOMPARE(PdfPages(pdf("学生考试成绩通知单")).first().count("学生1-1"), 1);
+        // The record sheet carries the teacher's photograph.
+        QCOMPARE(PdfImageSizes(pdf("教师登记表")), QList<QSize>{QSize(40, 50)});
     }
 
     // The students' list exported and read back as a workbook.
@@ -577,14 +751,27 @@ private Q_SLOTS:
         QVERIFY(!TQVMain::AnyChildOfMainForm());
         m_before = counts();
         // What the steps wrote: the year, its grades and classes, thirty students, the field the
-        // designer added to the nine of the year's start, two terms, the school and three
-        // departments; the photograph and the document in DataFile.
-        const QMap<QString, int> written{{"QV_YEAR_CLASS_TABLE", 6},      {"QV_STUDENTS_TABLE", 30},
-                                         {"QV_STUDENTS_MASTER_FILE_TABLE", 1}, {"SYS_STUDENTS_FIELD_TABLE", 10},
-                                         {"QV_STUDENTS_SUBJECT_TABLE", 2}, {"SYS_COMPANY_TABLE", 4},
-                                         {"QV_EMPLOYEE_TABLE", 0},        {"QV_STUDENTS_EMPLOYEE_TABLE", 0},
-                                         {"DataFile", 2}};
-        QCOMPARE(m_before, written);
+        // designer added to the nine of the year's start, three score records and the year's
+        // score sheet, the school and three departments, five teachers and the staff catalogue,
+        // the eight templates; the student's photograph and document in DataFile; the
+        // database, the templates and the teacher's photograph in the database folder.
+        const QMap<QString, int> written{{"QV_YEAR_CLASS_TABLE", 6},
+                                         {"QV_STUDENTS_TABLE", 30},
+                                         {"QV_STUDENTS_MASTER_FILE_TABLE", 1},
+                                         {"SYS_STUDENTS_FIELD_TABLE", 10},
+                                         {"QV_STUDENTS_SUBJECT_TABLE", 3},
+                                         {"SYS_STUDENTS_SUBJECT_FIELD_TABLE", 11},
+                                         {"SYS_COMPANY_TABLE", 4},
+                                         {"QV_EMPLOYEE_TABLE", 5},
+                                         {"SYS_EMPLOYEE_FIELD_TABLE", 20},
+                                         {"SYS_PRINT_NAME_TABLE", 8},
+                                         {"QV_STUDENTS_EMPLOYEE_TABLE", 0},
+                                         {"DataFile", 2},
+                                         {"db", 10}};
+        for (auto [table, rows] : written.asKeyValueRange())
+            QVERIFY2(
+                m_before.value(table) == rows,
+                qPrintable(QString("%1: %2 rows, not %3").arg(table).arg(m_before.value(table)).arg(rows)));
         const QString folder = m_files.filePath("备份");
         QVERIFY(QDir().mkpath(folder));
         ChooseFolderWhenAsked(folder);
