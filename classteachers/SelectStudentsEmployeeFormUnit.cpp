@@ -83,6 +83,8 @@ TSelectStudentsEmployeeForm::TSelectStudentsEmployeeForm(QWidget* owner)
     Label2400->setObjectName(QStringLiteral("Label2400"));
     Label2400->SetAutoSize(false);
     Label2400->setGeometry(5, 5, 803, 24);
+    // The class name on the strip's colour, as the other record windows head their panels.
+    Label2400->SetTransparent(true);
     QFont titleFont(QStringLiteral("楷体_GB2312"));
     titleFont.setPixelSize(16);
     Label2400->setFont(titleFont);

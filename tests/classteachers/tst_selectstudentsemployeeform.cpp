@@ -17,6 +17,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
+#include "platform/gui/Colors.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/slots/SlotLayoutApplier.h"
 #include "staff/SelectEmployeeFormUnit.h"
@@ -192,25 +193,65 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QStringList>("kinds");
         QTest::newRow("empty") << QStringList{}
                                << "STUDENTS_EMPLOYEE_NAME,教师姓名,String,DT,20,13,-,1 | "
                                   "STUDENTS_E_TEXT_FIELD1,学科,String,DT,20,13,-,2 | "
                                   "STUDENTS_E_TEXT_NOTE,备注,String,T,160,80,-,21"
-                               << DefaultColumns;
-        QTest::newRow("one row") << QStringList{"STUDENTS_E_NUMBER_FIELD2:T:课时:4:Float"}
-                                 << "STUDENTS_E_NUMBER_FIELD2,课时,Float,T,-,10,-,4"
-                                 << QStringList{"课时", "修改人员", "修改日期", "建档人员", "建档日期"};
+                               << DefaultColumns << QStringList{"C", "C", "C", "C", "D", "C", "D"};
+        // A type is told by its exact spelling: "float" is no number.
+        QTest::newRow("rows of their own")
+            << QStringList{"STUDENTS_E_NUMBER_FIELD2:T:课时:4:Float",
+                           "STUDENTS_E_NUMBER_FIELD3:T:周课时:5:float",
+                           "STUDENTS_E_DATE_FIELD1:D:任课日期:6:Date"}
+            << "STUDENTS_E_NUMBER_FIELD2,课时,Float,T,-,10,-,4 | "
+               "STUDENTS_E_NUMBER_FIELD3,周课时,float,T,-,10,-,5 | "
+               "STUDENTS_E_DATE_FIELD1,任课日期,Date,D,-,10,-,6"
+            << QStringList{"任课日期", "课时", "周课时", "修改人员", "修改日期", "建档人员", "建档日期"}
+            << QStringList{"N", "C", "D", "C", "D", "C", "D"};
     }
     void catalogueSeededWhenEmpty() {
         QFETCH(QStringList, rows);
+        QFETCH(QStringList, kinds);
         catalogue(rows);
         TSelectStudentsEmployeeForm& window = openWindow();
         QTEST(catalogueRows(), "stored");
         QTEST(VisibleCaptions(window.DBGrid), "columns");
+        // The kinds in the catalogue's order, then the stamps'.
+        QStringList described;
+        for (int i = 0; i < window.FieldsData.length() && !window.FieldsData[i].FieldName.isEmpty(); ++i)
+            described << window.FieldsData[i].Kind;
+        QCOMPARE(described, kinds);
         QCOMPARE(window.windowTitle(), QString("授课教师资料录入编辑窗口"));
         QCOMPARE(window.size(), QSize(813, 460));
         QCOMPARE(window.Label2400->Caption(), QString("一班"));
         QCOMPARE(window.Label2400->Alignment(), Qt::AlignCenter);
+    }
+
+    // Default rows that cannot be written: none is, the user is told, and the window opens on an
+    // empty catalogue (no column, only the first two slots' captions); the next opening seeds it.
+    void catalogueThatCannotBeSeeded() {
+        addTeachers({"SE1:001001001:陈老师:语文"});
+        m_db->database().exec("CREATE TRIGGER refuse BEFORE INSERT ON SYS_STUDENTS_EMPLOYEE_FIELD_TABLE "
+                              "WHEN NEW.FIELD_ORDER = 21 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        MessageRecorder messages;
+        TSelectStudentsEmployeeForm* window = &openWindow();
+        QCOMPARE(messages.texts(), QStringList{"数据库操作过程发生错误"});
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_EMPLOYEE_FIELD_TABLE"), 0);
+        QCOMPARE(VisibleCaptions(window->DBGrid), QStringList());
+        QCOMPARE(window->Query->RecordCount(), 1);
+        QStringList shown;
+        for (QLabel* caption : window->Slots().Captions()) {
+            if (caption->isVisibleTo(window))
+                shown << caption->objectName() + "=" + caption->text();
+        }
+        QCOMPARE(shown, QStringList({"Label1=未定义", "Label2=未定义"}));
+
+        m_window.reset();
+        m_db->database().exec("DROP TRIGGER refuse");
+        window = &openWindow();
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_EMPLOYEE_FIELD_TABLE"), 3);
+        QCOMPARE(VisibleCaptions(window->DBGrid), DefaultColumns);
     }
 
     // A new teacher of the class gets "SE" and the time, the class, who added it and when; the
@@ -283,6 +324,8 @@ private Q_SLOTS:
     // the free slots, the note lifted onto the second row, the panel as high as its captions.
     void defaultPanel() {
         addTeachers({"SE1:001001001:陈老师:语文", "SE2:001001001:王老师:数学"});
+        m_db->exec("UPDATE QV_STUDENTS_EMPLOYEE_TABLE SET STUDENTS_E_TEXT_NOTE = '班主任' WHERE "
+                   "STUDENTS_EMPLOYEE_ID = 'SE1'");
         TSelectStudentsEmployeeForm& window = openWindow();
         const TSlotPanel& slots = window.Slots();
         QWidget* name = slots.Control("QVDBComboEdit_STUDENTS_EMPLOYEE_NAME");
@@ -297,6 +340,9 @@ private Q_SLOTS:
         QCOMPARE(window.Panel3->height(), 54);
         QVERIFY(slots.Control("QVDBEdit_STUDENTS_E_TEXT_FIELD1")->y() >= window.Panel3->height());
         QCOMPARE(TestInput::textBox(subject)->text(), QString("语文"));
+        QCOMPARE(TestInput::textBox(note)->text(), QString("班主任"));
+        // The class name stands on the strip's colour, not on a grey band of its own.
+        QCOMPARE(window.Panel4->grab().toImage().pixelColor(60, 16), TColorToQColor(0xFFC246));
         QApplication::processEvents();
         window.grab().save("/tmp/qv_classteachers.png");
     }
@@ -548,6 +594,48 @@ private Q_SLOTS:
         QVERIFY(subject->y() >= window.Panel3->height());
         QVERIFY(!subject->hasFocus() && !(subject->focusPolicy() & Qt::TabFocus));
         QCOMPARE(window.Query->RecordCount(), 1);
+    }
+
+    // A class deleted in the students list takes its teachers with their documents and pictures,
+    // rows and stored files; another class's teacher keeps its own.
+    void aDeletedClassTakesItsTeachers() {
+        grantStudents();
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('001001003', '001001', '三班', 3)");
+        addTeachers({"SE1:001001001:陈老师:语文", "SE3:001001003:赵老师:数学", "SE4:001001003:钱老师:英语"});
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE (FILE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
+            "FILE_TITLE_NAME, FILE_ORDER) VALUES ('C1', 'SE1', 'a.doc', 1), ('C3', 'SE3', 'b.doc', 1), "
+            "('C4', 'SE4', 'c.doc', 1)");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
+            "PICTURE_TITLE_NAME, PICTURE_ORDER) VALUES ('G1', 'SE1', 'a.jpg', 1), ('G3', 'SE3', 'b.jpg', 1)");
+        for (const char* name : {"C1", "C3", "C4", "G1", "G3"})
+            touch(name);
+        MessageRecorder messages;
+        TStudentsForm& students = open();
+        select("001001003");
+        messages.answer({true});
+        students.MenuItem3->trigger();
+        QCOMPARE(messages.last(), QString("是否删除学年班级：三班 ?"));
+        QCOMPARE(m_db->value("SELECT group_concat(STUDENTS_EMPLOYEE_ID) FROM QV_STUDENTS_EMPLOYEE_TABLE")
+                     .toString(),
+                 QString("SE1"));
+        QCOMPARE(
+            m_db->value("SELECT group_concat(FILE_RECORD_ID) FROM QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE")
+                .toString(),
+            QString("C1"));
+        QCOMPARE(
+            m_db->value(
+                    "SELECT group_concat(PICTURE_RECORD_ID) FROM QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE")
+                .toString(),
+            QString("G1"));
+        const QString files = GDataPath + "/DataFile/";
+        for (const char* gone : {"C3", "C4", "G3"})
+            QVERIFY2(!QFile::exists(files + gone), gone);
+        QVERIFY(QFile::exists(files + "C1"));
+        QVERIFY(QFile::exists(files + "G1"));
     }
 
     // From the students list: a class gets two teachers, one named from the staff and given a
