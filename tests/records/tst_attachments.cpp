@@ -353,6 +353,13 @@ private Q_SLOTS:
         QCOMPARE(count(profile), 1);
         QVERIFY(!QFile::exists(m_files + "/" + first));
         QVERIFY(QFile::exists(m_files + "/" + second));
+
+        // The next one follows the highest number left, not the count of rows.
+        const QString fourthName = fileName(member, "补充", ".txt");
+        whenEditorStores(source(fourthName, "fourth"));
+        click(list->button_add);
+        QCOMPARE(column(profile, profile.OrderColumn(), profile.TitleColumn() + " = '" + fourthName + "'"),
+                 QString("3"));
     }
 
     // A chosen file waits beside the stored one until the row is saved with its title: between
@@ -614,6 +621,66 @@ private Q_SLOTS:
         QCOMPARE(contents(m_files + "/Y1"), QByteArray("old"));
         QCOMPARE(column(profile, profile.TitleColumn(), "1 = 1"), old);
         QCOMPARE(QDir(m_files).entryList(QDir::Files), QStringList{"Y1"});
+    }
+
+    // A data folder that refuses the new copy (here a folder stands where the copy would be
+    // written) leaves the stored file, its row and its title as they were.
+    void refusedCopyIntoTheDataFolderKeepsTheOldAttachment_data() { memberRows(); }
+    void refusedCopyIntoTheDataFolderKeepsTheOldAttachment() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        const QString old = fileName(member, "old", ".txt");
+        insertRow(profile, "Y1", member.FirstKey, old, 1);
+        QDir().mkpath(m_files);
+        write(m_files + "/Y1", "old");
+        QVERIFY(QDir().mkpath(m_files + "/Y1.new/blocked"));
+        MessageRecorder messages;
+        auto list = openList(member);
+        messages.answer({true});
+        whenEditorStores(source(fileName(member, "new", ".txt"), "new"));
+        click(list->button_edit);
+        QCOMPARE(messages.last(), profile.Pictures ? QString("图片文件保存过程发生错误")
+                                                   : QString("电子文档保存过程发生错误"));
+        QCOMPARE(contents(m_files + "/Y1"), QByteArray("old"));
+        QCOMPARE(count(profile), 1);
+        QCOMPARE(column(profile, profile.TitleColumn(), "1 = 1"), old);
+    }
+
+    // The choice between showing and exporting starts on the export for documents and on the
+    // view for pictures: 确定 without a change does that.
+    void choiceStartsOnExportForDocumentsAndViewForPictures_data() { memberRows(); }
+    void choiceStartsOnExportForDocumentsAndViewForPictures() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        DesktopStub desktop;
+        const QString title = fileName(member, "运动会", ".txt");
+        insertRow(profile, profile.Prefix + "1", member.FirstKey, title, 1);
+        QDir().mkpath(m_files);
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(m_files + "/" + profile.Prefix + "1", "JPG"));
+        MessageRecorder messages;
+        auto list = openList(member);
+        const QString exported = m_db->root() + "/exported";
+        QString preselected;
+        bool viewed = false;
+        WhenModal<TSelectReportForm>([&](TSelectReportForm* choice) {
+            preselected = choice->RadioButton1->isChecked() ? choice->RadioButton1->text()
+                                                            : choice->RadioButton2->text();
+            if (profile.Pictures)
+                WhenModal<TShowPictureForm>([&viewed](TShowPictureForm* shown) {
+                    viewed = true;
+                    shown->reject();
+                });
+            else
+                ChooseFileWhenAsked(exported);
+            click(choice->Button_ok);
+        });
+        click(list->button_find);
+        QCOMPARE(preselected, profile.Pictures ? QString("浏览图片") : QString("导出电子文档"));
+        QCOMPARE(viewed, profile.Pictures);
+        QCOMPARE(QFile::exists(exported), !profile.Pictures);
+        QVERIFY(desktop.opened.isEmpty());
     }
 
     // A new row that cannot be written gets no file: nothing is chosen or copied.
