@@ -518,12 +518,17 @@ private Q_SLOTS:
     }
     void documentsAndPictures() {
         QFETCH(bool, pictures);
-        TSelectStudentsEmployeeForm* window = &openWindow(false);
+        TSelectStudentsEmployeeForm* window = &openWindow();
         QPushButton* button = pictures ? window->button_Picture : window->button_File;
         MessageRecorder messages;
         QCOMPARE(dialogDuring([&] { click(button); }), QString());
         QCOMPARE(messages.texts().size(), 1);
         QTEST(messages.last(), "empty");
+        // With no teacher in the class, editing and deleting end without a word.
+        for (Qt::Key key : {Qt::Key_F6, Qt::Key_F7})
+            QCOMPARE(dialogDuring([&] { TestInput::press(window, key); }), QString());
+        QVERIFY(!window->Query->Editing());
+        QCOMPARE(messages.texts().size(), 1);
         m_window.reset();
         addTeachers({"SE1:001001001:陈老师:语文"});
         window = &openWindow(false);
