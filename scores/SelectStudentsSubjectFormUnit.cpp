@@ -10,10 +10,8 @@
 #include "framework/QVGlobal.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
-#include "framework/QVValueFun.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
-#include "platform/db/TSession.h"
 #include "platform/db/TUpdateSQL.h"
 #include "records/catalogue/CatalogueList.h"
 #include "records/linked/WindowLinks.h"
@@ -34,8 +32,6 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QScopeGuard>
-
-#include <cmath>
 
 namespace {
 
@@ -61,15 +57,6 @@ const QStringList& ScoreColumns() {
         return names;
     }();
     return columns;
-}
-
-// Moves a name of the list to a position; a position past the end means the last place.
-void moveTo(QStringList& names, const QString& name, qsizetype position) {
-    const qsizetype from = names.indexOf(name);
-    if (from < 0)
-        return;
-    names.removeAt(from);
-    names.insert(std::min(position, names.size()), name);
 }
 
 // A field offered to the score templates: a single value of the master row, or a column of the
@@ -214,8 +201,6 @@ TSelectStudentsSubjectForm::~TSelectStudentsSubjectForm() = default;
 
 void TSelectStudentsSubjectForm::FormCreate() {
     TQVAppPopForm::FormCreate();
-    DBGrid->LayoutTable = SubjectCatalogueProfile().LayoutTable;
-    DBGrid->LayoutDatabase = TSession::MainDatabaseName;
     DBGrid->UserId = GUserId;
     DBGrid->SaveFieldOrder = true;
     Query->SetFieldsData(FieldsData);
@@ -233,8 +218,7 @@ void TSelectStudentsSubjectForm::FormCreate() {
 void TSelectStudentsSubjectForm::FormShow() {
     TQVAppPopForm::FormShow();
     LoadFieldCatalogue();
-    ApplyFieldVisibility();
-    BuildPrintColumns();
+    BuildColumns();
     button_Ok->setVisible(GIsSysUser);
     DSStateChange();
     placeSecondRow({Button_Note, button_File, button_Picture, button_Ok, button1_first, button1_prior,
@@ -251,41 +235,21 @@ QString TSelectStudentsSubjectForm::masterText(const QString& field) const {
 
 void TSelectStudentsSubjectForm::LoadFieldCatalogue() {
     YearId = masterText(QStringLiteral("YEAR_CLASS_ID")).left(3);
-    // A year that has no sheet gets the default one of the school's kind, whole or not at all;
-    // a failure reaches the user before anything is read.
-    SeedSubjectCatalogue(TDatabase::byName(TSession::MainDatabaseName), YearId,
-                         IsSysOptionOn(QStringLiteral("小学")), TSubjectCatalogueUser::ScoreRecords);
-    // The kit reads the year's sheet, with the grid's columns stored under the year.
+    // The kit reads the year's sheet, seeding a year without one with the default sheet of the
+    // school's kind, and keeps the grid's columns under the year.
     m_catalogue->Load(YearId);
 }
 
-void TSelectStudentsSubjectForm::ApplyFieldVisibility() {
-    QStringList order = ScoreColumns();
-    const TField* name = QyFieldName->FieldByName(QStringLiteral("FIELD_NAME"));
-    qsizetype remark = -1;
-    // The sheet's fields stand in its order from the fifth place on.
-    for (int k = 1; k <= QyFieldName->RecordCount(); ++k) {
-        const QString field = QyFieldName->RowText(k - 1, name);
-        moveTo(order, field, k + 3);
-        if (field == Remark)
-            remark = k + 3;
-    }
-    if (QyFieldName->IsEmpty()) {
-        const QStringList audit{QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE"),
-                                QStringLiteral("EDIT_NAME"), QStringLiteral("EDIT_DATE")};
-        for (int i = 0; i < audit.size(); ++i)
-            moveTo(order, audit.at(i), 4 + i);
-    }
-    // The average and the total stand before the remark, or after the sixth field.
-    const qsizetype position = remark >= 0 ? remark : 10;
-    moveTo(order, Sum, position);
-    moveTo(order, Average, position);
-    Query->FieldOrder = order;
+void TSelectStudentsSubjectForm::BuildColumns() {
+    // The sheet's fields in its order with the average and the total among them, and their
+    // columns, from the kit.
+    m_catalogue->ApplyFieldOrder();
+    FieldsData = m_catalogue->ApplyColumns().FieldsData;
+    BuildPrintColumns();
 }
 
 void TSelectStudentsSubjectForm::BuildPrintColumns() {
-    // Fresh arrays: the query, the grid and the chooser share the ones they were handed.
-    FieldsData = TFieldsDataArray();
+    // A fresh array: the chooser shares the one it was handed.
     ScorePrintFields = TPrintFieldsArray();
     for (const TPrintFields& field :
          {printField(QStringLiteral("CLASS_NAME"), QStringLiteral("班级"), false),
@@ -295,71 +259,24 @@ void TSelectStudentsSubjectForm::BuildPrintColumns() {
                      GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_NAME")), false),
           printField(QStringLiteral("SUBJECT_NOTE"), QStringLiteral("考试评语"), false)})
         append(ScorePrintFields, field);
-    BuildGridColumns();
-    Query->SetFieldsData(FieldsData);
-    DBGrid->SetFieldsData(FieldsData);
-}
-
-void TSelectStudentsSubjectForm::BuildGridColumns() {
-    if (QyFieldName->IsEmpty())
+    const QList<TCatalogueRow> rows = m_catalogue->Rows();
+    if (rows.isEmpty())
         return;
-    auto text = [this](int row, const char* name) {
-        return QyFieldName->RowText(row, QyFieldName->FieldByName(QLatin1String(name)));
-    };
     // A field of the sheet prints as a value of the current record (the notice's master row)
     // and as a column of the records (its detail rows).
     auto printed = [this](const QString& field, const QString& caption) {
         append(ScorePrintFields, printField(field, caption, false));
         append(ScorePrintFields, printField(field, caption, true));
     };
-    for (int k = 0; k < QyFieldName->RecordCount(); ++k) {
-        const QString field = text(k, "FIELD_NAME");
-        const QString caption = text(k, "FIELD_DISPLAY_NAME");
-        append(FieldsData,
-               TFieldsData{.FieldName = field,
-                           .Caption = caption,
-                           .Width = int(std::lround(MoneyStrToFloat(text(k, "FIELD_DISPLAY_WIDTH")))),
-                           .Kind = CatalogueFieldKind(text(k, "FIELD_TYPE")),
-                           .FindType = text(k, "FIELD_FIND_TYPE"),
-                           .Visible = true});
-        GSubjectFieldCaptions.set(field, caption);
-        printed(field, caption);
-    }
-    const struct {
-        QString field;
-        QString caption;
-        QString kind;
-        QString findType;
-        bool visible;
-    } tail[] = {
-        {Average, QStringLiteral("平均分"), QStringLiteral("Float"), QStringLiteral("T"), true},
-        {Sum, QStringLiteral("总分"), QStringLiteral("Float"), QStringLiteral("T"), true},
-        {QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), QStringLiteral("C"), QStringLiteral("T"),
-         true},
-        {QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), QStringLiteral("D"), QStringLiteral("D"),
-         true},
-        {QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), QStringLiteral("C"), QStringLiteral("T"),
-         true},
-        {QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), QStringLiteral("D"), QStringLiteral("D"),
-         true},
-        {StudentId, StudentId, QStringLiteral("C"), QString(), false},
-        {RecordId, RecordId, QStringLiteral("C"), QString(), false},
-    };
-    for (const auto& column : tail) {
-        append(FieldsData, TFieldsData{.FieldName = column.field,
-                                       .Caption = column.caption,
-                                       .Kind = column.kind,
-                                       .FindType = column.findType,
-                                       .Visible = column.visible});
-    }
+    for (const TCatalogueRow& row : rows)
+        printed(row.FieldName, row.DisplayName);
     printed(Average, QStringLiteral("平均分"));
     printed(Sum, QStringLiteral("总分"));
 }
 
 void TSelectStudentsSubjectForm::rebuildColumns() {
     Query->CloseQuery();
-    ApplyFieldVisibility();
-    BuildPrintColumns();
+    BuildColumns();
     DBGrid->LayoutApplied = false;
     DBGrid->ApplyLayout();
     OpenStudentScores();
@@ -392,15 +309,10 @@ void TSelectStudentsSubjectForm::OpenStudentScores() {
 void TSelectStudentsSubjectForm::showMovedStudent() {
     // The columns and the totals follow the sheet of the student's own school year.
     if (masterText(QStringLiteral("YEAR_CLASS_ID")).left(3) != YearId) {
-        PanelShow->setGeometry(DBGrid->geometry());
-        PanelShow->show();
-        PanelShow->raise();
-        const auto front = qScopeGuard([this] {
-            PanelShow->hide();
-            DBGrid->raise();
+        m_catalogue->WhileBusy(PanelShow, [this] {
+            LoadFieldCatalogue();
+            rebuildColumns();
         });
-        LoadFieldCatalogue();
-        rebuildColumns();
         return;
     }
     OpenStudentScores();
@@ -412,9 +324,8 @@ void TSelectStudentsSubjectForm::QueryAfterInsert() {
 
 void TSelectStudentsSubjectForm::QueryBeforePost() {
     QStringList sheet;
-    const TField* name = QyFieldName->FieldByName(QStringLiteral("FIELD_NAME"));
-    for (int row = 0; row < QyFieldName->RecordCount(); ++row)
-        sheet << QyFieldName->RowText(row, name);
+    for (const TCatalogueRow& row : m_catalogue->Rows())
+        sheet << row.FieldName;
     const TScoreTotals totals = ComputeScoreTotals(
         sheet, [this](const QString& field) { return Query->FieldByName(field)->AsString(); });
     Query->FieldByName(Sum)->SetValue(totals.Sum);
@@ -476,13 +387,8 @@ void TSelectStudentsSubjectForm::button_OkClick() {
     }
     // After a change the kit reads the sheet again and drops every user's columns of the year;
     // the window builds its columns again and shows the student's records under them.
-    PanelShow->setGeometry(DBGrid->geometry());
     m_catalogue->Design([] { return std::make_unique<TSetStudentsSubjectFieldForm>(); },
-                        [this] {
-                            ApplyFieldVisibility();
-                            BuildPrintColumns();
-                        },
-                        [this] { OpenStudentScores(); }, PanelShow);
+                        [this] { BuildColumns(); }, [this] { OpenStudentScores(); }, PanelShow);
 }
 
 void TSelectStudentsSubjectForm::DSStateChange() {

@@ -56,8 +56,8 @@ public:
     QString YearId;
 
     void OpenStudentScores();
-    void ApplyFieldVisibility();
-    void BuildGridColumns();
+    // The grid's columns and the print fields from the loaded sheet.
+    void BuildColumns();
     void BuildPrintColumns();
     // Loads the sheet of the current student's school year, seeding a year that has none.
     void LoadFieldCatalogue();

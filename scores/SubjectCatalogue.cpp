@@ -1,5 +1,6 @@
 #include "scores/SubjectCatalogue.h"
 
+#include "framework/QVGlobal.h"
 #include "framework/QVTypes.h"
 #include "platform/db/TDatabase.h"
 #include "records/catalogue/FieldCatalogue.h"
@@ -51,6 +52,41 @@ const TCatalogueProfile& SubjectCatalogueProfile() {
         TCatalogueProfile sheet;
         sheet.Table = QStringLiteral("SYS_STUDENTS_SUBJECT_FIELD_TABLE");
         sheet.YearColumn = QStringLiteral("YEAR_CLASS_ID");
+        // The score list seeds the sheet a year lacks, with its own sort flags.
+        sheet.Defaults = DefaultSubjectCatalogue(false, TSubjectCatalogueUser::ScoreRecords);
+        sheet.PrimarySchoolDefaults = DefaultSubjectCatalogue(true, TSubjectCatalogueUser::ScoreRecords);
+        // The scores are shown as they are, without a sum of the terms under them.
+        for (int n = 1; n <= 36; ++n)
+            sheet.FieldFooters.insert(QStringLiteral("SUBJECT_NUMBER_FIELD%1").arg(n), QString());
+        // The record's key and its student's lead the list's fields; the average and the total
+        // stand before the remark, or after the sixth field of a sheet without one.
+        sheet.LeadingFields = {QStringLiteral("SUBJECT_RECORD_ID"), QStringLiteral("STUDENTS_RECORD_ID")};
+        sheet.InsertedFields = {QStringLiteral("SUBJECT_NUMBER_AVG_FIELD"),
+                                QStringLiteral("SUBJECT_NUMBER_SUM_FIELD")};
+        sheet.InsertedBefore = QStringLiteral("SUBJECT_TEXT_NOTE");
+        sheet.InsertedAfter = 6;
+        // After the sheet: the average and the total, the audit columns, the hidden keys.
+        auto column = [](const char* field, const QString& caption, const char* kind, const QString& findType,
+                         bool visible) {
+            return TCatalogueFixedColumn{.Column = TFieldsData{.FieldName = QLatin1String(field),
+                                                               .Caption = caption,
+                                                               .Kind = QLatin1String(kind),
+                                                               .FindType = findType,
+                                                               .Visible = visible}};
+        };
+        const QString typed = QStringLiteral("T");
+        const QString date = QStringLiteral("D");
+        sheet.TrailingColumns = {
+            column("SUBJECT_NUMBER_AVG_FIELD", QStringLiteral("平均分"), "Float", typed, true),
+            column("SUBJECT_NUMBER_SUM_FIELD", QStringLiteral("总分"), "Float", typed, true),
+            column("CREATE_NAME", QStringLiteral("建档人员"), "C", typed, true),
+            column("CREATE_DATE", QStringLiteral("建档日期"), "D", date, true),
+            column("EDIT_NAME", QStringLiteral("修改人员"), "C", typed, true),
+            column("EDIT_DATE", QStringLiteral("修改日期"), "D", date, true),
+            column("STUDENTS_RECORD_ID", QStringLiteral("STUDENTS_RECORD_ID"), "C", {}, false),
+            column("SUBJECT_RECORD_ID", QStringLiteral("SUBJECT_RECORD_ID"), "C", {}, false),
+        };
+        sheet.Captions = &GSubjectFieldCaptions;
         // The users' columns of the score list are kept per school year, as its columns are the
         // year's sheet: a year's stored columns never hide the fields of another year's sheet.
         sheet.LayoutTable = QStringLiteral("SYS_SELECT_STUDENTS_SUBJECT_TABLE");

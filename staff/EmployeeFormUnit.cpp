@@ -266,8 +266,6 @@ void TEmployeeForm::FormCreate() {
     TQVDForm::FormCreate();
     DBGrid1->ShowEmptyRows = true;
     DBGrid1->FormName = QStringLiteral("EmployeeForm");
-    DBGrid1->LayoutTable = QStringLiteral("SYS_EMPLOYEE_DBGRID_TABLE");
-    DBGrid1->LayoutDatabase = TSession::MainDatabaseName;
     DBGrid1->UserId = GUserId;
     DBGrid1->SaveFieldOrder = true;
 

@@ -312,8 +312,6 @@ void TStudentsForm::FormCreate() {
 
     DBGrid1->ShowEmptyRows = true;
     DBGrid1->FormName = QStringLiteral("StudentsForm");
-    DBGrid1->LayoutTable = QStringLiteral("SYS_STUDENTS_DBGRID_TABLE");
-    DBGrid1->LayoutDatabase = TSession::MainDatabaseName;
     DBGrid1->UserId = GUserId;
     DBGrid1->SaveFieldOrder = true;
 

@@ -1,6 +1,7 @@
 #include "records/catalogue/CatalogueList.h"
 
 #include "app/find/FindFormDialogUnit.h"
+#include "app/forms/QVAppFun.h"
 #include "framework/QVFun.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
@@ -11,6 +12,17 @@
 #include <QScopeGuard>
 #include <QWidget>
 
+namespace {
+
+// The rows an empty catalogue gets: a primary school's own where the profile has them.
+const QList<TCatalogueRow>& schoolDefaults(const TCatalogueProfile& profile) {
+    if (!profile.PrimarySchoolDefaults.isEmpty() && IsSysOptionOn(QStringLiteral("小学")))
+        return profile.PrimarySchoolDefaults;
+    return profile.Defaults;
+}
+
+} // namespace
+
 TCatalogueList::TCatalogueList(const TCatalogueProfile& profile, TQVQuery* catalogue, TQVQuery* list,
                                TQVNDBGrid* grid)
     : m_profile(profile)
@@ -20,6 +32,8 @@ TCatalogueList::TCatalogueList(const TCatalogueProfile& profile, TQVQuery* catal
     // The catalogue's rows are written by the designer's slot dialogs and the seeding alone: rows
     // the query holds for a key without a catalogue stay in its cache.
     m_catalogue->SetCachedUpdates(true);
+    m_grid->LayoutTable = profile.LayoutTable;
+    m_grid->LayoutDatabase = TSession::MainDatabaseName;
 }
 
 void TCatalogueList::Load(const QString& year, bool isYear) {
@@ -43,9 +57,10 @@ void TCatalogueList::Load(const QString& year, bool isYear) {
     if (!m_catalogue->IsEmpty())
         return;
 
+    const QList<TCatalogueRow>& defaults = schoolDefaults(m_profile);
     if (!m_isYear) {
         // The list shows the default columns, and nothing is stored under a key no year has.
-        for (const TCatalogueRow& row : m_profile.Defaults) {
+        for (const TCatalogueRow& row : defaults) {
             m_catalogue->Append();
             WriteCatalogueRow(*m_catalogue, m_profile, row, year);
             m_catalogue->Post();
@@ -54,7 +69,7 @@ void TCatalogueList::Load(const QString& year, bool isYear) {
         return;
     }
     try {
-        SeedCatalogue(TDatabase::byName(TSession::MainDatabaseName), m_profile, year);
+        SeedCatalogue(TDatabase::byName(TSession::MainDatabaseName), m_profile, year, defaults);
     } catch (const std::exception&) {
         ShowPrompt(QStringLiteral("数据库操作过程发生错误"));
     }
@@ -106,29 +121,38 @@ bool TCatalogueList::DesignBy(const std::function<bool()>& show, const std::func
     }
     if (!show())
         return false;
+    WhileBusy(busy, [&] {
+        m_catalogue->CloseQuery();
+        m_catalogue->OpenQuery();
+        m_list->CloseQuery();
+        m_grid->ResetLayoutAllUsers();
+        // Every grid's layouts of the catalogue's list go: those of the school year, or of the
+        // window.
+        ExecSql(TSession::MainDatabaseName,
+                QStringLiteral("DELETE FROM ") + m_profile.LayoutTable +
+                    QStringLiteral(" WHERE   FORM_NAME = ?"),
+                {m_profile.PerYear() ? m_profile.LayoutPrefix + m_year : m_grid->FormName});
+        m_grid->LayoutApplied = false;
+        rebuild();
+        m_grid->ApplyLayout();
+        reopen();
+    });
+    return true;
+}
+
+void TCatalogueList::WhileBusy(QWidget* busy, const std::function<void()>& work) {
     if (busy) {
+        busy->setGeometry(m_grid->geometry());
         busy->show();
         busy->raise();
     }
-    // The grid comes back to the front however the reload ends.
+    // The grid comes back to the front however the work ends.
     const auto front = qScopeGuard([this, busy] {
         if (busy)
             busy->hide();
         m_grid->raise();
     });
-    m_catalogue->CloseQuery();
-    m_catalogue->OpenQuery();
-    m_list->CloseQuery();
-    m_grid->ResetLayoutAllUsers();
-    // Every grid's layouts of the catalogue's list go: those of the school year, or of the window.
-    ExecSql(TSession::MainDatabaseName,
-            QStringLiteral("DELETE FROM ") + m_profile.LayoutTable + QStringLiteral(" WHERE   FORM_NAME = ?"),
-            {m_profile.PerYear() ? m_profile.LayoutPrefix + m_year : m_grid->FormName});
-    m_grid->LayoutApplied = false;
-    rebuild();
-    m_grid->ApplyLayout();
-    reopen();
-    return true;
+    work();
 }
 
 void TCatalogueList::Forget(const QString& year) {

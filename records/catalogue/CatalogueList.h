@@ -14,10 +14,10 @@ class TSlotDesignerForm;
 
 // The field catalogue of a list window: the window's catalogue query and the grid and query of
 // its list, kept following the catalogue. The catalogue is loaded for a school year (or for the
-// school), the defaults written when it has none; the list takes its field order and columns
-// from it; the layout designer opens on it, and after a change the list goes round once: the
-// catalogue read again, every user's stored layouts of the grid dropped, the columns rebuilt,
-// the same node opened again.
+// school), the defaults of the school's kind written when it has none; the list takes its field
+// order and columns from it; the layout designer opens on it, and after a change the list goes
+// round once: the catalogue read again, every user's stored layouts of the grid dropped, the
+// columns rebuilt, the same node opened again.
 class TCatalogueList {
 public:
     TCatalogueList(const TCatalogueProfile& profile, TQVQuery* catalogue, TQVQuery* list, TQVNDBGrid* grid);
@@ -59,6 +59,10 @@ public:
     // the program's table of windows): show is true when a slot dialog changed the catalogue.
     bool DesignBy(const std::function<bool()>& show, const std::function<void()>& rebuild,
                   const std::function<void()>& reopen, QWidget* busy = nullptr);
+
+    // Runs work (the columns of another catalogue, a reload) with busy, if any, shown over the
+    // grid; the grid comes back to the front however the work ends.
+    void WhileBusy(QWidget* busy, const std::function<void()>& work);
 
     // A school year was deleted: the grid's layout made under its code is never written.
     void Forget(const QString& year);

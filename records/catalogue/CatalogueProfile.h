@@ -65,6 +65,9 @@ struct TCatalogueProfile {
     // Empty for a catalogue of the whole school.
     QString YearColumn;
     QList<TCatalogueRow> Defaults;
+    // The rows a primary school's catalogue gets instead (the score sheet's nine subjects), by the
+    // program's option "小学" at the time; empty when every school gets the defaults.
+    QList<TCatalogueRow> PrimarySchoolDefaults;
 
     // The lengths of the column descriptions and of the two print-field lists. The column
     // descriptions hold the leading columns, the catalogue's fields in slot order, then the
@@ -85,6 +88,12 @@ struct TCatalogueProfile {
     // A find-only entry that follows a field's column (the staff birthday found by month and day).
     QMap<QString, TFieldsData> FindEntries;
     QList<TCatalogueFixedColumn> TrailingColumns;
+    // Fields of the list's own that stand among the catalogue's in the list (the score list's
+    // average and total): before the catalogue field InsertedBefore where the catalogue has it,
+    // otherwise after its first InsertedAfter fields.
+    QStringList InsertedFields;
+    QString InsertedBefore;
+    int InsertedAfter = 0;
     // The sort choices around the catalogue's sort keys.
     QStringList LeadingSortCaptions;
     QStringList LeadingSortFields;

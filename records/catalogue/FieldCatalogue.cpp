@@ -178,6 +178,7 @@ TCatalogueColumns CatalogueColumns(const TCatalogueProfile& profile, const QList
     }
     if (rows.isEmpty())
         return columns;
+    const qsizetype firstRow = columns.FieldOrder.size();
 
     // The trailing columns keep their places: the catalogue gets what they leave.
     int trailingColumns = 0;
@@ -218,6 +219,13 @@ TCatalogueColumns CatalogueColumns(const TCatalogueProfile& profile, const QList
                 !columns.FieldOrder.contains(fixed.Column.FieldName))
                 columns.FieldOrder << fixed.Column.FieldName;
         }
+    }
+    if (!profile.InsertedFields.isEmpty()) {
+        qsizetype at = columns.FieldOrder.indexOf(profile.InsertedBefore);
+        if (profile.InsertedBefore.isEmpty() || at < 0)
+            at = std::min(firstRow + profile.InsertedAfter, columns.FieldOrder.size());
+        for (const QString& field : profile.InsertedFields)
+            columns.FieldOrder.insert(at++, field);
     }
     columns.SortCaptions += profile.TrailingSortCaptions;
     columns.SortFields += profile.TrailingSortFields;

@@ -41,7 +41,7 @@ void WriteCatalogueRow(TDataSet& dataSet, const TCatalogueProfile& profile, cons
 // What a list window makes of its catalogue, in fresh arrays (the query, the grid and the find
 // dialog share the arrays they are handed): its column descriptions, the two print-field lists,
 // the sort choices, and the order of the list's fields (the leading fields and columns, then the
-// catalogue's in slot order).
+// catalogue's in slot order with the profile's inserted fields among them).
 struct TCatalogueColumns {
     TFieldsDataArray FieldsData;
     TPrintFieldsArray ListPrintFields;

@@ -1,4 +1,5 @@
 #include "records/catalogue/CatalogueList.h"
+#include "scores/SubjectCatalogue.h"
 #include "students/profiles/StudentsCatalogueProfile.h"
 #include "tests/records/catalogue/example/StaffRollFormUnit.h"
 #include "tests/records/support/ProbeCatalogueProfiles.h"
@@ -24,12 +25,15 @@
 
 // The field catalogue of every member, one table with the member's profile as a column: the
 // students' per-year catalogue beside the staff's one for the school. Its defaults written whole
-// or not at all, what a list makes of it (columns, print lists, sort choices, field order), a key
+// or not at all (a primary school's score sheet its own), what a list makes of it (columns,
+// print lists, sort choices, field order), a key
 // that names no school year, and a second list window (the staff roll) that takes its catalogue,
 // its columns and the round after the designer from the kit.
 
 using Profile = const TCatalogueProfile*;
 Q_DECLARE_METATYPE(Profile)
+using Rows = const QList<TCatalogueRow>*;
+Q_DECLARE_METATYPE(Rows)
 
 namespace {
 
@@ -51,6 +55,13 @@ QStringList studentsFields() {
 QStringList staffFields() {
     QStringList fields;
     for (const TCatalogueRow& row : StaffCatalogueProbe().Defaults)
+        fields << row.FieldName;
+    return fields;
+}
+
+QStringList scoreFields() {
+    QStringList fields;
+    for (const TCatalogueRow& row : SubjectCatalogueProfile().Defaults)
         fields << row.FieldName;
     return fields;
 }
@@ -129,6 +140,19 @@ private Q_SLOTS:
                                               "进单位日期", "合同起日", "合同止日", "养老保险",
                                               "医疗保险",   "基本工资", "职务津贴"}
                                << staffOrder;
+        // The score sheet: the average and the total among the fields before the remark, the
+        // audit columns and the keys after them, nothing printed but the sheet.
+        QStringList scoreOrder = QStringList{"SUBJECT_RECORD_ID", "STUDENTS_RECORD_ID"} + scoreFields();
+        scoreOrder.insert(scoreOrder.indexOf("SUBJECT_TEXT_NOTE"), "SUBJECT_NUMBER_SUM_FIELD");
+        scoreOrder.insert(scoreOrder.indexOf("SUBJECT_NUMBER_SUM_FIELD"), "SUBJECT_NUMBER_AVG_FIELD");
+        QStringList subjects;
+        for (const TCatalogueRow& row : SubjectCatalogueProfile().Defaults.mid(1, 13))
+            subjects << row.DisplayName;
+        QTest::newRow("scores") << &SubjectCatalogueProfile()
+                                << scoreFields() +
+                                       QStringList{"SUBJECT_NUMBER_AVG_FIELD", "SUBJECT_NUMBER_SUM_FIELD"} +
+                                       StaffAudit + QStringList{"STUDENTS_RECORD_ID", "SUBJECT_RECORD_ID"}
+                                << scoreFields() << scoreFields() << subjects << scoreOrder;
     }
     void columns() {
         QFETCH(Profile, profile);
@@ -141,8 +165,8 @@ private Q_SLOTS:
         QCOMPARE(columns.FieldsData.length(), profile->ArrayLength);
         QCOMPARE(columns.SheetPrintFields.length(), profile->SheetPrintLength);
         // The catalogue's captions reach the other windows.
-        QCOMPARE(profile->Captions->value(profile->Defaults.at(1).FieldName),
-                 profile->Defaults.at(1).DisplayName);
+        QCOMPARE(profile->Captions->value(profile->Defaults.last().FieldName),
+                 profile->Defaults.last().DisplayName);
     }
 
     // What the fields themselves say in their columns: a number summed, the staff's own footers
@@ -186,6 +210,11 @@ private Q_SLOTS:
                                     << ""
                                     << "男;女"
                                     << "A" << true;
+        QTest::newRow("scores: a score not summed") << &SubjectCatalogueProfile() << "SUBJECT_NUMBER_FIELD1"
+                                                    << "N"
+                                                    << ""
+                                                    << ""
+                                                    << "" << true;
         QTest::newRow("staff: birthday found by day") << &StaffCatalogueProbe() << "EMPLOYEE_BIRTHDAY_FIND"
                                                       << "D"
                                                       << ""
@@ -212,6 +241,7 @@ private Q_SLOTS:
         QTest::addColumn<Profile>("profile");
         QTest::newRow("students") << &StudentsCatalogueProfile();
         QTest::newRow("staff") << &StaffCatalogueProbe();
+        QTest::newRow("scores") << &SubjectCatalogueProfile();
     }
     void emptyAndFull() {
         QFETCH(Profile, profile);
@@ -233,7 +263,7 @@ private Q_SLOTS:
             if (fixed.Prints())
                 trailingPrints << fixed.ListPrint.FieldName;
         }
-        while (trailingPrints.last().isEmpty())
+        while (!trailingPrints.isEmpty() && trailingPrints.last().isEmpty())
             trailingPrints.removeLast();
         const QStringList fields = names(full.FieldsData);
         const QStringList prints = names(full.ListPrintFields);
@@ -244,14 +274,28 @@ private Q_SLOTS:
     }
 
     // A catalogue without rows gets the member's defaults in one transaction: when a row cannot
-    // be written, none is, and the user is told.
+    // be written, none is, and the user is told. A primary school's score sheet has defaults of
+    // its own; the option changes nothing for the others.
     void seeding_data() {
         QTest::addColumn<Profile>("profile");
-        QTest::newRow("students") << &StudentsCatalogueProfile();
-        QTest::newRow("staff") << &StaffCatalogueProbe();
+        QTest::addColumn<bool>("primary");
+        QTest::addColumn<Rows>("seeded");
+        QTest::newRow("students") << &StudentsCatalogueProfile() << false
+                                  << &StudentsCatalogueProfile().Defaults;
+        QTest::newRow("staff") << &StaffCatalogueProbe() << false << &StaffCatalogueProbe().Defaults;
+        QTest::newRow("staff, a primary school")
+            << &StaffCatalogueProbe() << true << &StaffCatalogueProbe().Defaults;
+        QTest::newRow("scores") << &SubjectCatalogueProfile() << false << &SubjectCatalogueProfile().Defaults;
+        QTest::newRow("scores, a primary school")
+            << &SubjectCatalogueProfile() << true << &SubjectCatalogueProfile().PrimarySchoolDefaults;
     }
     void seeding() {
         QFETCH(Profile, profile);
+        QFETCH(bool, primary);
+        QFETCH(Rows, seeded);
+        m_db->exec(
+            QStringLiteral("INSERT OR REPLACE INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('小学', '%1')")
+                .arg(primary ? YesText : NoText));
         MessageRecorder messages;
         {
             Lists lists(profile);
@@ -266,15 +310,18 @@ private Q_SLOTS:
         m_db->database().exec(QStringLiteral("DROP TRIGGER refuse"));
         Lists lists(profile);
         lists.kit->Load(QStringLiteral("001"));
-        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM ") + table(profile)),
-                 int(profile->Defaults.size()));
-        QCOMPARE(lists.kit->Rows().size(), profile->Defaults.size());
-        QCOMPARE(lists.kit->Rows().last().FieldName, profile->Defaults.last().FieldName);
+        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM ") + table(profile)), int(seeded->size()));
+        QStringList fields;
+        for (const TCatalogueRow& row : lists.kit->Rows())
+            fields << row.FieldName;
+        QStringList expected;
+        for (const TCatalogueRow& row : *seeded)
+            expected << row.FieldName;
+        QCOMPARE(fields, expected);
         // Loaded again, the catalogue is read, not written twice; a catalogue with any row keeps
         // what it has, and a per-year one seeds another year apart.
         lists.kit->Load(QStringLiteral("001"));
-        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM ") + table(profile)),
-                 int(profile->Defaults.size()));
+        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM ") + table(profile)), int(seeded->size()));
         m_db->exec(QStringLiteral("DELETE FROM %1 WHERE FIELD_ORDER > 1").arg(table(profile)));
         TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
         QVERIFY(!SeedCatalogue(database, *profile, QStringLiteral("001")));
