@@ -18,6 +18,7 @@
 #include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
 #include "platform/gui/Colors.h"
+#include "records/attachments/EditAttachmentFormUnit.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/slots/SlotLayoutApplier.h"
 #include "staff/SelectEmployeeFormUnit.h"
@@ -148,6 +149,32 @@ class TestSelectStudentsEmployeeForm : public QObject, StudentsWindowTest {
             qWarning("cannot write %s", qPrintable(path));
         file.write("x");
         return path;
+    }
+
+    // A file of the test's own with the given bytes.
+    QString source(const QString& name, const QByteArray& bytes) {
+        const QString path = GDataPath + "/" + name;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qWarning("cannot write %s", qPrintable(path));
+        file.write(bytes);
+        return path;
+    }
+
+    // Through the window's documents or pictures button: one file added in the editor, saved,
+    // and both windows closed.
+    void attach(QPushButton* button, const QString& file) {
+        WhenModal<TSelectAttachmentForm>([file](TSelectAttachmentForm* list) {
+            WhenModal<TEditAttachmentForm>([file](TEditAttachmentForm* editor) {
+                ChooseFileWhenAsked(file);
+                click(editor->QVDBComboEdit1->Button());
+                click(editor->button_save);
+                click(editor->button_close);
+            });
+            click(list->button_add);
+            click(list->button_close);
+        });
+        click(button);
     }
 
     // Whatever modal dialog opens over the window while `act` runs is named and closed without a
@@ -651,6 +678,7 @@ private Q_SLOTS:
         m_db->exec(
             "INSERT INTO QV_STUDENTS_E_TEXT_FIELD1_TABLE (STUDENTS_E_TEXT_FIELD1) VALUES ('语文'), ('数学')");
         MessageRecorder messages;
+        QStringList stored;
         TStudentsForm& students = open();
         students.Query->Locate("STUDENTS_RECORD_ID", "E1");
         WhenModal<TSelectStudentsEmployeeForm>([&](TSelectStudentsEmployeeForm* window) {
@@ -685,16 +713,20 @@ private Q_SLOTS:
             click(subject->Button());
             click(window->button_save);
 
-            // The second goes with its document and its picture.
-            m_db->exec(
-                "INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE (FILE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
-                "FILE_TITLE_NAME, FILE_ORDER) VALUES ('C9', 'SE260901090500', 'plan.doc', 1)");
-            m_db->exec(
-                "INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, "
-                "STUDENTS_EMPLOYEE_ID, PICTURE_TITLE_NAME, PICTURE_ORDER) VALUES ('G9', 'SE260901090500', "
-                "'face.jpg', 1)");
-            touch("C9");
-            touch("G9");
+            // The second is given a document and a picture through its own buttons, then goes
+            // with them.
+            QVERIFY(window->Query->Locate("STUDENTS_EMPLOYEE_ID", "SE260901090500"));
+            attach(window->button_File, source("plan.doc", "plan"));
+            attach(window->button_Picture, source("face.jpg", "face"));
+            stored = {
+                m_db->value("SELECT FILE_RECORD_ID FROM QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE WHERE "
+                            "STUDENTS_EMPLOYEE_ID = 'SE260901090500' AND FILE_TITLE_NAME = 'plan.doc'")
+                    .toString(),
+                m_db->value("SELECT PICTURE_RECORD_ID FROM QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE WHERE "
+                            "STUDENTS_EMPLOYEE_ID = 'SE260901090500' AND PICTURE_TITLE_NAME = 'face.jpg'")
+                    .toString()};
+            for (const QString& id : stored)
+                QVERIFY2(QFile::exists(GDataPath + "/DataFile/" + id), qPrintable(id));
             QVERIFY(window->Query->Locate("STUDENTS_EMPLOYEE_ID", "SE260901090500"));
             messages.answer({true});
             click(window->button_delete);
@@ -708,8 +740,9 @@ private Q_SLOTS:
                  QString("SE260901090000=001001001/陈老师/数学"));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"), 0);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE"), 0);
-        QVERIFY(!QFile::exists(GDataPath + "/DataFile/C9"));
-        QVERIFY(!QFile::exists(GDataPath + "/DataFile/G9"));
+        QCOMPARE(stored.size(), 2);
+        for (const QString& id : stored)
+            QVERIFY2(!id.isEmpty() && !QFile::exists(GDataPath + "/DataFile/" + id), qPrintable(id));
         QCOMPARE(messages.texts(), QStringList{"请确认是否删除 ?"});
     }
 };
