@@ -172,25 +172,21 @@ TSelectStudentsSubjectForm::TSelectStudentsSubjectForm(QWidget* owner)
     DS->ButtonPrior = button_File;
     DS->ButtonNext = button_Picture;
     DS->OnStateChange = [this](TDataSource&) { DSStateChange(); };
-    connect(Button_Note, &QPushButton::clicked, this, [this] {
-        OpenAboutCurrentRow(Button_Note, Query, QStringLiteral("没有学生考试记录,不能有学生考试评语资料"),
-                            [this] {
-                                TSetStudentsSubjectNoteForm note;
-                                note.MasterDataSet = MasterDataSet;
-                                note.OwnerDataSet = Query;
-                                note.Rights = Rights;
-                                ForceForegroundFocus(&note);
-                                note.exec();
-                            });
-    });
-    connect(button_File, &QPushButton::clicked, this, [this] {
-        OpenAboutCurrentRow(button_File, Query, QStringLiteral("没有学生考试成绩记录,不能有相关电子文档"),
-                            [this] { openAttachments<TSelectStudentsSubjectFileForm>(); });
-    });
-    connect(button_Picture, &QPushButton::clicked, this, [this] {
-        OpenAboutCurrentRow(button_Picture, Query, QStringLiteral("没有学生考试成绩记录,不能有相关图片资料"),
-                            [this] { openAttachments<TSelectStudentsSubjectPictureForm>(); });
-    });
+    // The comment, documents and pictures of the current record: the comment with the list's
+    // rights, the documents and pictures with its add right only.
+    auto comment = [this] {
+        return TOwnerRequest{.MasterDataSet = MasterDataSet, .OwnerDataSet = Query, .Rights = Rights};
+    };
+    auto attachments = [this] {
+        return TOwnerRequest{
+            .MasterDataSet = MasterDataSet, .OwnerDataSet = Query, .Rights = {.Add = Rights.Add}};
+    };
+    ConnectOwnerWindow(Button_Note, this, QStringLiteral("没有学生考试记录,不能有学生考试评语资料"), comment,
+                       [] { return std::make_unique<TSetStudentsSubjectNoteForm>(); });
+    ConnectOwnerWindow(button_File, this, QStringLiteral("没有学生考试成绩记录,不能有相关电子文档"),
+                       attachments, [] { return std::make_unique<TSelectStudentsSubjectFileForm>(); });
+    ConnectOwnerWindow(button_Picture, this, QStringLiteral("没有学生考试成绩记录,不能有相关图片资料"),
+                       attachments, [] { return std::make_unique<TSelectStudentsSubjectPictureForm>(); });
 
     DBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid, &QWidget::customContextMenuRequested, this, [this] { DBGrid->ResetUserLayout(); });
@@ -397,15 +393,6 @@ void TSelectStudentsSubjectForm::DSStateChange() {
         button_File->setEnabled(Rights.Edit);
         button_Picture->setEnabled(Rights.Edit);
     }
-}
-
-template <typename List> void TSelectStudentsSubjectForm::openAttachments() {
-    List list;
-    list.MasterDataSet = MasterDataSet;
-    list.OwnerDataSet = Query;
-    list.Rights.Add = Rights.Add;
-    ForceForegroundFocus(&list);
-    list.exec();
 }
 
 bool TSelectStudentsSubjectForm::FormKeyDown(QKeyEvent* event) {

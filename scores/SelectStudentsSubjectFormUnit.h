@@ -85,8 +85,6 @@ private:
     // After a move of the students list: a student of another school year brings that year's
     // sheet and columns.
     void showMovedStudent();
-    // The comment, documents and pictures of the current record.
-    template <typename List> void openAttachments();
     void DSStateChange();
     void QueryAfterInsert();
     void QueryBeforePost();

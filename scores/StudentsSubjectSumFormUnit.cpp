@@ -52,6 +52,12 @@ QPushButton* barButton(QFrame* bar, const char* name, const QString& caption) {
     return button;
 }
 
+// The statistics' attachment lists keep their height of 460: they cannot be stretched taller.
+template <typename List> std::unique_ptr<List> fixedHeight(std::unique_ptr<List> list) {
+    list->setFixedHeight(460);
+    return list;
+}
+
 // A catalogue query of the shown school year, opened on its rows in slot order.
 void openCatalogue(TQVQuery& catalogue, const QString& table, const QString& yearId) {
     catalogue.CloseQuery();
@@ -191,14 +197,13 @@ void TStudentsSubjectSumForm::buildFrame() {
         OpenAverages();
     });
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(SpeedButton3, &QPushButton::clicked, this, [this] {
-        openAttachments<TSelectStudentsSubjectFileForm>(
-            SpeedButton3, QStringLiteral("没有学生考试成绩记录,不能有相关电子文档"));
-    });
-    connect(SpeedButton2, &QPushButton::clicked, this, [this] {
-        openAttachments<TSelectStudentsSubjectPictureForm>(
-            SpeedButton2, QStringLiteral("没有学生考试成绩记录,不能有相关图片资料"));
-    });
+    // Browse only: the statistics hand the lists no add right. The detail rows are the score
+    // records and carry their students.
+    auto browse = [this] { return TOwnerRequest{.MasterDataSet = Query, .OwnerDataSet = Query}; };
+    ConnectOwnerWindow(SpeedButton3, this, QStringLiteral("没有学生考试成绩记录,不能有相关电子文档"), browse,
+                       [] { return fixedHeight(std::make_unique<TSelectStudentsSubjectFileForm>()); });
+    ConnectOwnerWindow(SpeedButton2, this, QStringLiteral("没有学生考试成绩记录,不能有相关图片资料"), browse,
+                       [] { return fixedHeight(std::make_unique<TSelectStudentsSubjectPictureForm>()); });
 }
 
 void TStudentsSubjectSumForm::resizeEvent(QResizeEvent* event) {
@@ -501,21 +506,6 @@ void TStudentsSubjectSumForm::SpeedButton1Click() {
     viewer.YearClassDataSet = QyYearClass;
     ForceForegroundFocus(&viewer);
     viewer.exec();
-}
-
-template <typename List>
-void TStudentsSubjectSumForm::openAttachments(QPushButton* button, const QString& emptyPrompt) {
-    // Browse only: the statistics hand the lists no add right. The detail rows are the score
-    // records and carry their students.
-    OpenAboutCurrentRow(button, Query, emptyPrompt, [this] {
-        List list;
-        list.MasterDataSet = Query;
-        list.OwnerDataSet = Query;
-        list.Rights.Add = false;
-        list.setFixedHeight(460);
-        ForceForegroundFocus(&list);
-        list.exec();
-    });
 }
 
 void RegisterScoreStatisticsWindow() {

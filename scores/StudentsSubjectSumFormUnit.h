@@ -94,7 +94,6 @@ private:
     void showFindCondition(const QString& text);
     // The find window's answer: false when it was cancelled.
     bool runFind();
-    template <typename List> void openAttachments(QPushButton* button, const QString& emptyPrompt);
     int nodeLevel() const;
 
     std::unique_ptr<TQVQuery> m_sumQuery;

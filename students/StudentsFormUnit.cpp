@@ -4,8 +4,8 @@
 #include "app/find/FindFormDialogUnit.h"
 #include "app/find/QVFindPickers.h"
 #include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/QVButtonBar.h"
 #include "app/forms/QVAppFun.h"
+#include "app/forms/QVButtonBar.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVFormCommands.h"
 #include "app/forms/QVWindowNames.h"
@@ -788,52 +788,22 @@ QString TStudentsForm::ClassNumberPrefix(const QString& id) const {
 // --------------------------------------------------------------------------- linked windows
 
 void TStudentsForm::ConnectLinkedWindows() {
-    // The students' own notes and attachments.
-    const struct {
-        QToolButton* button;
-        QString empty;
-        std::function<void()> open;
-    } links[] = {
-        {SpeedButton2, QStringLiteral("没有学生记录,不能有学生班级资料"),
-         [this] {
-             TClassNoteForm note;
-             note.MasterDataSet = Query;
-             note.Rights = Rights;
-             ForceForegroundFocus(&note);
-             note.exec();
-         }},
-        {SpeedButton7, QStringLiteral("没有学生记录,不能有学生附注资料"),
-         [this] {
-             TSetStudentsNoteForm note;
-             note.MasterDataSet = Query;
-             note.Rights = Rights;
-             ForceForegroundFocus(&note);
-             note.exec();
-         }},
-        {SpeedButton5, QStringLiteral("没有学生记录,不能有学生图片资料"),
-         [this] {
-             TSelectAttachmentForm list(StudentsPictureProfile());
-             list.MasterDataSet = Query;
-             list.Rights.Add = Rights.Add;
-             ForceForegroundFocus(&list);
-             list.exec();
-         }},
-        {SpeedButton6, QStringLiteral("没有学生记录,不能有学生电子文档"),
-         [this] {
-             TSelectAttachmentForm list(StudentsFileProfile());
-             list.MasterDataSet = Query;
-             list.Rights.Add = Rights.Add;
-             ForceForegroundFocus(&list);
-             list.exec();
-         }},
+    // The students' own notes and attachments: the notes with the list's rights, the pictures
+    // and documents with its add right only.
+    auto notes = [this] { return TOwnerRequest{.MasterDataSet = Query, .Rights = Rights}; };
+    auto attachments = [this] {
+        return TOwnerRequest{.MasterDataSet = Query, .Rights = {.Add = Rights.Add}};
     };
-    for (const auto& link : links) {
-        link.button->setEnabled(true);
-        connect(link.button, &QToolButton::clicked, this,
-                [this, button = link.button, empty = link.empty, open = link.open] {
-                    OpenAboutCurrentRow(button, Query, empty, open);
-                });
-    }
+    for (QToolButton* button : {SpeedButton2, SpeedButton7, SpeedButton5, SpeedButton6})
+        button->setEnabled(true);
+    ConnectOwnerWindow(SpeedButton2, this, QStringLiteral("没有学生记录,不能有学生班级资料"), notes,
+                       [] { return std::make_unique<TClassNoteForm>(); });
+    ConnectOwnerWindow(SpeedButton7, this, QStringLiteral("没有学生记录,不能有学生附注资料"), notes,
+                       [] { return std::make_unique<TSetStudentsNoteForm>(); });
+    ConnectOwnerWindow(SpeedButton5, this, QStringLiteral("没有学生记录,不能有学生图片资料"), attachments,
+                       [] { return std::make_unique<TSelectAttachmentForm>(StudentsPictureProfile()); });
+    ConnectOwnerWindow(SpeedButton6, this, QStringLiteral("没有学生记录,不能有学生电子文档"), attachments,
+                       [] { return std::make_unique<TSelectAttachmentForm>(StudentsFileProfile()); });
     // The pictures and documents go with the edit right.
     GiveRight(SpeedButton5, rcEdit);
     GiveRight(SpeedButton6, rcEdit);
@@ -855,8 +825,8 @@ void TStudentsForm::QueryBeforeDelete() {
     TDatabase& database = Query->Database();
     QStringList files;
     try {
-        DeleteStudentDependants(database, Query->FieldByName(QStringLiteral("STUDENTS_RECORD_ID"))->AsString(),
-                                files);
+        DeleteStudentDependants(database,
+                                Query->FieldByName(QStringLiteral("STUDENTS_RECORD_ID"))->AsString(), files);
     } catch (const EOwnedRowsError& error) {
         ShowPrompt(error.message());
         Abort();

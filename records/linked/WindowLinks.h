@@ -1,9 +1,13 @@
 #pragma once
 
 #include "app/forms/QVWindowRegistry.h"
+#include "framework/QVFun.h"
+#include "framework/QVTypes.h"
 
+#include <QAbstractButton>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QWidget;
@@ -16,6 +20,36 @@ class TQVChild;
 // refused with the prompt; the button stays disabled while the window is open.
 void OpenAboutCurrentRow(QAbstractButton* button, const TDataSet* rows, const QString& emptyPrompt,
                          const std::function<void()>& open);
+
+// What a list hands a window of the record kit about its current row (a note, a list of
+// documents or pictures): the list's dataset, the rows that own where they are not the list's
+// (the score records of the list's student), and the rights the window works with (an attachment
+// list takes only the add right).
+struct TOwnerRequest {
+    TDataSet* MasterDataSet = nullptr;
+    TDataSet* OwnerDataSet = nullptr;
+    TRights Rights;
+};
+
+// Connects a list's button to such a window about its current row: an empty list (the owning
+// rows, else the master) is refused with the prompt; otherwise the window that make gives is
+// handed the request the list makes at that moment and shown modally, the button waiting.
+template <typename Make>
+void ConnectOwnerWindow(QAbstractButton* button, QObject* context, const QString& emptyPrompt,
+                        const std::function<TOwnerRequest()>& request, Make make) {
+    QObject::connect(button, &QAbstractButton::clicked, context, [button, emptyPrompt, request, make] {
+        const TOwnerRequest made = request();
+        OpenAboutCurrentRow(button, made.OwnerDataSet ? made.OwnerDataSet : made.MasterDataSet, emptyPrompt,
+                            [&made, &make] {
+                                const auto window = make();
+                                window->MasterDataSet = made.MasterDataSet;
+                                window->OwnerDataSet = made.OwnerDataSet;
+                                window->Rights = made.Rights;
+                                ForceForegroundFocus(window.get());
+                                window->exec();
+                            });
+    });
+}
 
 // A button to a linked window (QVWindowRegistry::RegisterLinkedWindow): the window's name, the
 // prompt on an empty list, and the rights the window works with: the opener's own (or only its

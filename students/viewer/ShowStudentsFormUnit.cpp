@@ -77,41 +77,18 @@ TShowStudentsForm::TShowStudentsForm(QWidget* owner)
     m_photo = std::make_unique<TPhotographStore>(StudentsPhotographProfile(), Image, nullptr, nullptr);
     DS->OnStateChange = [this](TDataSource&) { DSStateChange(); };
 
-    const struct {
-        QPushButton* button;
-        QString empty;
-        std::function<void()> open;
-    } sides[] = {
-        {button_Note, QStringLiteral("没有学生记录,不能有学生附注资料"),
-         [this] {
-             TSetStudentsNoteForm note;
-             note.MasterDataSet = ShowDataSet;
-             note.Rights = Rights;
-             ForceForegroundFocus(&note);
-             note.exec();
-         }},
-        {Button_Picture, QStringLiteral("没有学生记录,不能有学生图片资料"),
-         [this] {
-             TSelectAttachmentForm list(StudentsPictureProfile());
-             list.MasterDataSet = ShowDataSet;
-             list.Rights.Add = Rights.Add;
-             ForceForegroundFocus(&list);
-             list.exec();
-         }},
-        {Button_File, QStringLiteral("没有学生记录,不能有学生电子文档"),
-         [this] {
-             TSelectAttachmentForm list(StudentsFileProfile());
-             list.MasterDataSet = ShowDataSet;
-             list.Rights.Add = Rights.Add;
-             ForceForegroundFocus(&list);
-             list.exec();
-         }},
+    // The student's note with the viewer's rights, the pictures and documents with its add
+    // right only.
+    auto note = [this] { return TOwnerRequest{.MasterDataSet = ShowDataSet, .Rights = Rights}; };
+    auto attachments = [this] {
+        return TOwnerRequest{.MasterDataSet = ShowDataSet, .Rights = {.Add = Rights.Add}};
     };
-    for (const auto& side : sides)
-        connect(side.button, &QPushButton::clicked, this,
-                [this, button = side.button, empty = side.empty, open = side.open] {
-                    OpenAboutCurrentRow(button, ShowDataSet, empty, open);
-                });
+    ConnectOwnerWindow(button_Note, this, QStringLiteral("没有学生记录,不能有学生附注资料"), note,
+                       [] { return std::make_unique<TSetStudentsNoteForm>(); });
+    ConnectOwnerWindow(Button_Picture, this, QStringLiteral("没有学生记录,不能有学生图片资料"), attachments,
+                       [] { return std::make_unique<TSelectAttachmentForm>(StudentsPictureProfile()); });
+    ConnectOwnerWindow(Button_File, this, QStringLiteral("没有学生记录,不能有学生电子文档"), attachments,
+                       [] { return std::make_unique<TSelectAttachmentForm>(StudentsFileProfile()); });
     Create();
 }
 
