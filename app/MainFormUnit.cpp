@@ -133,7 +133,6 @@ TMainForm::TMainForm(QWidget* parent)
     QVMain->ImageFile = QStringLiteral("QVQVStudents");
 
     ColorDialog1 = named(new QColorDialog(this), "ColorDialog1");
-    UpdateCommandStates();
 
     try {
         FormCreate();
@@ -316,8 +315,7 @@ void TMainForm::buildDesktop() {
     auto link = [&](const char* name, const QString& text, int left) {
         auto* label = named(new QLabel(text, PanelArchives), name);
         label->setFont(linkFont);
-        // A link whose window is not built yet is grey like its menu command.
-        label->setStyleSheet(QStringLiteral("QLabel { color: blue } QLabel:disabled { color: gray }"));
+        label->setStyleSheet(QStringLiteral("QLabel { color: blue }"));
         label->setGeometry(left, 362, 150, 24);
         label->setCursor(Qt::PointingHandCursor);
         label->setToolTip(QStringLiteral("用鼠标左键双击文字"));
@@ -338,34 +336,6 @@ void TMainForm::layoutClientArea() {
     PanelMain->setGeometry(Panel2->rect());
     GMainClientWidth = width();
     GMainClientHeight = height() - MainMenu->sizeHint().height() - QVStatusBar->sizeHint().height();
-}
-
-void TMainForm::UpdateCommandStates() {
-    for (const TMenuCommand& command : MenuCommands()) {
-        const bool registered = command.window ? QVWindowRegistry::HasWindow(command.name)
-                                               : QVWindowRegistry::HasCommand(command.name);
-        findChild<QAction*>(QString::fromLatin1(command.action))->setEnabled(registered);
-    }
-    // The shortcuts wait with their commands.
-    ToolButton5->setEnabled(N100->isEnabled());
-    ToolButton6->setEnabled(N1->isEnabled());
-    ToolButton3->setEnabled(N5->isEnabled());
-    // A desktop entry that waits looks disabled and offers no double-click.
-    const auto entry = [](QLabel* label, bool enabled, const QString& hint) {
-        label->setEnabled(enabled);
-        label->setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        label->setToolTip(enabled ? hint : QString());
-    };
-    const QString icon = QStringLiteral("用鼠标左键双击图标");
-    const QString text = QStringLiteral("用鼠标左键双击文字");
-    entry(Image13, N100->isEnabled(), icon);
-    entry(Label32, N100->isEnabled(), QString());
-    entry(Image22, N1->isEnabled(), icon);
-    entry(Label12, N1->isEnabled(), QString());
-    entry(Image2, N23->isEnabled(), icon);
-    entry(Label1, N23->isEnabled(), QString());
-    entry(Label4, N14->isEnabled(), text);
-    entry(Label6, N23->isEnabled(), text);
 }
 
 void TMainForm::FormCreate() {

@@ -143,9 +143,6 @@ public:
     void Label4DblClick();
     void Label6DblClick();
 
-    // Enables the commands whose window or command is registered; the others wait for theirs.
-    void UpdateCommandStates();
-
     // The commands of the main menu that reach registered windows and commands, one row each.
     static const QList<TMenuCommand>& MenuCommands();
 

@@ -338,34 +338,37 @@ private Q_SLOTS:
         QCOMPARE(runs, refusal.isEmpty() ? 1 : 0);
     }
 
-    void commandsWaitForTheirWindows() {
+    // Every command, shortcut and desktop entry is there for every user, whatever the program
+    // registered: the rights decide when it is used. The clerk's double-click on the scores and
+    // the staff entries, programs without their browse right, is refused with the menu's message.
+    void commandsAreEnabledByRightsAlone() {
         QVWindowRegistry::Clear();
-        QVWindowRegistry::RegisterWindow("StudentsForm",
-                                         [](QWidget* owner) { return new FakeChild(owner, "StudentsForm"); });
+        MessageRecorder messages;
         const auto form = mainForm();
-        QVERIFY(form->N100->isEnabled());
-        QVERIFY(form->ToolButton5->isEnabled());
-        QVERIFY(form->Image13->isEnabled());
-        QVERIFY(form->N28->isEnabled());
-        for (QAction* waiting : {form->N1, form->N14, form->N23, form->USERMENU, form->CHANGEPASSWORDMENU,
-                                 form->N7, form->N5, form->N22, form->N26})
-            QVERIFY2(!waiting->isEnabled(), qPrintable(waiting->objectName()));
-        QVERIFY(!form->ToolButton6->isEnabled());
-        QVERIFY(!form->Image2->isEnabled());
-        QVERIFY(!form->Label4->isEnabled());
-        // Waiting entries look disabled and promise no double-click; the ready ones do.
-        for (QLabel* waiting : {form->Image22, form->Label12, form->Image2, form->Label1, form->Label4,
-                                form->Label6}) {
-            QVERIFY2(!waiting->isEnabled(), qPrintable(waiting->objectName()));
-            QVERIFY2(waiting->toolTip().isEmpty(), qPrintable(waiting->objectName()));
-            QCOMPARE(waiting->cursor().shape(), Qt::ArrowCursor);
+        for (const TMenuCommand& command : TMainForm::MenuCommands())
+            QVERIFY2(form->findChild<QAction*>(command.action)->isEnabled(), command.action);
+        for (QWidget* shortcut :
+             {static_cast<QWidget*>(form->ToolButton5), static_cast<QWidget*>(form->ToolButton6),
+              static_cast<QWidget*>(form->ToolButton3)})
+            QVERIFY2(shortcut->isEnabled(), qPrintable(shortcut->objectName()));
+        for (QLabel* entry : {form->Image13, form->Image22, form->Image2, form->Label32, form->Label12,
+                              form->Label1, form->Label4, form->Label6})
+            QVERIFY2(entry->isEnabled(), qPrintable(entry->objectName()));
+        for (QLabel* entry : {form->Image13, form->Image22, form->Image2, form->Label4, form->Label6}) {
+            QVERIFY2(!entry->toolTip().isEmpty(), qPrintable(entry->objectName()));
+            QCOMPARE(entry->cursor().shape(), Qt::PointingHandCursor);
         }
-        QCOMPARE(form->Image13->toolTip(), QString("用鼠标左键双击图标"));
-        QCOMPARE(form->Image13->cursor().shape(), Qt::PointingHandCursor);
         const QImage link = form->Label4->grab().toImage();
-        for (int y = 0; y < link.height(); ++y)
-            for (int x = 0; x < link.width(); ++x)
-                QVERIFY2(link.pixelColor(x, y) != QColor(Qt::blue), "a waiting link is drawn in link blue");
+        bool blue = false;
+        for (int y = 0; y < link.height() && !blue; ++y)
+            for (int x = 0; x < link.width() && !blue; ++x)
+                blue = link.pixelColor(x, y) == QColor(Qt::blue);
+        QVERIFY2(blue, "the link is not drawn in link blue");
+
+        QTest::mouseDClick(form->Image22, Qt::LeftButton);
+        QTest::mouseDClick(form->Label6, Qt::LeftButton);
+        QCOMPARE(messages.texts(), QStringList({"您没有在程序\"学生成绩统计查询\"中的权限",
+                                                "您没有在程序\"教师资料录入编辑\"中的权限"}));
     }
 
     // Every window the menu opens belongs to the main window: it stays above it, is never

@@ -15,7 +15,7 @@
 #include <QTest>
 
 // The table of main-menu commands against what the program's subsystems register: a command
-// that names a window or command no linked subsystem registers stays greyed out for good, so
+// that names a window or command no linked subsystem registers does nothing when chosen, so
 // a typo in either place must fail here.
 class TestProgramWindows : public QObject {
     Q_OBJECT
