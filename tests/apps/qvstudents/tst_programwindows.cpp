@@ -9,7 +9,6 @@
 #include "reports/register/SelectPrintTableFormUnit.h"
 #include "reports/run/TReportRunTime.h"
 
-#include <QSet>
 #include <QWidget>
 #include <memory>
 #include <QTest>
@@ -20,9 +19,6 @@
 class TestProgramWindows : public QObject {
     Q_OBJECT
 
-    // The windows of the subsystems not built yet; each leaves this list when its subsystem
-    // registers it.
-    const QSet<QString> m_notBuiltYet;
     // The windows a list window opens about its current row: the students list's scores and
     // class-teacher buttons.
     const QStringList m_linkedWindows{QVWindowNames::StudentsSubjectForm, QVWindowNames::StudentsEmployeeForm};
@@ -44,8 +40,6 @@ private Q_SLOTS:
     void everyMenuCommandIsRegistered() {
         QFETCH(QString, name);
         QFETCH(bool, window);
-        if (window && m_notBuiltYet.contains(name))
-            QSKIP("its subsystem is not built yet");
         if (window)
             QVERIFY2(QVWindowRegistry::HasWindow(name), qPrintable(name + " is no registered window"));
         else
@@ -60,8 +54,6 @@ private Q_SLOTS:
 
     void everyLinkedWindowIsRegistered() {
         QFETCH(QString, name);
-        if (m_notBuiltYet.contains(name))
-            QSKIP("its subsystem is not built yet");
         QVERIFY2(QVWindowRegistry::HasLinkedWindow(name), qPrintable(name + " is no registered linked window"));
     }
 
@@ -91,16 +83,6 @@ private Q_SLOTS:
         const std::unique_ptr<QWidget> preview(QVListPreview::Open(TListPreviewRequest(), nullptr));
         QVERIFY(preview);
         QVListPreview::Register(nullptr);
-    }
-
-    // The list of windows not built yet names only windows of the menu and linked windows.
-    void notBuiltYetAreMenuWindows() {
-        QSet<QString> menuWindows(m_linkedWindows.cbegin(), m_linkedWindows.cend());
-        for (const TMenuCommand& command : TMainForm::MenuCommands())
-            if (command.window)
-                menuWindows.insert(command.name);
-        for (const QString& name : m_notBuiltYet)
-            QVERIFY2(menuWindows.contains(name), qPrintable(name));
     }
 };
 

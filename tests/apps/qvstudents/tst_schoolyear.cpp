@@ -7,11 +7,13 @@
 #include "app/choose/SelectItemQueryFormUnit.h"
 #include "app/choose/SetAutoIDFormUnit.h"
 #include "app/find/QVFindFormUnit.h"
+#include "app/forms/QV3DLABELUnit.h"
 #include "app/forms/QVProductTitle.h"
 #include "app/forms/QVRadioGroup.h"
 #include "app/forms/QVWindowRegistry.h"
 #include "app/maintenance/DeleteFormUnit.h"
 #include "apps/qvstudents/ProgramWindows.h"
+#include "classteachers/SelectStudentsEmployeeFormUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
@@ -32,6 +34,7 @@
 #include "staff/DeptFormUnit.h"
 #include "staff/EditEmployeeFormUnit.h"
 #include "staff/EmployeeFormUnit.h"
+#include "staff/SelectEmployeeFormUnit.h"
 #include "students/EditStudentsFormUnit.h"
 #include "students/SelectStudentsExcelFieldFormUnit.h"
 #include "students/SelectStudentsExcelIntoFormUnit.h"
@@ -647,6 +650,40 @@ private Q_SLOTS:
         QCOMPARE(stored.readAll(), picture(Qt::blue, "BMP"));
     }
 
+    // Two teachers of 一年级一班 added through the students list's "授课教师资料": each picked
+    // from the serving staff of 语文组, clicking the teacher's row in the picker.
+    void twoClassTeachers() {
+        TStudentsForm* students = openStudents("001");
+        select(students, "001001001");
+        WhenModal<TSelectStudentsEmployeeForm>([this](TSelectStudentsEmployeeForm* window) {
+            QCOMPARE(window->Label2400->Caption(), QString("一班"));
+            auto* name = window->Slots().Control<TQVCustomComboEdit>("QVDBComboEdit_STUDENTS_EMPLOYEE_NAME");
+            for (int row : {0, 1}) {
+                click(window->button_add);
+                WhenModal<TSelectEmployeeForm>([row](TSelectEmployeeForm* picker) {
+                    picker->QVTreeView->setCurrentItem(node(picker->QVTreeView, "001001"));
+                    TestInput::clickRow(picker->DBGrid, row);
+                    click(picker->Button_OK);
+                });
+                click(name->Button());
+                click(window->button_save);
+                QVERIFY2(!window->Query->Editing(), qPrintable(m_messages->texts().join('\n')));
+            }
+            QCOMPARE(ShownRows(window->DBGrid, {"教师姓名"}), QStringList({"赵强", "刘洋"}));
+            click(window->button_close);
+        });
+        QVERIFY(students->SpeedButton1->isEnabled());
+        click(students->SpeedButton1);
+        closeStudents();
+        checkNoMessages();
+        QCOMPARE(
+            m_db->value(
+                    "SELECT GROUP_CONCAT(YEAR_CLASS_ID || ' ' || STUDENTS_EMPLOYEE_NAME, ', ') FROM (SELECT "
+                    "* FROM QV_STUDENTS_EMPLOYEE_TABLE ORDER BY STUDENTS_EMPLOYEE_ID)")
+                .toString(),
+            QString("001001001 赵强, 001001001 刘洋"));
+    }
+
     // The eight shipped templates, each previewed and printed with the school's data from the
     // window that offers it: the students list's list and registration sheet, one student's
     // score notice with its master and detail, the staff register's two lists and its record
@@ -753,8 +790,9 @@ private Q_SLOTS:
         // What the steps wrote: the year, its grades and classes, thirty students, the field the
         // designer added to the nine of the year's start, three score records and the year's
         // score sheet, the school and three departments, five teachers and the staff catalogue,
-        // the eight templates; the student's photograph and document in DataFile; the
-        // database, the templates and the teacher's photograph in the database folder.
+        // two class teachers and their catalogue, the eight templates; the student's photograph
+        // and document in DataFile; the database, the templates and the teacher's photograph in
+        // the database folder.
         const QMap<QString, int> written{{"QV_YEAR_CLASS_TABLE", 6},
                                          {"QV_STUDENTS_TABLE", 30},
                                          {"QV_STUDENTS_MASTER_FILE_TABLE", 1},
@@ -765,7 +803,8 @@ private Q_SLOTS:
                                          {"QV_EMPLOYEE_TABLE", 5},
                                          {"SYS_EMPLOYEE_FIELD_TABLE", 20},
                                          {"SYS_PRINT_NAME_TABLE", 8},
-                                         {"QV_STUDENTS_EMPLOYEE_TABLE", 0},
+                                         {"QV_STUDENTS_EMPLOYEE_TABLE", 2},
+                                         {"SYS_STUDENTS_EMPLOYEE_FIELD_TABLE", 3},
                                          {"DataFile", 2},
                                          {"db", 10}};
         for (auto [table, rows] : written.asKeyValueRange())
