@@ -13,4 +13,6 @@ public:
     explicit THelpForm(QWidget* owner = nullptr);
 
     QTextBrowser* HelpText = nullptr;
+    // The width the page's pictures are drawn at: the page's, in the window's first size.
+    static constexpr int PictureWidth = 720;
 };

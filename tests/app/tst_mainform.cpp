@@ -26,21 +26,23 @@
 #include <QFile>
 #include <QFrame>
 #include <QImage>
-#include <QScreen>
-#include <QTextBrowser>
-#include <QWindow>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QUuid>
+#include <QWindow>
 #include <memory>
 #include <optional>
 
@@ -459,7 +461,8 @@ private Q_SLOTS:
         QCOMPARE(minimum, maximum);
     }
 
-    // "帮助" shows the program's README in a window of its own.
+    // "帮助" shows the program's README in a window of its own, with its pictures, none wider
+    // than the page.
     void helpShowsTheReadme() {
         const auto form = mainForm();
         QVERIFY(form->F11->isEnabled());
@@ -470,6 +473,19 @@ private Q_SLOTS:
         auto* text = help->findChild<QTextBrowser*>("HelpText");
         QVERIFY(text);
         QVERIFY(text->toPlainText().contains("qvinstall"));
+        QList<QTextImageFormat> pictures;
+        for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+                if (fragment.fragment().charFormat().isImageFormat())
+                    pictures << fragment.fragment().charFormat().toImageFormat();
+        QVERIFY(!pictures.isEmpty());
+        for (const QTextImageFormat& picture : pictures) {
+            const QImage image = QImage::fromData(
+                text->loadResource(QTextDocument::ImageResource, QUrl(picture.name())).toByteArray());
+            QVERIFY2(!image.isNull(), qPrintable(picture.name()));
+            const double drawn = picture.width() > 0 ? picture.width() : image.width();
+            QVERIFY2(drawn <= text->viewport()->width(), qPrintable(picture.name()));
+        }
         form->F11->trigger();
         int shown = 0;
         for (QWidget* w : QApplication::topLevelWidgets())
