@@ -822,7 +822,7 @@ private Q_SLOTS:
         m_messages->clear();
     }
 
-    // The purge of the students' data: the school year and everything in it go.
+    // The purge of the students' data: the school year and everything in it go, nothing else.
     void purge() {
         m_main->N7->trigger();
         TDeleteDataForm* form = shown<TDeleteDataForm>();
@@ -834,8 +834,14 @@ private Q_SLOTS:
         m_messages->clear();
         form->close();
         settle();
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 0);
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE"), 0);
+        // The year goes with its students, their scores, the classes' teachers and the document
+        // with its file; the student's photograph, the staff and every catalogue stay.
+        QMap<QString, int> left = m_before;
+        for (const char* table : {"QV_YEAR_CLASS_TABLE", "QV_STUDENTS_TABLE", "QV_STUDENTS_MASTER_FILE_TABLE",
+                                  "QV_STUDENTS_SUBJECT_TABLE", "QV_STUDENTS_EMPLOYEE_TABLE"})
+            left[table] = 0;
+        left["DataFile"] = 1;
+        QCOMPARE(counts(), left);
     }
 
     // The backup restored; the program starts again with the logon, and every count is as it
