@@ -19,11 +19,11 @@
 #include "platform/base/Exceptions.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
-#include "platform/db/TSession.h"
 #include "platform/db/TUpdateSQL.h"
 #include "records/attachments/OwnedRows.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/catalogue/CatalogueList.h"
+#include "records/linked/WindowLinks.h"
 #include "records/slots/SlotLayoutApplier.h"
 #include "records/slots/SlotPickers.h"
 #include "staff/SelectEmployeeFormUnit.h"
@@ -159,8 +159,22 @@ TSelectStudentsEmployeeForm::TSelectStudentsEmployeeForm(QWidget* owner)
     DS->ButtonOther = Button_Set;
     DS->ButtonFirst = button_File;
     connect(Button_Set, &QPushButton::clicked, this, [this] { Button_SetClick(); });
-    connect(button_File, &QPushButton::clicked, this, [this] { button_FileClick(); });
-    connect(button_Picture, &QPushButton::clicked, this, [this] { button_PictureClick(); });
+    // The documents and pictures of the current teacher, with the window's whole rights, named by
+    // the teacher's key and the class and teacher's name as they are when the button is pressed.
+    auto teacher = [this] { return TOwnerRequest{.MasterDataSet = Query, .Rights = Rights}; };
+    auto attachments = [this](const TAttachmentProfile& profile) {
+        return [this, profile = &profile] {
+            auto list = std::make_unique<TSelectAttachmentForm>(*profile);
+            list->Key = Query->FieldByName(RecordId)->AsString();
+            list->Title = masterText(QStringLiteral("CLASS_NAME")) + QLatin1Char(' ') +
+                          Query->FieldByName(TeacherName)->AsString();
+            return list;
+        };
+    };
+    ConnectOwnerWindow(button_File, this, QStringLiteral("没有授课教师资料,不能有授课教师电子文档"), teacher,
+                       attachments(ClassTeachersFileProfile()));
+    ConnectOwnerWindow(button_Picture, this, QStringLiteral("没有授课教师资料,不能有授课教师相关电子图片"),
+                       teacher, attachments(ClassTeachersPictureProfile()));
     Create();
 }
 
@@ -176,8 +190,6 @@ QString TSelectStudentsEmployeeForm::masterText(const QString& field) const {
 void TSelectStudentsEmployeeForm::FormCreate() {
     TQVAppPopForm::FormCreate();
     DBGrid->FormName = QStringLiteral("SelectStudentsEmployeeForm");
-    DBGrid->LayoutTable = QStringLiteral("SYS_STUDENTS_EMPLOYEE_TABLE");
-    DBGrid->LayoutDatabase = TSession::MainDatabaseName;
     DBGrid->UserId = GUserId;
     DBGrid->SaveFieldOrder = true;
     // An empty catalogue gets its default rows, all or none; the window opens either way.
@@ -264,7 +276,6 @@ void TSelectStudentsEmployeeForm::Button_SetClick() {
         ShowPrompt(QStringLiteral("只有系统管理员才能设置"));
         return;
     }
-    PanelShow->setGeometry(DBGrid->geometry());
     // The panel starts again from the form: nothing of the old layout stays bound or in sight.
     m_catalogue->Design([] { return std::make_unique<TSetStudentsEmployeeFieldForm>(); },
                         [this] {
@@ -272,31 +283,6 @@ void TSelectStudentsEmployeeForm::Button_SetClick() {
                             LoadFieldSlots();
                         },
                         [this] { OpenClassTeachers(); }, PanelShow);
-}
-
-void TSelectStudentsEmployeeForm::openAttachments(QPushButton* button, bool pictures) {
-    if (!Query->Active() || Query->IsEmpty()) {
-        ShowPrompt(pictures ? QStringLiteral("没有授课教师资料,不能有授课教师相关电子图片")
-                            : QStringLiteral("没有授课教师资料,不能有授课教师电子文档"));
-        return;
-    }
-    WithButtonDisabled(button, [this, pictures] {
-        TSelectAttachmentForm list(pictures ? ClassTeachersPictureProfile() : ClassTeachersFileProfile());
-        list.Key = Query->FieldByName(RecordId)->AsString();
-        list.Title = masterText(QStringLiteral("CLASS_NAME")) + QLatin1Char(' ') +
-                     Query->FieldByName(TeacherName)->AsString();
-        list.Rights = Rights;
-        ForceForegroundFocus(&list);
-        list.exec();
-    });
-}
-
-void TSelectStudentsEmployeeForm::button_FileClick() {
-    openAttachments(button_File, false);
-}
-
-void TSelectStudentsEmployeeForm::button_PictureClick() {
-    openAttachments(button_Picture, true);
 }
 
 // ----------------------------------------------------------------------- registration

@@ -57,8 +57,6 @@ public:
     void PickTeacherName();
     // The designer, for administrators; the window rebuilt when a slot was redefined.
     void Button_SetClick();
-    void button_FileClick();
-    void button_PictureClick();
 
 protected:
     void FormCreate() override;
@@ -67,7 +65,6 @@ protected:
 private:
     void QueryAfterInsert();
     void QueryBeforeDelete();
-    void openAttachments(QPushButton* button, bool pictures);
     QString masterText(const QString& field) const;
 
     std::unique_ptr<TQVQuery> m_fieldQuery;

@@ -1,3 +1,4 @@
+#include "classteachers/profiles/ClassTeachersCatalogueProfile.h"
 #include "records/catalogue/CatalogueList.h"
 #include "scores/SubjectCatalogue.h"
 #include "students/profiles/StudentsCatalogueProfile.h"
@@ -21,12 +22,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <optional>
 
 // The field catalogue of every member, one table with the member's profile as a column: the
-// students' per-year catalogue beside the staff's one for the school. Its defaults written whole
-// or not at all (a primary school's score sheet its own), what a list makes of it (columns,
-// print lists, sort choices, field order), a key
+// students' and the score sheet's per-year catalogues beside the staff's and the class teachers'
+// ones for the school. Its defaults written whole or not at all (a primary school's score sheet
+// its own), what a list makes of it (columns, print lists, sort choices, field order), a key
 // that names no school year, and a second list window (the staff roll) that takes its catalogue,
 // its columns and the round after the designer from the kit.
 
@@ -52,18 +54,19 @@ QStringList studentsFields() {
             "STUDENTS_TEXT_FIELD4", "STUDENTS_TEXT_FIELD16", "STUDENTS_TEXT_NOTE"};
 }
 
-QStringList staffFields() {
+QStringList defaultFields(const TCatalogueProfile& profile) {
     QStringList fields;
-    for (const TCatalogueRow& row : StaffCatalogueProbe().Defaults)
+    for (const TCatalogueRow& row : profile.Defaults)
         fields << row.FieldName;
     return fields;
 }
 
+QStringList staffFields() {
+    return defaultFields(StaffCatalogueProbe());
+}
+
 QStringList scoreFields() {
-    QStringList fields;
-    for (const TCatalogueRow& row : SubjectCatalogueProfile().Defaults)
-        fields << row.FieldName;
-    return fields;
+    return defaultFields(SubjectCatalogueProfile());
 }
 
 const QStringList StudentsAudit{"CREATE_NAME", "CREATE_DATE", "EDIT_NAME",
@@ -111,6 +114,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("sheetPrint");
         QTest::addColumn<QStringList>("sort");
         QTest::addColumn<QStringList>("order");
+        // The field whose caption the other windows read.
+        QTest::addColumn<QString>("captioned");
         const QStringList students = studentsFields();
         QTest::newRow("students") << &StudentsCatalogueProfile()
                                   << QStringList{"STATUS", "CLASS_NAME"} + students + StudentsAudit
@@ -119,7 +124,8 @@ private Q_SLOTS:
                                   << QStringList{"STATUS", "CLASS_NAME"} + students +
                                          QStringList{"STUDENTS_NOTE"} + StudentsAudit
                                   << QStringList{"学号", "姓名", "出生日期", "序号"}
-                                  << QStringList{"STATUS", "CLASS_NAME"} + students;
+                                  << QStringList{"STATUS", "CLASS_NAME"} + students
+                                  << StudentsCatalogueProfile().Defaults.last().FieldName;
         // The staff: the department first in the columns but after the name in the list, the
         // birthday's find entry after its column (no print place), the resume and note on the
         // sheet only, three columns that print nothing.
@@ -139,7 +145,7 @@ private Q_SLOTS:
                                << QStringList{"排列序号",   "教师编号", "教师姓名", "出生日期",
                                               "进单位日期", "合同起日", "合同止日", "养老保险",
                                               "医疗保险",   "基本工资", "职务津贴"}
-                               << staffOrder;
+                               << staffOrder << StaffCatalogueProbe().Defaults.last().FieldName;
         // The score sheet: the average and the total among the fields before the remark, the
         // audit columns and the keys after them, nothing printed but the sheet.
         QStringList scoreOrder = QStringList{"SUBJECT_RECORD_ID", "STUDENTS_RECORD_ID"} + scoreFields();
@@ -152,7 +158,14 @@ private Q_SLOTS:
                                 << scoreFields() +
                                        QStringList{"SUBJECT_NUMBER_AVG_FIELD", "SUBJECT_NUMBER_SUM_FIELD"} +
                                        StaffAudit + QStringList{"STUDENTS_RECORD_ID", "SUBJECT_RECORD_ID"}
-                                << scoreFields() << scoreFields() << subjects << scoreOrder;
+                                << scoreFields() << scoreFields() << subjects << scoreOrder
+                                << SubjectCatalogueProfile().Defaults.last().FieldName;
+        // The class teachers: the catalogue's fields and the four stamps, no sort choice; the
+        // subject's caption reaches the value pickers.
+        const QStringList teachers = defaultFields(ClassTeachersCatalogueProfile());
+        QTest::newRow("class teachers")
+            << &ClassTeachersCatalogueProfile() << teachers + StaffAudit << teachers << teachers
+            << QStringList() << teachers << "STUDENTS_E_TEXT_FIELD1";
     }
     void columns() {
         QFETCH(Profile, profile);
@@ -165,8 +178,12 @@ private Q_SLOTS:
         QCOMPARE(columns.FieldsData.length(), profile->ArrayLength);
         QCOMPARE(columns.SheetPrintFields.length(), profile->SheetPrintLength);
         // The catalogue's captions reach the other windows.
-        QCOMPARE(profile->Captions->value(profile->Defaults.last().FieldName),
-                 profile->Defaults.last().DisplayName);
+        QFETCH(QString, captioned);
+        const auto row =
+            std::find_if(profile->Defaults.cbegin(), profile->Defaults.cend(),
+                         [&captioned](const TCatalogueRow& row) { return row.FieldName == captioned; });
+        QVERIFY(row != profile->Defaults.cend());
+        QCOMPARE(profile->Captions->value(captioned), row->DisplayName);
     }
 
     // What the fields themselves say in their columns: a number summed, the staff's own footers
@@ -242,6 +259,7 @@ private Q_SLOTS:
         QTest::newRow("students") << &StudentsCatalogueProfile();
         QTest::newRow("staff") << &StaffCatalogueProbe();
         QTest::newRow("scores") << &SubjectCatalogueProfile();
+        QTest::newRow("class teachers") << &ClassTeachersCatalogueProfile();
     }
     void emptyAndFull() {
         QFETCH(Profile, profile);
@@ -288,6 +306,8 @@ private Q_SLOTS:
         QTest::newRow("scores") << &SubjectCatalogueProfile() << false << &SubjectCatalogueProfile().Defaults;
         QTest::newRow("scores, a primary school")
             << &SubjectCatalogueProfile() << true << &SubjectCatalogueProfile().PrimarySchoolDefaults;
+        QTest::newRow("class teachers")
+            << &ClassTeachersCatalogueProfile() << false << &ClassTeachersCatalogueProfile().Defaults;
     }
     void seeding() {
         QFETCH(Profile, profile);
@@ -299,10 +319,11 @@ private Q_SLOTS:
         MessageRecorder messages;
         {
             Lists lists(profile);
+            // The last row is refused, after the others have been written.
             m_db->database().exec(
-                QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 WHEN NEW.FIELD_ORDER = 37 "
+                QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 WHEN NEW.FIELD_NAME = '%2' "
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                    .arg(table(profile)));
+                    .arg(table(profile), seeded->last().FieldName));
             lists.kit->Load(QStringLiteral("001"));
             QCOMPARE(messages.last(), QStringLiteral("数据库操作过程发生错误"));
             QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM ") + table(profile)), 0);
