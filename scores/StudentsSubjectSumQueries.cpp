@@ -206,15 +206,17 @@ QString SubjectSumDetailSQL(bool root, const QString& findCondition, const QStri
     return conditions(head, findCondition, nodeCondition);
 }
 
+// Averages are rounded to two places in the statement, so that the grid, the paper and the
+// workbook agree and a narrow column never shows the tail of a long fraction.
 QString SubjectSumAverageSQL(bool root, const QString& findCondition, const QString& nodeCondition) {
     QString head =
         QStringLiteral("SELECT C.YEAR_CLASS_NAME AS CLASS_NAME,B.YEAR_CLASS_ID,A.SUBJECT_YEAR_FIELD,");
     for (int n = 1; n <= ScoreColumns; ++n) {
         if (n > 1)
             head += n == 4 ? QStringLiteral(", ") : QStringLiteral(",");
-        head += QStringLiteral("AVG(A.SUBJECT_NUMBER_FIELD%1) AS SUBJECT_NUMBER_FIELD%1").arg(n);
+        head += QStringLiteral("ROUND(AVG(A.SUBJECT_NUMBER_FIELD%1),2) AS SUBJECT_NUMBER_FIELD%1").arg(n);
     }
-    head += QStringLiteral(",AVG(A.SUBJECT_NUMBER_SUM_FIELD) AS SUBJECT_NUMBER_SUM_FIELD ");
+    head += QStringLiteral(",ROUND(AVG(A.SUBJECT_NUMBER_SUM_FIELD),2) AS SUBJECT_NUMBER_SUM_FIELD ");
     head +=
         root ? QStringLiteral(
                    "FROM QV_SHOW_STUDENTS_SUBJECT_TABLE A,QV_SHOW_STUDENTS_TABLE B,QV_YEAR_CLASS_TABLE C")

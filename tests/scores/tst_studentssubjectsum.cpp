@@ -15,6 +15,7 @@
 #include "scores/StudentsSubjectSumQueries.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "tests/scores/ScoresFixture.h"
+#include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/WhenModal.h"
 
@@ -366,6 +367,23 @@ private Q_SLOTS:
 
     // Switching modes on one node rebuilds neither: the detail grid keeps its row. Another class
     // of the year keeps the order; a node of another year rebuilds the columns and asks again.
+    // An average that does not come out round is shown, printed and exported to two places: the
+    // grid's narrow columns used to show "333333333" of 50.333333333333336.
+    void unevenAveragesToTwoPlaces() {
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                   "STUDENTS_RECORD_ID) VALUES ('未审核', '00005', '钱七', '001002001', 'E5'), "
+                   "('未审核', '00006', '孙八', '001002001', 'E6')");
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+                   "SUBJECT_YEAR_FIELD, SUBJECT_NUMBER_FIELD1, SUBJECT_NUMBER_FIELD2, "
+                   "SUBJECT_NUMBER_SUM_FIELD) VALUES ('S6', 'E5', '第一学期', 51, 40, 91), "
+                   "('S7', 'E6', '第一学期', 50, 42, 92)");
+        SortQuestions sorts;
+        auto& form = openSum(QStringLiteral("001"), true);
+        select(QStringLiteral("001002001"));
+        form.RadioButton4->click();
+        QCOMPARE(ShownRows(form.DBGrid1, {"班级", "学期", "语文", "数学", "总分"}),
+                 QStringList{"一班|第一学期|50.33|40.67|91"});
+    }
     void modesAndNodes() {
         SortQuestions sorts;
         auto& form = openSum(QStringLiteral("001"), true);
