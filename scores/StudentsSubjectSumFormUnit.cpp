@@ -15,9 +15,9 @@
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/QVTreeView.h"
-#include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
+#include "records/catalogue/CatalogueList.h"
 #include "records/catalogue/FieldCatalogue.h"
 #include "records/linked/WindowLinks.h"
 #include "records/print/RecordPrint.h"
@@ -41,7 +41,6 @@ namespace {
 
 const QString RootKey = QStringLiteral("G001");
 const QString SortTitle = QStringLiteral("排序方式选择");
-const QString DatabaseError = QStringLiteral("数据库操作过程发生错误");
 
 QPushButton* barButton(QFrame* bar, const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, bar);
@@ -56,15 +55,6 @@ QPushButton* barButton(QFrame* bar, const char* name, const QString& caption) {
 template <typename List> std::unique_ptr<List> fixedHeight(std::unique_ptr<List> list) {
     list->setFixedHeight(460);
     return list;
-}
-
-// A catalogue query of the shown school year, opened on its rows in slot order.
-void openCatalogue(TQVQuery& catalogue, const QString& table, const QString& yearId) {
-    catalogue.CloseQuery();
-    catalogue.SetSQLText(QStringLiteral("SELECT * FROM ") + table +
-                         QStringLiteral(" WHERE YEAR_CLASS_ID = :YEAR_CLASS_ID ORDER BY FIELD_ORDER"));
-    catalogue.ParamByName(QStringLiteral("YEAR_CLASS_ID")) = yearId;
-    catalogue.OpenQuery();
 }
 
 // The caption of a student field in the catalogue: its first row of that name, else empty.
@@ -93,10 +83,8 @@ TStudentsSubjectSumForm::TStudentsSubjectSumForm(QWidget* owner)
     QySum->SetCachedUpdates(true);
     QyFieldName = m_fieldQuery.get();
     QyFieldName->Name = QStringLiteral("QyFieldName");
-    QyFieldName->SetCachedUpdates(true);
     QyStudentsField = m_studentsFieldQuery.get();
     QyStudentsField->Name = QStringLiteral("QyStudentsField");
-    QyStudentsField->SetCachedUpdates(true);
     QyYearClass = m_yearClassQuery.get();
     QyYearClass->Name = QStringLiteral("QyYearClass");
     QyYearClass->SetCachedUpdates(true);
@@ -351,24 +339,10 @@ void TStudentsSubjectSumForm::loadCatalogueSequence() {
 }
 
 void TStudentsSubjectSumForm::LoadStudentCatalogue() {
+    // The student catalogue gives the captions of the student number and name, and the viewer
+    // its fields.
     const QString yearId = CurrentNodeKey.left(3);
-    const TCatalogueProfile& profile = StudentsCatalogueProfile();
-    openCatalogue(*QyStudentsField, profile.Table, yearId);
-    m_studentRows = CatalogueRows(*QyStudentsField);
-    if (!m_studentRows.isEmpty())
-        return;
-    // A node that is no school year (the root) stores nothing: its columns are the defaults.
-    if (!IsSchoolYear(yearId)) {
-        m_studentRows = profile.Defaults;
-        return;
-    }
-    try {
-        SeedCatalogue(TDatabase::byName(TSession::MainDatabaseName), profile, yearId);
-    } catch (const std::exception&) {
-        ShowPrompt(DatabaseError);
-    }
-    openCatalogue(*QyStudentsField, profile.Table, yearId);
-    m_studentRows = CatalogueRows(*QyStudentsField);
+    OpenCatalogue(*QyStudentsField, StudentsCatalogueProfile(), yearId, IsSchoolYear(yearId));
 }
 
 void TStudentsSubjectSumForm::LoadSubjectCatalogue() {
@@ -379,35 +353,19 @@ void TStudentsSubjectSumForm::LoadSubjectCatalogue() {
     DBGrid2->FlushLayout();
     DBGrid1->FormName = year ? yearId + QLatin1Char('1') : QString();
     DBGrid2->FormName = year ? yearId + QLatin1Char('2') : QString();
-
-    openCatalogue(*QyFieldName, QStringLiteral("SYS_STUDENTS_SUBJECT_FIELD_TABLE"), yearId);
-    m_sheetRows = CatalogueRows(*QyFieldName);
-    if (!m_sheetRows.isEmpty())
-        return;
-    const bool primarySchool = IsSysOptionOn(QStringLiteral("小学"));
-    if (!year) {
-        m_sheetRows = DefaultSubjectCatalogue(primarySchool, TSubjectCatalogueUser::ScoreStatistics);
-        return;
-    }
-    try {
-        SeedSubjectCatalogue(TDatabase::byName(TSession::MainDatabaseName), yearId, primarySchool,
-                             TSubjectCatalogueUser::ScoreStatistics);
-    } catch (const std::exception&) {
-        ShowPrompt(DatabaseError);
-    }
-    openCatalogue(*QyFieldName, QStringLiteral("SYS_STUDENTS_SUBJECT_FIELD_TABLE"), yearId);
-    m_sheetRows = CatalogueRows(*QyFieldName);
+    // The year's sheet as the score list reads it, seeded by the kit with the statistics' sort
+    // flags when the year has none.
+    OpenCatalogue(*QyFieldName, StatisticsSubjectCatalogueProfile(), yearId, year);
 }
 
 void TStudentsSubjectSumForm::BuildColumns() {
-    const QString idCaption = studentCaption(m_studentRows, QStringLiteral("STUDENTS_ID"));
-    const QString nameCaption = studentCaption(m_studentRows, QStringLiteral("STUDENTS_NAME"));
+    const QList<TCatalogueRow> studentRows = CatalogueRows(*QyStudentsField);
+    const QString idCaption = studentCaption(studentRows, QStringLiteral("STUDENTS_ID"));
+    const QString nameCaption = studentCaption(studentRows, QStringLiteral("STUDENTS_NAME"));
     GStudentsFieldCaptions.set(QStringLiteral("STUDENTS_ID"), idCaption);
     GStudentsFieldCaptions.set(QStringLiteral("STUDENTS_NAME"), nameCaption);
-    for (const TCatalogueRow& row : m_sheetRows)
-        GSubjectFieldCaptions.set(row.FieldName, row.DisplayName);
 
-    Columns = BuildSubjectSumColumns(idCaption, nameCaption, m_sheetRows);
+    Columns = BuildSubjectSumColumns(idCaption, nameCaption, CatalogueRows(*QyFieldName));
     Query->FieldOrder = Columns.DetailFieldOrder;
     Query->SetFieldsData(Columns.DetailFields);
     DBGrid2->SetFieldsData(Columns.DetailFields);

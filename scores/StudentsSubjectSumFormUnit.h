@@ -2,10 +2,8 @@
 
 #include "app/forms/QVDFormUnit.h"
 #include "framework/QVTypes.h"
-#include "records/catalogue/CatalogueProfile.h"
 #include "scores/StudentsSubjectSumQueries.h"
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -100,9 +98,6 @@ private:
     std::unique_ptr<TQVQuery> m_fieldQuery;
     std::unique_ptr<TQVQuery> m_studentsFieldQuery;
     std::unique_ptr<TQVQuery> m_yearClassQuery;
-    // The rows the columns were built from; the defaults, unstored, where the node is no year.
-    QList<TCatalogueRow> m_studentRows;
-    QList<TCatalogueRow> m_sheetRows;
 };
 
 // Registers the score statistics window with the main menu.

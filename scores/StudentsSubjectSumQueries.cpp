@@ -9,7 +9,6 @@ const QString ClassName = QStringLiteral("CLASS_NAME");
 const QString Term = QStringLiteral("SUBJECT_YEAR_FIELD");
 const QString Sum = QStringLiteral("SUBJECT_NUMBER_SUM_FIELD");
 const QString Average = QStringLiteral("SUBJECT_NUMBER_AVG_FIELD");
-const QString Remark = QStringLiteral("SUBJECT_TEXT_NOTE");
 const QString ScoreColumn = QStringLiteral("SUBJECT_NUMBER_FIELD");
 constexpr int ScoreColumns = 36;
 
@@ -22,36 +21,6 @@ template <typename Array, typename Item> void append(Array& array, const Item& i
 TPrintFields printField(const QString& field, const QString& caption, const QString& kind) {
     return TPrintFields{
         .FieldName = field, .Caption = caption, .DataSetKind = kind, .Master = true, .Detail = true};
-}
-
-// The columns of a detail row as the statement returns them: the student's three, then the
-// score record's in the table's order, with the class name looked up in front.
-QStringList detailColumns() {
-    QStringList names{ClassName,
-                      Term,
-                      QStringLiteral("STUDENTS_ID"),
-                      QStringLiteral("STUDENTS_NAME"),
-                      QStringLiteral("YEAR_CLASS_ID"),
-                      QStringLiteral("SUBJECT_RECORD_ID"),
-                      QStringLiteral("STUDENTS_RECORD_ID")};
-    for (int n = 1; n <= 4; ++n)
-        names << QStringLiteral("SUBJECT_DATE_FIELD%1").arg(n);
-    for (int n = 1; n <= 4; ++n)
-        names << QStringLiteral("SUBJECT_TEXT_FIELD%1").arg(n);
-    for (int n = 1; n <= ScoreColumns; ++n)
-        names << ScoreColumn + QString::number(n);
-    names << Sum << Average << Remark << QStringLiteral("EDIT_NAME") << QStringLiteral("EDIT_DATE")
-          << QStringLiteral("CREATE_NAME") << QStringLiteral("CREATE_DATE");
-    return names;
-}
-
-// Takes a name out of the list and puts it in at a position (the end when past it).
-void moveTo(QStringList& names, const QString& name, qsizetype position) {
-    const qsizetype from = names.indexOf(name);
-    if (from < 0)
-        return;
-    names.removeAt(from);
-    names.insert(std::min(position, names.size()), name);
 }
 
 // What the grouped statement returns of a sheet's fields: the term and the score columns.
@@ -84,6 +53,7 @@ TSubjectSumColumns BuildSubjectSumColumns(const QString& studentIdCaption, const
     append(columns.AverageFields, className);
     append(columns.DetailPrintFields, printField(ClassName, QStringLiteral("班级"), QStringLiteral("M")));
     append(columns.AveragePrintFields, printField(ClassName, QStringLiteral("班级"), QStringLiteral("M")));
+    columns.DetailFieldOrder << ClassName;
 
     const struct {
         QString field;
@@ -91,6 +61,7 @@ TSubjectSumColumns BuildSubjectSumColumns(const QString& studentIdCaption, const
     } students[] = {{QStringLiteral("STUDENTS_ID"), studentIdCaption},
                     {QStringLiteral("STUDENTS_NAME"), studentNameCaption}};
     for (const auto& student : students) {
+        columns.DetailFieldOrder << student.field;
         if (student.caption.isEmpty())
             continue;
         append(columns.DetailFields, TFieldsData{.FieldName = student.field,
@@ -104,94 +75,48 @@ TSubjectSumColumns BuildSubjectSumColumns(const QString& studentIdCaption, const
     columns.AverageSortCaptions << QStringLiteral("班级");
     columns.AverageSortColumns << QStringLiteral("C.YEAR_CLASS_NAME");
 
-    // An empty sheet (a seeding that failed) gives no score columns, no total and no audit.
-    if (sheet.isEmpty()) {
-        columns.DetailFieldOrder = detailColumns();
-        return columns;
-    }
-    for (const TCatalogueRow& row : sheet) {
-        const TFieldsData described{.FieldName = row.FieldName,
-                                    .Caption = row.DisplayName,
-                                    .Width = row.DisplayWidth,
-                                    .Kind = CatalogueFieldKind(row.FieldType),
-                                    .TableAlias = QStringLiteral("A"),
-                                    .FindType = row.FindType,
-                                    .Visible = true};
-        append(columns.DetailFields, described);
-        append(columns.DetailPrintFields, printField(row.FieldName, row.DisplayName, QStringLiteral("D")));
-        const bool sortKey = row.OrderType == YesText;
-        if (sortKey) {
-            columns.DetailSortCaptions << row.DisplayName;
-            columns.DetailSortColumns << row.FieldName;
-        }
-        if (!averaged(row.FieldName))
+    // The detail rows are the score list's records: the sheet's columns, the average and the
+    // total among them, the audit columns and the hidden keys, as the record kit makes them of
+    // the sheet (an empty sheet, a seeding that failed, gives none of them), on the score
+    // records' alias and with no sum under a column. The averages take the averaged columns.
+    const TCatalogueColumns sheetColumns = CatalogueColumns(StatisticsSubjectCatalogueProfile(), sheet);
+    columns.DetailFieldOrder += sheetColumns.FieldOrder;
+    for (TFieldsData column : sheetColumns.FieldsData) {
+        if (column.FieldName.isEmpty())
             continue;
-        TFieldsData average = described;
-        average.TableAlias.clear();
-        average.FindType.clear();
-        append(columns.AverageFields, average);
-        append(columns.AveragePrintFields, printField(row.FieldName, row.DisplayName, QStringLiteral("D")));
-        if (sortKey) {
-            columns.AverageSortCaptions << row.DisplayName;
-            columns.AverageSortColumns << row.FieldName;
-        }
+        column.TableAlias = QStringLiteral("A");
+        column.FooterKind.clear();
+        append(columns.DetailFields, column);
+        if (!averaged(column.FieldName) && column.FieldName != Sum)
+            continue;
+        column.TableAlias.clear();
+        column.FindType.clear();
+        append(columns.AverageFields, column);
     }
+    columns.DetailSortCaptions = sheetColumns.SortCaptions;
+    columns.DetailSortColumns = sheetColumns.SortFields;
+    for (qsizetype k = 0; k < sheetColumns.SortFields.size(); ++k) {
+        if (!averaged(sheetColumns.SortFields.at(k)))
+            continue;
+        columns.AverageSortCaptions << sheetColumns.SortCaptions.at(k);
+        columns.AverageSortColumns << sheetColumns.SortFields.at(k);
+    }
+    if (sheet.isEmpty())
+        return columns;
 
-    const struct {
-        QString field;
-        QString caption;
-        QString kind;
-        QString findType;
-        bool visible;
-    } tail[] = {
-        {Average, QStringLiteral("平均分"), QStringLiteral("Float"), QStringLiteral("T"), true},
-        {Sum, QStringLiteral("总分"), QStringLiteral("Float"), QStringLiteral("T"), true},
-        {QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), QStringLiteral("C"), QStringLiteral("T"),
-         true},
-        {QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), QStringLiteral("D"), QStringLiteral("D"),
-         true},
-        {QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), QStringLiteral("C"), QStringLiteral("T"),
-         true},
-        {QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), QStringLiteral("D"), QStringLiteral("D"),
-         true},
-        {QStringLiteral("STUDENTS_RECORD_ID"), QStringLiteral("STUDENTS_RECORD_ID"), QStringLiteral("C"),
-         QString(), false},
-        {QStringLiteral("SUBJECT_RECORD_ID"), QStringLiteral("SUBJECT_RECORD_ID"), QStringLiteral("C"),
-         QString(), false},
-    };
-    for (const auto& column : tail)
-        append(columns.DetailFields, TFieldsData{.FieldName = column.field,
-                                                 .Caption = column.caption,
-                                                 .Kind = column.kind,
-                                                 .TableAlias = QStringLiteral("A"),
-                                                 .FindType = column.findType,
-                                                 .Visible = column.visible});
+    for (const TCatalogueRow& row : sheet) {
+        append(columns.DetailPrintFields, printField(row.FieldName, row.DisplayName, QStringLiteral("D")));
+        if (averaged(row.FieldName))
+            append(columns.AveragePrintFields,
+                   printField(row.FieldName, row.DisplayName, QStringLiteral("D")));
+    }
     append(columns.DetailPrintFields, printField(Average, QStringLiteral("平均分"), QStringLiteral("D")));
     append(columns.DetailPrintFields, printField(Sum, QStringLiteral("总分"), QStringLiteral("D")));
     columns.DetailSortCaptions << QStringLiteral("平均分") << QStringLiteral("总分");
     columns.DetailSortColumns << Average << Sum;
-    append(columns.AverageFields, TFieldsData{.FieldName = Sum,
-                                              .Caption = QStringLiteral("总分"),
-                                              .Kind = QStringLiteral("Float"),
-                                              .Visible = true});
     append(columns.AveragePrintFields, printField(Sum, QStringLiteral("总分"), QStringLiteral("D")));
     columns.AverageSortCaptions << QStringLiteral("总分");
     columns.AverageSortColumns << Sum;
-
-    // The sheet's fields in its order from the fifth place on; the average and the total before
-    // the remark, or after the sixth field without one.
-    QStringList order = detailColumns();
-    qsizetype remark = -1;
-    for (int k = 1; k <= sheet.size(); ++k) {
-        const QString& field = sheet.at(k - 1).FieldName;
-        moveTo(order, field, k + 3);
-        if (field == Remark)
-            remark = k + 3;
-    }
-    const qsizetype position = remark >= 0 ? remark : 10;
-    moveTo(order, Sum, position);
-    moveTo(order, Average, position);
-    columns.DetailFieldOrder = order;
     return columns;
 }
 

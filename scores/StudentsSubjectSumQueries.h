@@ -29,14 +29,15 @@ struct TSubjectSumColumns {
     QStringList DetailSortColumns;
     QStringList AverageSortCaptions;
     QStringList AverageSortColumns;
-    // Every field of the detail rows in its default grid order (before a user's stored order).
+    // The leading fields of the detail rows in their default grid order (before a user's stored
+    // order); the others follow as the statement returns them.
     QStringList DetailFieldOrder;
 };
 
 // Builds the columns from the student number's and name's captions (empty: the student catalogue
-// has no such row, and the column is left out) and the year's score sheet. The averages offer,
-// print and sort by only what their grouped statement returns: the class, the term, the score
-// columns and the total.
+// has no such row, and the column is left out) and the year's score sheet, whose columns are the
+// record kit's of the score sheet. The averages offer, print and sort by only what their grouped
+// statement returns: the class, the term, the score columns and the total.
 TSubjectSumColumns BuildSubjectSumColumns(const QString& studentIdCaption, const QString& studentNameCaption,
                                           const QList<TCatalogueRow>& sheet);
 

@@ -2,8 +2,6 @@
 
 #include "framework/QVGlobal.h"
 #include "framework/QVTypes.h"
-#include "platform/db/TDatabase.h"
-#include "records/catalogue/FieldCatalogue.h"
 
 QList<TCatalogueRow> DefaultSubjectCatalogue(bool primarySchool, TSubjectCatalogueUser user) {
     static const QStringList primarySubjects{
@@ -96,8 +94,12 @@ const TCatalogueProfile& SubjectCatalogueProfile() {
     return profile;
 }
 
-bool SeedSubjectCatalogue(TDatabase& database, const QString& yearId, bool primarySchool,
-                          TSubjectCatalogueUser user) {
-    return SeedCatalogue(database, SubjectCatalogueProfile(), yearId,
-                         DefaultSubjectCatalogue(primarySchool, user));
+const TCatalogueProfile& StatisticsSubjectCatalogueProfile() {
+    static const TCatalogueProfile profile = [] {
+        TCatalogueProfile sheet = SubjectCatalogueProfile();
+        sheet.Defaults = DefaultSubjectCatalogue(false, TSubjectCatalogueUser::ScoreStatistics);
+        sheet.PrimarySchoolDefaults = DefaultSubjectCatalogue(true, TSubjectCatalogueUser::ScoreStatistics);
+        return sheet;
+    }();
+    return profile;
 }

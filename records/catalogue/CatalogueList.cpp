@@ -23,15 +23,48 @@ const QList<TCatalogueRow>& schoolDefaults(const TCatalogueProfile& profile) {
 
 } // namespace
 
+void OpenCatalogue(TQVQuery& catalogue, const TCatalogueProfile& profile, const QString& year, bool isYear) {
+    catalogue.CloseQuery();
+    // The catalogue's rows are written by the designer's slot dialogs and the seeding alone: rows
+    // the dataset holds for a key without a catalogue stay in its cache.
+    catalogue.SetCachedUpdates(true);
+    if (profile.PerYear()) {
+        catalogue.SetSQLText(QStringLiteral("SELECT * FROM  %1 WHERE %2 = :YEAR ORDER BY FIELD_ORDER")
+                                 .arg(profile.Table, profile.YearColumn));
+        catalogue.ParamByName(QStringLiteral("YEAR")) = year;
+    } else {
+        catalogue.SetSQLText(QStringLiteral("SELECT  *  FROM  %1 ORDER BY FIELD_ORDER").arg(profile.Table));
+    }
+    catalogue.OpenQuery();
+    if (!catalogue.IsEmpty())
+        return;
+
+    const QList<TCatalogueRow>& defaults = schoolDefaults(profile);
+    if (!isYear && profile.PerYear()) {
+        // The list shows the default columns, and nothing is stored under a key no year has.
+        for (const TCatalogueRow& row : defaults) {
+            catalogue.Append();
+            WriteCatalogueRow(catalogue, profile, row, year);
+            catalogue.Post();
+        }
+        catalogue.First();
+        return;
+    }
+    try {
+        SeedCatalogue(TDatabase::byName(TSession::MainDatabaseName), profile, year, defaults);
+    } catch (const std::exception&) {
+        ShowPrompt(QStringLiteral("数据库操作过程发生错误"));
+    }
+    catalogue.CloseQuery();
+    catalogue.OpenQuery();
+}
+
 TCatalogueList::TCatalogueList(const TCatalogueProfile& profile, TQVQuery* catalogue, TQVQuery* list,
                                TQVNDBGrid* grid)
     : m_profile(profile)
     , m_catalogue(catalogue)
     , m_list(list)
     , m_grid(grid) {
-    // The catalogue's rows are written by the designer's slot dialogs and the seeding alone: rows
-    // the query holds for a key without a catalogue stay in its cache.
-    m_catalogue->SetCachedUpdates(true);
     m_grid->LayoutTable = profile.LayoutTable;
     m_grid->LayoutDatabase = TSession::MainDatabaseName;
 }
@@ -43,38 +76,7 @@ void TCatalogueList::Load(const QString& year, bool isYear) {
     // Layouts are kept per school year; a key that names none keeps none.
     if (m_profile.PerYear())
         m_grid->FormName = m_isYear ? m_profile.LayoutPrefix + year : QString();
-
-    m_catalogue->CloseQuery();
-    if (m_profile.PerYear()) {
-        m_catalogue->SetSQLText(QStringLiteral("SELECT * FROM  %1 WHERE %2 = :YEAR ORDER BY FIELD_ORDER")
-                                    .arg(m_profile.Table, m_profile.YearColumn));
-        m_catalogue->ParamByName(QStringLiteral("YEAR")) = year;
-    } else {
-        m_catalogue->SetSQLText(
-            QStringLiteral("SELECT  *  FROM  %1 ORDER BY FIELD_ORDER").arg(m_profile.Table));
-    }
-    m_catalogue->OpenQuery();
-    if (!m_catalogue->IsEmpty())
-        return;
-
-    const QList<TCatalogueRow>& defaults = schoolDefaults(m_profile);
-    if (!m_isYear) {
-        // The list shows the default columns, and nothing is stored under a key no year has.
-        for (const TCatalogueRow& row : defaults) {
-            m_catalogue->Append();
-            WriteCatalogueRow(*m_catalogue, m_profile, row, year);
-            m_catalogue->Post();
-        }
-        m_catalogue->First();
-        return;
-    }
-    try {
-        SeedCatalogue(TDatabase::byName(TSession::MainDatabaseName), m_profile, year, defaults);
-    } catch (const std::exception&) {
-        ShowPrompt(QStringLiteral("数据库操作过程发生错误"));
-    }
-    m_catalogue->CloseQuery();
-    m_catalogue->OpenQuery();
+    OpenCatalogue(*m_catalogue, m_profile, year, m_isYear);
 }
 
 QList<TCatalogueRow> TCatalogueList::Rows() const {

@@ -12,6 +12,12 @@ class TQVNDBGrid;
 class TQVQuery;
 class TSlotDesignerForm;
 
+// Opens a catalogue dataset on the catalogue of a school year (of the school, for a profile
+// without a year column). An empty catalogue gets the default rows of the school's kind: written
+// for a school year, all or none (a failure is told, and the dataset stays empty); for a key
+// that names no school year (isYear false) only put in the dataset, nothing stored under it.
+void OpenCatalogue(TQVQuery& catalogue, const TCatalogueProfile& profile, const QString& year, bool isYear);
+
 // The field catalogue of a list window: the window's catalogue query and the grid and query of
 // its list, kept following the catalogue. The catalogue is loaded for a school year (or for the
 // school), the defaults of the school's kind written when it has none; the list takes its field

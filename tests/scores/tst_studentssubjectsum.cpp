@@ -365,6 +365,34 @@ private Q_SLOTS:
         QCOMPARE(form.DBGrid1->FormName, QString("0011"));
     }
 
+    // A year without a score sheet gets the default sheet of the school's kind from the
+    // statistics, with their own sort flags: the term always offered, the remark only outside a
+    // primary school (the score list seeds the other way round).
+    void seedsAYearsSheetWithItsSortChoices_data() {
+        QTest::addColumn<bool>("primary");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("sortChoices");
+        QTest::newRow("primary school")
+            << true << 11 << QStringList{"学期", "语文", "数学", "英语", "思品",   "科学",
+                                         "音乐", "体育", "美术", "微机", "平均分", "总分"};
+        QTest::newRow("other school")
+            << false << 15
+            << QStringList{"学期", "语文", "数学", "英语", "物理", "化学", "政治",   "地理", "历史",
+                           "生物", "音乐", "体育", "美术", "微机", "备注", "平均分", "总分"};
+    }
+    void seedsAYearsSheetWithItsSortChoices() {
+        QFETCH(bool, primary);
+        QFETCH(int, rows);
+        QFETCH(QStringList, sortChoices);
+        m_db->exec(QStringLiteral("UPDATE SYS_ID_TABLE SET AUTO_ID = '%1' WHERE NAME_ID = '小学'")
+                       .arg(primary ? QStringLiteral("是") : QStringLiteral("否")));
+        SortQuestions sorts;
+        auto& form = openSum(QStringLiteral("001"), true);
+        QCOMPARE(count("SELECT COUNT(*) FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE YEAR_CLASS_ID = '001'"),
+                 rows);
+        QCOMPARE(form.Columns.DetailSortCaptions, sortChoices);
+    }
+
     // Switching modes on one node rebuilds neither: the detail grid keeps its row. Another class
     // of the year keeps the order; a node of another year rebuilds the columns and asks again.
     // An average that does not come out round is shown, printed and exported to two places: the

@@ -1,4 +1,5 @@
 #include "platform/db/TDatabase.h"
+#include "records/catalogue/FieldCatalogue.h"
 #include "scores/SubjectCatalogue.h"
 #include "tests/support/TestDatabase.h"
 
@@ -17,6 +18,15 @@ const char* const Rows =
     "':' || FIELD_FIND_TYPE || ':' || FIELD_WIDTH || ':' || FIELD_DISPLAY_WIDTH || ':' || "
     "IFNULL(FIELD_ORDER_TYPE, '-') FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE YEAR_CLASS_ID = "
     "'%1' ORDER BY FIELD_ORDER";
+
+// Seeds a year as a score window does: the sheet of the school's kind from the window's profile.
+bool seed(TestDatabase& db, const QString& year, bool primary, TSubjectCatalogueUser user) {
+    const TCatalogueProfile& profile = user == TSubjectCatalogueUser::ScoreRecords
+                                           ? SubjectCatalogueProfile()
+                                           : StatisticsSubjectCatalogueProfile();
+    return SeedCatalogue(db.database(), profile, year,
+                         primary ? profile.PrimarySchoolDefaults : profile.Defaults);
+}
 
 } // namespace
 
@@ -64,7 +74,7 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         TestDatabase db;
         QVERIFY2(db.isValid(), qPrintable(db.error()));
-        QVERIFY(SeedSubjectCatalogue(db.database(), "001", primary, TSubjectCatalogueUser::ScoreRecords));
+        QVERIFY(seed(db, "001", primary, TSubjectCatalogueUser::ScoreRecords));
         QCOMPARE(rows(db, "001"), expected);
     }
 
@@ -104,12 +114,12 @@ private Q_SLOTS:
         db.exec(
             "INSERT INTO SYS_STUDENTS_SUBJECT_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, FIELD_DISPLAY_NAME, "
             "FIELD_ORDER) VALUES ('001', 'SUBJECT_TEXT_NOTE', '评语', 37)");
-        QVERIFY(!SeedSubjectCatalogue(db.database(), "001", true, TSubjectCatalogueUser::ScoreRecords));
+        QVERIFY(!seed(db, "001", true, TSubjectCatalogueUser::ScoreRecords));
         QCOMPARE(rows(db, "001").size(), 1);
-        QVERIFY(SeedSubjectCatalogue(db.database(), "002", true, TSubjectCatalogueUser::ScoreStatistics));
+        QVERIFY(seed(db, "002", true, TSubjectCatalogueUser::ScoreStatistics));
         QCOMPARE(rows(db, "002").size(), 11);
         // The second window to come finds the rows.
-        QVERIFY(!SeedSubjectCatalogue(db.database(), "002", true, TSubjectCatalogueUser::ScoreRecords));
+        QVERIFY(!seed(db, "002", true, TSubjectCatalogueUser::ScoreRecords));
         QCOMPARE(rows(db, "002").size(), 11);
     }
 
@@ -120,8 +130,7 @@ private Q_SLOTS:
         db.database().exec(
             "CREATE TRIGGER refuse BEFORE INSERT ON SYS_STUDENTS_SUBJECT_FIELD_TABLE "
             "WHEN NEW.FIELD_NAME = 'SUBJECT_NUMBER_FIELD5' BEGIN SELECT RAISE(ABORT, 'refused'); END");
-        QVERIFY_THROWS_EXCEPTION(std::exception, SeedSubjectCatalogue(db.database(), "001", false,
-                                                                      TSubjectCatalogueUser::ScoreRecords));
+        QVERIFY_THROWS_EXCEPTION(std::exception, seed(db, "001", false, TSubjectCatalogueUser::ScoreRecords));
         QCOMPARE(rows(db, "001"), QStringList());
     }
 };
