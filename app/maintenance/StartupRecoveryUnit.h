@@ -9,11 +9,13 @@
 // - a purge's attachment files are removed where their rows are gone, and kept where the purge
 //   did not commit;
 // - the temporary files and folders such a run made are removed;
-// - an attachment's file replaced together with its title is put in place, or given up when
-//   the replacement did not reach its point of no return.
+// - an attachment's file replaced together with its title, or a record's photograph loaded
+//   together with its kind, is put in place, or given up when the replacement did not reach its
+//   point of no return.
 // Only what the program can recognise as its own is touched: its work folder inside the database
-// folder, the temporary names its staging recorded, and the repair's fresh file. Nothing else
-// of the database folder, and nothing of the folder above it, which may be the user's home.
+// folder, the temporary names its staging recorded, the staged copies and notes of the records'
+// photographs, and the repair's fresh file. Nothing else of the database folder, and nothing of
+// the folder above it, which may be the user's home.
 //
 // Also makes the installation's folders the owner's alone.
 class TStartupRecovery {

@@ -32,6 +32,16 @@ bool renameOver(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+bool isRowKey(const TDatabase& database, const QList<TAttachmentTable>& tables, const QString& key) {
+    for (const TAttachmentTable& table : tables) {
+        QSqlQuery found = database.exec(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table.Table, table.IdColumn), {key});
+        if (found.next() && found.value(0).toInt() > 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString Folder() {
@@ -77,14 +87,15 @@ TCommitResult CommitStaged(const QString& folder, const QString& recordId, const
     return TCommitResult::Replaced;
 }
 
-void FinishReplacements(const TDatabase& database, const QString& folder) {
+void FinishReplacements(const TDatabase& database, const QString& folder,
+                        const QList<TAttachmentTable>& tables) {
     const QDir files(folder);
     if (!files.exists())
         return;
     for (const QString& name : files.entryList({QLatin1Char('*') + NoteSuffix}, QDir::Files | QDir::Hidden)) {
         const QString recordId = name.chopped(NoteSuffix.size());
         QFile note(files.filePath(name));
-        if (recordId.isEmpty() || !note.open(QIODevice::ReadOnly))
+        if (recordId.isEmpty() || !isRowKey(database, tables, recordId) || !note.open(QIODevice::ReadOnly))
             continue;
         const QString title = QString::fromUtf8(note.readAll());
         note.close();
@@ -93,7 +104,7 @@ void FinishReplacements(const TDatabase& database, const QString& folder) {
         // tried again at the next start.
         if (QFile::exists(staged) && !renameOver(staged, contentIn(folder, recordId)))
             continue;
-        for (const TAttachmentTable& table : AllAttachmentTables())
+        for (const TAttachmentTable& table : tables)
             database.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                               .arg(table.Table, table.TitleColumn, table.IdColumn),
                           {title, recordId});
@@ -102,7 +113,8 @@ void FinishReplacements(const TDatabase& database, const QString& folder) {
     // A copy without its note was never committed.
     for (const QString& name :
          files.entryList({QLatin1Char('*') + StagedSuffix}, QDir::Files | QDir::Hidden)) {
-        if (!QFile::exists(noteFile(folder, name.chopped(StagedSuffix.size()))))
+        const QString recordId = name.chopped(StagedSuffix.size());
+        if (!QFile::exists(noteFile(folder, recordId)) && isRowKey(database, tables, recordId))
             QFile::remove(files.filePath(name));
     }
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "records/attachments/AttachmentProfile.h"
+
+#include <QList>
 #include <QString>
 
 #include <functional>
 
 class TDatabase;
-struct TAttachmentProfile;
 
 // The content files of the attachments: one folder for every owner kind, one file per row,
 // named by the row's record identifier.
@@ -16,11 +18,13 @@ QString Folder();
 QString ContentFile(const QString& recordId);
 
 // A replaced file and its new title change together, even when the process is killed at any
-// instant. The chosen file is first copied beside the content file (staged); the save then
-// writes a note of the new title beside it, saves the row, renames the staged copy over the
-// content file and removes the note. The note is the point of no return: the next start
-// completes a replacement whose note it finds (the file renamed, the title written to the row)
-// and removes a staged copy without one, which leaves the old file and title.
+// instant. The same holds for every folder whose files are named by the key of a row that
+// holds a text of the file (an attachment's title, a photograph's kind). The chosen file is
+// first copied beside the content file (staged); the save then writes a note of the new title
+// beside it, saves the row, renames the staged copy over the content file and removes the note.
+// The note is the point of no return: the next start completes a replacement whose note it
+// finds (the file renamed, the title written to the row) and removes a staged copy without one,
+// which leaves the old file and title.
 //
 // The staged copy of a row's new file, in the folder of the content files.
 QString StagedFile(const QString& folder, const QString& recordId);
@@ -40,8 +44,11 @@ enum class TCommitResult {
 TCommitResult CommitStaged(const QString& folder, const QString& recordId, const QString& title,
                            const std::function<bool()>& saveRow);
 // At the start, before any window reads the rows: completes or undoes what a killed
-// replacement left in the folder.
-void FinishReplacements(const TDatabase& database, const QString& folder);
+// replacement left in the folder. The tables are those whose rows name the folder's files: the
+// IdColumn names the file, the TitleColumn takes the text. Only the files of their rows are
+// touched, so that a folder shared with files of other kinds keeps those.
+void FinishReplacements(const TDatabase& database, const QString& folder,
+                        const QList<TAttachmentTable>& tables);
 
 // A record identifier for a new row: the prefix and the time to the second, moved on until no
 // attachment table of any owner kind holds it and no file of the folder bears its name, so that

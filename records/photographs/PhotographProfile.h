@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/attachments/AttachmentProfile.h"
+
 #include <QString>
 
 // Where a member keeps the photographs of its records: one file per record, named by the record's
@@ -7,11 +9,13 @@
 // (staff).
 enum class TPhotographFolder { Attachments, Database };
 
-// A member of the photograph family as data: the folder of its files, the columns of its record
-// (the key naming the file, the kind of picture as the upper-case extension of the loaded file,
-// empty for none, and the name that a message names the record by), and its own messages.
+// A member of the photograph family as data: the folder of its files, the table of its records,
+// the columns of its record (the key naming the file, the kind of picture as the upper-case
+// extension of the loaded file, empty for none, and the name that a message names the record
+// by), and its own messages.
 struct TPhotographProfile {
     TPhotographFolder Folder = TPhotographFolder::Attachments;
+    QString Table;
     QString KeyColumn;
     QString KindColumn;
     QString NameColumn;
@@ -26,3 +30,6 @@ struct TPhotographProfile {
 // The folder of a member's photographs, and the photograph file of one record.
 QString PhotographFolder(const TPhotographProfile& profile);
 QString PhotographFile(const TPhotographProfile& profile, const QString& key);
+// The record table of a member as the startup recovery finishes a load in its folder: the key
+// names the file, the kind is the text the load writes with it.
+TAttachmentTable PhotographTable(const TPhotographProfile& profile);

@@ -5,7 +5,9 @@
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVQueryUnit.h"
+#include "framework/StepPoint.h"
 #include "platform/db/TField.h"
+#include "records/attachments/AttachmentFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +51,21 @@ TPhotographDialogs MakePhotographDialogs(QWidget* window) {
     save->setAcceptMode(QFileDialog::AcceptSave);
     save->setOption(QFileDialog::DontConfirmOverwrite);
     return {open, save};
+}
+
+bool StorePhotograph(const TPhotographProfile& profile, const QString& key, const QString& chosen,
+                     const QString& kind, const std::function<bool(const QString& kind)>& saveKind) {
+    const QString folder = PhotographFolder(profile);
+    using AttachmentFiles::TCommitResult;
+    TCommitResult result = TCommitResult::NotStarted;
+    if (ReplaceFile(chosen, AttachmentFiles::StagedFile(folder, key))) {
+        StepPoint::Reached();
+        result = AttachmentFiles::CommitStaged(folder, key, kind, [&] { return saveKind(kind); });
+    }
+    // Past the row's save the next start puts the copy in place; before it the copy is dropped.
+    if (result == TCommitResult::NotStarted || result == TCommitResult::RowNotSaved)
+        AttachmentFiles::DropStaged(folder, key);
+    return result == TCommitResult::Replaced;
 }
 
 TPhotographStore::TPhotographStore(const TPhotographProfile& profile, QLabel* image, QFileDialog* openDialog,
@@ -159,22 +176,9 @@ void TPhotographStore::Load() {
         ShowPrompt(QStringLiteral("文件夹 ") + folder + QStringLiteral(" 建立过程发生错误"));
         return;
     }
-    // The new photograph waits beside the old one until the row names its kind; a row that
-    // cannot be saved drops it, and a file that cannot be put in place gives the row its old
-    // kind back.
-    const QString target = File(current(m_profile.KeyColumn));
-    const QString staged = target + QStringLiteral(".loading");
-    const QString oldKind = current(m_profile.KindColumn);
-    if (!ReplaceFile(path, staged) || !saveKind(extension)) {
-        QFile::remove(staged);
+    if (!StorePhotograph(m_profile, current(m_profile.KeyColumn), path, extension,
+                         [this](const QString& kind) { return saveKind(kind); }))
         ShowError(StoreFailed);
-        return;
-    }
-    if (!RenameOver(staged, target)) {
-        QFile::remove(staged);
-        saveKind(oldKind);
-        ShowError(StoreFailed);
-    }
 }
 
 void TPhotographStore::Delete() {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QFileDialog;
 class QLabel;
 class QWidget;
@@ -15,9 +17,10 @@ class TQVQuery;
 // file the user names, and deleted. Every change of the row is the program's own edit of the
 // window's dataset (no status locks, stamps or checks).
 //
-// A load writes the row first and replaces the file after: the chosen file is copied beside the
-// photograph, the row saved with its kind, and only then the copy renamed over the old file, so
-// that a save that fails keeps the old photograph whole and readable by the kind the row names.
+// A load replaces the file and the kind together, as an attachment's file and title are replaced
+// (see AttachmentFiles): a save that fails keeps the old photograph whole and readable by the
+// kind the row names, and a kill at any instant leaves the old photograph or the new one once the
+// next start has finished its work.
 // A delete empties the kind column in a pending edit: the file goes when that edit is saved, and
 // a cancel keeps it with the old kind.
 // A record window's two photograph dialogs "OpenDialog" and "SaveDialog", owned by the window:
@@ -28,6 +31,12 @@ struct TPhotographDialogs {
     QFileDialog* Save;
 };
 TPhotographDialogs MakePhotographDialogs(QWidget* window);
+
+// Stores the chosen file as the photograph of the record with the key, together with its kind,
+// which saveKind writes to the record's row (true when written). False when the photograph
+// could not be stored: the old one stays, or the new one is put in place at the next start.
+bool StorePhotograph(const TPhotographProfile& profile, const QString& key, const QString& chosen,
+                     const QString& kind, const std::function<bool(const QString& kind)>& saveKind);
 
 class TPhotographStore {
 public:

@@ -2,6 +2,7 @@
 
 const TPhotographProfile& StaffPhotographProfile() {
     static const TPhotographProfile profile{.Folder = TPhotographFolder::Database,
+                                            .Table = QStringLiteral("QV_EMPLOYEE_TABLE"),
                                             .KeyColumn = QStringLiteral("EMPLOYEE_RECORD_ID"),
                                             .KindColumn = QStringLiteral("EMPLOYEE_PICTURE"),
                                             .NameColumn = QStringLiteral("EMPLOYEE_NAME"),

@@ -2,6 +2,7 @@
 
 const TPhotographProfile& StudentsPhotographProfile() {
     static const TPhotographProfile profile{.Folder = TPhotographFolder::Attachments,
+                                            .Table = QStringLiteral("QV_STUDENTS_TABLE"),
                                             .KeyColumn = QStringLiteral("STUDENTS_RECORD_ID"),
                                             .KindColumn = QStringLiteral("STUDENTS_PICTURE"),
                                             .NameColumn = QStringLiteral("STUDENTS_NAME"),

@@ -1,31 +1,41 @@
-// Runs one restore, purge or backup of the installation that QV_ALIAS_FILE names, with the
-// program's own code, so that a test can kill it at a chosen step (QV_KILL_AT_STEP) and then
-// check what the next start makes of it. The archive's blocks count as steps too.
+// Runs one restore, purge, backup, attachment replacement or photograph load of the installation
+// that QV_ALIAS_FILE names, with the program's own code, so that a test can kill it at a chosen
+// step (QV_KILL_AT_STEP) and then check what the next start makes of it. The archive's blocks
+// count as steps too.
 //
 //   kill_driver restore ARCHIVE
 //   kill_driver purge students|staff
 //   kill_driver backup DESTINATION
 //   kill_driver replace TABLE RECORD_ID TITLE SOURCE    (an attachment's file chosen, then saved)
+//   kill_driver photograph students|staff KEY SOURCE    (a record's photograph loaded)
 #include "app/backup/QVbackupUnit.h"
 #include "app/backup/StagedFiles.h"
 #include "app/maintenance/DataPurgeUnit.h"
 #include "app/maintenance/DatabaseRestoreUnit.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
 #include "framework/QVFun.h"
+#include "framework/QVGlobal.h"
 #include "framework/StepPoint.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "records/attachments/AttachmentFiles.h"
 #include "records/attachments/AttachmentProfile.h"
+#include "records/photographs/PhotographStore.h"
+#include "staff/profiles/StaffPhotographProfile.h"
+#include "students/profiles/StudentsPhotographProfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.size() != (args.value(0) == QLatin1String("replace") ? 5 : 2))
+    const qsizetype expected = args.value(0) == QLatin1String("replace")      ? 5
+                               : args.value(0) == QLatin1String("photograph") ? 4
+                                                                              : 2;
+    if (args.size() != expected)
         return 2;
     const QString databaseFolder = QDir::cleanPath(TSession::aliasPath(TSession::MainAlias));
     TQVBackupFile archive;
@@ -68,6 +78,23 @@ int main(int argc, char* argv[]) {
                 });
                 return result == AttachmentFiles::TCommitResult::Replaced ? 0 : 1;
             }
+        }
+        if (args[0] == QLatin1String("photograph")) {
+            const TDatabase& db = TDatabase::open(TSession::MainDatabaseName, TSession::MainAlias);
+            GDataBasePath = databaseFolder;
+            GDataPath = QFileInfo(databaseFolder).absolutePath();
+            const TPhotographProfile& profile =
+                args[1] == QLatin1String("staff") ? StaffPhotographProfile() : StudentsPhotographProfile();
+            const QString& key = args[2];
+            const QString kind = QLatin1Char('.') + QFileInfo(args[3]).suffix().toUpper();
+            // The row written as the record window's dataset writes it.
+            const bool stored = StorePhotograph(profile, key, args[3], kind, [&](const QString& written) {
+                db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                            .arg(profile.Table, profile.KindColumn, profile.KeyColumn),
+                        {written, key});
+                return true;
+            });
+            return stored ? 0 : 1;
         }
     } catch (const std::exception&) {
         return 1;

@@ -21,10 +21,10 @@ constexpr int MostSteps = 400;
 
 } // namespace
 
-// A restore, a purge and a backup are killed (SIGKILL) at each of their steps in a process of
-// their own; the next start must then find a database that opens and passes its integrity
-// check, every attachment row with its file, the old state or the new one, and none of the
-// run's temporary files.
+// A restore, a purge, a backup, an attachment's replacement and a photograph's load are killed
+// (SIGKILL) at each of their steps in a process of their own; the next start must then find a
+// database that opens and passes its integrity check, every attachment row with its file, the
+// old state or the new one, and none of the run's temporary files.
 class TestKillRecovery : public QObject {
     Q_OBJECT
 
@@ -244,6 +244,83 @@ private Q_SLOTS:
             QCOMPARE(QDir(files).entryList({id + ".*"}, QDir::Files | QDir::Hidden), QStringList());
             if (!killed) {
                 QCOMPARE(title, QString("新照片.jpg"));
+                break;
+            }
+        }
+        // Killed after the copy, after the note, after the row and after the rename.
+        QVERIFY(step > 4);
+    }
+
+    // A record's photograph loaded from a file: the chosen file copied beside the stored one,
+    // then the row saved with the new kind. Whatever the moment of the kill, the next start shows
+    // the old kind over the old file (none over no file) or the new kind over the new file, and
+    // nothing beside them; a file of the same look that no record names stays.
+    void photographLoadSurvivesAKillAtEveryStep_data() {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("kindQuery");
+        QTest::addColumn<QString>("oldKind");
+        QTest::addColumn<bool>("inDatabaseFolder");
+        const QString student = "INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, STUDENTS_NAME, "
+                                "STUDENTS_PICTURE) VALUES ('E5', '李四', '%1')";
+        const QString studentKind =
+            "SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E5'";
+        QTest::newRow("student") << "students" << student.arg(".JPG") << studentKind << ".JPG" << false;
+        QTest::newRow("student without one") << "students" << student.arg("") << studentKind << "" << false;
+        QTest::newRow("staff")
+            << "staff"
+            << "INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_NAME, "
+               "EMPLOYEE_PICTURE) VALUES ('E5', '李四', '.JPG')"
+            << "SELECT EMPLOYEE_PICTURE FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E5'"
+            << ".JPG" << true;
+    }
+    void photographLoadSurvivesAKillAtEveryStep() {
+        QFETCH(QString, member);
+        QFETCH(QString, insert);
+        QFETCH(QString, kindQuery);
+        QFETCH(QString, oldKind);
+        QFETCH(bool, inDatabaseFolder);
+        install();
+        m_db->exec(insert);
+        saveInstallation();
+        const QString folder = inDatabaseFolder ? m_db->databaseFolder() : m_db->dataFolder() + "/DataFile";
+        const QString photograph = folder + "/E5";
+        const QString chosen = m_db->root() + "/新照片.bmp";
+        QFile chosenFile(chosen);
+        QVERIFY(chosenFile.open(QIODevice::WriteOnly));
+        chosenFile.write("new");
+        chosenFile.close();
+        const QString foreign = folder + "/模板.new";
+        QFile foreignFile(foreign);
+        QVERIFY(foreignFile.open(QIODevice::WriteOnly));
+        foreignFile.close();
+        int step = 1;
+        for (;; ++step) {
+            QVERIFY2(step < MostSteps, "the load never ends");
+            resetInstallation();
+            QFile::remove(photograph);
+            if (!oldKind.isEmpty()) {
+                QFile old(photograph);
+                QVERIFY(old.open(QIODevice::WriteOnly));
+                old.write("old");
+            }
+            const bool killed = killedAt({"photograph", member, "E5", chosen}, step);
+            startAgain();
+            if (QTest::currentTestFailed()) {
+                qWarning("after a kill at step %d", step);
+                return;
+            }
+            const QString kind = m_db->value(kindQuery).toString();
+            QFile content(photograph);
+            const QByteArray bytes = content.open(QIODevice::ReadOnly) ? content.readAll() : "(none)";
+            const QByteArray oldBytes = oldKind.isEmpty() ? "(none)" : "old";
+            QVERIFY2(
+                (kind == oldKind && bytes == oldBytes) || (kind == ".BMP" && bytes == "new"),
+                qPrintable(QString("step %1: %2 over %3").arg(step).arg(kind, QString::fromUtf8(bytes))));
+            QCOMPARE(QDir(folder).entryList({"E5.*"}, QDir::Files | QDir::Hidden), QStringList());
+            QVERIFY(QFileInfo::exists(foreign));
+            if (!killed) {
+                QCOMPARE(kind, QString(".BMP"));
                 break;
             }
         }
