@@ -2,16 +2,16 @@
 
 #include "app/AboutFormUnit.h"
 #include "app/HelpFormUnit.h"
+#include "app/QVMainUnit.h"
+#include "app/choose/SelectImesFormUnit.h"
+#include "app/choose/SetAutoIDFormUnit.h"
 #include "app/forms/QVAppFun.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVExceptionUnit.h"
-#include "app/QVMainUnit.h"
 #include "app/forms/QVPictures.h"
 #include "app/forms/QVProductTitle.h"
 #include "app/forms/QVWindowNames.h"
 #include "app/forms/QVWindowRegistry.h"
-#include "app/choose/SelectImesFormUnit.h"
-#include "app/choose/SetAutoIDFormUnit.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVClock.h"
@@ -81,28 +81,79 @@ const QList<TMenuCommand>& TMainForm::MenuCommands() {
     using namespace QVWindowNames;
     using enum TMenuCheck;
     static const QList<TMenuCommand> commands = {
-        {.action = "N100", .name = StudentsForm, .window = true, .check = BrowseRight,
-         .group = QStringLiteral("学生资料管理"), .program = QStringLiteral("学生资料录入编辑"), .exclusive = false},
-        {.action = "N1", .name = StudentsSubjectSumForm, .window = true, .check = BrowseRight,
-         .group = QStringLiteral("学生资料管理"), .program = QStringLiteral("学生成绩统计查询"), .exclusive = false},
-        {.action = "N14", .name = DeptForm, .window = true, .check = BrowseRight,
-         .group = QStringLiteral("基本资料录入编辑"), .program = QStringLiteral("学校部门录入编辑"), .exclusive = false},
-        {.action = "N23", .name = EmployeeForm, .window = true, .check = BrowseRight,
-         .group = QStringLiteral("基本资料录入编辑"), .program = QStringLiteral("教师资料录入编辑"), .exclusive = false},
-        {.action = "USERMENU", .name = UserForm, .window = true, .check = Administrator, .group = QString(),
-         .program = QStringLiteral("用户管理"), .exclusive = false},
-        {.action = "CHANGEPASSWORDMENU", .name = PasswordChangeForm, .window = true, .check = None,
-         .group = QString(), .program = QStringLiteral("用户口令修改"), .exclusive = false},
-        {.action = "N7", .name = DeleteDataForm, .window = true, .check = BrowseRight,
-         .group = QStringLiteral("系统管理"), .program = QStringLiteral("过时数据删除"), .exclusive = true},
-        {.action = "N5", .name = BackupDatabase, .window = false, .check = BrowseRight,
-         .group = QStringLiteral("系统管理"), .program = QStringLiteral("数据备份管理"), .exclusive = true,
+        {.action = "N100",
+         .name = StudentsForm,
+         .window = true,
+         .check = BrowseRight,
+         .group = QStringLiteral("学生资料管理"),
+         .program = QStringLiteral("学生资料录入编辑"),
+         .exclusive = false},
+        {.action = "N1",
+         .name = StudentsSubjectSumForm,
+         .window = true,
+         .check = BrowseRight,
+         .group = QStringLiteral("学生资料管理"),
+         .program = QStringLiteral("学生成绩统计查询"),
+         .exclusive = false},
+        {.action = "N14",
+         .name = DeptForm,
+         .window = true,
+         .check = BrowseRight,
+         .group = QStringLiteral("基本资料录入编辑"),
+         .program = QStringLiteral("学校部门录入编辑"),
+         .exclusive = false},
+        {.action = "N23",
+         .name = EmployeeForm,
+         .window = true,
+         .check = BrowseRight,
+         .group = QStringLiteral("基本资料录入编辑"),
+         .program = QStringLiteral("教师资料录入编辑"),
+         .exclusive = false},
+        {.action = "USERMENU",
+         .name = UserForm,
+         .window = true,
+         .check = Administrator,
+         .group = QString(),
+         .program = QStringLiteral("用户管理"),
+         .exclusive = false},
+        {.action = "CHANGEPASSWORDMENU",
+         .name = PasswordChangeForm,
+         .window = true,
+         .check = None,
+         .group = QString(),
+         .program = QStringLiteral("用户口令修改"),
+         .exclusive = false},
+        {.action = "N7",
+         .name = DeleteDataForm,
+         .window = true,
+         .check = BrowseRight,
+         .group = QStringLiteral("系统管理"),
+         .program = QStringLiteral("过时数据删除"),
+         .exclusive = true},
+        {.action = "N5",
+         .name = BackupDatabase,
+         .window = false,
+         .check = BrowseRight,
+         .group = QStringLiteral("系统管理"),
+         .program = QStringLiteral("数据备份管理"),
+         .exclusive = true,
          .checkFirst = true},
-        {.action = "N22", .name = RestoreDatabase, .window = false, .check = Administrator, .group = QString(),
-         .program = QStringLiteral("数据恢复管理"), .exclusive = true,
-         .refusal = QStringLiteral("只有系统管理员才能有恢复数据库的权限"), .checkFirst = true},
-        {.action = "N26", .name = DataRebuild, .window = false, .check = Administrator, .group = QString(),
-         .program = QStringLiteral("数据修复"), .exclusive = true},
+        {.action = "N22",
+         .name = RestoreDatabase,
+         .window = false,
+         .check = Administrator,
+         .group = QString(),
+         .program = QStringLiteral("数据恢复管理"),
+         .exclusive = true,
+         .refusal = QStringLiteral("只有系统管理员才能有恢复数据库的权限"),
+         .checkFirst = true},
+        {.action = "N26",
+         .name = DataRebuild,
+         .window = false,
+         .check = Administrator,
+         .group = QString(),
+         .program = QStringLiteral("数据修复"),
+         .exclusive = true},
     };
     return commands;
 }

@@ -7,9 +7,9 @@
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVProductTitle.h"
 #include "app/forms/QVWindowRegistry.h"
-#include "framework/QVGlobal.h"
 #include "framework/OpenDirFormUnit.h"
 #include "framework/QVFormMemo.h"
+#include "framework/QVGlobal.h"
 #include "framework/SelectDateUnit.h"
 #include "framework/SelectReportFormUnit.h"
 #include "platform/db/DbErrors.h"
@@ -415,7 +415,8 @@ private Q_SLOTS:
         QVERIFY(purge);
         purge->showMinimized();
         form->N100->trigger();
-        QCOMPARE(messages.texts(), QStringList{"当数据备份与恢复窗口或过时数据删除窗口打开时,不能打开其它的窗口"});
+        QCOMPARE(messages.texts(),
+                 QStringList{"当数据备份与恢复窗口或过时数据删除窗口打开时,不能打开其它的窗口"});
         QVERIFY(!purge->isMinimized());
         QVERIFY(purge->isVisible());
     }
@@ -426,11 +427,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         const QRect screen = form->screen()->availableGeometry();
         QVERIFY(form->isMaximized());
-        QVERIFY2(screen.contains(form->geometry()), qPrintable(QString("%1,%2 %3x%4")
-                                                                   .arg(form->x())
-                                                                   .arg(form->y())
-                                                                   .arg(form->width())
-                                                                   .arg(form->height())));
+        QVERIFY2(
+            screen.contains(form->geometry()),
+            qPrintable(
+                QString("%1,%2 %3x%4").arg(form->x()).arg(form->y()).arg(form->width()).arg(form->height())));
         QVERIFY2(form->QVStatusBar->minimumSizeHint().width() <= screen.width(),
                  qPrintable(QString::number(form->QVStatusBar->minimumSizeHint().width())));
         QVERIFY(form->StatusPanel0->width() > form->StatusPanel1->width());
@@ -445,7 +445,8 @@ private Q_SLOTS:
         QTest::newRow("date") << std::function<QDialog*()>([] { return new TDateForm; });
         QTest::newRow("folder") << std::function<QDialog*()>([] { return new TDirOpenForm; });
         QTest::newRow("print choice") << std::function<QDialog*()>([] { return new TSelectReportForm; });
-        QTest::newRow("memo") << std::function<QDialog*()>([]() -> QDialog* { return TFormMemo::Instance(); });
+        QTest::newRow("memo") << std::function<QDialog*()>(
+            []() -> QDialog* { return TFormMemo::Instance(); });
     }
     void dialogBordersHaveNoSizeButtons() {
         QFETCH(std::function<QDialog*()>, make);
@@ -541,7 +542,8 @@ private Q_SLOTS:
         touch(database.filePath(TSession::DatabaseFileName + ".rebuild-journal"));
         // An installation made before its folders were the owner's alone.
         const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                        QFile::ExeOther;
         for (const QString& folder : {database.path(), data.filePath("DataFile"), data.path()})
             QVERIFY(QFile::setPermissions(folder, open));
 
@@ -556,7 +558,8 @@ private Q_SLOTS:
         QCOMPARE(form.Panel1->palette().color(QPalette::Window), QColor(255, 0, 0));
         QCOMPARE(database.entryList({"*.rebuild*"}, QDir::Files), QStringList());
         // The database folder and DataFile become the owner's alone; the folder above is left.
-        const QFile::Permissions others = QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        const QFile::Permissions others =
+            QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
         QCOMPARE(QFile::permissions(database.path()) & others, QFile::Permissions());
         QCOMPARE(QFile::permissions(data.filePath("DataFile")) & others, QFile::Permissions());
         QCOMPARE(QFile::permissions(data.path()) & others, others);

@@ -429,8 +429,10 @@ private Q_SLOTS:
             click(editor->button_close);
         });
         click(list->button_add);
-        QVERIFY2(qAbs(editorAt.center().x() - list->geometry().center().x()) <= 2,
-                 qPrintable(QString("editor %1, list %2").arg(editorAt.center().x()).arg(list->geometry().center().x())));
+        QVERIFY2(
+            qAbs(editorAt.center().x() - list->geometry().center().x()) <= 2,
+            qPrintable(
+                QString("editor %1, list %2").arg(editorAt.center().x()).arg(list->geometry().center().x())));
         QVERIFY(editorAt.top() >= list->y());
         QVERIFY2(firstFolder != QDir::currentPath(), qPrintable(firstFolder));
         // Pictures are chosen among the kinds the viewer shows.

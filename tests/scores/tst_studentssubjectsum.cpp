@@ -21,9 +21,9 @@
 
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidgetItem>
 
 using namespace ScoresFixture;
@@ -242,13 +242,13 @@ private Q_SLOTS:
                            "科学", "音乐", "体育", "美术", "微机", "平均分", "总分", "备注"};
         // Texts, dates and the remark are not averaged: the averages neither show nor sort by them.
         QList<TCatalogueRow> texts{{1, "SUBJECT_YEAR_FIELD", "学期", "String", "DT", 20, 20, "是"},
-                                          {2, "SUBJECT_NUMBER_FIELD1", "语文", "Float", "T", 0, 10, "是"},
-                                          {3, "SUBJECT_TEXT_FIELD1", "考场", "String", "T", 50, 10, "是"},
-                                          {4, "SUBJECT_DATE_FIELD1", "考试日期", "Date", "D", 0, 10, "是"},
-                                          {5, "SUBJECT_NUMBER_FIELD2", "数学", "Float", "T", 0, 10, ""},
-                                          {6, "SUBJECT_NUMBER_FIELD3", "英语", "Float", "T", 0, 10, "是"},
-                                          {7, "SUBJECT_NUMBER_FIELD4", "物理", "Float", "T", 0, 10, "是"},
-                                          {37, "SUBJECT_TEXT_NOTE", "备注", "String", "T", 160, 80, "是"}};
+                                   {2, "SUBJECT_NUMBER_FIELD1", "语文", "Float", "T", 0, 10, "是"},
+                                   {3, "SUBJECT_TEXT_FIELD1", "考场", "String", "T", 50, 10, "是"},
+                                   {4, "SUBJECT_DATE_FIELD1", "考试日期", "Date", "D", 0, 10, "是"},
+                                   {5, "SUBJECT_NUMBER_FIELD2", "数学", "Float", "T", 0, 10, ""},
+                                   {6, "SUBJECT_NUMBER_FIELD3", "英语", "Float", "T", 0, 10, "是"},
+                                   {7, "SUBJECT_NUMBER_FIELD4", "物理", "Float", "T", 0, 10, "是"},
+                                   {37, "SUBJECT_TEXT_NOTE", "备注", "String", "T", 160, 80, "是"}};
         QTest::newRow("texts and dates")
             << texts << ""
             << QStringList{"班级", "学号", "学期",   "语文", "考场",     "考试日期", "数学",     "英语",
@@ -264,7 +264,7 @@ private Q_SLOTS:
                            "物理", "平均分", "总分", "建档人员", "建档日期", "修改人员", "修改日期"}
             << QStringList{"班级", "学期", "语文", "数学", "英语", "物理", "总分"}
             << QStringList{"班级", "学期", "语文", "英语", "物理", "总分"}
-            << QStringList{"班级", "学号",   "学期", "语文", "考场", "考试日期",
+            << QStringList{"班级", "学号", "学期",   "语文", "考场", "考试日期",
                            "数学", "英语", "平均分", "总分", "物理"};
         QTest::newRow("empty sheet") << QList<TCatalogueRow>{} << "姓名"
                                      << QStringList{"班级", "学号", "姓名"} << QStringList{"班级"}

@@ -208,8 +208,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("titleColumn");
         QTest::addColumn<QString>("id");
-        QTest::newRow("document") << "QV_STUDENTS_MASTER_FILE_TABLE" << "FILE_TITLE_NAME" << "Y1";
-        QTest::newRow("picture") << "QV_STUDENTS_MASTER_PICTURE_TABLE" << "PICTURE_TITLE_NAME" << "X1";
+        QTest::newRow("document") << "QV_STUDENTS_MASTER_FILE_TABLE"
+                                  << "FILE_TITLE_NAME"
+                                  << "Y1";
+        QTest::newRow("picture") << "QV_STUDENTS_MASTER_PICTURE_TABLE"
+                                 << "PICTURE_TITLE_NAME"
+                                 << "X1";
     }
     void attachmentReplaceSurvivesAKillAtEveryStep() {
         QFETCH(QString, table);

@@ -1,6 +1,6 @@
 #include "app/MainFormUnit.h"
-#include "app/forms/QVWindowNames.h"
 #include "app/forms/QVListPreview.h"
+#include "app/forms/QVWindowNames.h"
 #include "app/forms/QVWindowRegistry.h"
 #include "apps/qvstudents/ProgramWindows.h"
 #include "framework/QVApplication.h"
@@ -9,9 +9,9 @@
 #include "reports/register/SelectPrintTableFormUnit.h"
 #include "reports/run/TReportRunTime.h"
 
+#include <QTest>
 #include <QWidget>
 #include <memory>
-#include <QTest>
 
 // The table of main-menu commands against what the program's subsystems register: a command
 // that names a window or command no linked subsystem registers does nothing when chosen, so
@@ -21,7 +21,8 @@ class TestProgramWindows : public QObject {
 
     // The windows a list window opens about its current row: the students list's scores and
     // class-teacher buttons.
-    const QStringList m_linkedWindows{QVWindowNames::StudentsSubjectForm, QVWindowNames::StudentsEmployeeForm};
+    const QStringList m_linkedWindows{QVWindowNames::StudentsSubjectForm,
+                                      QVWindowNames::StudentsEmployeeForm};
 
 private Q_SLOTS:
     void init() {
@@ -54,7 +55,8 @@ private Q_SLOTS:
 
     void everyLinkedWindowIsRegistered() {
         QFETCH(QString, name);
-        QVERIFY2(QVWindowRegistry::HasLinkedWindow(name), qPrintable(name + " is no registered linked window"));
+        QVERIFY2(QVWindowRegistry::HasLinkedWindow(name),
+                 qPrintable(name + " is no registered linked window"));
     }
 
     // The report engine's parts in separate libraries are connected: the chooser and the

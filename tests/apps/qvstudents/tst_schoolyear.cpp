@@ -140,7 +140,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-
 // In the template chooser: the template of this name previewed, then printed; where no
 // printer is installed the page goes to the PDF file given.
 void previewAndPrint(TSelectPrintTableForm* chooser, const QString& name, QStringList& previewed,
@@ -360,7 +359,8 @@ private Q_SLOTS:
                         click(editor->Button_add);
                     editor->QVDBEdit41->setFocus();
                     editor->QVDBEdit41->selectAll();
-                    typeText(editor->QVDBEdit41, QString("2026%1%2").arg(key.right(1)).arg(i, 2, 10, QLatin1Char('0')));
+                    typeText(editor->QVDBEdit41,
+                             QString("2026%1%2").arg(key.right(1)).arg(i, 2, 10, QLatin1Char('0')));
                     editor->QVDBEdit5->setFocus();
                     editor->QVDBEdit5->selectAll();
                     typeText(editor->QVDBEdit5, QString("学生%1-%2").arg(key.right(1)).arg(i));
@@ -415,9 +415,10 @@ private Q_SLOTS:
         m_messages->clear();
         QCOMPARE(students->Query->RecordCount(), 10);
         closeStudents();
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001002001' AND "
-                             "STUDENTS_NAME LIKE '转学生%' AND STUDENTS_ID LIKE '9000%' OR STUDENTS_ID = '90010'"),
-                 10);
+        QCOMPARE(
+            m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001002001' AND "
+                        "STUDENTS_NAME LIKE '转学生%' AND STUDENTS_ID LIKE '9000%' OR STUDENTS_ID = '90010'"),
+            10);
     }
 
     // A photograph loaded in the first student's editor, and a document under the student.
@@ -454,7 +455,8 @@ private Q_SLOTS:
         click(students->SpeedButton6);
         closeStudents();
         checkNoMessages();
-        QCOMPARE(m_db->value("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" + id + "'")
+        QCOMPARE(m_db->value("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" +
+                             id + "'")
                      .toString(),
                  QString(".JPG"));
         QVERIFY(QFile::exists(m_db->dataFolder() + "/DataFile/" + id));
@@ -473,7 +475,8 @@ private Q_SLOTS:
         TStudentsForm* students = openStudents("001");
         WhenModal<TSetStudentsFieldForm>([](TSetStudentsFieldForm* designer) {
             WhenModal<TSelectStudentsFieldForm>([](TSelectStudentsFieldForm* dialog) {
-                FillSlotDialog(dialog, {QStringLiteral("籍贯"), QStringLiteral("5字符字段"), ChooseInputText(), true});
+                FillSlotDialog(
+                    dialog, {QStringLiteral("籍贯"), QStringLiteral("5字符字段"), ChooseInputText(), true});
                 click(dialog->Button_ok);
             });
             click(designer->SpeedButton(8));
@@ -524,11 +527,13 @@ private Q_SLOTS:
         click(students->SpeedButton9);
         closeStudents();
         checkNoMessages();
-        QCOMPARE(m_db->value("SELECT GROUP_CONCAT(SUBJECT_YEAR_FIELD || '=' || SUBJECT_NUMBER_SUM_FIELD, ' ') FROM "
-                             "(SELECT * FROM QV_STUDENTS_SUBJECT_TABLE WHERE STUDENTS_RECORD_ID = '" +
-                             id + "' ORDER BY SUBJECT_YEAR_FIELD)")
-                     .toString(),
-                 QString("2026上学期=170.0 2026下学期=180.0"));
+        QCOMPARE(
+            m_db->value(
+                    "SELECT GROUP_CONCAT(SUBJECT_YEAR_FIELD || '=' || SUBJECT_NUMBER_SUM_FIELD, ' ') FROM "
+                    "(SELECT * FROM QV_STUDENTS_SUBJECT_TABLE WHERE STUDENTS_RECORD_ID = '" +
+                    id + "' ORDER BY SUBJECT_YEAR_FIELD)")
+                .toString(),
+            QString("2026上学期=170.0 2026下学期=180.0"));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_TABLE WHERE STUDENTS_RECORD_ID <> '" +
                              id + "' AND SUBJECT_NUMBER_SUM_FIELD = 130"),
                  1);
@@ -576,10 +581,11 @@ private Q_SLOTS:
         form->close();
         settle();
         checkNoMessages();
-        QCOMPARE(m_db->value("SELECT GROUP_CONCAT(COMPANY_ID || '=' || COMPANY_NAME, ' ') FROM (SELECT * FROM "
-                             "SYS_COMPANY_TABLE WHERE COMPANY_ID <> 'G001' ORDER BY COMPANY_ID)")
-                     .toString(),
-                 QString("001=教务处 001001=语文组 002=总务处"));
+        QCOMPARE(
+            m_db->value("SELECT GROUP_CONCAT(COMPANY_ID || '=' || COMPANY_NAME, ' ') FROM (SELECT * FROM "
+                        "SYS_COMPANY_TABLE WHERE COMPANY_ID <> 'G001' ORDER BY COMPANY_ID)")
+                .toString(),
+            QString("001=教务处 001001=语文组 002=总务处"));
     }
 
     // Five teachers typed into the staff record editor with their basic pay, three in 教务处
@@ -816,7 +822,8 @@ private Q_SLOTS:
         ChooseFolderWhenAsked(folder);
         m_messages->answer({true, true});
         m_main->N5->trigger();
-        QVERIFY2(m_messages->last().startsWith("数据库成功备份到："), qPrintable(m_messages->texts().join('\n')));
+        QVERIFY2(m_messages->last().startsWith("数据库成功备份到："),
+                 qPrintable(m_messages->texts().join('\n')));
         m_archive = m_messages->last().mid(QString("数据库成功备份到：").size());
         QVERIFY(QFile::exists(m_archive));
         m_messages->clear();
@@ -850,7 +857,8 @@ private Q_SLOTS:
         ChooseFileWhenAsked(m_archive);
         m_messages->answer({true});
         m_main->N22->trigger();
-        QVERIFY2(m_messages->last().startsWith("备份的数据库文件已成功恢复"), qPrintable(m_messages->texts().join('\n')));
+        QVERIFY2(m_messages->last().startsWith("备份的数据库文件已成功恢复"),
+                 qPrintable(m_messages->texts().join('\n')));
         // The documents come back by hand, as the message says: the copy beside the archive
         // into DataFile.
         const QString copy = m_archive.chopped(QString("备份文件").size()) + "电子文档备份文件";
