@@ -16,6 +16,7 @@
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsFormUnit.h"
 #include "students/profiles/StudentsCatalogueProfile.h"
+#include "tests/records/support/SlotDesignerTest.h"
 #include "tests/records/support/SlotDialogInput.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/GridCaptions.h"
@@ -43,11 +44,12 @@ void click(QAbstractButton* button) {
 
 } // namespace
 
-class TestSetStudentsFieldForm : public QObject, ChildWindowFixture::ChildWindowTest {
+class TestSetStudentsFieldForm : public QObject,
+                                 ChildWindowFixture::ChildWindowTest,
+                                 SlotDesignerTest<TSetStudentsFieldForm, TSelectStudentsFieldForm> {
     Q_OBJECT
 
     std::unique_ptr<TStudentsForm> m_form;
-    std::unique_ptr<TQVQuery> m_catalogue;
 
     void addSchool() {
         m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
@@ -70,51 +72,10 @@ class TestSetStudentsFieldForm : public QObject, ChildWindowFixture::ChildWindow
                       QStringLiteral("001"));
     }
 
-    QString catalogueSnapshot() const {
-        QStringList rows;
-        for (const QString& column :
-             {"FIELD_NAME", "FIELD_DISPLAY_NAME", "FIELD_TYPE", "FIELD_WIDTH", "FIELD_DISPLAY_WIDTH",
-              "FIELD_FIND_TYPE", "FIELD_ORDER_TYPE", "FIELD_ORDER"})
-            rows << m_db->value("SELECT group_concat(" + column +
-                                ", '|') FROM (SELECT * FROM SYS_STUDENTS_FIELD_TABLE ORDER BY YEAR_CLASS_ID, "
-                                "FIELD_NAME)")
-                        .toString();
-        return rows.join('\n');
-    }
-
-    QString row(const QString& field) const {
-        return m_db
-            ->value("SELECT FIELD_DISPLAY_NAME || '/' || FIELD_TYPE || '/' || FIELD_WIDTH || '/' || "
-                    "FIELD_DISPLAY_WIDTH "
-                    "|| '/' || FIELD_FIND_TYPE || '/' || FIELD_ORDER_TYPE || '/' || FIELD_ORDER FROM "
-                    "SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001' AND FIELD_NAME = '" +
-                    field + "'")
-            .toString();
-    }
-
+public:
     // The designer over the year's catalogue, as the students window hands it over.
-    std::unique_ptr<TSetStudentsFieldForm> designer() {
-        m_catalogue = std::make_unique<TQVQuery>();
-        m_catalogue->SetSQLText(
-            "SELECT * FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001' ORDER BY FIELD_ORDER");
-        m_catalogue->OpenQuery();
-        auto form = std::make_unique<TSetStudentsFieldForm>();
-        form->FieldDataSet = m_catalogue.get();
-        form->YearClassId = "001";
-        form->show();
-        return form;
-    }
-
-    // Clicks a slot's button and answers its dialog with the driver.
-    void editSlot(TSetStudentsFieldForm& form, int slot,
-                  std::function<void(TSelectStudentsFieldForm*)> drive) {
-        WhenModal<TSelectStudentsFieldForm>(std::move(drive));
-        click(form.SpeedButton(slot));
-    }
-
-    QWidget* preview(TSetStudentsFieldForm& form, const QString& name) {
-        return TestInput::part<QWidget>(&form, name);
-    }
+    TestSetStudentsFieldForm()
+        : SlotDesignerTest(QStringLiteral("SYS_STUDENTS_FIELD_TABLE"), QStringLiteral("001")) {}
 
 private Q_SLOTS:
     void init() {
@@ -129,7 +90,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         m_form.reset();
-        m_catalogue.reset();
+        closeCatalogue();
         closeMainForm();
     }
 
@@ -217,7 +178,7 @@ private Q_SLOTS:
         m_db->exec(
             "INSERT INTO SYS_STUDENTS_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME) VALUES "
             "('U02', '001', 'DBGrid1', 'STUDENTS_NAME')");
-        const QString before = catalogueSnapshot();
+        const QString before = snapshot();
         auto form = designer();
         editSlot(*form, 6, [](TSelectStudentsFieldForm* dialog) {
             FillSlotDialog(dialog, {QStringLiteral("家长"), QStringLiteral("9字符字段"), DirectInputText()});
@@ -225,7 +186,7 @@ private Q_SLOTS:
         });
         QVERIFY(!form->Changed);
         QCOMPARE(form->SpeedButton(6)->text(), QString("父母姓名"));
-        QCOMPARE(catalogueSnapshot(), before);
+        QCOMPARE(snapshot(), before);
         editSlot(*form, 6, [](TSelectStudentsFieldForm* dialog) { click(dialog->Button_ok); });
         QVERIFY(form->Changed);
     }
@@ -274,20 +235,14 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         QFETCH(QString, kind);
         addCatalogue();
-        const QString before = catalogueSnapshot();
+        const QString before = snapshot();
         MessageRecorder messages;
         auto form = designer();
-        bool stayedOpen = false;
-        editSlot(*form, slot, [&](TSelectStudentsFieldForm* dialog) {
-            FillSlotDialog(dialog, {caption, kind, QString()});
-            click(dialog->Button_ok);
-            stayedOpen = dialog->isVisible();
-            click(dialog->Button_Close);
-        });
+        const bool stayedOpen = defineSlot(*form, slot, {caption, kind, QString()});
         QVERIFY(stayedOpen);
         QCOMPARE(messages.texts().size(), 1);
         QTEST(messages.last(), "message");
-        QCOMPARE(catalogueSnapshot(), before);
+        QCOMPARE(snapshot(), before);
         QVERIFY(!form->Changed);
     }
 

@@ -2,13 +2,12 @@
 
 #include "classteachers/layout/SelectStudentsEmployeeFieldFormUnit.h"
 #include "framework/QVEditUnit.h"
-#include "framework/QVQueryUnit.h"
 #include "platform/db/TDatabase.h"
+#include "tests/records/support/SlotDesignerTest.h"
 #include "tests/records/support/SlotDialogInput.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
-#include "tests/support/WhenModal.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -41,11 +40,12 @@ const QStringList DefaultRows{"'STUDENTS_EMPLOYEE_NAME', 'String', 'DT', '教师
 
 } // namespace
 
-class TestSetStudentsEmployeeFieldForm : public QObject {
+class TestSetStudentsEmployeeFieldForm
+    : public QObject,
+      SlotDesignerTest<TSetStudentsEmployeeFieldForm, TSelectStudentsEmployeeFieldForm> {
     Q_OBJECT
 
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TQVQuery> m_catalogue;
 
     // Rows: FIELD_NAME, FIELD_TYPE, FIELD_FIND_TYPE, FIELD_DISPLAY_NAME, FIELD_WIDTH,
     // FIELD_DISPLAY_WIDTH, FIELD_ORDER.
@@ -58,56 +58,9 @@ class TestSetStudentsEmployeeFieldForm : public QObject {
                     .arg(values));
     }
 
-    QString snapshot() const {
-        return m_db
-            ->value(
-                "SELECT group_concat(r, '|') FROM (SELECT FIELD_NAME || '=' || FIELD_DISPLAY_NAME || '/' || "
-                "ifnull(FIELD_TYPE, '-') || '/' || ifnull(FIELD_WIDTH, '-') || '/' || "
-                "ifnull(FIELD_DISPLAY_WIDTH, '-') || '/' || ifnull(FIELD_FIND_TYPE, '-') || '/' || "
-                "ifnull(FIELD_ORDER_TYPE, '-') || '/' || FIELD_ORDER AS r FROM "
-                "SYS_STUDENTS_EMPLOYEE_FIELD_TABLE ORDER BY FIELD_NAME)")
-            .toString();
-    }
-
-    // A field's row: caption/type/width/display width/find type/sort flag/slot.
-    QString row(const QString& field) const {
-        return m_db
-            ->value(QStringLiteral(
-                        "SELECT FIELD_DISPLAY_NAME || '/' || FIELD_TYPE || '/' || FIELD_WIDTH || '/' || "
-                        "FIELD_DISPLAY_WIDTH || '/' || FIELD_FIND_TYPE || '/' || FIELD_ORDER_TYPE || "
-                        "'/' || FIELD_ORDER FROM SYS_STUDENTS_EMPLOYEE_FIELD_TABLE WHERE FIELD_NAME = "
-                        "'%1'")
-                        .arg(field))
-            .toString();
-    }
-
-    std::unique_ptr<TSetStudentsEmployeeFieldForm> designer() {
-        m_catalogue = std::make_unique<TQVQuery>();
-        m_catalogue->SetSQLText(
-            QStringLiteral("SELECT  *  FROM  SYS_STUDENTS_EMPLOYEE_FIELD_TABLE ORDER BY FIELD_ORDER"));
-        m_catalogue->OpenQuery();
-        auto form = std::make_unique<TSetStudentsEmployeeFieldForm>();
-        form->FieldDataSet = m_catalogue.get();
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qWarning("the designer was never shown");
-        return form;
-    }
-
-    static void editSlot(TSetStudentsEmployeeFieldForm& form, int slot,
-                         std::function<void(TSelectStudentsEmployeeFieldForm*)> drive) {
-        WhenModal<TSelectStudentsEmployeeFieldForm>(std::move(drive));
-        click(form.SpeedButton(slot));
-    }
-
-    static QWidget* preview(TSetStudentsEmployeeFieldForm& form, const QString& name) {
-        return TestInput::part<QWidget>(form.Panel3, name);
-    }
-
-    static QString place(TSetStudentsEmployeeFieldForm& form, const QString& name) {
-        const QRect g = preview(form, name)->geometry();
-        return QStringLiteral("%1,%2,%3").arg(g.x()).arg(g.y()).arg(g.width());
-    }
+public:
+    TestSetStudentsEmployeeFieldForm()
+        : SlotDesignerTest(QStringLiteral("SYS_STUDENTS_EMPLOYEE_FIELD_TABLE")) {}
 
 private Q_SLOTS:
     void init() {
@@ -115,7 +68,7 @@ private Q_SLOTS:
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
     }
     void cleanup() {
-        m_catalogue.reset();
+        closeCatalogue();
         m_db.reset();
     }
 
@@ -301,14 +254,7 @@ private Q_SLOTS:
         auto form = designer();
         const QString buttonBefore = form->SpeedButton(slot)->text();
         MessageRecorder messages;
-        bool stayedOpen = false;
-        editSlot(*form, slot, [&](TSelectStudentsEmployeeFieldForm* dialog) {
-            FillSlotDialog(dialog, {caption, kind, mode, sortKey});
-            click(dialog->Button_ok);
-            stayedOpen = dialog->isVisible();
-            if (stayedOpen)
-                click(dialog->Button_Close);
-        });
+        const bool stayedOpen = defineSlot(*form, slot, {caption, kind, mode, sortKey});
         if (!message.isEmpty()) {
             QVERIFY(stayedOpen);
             QCOMPARE(messages.texts(), QStringList{message});
@@ -366,14 +312,7 @@ private Q_SLOTS:
         const QString before = snapshot();
         auto form = designer();
         MessageRecorder messages;
-        bool stayedOpen = false;
-        editSlot(*form, 2, [&](TSelectStudentsEmployeeFieldForm* dialog) {
-            FillSlotDialog(dialog, {QString(), QString(), QString()});
-            click(dialog->Button_ok);
-            stayedOpen = dialog->isVisible();
-            if (stayedOpen)
-                click(dialog->Button_Close);
-        });
+        const bool stayedOpen = defineSlot(*form, 2, {QString(), QString(), QString()});
         QVERIFY(stayedOpen);
         QCOMPARE(messages.texts(), QStringList{"设置保存错误"});
         QCOMPARE(snapshot(), before);

@@ -6,6 +6,7 @@
 
 #include "framework/QVQueryUnit.h"
 #include "platform/gui/Colors.h"
+#include "tests/records/support/SlotDesignerTest.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/WhenModal.h"
 
@@ -39,30 +40,17 @@ class TestSlotDesignerForm : public QObject {
     std::unique_ptr<TSlotDesignerForm> open(Designer designer, const QStringList& rows) {
         const QString table = catalogueTable(designer);
         const bool perYear = !designer->Dialog->YearColumn.isEmpty();
+        const QString year = perYear ? QStringLiteral("001") : QString();
         for (const QString& values : rows)
             m_db->exec(QStringLiteral(
                            "INSERT INTO %1 (%2FIELD_NAME, FIELD_FIND_TYPE, FIELD_DISPLAY_NAME, FIELD_ORDER) "
                            "VALUES (%3%4)")
                            .arg(table, perYear ? QStringLiteral("YEAR_CLASS_ID, ") : QString(),
                                 perYear ? QStringLiteral("'001', ") : QString(), values));
-        m_catalogue = std::make_unique<TQVQuery>();
-        m_catalogue->SetSQLText(QStringLiteral("SELECT * FROM %1 ORDER BY FIELD_ORDER").arg(table));
-        m_catalogue->OpenQuery();
+        m_catalogue = OpenSlotCatalogue(table, year);
         auto form = std::make_unique<TSlotDesignerForm>(*designer);
-        form->FieldDataSet = m_catalogue.get();
-        form->YearClassId = QStringLiteral("001");
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qWarning("the designer was never shown");
+        ShowSlotDesigner(*form, *m_catalogue, year);
         return form;
-    }
-
-    static QString place(TSlotDesignerForm& form, const QString& name) {
-        QWidget* preview = form.Panel3->findChild<QWidget*>(name);
-        if (!preview)
-            return QStringLiteral("missing");
-        const QRect g = preview->geometry();
-        return QStringLiteral("%1,%2,%3").arg(g.x()).arg(g.y()).arg(g.width());
     }
 
 private Q_SLOTS:
@@ -130,7 +118,7 @@ private Q_SLOTS:
             QCOMPARE(form->SpeedButton(slot)->text(), caption.section(QLatin1Char('='), 1));
         }
         for (const QString& preview : previews)
-            QCOMPARE(place(*form, preview.section(QLatin1Char('='), 0, 0)),
+            QCOMPARE(PreviewPlace(*form, preview.section(QLatin1Char('='), 0, 0)),
                      preview.section(QLatin1Char('='), 1));
         for (int slot = 1; slot <= designer->NoteSlot; ++slot)
             QCOMPARE(form->SpeedButton(slot)->isEnabled(), !disabled.contains(slot));

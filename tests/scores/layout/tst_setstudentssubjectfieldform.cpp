@@ -1,10 +1,10 @@
 #include "scores/layout/SetStudentsSubjectFieldFormUnit.h"
 
 #include "framework/QVEditUnit.h"
-#include "framework/QVQueryUnit.h"
 #include "platform/db/TDatabase.h"
 #include "platform/gui/Colors.h"
 #include "scores/layout/SelectStudentsSubjectFieldFormUnit.h"
+#include "tests/records/support/SlotDesignerTest.h"
 #include "tests/records/support/SlotDialogInput.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
@@ -49,11 +49,12 @@ QString valueOf(const QString& pair) {
 
 } // namespace
 
-class TestSetStudentsSubjectFieldForm : public QObject {
+class TestSetStudentsSubjectFieldForm
+    : public QObject,
+      SlotDesignerTest<TSetStudentsSubjectFieldForm, TSelectStudentsSubjectFieldForm> {
     Q_OBJECT
 
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TQVQuery> m_catalogue;
 
     // Rows of the year's sheet: FIELD_NAME, FIELD_FIND_TYPE, FIELD_DISPLAY_NAME, FIELD_ORDER.
     void addRows(const QStringList& rows, const QString& year = Year) {
@@ -85,32 +86,6 @@ class TestSetStudentsSubjectFieldForm : public QObject {
                     .arg(n + 1));
     }
 
-    // Every row of the table, every year.
-    QString snapshot() const {
-        QStringList columns;
-        for (const char* column :
-             {"YEAR_CLASS_ID", "FIELD_NAME", "FIELD_DISPLAY_NAME", "FIELD_TYPE", "FIELD_WIDTH",
-              "FIELD_DISPLAY_WIDTH", "FIELD_FIND_TYPE", "FIELD_ORDER_TYPE", "FIELD_ORDER"})
-            columns << m_db->value(QStringLiteral(
-                                       "SELECT group_concat(ifnull(%1, '-'), '|') FROM (SELECT * FROM "
-                                       "SYS_STUDENTS_SUBJECT_FIELD_TABLE ORDER BY YEAR_CLASS_ID, FIELD_NAME)")
-                                       .arg(QLatin1String(column)))
-                           .toString();
-        return columns.join(QLatin1Char('\n'));
-    }
-
-    // The year's row of a field: caption/type/width/display width/find type/sort flag/slot.
-    QString row(const QString& field, const QString& year = Year) const {
-        return m_db
-            ->value(QStringLiteral(
-                        "SELECT FIELD_DISPLAY_NAME || '/' || FIELD_TYPE || '/' || FIELD_WIDTH || '/' || "
-                        "FIELD_DISPLAY_WIDTH || '/' || FIELD_FIND_TYPE || '/' || FIELD_ORDER_TYPE || '/' || "
-                        "FIELD_ORDER FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE YEAR_CLASS_ID = '%1' "
-                        "AND FIELD_NAME = '%2'")
-                        .arg(year, field))
-            .toString();
-    }
-
     // A year's rows in short: field=caption@slot.
     QString yearRows(const QString& year) const {
         return m_db
@@ -122,42 +97,16 @@ class TestSetStudentsSubjectFieldForm : public QObject {
             .toString();
     }
 
-    // The designer over the year's sheet, as the score records window hands it over.
-    std::unique_ptr<TSetStudentsSubjectFieldForm> designer() {
-        m_catalogue = std::make_unique<TQVQuery>();
-        m_catalogue->SetSQLText(QStringLiteral("SELECT * FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE "
-                                               "YEAR_CLASS_ID = '001' ORDER BY FIELD_ORDER"));
-        m_catalogue->OpenQuery();
-        auto form = std::make_unique<TSetStudentsSubjectFieldForm>();
-        form->FieldDataSet = m_catalogue.get();
-        form->YearClassId = Year;
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qWarning("the designer was never shown");
-        return form;
-    }
-
-    // Clicks a slot's button and answers its dialog with the driver.
-    static void editSlot(TSetStudentsSubjectFieldForm& form, int slot,
-                         std::function<void(TSelectStudentsSubjectFieldForm*)> drive) {
-        WhenModal<TSelectStudentsSubjectFieldForm>(std::move(drive));
-        click(form.SpeedButton(slot));
-    }
-
-    static QWidget* preview(TSetStudentsSubjectFieldForm& form, const QString& name) {
-        return TestInput::part<QWidget>(form.Panel3, name);
-    }
-
-    static QString place(TSetStudentsSubjectFieldForm& form, const QString& name) {
-        const QRect g = preview(form, name)->geometry();
-        return QStringLiteral("%1,%2,%3").arg(g.x()).arg(g.y()).arg(g.width());
-    }
-
     // Whether the first preview is drawn over the second where they overlap.
     static bool inFront(TSetStudentsSubjectFieldForm& form, const QString& over, const QString& under) {
         const QObjectList& children = form.Panel3->children();
         return children.indexOf(preview(form, over)) > children.indexOf(preview(form, under));
     }
+
+public:
+    // The designer over the year's sheet, as the score records window hands it over.
+    TestSetStudentsSubjectFieldForm()
+        : SlotDesignerTest(QStringLiteral("SYS_STUDENTS_SUBJECT_FIELD_TABLE"), Year) {}
 
 private Q_SLOTS:
     void init() {
@@ -165,7 +114,7 @@ private Q_SLOTS:
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
     }
     void cleanup() {
-        m_catalogue.reset();
+        closeCatalogue();
         m_db.reset();
     }
 
@@ -272,14 +221,7 @@ private Q_SLOTS:
         auto form = designer();
         const QString buttonBefore = form->SpeedButton(slot)->text();
         MessageRecorder messages;
-        bool stayedOpen = false;
-        editSlot(*form, slot, [&](TSelectStudentsSubjectFieldForm* dialog) {
-            FillSlotDialog(dialog, {caption, kind, mode, sortKey});
-            click(dialog->Button_ok);
-            stayedOpen = dialog->isVisible();
-            if (stayedOpen)
-                click(dialog->Button_Close);
-        });
+        const bool stayedOpen = defineSlot(*form, slot, {caption, kind, mode, sortKey});
 
         if (!message.isEmpty()) {
             QVERIFY(stayedOpen);
@@ -341,14 +283,8 @@ private Q_SLOTS:
         const QString before = snapshot();
         auto form = designer();
         MessageRecorder messages;
-        bool stayedOpen = false;
-        editSlot(*form, 3, [&](TSelectStudentsSubjectFieldForm* dialog) {
-            FillSlotDialog(dialog,
-                           {QStringLiteral("数学竞赛"), QStringLiteral("20数据字段"), QString(), true});
-            click(dialog->Button_ok);
-            stayedOpen = dialog->isVisible();
-            click(dialog->Button_Close);
-        });
+        const bool stayedOpen =
+            defineSlot(*form, 3, {QStringLiteral("数学竞赛"), QStringLiteral("20数据字段"), QString(), true});
         QVERIFY(stayedOpen);
         QCOMPARE(messages.texts(), QStringList{"设置保存错误"});
         QCOMPARE(snapshot(), before);

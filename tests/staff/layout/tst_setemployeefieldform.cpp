@@ -8,6 +8,7 @@
 #include "staff/StaffCatalogue.h"
 #include "staff/StaffWindows.h"
 #include "staff/layout/SelectEmployeeFieldFormUnit.h"
+#include "tests/records/support/SlotDesignerTest.h"
 #include "tests/records/support/SlotDialogInput.h"
 #include "tests/staff/EmployeeFixture.h"
 #include "tests/support/MessageRecorder.h"
@@ -54,10 +55,10 @@ QStringList headings(const TQVNDBGrid* grid) {
 
 } // namespace
 
-class TestSetEmployeeFieldForm : public QObject, RegisterTest {
+class TestSetEmployeeFieldForm : public QObject,
+                                 RegisterTest,
+                                 SlotDesignerTest<TSetEmployeeFieldForm, TSelectEmployeeFieldForm> {
     Q_OBJECT
-
-    std::unique_ptr<TQVQuery> m_catalogue;
 
     // The register's twenty default rows, as it writes them into an empty catalogue.
     void seedCatalogue() { SeedStaffCatalogue(TDatabase::byName(TSession::MainDatabaseName)); }
@@ -70,62 +71,14 @@ class TestSetEmployeeFieldForm : public QObject, RegisterTest {
                            .arg(values));
     }
 
-    // Every row of the catalogue.
-    QString snapshot() const {
-        return m_db
-            ->value(
-                "SELECT group_concat(FIELD_NAME || '|' || FIELD_DISPLAY_NAME || '|' || ifnull(FIELD_TYPE, "
-                "'-') "
-                "|| '|' || ifnull(FIELD_WIDTH, '-') || '|' || ifnull(FIELD_DISPLAY_WIDTH, '-') || '|' || "
-                "ifnull(FIELD_FIND_TYPE, '-') || '|' || ifnull(FIELD_ORDER_TYPE, '-') || '|' || FIELD_ORDER, "
-                "'\n') FROM (SELECT * FROM SYS_EMPLOYEE_FIELD_TABLE ORDER BY FIELD_NAME)")
-            .toString();
-    }
-
-    // A field's row: caption/type/width/display width/find type/sort flag/slot.
-    QString row(const QString& field) const {
-        return m_db
-            ->value(QStringLiteral(
-                        "SELECT FIELD_DISPLAY_NAME || '/' || FIELD_TYPE || '/' || FIELD_WIDTH || '/' || "
-                        "FIELD_DISPLAY_WIDTH || '/' || FIELD_FIND_TYPE || '/' || FIELD_ORDER_TYPE || "
-                        "'/' || FIELD_ORDER FROM SYS_EMPLOYEE_FIELD_TABLE WHERE FIELD_NAME = '%1'")
-                        .arg(field))
-            .toString();
-    }
-
-    // The designer over the catalogue, as the register hands it over.
-    std::unique_ptr<TSetEmployeeFieldForm> designer() {
-        m_catalogue = std::make_unique<TQVQuery>();
-        m_catalogue->SetSQLText(
-            QStringLiteral("SELECT  *  FROM  SYS_EMPLOYEE_FIELD_TABLE ORDER BY FIELD_ORDER"));
-        m_catalogue->OpenQuery();
-        auto form = std::make_unique<TSetEmployeeFieldForm>();
-        form->FieldDataSet = m_catalogue.get();
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qWarning("the designer was never shown");
-        return form;
-    }
-
-    static void editSlot(TSetEmployeeFieldForm& form, int slot,
-                         std::function<void(TSelectEmployeeFieldForm*)> drive) {
-        WhenModal<TSelectEmployeeFieldForm>(std::move(drive));
-        click(form.SpeedButton(slot));
-    }
-
-    static QWidget* preview(TSetEmployeeFieldForm& form, const QString& name) {
-        return TestInput::part<QWidget>(form.Panel3, name);
-    }
-
-    static QString place(TSetEmployeeFieldForm& form, const QString& name) {
-        const QRect g = preview(form, name)->geometry();
-        return QStringLiteral("%1,%2,%3").arg(g.x()).arg(g.y()).arg(g.width());
-    }
+public:
+    TestSetEmployeeFieldForm()
+        : SlotDesignerTest(QStringLiteral("SYS_EMPLOYEE_FIELD_TABLE")) {}
 
 private Q_SLOTS:
     void init() { openSchool(); }
     void cleanup() {
-        m_catalogue.reset();
+        closeCatalogue();
         closeSchool();
     }
 
@@ -242,14 +195,7 @@ private Q_SLOTS:
         auto form = designer();
         const QString buttonBefore = form->SpeedButton(slot)->text();
         MessageRecorder messages;
-        bool stayedOpen = false;
-        editSlot(*form, slot, [&](TSelectEmployeeFieldForm* dialog) {
-            FillSlotDialog(dialog, {caption, kind, mode, sortKey});
-            click(dialog->Button_ok);
-            stayedOpen = dialog->isVisible();
-            if (stayedOpen)
-                click(dialog->Button_Close);
-        });
+        const bool stayedOpen = defineSlot(*form, slot, {caption, kind, mode, sortKey});
 
         if (!message.isEmpty()) {
             QVERIFY(stayedOpen);
@@ -358,13 +304,8 @@ private Q_SLOTS:
         const QString before = snapshot();
         auto form = designer();
         MessageRecorder messages;
-        bool stayedOpen = false;
-        editSlot(*form, 15, [&](TSelectEmployeeFieldForm* dialog) {
-            FillSlotDialog(dialog, {QStringLiteral("手机"), QStringLiteral("9字符字段"), DirectInputText()});
-            click(dialog->Button_ok);
-            stayedOpen = dialog->isVisible();
-            click(dialog->Button_Close);
-        });
+        const bool stayedOpen =
+            defineSlot(*form, 15, {QStringLiteral("手机"), QStringLiteral("9字符字段"), DirectInputText()});
         QVERIFY(stayedOpen);
         QCOMPARE(messages.texts(), QStringList{"设置保存错误"});
         QCOMPARE(snapshot(), before);

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "framework/QVQueryUnit.h"
+#include "records/slots/SlotDesignerFormUnit.h"
+#include "records/slots/SlotDialogFormUnit.h"
+#include "tests/records/support/SlotDialogInput.h"
+#include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QString>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+// How the tests drive a member's layout designer: over its catalogue table as the member's list
+// window hands it over, slot by slot through the member's slot dialog, and what they read back
+// from the table and the previews.
+
+// The catalogue as the list window opens it for the designer: by slot, the year's rows only
+// when the catalogue is kept per school year.
+std::unique_ptr<TQVQuery> OpenSlotCatalogue(const QString& table, const QString& year = QString());
+
+// Hands the open catalogue and the school year to the designer and shows it.
+void ShowSlotDesigner(TSlotDesignerForm& form, TQVQuery& catalogue, const QString& year = QString());
+
+// Where the named preview stands: "Left,Top,Width", or "missing" when the designer has none.
+QString PreviewPlace(const TSlotDesignerForm& form, const QString& name);
+
+// Every row of the catalogue table, every year's, every column (NULL told from empty), in an
+// order of their own: what a refusal must leave as it was.
+QString CatalogueSnapshot(const QString& table);
+
+// A field's row, of the year when one is given:
+// caption/type/width/display width/find type/sort flag/slot, empty when there is none.
+QString CatalogueRow(const QString& table, const QString& field, const QString& year = QString());
+
+// What a test class of a member's designer holds beside its database: the designer's own form
+// and slot dialog classes, its catalogue table and, for a catalogue kept per school year, the
+// year the designer is opened on.
+template <typename Designer, typename Dialog> class SlotDesignerTest {
+protected:
+    explicit SlotDesignerTest(QString table, QString year = QString())
+        : m_table(std::move(table))
+        , m_year(std::move(year)) {}
+
+    QString snapshot() const { return CatalogueSnapshot(m_table); }
+    QString row(const QString& field) const { return CatalogueRow(m_table, field, m_year); }
+
+    // The designer over the catalogue as it now stands.
+    std::unique_ptr<Designer> designer() {
+        m_catalogue = OpenSlotCatalogue(m_table, m_year);
+        auto form = std::make_unique<Designer>();
+        ShowSlotDesigner(*form, *m_catalogue, m_year);
+        return form;
+    }
+
+    // From cleanup, before the database goes.
+    void closeCatalogue() { m_catalogue.reset(); }
+
+    // Clicks a slot's button and answers its dialog with the driver.
+    static void editSlot(TSlotDesignerForm& form, int slot, std::function<void(Dialog*)> drive) {
+        WhenModal<Dialog>(std::move(drive));
+        QTest::mouseClick(form.SpeedButton(slot), Qt::LeftButton);
+    }
+
+    // Gives the slot's dialog the answer and presses "确定"; a dialog that refuses it stays open
+    // and is closed after. Whether it stayed open.
+    static bool defineSlot(TSlotDesignerForm& form, int slot, const SlotAnswer& answer) {
+        bool stayedOpen = false;
+        editSlot(form, slot, [&](Dialog* dialog) {
+            FillSlotDialog(dialog, answer);
+            QTest::mouseClick(dialog->Button_ok, Qt::LeftButton);
+            stayedOpen = dialog->isVisible();
+            if (stayedOpen)
+                QTest::mouseClick(dialog->Button_Close, Qt::LeftButton);
+        });
+        return stayedOpen;
+    }
+
+    static QWidget* preview(TSlotDesignerForm& form, const QString& name) {
+        return TestInput::part<QWidget>(form.Panel3, name);
+    }
+
+    static QString place(const TSlotDesignerForm& form, const QString& name) {
+        return PreviewPlace(form, name);
+    }
+
+private:
+    const QString m_table;
+    const QString m_year;
+    std::unique_ptr<TQVQuery> m_catalogue;
+};
