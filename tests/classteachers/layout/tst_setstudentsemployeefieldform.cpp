@@ -260,6 +260,7 @@ private Q_SLOTS:
             QCOMPARE(messages.texts(), QStringList{message});
             QCOMPARE(snapshot(), before);
             QCOMPARE(form->SpeedButton(slot)->text(), buttonBefore);
+            QVERIFY(!form->Changed);
             return;
         }
         QVERIFY(!stayedOpen);
