@@ -176,14 +176,7 @@ private Q_SLOTS:
     // the slot's row with the kind's values and moves its preview in; a refusal says why, keeps
     // the dialog open and leaves every row as it was.
     void definitions_data() {
-        QTest::addColumn<int>("slot");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("mode");
-        QTest::addColumn<bool>("sortKey");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QStringList>("rows");
-        QTest::addColumn<QString>("placed");
+        definitionColumns();
         const QString direct = DirectInputText();
         const QString choose = ChooseInputText();
         const QString keep;
@@ -241,40 +234,8 @@ private Q_SLOTS:
                                                 << "该字段是关键字段,必须输入字段名称" << QStringList{} << "";
     }
     void definitions() {
-        QFETCH(int, slot);
-        QFETCH(QString, caption);
-        QFETCH(QString, kind);
-        QFETCH(QString, mode);
-        QFETCH(bool, sortKey);
-        QFETCH(QString, message);
-        QFETCH(QStringList, rows);
-        QFETCH(QString, placed);
         addRows(DefaultRows);
-        const QString before = snapshot();
-        auto form = designer();
-        const QString buttonBefore = form->SpeedButton(slot)->text();
-        MessageRecorder messages;
-        const bool stayedOpen = defineSlot(*form, slot, {caption, kind, mode, sortKey});
-        if (!message.isEmpty()) {
-            QVERIFY(stayedOpen);
-            QCOMPARE(messages.texts(), QStringList{message});
-            QCOMPARE(snapshot(), before);
-            QCOMPARE(form->SpeedButton(slot)->text(), buttonBefore);
-            QVERIFY(!form->Changed);
-            return;
-        }
-        QVERIFY(!stayedOpen);
-        QCOMPARE(messages.texts(), QStringList());
-        QVERIFY(form->Changed);
-        const QString trimmed = caption.trimmed();
-        QCOMPARE(form->SpeedButton(slot)->text(), trimmed.isEmpty() ? FreeSlotCaption() : trimmed);
-        for (const QString& expected : rows)
-            QCOMPARE(row(expected.section(QLatin1Char('='), 0, 0)), expected.section(QLatin1Char('='), 1));
-        if (!placed.isEmpty()) {
-            const QString name = placed.section(QLatin1Char('='), 0, 0);
-            QCOMPARE(place(*form, name), valueOf(placed));
-            QVERIFY(preview(*form, name)->isVisible());
-        }
+        checkDefinition();
     }
 
     // The teacher's name opens with an empty kind box; picked again it locks the mode at a

@@ -3,13 +3,16 @@
 #include "framework/QVQueryUnit.h"
 #include "records/slots/SlotDesignerFormUnit.h"
 #include "records/slots/SlotDialogFormUnit.h"
+#include "records/slots/SlotLayout.h"
 #include "tests/records/support/SlotDialogInput.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
 #include <QFrame>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -86,6 +89,63 @@ protected:
 
     static QString place(const TSlotDesignerForm& form, const QString& name) {
         return PreviewPlace(form, name);
+    }
+
+    // The columns of a member's definitions table, one answer to a slot's dialog a row, as
+    // checkDefinition() reads them.
+    static void definitionColumns() {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("kind"); // null: the kind box as the dialog shows it
+        QTest::addColumn<QString>("mode"); // empty: the mode box as it is
+        QTest::addColumn<bool>("sortKey");
+        QTest::addColumn<QString>("message");  // empty: the definition is taken
+        QTest::addColumn<QStringList>("rows"); // field=row after OK ("" when the field has none)
+        QTest::addColumn<QString>("placed");   // preview=Left,Top,Width after OK, empty: none
+    }
+
+    // Opens the designer over the catalogue as it now stands and gives the slot's dialog the
+    // test row's answer. A refusal keeps the dialog open with its one message and leaves every
+    // row of the catalogue, the slot's button and the designer's Changed as they were; a
+    // definition closes the dialog without a word, tells the creator the layout changed, puts
+    // the trimmed caption (or the free slot's) on the button, writes the rows and shows the
+    // preview in its place. The caller checks QTest::currentTestFailed() before going on.
+    void checkDefinition() {
+        QFETCH(int, slot);
+        QFETCH(QString, caption);
+        QFETCH(QString, kind);
+        QFETCH(QString, mode);
+        QFETCH(bool, sortKey);
+        QFETCH(QString, message);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, placed);
+        const QString before = snapshot();
+        auto form = designer();
+        const QString buttonBefore = form->SpeedButton(slot)->text();
+        MessageRecorder messages;
+        const bool stayedOpen = defineSlot(*form, slot, {caption, kind, mode, sortKey});
+
+        if (!message.isEmpty()) {
+            QVERIFY(stayedOpen);
+            QCOMPARE(messages.texts(), QStringList{message});
+            QCOMPARE(snapshot(), before);
+            QCOMPARE(form->SpeedButton(slot)->text(), buttonBefore);
+            QVERIFY(!form->Changed);
+            return;
+        }
+        QVERIFY(!stayedOpen);
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(form->Changed);
+        const QString trimmed = caption.trimmed();
+        QCOMPARE(form->SpeedButton(slot)->text(), trimmed.isEmpty() ? FreeSlotCaption() : trimmed);
+        const auto nameOf = [](const QString& pair) { return pair.section(QLatin1Char('='), 0, 0); };
+        const auto valueOf = [](const QString& pair) { return pair.section(QLatin1Char('='), 1); };
+        for (const QString& expected : rows)
+            QCOMPARE(row(nameOf(expected)), valueOf(expected));
+        if (!placed.isEmpty()) {
+            QCOMPARE(place(*form, nameOf(placed)), valueOf(placed));
+            QVERIFY(preview(*form, nameOf(placed))->isVisible());
+        }
     }
 
 private:

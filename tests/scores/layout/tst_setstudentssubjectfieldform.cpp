@@ -123,14 +123,7 @@ private Q_SLOTS:
     // says why, keeps the dialog open and leaves every row of the table as it was, the slot's own
     // row too when the slot was to change its field.
     void definitions_data() {
-        QTest::addColumn<int>("slot");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("kind"); // null: the kind box as the dialog shows it
-        QTest::addColumn<QString>("mode"); // empty: the mode box as it is
-        QTest::addColumn<bool>("sortKey");
-        QTest::addColumn<QString>("message");  // empty: the definition is taken
-        QTest::addColumn<QStringList>("rows"); // field=row after OK ("" when the field has none)
-        QTest::addColumn<QString>("placed");   // preview=Left,Top,Width after OK
+        definitionColumns();
         const QString direct = DirectInputText();
         const QString choose = ChooseInputText();
         const QString keep;
@@ -205,44 +198,13 @@ private Q_SLOTS:
     }
 
     void definitions() {
-        QFETCH(int, slot);
-        QFETCH(QString, caption);
-        QFETCH(QString, kind);
-        QFETCH(QString, mode);
-        QFETCH(bool, sortKey);
-        QFETCH(QString, message);
-        QFETCH(QStringList, rows);
-        QFETCH(QString, placed);
         addSecondarySheet();
         // The same captions in another school year are no obstacle.
         addRows({"'SUBJECT_TEXT_FIELD1', 'T', '评语', 5", "'SUBJECT_NUMBER_FIELD20', 'T', '新栏', 6"},
                 QStringLiteral("002"));
-        const QString before = snapshot();
-        auto form = designer();
-        const QString buttonBefore = form->SpeedButton(slot)->text();
-        MessageRecorder messages;
-        const bool stayedOpen = defineSlot(*form, slot, {caption, kind, mode, sortKey});
-
-        if (!message.isEmpty()) {
-            QVERIFY(stayedOpen);
-            QCOMPARE(messages.texts(), QStringList{message});
-            QCOMPARE(snapshot(), before);
-            QCOMPARE(form->SpeedButton(slot)->text(), buttonBefore);
-            QVERIFY(!form->Changed);
+        checkDefinition();
+        if (QTest::currentTestFailed())
             return;
-        }
-        QVERIFY(!stayedOpen);
-        QCOMPARE(messages.texts(), QStringList());
-        QVERIFY(form->Changed);
-        const QString trimmed = caption.trimmed();
-        QCOMPARE(form->SpeedButton(slot)->text(), trimmed.isEmpty() ? FreeSlotCaption() : trimmed);
-        for (const QString& expected : rows)
-            QCOMPARE(row(expected.section(QLatin1Char('='), 0, 0)), expected.section(QLatin1Char('='), 1));
-        if (!placed.isEmpty()) {
-            const QString name = placed.section(QLatin1Char('='), 0, 0);
-            QCOMPARE(place(*form, name), valueOf(placed));
-            QVERIFY(preview(*form, name)->isVisible());
-        }
         QCOMPARE(yearRows(QStringLiteral("002")),
                  QString("SUBJECT_NUMBER_FIELD20=新栏@6,SUBJECT_TEXT_FIELD1=评语@5"));
     }

@@ -87,14 +87,7 @@ private Q_SLOTS:
     // a refusal says why, keeps the dialog open and leaves every row as it was. Every message of
     // the dialog, and the sex and birthday kinds as they open and as they are picked anew.
     void definitions_data() {
-        QTest::addColumn<int>("slot");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("kind"); // null: the kind box as the dialog shows it
-        QTest::addColumn<QString>("mode"); // empty: the mode box as it is
-        QTest::addColumn<bool>("sortKey");
-        QTest::addColumn<QString>("message");  // empty: the definition is taken
-        QTest::addColumn<QStringList>("rows"); // field=row after OK ("" when the field has none)
-        QTest::addColumn<QString>("placed");   // preview=Left,Top,Width after OK
+        definitionColumns();
         const QString direct = DirectInputText();
         const QString choose = ChooseInputText();
         const QString keep;
@@ -182,40 +175,8 @@ private Q_SLOTS:
     }
 
     void definitions() {
-        QFETCH(int, slot);
-        QFETCH(QString, caption);
-        QFETCH(QString, kind);
-        QFETCH(QString, mode);
-        QFETCH(bool, sortKey);
-        QFETCH(QString, message);
-        QFETCH(QStringList, rows);
-        QFETCH(QString, placed);
         seedCatalogue();
-        const QString before = snapshot();
-        auto form = designer();
-        const QString buttonBefore = form->SpeedButton(slot)->text();
-        MessageRecorder messages;
-        const bool stayedOpen = defineSlot(*form, slot, {caption, kind, mode, sortKey});
-
-        if (!message.isEmpty()) {
-            QVERIFY(stayedOpen);
-            QCOMPARE(messages.texts(), QStringList{message});
-            QCOMPARE(snapshot(), before);
-            QCOMPARE(form->SpeedButton(slot)->text(), buttonBefore);
-            QVERIFY(!form->Changed);
-            return;
-        }
-        QVERIFY(!stayedOpen);
-        QCOMPARE(messages.texts(), QStringList());
-        QVERIFY(form->Changed);
-        const QString trimmed = caption.trimmed();
-        QCOMPARE(form->SpeedButton(slot)->text(), trimmed.isEmpty() ? FreeSlotCaption() : trimmed);
-        for (const QString& expected : rows)
-            QCOMPARE(row(nameOf(expected)), valueOf(expected));
-        if (!placed.isEmpty()) {
-            QCOMPARE(place(*form, nameOf(placed)), valueOf(placed));
-            QVERIFY(preview(*form, nameOf(placed))->isVisible());
-        }
+        checkDefinition();
     }
 
     // How the dialog opens for a slot: the kind and mode boxes by the slot's field, the sort box
