@@ -6,9 +6,9 @@
 #include <memory>
 
 // What the tests of the record families share: a school of two classes, two students in the
-// first and one in the second, two terms of the first student's scores; the students as the
-// students list hands them over (CLASS_NAME from the class) and the first student's score
-// records, the owners of a score member.
+// first and one in the second, two terms of the first student's scores, a member of staff; the
+// students as the students list hands them over (CLASS_NAME from the class) and the first
+// student's score records, the owners of a score member.
 class RecordOwnersTest : public ChildWindowFixture::ChildWindowTest {
 protected:
     std::unique_ptr<TQuery> m_master;
@@ -23,6 +23,8 @@ protected:
                    "('未审核', '00002', '李四', '001001001', 'E2'), ('未审核', '00003', '王五', '001001002', 'E3')");
         m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, SUBJECT_YEAR_FIELD) "
                    "VALUES ('S1', 'E1', '2026上学期'), ('S2', 'E1', '2026下学期'), ('S3', 'E2', '2026上学期')");
+        m_db->exec("INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME) VALUES "
+                   "('T1', '001', '赵老师')");
         m_master = std::make_unique<TQuery>();
         m_master->SetSQLText("SELECT S.STUDENTS_RECORD_ID, S.STUDENTS_NAME, S.YEAR_CLASS_ID, C.YEAR_CLASS_NAME AS "
                              "CLASS_NAME FROM QV_STUDENTS_TABLE S, QV_YEAR_CLASS_TABLE C WHERE S.YEAR_CLASS_ID = "

@@ -7,6 +7,7 @@
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/notes/OwnerNoteFormUnit.h"
 #include "scores/profiles/ScoresNoteProfile.h"
+#include "staff/profiles/StaffNoteProfiles.h"
 #include "students/ClassNoteFormUnit.h"
 #include "students/SetStudentsNoteFormUnit.h"
 #include "students/profiles/StudentsNoteProfiles.h"
@@ -22,14 +23,19 @@
 
 // The note windows of every member of the family: the owner's one memo row, made by the first
 // edit, walked with the owners where the member walks; over the students', the classes' and the
-// score records' notes (the owner a row of a second dataset, the heading from both).
+// score records' notes (the owner a row of a second dataset, the heading from both) and a member
+// of staff's resume and note (the owner named by key, no heading, the memo the whole window).
 
 namespace {
 
+// How the creator hands the owner over.
+enum class OwnerFrom { MasterRow, ScoreRow, Key };
+
 struct Member {
     const TNoteProfile* Profile = nullptr;
-    bool ScoreOwner = false;
+    OwnerFrom Owner = OwnerFrom::MasterRow;
     QString FirstKey;
+    // Empty for a member without a heading.
     QString FirstHeading;
     // After "下条"; empty for a member that does not walk.
     QString NextHeading;
@@ -44,11 +50,16 @@ namespace {
 
 void memberRows() {
     QTest::addColumn<Member>("member");
-    QTest::newRow("student note") << Member{&StudentsNoteProfile(), false,        "E1",
-                                            "一班  张三",           "一班  李四", true};
-    QTest::newRow("class note") << Member{&ClassNoteProfile(), false, "001001001", "一班", QString(), false};
-    QTest::newRow("score note") << Member{&ScoresNoteProfile(),     true, "S1", "一班  张三  2026上学期",
-                                          "一班  张三  2026下学期", false};
+    QTest::newRow("student note") << Member{&StudentsNoteProfile(), OwnerFrom::MasterRow, "E1",
+                                            "一班  张三",           "一班  李四",         true};
+    QTest::newRow("class note") << Member{
+        &ClassNoteProfile(), OwnerFrom::MasterRow, "001001001", "一班", QString(), false};
+    QTest::newRow("score note") << Member{&ScoresNoteProfile(),     OwnerFrom::ScoreRow,      "S1",
+                                          "一班  张三  2026上学期", "一班  张三  2026下学期", false};
+    QTest::newRow("staff resume") << Member{
+        &EmployeeResumeProfile(), OwnerFrom::Key, "T1", QString(), QString(), false};
+    QTest::newRow("staff note") << Member{
+        &EmployeeNoteProfile(), OwnerFrom::Key, "T1", QString(), QString(), false};
 }
 
 void click(QAbstractButton* button) {
@@ -62,9 +73,17 @@ class TestNotes : public QObject, RecordOwnersTest {
 
     std::unique_ptr<TOwnerNoteForm> openNote(const Member& member, bool add = true) {
         auto note = std::make_unique<TOwnerNoteForm>(*member.Profile);
-        note->MasterDataSet = m_master.get();
-        if (member.ScoreOwner)
+        switch (member.Owner) {
+        case OwnerFrom::ScoreRow:
             note->OwnerDataSet = m_scores.get();
+            [[fallthrough]];
+        case OwnerFrom::MasterRow:
+            note->MasterDataSet = m_master.get();
+            break;
+        case OwnerFrom::Key:
+            note->Key = member.FirstKey;
+            break;
+        }
         note->Rights.Add = add;
         note->show();
         return note;
@@ -97,6 +116,7 @@ private Q_SLOTS:
         QCOMPARE(note->objectName(), profile.WindowName);
         QCOMPARE(note->windowTitle(), profile.Caption);
         QCOMPARE(note->Label24->Caption(), member.FirstHeading);
+        QCOMPARE(note->Label24->isVisible(), !member.FirstHeading.isEmpty());
         click(note->button_edit);
         TestInput::typeText(note->QVDBMemo1, "好学生");
         click(note->button_save);
@@ -166,8 +186,8 @@ private Q_SLOTS:
         QVERIFY(note->Query->Editing());
         click(note->button_save);
         QCOMPARE(m_db->value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '%4'")
-                                 .arg(member.Profile->NoteColumn, member.Profile->Table, member.Profile->KeyColumn,
-                                      member.FirstKey))
+                                 .arg(member.Profile->NoteColumn, member.Profile->Table,
+                                      member.Profile->KeyColumn, member.FirstKey))
                      .toString(),
                  QString("好学生"));
         for (QPushButton* button : walking)
