@@ -4,8 +4,8 @@
 #include "framework/QVTypes.h"
 
 #include <QVector>
-#include <functional>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QFileDialog;

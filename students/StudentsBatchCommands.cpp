@@ -125,7 +125,9 @@ void TStudentsBatchCommands::Verify() {
     const QStringList ids = shownRecordIds();
     runBatch(
         QStringLiteral("正在审核......"), int(ids.size()),
-        [&](const std::function<void(int)>& progress) { VerifyStudents(mainDatabase(), ids, status, stamp, progress); },
+        [&](const std::function<void(int)>& progress) {
+            VerifyStudents(mainDatabase(), ids, status, stamp, progress);
+        },
         [](int) { ShowPrompt(QStringLiteral("数据保存过程发生错误")); });
     reopenList();
 }
@@ -133,14 +135,16 @@ void TStudentsBatchCommands::Verify() {
 // ------------------------------------------------------------------------------ the batch
 
 bool TStudentsBatchCommands::classSelected() const {
-    if (GetSqlNumber(TSession::MainDatabaseName, QStringLiteral("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE"), {}) == 0) {
+    if (GetSqlNumber(TSession::MainDatabaseName, QStringLiteral("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE"),
+                     {}) == 0) {
         ShowPrompt(QStringLiteral("必须先录入学年班级资料"));
         m_form.MenuItem1Click();
         return false;
     }
     const QTreeWidgetItem* node = m_form.QVTreeView->currentItem();
     if (!node || TQVTreeView::NodeLevel(node) == 0 || m_form.CurrentClassName.isEmpty()) {
-        ShowPrompt(QStringLiteral("必须选择学年班级树节点的第三级节点,就是选择班级节点,就是要先选择录入的学生是哪个班的"));
+        ShowPrompt(QStringLiteral(
+            "必须选择学年班级树节点的第三级节点,就是选择班级节点,就是要先选择录入的学生是哪个班的"));
         return false;
     }
     return true;
@@ -162,9 +166,10 @@ void TStudentsBatchCommands::Batch() {
         return;
     if (query->Editing())
         query->SaveRecord();
-    const int choice = ChooseOneOfFive(QStringLiteral("从选择的班级移动全部学生"), QStringLiteral("从选择的班级移动一个学生"),
-                                       QStringLiteral("从选择的班级复制全部学生"), QStringLiteral("从选择的班级复制一个学生"),
-                                       QStringLiteral("删除显示的全部学生数据"), QStringLiteral("操作选择窗口"));
+    const int choice = ChooseOneOfFive(
+        QStringLiteral("从选择的班级移动全部学生"), QStringLiteral("从选择的班级移动一个学生"),
+        QStringLiteral("从选择的班级复制全部学生"), QStringLiteral("从选择的班级复制一个学生"),
+        QStringLiteral("删除显示的全部学生数据"), QStringLiteral("操作选择窗口"));
     if (choice != 3 && choice != 4 && query->IsEmpty()) {
         ShowPrompt(QStringLiteral("没有学生资料,不可以删除、复制、移动学生"));
         return;
@@ -172,12 +177,23 @@ void TStudentsBatchCommands::Batch() {
     if ((choice == 1 || choice == 3 || choice == 4) && !classSelected())
         return;
     switch (choice) {
-    case 1: moveAll(); break;
-    case 2: moveOne(); break;
-    case 3: copy(true); break;
-    case 4: copy(false); break;
-    case 5: deleteAll(); break;
-    default: break;
+    case 1:
+        moveAll();
+        break;
+    case 2:
+        moveOne();
+        break;
+    case 3:
+        copy(true);
+        break;
+    case 4:
+        copy(false);
+        break;
+    case 5:
+        deleteAll();
+        break;
+    default:
+        break;
     }
 }
 
@@ -188,7 +204,9 @@ void TStudentsBatchCommands::moveAll() {
     const QStringList ids = shownRecordIds();
     if (runBatch(
             QStringLiteral("正在移动......"), int(ids.size()),
-            [&](const std::function<void(int)>& progress) { MoveStudents(mainDatabase(), ids, target, progress); },
+            [&](const std::function<void(int)>& progress) {
+                MoveStudents(mainDatabase(), ids, target, progress);
+            },
             [](int) { ShowPrompt(QStringLiteral("数据保存过程发生错误")); }))
         ShowSuccess(QStringLiteral("学生批移动完成"));
     reopenList();
@@ -213,7 +231,8 @@ void TStudentsBatchCommands::moveOne() {
 }
 
 void TStudentsBatchCommands::copy(bool all) {
-    const QString caption = all ? QStringLiteral("从选择的班级复制全部学生") : QStringLiteral("从选择的班级复制一个学生");
+    const QString caption =
+        all ? QStringLiteral("从选择的班级复制全部学生") : QStringLiteral("从选择的班级复制一个学生");
     TSelectStudentsYearClassForm classPicker;
     classPicker.RootId = TreeRoot;
     classPicker.RootCaption = TreeRootCaption;
@@ -253,7 +272,8 @@ void TStudentsBatchCommands::copy(bool all) {
             ShowPrompt(GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")) + QStringLiteral(": ") +
                        rowText(source, row, "STUDENTS_ID") + CrLf +
                        GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_NAME")) + QStringLiteral(": ") +
-                       rowText(source, row, "STUDENTS_NAME") + CrLf + QStringLiteral("该学生复制过程发生错误"));
+                       rowText(source, row, "STUDENTS_NAME") + CrLf +
+                       QStringLiteral("该学生复制过程发生错误"));
         });
     if (ok) {
         CopyStudentPhotos(mainDatabase(), copies);
@@ -264,7 +284,8 @@ void TStudentsBatchCommands::copy(bool all) {
 }
 
 void TStudentsBatchCommands::deleteAll() {
-    if (!AskDeleteYesNo(QStringLiteral("学生资料删除时，学生的电子文件和学生考试成绩记录也同时被删除，是否开始删除")))
+    if (!AskDeleteYesNo(
+            QStringLiteral("学生资料删除时，学生的电子文件和学生考试成绩记录也同时被删除，是否开始删除")))
         return;
     m_form.QVThread->Kind = crDelete;
     const QStringList ids = shownRecordIds();

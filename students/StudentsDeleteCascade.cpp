@@ -13,9 +13,10 @@ const QString kPictureTitle = QStringLiteral("PICTURE_TITLE_NAME");
 QList<TOwnedRows> scoreSteps(const QString& where, bool byOwner, const QStringList& failures) {
     return {{QStringLiteral("QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE"), kFileId, kFileTitle, where, byOwner,
              failures.at(0)},
-            {QStringLiteral("QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE"), kPictureId, kPictureTitle, where, byOwner,
-             failures.at(1)},
-            {QStringLiteral("QV_STUDENTS_SUBJECT_NOTE_TABLE"), QString(), QString(), where, byOwner, failures.at(2)}};
+            {QStringLiteral("QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE"), kPictureId, kPictureTitle, where,
+             byOwner, failures.at(1)},
+            {QStringLiteral("QV_STUDENTS_SUBJECT_NOTE_TABLE"), QString(), QString(), where, byOwner,
+             failures.at(2)}};
 }
 
 } // namespace

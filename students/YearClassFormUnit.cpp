@@ -24,8 +24,8 @@ QString levelWord(int level) {
     return level <= 1 ? QStringLiteral("学年") : level == 2 ? QStringLiteral("年级") : QStringLiteral("班级");
 }
 
-TFieldsData describe(const char* column, const QString& caption, const char* kind, bool required, bool visible,
-                     const char* findType = "") {
+TFieldsData describe(const char* column, const QString& caption, const char* kind, bool required,
+                     bool visible, const char* findType = "") {
     return TFieldsData{.FieldName = QLatin1String(column),
                        .Caption = caption,
                        .Kind = QLatin1String(kind),
@@ -58,24 +58,27 @@ TYearClassForm::TYearClassForm(QWidget* owner)
     Label1 = rightLabel(Panel1, "Label1", QStringLiteral("学年"), 258);
     QVDBEdit2 = PlaceWidget<TQVDBEdit>(Panel1, "QVDBEdit2", QRect(260, 15, 150, 20));
     QVDBEdit2->setMaxLength(20);
-    for (QPushButton* hidden : {button_delete, Button_Print, button_Ok, button1_first, button1_prior, button1_next,
-                                button1_last})
+    for (QPushButton* hidden :
+         {button_delete, Button_Print, button_Ok, button1_first, button1_prior, button1_next, button1_last})
         hidden->setVisible(false);
 
     UpYearClass = m_update.get();
     UpYearClass->ModifySQL = {
         QStringLiteral("update QV_YEAR_CLASS_TABLE"),
-        QStringLiteral("set YEAR_CLASS_ID = :YEAR_CLASS_ID, PRIOR_ID = :PRIOR_ID, YEAR_CLASS_NAME = :YEAR_CLASS_NAME, "
-                       "ORDER_ID = :ORDER_ID, NOTE = :NOTE, EDIT_NAME = :EDIT_NAME, EDIT_DATE = :EDIT_DATE, "
-                       "CREATE_NAME = :CREATE_NAME, CREATE_DATE = :CREATE_DATE"),
+        QStringLiteral(
+            "set YEAR_CLASS_ID = :YEAR_CLASS_ID, PRIOR_ID = :PRIOR_ID, YEAR_CLASS_NAME = :YEAR_CLASS_NAME, "
+            "ORDER_ID = :ORDER_ID, NOTE = :NOTE, EDIT_NAME = :EDIT_NAME, EDIT_DATE = :EDIT_DATE, "
+            "CREATE_NAME = :CREATE_NAME, CREATE_DATE = :CREATE_DATE"),
         QStringLiteral("where YEAR_CLASS_ID = :OLD_YEAR_CLASS_ID"),
     };
     UpYearClass->InsertSQL = {
         QStringLiteral("insert into QV_YEAR_CLASS_TABLE"),
-        QStringLiteral("(YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID, NOTE, EDIT_NAME, EDIT_DATE, CREATE_NAME, "
-                       "CREATE_DATE)"),
-        QStringLiteral("values (:YEAR_CLASS_ID, :PRIOR_ID, :YEAR_CLASS_NAME, :ORDER_ID, :NOTE, :EDIT_NAME, :EDIT_DATE, "
-                       ":CREATE_NAME, :CREATE_DATE)"),
+        QStringLiteral(
+            "(YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID, NOTE, EDIT_NAME, EDIT_DATE, CREATE_NAME, "
+            "CREATE_DATE)"),
+        QStringLiteral(
+            "values (:YEAR_CLASS_ID, :PRIOR_ID, :YEAR_CLASS_NAME, :ORDER_ID, :NOTE, :EDIT_NAME, :EDIT_DATE, "
+            ":CREATE_NAME, :CREATE_DATE)"),
     };
     UpYearClass->DeleteSQL = {QStringLiteral("delete from QV_YEAR_CLASS_TABLE"),
                               QStringLiteral("where YEAR_CLASS_ID = :OLD_YEAR_CLASS_ID")};
@@ -119,13 +122,15 @@ void TYearClassForm::FormCreate() {
     QyYearClass->SetFieldsData(fields);
 
     TCheckData name;
-    name.Groups[0] = {.FieldName = QStringLiteral("YEAR_CLASS_NAME"), .CheckField = QStringLiteral("YEAR_CLASS_NAME"),
+    name.Groups[0] = {.FieldName = QStringLiteral("YEAR_CLASS_NAME"),
+                      .CheckField = QStringLiteral("YEAR_CLASS_NAME"),
                       .Kind = QStringLiteral("C")};
     name.TriggerField = QStringLiteral("YEAR_CLASS_NAME");
     name.BaseSQL = QStringLiteral("SELECT YEAR_CLASS_NAME FROM QV_YEAR_CLASS_TABLE WHERE ");
     name.RefuseIfFound = true;
     TCheckData code;
-    code.Groups[0] = {.FieldName = QStringLiteral("YEAR_CLASS_ID"), .CheckField = QStringLiteral("YEAR_CLASS_ID"),
+    code.Groups[0] = {.FieldName = QStringLiteral("YEAR_CLASS_ID"),
+                      .CheckField = QStringLiteral("YEAR_CLASS_ID"),
                       .Kind = QStringLiteral("C")};
     code.TriggerField = QStringLiteral("YEAR_CLASS_ID");
     code.BaseSQL = QStringLiteral("SELECT YEAR_CLASS_ID FROM QV_YEAR_CLASS_TABLE WHERE ");
@@ -140,7 +145,8 @@ void TYearClassForm::FormShow() {
     SetupQuery(QyYearClass);
     QyYearClass->SetCheckData(m_checkData);
     ApplyLevelTexts();
-    QyYearClass->SetSQLText(QStringLiteral("SELECT  *  FROM  QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = :YEAR_CLASS_ID"));
+    QyYearClass->SetSQLText(
+        QStringLiteral("SELECT  *  FROM  QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = :YEAR_CLASS_ID"));
     QyYearClass->ParamByName(QStringLiteral("YEAR_CLASS_ID")) = NodeId;
     QyYearClass->OpenQuery();
     if (EditOnShow)
@@ -207,8 +213,8 @@ void TYearClassForm::button_saveClick() {
         inserting ? NodeId : QyYearClass->FieldByName(QStringLiteral("PRIOR_ID"))->AsString();
     // The name is unique among the node's siblings; the parent is one of the tree's own keys.
     QyYearClass->CheckData()[0].BaseSQL =
-        QStringLiteral("SELECT YEAR_CLASS_NAME FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = ") + QuotedStr(parent) +
-        QStringLiteral(" AND ");
+        QStringLiteral("SELECT YEAR_CLASS_NAME FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = ") +
+        QuotedStr(parent) + QStringLiteral(" AND ");
     TQVBasePopEditShowForm::button_saveClick();
     if (!QyYearClass->Done || !TreeView)
         return;
@@ -216,8 +222,8 @@ void TYearClassForm::button_saveClick() {
     const QString name = QyYearClass->FieldByName(QStringLiteral("YEAR_CLASS_NAME"))->AsString();
     if (inserting) {
         QTreeWidgetItem* selected = TreeView->currentItem();
-        const bool onlyPlaceholder = selected && selected->childCount() == 1 &&
-                                     TQVTreeView::IsPlaceholder(selected->child(0));
+        const bool onlyPlaceholder =
+            selected && selected->childCount() == 1 && TQVTreeView::IsPlaceholder(selected->child(0));
         if (!onlyPlaceholder)
             TreeView->AddChildNode(selected, name, code);
     } else {

@@ -10,17 +10,23 @@ void SetYearClassLevelSQL(TQVTreeView& tree, const QTreeWidgetItem* node) {
     const int level = TQVTreeView::NodeLevel(node);
     if (level > 4)
         return;
-    tree.SetSQL(0, QStringLiteral("SELECT YEAR_CLASS_ID,YEAR_CLASS_NAME,ORDER_ID FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = "),
-                0, QString(), QStringLiteral("C"), QStringLiteral(" ORDER BY ORDER_ID"));
+    tree.SetSQL(
+        0,
+        QStringLiteral(
+            "SELECT YEAR_CLASS_ID,YEAR_CLASS_NAME,ORDER_ID FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = "),
+        0, QString(), QStringLiteral("C"), QStringLiteral(" ORDER BY ORDER_ID"));
     // Classes have no children: below them nothing is counted.
     if (level < 4)
-        tree.SetSQL(1, QStringLiteral("SELECT Count(YEAR_CLASS_ID) FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = "), 0,
-                    QString(), QStringLiteral("C"), QString());
+        tree.SetSQL(1,
+                    QStringLiteral("SELECT Count(YEAR_CLASS_ID) FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = "),
+                    0, QString(), QStringLiteral("C"), QString());
 }
 
 bool IsSchoolYear(const QString& id) {
     return id.size() == 3 &&
-           GetSqlNumber(TSession::MainDatabaseName,
-                        QStringLiteral("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = ? AND PRIOR_ID = ?"),
-                        {id, QStringLiteral("G001")}) > 0;
+           GetSqlNumber(
+               TSession::MainDatabaseName,
+               QStringLiteral(
+                   "SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = ? AND PRIOR_ID = ?"),
+               {id, QStringLiteral("G001")}) > 0;
 }

@@ -61,8 +61,9 @@ TEditAttachmentForm::TEditAttachmentForm(const TAttachmentProfile& profile, QWid
     Label24 = PlaceWidget<TQV3DLabel>(Panel1, "Label24", layout.Title);
     Label24->SetAutoSize(false);
     Label24->SetAlignment(Qt::AlignCenter);
-    Label1 = caption(Panel1, "Label1", profile.Pictures ? QStringLiteral("图片名称") : QStringLiteral("文件名称"),
-                     layout.NameCaption);
+    Label1 =
+        caption(Panel1, "Label1", profile.Pictures ? QStringLiteral("图片名称") : QStringLiteral("文件名称"),
+                layout.NameCaption);
     QVDBComboEdit1 = PlaceWidget<TQVDBComboEdit>(Panel1, "QVDBComboEdit1", layout.NameBox);
     QVDBComboEdit1->Tag = tgReadOnly;
     QVDBComboEdit1->SetGlyphKind(gkEllipsis);
@@ -117,7 +118,8 @@ void TEditAttachmentForm::Button_addClick() {
     // order number follows the owner's last.
     const TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
     ShowDataSet->FieldByName(m_profile.OwnerKey)->SetAsString(OwnerKey);
-    ShowDataSet->FieldByName(m_profile.IdColumn())->SetAsString(AttachmentFiles::NewRecordId(database, m_profile.Prefix));
+    ShowDataSet->FieldByName(m_profile.IdColumn())
+        ->SetAsString(AttachmentFiles::NewRecordId(database, m_profile.Prefix));
     ShowDataSet->FieldByName(m_profile.OrderColumn())
         ->SetAsString(QString::number(AttachmentFiles::NextOrder(database, m_profile, OwnerKey)));
 }
@@ -198,8 +200,8 @@ void TEditAttachmentForm::StoreFile() {
     const AttachmentFiles::Texts& texts = AttachmentFiles::TextsOf(m_profile);
     const QString oldTitle = field(m_profile.TitleColumn());
     // Yes overwrites the stored file: No is the default answer.
-    if (!oldTitle.isEmpty() &&
-        !AskDeleteYesNo(texts.ReplaceHead + QLatin1Char('"') + oldTitle + QLatin1Char('"') + texts.ReplaceTail))
+    if (!oldTitle.isEmpty() && !AskDeleteYesNo(texts.ReplaceHead + QLatin1Char('"') + oldTitle +
+                                               QLatin1Char('"') + texts.ReplaceTail))
         return;
     if (!rowForFile())
         return;
@@ -216,7 +218,8 @@ void TEditAttachmentForm::StoreFile() {
     if (m_profile.Pictures) {
         const QString extension = QLatin1Char('.') + QFileInfo(title).suffix().toUpper();
         if (!title.contains(QLatin1Char('.')) ||
-            !QStringList{QStringLiteral(".BMP"), QStringLiteral(".JPG"), QStringLiteral(".JPEG")}.contains(extension)) {
+            !QStringList{QStringLiteral(".BMP"), QStringLiteral(".JPG"), QStringLiteral(".JPEG")}.contains(
+                extension)) {
             ShowPrompt(QStringLiteral("图片格式必须是: BMP 、JPG 或 JPEG 格式"));
             return;
         }

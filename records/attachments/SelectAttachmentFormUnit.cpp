@@ -6,8 +6,8 @@
 #include "framework/QVGlobal.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
-#include "platform/db/TField.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TUpdateSQL.h"
 #include "records/attachments/AttachmentBrowse.h"
@@ -19,8 +19,8 @@
 
 namespace {
 
-TFieldsData describe(const QString& name, const QString& caption, const QString& kind, const QString& findType,
-                      bool required, bool visible) {
+TFieldsData describe(const QString& name, const QString& caption, const QString& kind,
+                     const QString& findType, bool required, bool visible) {
     return TFieldsData{.FieldName = name,
                        .Caption = caption,
                        .Kind = kind,
@@ -72,18 +72,20 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentProfile& profile, 
     const QString order = profile.OrderColumn();
     Query->SetTableName(table);
     Query->SetSQLText(QStringLiteral("SELECT  *  FROM  ") + table);
-    UpdateSQL1->ModifySQL = {QStringLiteral("update ") + table,
-                             QStringLiteral("set %1 = :%1, %2 = :%2, %3 = :%3, %4 = :%4, NOTE = :NOTE, EDIT_NAME = "
-                                            ":EDIT_NAME, EDIT_DATE = :EDIT_DATE, CREATE_NAME = :CREATE_NAME, "
-                                            "CREATE_DATE = :CREATE_DATE")
-                                 .arg(id, ownerKey, title, order),
-                             key};
-    UpdateSQL1->InsertSQL = {QStringLiteral("insert into ") + table,
-                             QStringLiteral("(%1, %2, %3, %4, NOTE, EDIT_NAME, EDIT_DATE, CREATE_NAME, CREATE_DATE)")
-                                 .arg(id, ownerKey, title, order),
-                             QStringLiteral("values (:%1, :%2, :%3, :%4, :NOTE, :EDIT_NAME, :EDIT_DATE, :CREATE_NAME, "
-                                            ":CREATE_DATE)")
-                                 .arg(id, ownerKey, title, order)};
+    UpdateSQL1->ModifySQL = {
+        QStringLiteral("update ") + table,
+        QStringLiteral("set %1 = :%1, %2 = :%2, %3 = :%3, %4 = :%4, NOTE = :NOTE, EDIT_NAME = "
+                       ":EDIT_NAME, EDIT_DATE = :EDIT_DATE, CREATE_NAME = :CREATE_NAME, "
+                       "CREATE_DATE = :CREATE_DATE")
+            .arg(id, ownerKey, title, order),
+        key};
+    UpdateSQL1->InsertSQL = {
+        QStringLiteral("insert into ") + table,
+        QStringLiteral("(%1, %2, %3, %4, NOTE, EDIT_NAME, EDIT_DATE, CREATE_NAME, CREATE_DATE)")
+            .arg(id, ownerKey, title, order),
+        QStringLiteral("values (:%1, :%2, :%3, :%4, :NOTE, :EDIT_NAME, :EDIT_DATE, :CREATE_NAME, "
+                       ":CREATE_DATE)")
+            .arg(id, ownerKey, title, order)};
     UpdateSQL1->DeleteSQL = {QStringLiteral("delete from ") + table, key};
 
     QList<TFieldsData> described;
@@ -91,8 +93,8 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentProfile& profile, 
         described << describe(order, QStringLiteral("序号"), QStringLiteral("N"), QString(), true, true);
     described << describe(title, profile.Pictures ? QStringLiteral("图片名称") : QStringLiteral("文件名称"),
                           QStringLiteral("C"), QString(), true, true)
-              << describe(QStringLiteral("NOTE"), QStringLiteral("备注"), QStringLiteral("C"), QStringLiteral("T"),
-                          false, true)
+              << describe(QStringLiteral("NOTE"), QStringLiteral("备注"), QStringLiteral("C"),
+                          QStringLiteral("T"), false, true)
               << describe(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), QStringLiteral("C"),
                           QStringLiteral("T"), false, true)
               << describe(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), QStringLiteral("D"),
@@ -161,8 +163,9 @@ void TSelectAttachmentForm::FormShow() {
 void TSelectAttachmentForm::OpenOwnerFiles() {
     Label24->SetCaption(TRecordOwner::Heading(m_profile.Heading));
     Query->CloseQuery();
-    Query->SetSQLText(QStringLiteral("SELECT * FROM %1 WHERE %2 = :OWNER").arg(m_profile.Table, m_profile.OwnerKey) +
-                      m_profile.ListOrder());
+    Query->SetSQLText(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = :OWNER").arg(m_profile.Table, m_profile.OwnerKey) +
+        m_profile.ListOrder());
     Query->ParamByName(QStringLiteral("OWNER")) = KeyOf(m_profile.OwnerKey);
     Query->OpenQuery();
 }

@@ -3,8 +3,8 @@
 #include "framework/QVGlobal.h"
 #include "platform/db/TSession.h"
 #include "platform/print/TPrinter.h"
-#include "reports/designer/TReportDesignEngine.h"
 #include "reports/designer/TMarginForm.h"
+#include "reports/designer/TReportDesignEngine.h"
 #include "reports/designer/TReportDesignForm.h"
 #include "reports/register/SelectPrintTableFormUnit.h"
 #include "reports/run/TReportDataSetAdapter.h"
@@ -30,7 +30,8 @@ void runTemplate(const TReportDesignEngine::Run& job, bool preview) {
         engine.AddSetDataLine(line);
     engine.SetVarValue(QStringLiteral("单位名称"), job.UnitName);
     if (job.DefaultDataSet)
-        engine.DefaultDataSet = new TReportDataSetAdapter(job.DefaultDataSet, QStringLiteral("Default"), &engine);
+        engine.DefaultDataSet =
+            new TReportDataSetAdapter(job.DefaultDataSet, QStringLiteral("Default"), &engine);
     if (preview)
         engine.ShowPreview(true);
     else
@@ -50,7 +51,9 @@ void RegisterReportConnections() {
     engine.Preview = [](const TReportDesignEngine::Run& job) { runTemplate(job, true); };
     engine.Print = [](const TReportDesignEngine::Run& job) { runTemplate(job, false); };
     engine.PrinterSetup = [](QWidget* owner) { return TPrinter::Current().ExecSetupDialog(owner); };
-    engine.HandPaperToPrinter = [](const TReportTemplate& page) { TPrinter::Current().SetDevMode(paperOf(page)); };
+    engine.HandPaperToPrinter = [](const TReportTemplate& page) {
+        TPrinter::Current().SetDevMode(paperOf(page));
+    };
     engine.ReadPaperFromPrinter = [](TReportTemplate& page) {
         const TDevMode mode = TPrinter::Current().DevMode();
         page.PaperSize = mode.PaperSize;
@@ -59,7 +62,8 @@ void RegisterReportConnections() {
         page.PaperWidth = mode.PaperWidth;
     };
 
-    TSelectPrintTableForm::Designer = [](const TSelectPrintTableForm::TDesignRequest& request, QWidget* owner) {
+    TSelectPrintTableForm::Designer = [](const TSelectPrintTableForm::TDesignRequest& request,
+                                         QWidget* owner) {
         TReportDesignForm designer(owner);
         designer.PrintFields = request.PrintFields;
         designer.PrintDataSet = request.PrintDataSet;

@@ -26,7 +26,8 @@ TSetPrintPaperForm::TSetPrintPaperForm(QWidget* owner)
     QVEdit2->setObjectName(QStringLiteral("QVEdit2"));
     for (QLineEdit* edit : {QVEdit1, QVEdit2}) {
         edit->setMaxLength(7);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), edit));
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), edit));
         edit->installEventFilter(this);
     }
     auto* ok = new QPushButton(QStringLiteral("确定"), this);

@@ -15,10 +15,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
-#include <QTemporaryDir>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -67,13 +67,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("width");
         QTest::addColumn<QString>("height");
         QTest::addColumn<QString>("prompt");
-        QTest::newRow("empty width") << "" << "297" << QStringLiteral("必须输入纸张宽度");
-        QTest::newRow("zero width") << "0" << "297" << QStringLiteral("必须输入纸张宽度");
-        QTest::newRow("negative height") << "210" << "-5" << QStringLiteral("必须输入纸张高度");
-        QTest::newRow("empty height") << "210" << " " << QStringLiteral("必须输入纸张高度");
-        QTest::newRow("wider than any page") << "9001" << "297" << QStringLiteral("纸张宽度不能超过9000毫米");
-        QTest::newRow("higher than any page") << "210" << "1000000" << QStringLiteral("纸张高度不能超过9000毫米");
-        QTest::newRow("good") << "210" << "297" << QString();
+        QTest::newRow("empty width") << ""
+                                     << "297" << QStringLiteral("必须输入纸张宽度");
+        QTest::newRow("zero width") << "0"
+                                    << "297" << QStringLiteral("必须输入纸张宽度");
+        QTest::newRow("negative height") << "210"
+                                         << "-5" << QStringLiteral("必须输入纸张高度");
+        QTest::newRow("empty height") << "210"
+                                      << " " << QStringLiteral("必须输入纸张高度");
+        QTest::newRow("wider than any page") << "9001"
+                                             << "297" << QStringLiteral("纸张宽度不能超过9000毫米");
+        QTest::newRow("higher than any page") << "210"
+                                              << "1000000" << QStringLiteral("纸张高度不能超过9000毫米");
+        QTest::newRow("good") << "210"
+                              << "297" << QString();
     }
     void paperSizesMustBePositive() {
         QFETCH(QString, width);
