@@ -21,6 +21,7 @@
 #include "platform/db/TField.h"
 #include "platform/db/TUpdateSQL.h"
 #include "records/attachments/OwnedRows.h"
+#include "records/attachments/RecordDelete.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/catalogue/CatalogueList.h"
 #include "records/linked/WindowLinks.h"
@@ -238,8 +239,8 @@ void TSelectStudentsEmployeeForm::QueryAfterInsert() {
 void TSelectStudentsEmployeeForm::QueryBeforeDelete() {
     TDatabase& database = Query->Database();
     const QString byTeacher = QStringLiteral(" WHERE STUDENTS_EMPLOYEE_ID = ?");
-    QStringList files;
-    try {
+    const QString key = Query->FieldByName(RecordId)->AsString();
+    RemoveDependantsWithRecord(database, [&](QStringList& files) {
         DeleteOwnedRows(database,
                         {{QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"),
                           QStringLiteral("FILE_RECORD_ID"), QStringLiteral("FILE_TITLE_NAME"), byTeacher,
@@ -247,13 +248,8 @@ void TSelectStudentsEmployeeForm::QueryBeforeDelete() {
                          {QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE"),
                           QStringLiteral("PICTURE_RECORD_ID"), QStringLiteral("PICTURE_TITLE_NAME"),
                           byTeacher, true, QStringLiteral("该教师的图片记录删除过程发生错误")}},
-                        Query->FieldByName(RecordId)->AsString(), files);
-    } catch (const EOwnedRowsError& error) {
-        ShowPrompt(error.message());
-        Abort();
-    }
-    for (const QString& file : files)
-        database.removeFileAfterCommit(file);
+                        key, files);
+    });
 }
 
 // ---------------------------------------------------------------------------- commands

@@ -13,6 +13,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TUpdateSQL.h"
+#include "records/attachments/RecordDelete.h"
 #include "records/catalogue/CatalogueList.h"
 #include "records/linked/WindowLinks.h"
 #include "records/print/RecordPrint.h"
@@ -334,16 +335,10 @@ void TSelectStudentsSubjectForm::QueryBeforePost() {
 // Runs inside the record's delete transaction: what hangs on the record goes with it, the
 // files only once the transaction has committed.
 void TSelectStudentsSubjectForm::QueryBeforeDelete() {
+    const QString key = Query->FieldByName(RecordId)->AsString();
     TDatabase& database = Query->Database();
-    QStringList files;
-    try {
-        DeleteScoreDependants(database, Query->FieldByName(RecordId)->AsString(), files);
-    } catch (const EOwnedRowsError& error) {
-        ShowPrompt(error.message());
-        Abort();
-    }
-    for (const QString& file : files)
-        database.removeFileAfterCommit(file);
+    RemoveDependantsWithRecord(database,
+                               [&](QStringList& files) { DeleteScoreDependants(database, key, files); });
 }
 
 // ------------------------------------------------------------------------------ commands

@@ -22,6 +22,7 @@
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TUpdateSQL.h"
+#include "records/attachments/RecordDelete.h"
 #include "records/catalogue/CatalogueList.h"
 #include "records/linked/WindowLinks.h"
 #include "records/print/RecordPrint.h"
@@ -599,17 +600,10 @@ void TEmployeeForm::button_closeClick() {
 // editor: what hangs on the member goes with it, the files only once the transaction has
 // committed.
 void TEmployeeForm::QueryBeforeDelete() {
+    const QString key = Query->FieldByName(QStringLiteral("EMPLOYEE_RECORD_ID"))->AsString();
     TDatabase& database = Query->Database();
-    QStringList files;
-    try {
-        DeleteEmployeeDependants(database,
-                                 Query->FieldByName(QStringLiteral("EMPLOYEE_RECORD_ID"))->AsString(), files);
-    } catch (const EOwnedRowsError& error) {
-        ShowPrompt(error.message());
-        Abort();
-    }
-    for (const QString& file : files)
-        database.removeFileAfterCommit(file);
+    RemoveDependantsWithRecord(database,
+                               [&](QStringList& files) { DeleteEmployeeDependants(database, key, files); });
 }
 
 // --------------------------------------------------------------------------- linked windows

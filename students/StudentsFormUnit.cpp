@@ -25,6 +25,7 @@
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
 #include "platform/db/TUpdateSQL.h"
+#include "records/attachments/RecordDelete.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/catalogue/CatalogueList.h"
 #include "records/linked/WindowLinks.h"
@@ -822,17 +823,10 @@ void TStudentsForm::ConnectLinkedWindows() {
 // Runs inside the row's delete transaction: what hangs on the student goes with it, the files
 // only once the transaction has committed.
 void TStudentsForm::QueryBeforeDelete() {
+    const QString key = Query->FieldByName(QStringLiteral("STUDENTS_RECORD_ID"))->AsString();
     TDatabase& database = Query->Database();
-    QStringList files;
-    try {
-        DeleteStudentDependants(database,
-                                Query->FieldByName(QStringLiteral("STUDENTS_RECORD_ID"))->AsString(), files);
-    } catch (const EOwnedRowsError& error) {
-        ShowPrompt(error.message());
-        Abort();
-    }
-    for (const QString& file : files)
-        database.removeFileAfterCommit(file);
+    RemoveDependantsWithRecord(database,
+                               [&](QStringList& files) { DeleteStudentDependants(database, key, files); });
 }
 
 // --------------------------------------------------------------------------- registration
