@@ -1,6 +1,7 @@
 #include "classteachers/SelectStudentsEmployeeFormUnit.h"
 
 #include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/QVButtonBar.h"
 #include "app/forms/QVFormCommands.h"
 #include "app/forms/QVWindowNames.h"
 #include "app/forms/QVWindowRegistry.h"
@@ -71,24 +72,14 @@ TSelectStudentsEmployeeForm::TSelectStudentsEmployeeForm(QWidget* owner)
     resize(813, 460);
 
     // The title strip over the edit panel.
-    Panel4 = new QWidget(this);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setFixedHeight(33);
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, Panel4);
-    QVPanel1 = new TQVPanel(Panel4);
-    QVPanel1->setObjectName(QStringLiteral("QVPanel1"));
-    QVPanel1->setGeometry(0, 0, 813, 33);
+    const TTitleStrip strip = AddTitleStrip(this, QSize(813, 33), QRect(5, 5, 803, 24), false);
+    Panel4 = strip.Holder;
+    QVPanel1 = strip.Panel;
+    Label2400 = strip.Label;
     QVPanel1->SetFaceColor(0xFFC246);
     QVPanel1->SetShadowWidth(0);
-    Label2400 = new TQV3DLabel(QVPanel1);
-    Label2400->setObjectName(QStringLiteral("Label2400"));
-    Label2400->SetAutoSize(false);
-    Label2400->setGeometry(5, 5, 803, 24);
     // The class name on the strip's colour, as the other record windows head their panels.
     Label2400->SetTransparent(true);
-    QFont titleFont(QStringLiteral("楷体_GB2312"));
-    titleFont.setPixelSize(16);
-    Label2400->setFont(titleFont);
 
     // The edit panel: its captions and controls from the profile, its height from the layout.
     Panel3->setMinimumHeight(0);

@@ -1,6 +1,7 @@
 #include "scores/EditStudentsSubjectFormUnit.h"
 
 #include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/QVButtonBar.h"
 #include "app/forms/QVChildUnit.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
@@ -38,26 +39,16 @@ TEditStudentsSubjectForm::TEditStudentsSubjectForm(QWidget* owner)
     setWindowTitle(QStringLiteral("学生考试成绩录入编辑窗口"));
     setFixedSize(839, 338);
 
-    Panel4 = new QWidget(this);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setFixedHeight(32);
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, Panel4);
-    QVPanel1 = new TQVPanel(Panel4);
-    QVPanel1->setObjectName(QStringLiteral("QVPanel1"));
-    QVPanel1->setGeometry(0, 0, 839, 32);
+    const TTitleStrip strip = AddTitleStrip(this, QSize(839, 32), QRect(5, 4, 829, 24), false);
+    Panel4 = strip.Holder;
+    QVPanel1 = strip.Panel;
+    Label2400 = strip.Label;
     QVPanel1->SetFaceColor(0xFFC246);
     QVPanel1->SetShadowWidth(0);
-    Label2400 = new TQV3DLabel(QVPanel1);
-    Label2400->setObjectName(QStringLiteral("Label2400"));
-    Label2400->SetAutoSize(false);
-    Label2400->setGeometry(5, 4, 829, 24);
     Label2400->SetDrawType(dtLightInsert);
     Label2400->SetLightColor(0xFFFFFF);
     Label2400->SetDarkColor(0x000000);
     Label2400->SetTransparent(true);
-    QFont titleFont(QStringLiteral("楷体_GB2312"));
-    titleFont.setPixelSize(16);
-    Label2400->setFont(titleFont);
 
     Panel1->setFixedHeight(234);
     m_slots = std::make_unique<TSlotPanel>(Panel1, ScoresEditorSlotProfile());

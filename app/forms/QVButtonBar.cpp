@@ -1,8 +1,12 @@
 #include "app/forms/QVButtonBar.h"
 
+#include "app/forms/QV3DLABELUnit.h"
+#include "framework/QVPanelUnit.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 QFrame* NamedPanel(QWidget* parent, const char* name) {
     auto* frame = new QFrame(parent);
@@ -31,4 +35,25 @@ QToolButton* BarButton(QFrame* bar, const char* name, const QString& caption) {
     button->setAutoRaise(true);
     button->setEnabled(false);
     return button;
+}
+
+TTitleStrip AddTitleStrip(QWidget* window, const QSize& size, const QRect& labelGeometry,
+                          bool labelAutoSize) {
+    TTitleStrip strip{};
+    strip.Holder = new QWidget(window);
+    strip.Holder->setObjectName(QStringLiteral("Panel4"));
+    strip.Holder->setFixedHeight(size.height());
+    static_cast<QVBoxLayout*>(window->layout())->insertWidget(0, strip.Holder);
+    strip.Panel = new TQVPanel(strip.Holder);
+    strip.Panel->setObjectName(QStringLiteral("QVPanel1"));
+    strip.Panel->setGeometry(QRect(QPoint(0, 0), size));
+    strip.Label = new TQV3DLabel(strip.Panel);
+    strip.Label->setObjectName(QStringLiteral("Label2400"));
+    if (!labelAutoSize)
+        strip.Label->SetAutoSize(false);
+    strip.Label->setGeometry(labelGeometry);
+    QFont titleFont(QStringLiteral("楷体_GB2312"));
+    titleFont.setPixelSize(16);
+    strip.Label->setFont(titleFont);
+    return strip;
 }

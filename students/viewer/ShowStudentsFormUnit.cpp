@@ -1,6 +1,7 @@
 #include "students/viewer/ShowStudentsFormUnit.h"
 
 #include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/QVButtonBar.h"
 #include "app/forms/QVChildUnit.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
@@ -56,19 +57,10 @@ TShowStudentsForm::TShowStudentsForm(QWidget* owner)
     QyStudents->SetCachedUpdates(true);
     QVChild->AddDataSet(QyStudents);
 
-    Panel4 = new QWidget(this);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setFixedHeight(32);
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, Panel4);
-    QVPanel1 = new TQVPanel(Panel4);
-    QVPanel1->setObjectName(QStringLiteral("QVPanel1"));
-    QVPanel1->setGeometry(0, 0, 950, 32);
-    Label2400 = new TQV3DLabel(QVPanel1);
-    Label2400->setObjectName(QStringLiteral("Label2400"));
-    Label2400->setGeometry(5, 4, 940, 24);
-    QFont titleFont(QStringLiteral("楷体_GB2312"));
-    titleFont.setPixelSize(16);
-    Label2400->setFont(titleFont);
+    const TTitleStrip strip = AddTitleStrip(this, QSize(950, 32), QRect(5, 4, 940, 24), true);
+    Panel4 = strip.Holder;
+    QVPanel1 = strip.Panel;
+    Label2400 = strip.Label;
 
     buildRecordPanel();
     buildCommandPanel();
