@@ -1,40 +1,114 @@
-# How a test program compiles. The code under test is built as the program builds it, in the
-# libraries; a test's own sources (those under tests/) gain nothing from the optimiser and
-# compile in three quarters of the time without it, their line tables kept for a crash's
-# backtrace. A test program stays out of unity batches: its sources are its own.
-function(_qv_test_program target)
+# How the tests are built and run.
+#
+# A test is a file tst_foo.cpp with its QtTest object, added with qv_add_test (a folder's
+# CMakeLists.txt adds every tst_*.cpp it finds, so a new file needs no edit there). The tests of
+# one folder are linked into one program, tests_<folder> (tests/records/slots makes
+# tests_records_slots), and those of the folder that link no widgets into another,
+# tests_<folder>_core, so that the data layers' tests run without Qt Widgets. Each test runs
+# alone and under its own name: CTest runs `tests_students tst_studentsform`, and so can anyone,
+# with QtTest's options after the name (`tests_students tst_studentsform -v2 functionKeys`); the
+# program without a name lists its tests.
+#
+# A test file registers itself with the program in place of QTEST_MAIN: it includes
+# "tests/support/TestMain.h" and ends with
+#   QV_TEST_MAIN(TestFoo)               where it had QTEST_MAIN(TestFoo),
+#   QV_TEST_GUILESS_MAIN(TestFoo)       where it had QTEST_GUILESS_MAIN(TestFoo),
+#   QV_TEST_APPLESS_MAIN(TestFoo)       where it had QTEST_APPLESS_MAIN(TestFoo),
+#   QV_TEST_OWN_MAIN(argc, argv) { ...} where it had int main(int argc, char** argv) { ... }
+# for a test that prepares something before its application or runs several test objects. A
+# file that still has a main of its own (QTEST_MAIN or int main) is built as a program of its
+# own, named as the test, and runs as well; it only misses the shared program.
+#
+# Each test remains a target named as the test (an object library, whose objects its program
+# links), so that target_compile_definitions(tst_foo ...), target_sources, target_link_libraries
+# and add_dependencies reach the test's own sources, as they did the test's program. What is
+# linked into a program is in every test of it: a test that must not share its program (a
+# resource compiled into it, say) is added with ALONE and gets one of its own.
+#
+# A test's own sources gain nothing from the optimiser and compile in three quarters of the time
+# without it (-O0), their line tables kept for a crash's backtrace; the code under test is built
+# as the program builds it, in the libraries. They compile with a precompiled header of their
+# own (see QvBuild.cmake), made with -O0: Qt's core classes for the tests that link no widgets,
+# the widget classes besides for the others. QtTest's own headers stay out of it: they differ
+# from folder to folder (QT_TESTCASE_BUILDDIR), which GCC would refuse. A test stays out of unity
+# batches: its sources are its own.
+
+set(QV_TEST_PCH_CORE_HEADERS ${QV_PCH_CORE_HEADERS} <QBuffer> <QCoreApplication> <QDebug> <QMetaEnum>
+    <QSettings> <QTemporaryDir> <QThread> <QUrl> <QUuid> <QtCore/qtestsupport_core.h>)
+set(QV_TEST_PCH_WIDGETS_HEADERS ${QV_PCH_WIDGETS_HEADERS} <QAction> <QCheckBox> <QGuiApplication> <QIcon>
+    <QRadioButton> <QWindow> <QtGui/qtestsupport_gui.h> <QtWidgets/qtestsupport_widgets.h> <QHostAddress>
+    <QNetworkCookie> <QNetworkReply>)
+qv_precompile_headers(NAME qv_test_pch OPTIONS -O0 LIBS Qt6::Core HEADERS ${QV_TEST_PCH_CORE_HEADERS})
+qv_precompile_headers(NAME qv_test_pch_widgets OPTIONS -O0 LIBS Qt6::Widgets SEES Qt6::Sql Qt6::Network
+                      HEADERS ${QV_TEST_PCH_CORE_HEADERS} ${QV_TEST_PCH_WIDGETS_HEADERS})
+
+# _qv_test_target(target): how a test's target compiles. Its moc output, mostly none, compiles
+# without the precompiled header, which would take longer to load than the file to compile.
+function(_qv_test_target target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
-  foreach(source ${ARGN})
-    get_filename_component(path ${source} ABSOLUTE)
-    string(FIND "${path}" "${CMAKE_SOURCE_DIR}/tests/" at)
-    if(at EQUAL 0)
-      set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS -O0)
-    endif()
-  endforeach()
+  target_compile_options(${target} PRIVATE -O0)
+  qv_reuse_precompiled_headers(${target} qv_test_pch)
+  qv_mocs_compilation(${target} mocs)
+  set_source_files_properties(${mocs} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
-# qv_add_test(NAME name SOURCES a.cpp ... LIBS lib ...)
-# One QtTest executable per tested class or window; every test runs offscreen so that
-# CI needs no display, and against its own temporary database folder (see tests/support).
-function(qv_add_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
-  _qv_test_program(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-  if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 300)
+# _qv_add_ctest(name timeout command...): the test as CTest runs it: offscreen, so that CI needs no
+# display, and against its own temporary database folder (see tests/support).
+function(_qv_add_ctest name timeout)
+  add_test(NAME ${name} COMMAND ${ARGN})
+  if(NOT timeout)
+    set(timeout 300)
   endif()
-  set_tests_properties(${T_NAME} PROPERTIES
-    TIMEOUT ${T_TIMEOUT}
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${timeout}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QV_SOURCE_DIR=${CMAKE_SOURCE_DIR};LC_ALL=C.UTF-8")
+endfunction()
+
+# qv_add_test(NAME name SOURCES tst_name.cpp ... LIBS lib ... [TIMEOUT seconds] [ALONE])
+# The first source is the test file, which names the test in its program.
+function(qv_add_test)
+  cmake_parse_arguments(T "ALONE" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  list(GET T_SOURCES 0 main_source)
+  get_filename_component(registered ${main_source} NAME_WE)
+  file(STRINGS ${main_source} own_main REGEX "^(QTEST_[A-Z_]*MAIN\\(|int main\\()")
+  if(own_main)
+    add_executable(${T_NAME} ${T_SOURCES})
+    set(command ${T_NAME})
+  else()
+    if(T_ALONE)
+      add_executable(${T_NAME} ${T_SOURCES})
+      set(command ${T_NAME} ${registered})
+    else()
+      add_library(${T_NAME} OBJECT ${T_SOURCES})
+    endif()
+    target_link_libraries(${T_NAME} PRIVATE qv_test_main)
+  endif()
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  _qv_test_target(${T_NAME})
+  if(NOT command)
+    qv_widgets_linked(${T_NAME} widgets)
+    file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE "/" "_" program "tests_${folder}")
+    if(NOT widgets)
+      string(APPEND program "_core")
+    endif()
+    if(NOT TARGET ${program})
+      add_executable(${program})
+      set_target_properties(${program} PROPERTIES AUTOMOC OFF DISABLE_PRECOMPILE_HEADERS ON)
+    endif()
+    target_link_libraries(${program} PRIVATE ${T_NAME})
+    set(command ${program} ${registered})
+  endif()
+  _qv_add_ctest(${T_NAME} "${T_TIMEOUT}" ${command})
 endfunction()
 
 # qv_add_asan_test(NAME name SOURCES a.cpp ... INSTRUMENT lib ... LIBS lib ...)
 # A test that also runs under AddressSanitizer while the suite is built without it: the test
 # and the libraries named in INSTRUMENT (copies of them built with the sanitizer, in place of
 # the plain ones) are instrumented, so that a use of freed memory in their code stops the test.
-# Keep INSTRUMENT to the few libraries the test is about; the rest link as they are.
+# Keep INSTRUMENT to the few libraries the test is about; the rest link as they are. The test is
+# a program of its own, and compiles without the precompiled headers, which were made without
+# the sanitizer.
 function(qv_add_asan_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;INSTRUMENT;LIBS" ${ARGN})
   set(asan_flags -fsanitize=address -fno-omit-frame-pointer)
@@ -50,17 +124,18 @@ function(qv_add_asan_test)
       target_include_directories(${lib}_asan PUBLIC ${includes})
       target_link_libraries(${lib}_asan PUBLIC ${links})
       target_compile_options(${lib}_asan PRIVATE ${asan_flags})
+      set_target_properties(${lib}_asan PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
     endif()
     list(APPEND instrumented ${lib}_asan)
   endforeach()
+  list(GET T_SOURCES 0 main_source)
+  get_filename_component(registered ${main_source} NAME_WE)
   add_executable(${T_NAME} ${T_SOURCES})
-  _qv_test_program(${T_NAME} ${T_SOURCES})
-  target_compile_options(${T_NAME} PRIVATE ${asan_flags})
+  target_compile_options(${T_NAME} PRIVATE -O0 ${asan_flags})
   target_link_options(${T_NAME} PRIVATE -fsanitize=address)
-  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${instrumented} ${T_LIBS})
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test qv_test_main ${instrumented} ${T_LIBS})
+  set_target_properties(${T_NAME} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON UNITY_BUILD OFF)
+  _qv_add_ctest(${T_NAME} 300 ${T_NAME} ${registered})
   # Qt and the font libraries keep memory until exit on purpose: leaks are not this test's matter.
-  set_tests_properties(${T_NAME} PROPERTIES
-    TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QV_SOURCE_DIR=${CMAKE_SOURCE_DIR};LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0")
+  set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endfunction()

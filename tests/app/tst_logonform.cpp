@@ -7,6 +7,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,5 +185,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLogonForm)
+QV_TEST_MAIN(TestLogonForm)
 #include "tst_logonform.moc"

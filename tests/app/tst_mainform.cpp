@@ -17,6 +17,7 @@
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QAction>
@@ -616,5 +617,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMainForm)
+QV_TEST_MAIN(TestMainForm)
 #include "tst_mainform.moc"

@@ -9,6 +9,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -226,7 +227,7 @@ void TestPasswordChange::render() {
     delete form.data();
 }
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestPasswordChange test;
     return QTest::qExec(&test, argc, argv);

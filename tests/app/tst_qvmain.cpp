@@ -3,6 +3,7 @@
 #include "platform/shell/ChildWindowEvent.h"
 #include "platform/shell/TSingleInstance.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -237,5 +238,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQVMain)
+QV_TEST_MAIN(TestQVMain)
 #include "tst_qvmain.moc"

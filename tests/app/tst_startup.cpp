@@ -16,6 +16,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QApplication>
@@ -244,5 +245,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStartup)
+QV_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

@@ -18,6 +18,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QAbstractItemView>
@@ -581,7 +582,7 @@ void TestUserForm::render() {
     release(form);
 }
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestUserForm test;
     return QTest::qExec(&test, argc, argv);

@@ -1,4 +1,5 @@
 #include "classteachers/SelectStudentsEmployeeFormUnit.h"
+#include "tests/support/TestMain.h"
 
 #include "app/choose/SelectEditFormUnit.h"
 #include "app/forms/QV3DLABELUnit.h"
@@ -747,7 +748,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestSelectStudentsEmployeeForm test;
     return QTest::qExec(&test, argc, argv);

@@ -1,4 +1,5 @@
 #include "framework/ErrorMsgUnit.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QFile>
@@ -61,5 +62,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestErrorMsgForm)
+QV_TEST_MAIN(TestErrorMsgForm)
 #include "tst_errormsgform.moc"

@@ -1,6 +1,7 @@
 #include "framework/OpenDirDialogUnit.h"
 #include "framework/OpenDirFormUnit.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QDir>
@@ -149,5 +150,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOpenDirDialog)
+QV_TEST_MAIN(TestOpenDirDialog)
 #include "tst_opendirdialog.moc"

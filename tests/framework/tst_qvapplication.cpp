@@ -2,6 +2,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/db/DbErrors.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestMain.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -194,7 +195,7 @@ void TestQVApplication::chineseStandardButtons() {
     QVERIFY(buttons.button(QDialogButtonBox::StandardButton(button))->text().startsWith(text));
 }
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestQVApplication test;
     return QTest::qExec(&test, argc, argv);

@@ -1,4 +1,5 @@
 #include "framework/QVClock.h"
+#include "tests/support/TestMain.h"
 
 #include <QSet>
 #include <QTest>
@@ -69,5 +70,5 @@ void TestQVClock::manyIdsInOneSecond() {
     QCOMPARE(ids.size(), 500);
 }
 
-QTEST_APPLESS_MAIN(TestQVClock)
+QV_TEST_APPLESS_MAIN(TestQVClock)
 #include "tst_qvclock.moc"

@@ -5,6 +5,7 @@
 #include "platform/db/TQuery.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -712,7 +713,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestQVDataSource test;
     return QTest::qExec(&test, argc, argv);

@@ -3,6 +3,7 @@
 #include "platform/db/TQuery.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -194,5 +195,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQVDBGrid)
+QV_TEST_MAIN(TestQVDBGrid)
 #include "tst_qvdbgrid.moc"

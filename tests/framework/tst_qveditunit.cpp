@@ -9,6 +9,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QClipboard>
@@ -820,7 +821,7 @@ private:
     void leave() { m_other->setFocus(); }
 };
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     int status = 0;
     {

@@ -2,6 +2,7 @@
 #include "framework/QVGridPaint.h"
 #include "platform/db/TQuery.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 #include <memory>
@@ -129,5 +130,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQVFooterSums)
+QV_TEST_MAIN(TestQVFooterSums)
 #include "tst_qvfootersums.moc"

@@ -4,6 +4,7 @@
 #include "platform/db/TSession.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QAbstractButton>
@@ -521,5 +522,5 @@ void TestQVFun::copyFolderRefuses() {
     QVERIFY(!CopyFolder(source, dir.filePath(QStringLiteral("blocked"))));
 }
 
-QTEST_MAIN(TestQVFun)
+QV_TEST_MAIN(TestQVFun)
 #include "tst_qvfun.moc"

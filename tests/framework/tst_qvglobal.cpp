@@ -1,4 +1,5 @@
 #include "framework/QVGlobal.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -67,5 +68,5 @@ void TestQVGlobal::fieldCaptions() {
     QCOMPARE(GStudentsFieldCaptions.value(field), stored ? QStringLiteral("学号") : QString());
 }
 
-QTEST_APPLESS_MAIN(TestQVGlobal)
+QV_TEST_APPLESS_MAIN(TestQVGlobal)
 #include "tst_qvglobal.moc"

@@ -4,6 +4,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -470,5 +471,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQVNDBGrid)
+QV_TEST_MAIN(TestQVNDBGrid)
 #include "tst_qvndbgrid.moc"

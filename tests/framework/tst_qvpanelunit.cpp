@@ -1,4 +1,5 @@
 #include "framework/QVPanelUnit.h"
+#include "tests/support/TestMain.h"
 
 #include <QImage>
 #include <QTest>
@@ -147,5 +148,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQVPanel)
+QV_TEST_MAIN(TestQVPanel)
 #include "tst_qvpanelunit.moc"

@@ -6,6 +6,7 @@
 #include "platform/db/TDatabase.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -940,5 +941,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQVQuery)
+QV_TEST_MAIN(TestQVQuery)
 #include "tst_qvquery.moc"

@@ -1,5 +1,6 @@
 #include "framework/QVThreadUnit.h"
 #include "framework/TQVThreadFormUnit.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -107,5 +108,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQVThread)
+QV_TEST_MAIN(TestQVThread)
 #include "tst_qvthread.moc"

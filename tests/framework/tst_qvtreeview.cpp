@@ -2,6 +2,7 @@
 #include "platform/db/TSession.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 #include <memory>
@@ -257,5 +258,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQVTreeView)
+QV_TEST_MAIN(TestQVTreeView)
 #include "tst_qvtreeview.moc"

@@ -1,4 +1,5 @@
 #include "framework/QVTypes.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -65,5 +66,5 @@ void TestQVTypes::emptyArray() {
     QCOMPARE(none.length(), 0);
 }
 
-QTEST_APPLESS_MAIN(TestQVTypes)
+QV_TEST_APPLESS_MAIN(TestQVTypes)
 #include "tst_qvtypes.moc"

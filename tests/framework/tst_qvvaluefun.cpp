@@ -1,6 +1,7 @@
 #include "framework/QVClock.h"
 #include "framework/QVValueFun.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QMenu>
@@ -351,5 +352,5 @@ void TestQVValueFun::tagGroupsNest() {
     QCOMPARE(untouched, 0);
 }
 
-QTEST_MAIN(TestQVValueFun)
+QV_TEST_MAIN(TestQVValueFun)
 #include "tst_qvvaluefun.moc"

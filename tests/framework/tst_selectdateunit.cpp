@@ -8,6 +8,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QAbstractItemView>
@@ -277,5 +278,5 @@ void TestSelectDateUnit::render() {
     QVERIFY(form.grab().save(file));
 }
 
-QTEST_MAIN(TestSelectDateUnit)
+QV_TEST_MAIN(TestSelectDateUnit)
 #include "tst_selectdateunit.moc"

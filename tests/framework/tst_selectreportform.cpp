@@ -2,6 +2,7 @@
 #include "framework/QVModalResult.h"
 #include "framework/SelectReportFormUnit.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestMain.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -87,5 +88,5 @@ void TestSelectReportForm::render() {
     QVERIFY(form.grab().save(QStringLiteral("/tmp/qv_TSelectReportForm.png")));
 }
 
-QTEST_MAIN(TestSelectReportForm)
+QV_TEST_MAIN(TestSelectReportForm)
 #include "tst_selectreportform.moc"

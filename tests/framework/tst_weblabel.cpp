@@ -1,4 +1,5 @@
 #include "framework/WebLabel.h"
+#include "tests/support/TestMain.h"
 
 #include <QDesktopServices>
 #include <QTest>
@@ -96,5 +97,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestWebLabel)
+QV_TEST_MAIN(TestWebLabel)
 #include "tst_weblabel.moc"

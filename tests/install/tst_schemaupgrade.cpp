@@ -1,6 +1,7 @@
 #include "install/TSchemaUpgrade.h"
 #include "platform/db/TSession.h"
 #include "tests/support/SchemaFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -336,5 +337,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSchemaUpgrade)
+QV_TEST_GUILESS_MAIN(TestSchemaUpgrade)
 #include "tst_schemaupgrade.moc"

@@ -12,6 +12,7 @@
 #include "tests/reports/ReportMemoryDataSet.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QComboBox>
@@ -396,5 +397,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestShippedTemplates)
+QV_TEST_MAIN(TestShippedTemplates)
 #include "tst_shippedtemplates.moc"

@@ -11,6 +11,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/SchemaFixture.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -154,5 +155,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUpgradePaths)
+QV_TEST_MAIN(TestUpgradePaths)
 #include "tst_upgradepaths.moc"

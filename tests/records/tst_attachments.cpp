@@ -23,6 +23,7 @@
 #include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QApplication>
@@ -897,7 +898,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestAttachments test;
     return QTest::qExec(&test, argc, argv);

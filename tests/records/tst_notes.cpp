@@ -14,6 +14,7 @@
 #include "tests/records/RecordOwnersFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QPushButton>
@@ -235,7 +236,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestNotes test;
     return QTest::qExec(&test, argc, argv);

@@ -1,6 +1,7 @@
 #include "records/photographs/PhotographStore.h"
 #include "staff/profiles/StaffPhotographProfile.h"
 #include "students/profiles/StudentsPhotographProfile.h"
+#include "tests/support/TestMain.h"
 
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVGlobal.h"
@@ -223,5 +224,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPhotographs)
+QV_TEST_MAIN(TestPhotographs)
 #include "tst_photographs.moc"

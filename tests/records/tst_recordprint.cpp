@@ -11,6 +11,7 @@
 #include "tests/reports/ReportSamples.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QBuffer>
@@ -222,7 +223,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestRecordPrint test;
     return QTest::qExec(&test, argc, argv);

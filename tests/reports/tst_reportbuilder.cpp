@@ -6,6 +6,7 @@
 #include "tests/reports/RecordingBuilder.h"
 #include "tests/reports/ReportMemoryDataSet.h"
 #include "tests/reports/ReportSamples.h"
+#include "tests/support/TestMain.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -465,5 +466,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReportBuilder)
+QV_TEST_MAIN(TestReportBuilder)
 #include "tst_reportbuilder.moc"

@@ -2,6 +2,7 @@
 #include "reports/TReportEditor.h"
 #include "reports/TReportTemplate.h"
 #include "tests/reports/ReportSamples.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 #include <random>
@@ -444,5 +445,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReportEditor)
+QV_TEST_MAIN(TestReportEditor)
 #include "tst_reporteditor.moc"

@@ -1,6 +1,7 @@
 #include "reports/TReportCell.h"
 #include "reports/TReportTemplate.h"
 #include "tests/reports/ReportSamples.h"
+#include "tests/support/TestMain.h"
 
 #include <QImage>
 #include <QPainter>
@@ -362,5 +363,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReportModel)
+QV_TEST_MAIN(TestReportModel)
 #include "tst_reportmodel.moc"

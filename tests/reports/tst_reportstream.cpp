@@ -3,6 +3,7 @@
 #include "reports/TReportStream.h"
 #include "reports/TReportTemplate.h"
 #include "tests/reports/ReportSamples.h"
+#include "tests/support/TestMain.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -343,5 +344,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReportStream)
+QV_TEST_MAIN(TestReportStream)
 #include "tst_reportstream.moc"

@@ -5,6 +5,7 @@
 #include "tests/reports/RecordingBuilder.h"
 #include "tests/reports/ReportMemoryDataSet.h"
 #include "tests/reports/ReportSamples.h"
+#include "tests/support/TestMain.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -166,5 +167,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReportStreamFuzz)
+QV_TEST_MAIN(TestReportStreamFuzz)
 #include "tst_reportstreamfuzz.moc"

@@ -1,5 +1,6 @@
 #include "reports/TLogFont.h"
 #include "reports/TReportText.h"
+#include "tests/support/TestMain.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -128,5 +129,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReportText)
+QV_TEST_MAIN(TestReportText)
 #include "tst_reporttext.moc"

@@ -1,4 +1,5 @@
 #include "scores/EditStudentsSubjectFormUnit.h"
+#include "tests/support/TestMain.h"
 
 #include "app/choose/SelectEditFormUnit.h"
 #include "app/forms/QV3DLABELUnit.h"
@@ -357,7 +358,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestEditStudentsSubjectForm test;
     return QTest::qExec(&test, argc, argv);

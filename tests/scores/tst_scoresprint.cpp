@@ -1,4 +1,5 @@
 #include "scores/SelectStudentsSubjectFormUnit.h"
+#include "tests/support/TestMain.h"
 
 #include "app/forms/QVRadioGroup.h"
 #include "framework/QVApplication.h"
@@ -180,7 +181,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestScoresPrint test;
     return QTest::qExec(&test, argc, argv);

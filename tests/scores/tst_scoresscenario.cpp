@@ -1,4 +1,5 @@
 #include "scores/SelectStudentsSubjectFormUnit.h"
+#include "tests/support/TestMain.h"
 
 #include "app/forms/QV3DLABELUnit.h"
 #include "app/forms/QVWindowNames.h"
@@ -198,7 +199,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestScoresScenario test;
     return QTest::qExec(&test, argc, argv);

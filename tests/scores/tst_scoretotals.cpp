@@ -1,4 +1,5 @@
 #include "scores/ScoreTotals.h"
+#include "tests/support/TestMain.h"
 
 #include <QHash>
 #include <QTest>
@@ -62,5 +63,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScoreTotals)
+QV_TEST_GUILESS_MAIN(TestScoreTotals)
 #include "tst_scoretotals.moc"

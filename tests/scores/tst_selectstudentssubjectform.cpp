@@ -1,4 +1,5 @@
 #include "scores/SelectStudentsSubjectFormUnit.h"
+#include "tests/support/TestMain.h"
 
 #include "app/forms/QV3DLABELUnit.h"
 #include "framework/QVApplication.h"
@@ -413,7 +414,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestSelectStudentsSubjectForm test;
     return QTest::qExec(&test, argc, argv);

@@ -17,6 +17,7 @@
 #include "tests/scores/ScoresFixture.h"
 #include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QPushButton>
@@ -446,7 +447,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestStudentsSubjectSum test;
     return QTest::qExec(&test, argc, argv);

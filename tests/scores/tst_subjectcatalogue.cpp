@@ -2,6 +2,7 @@
 #include "records/catalogue/FieldCatalogue.h"
 #include "scores/SubjectCatalogue.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -135,5 +136,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSubjectCatalogue)
+QV_TEST_GUILESS_MAIN(TestSubjectCatalogue)
 #include "tst_subjectcatalogue.moc"

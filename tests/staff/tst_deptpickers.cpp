@@ -1,5 +1,6 @@
 #include "staff/SelectDeptFormUnit.h"
 #include "staff/SelectEmployeeFormUnit.h"
+#include "tests/support/TestMain.h"
 
 #include "framework/QVApplication.h"
 #include "framework/QVGlobal.h"
@@ -283,7 +284,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestDeptPickers test;
     return QTest::qExec(&test, argc, argv);

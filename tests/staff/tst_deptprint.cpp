@@ -1,4 +1,5 @@
 #include "staff/DeptFormUnit.h"
+#include "tests/support/TestMain.h"
 
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVListPreview.h"
@@ -243,7 +244,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestDeptPrint test;
     return QTest::qExec(&test, argc, argv);

@@ -1,4 +1,5 @@
 #include "staff/EditEmployeeFormUnit.h"
+#include "tests/support/TestMain.h"
 
 #include "app/choose/SelectEditFormUnit.h"
 #include "app/choose/SelectItemQueryFormUnit.h"
@@ -558,7 +559,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestEditEmployeeForm test;
     return QTest::qExec(&test, argc, argv);

@@ -1,4 +1,5 @@
 #include "staff/EmployeeFormUnit.h"
+#include "tests/support/TestMain.h"
 
 #include "app/choose/SetStatusFormUnit.h"
 #include "app/forms/QVFormCommands.h"
@@ -489,7 +490,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestEmployeeCommands test;
     return QTest::qExec(&test, argc, argv);

@@ -1,4 +1,5 @@
 #include "staff/EmployeeFormUnit.h"
+#include "tests/support/TestMain.h"
 
 #include "app/choose/SelectItemQueryFormUnit.h"
 #include "app/choose/SetStatusFormUnit.h"
@@ -418,7 +419,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestEmployeeForm test;
     return QTest::qExec(&test, argc, argv);

@@ -1,4 +1,5 @@
 #include "staff/EmployeeFormUnit.h"
+#include "tests/support/TestMain.h"
 
 #include "app/choose/SelectItemQueryFormUnit.h"
 #include "app/forms/QVRadioGroup.h"
@@ -188,7 +189,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestEmployeePrint test;
     return QTest::qExec(&test, argc, argv);

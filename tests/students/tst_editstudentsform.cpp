@@ -1,4 +1,5 @@
 #include "students/EditStudentsFormUnit.h"
+#include "tests/support/TestMain.h"
 
 #include "app/choose/SelectEditFormUnit.h"
 #include "app/choose/SelectItemFormUnit.h"
@@ -728,7 +729,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestEditStudentsForm test;
     return QTest::qExec(&test, argc, argv);

@@ -1,4 +1,5 @@
 #include "students/SetStudentsFieldFormUnit.h"
+#include "tests/support/TestMain.h"
 
 #include "app/choose/SelectItemFormUnit.h"
 #include "app/find/QVFindFormUnit.h"
@@ -370,5 +371,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSetStudentsFieldForm)
+QV_TEST_MAIN(TestSetStudentsFieldForm)
 #include "tst_setstudentsfieldform.moc"

@@ -1,5 +1,6 @@
 #include "students/StudentsBatch.h"
 #include "students/StudentsImport.h"
+#include "tests/support/TestMain.h"
 
 #include "framework/QVClock.h"
 #include "framework/QVGlobal.h"
@@ -455,5 +456,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStudentsBatch)
+QV_TEST_GUILESS_MAIN(TestStudentsBatch)
 #include "tst_studentsbatch.moc"

@@ -1,4 +1,5 @@
 #include "students/StudentsFormUnit.h"
+#include "tests/support/TestMain.h"
 
 #include "app/choose/SelectItemFormUnit.h"
 #include "app/choose/SelectItemQueryFormUnit.h"
@@ -503,5 +504,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStudentsBatchCommands)
+QV_TEST_MAIN(TestStudentsBatchCommands)
 #include "tst_studentsbatchcommands.moc"

@@ -13,6 +13,7 @@
 #include "students/StudentsFormUnit.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QAction>
@@ -268,7 +269,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
+QV_TEST_OWN_MAIN(argc, argv) {
     g_desktop.start();
     int result = 0;
     {

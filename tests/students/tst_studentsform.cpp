@@ -1,4 +1,5 @@
 #include "students/StudentsFormUnit.h"
+#include "tests/support/TestMain.h"
 
 #include "app/choose/SelectItemFormUnit.h"
 #include "app/find/QVFindFormUnit.h"
@@ -519,7 +520,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestStudentsForm test;
     return QTest::qExec(&test, argc, argv);

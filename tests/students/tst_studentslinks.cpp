@@ -6,6 +6,7 @@
 #include "tests/students/StudentsFixture.h"
 #include "tests/students/example/StudentTermsFormUnit.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestMain.h"
 
 #include <QToolButton>
 
@@ -123,7 +124,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestStudentsLinks test;
     return QTest::qExec(&test, argc, argv);

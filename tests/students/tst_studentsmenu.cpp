@@ -11,6 +11,7 @@
 #include "tests/support/WhenModal.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -99,7 +100,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestStudentsMenu test;
     return QTest::qExec(&test, argc, argv);

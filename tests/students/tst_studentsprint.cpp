@@ -15,6 +15,7 @@
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PreviewTexts.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QFile>
@@ -172,5 +173,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStudentsPrint)
+QV_TEST_MAIN(TestStudentsPrint)
 #include "tst_studentsprint.moc"

@@ -2,6 +2,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/text/Gbk.h"
 #include "tests/support/TestData.h"
+#include "tests/support/TestMain.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -1271,5 +1272,5 @@ void TestQVBackupFile::progressStaysInRange()
     QVERIFY(percents.contains(50));
 }
 
-QTEST_GUILESS_MAIN(TestQVBackupFile)
+QV_TEST_GUILESS_MAIN(TestQVBackupFile)
 #include "tst_qvbackupfile.moc"

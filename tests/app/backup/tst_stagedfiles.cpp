@@ -1,4 +1,5 @@
 #include "app/backup/StagedFiles.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,5 +73,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStagedFiles)
+QV_TEST_GUILESS_MAIN(TestStagedFiles)
 #include "tst_stagedfiles.moc"

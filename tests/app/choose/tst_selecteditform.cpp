@@ -10,6 +10,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QLabel>
@@ -253,7 +254,7 @@ void TestSelectEditForm::render() {
     });
 }
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestSelectEditForm test;
     return QTest::qExec(&test, argc, argv);

@@ -5,6 +5,7 @@
 #include "framework/SelectDateUnit.h"
 #include "tests/support/FindFixture.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QCalendarWidget>
@@ -421,7 +422,7 @@ void TestFindFormDialog::render() {
     QVERIFY(!m_find->Execute());
 }
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestFindFormDialog test;
     return QTest::qExec(&test, argc, argv);

@@ -4,6 +4,7 @@
 #include "framework/QVEditUnit.h"
 #include "tests/support/FindFixture.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QPushButton>
@@ -149,7 +150,7 @@ void TestFindSimpleDialog::render() {
     QVERIFY(!m_find->Execute());
 }
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestFindSimpleDialog test;
     return QTest::qExec(&test, argc, argv);

@@ -1,5 +1,6 @@
 #include "app/find/QVFindCondition.h"
 #include "tests/support/FindFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -452,5 +453,5 @@ void TestQVFindCondition::valueCleanUp() {
     QCOMPARE(CleanFindValueText(typed, window), kept);
 }
 
-QTEST_MAIN(TestQVFindCondition)
+QV_TEST_MAIN(TestQVFindCondition)
 #include "tst_qvfindcondition.moc"

@@ -6,6 +6,7 @@
 #include "platform/db/TQuery.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QPushButton>
@@ -209,7 +210,7 @@ void TestQVFindPickers::companyNames() {
     QCOMPARE(name, path);
 }
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestQVFindPickers test;
     return QTest::qExec(&test, argc, argv);

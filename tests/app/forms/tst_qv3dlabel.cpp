@@ -1,5 +1,6 @@
 #include "app/forms/QV3DLABELUnit.h"
 #include "framework/QVApplication.h"
+#include "tests/support/TestMain.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -211,7 +212,7 @@ void TestQV3DLabel::render() {
     QVERIFY(panel.grab().save("/tmp/qv3dlabel.png"));
 }
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestQV3DLabel test;
     return QTest::qExec(&test, argc, argv);

@@ -9,6 +9,7 @@
 #include "platform/db/TDatabase.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QCheckBox>
@@ -297,7 +298,7 @@ void TestQVAppFun::numberingDialog() {
     QVERIFY(recorder.texts().isEmpty());
 }
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestQVAppFun test;
     return QTest::qExec(&test, argc, argv);

@@ -13,6 +13,7 @@
 #include "platform/shell/ChildWindowEvent.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestMain.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -626,7 +627,7 @@ void TestQVChild::gridStyle() {
     }
 }
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestQVChild test;
     return QTest::qExec(&test, argc, argv);

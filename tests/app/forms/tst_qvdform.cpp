@@ -14,6 +14,7 @@
 #include "tests/app/forms/example/OptionsFormUnit.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
 
 #include <QPointer>
 #include <QTabBar>
@@ -326,7 +327,7 @@ void TestQVDForm::render() {
     release(form);
 }
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestQVDForm test;
     return QTest::qExec(&test, argc, argv);

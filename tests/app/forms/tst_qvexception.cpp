@@ -4,6 +4,7 @@
 #include "platform/db/TDatabase.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 #include <functional>
@@ -124,5 +125,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQVException)
+QV_TEST_MAIN(TestQVException)
 #include "tst_qvexception.moc"

@@ -13,6 +13,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QApplication>
@@ -340,7 +341,7 @@ void TestQVPopForms::editorMoves() {
     QVERIFY(editor.isVisible());
 }
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestQVPopForms test;
     return QTest::qExec(&test, argc, argv);

@@ -7,6 +7,7 @@
 #include "platform/db/TQuery.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestMain.h"
 
 #include <QPointer>
 #include <QTest>
@@ -97,7 +98,7 @@ void TestWindowLifetime::destroyedWithoutFault() {
     QVERIFY(recorder.messages().isEmpty());
 }
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestWindowLifetime test;
     return QTest::qExec(&test, argc, argv);

@@ -25,6 +25,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/SchemaFixture.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QCoreApplication>
@@ -528,5 +529,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBackupCommands)
+QV_TEST_MAIN(TestBackupCommands)
 #include "tst_backupcommands.moc"

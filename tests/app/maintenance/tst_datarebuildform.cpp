@@ -8,6 +8,7 @@
 #include "tests/support/DatabaseFile.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QApplication>
@@ -153,5 +154,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDataRebuildForm)
+QV_TEST_MAIN(TestDataRebuildForm)
 #include "tst_datarebuildform.moc"

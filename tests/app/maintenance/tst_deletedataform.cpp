@@ -9,6 +9,7 @@
 #include "tests/support/PurgeFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -206,5 +207,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDeleteDataForm)
+QV_TEST_MAIN(TestDeleteDataForm)
 #include "tst_deletedataform.moc"

@@ -4,6 +4,7 @@
 #include "platform/db/TSession.h"
 #include "tests/support/PurgeFixture.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -350,5 +351,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKillRecovery)
+QV_TEST_GUILESS_MAIN(TestKillRecovery)
 #include "tst_killrecovery.moc"

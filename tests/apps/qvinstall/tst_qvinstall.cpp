@@ -1,5 +1,6 @@
 #include "install/TSchemaUpgrade.h"
 #include "platform/db/TSession.h"
+#include "tests/support/TestMain.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -196,5 +197,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQvInstall)
+QV_TEST_GUILESS_MAIN(TestQvInstall)
 #include "tst_qvinstall.moc"

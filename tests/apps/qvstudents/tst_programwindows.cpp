@@ -4,6 +4,7 @@
 #include "app/forms/QVWindowRegistry.h"
 #include "apps/qvstudents/ProgramWindows.h"
 #include "framework/QVApplication.h"
+#include "tests/support/TestMain.h"
 
 #include "reports/designer/TReportDesignEngine.h"
 #include "reports/register/SelectPrintTableFormUnit.h"
@@ -88,7 +89,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestProgramWindows test;
     return QTest::qExec(&test, argc, argv);

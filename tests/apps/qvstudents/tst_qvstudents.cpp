@@ -3,6 +3,7 @@
 #include "apps/qvinstall/QVInstaller.h"
 #include "platform/db/TSession.h"
 #include "platform/shell/TSingleInstance.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -102,5 +103,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQvStudents)
+QV_TEST_GUILESS_MAIN(TestQvStudents)
 #include "tst_qvstudents.moc"

@@ -53,6 +53,7 @@
 #include "tests/support/PreviewTexts.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QApplication>
@@ -880,7 +881,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestSchoolYear test;
     return QTest::qExec(&test, argc, argv);

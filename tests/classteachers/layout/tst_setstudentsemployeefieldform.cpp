@@ -1,4 +1,5 @@
 #include "classteachers/layout/SetStudentsEmployeeFieldFormUnit.h"
+#include "tests/support/TestMain.h"
 
 #include "classteachers/layout/SelectStudentsEmployeeFieldFormUnit.h"
 #include "framework/QVEditUnit.h"
@@ -294,6 +295,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSetStudentsEmployeeFieldForm)
+QV_TEST_MAIN(TestSetStudentsEmployeeFieldForm)
 
 #include "tst_setstudentsemployeefieldform.moc"

@@ -3,6 +3,7 @@
 #include "platform/data/TFieldDataLink.h"
 #include "platform/db/TQuery.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -209,5 +210,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataSource)
+QV_TEST_GUILESS_MAIN(TestDataSource)
 #include "tst_datasource.moc"

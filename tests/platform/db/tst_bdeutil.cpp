@@ -3,6 +3,7 @@
 #include "platform/db/TSession.h"
 #include "tests/support/DatabaseFile.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -128,5 +129,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBDEUtil)
+QV_TEST_MAIN(TestBDEUtil)
 #include "tst_bdeutil.moc"

@@ -3,6 +3,7 @@
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,5 +176,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDatabaseConnection)
+QV_TEST_GUILESS_MAIN(TestDatabaseConnection)
 #include "tst_database.moc"

@@ -4,6 +4,7 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TUpdateSQL.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 #include <memory>
@@ -641,5 +642,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataSet)
+QV_TEST_GUILESS_MAIN(TestDataSet)
 #include "tst_dataset.moc"

@@ -1,6 +1,7 @@
 #include "platform/db/SqlRewrite.h"
 #include "platform/db/TDatabase.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -109,5 +110,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSqlRewrite)
+QV_TEST_GUILESS_MAIN(TestSqlRewrite)
 #include "tst_sqlrewrite.moc"

@@ -1,5 +1,6 @@
 #include "platform/print/TListReport.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/TestMain.h"
 
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -110,5 +111,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestListReport)
+QV_TEST_MAIN(TestListReport)
 #include "tst_listreport.moc"

@@ -1,4 +1,5 @@
 #include "platform/sheet/TSheetReader.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -144,5 +145,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSheetReader)
+QV_TEST_GUILESS_MAIN(TestSheetReader)
 #include "tst_sheetreader.moc"

@@ -1,4 +1,5 @@
 #include "platform/sheet/TSheetReader.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -226,5 +227,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSheetReaderFuzz)
+QV_TEST_MAIN(TestSheetReaderFuzz)
 #include "tst_sheetreaderfuzz.moc"

@@ -1,5 +1,6 @@
 #include "platform/sheet/TSheetReader.h"
 #include "platform/sheet/TSheetWriter.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/XlsxCells.h"
 
 #include <QDir>
@@ -148,5 +149,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSheetWriter)
+QV_TEST_GUILESS_MAIN(TestSheetWriter)
 #include "tst_sheetwriter.moc"

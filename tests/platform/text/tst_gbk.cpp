@@ -1,4 +1,5 @@
 #include "platform/text/Gbk.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -44,5 +45,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGbk)
+QV_TEST_GUILESS_MAIN(TestGbk)
 #include "tst_gbk.moc"

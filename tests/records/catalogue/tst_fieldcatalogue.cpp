@@ -4,6 +4,7 @@
 #include "students/profiles/StudentsCatalogueProfile.h"
 #include "tests/records/catalogue/example/StaffRollFormUnit.h"
 #include "tests/records/support/ProbeCatalogueProfiles.h"
+#include "tests/support/TestMain.h"
 
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
@@ -422,5 +423,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFieldCatalogue)
+QV_TEST_MAIN(TestFieldCatalogue)
 #include "tst_fieldcatalogue.moc"

@@ -3,6 +3,7 @@
 #include "scores/layout/profiles/ScoresLayoutProfiles.h"
 #include "staff/layout/profiles/StaffLayoutProfiles.h"
 #include "students/profiles/StudentsSlotProfiles.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -428,5 +429,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSlotDefinition)
+QV_TEST_GUILESS_MAIN(TestSlotDefinition)
 #include "tst_slotdefinition.moc"

@@ -3,6 +3,7 @@
 #include "scores/layout/profiles/ScoresLayoutProfiles.h"
 #include "staff/layout/profiles/StaffLayoutProfiles.h"
 #include "students/profiles/StudentsSlotProfiles.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -301,5 +302,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSlotDesigner)
+QV_TEST_GUILESS_MAIN(TestSlotDesigner)
 #include "tst_slotdesigner.moc"

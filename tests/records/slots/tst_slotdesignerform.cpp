@@ -3,6 +3,7 @@
 #include "scores/layout/profiles/ScoresLayoutProfiles.h"
 #include "staff/layout/profiles/StaffLayoutProfiles.h"
 #include "students/profiles/StudentsSlotProfiles.h"
+#include "tests/support/TestMain.h"
 
 #include "framework/QVQueryUnit.h"
 #include "platform/gui/Colors.h"
@@ -175,5 +176,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSlotDesignerForm)
+QV_TEST_MAIN(TestSlotDesignerForm)
 #include "tst_slotdesignerform.moc"

@@ -4,6 +4,7 @@
 #include "scores/profiles/ScoresSlotProfiles.h"
 #include "staff/profiles/StaffSlotProfiles.h"
 #include "students/profiles/StudentsSlotProfiles.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -826,5 +827,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSlotLayout)
+QV_TEST_GUILESS_MAIN(TestSlotLayout)
 #include "tst_slotlayout.moc"

@@ -3,6 +3,7 @@
 #include "scores/profiles/ScoresSlotProfiles.h"
 #include "staff/profiles/StaffSlotProfiles.h"
 #include "students/profiles/StudentsSlotProfiles.h"
+#include "tests/support/TestMain.h"
 
 #include "framework/QVEditUnit.h"
 #include "platform/data/TDataSource.h"
@@ -319,5 +320,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSlotLayoutApplier)
+QV_TEST_MAIN(TestSlotLayoutApplier)
 #include "tst_slotlayoutapplier.moc"

@@ -3,6 +3,7 @@
 #include "reports/control/TReportControl.h"
 #include "tests/reports/ReportSamples.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestMain.h"
 
 #include <QBuffer>
 #include <QSignalSpy>
@@ -235,5 +236,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReportControl)
+QV_TEST_MAIN(TestReportControl)
 #include "tst_reportcontrol.moc"

@@ -9,6 +9,7 @@
 #include "reports/designer/TfrmNewTable.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QCheckBox>
@@ -194,5 +195,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReportDialogs)
+QV_TEST_MAIN(TestReportDialogs)
 #include "tst_reportdialogs.moc"

@@ -1,4 +1,5 @@
 #include "reports/export/QVExcelUnit.h"
+#include "tests/support/TestMain.h"
 
 #include "platform/db/TQuery.h"
 #include "platform/sheet/TSheetReader.h"
@@ -293,5 +294,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQVExcel)
+QV_TEST_MAIN(TestQVExcel)
 #include "tst_qvexcel.moc"

@@ -1,4 +1,5 @@
 #include "reports/listpreview/OwnPrintForm.h"
+#include "tests/support/TestMain.h"
 
 #include "app/UserFormUnit.h"
 #include "app/forms/QVChildUnit.h"
@@ -217,5 +218,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPrevForm)
+QV_TEST_MAIN(TestPrevForm)
 #include "tst_prevform.moc"

@@ -13,6 +13,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QBuffer>
@@ -413,5 +414,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReportRunTime)
+QV_TEST_MAIN(TestReportRunTime)
 #include "tst_reportruntime.moc"

@@ -1,4 +1,5 @@
 #include "scores/layout/SetStudentsSubjectFieldFormUnit.h"
+#include "tests/support/TestMain.h"
 
 #include "framework/QVEditUnit.h"
 #include "platform/db/TDatabase.h"
@@ -477,5 +478,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSetStudentsSubjectFieldForm)
+QV_TEST_MAIN(TestSetStudentsSubjectFieldForm)
 #include "tst_setstudentssubjectfieldform.moc"

@@ -1,4 +1,5 @@
 #include "staff/layout/SetEmployeeFieldFormUnit.h"
+#include "tests/support/TestMain.h"
 
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
@@ -438,7 +439,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestSetEmployeeFieldForm test;
     return QTest::qExec(&test, argc, argv);

@@ -13,6 +13,7 @@
 #include "students/viewer/ShowStudentsFormUnit.h"
 #include "tests/students/StudentsFixture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
 #include <QImage>
@@ -178,7 +179,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestShowStudentsForm test;
     return QTest::qExec(&test, argc, argv);

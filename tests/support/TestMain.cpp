@@ -1,0 +1,46 @@
+#include "tests/support/TestMain.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::map<std::string, TestMain::Function>& registeredTests() {
+    static std::map<std::string, TestMain::Function> tests;
+    return tests;
+}
+
+// tst_foo for .../tst_foo.cpp.
+std::string testName(const std::string& sourceFile) {
+    const std::string file = sourceFile.substr(sourceFile.find_last_of("/\\") + 1);
+    return file.substr(0, file.rfind('.'));
+}
+
+} // namespace
+
+TestMain::Registration::Registration(const char* sourceFile, Function main) {
+    registeredTests().emplace(testName(sourceFile), main);
+}
+
+// Runs the test named by the first argument with the arguments after it. The test sees the
+// command line it had as a program of its own: the application takes its name from the first
+// argument, and QtTest reads the options.
+int main(int argc, char** argv) {
+    const auto& tests = registeredTests();
+    const auto test = argc > 1 ? tests.find(argv[1]) : tests.end();
+    if (test == tests.end()) {
+        std::fprintf(stderr, "usage: %s TEST [QtTest options]\ntests:", argv[0]);
+        for (const auto& entry : tests)
+            std::fprintf(stderr, " %s", entry.first.c_str());
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
+    const std::string program = argv[0];
+    std::string name = program.substr(0, program.find_last_of('/') + 1) + test->first;
+    std::vector<char*> arguments{name.data()};
+    arguments.insert(arguments.end(), argv + 2, argv + argc);
+    arguments.push_back(nullptr);
+    return test->second(argc - 1, arguments.data());
+}

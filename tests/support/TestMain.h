@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QTest>
+
+// The tests of a folder are linked into one program (see cmake/QvTesting.cmake), which runs
+// one test at a time: the one its first argument names, with the QtTest options after it
+// (`tests_students tst_studentsform -v2 functionKeys`). Each test file registers its main under
+// the file's name (tst_foo for tst_foo.cpp) with one of the macros below, where a program of its
+// own would have had QTEST_MAIN and the like.
+namespace TestMain {
+
+using Function = int (*)(int argc, char** argv);
+
+// Enters a test's main into its program's list, under the name of the source file given.
+class Registration {
+public:
+    Registration(const char* sourceFile, Function main);
+};
+
+} // namespace TestMain
+
+// A test's own main, for a test that prepares something before its application starts or runs
+// more than one test object: QV_TEST_OWN_MAIN(argc, argv) { QVApplication app(argc, argv); ... }
+#define QV_TEST_OWN_MAIN(argc, argv)                                                                         \
+    static int qvTestMain(int argc, char** argv);                                                            \
+    static const TestMain::Registration qvTestRegistration(__FILE__, qvTestMain);                            \
+    static int qvTestMain(int argc, char** argv)
+
+// What QTEST_MAIN does, run as a registered test.
+#define QV_TEST_RUN_OBJECT(TestObject, ...)                                                                  \
+    QV_TEST_OWN_MAIN(argc, argv) {                                                                           \
+        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                   \
+        __VA_ARGS__                                                                                          \
+        TestObject tc;                                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                \
+    }
+
+// In place of QTEST_MAIN: the application QtTest chooses by the modules the test links.
+#define QV_TEST_MAIN(TestObject) QV_TEST_RUN_OBJECT(TestObject, QTEST_MAIN_SETUP())
+// In place of QTEST_GUILESS_MAIN.
+#define QV_TEST_GUILESS_MAIN(TestObject) QV_TEST_RUN_OBJECT(TestObject, QTEST_QAPP_SETUP(QCoreApplication))
+// In place of QTEST_APPLESS_MAIN.
+#define QV_TEST_APPLESS_MAIN(TestObject) QV_TEST_RUN_OBJECT(TestObject)
