@@ -18,6 +18,7 @@
 #include "framework/QVQueryUnit.h"
 #include "framework/QVTreeView.h"
 #include "framework/QVValueFun.h"
+#include "platform/base/Exceptions.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
@@ -57,6 +58,7 @@ const QString ShowDeparted = QStringLiteral("显示离职教师");
 const QString FindHead = QStringLiteral("查找条件：");
 const QString DefaultOrder = QStringLiteral(" ORDER BY EMPLOYEE_ID,EMPLOYEE_NAME");
 const QString ChooseDepartment = QStringLiteral("必须选择一个部门名称节点");
+const QString DepartmentGone = QStringLiteral("所选部门已被其它用户删除或在其它窗口被删除,请重新选择部门");
 const QString NoDepartmentsToEdit =
     QStringLiteral("必须先在“基本数据录入编辑”菜单下打开“公司部门资料录入编辑”窗口输入部门名称资料");
 // A member whose state was changed since the list was read.
@@ -103,6 +105,7 @@ TEmployeeForm::TEmployeeForm(QWidget* owner)
     Query->BeforeInsert = [this](TDataSet&) { StampRules(); };
     Query->BeforeEdit = [this](TDataSet&) { StampRules(); };
     Query->AfterInsert = [this](TDataSet&) { QueryAfterInsert(); };
+    Query->BeforePost = [this](TDataSet&) { QueryBeforePost(); };
     Query->BeforeDelete = [this](TDataSet&) { QueryBeforeDelete(); };
 
     FindFormDialog = new TFindFormDialog(this);
@@ -320,11 +323,36 @@ void TEmployeeForm::FormShow() {
         Button_Other->setVisible(false);
     DSStateChange();
 
-    BuildCompanyTree(*QVTreeView, RootKey,
-                     GCompanyName.isEmpty() ? QStringLiteral("单位部门") : GCompanyName);
-    if (QVTreeView->topLevelItemCount() > 0)
-        QVTreeView->setCurrentItem(QVTreeView->topLevelItem(0));
+    buildTree(RootKey);
     RefreshQuery();
+}
+
+void TEmployeeForm::buildTree(const QString& keepKey) {
+    // The selection reads no list while the tree is built; the caller reads it once.
+    RefreshSuspended = true;
+    if (QTreeWidgetItem* node =
+            RebuildCompanyTree(*QVTreeView, RootKey,
+                               GCompanyName.isEmpty() ? QStringLiteral("单位部门") : GCompanyName, keepKey))
+        QVTreeViewChange(node);
+}
+
+void TEmployeeForm::DepartmentsChanged() {
+    const QString department = CurrentDeptId;
+    const TField* id = Query->Active() ? Query->FindField(QStringLiteral("EMPLOYEE_RECORD_ID")) : nullptr;
+    const QString member = id && !Query->IsEmpty() ? id->AsString() : QString();
+    buildTree(department);
+    rereadDepartmentNames();
+    RefreshQuery();
+    if (!member.isEmpty())
+        Query->Locate(QStringLiteral("EMPLOYEE_RECORD_ID"), member);
+}
+
+void TEmployeeForm::rereadDepartmentNames() {
+    Query->DisableControls();
+    QyDept->CloseQuery();
+    QyDept->OpenQuery();
+    Query->EnableControls();
+    DBGrid1->viewport()->update();
 }
 
 void TEmployeeForm::StampRules() {
@@ -355,6 +383,24 @@ void TEmployeeForm::StampRules() {
 
 void TEmployeeForm::QueryAfterInsert() {
     Query->FieldByName(QStringLiteral("EMPLOYEE_TYPE"))->SetAsString(StatusFilter);
+}
+
+// Whatever writes the member (the record editor, its department choice, the move), a department
+// deleted since it was chosen, in another window or by another user, is refused before anything
+// is written: the member would belong to no department, and the next department given the freed
+// code would silently take him. A member whose department stays as it was is written as before.
+void TEmployeeForm::QueryBeforePost() {
+    const TField* department = Query->FieldByName(QStringLiteral("COMPANY_ID"));
+    const QString key = department->AsString();
+    if (key == RootKey ||
+        (Query->State() == TDataSetState::dsEdit && key == department->OldValue().toString()))
+        return;
+    if (GetSqlNumber(TSession::MainDatabaseName,
+                     QStringLiteral("SELECT COUNT(COMPANY_ID) FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = ?"),
+                     {key}) > 0)
+        return;
+    ShowPrompt(DepartmentGone);
+    Abort();
 }
 
 void TEmployeeForm::DSStateChange() {
@@ -572,12 +618,7 @@ void TEmployeeForm::button_checkClick() {
     if (Query->FieldByName(QStringLiteral("COMPANY_ID"))->AsString() == picker.DeptId)
         return;
     ChangeMember(QStringLiteral("COMPANY_ID"), picker.DeptId);
-    // The new department's name, also of one added since the list was read.
-    Query->DisableControls();
-    QyDept->CloseQuery();
-    QyDept->OpenQuery();
-    Query->EnableControls();
-    DBGrid1->viewport()->update();
+    rereadDepartmentNames();
 }
 
 void TEmployeeForm::button_closeClick() {

@@ -18,7 +18,7 @@
 
 // The two pickers over the department tree: the department picker and the serving-teacher
 // picker with the routine a find dialog calls, their answers, their keys and how each is shown
-// again.
+// again, also after the departments or the staff changed in between.
 
 using namespace DeptFixture;
 using namespace TestInput;
@@ -144,6 +144,48 @@ private Q_SLOTS:
             QTest::mouseClick(window->Button_Close, Qt::LeftButton);
         });
         picker.exec();
+    }
+
+    // A picker kept from an earlier showing, left at the root with a department opened, offers
+    // the departments as they are now when the department window, open at the same time, has
+    // deleted or added one; while nothing changed it keeps the tree as it was left.
+    void departmentPickerFollowsTheDepartmentWindow_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("nothing changed") << "" << QStringList{"教务处", "总务处", "政教处"};
+        QTest::newRow("a department deleted") << "delete" << QStringList{"教务处", "政教处"};
+        QTest::newRow("a department added") << "add" << QStringList{"教务处", "总务处", "政教处", "校办"};
+    }
+    void departmentPickerFollowsTheDepartmentWindow() {
+        QFETCH(QString, change);
+        QFETCH(QStringList, offered);
+        TDeptForm* departments = openDepartmentWindow(m_main.get());
+        TSelectDeptForm picker;
+        picker.RootId = "G001";
+        picker.RootName = GCompanyName;
+        WhenModal<TSelectDeptForm>([](TSelectDeptForm* window) {
+            node(window->QVTreeView, "001001");
+            window->QVTreeView->setCurrentItem(window->QVTreeView->topLevelItem(0));
+            QTest::mouseClick(window->Button_ok, Qt::LeftButton);
+        });
+        QCOMPARE(picker.exec(), int(mrOk));
+        MessageRecorder messages;
+        if (change == "delete")
+            deleteDepartment(departments, messages, "002");
+        else if (change == "add")
+            addDepartment(departments, "G001", "校办");
+        QStringList shown;
+        bool keptAsLeft = false;
+        WhenModal<TSelectDeptForm>([&](TSelectDeptForm* window) {
+            shown = childTexts(window->QVTreeView->topLevelItem(0));
+            keptAsLeft = window->QVTreeView->FindNodeByKey("001001") != nullptr;
+            QTest::mouseClick(window->Button_Close, Qt::LeftButton);
+        });
+        picker.exec();
+        QCOMPARE(shown, offered);
+        QCOMPARE(keptAsLeft, change.isEmpty());
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_COMPANY_TABLE"),
+                 8 + (change == "add") - (change == "delete"));
     }
 
     // The serving teachers of the selected department and every department under it, by staff
