@@ -129,19 +129,28 @@ void TSelectEmployeeForm::showEvent(QShowEvent* event) {
 }
 
 void TSelectEmployeeForm::FormShow() {
-    const QTreeWidgetItem* root = QVTreeView->topLevelItem(0);
-    if (!root || (QVTreeView->topLevelItemCount() == 1 && root->childCount() == 0)) {
+    const QByteArray departments = CompanyTreeStamp();
+    if (!QVTreeView->topLevelItem(0) || departments != m_builtFrom) {
         m_building = true;
-        // Without a school name the root still needs a caption to be built.
-        BuildCompanyTree(*QVTreeView, SchoolKey,
-                         GCompanyName.isEmpty() ? QStringLiteral("单位部门") : GCompanyName);
-        if (QTreeWidgetItem* built = QVTreeView->topLevelItem(0)) {
-            QVTreeView->setCurrentItem(built);
+        m_builtFrom = departments;
+        // Without a school name the root still needs a caption to be built. The department left
+        // selected stays so, or the nearest one above it when it is gone.
+        if (QTreeWidgetItem* built = RebuildCompanyTree(
+                *QVTreeView, SchoolKey, GCompanyName.isEmpty() ? QStringLiteral("单位部门") : GCompanyName,
+                DeptId))
             QVTreeViewChange(built);
-        }
         m_building = false;
     }
+    // The staff and the department names as the tables hold them now, the member left current
+    // current again while he is still listed.
+    const QString current = Query_Select->Active() && !Query_Select->IsEmpty()
+                                ? Query_Select->FieldByName(QStringLiteral("EMPLOYEE_RECORD_ID"))->AsString()
+                                : QString();
+    Query_Select->CloseQuery();
+    QyDept->CloseQuery();
     RefreshStaff();
+    if (!current.isEmpty())
+        Query_Select->Locate(QStringLiteral("EMPLOYEE_RECORD_ID"), current);
     DBGrid->viewport()->update();
     DBGrid->setFocus();
 }
