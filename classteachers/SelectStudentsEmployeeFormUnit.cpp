@@ -147,9 +147,14 @@ TSelectStudentsEmployeeForm::TSelectStudentsEmployeeForm(QWidget* owner)
             .FieldName = RecordId, .Width = 12, .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("SE")}};
     });
 
-    // The designer and the documents wait while a record is edited; the pictures do not.
+    // The designer and the documents wait while a record is edited. The pictures wait only while
+    // a teacher is being added: stored under a key that a cancel never saves, they would stay
+    // behind where no window reaches them.
     DS->ButtonOther = Button_Set;
     DS->ButtonFirst = button_File;
+    DS->OnStateChange = [this](TDataSource&) {
+        button_Picture->setEnabled(Query->State() != TDataSetState::dsInsert);
+    };
     connect(Button_Set, &QPushButton::clicked, this, [this] { Button_SetClick(); });
     // The documents and pictures of the current teacher, with the window's whole rights, named by
     // the teacher's key and the class and teacher's name as they are when the button is pressed.

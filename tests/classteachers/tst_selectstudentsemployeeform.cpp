@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -346,6 +347,38 @@ private Q_SLOTS:
         QVERIFY(window.button_Picture->isEnabled());
         TestInput::press(&window, Qt::Key_F9);
         QVERIFY(window.button_File->isEnabled());
+    }
+
+    // The pictures wait while a teacher is being added: pictures stored under the key of a row
+    // that is then cancelled would stay behind where no window reaches them. Saved or cancelled,
+    // the teacher's pictures are offered again; while a saved teacher is edited they never wait.
+    void picturesWaitForANewTeacher_data() {
+        QTest::addColumn<Qt::Key>("end");
+        QTest::addColumn<int>("teachers");
+        QTest::newRow("cancelled") << Qt::Key_F9 << 1;
+        QTest::newRow("saved") << Qt::Key_F8 << 2;
+    }
+    void picturesWaitForANewTeacher() {
+        QFETCH(Qt::Key, end);
+        addTeachers({"SE1:001001001:陈老师:语文"});
+        TSelectStudentsEmployeeForm& window = openWindow();
+        const QStringList filesBefore = QDir(GDataPath + "/DataFile").entryList(QDir::Files);
+        TestInput::press(&window, Qt::Key_F5);
+        QCOMPARE(window.Query->State(), TDataSetState::dsInsert);
+        QVERIFY(!window.button_Picture->isEnabled());
+        MessageRecorder messages;
+        QCOMPARE(dialogDuring([&] { click(window.button_Picture); }), QString());
+        TestInput::typeInto(window.Slots().Control("QVDBEdit_STUDENTS_E_TEXT_NOTE"), "班主任");
+        TestInput::press(&window, end);
+        QVERIFY(!window.Query->Editing());
+        QVERIFY(window.button_Picture->isEnabled());
+        QVERIFY(messages.texts().isEmpty());
+        QTEST(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_EMPLOYEE_TABLE"), "teachers");
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE"), 0);
+        QCOMPARE(QDir(GDataPath + "/DataFile").entryList(QDir::Files), filesBefore);
+        TestInput::press(&window, Qt::Key_F6);
+        QVERIFY(window.button_Picture->isEnabled());
+        TestInput::press(&window, Qt::Key_F9);
     }
 
     // The default panel: the name and the subject on the first row, the subject widened over
