@@ -12,6 +12,7 @@
 #include "framework/QVQueryUnit.h"
 #include "framework/QVThreadUnit.h"
 #include "framework/QVTypes.h"
+#include "install/TShippedTemplates.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
@@ -222,6 +223,8 @@ void TEnrolForm::Button_OkClick() {
 
     writeTemplateRows();
     transaction.commit();
+    // The score printouts the installation wrote are those of the kind of school now chosen.
+    TShippedTemplates::FitSchoolKind(TSession::aliasPath(TSession::MainAlias));
 
     GIsSysUser = true;
     GUserName = name;

@@ -5,7 +5,7 @@
 #include "app/maintenance/MaintenanceWindows.h"
 #include "classteachers/SelectStudentsEmployeeFormUnit.h"
 #include "reports/connect/ReportConnections.h"
-#include "reports/export/QVExcelUnit.h"
+#include "reports/export/ChooserExport.h"
 #include "reports/listpreview/OwnPrintForm.h"
 #include "reports/register/SelectPrintTableFormUnit.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
@@ -24,11 +24,5 @@ void RegisterProgramWindows() {
     RegisterListPreview();
     RegisterReportConnections();
     // The template chooser exports its screen's list through the spreadsheet export.
-    TSelectPrintTableForm::Exporter = [](TSelectPrintTableForm& chooser) {
-        TQVExcel excel;
-        excel.SetDataSet(chooser.ExcelDataSet);
-        excel.ReportName = chooser.ExcelReportName;
-        excel.ID = chooser.ExcelID;
-        excel.Export(chooser.ExcelFields, chooser.ExcelHead, chooser.ExcelFoot);
-    };
+    TSelectPrintTableForm::Exporter = ExportChooserList;
 }

@@ -48,24 +48,6 @@ class TestSelectStudentsSubjectForm : public QObject, ScoresWindowTest {
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
 
-    // Adds a record through the editor: the term, then scores typed into their slots' edits.
-    void addRecord(TSelectStudentsSubjectForm& list, const QString& term, const QStringList& scores) {
-        WhenModal<TEditStudentsSubjectForm>([&](TEditStudentsSubjectForm* editor) {
-            const TSlotPanel& slots = editor->Slots();
-            QWidget* termControl = slots.Control("QVDBComboEdit_SUBJECT_YEAR_FIELD");
-            if (termControl->y() > 200)
-                termControl = slots.Control("QVDBEdit_SUBJECT_YEAR_FIELD");
-            TestInput::typeInto(termControl, term);
-            for (const QString& score : scores)
-                TestInput::typeInto(slots.Control("QVDBEdit_" + score.section('=', 0, 0)),
-                                    score.section('=', 1));
-            TestInput::press(editor, Qt::Key_F8);
-            QVERIFY(!editor->ShowDataSet->Editing());
-            click(editor->button_close);
-        });
-        click(list.button_add);
-    }
-
     QString totals(const QString& term) {
         return m_db
             ->value("SELECT IFNULL(SUBJECT_NUMBER_SUM_FIELD, '-') || '/' || IFNULL(SUBJECT_NUMBER_AVG_FIELD, "
@@ -151,6 +133,44 @@ private Q_SLOTS:
         });
         click(list.button_edit);
         QCOMPARE(totals("2026上学期"), QString("0.0/-"));
+    }
+
+    // A total adds up to the decimals of its scores: no tail of the binary fractions the scores
+    // are kept in reaches the database, the list or the statistics' detail rows.
+    void totalsKeepTheScoresDecimals_data() {
+        QTest::addColumn<QStringList>("scores");
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<QString>("average");
+        QTest::newRow("tenths") << QStringList{"88.6", "92.3", "79.4"} << "260.3"
+                                << "28.9";
+        QTest::newRow("two tenths") << QStringList{"10.1", "20.2"} << "30.3"
+                                    << "3.4";
+        QTest::newRow("hundredths beside tenths") << QStringList{"88.25", "7.3", "1.1"} << "96.65"
+                                                  << "10.7";
+        QTest::newRow("whole and a half") << QStringList{"90", "85.5"} << "175.5"
+                                          << "19.5";
+    }
+    void totalsKeepTheScoresDecimals() {
+        QFETCH(QStringList, scores);
+        QFETCH(QString, sum);
+        QFETCH(QString, average);
+        openSchool(true);
+        TSelectStudentsSubjectForm& list = openScores();
+        QStringList typed;
+        for (int n = 1; n <= scores.size(); ++n)
+            typed << QStringLiteral("SUBJECT_NUMBER_FIELD%1=%2").arg(n).arg(scores.at(n - 1));
+        addRecord(list, "2026上学期", typed);
+        // The values as the database gives them back, to the last bit.
+        QCOMPARE(m_db->value("SELECT SUBJECT_NUMBER_SUM_FIELD FROM QV_STUDENTS_SUBJECT_TABLE").toString(),
+                 sum);
+        QCOMPARE(m_db->value("SELECT SUBJECT_NUMBER_AVG_FIELD FROM QV_STUDENTS_SUBJECT_TABLE").toString(),
+                 average);
+        QCOMPARE(ShownRows(list.DBGrid, {"平均分", "总分"}), QStringList{average + "|" + sum});
+
+        SortQuestions sorts;
+        TStudentsSubjectSumForm& statistics = openSum("001", true);
+        QCOMPARE(ShownRows(statistics.DBGrid2, {"姓名", "平均分", "总分"}),
+                 QStringList{"张三|" + average + "|" + sum});
     }
 
     // Deleting a record takes its documents, pictures and comment with it in one transaction,
