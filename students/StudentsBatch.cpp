@@ -1,8 +1,8 @@
 #include "students/StudentsBatch.h"
 
 #include "framework/QVClock.h"
-#include "framework/QVGlobal.h"
 #include "framework/QVCounter.h"
+#include "framework/QVGlobal.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "students/StudentsCatalogue.h"
@@ -28,11 +28,11 @@ void report(const TBatchProgress& progress, int position) {
 // The columns a copy takes from its source.
 const QStringList& copiedColumns() {
     static const QStringList columns = [] {
-        const QStringList own{QStringLiteral("YEAR_CLASS_ID"), QStringLiteral("STUDENTS_RECORD_ID"),
+        const QStringList own{QStringLiteral("YEAR_CLASS_ID"),     QStringLiteral("STUDENTS_RECORD_ID"),
                               QStringLiteral("STUDENTS_ORDER_ID"), QStringLiteral("STATUS"),
-                              QStringLiteral("VERIFY_NAME"), QStringLiteral("VERIFY_DATE"),
-                              QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE"),
-                              QStringLiteral("EDIT_NAME"), QStringLiteral("EDIT_DATE")};
+                              QStringLiteral("VERIFY_NAME"),       QStringLiteral("VERIFY_DATE"),
+                              QStringLiteral("CREATE_NAME"),       QStringLiteral("CREATE_DATE"),
+                              QStringLiteral("EDIT_NAME"),         QStringLiteral("EDIT_DATE")};
         QStringList list;
         for (const QString& column : StudentsColumns())
             if (!own.contains(column))
@@ -58,7 +58,8 @@ void TStudentIdSource::newStamp() {
     m_counter = 0;
     m_taken.clear();
     QSqlQuery rows = m_database.exec(
-        QStringLiteral("SELECT STUDENTS_RECORD_ID FROM QV_STUDENTS_TABLE WHERE SUBSTR(STUDENTS_RECORD_ID, 1, ?) = ?"),
+        QStringLiteral(
+            "SELECT STUDENTS_RECORD_ID FROM QV_STUDENTS_TABLE WHERE SUBSTR(STUDENTS_RECORD_ID, 1, ?) = ?"),
         {int(m_stamp.size()), m_stamp});
     while (rows.next())
         m_taken.insert(rows.value(0).toString());
@@ -74,12 +75,14 @@ QString TStudentIdSource::Next() {
     }
 }
 
-TStudentCounterSource::TStudentCounterSource(const TDatabase& database, const QString& column, const QString& caption,
-                                             const QString& prefix, const QString& classId)
+TStudentCounterSource::TStudentCounterSource(const TDatabase& database, const QString& column,
+                                             const QString& caption, const QString& prefix,
+                                             const QString& classId)
     : m_caption(caption)
     , m_prefix(prefix) {
     // The insert rule's own reading: the highest five characters behind the prefix.
-    QString sql = QStringLiteral("SELECT MAX(SUBSTR(%1, ?, 5)) FROM QV_STUDENTS_TABLE WHERE %1 IS NOT NULL").arg(column);
+    QString sql = QStringLiteral("SELECT MAX(SUBSTR(%1, ?, 5)) FROM QV_STUDENTS_TABLE WHERE %1 IS NOT NULL")
+                      .arg(column);
     QVariantList values{int(prefix.size()) + 1};
     if (!prefix.isEmpty()) {
         sql += QStringLiteral(" AND SUBSTR(%1, 1, ?) = ?").arg(column);
@@ -102,8 +105,10 @@ QString TStudentCounterSource::Next() {
     return m_prefix + next;
 }
 
-TStudentCounterSource StudentOrderSource(const TDatabase& database, const QString& classId, const QString& prefix) {
-    return TStudentCounterSource(database, QStringLiteral("STUDENTS_ORDER_ID"), QStringLiteral("序号"), prefix, classId);
+TStudentCounterSource StudentOrderSource(const TDatabase& database, const QString& classId,
+                                         const QString& prefix) {
+    return TStudentCounterSource(database, QStringLiteral("STUDENTS_ORDER_ID"), QStringLiteral("序号"),
+                                 prefix, classId);
 }
 
 TStudentCounterSource StudentNumberSource(const TDatabase& database) {
@@ -121,7 +126,8 @@ int VerifyStudents(const TDatabase& database, const QStringList& recordIds, cons
     int changed = 0;
     for (int i = 0; i < recordIds.size(); ++i) {
         report(progress, i + 1);
-        for (const QVariant& value : QVariantList{status, stamp.UserName, stamp.Today, recordIds.at(i), status})
+        for (const QVariant& value :
+             QVariantList{status, stamp.UserName, stamp.Today, recordIds.at(i), status})
             update.addBindValue(value);
         TDatabase::execPrepared(update);
         changed += update.numRowsAffected();
@@ -131,8 +137,8 @@ int VerifyStudents(const TDatabase& database, const QStringList& recordIds, cons
 
 void MoveStudents(const TDatabase& database, const QStringList& recordIds, const QString& targetClass,
                   const TBatchProgress& progress) {
-    QSqlQuery update =
-        database.prepare(QStringLiteral("UPDATE QV_STUDENTS_TABLE SET YEAR_CLASS_ID = ? WHERE STUDENTS_RECORD_ID = ?"));
+    QSqlQuery update = database.prepare(
+        QStringLiteral("UPDATE QV_STUDENTS_TABLE SET YEAR_CLASS_ID = ? WHERE STUDENTS_RECORD_ID = ?"));
     for (int i = 0; i < recordIds.size(); ++i) {
         report(progress, i + 1);
         update.addBindValue(targetClass);
@@ -141,11 +147,13 @@ void MoveStudents(const TDatabase& database, const QStringList& recordIds, const
     }
 }
 
-QList<TStudentCopy> CopyStudents(const TDatabase& database, const QStringList& sourceIds, const QString& targetClass,
-                                 const QString& orderPrefix, const TStudentStamp& stamp, bool numberStudents,
+QList<TStudentCopy> CopyStudents(const TDatabase& database, const QStringList& sourceIds,
+                                 const QString& targetClass, const QString& orderPrefix,
+                                 const TStudentStamp& stamp, bool numberStudents,
                                  const TBatchProgress& progress) {
     QStringList copied = copiedColumns();
-    QString own = QStringLiteral("YEAR_CLASS_ID,STUDENTS_RECORD_ID,STUDENTS_ORDER_ID,STATUS,CREATE_NAME,CREATE_DATE");
+    QString own =
+        QStringLiteral("YEAR_CLASS_ID,STUDENTS_RECORD_ID,STUDENTS_ORDER_ID,STATUS,CREATE_NAME,CREATE_DATE");
     QString marks = QStringLiteral("?,?,?,?,?,?");
     if (numberStudents) {
         copied.removeOne(QStringLiteral("STUDENTS_ID"));
@@ -153,9 +161,9 @@ QList<TStudentCopy> CopyStudents(const TDatabase& database, const QStringList& s
         marks += QStringLiteral(",?");
     }
     const QString columns = copied.join(QLatin1Char(','));
-    QSqlQuery insert = database.prepare(
-        QStringLiteral("INSERT INTO QV_STUDENTS_TABLE (%1,%2) SELECT %1,%3 FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?")
-            .arg(columns, own, marks));
+    QSqlQuery insert = database.prepare(QStringLiteral("INSERT INTO QV_STUDENTS_TABLE (%1,%2) SELECT %1,%3 "
+                                                       "FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?")
+                                            .arg(columns, own, marks));
     TStudentIdSource ids(database);
     TStudentCounterSource orders = StudentOrderSource(database, targetClass, orderPrefix);
     std::optional<TStudentCounterSource> numbers;
@@ -182,7 +190,8 @@ QList<TStudentCopy> CopyStudents(const TDatabase& database, const QStringList& s
 void CopyStudentPhotos(const TDatabase& database, const QList<TStudentCopy>& copies) {
     for (const TStudentCopy& copy : copies) {
         QSqlQuery mark = database.exec(
-            QStringLiteral("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?"), {copy.second});
+            QStringLiteral("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?"),
+            {copy.second});
         if (!mark.next() || mark.value(0).toString().isEmpty())
             continue;
         const QString source = StudentPhotoFile(copy.first);
@@ -193,12 +202,14 @@ void CopyStudentPhotos(const TDatabase& database, const QList<TStudentCopy>& cop
     }
 }
 
-QStringList DeleteStudents(const TDatabase& database, const QStringList& recordIds, const TBatchProgress& progress) {
+QStringList DeleteStudents(const TDatabase& database, const QStringList& recordIds,
+                           const TBatchProgress& progress) {
     QStringList files;
     for (int i = 0; i < recordIds.size(); ++i) {
         report(progress, i + 1);
         DeleteStudentDependants(database, recordIds.at(i), files);
-        database.exec(QStringLiteral("DELETE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?"), {recordIds.at(i)});
+        database.exec(QStringLiteral("DELETE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?"),
+                      {recordIds.at(i)});
     }
     return files;
 }

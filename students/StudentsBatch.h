@@ -60,7 +60,8 @@ private:
 };
 
 // The class order numbers of a batch: STUDENTS_ORDER_ID under the class's prefix.
-TStudentCounterSource StudentOrderSource(const TDatabase& database, const QString& classId, const QString& prefix);
+TStudentCounterSource StudentOrderSource(const TDatabase& database, const QString& classId,
+                                         const QString& prefix);
 // The student numbers of a batch: STUDENTS_ID, as an add gives them while the option is on.
 TStudentCounterSource StudentNumberSource(const TDatabase& database);
 
@@ -88,8 +89,9 @@ using TStudentCopy = QPair<QString, QString>;
 // class's next order numbers. A copy keeps its source's student number, unless numberStudents
 // (the option 学生学号) gives it the next one. Their documents, pictures, scores and notes stay
 // with the sources. Returns the copies, for the photos to follow after the commit.
-QList<TStudentCopy> CopyStudents(const TDatabase& database, const QStringList& sourceIds, const QString& targetClass,
-                                 const QString& orderPrefix, const TStudentStamp& stamp, bool numberStudents,
+QList<TStudentCopy> CopyStudents(const TDatabase& database, const QStringList& sourceIds,
+                                 const QString& targetClass, const QString& orderPrefix,
+                                 const TStudentStamp& stamp, bool numberStudents,
                                  const TBatchProgress& progress = {});
 
 // Copies the photo of each source that has one (and a photo mark) to its copy; an existing

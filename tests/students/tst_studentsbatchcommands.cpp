@@ -7,10 +7,10 @@
 #include "app/forms/QVRadioGroup.h"
 #include "framework/ErrorMsgUnit.h"
 #include "framework/QVClock.h"
-#include "framework/QVGridFooter.h"
-#include "framework/QVNDBGrid.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
+#include "framework/QVGridFooter.h"
+#include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/QVTreeView.h"
 #include "platform/db/TDatabase.h"
@@ -107,13 +107,16 @@ class TestStudentsBatchCommands : public QObject, ChildWindowFixture::ChildWindo
     QTemporaryDir m_files;
 
     void addSchool() {
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, BROWSE_RIGHT, "
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
+                   "BROWSE_RIGHT, "
                    "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 1, '是', '是', '是', '是', '是'), "
                    "('U01', 1, 3, '是', '否', '是', '否', '否')");
-        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
-                   "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
-                   "('001001001', '001001', '一班', 1), ('001001002', '001001', '二班', 2)");
-        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, STUDENTS_RECORD_ID, "
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
+            "('001001001', '001001', '一班', 1), ('001001002', '001001', '二班', 2)");
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                   "STUDENTS_RECORD_ID, "
                    "VERIFY_NAME, VERIFY_DATE) VALUES ('未审核', '00001', '张三', '001001001', 'E1', '', ''), "
                    "('已审核', '00002', '李四', '001001001', 'E2', '校长', '2026-01-01'), "
                    "('未审核', '00003', '王五', '001001001', 'E3', '', '')");
@@ -165,10 +168,14 @@ private Q_SLOTS:
             click(chooser->Button_ok);
         });
         click(form.button_check);
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STATUS = '已审核' AND VERIFY_NAME = '教务员' "
-                             "AND VERIFY_DATE = '" + GToday + "'"),
-                 2);
-        QCOMPARE(m_db->value("SELECT VERIFY_NAME FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E2'").toString(),
+        QCOMPARE(
+            m_db->count(
+                "SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STATUS = '已审核' AND VERIFY_NAME = '教务员' "
+                "AND VERIFY_DATE = '" +
+                GToday + "'"),
+            2);
+        QCOMPARE(m_db->value("SELECT VERIFY_NAME FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E2'")
+                     .toString(),
                  QString("校长"));
         QCOMPARE(form.Query->RecordCount(), 3);
     }
@@ -191,7 +198,8 @@ private Q_SLOTS:
         QCOMPARE(messages.messages().last().kind, TMessageKind::Success);
         QCOMPARE(form.Query->RecordCount(), 3);
         QCOMPARE(m_db->count("SELECT COUNT(DISTINCT STUDENTS_RECORD_ID) FROM QV_STUDENTS_TABLE WHERE "
-                             "YEAR_CLASS_ID = '001001002' AND STATUS = '未审核' AND STUDENTS_ORDER_ID LIKE '00100100200%'"),
+                             "YEAR_CLASS_ID = '001001002' AND STATUS = '未审核' AND STUDENTS_ORDER_ID LIKE "
+                             "'00100100200%'"),
                  3);
     }
 
@@ -207,16 +215,19 @@ private Q_SLOTS:
             click(chooser->Button_ok);
         });
         click(form.button_check);
-        QCOMPARE(m_db->value("SELECT STATUS FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" + current + "'").toString(),
-                 other);
+        QCOMPARE(
+            m_db->value("SELECT STATUS FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" + current + "'")
+                .toString(),
+            other);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE VERIFY_NAME = '教务员'"), 1);
     }
 
     // A copy that fails at a student names it, and copies none of the others.
     void failedCopyAll() {
         addSchool();
-        m_db->database().exec("CREATE TRIGGER refuse BEFORE INSERT ON QV_STUDENTS_TABLE WHEN NEW.STUDENTS_NAME = '王五' "
-                              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        m_db->database().exec(
+            "CREATE TRIGGER refuse BEFORE INSERT ON QV_STUDENTS_TABLE WHEN NEW.STUDENTS_NAME = '王五' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
         MessageRecorder messages;
         TStudentsForm& form = open("001001002");
         whenChoice(3);
@@ -251,8 +262,10 @@ private Q_SLOTS:
         whenChoice(2);
         whenClassPicked("001001002");
         click(form.button_save);
-        QCOMPARE(m_db->value("SELECT YEAR_CLASS_ID FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" + id + "'").toString(),
-                 QString("001001002"));
+        QCOMPARE(
+            m_db->value("SELECT YEAR_CLASS_ID FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" + id + "'")
+                .toString(),
+            QString("001001002"));
     }
 
     // A copy needs a class selected.
@@ -262,8 +275,9 @@ private Q_SLOTS:
         TStudentsForm& form = open("001001");
         whenChoice(3);
         click(form.button_save);
-        QCOMPARE(messages.last(),
-                 QString("必须选择学年班级树节点的第三级节点,就是选择班级节点,就是要先选择录入的学生是哪个班的"));
+        QCOMPARE(
+            messages.last(),
+            QString("必须选择学年班级树节点的第三级节点,就是选择班级节点,就是要先选择录入的学生是哪个班的"));
     }
 
     // The import of a class list: the map chosen and saved, the good rows imported, the bad
@@ -278,7 +292,8 @@ private Q_SLOTS:
             QVERIFY(importer->DBGrid1->isVisible());
             QCOMPARE(importer->DBGrid1->model()->rowCount(), 5);
             WhenModal<TSelectStudentsExcelFieldForm>([](TSelectStudentsExcelFieldForm* map) {
-                const QList<QPair<QString, QString>> pairs{{"学号", "学号"}, {" 姓名 ", "姓名"}, {"出生日期", "出生日期"}};
+                const QList<QPair<QString, QString>> pairs{
+                    {"学号", "学号"}, {" 姓名 ", "姓名"}, {"出生日期", "出生日期"}};
                 for (const auto& [column, field] : pairs) {
                     map->QVComboBox1->setCurrentIndex(map->QVComboBox1->findText(column));
                     map->QVComboBox2->setCurrentIndex(map->QVComboBox2->findText(field));
@@ -302,7 +317,8 @@ private Q_SLOTS:
         QCOMPARE(messages.messages().last().kind, TMessageKind::Success);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 2);
         QCOMPARE(form.Query->RecordCount(), 2);
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_INTO_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001'"), 3);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_INTO_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001'"),
+                 3);
 
         // Shown again, the map offers the saved pairs.
         WhenModal<TSelectStudentsExcelIntoForm>([](TSelectStudentsExcelIntoForm* importer) {
@@ -321,15 +337,20 @@ private Q_SLOTS:
     // the catalogue holds; the stamps are found through the table's alias and the note as text.
     void pickerColumnsOfThePickedYear() {
         addSchool();
-        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
-                   "('002', 'G001', '2027学年', 2), ('002001', '002', '一年级', 1), ('002001001', '002001', '甲班', 1)");
-        m_db->exec("INSERT INTO SYS_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, "
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('002', 'G001', '2027学年', 2), ('002001', '002', '一年级', 1), ('002001001', '002001', '甲班', "
+            "1)");
+        m_db->exec("INSERT INTO SYS_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, FIELD_DISPLAY_NAME, "
+                   "FIELD_TYPE, "
                    "FIELD_FIND_TYPE, FIELD_ORDER) VALUES ('001', 'STUDENTS_NAME', '姓名', 'String', 'T', 1), "
                    "('001', 'STUDENTS_ID', '学号', 'String', 'T', 2), "
                    "('002', 'STUDENTS_NAME', '名字', 'String', 'T', 1), "
                    "('002', 'STUDENTS_TEXT_NOTE', '说明', 'String', 'T', 2)");
-        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_NAME, YEAR_CLASS_ID, STUDENTS_RECORD_ID, VERIFY_NAME) "
-                   "VALUES ('已审核', '赵六', '002001001', 'E9', '校长'), ('未审核', '钱七', '002001001', 'E8', '')");
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_NAME, YEAR_CLASS_ID, STUDENTS_RECORD_ID, "
+                   "VERIFY_NAME) "
+                   "VALUES ('已审核', '赵六', '002001001', 'E9', '校长'), ('未审核', '钱七', '002001001', "
+                   "'E8', '')");
         TSelectStudentsYearClassForm classPicker;
         classPicker.RootId = "G001";
         classPicker.RootCaption = "学年班级";
@@ -352,8 +373,9 @@ private Q_SLOTS:
                 QCOMPARE(field.Caption, QString("说明"));
             }
         }
-        QCOMPARE(names, QStringList({"STATUS", "CLASS_NAME", "STUDENTS_NAME", "STUDENTS_TEXT_NOTE", "CREATE_NAME",
-                                     "CREATE_DATE", "EDIT_NAME", "EDIT_DATE", "VERIFY_NAME", "VERIFY_DATE"}));
+        QCOMPARE(names,
+                 QStringList({"STATUS", "CLASS_NAME", "STUDENTS_NAME", "STUDENTS_TEXT_NOTE", "CREATE_NAME",
+                              "CREATE_DATE", "EDIT_NAME", "EDIT_DATE", "VERIFY_NAME", "VERIFY_DATE"}));
         picker.FindCondition = "(A.VERIFY_NAME = '校长')";
         picker.OpenStudents();
         QCOMPARE(picker.Query->RecordCount(), 1);
@@ -371,14 +393,17 @@ private Q_SLOTS:
         const QString current = form.Query->FieldByName("STUDENTS_RECORD_ID")->AsString();
         whenStatus(form.Query->FieldByName("STATUS")->AsString() == "已审核" ? "未审核" : "已审核", false);
         click(form.button_check);
-        QCOMPARE(m_db->value("SELECT VERIFY_DATE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" + current + "'")
+        QCOMPARE(m_db->value("SELECT VERIFY_DATE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" +
+                             current + "'")
                      .toString(),
                  QString("2026-03-02"));
         whenStatus("已审核", true);
         click(form.button_check);
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STATUS = '已审核' AND VERIFY_NAME = '教务员' "
-                             "AND VERIFY_DATE = '2026-03-02'"),
-                 2);
+        QCOMPARE(
+            m_db->count(
+                "SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STATUS = '已审核' AND VERIFY_NAME = '教务员' "
+                "AND VERIFY_DATE = '2026-03-02'"),
+            2);
 
         form.QVTreeView->setCurrentItem(node(form.QVTreeView, "001001002"));
         whenChoice(3);
@@ -403,10 +428,12 @@ private Q_SLOTS:
         whenClassPicked("001001001");
         WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
         click(form.button_save);
-        QCOMPARE(m_db->value("SELECT GROUP_CONCAT(STUDENTS_ID, ',') FROM (SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE "
-                             "WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ORDER_ID)")
-                     .toString(),
-                 QString("00004,00005,00006"));
+        QCOMPARE(
+            m_db->value(
+                    "SELECT GROUP_CONCAT(STUDENTS_ID, ',') FROM (SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE "
+                    "WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ORDER_ID)")
+                .toString(),
+            QString("00004,00005,00006"));
 
         const QString path = m_files.filePath("名单.xlsx");
         writeSheet(path, {{"学号", "姓名"}, {"", "赵一"}, {"00100", "钱二"}, {"", "孙三"}});
@@ -435,8 +462,9 @@ private Q_SLOTS:
     // written; the window stays for another map or another workbook.
     void mapOfAnotherSheetIsRefused() {
         addSchool();
-        m_db->exec("INSERT INTO QV_INTO_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, TABLE_FIELD_NAME, EXCEL_FIELD_NAME, "
-                   "FIELD_ORDER) VALUES ('001', 'STUDENTS_NAME', '学生姓名', 0)");
+        m_db->exec(
+            "INSERT INTO QV_INTO_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, TABLE_FIELD_NAME, EXCEL_FIELD_NAME, "
+            "FIELD_ORDER) VALUES ('001', 'STUDENTS_NAME', '学生姓名', 0)");
         MessageRecorder messages;
         TStudentsForm& form = open("001001002");
         const QString path = m_files.filePath("名单.xlsx");

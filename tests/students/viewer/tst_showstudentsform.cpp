@@ -32,14 +32,17 @@ class TestShowStudentsForm : public QObject, StudentsWindowTest {
     // The score rows as the statistics hold them: 张三 with a photograph, 李四 whose photograph
     // file is gone, and a row of a student no longer in the students table.
     void openRows(const QString& where = QString()) {
-        m_db->exec("CREATE TABLE T_SCORE_ROWS (N INTEGER, STUDENTS_RECORD_ID VARCHAR(16), STUDENTS_NAME VARCHAR(20), "
-                   "YEAR_CLASS_ID VARCHAR(16));"
-                   "INSERT INTO T_SCORE_ROWS VALUES (1, 'E1', '张三', '001001001'), (2, 'E2', '李四', '001001001'), "
-                   "(3, 'E9', '赵九', '001001002')");
+        m_db->exec(
+            "CREATE TABLE T_SCORE_ROWS (N INTEGER, STUDENTS_RECORD_ID VARCHAR(16), STUDENTS_NAME "
+            "VARCHAR(20), "
+            "YEAR_CLASS_ID VARCHAR(16));"
+            "INSERT INTO T_SCORE_ROWS VALUES (1, 'E1', '张三', '001001001'), (2, 'E2', '李四', '001001001'), "
+            "(3, 'E9', '赵九', '001001002')");
         m_rows = std::make_unique<TQVQuery>();
-        m_rows->SetSQLText("SELECT R.*, C.YEAR_CLASS_NAME AS CLASS_NAME FROM T_SCORE_ROWS R, QV_YEAR_CLASS_TABLE C "
-                           "WHERE R.YEAR_CLASS_ID = C.YEAR_CLASS_ID " +
-                           where + " ORDER BY R.N");
+        m_rows->SetSQLText(
+            "SELECT R.*, C.YEAR_CLASS_NAME AS CLASS_NAME FROM T_SCORE_ROWS R, QV_YEAR_CLASS_TABLE C "
+            "WHERE R.YEAR_CLASS_ID = C.YEAR_CLASS_ID " +
+            where + " ORDER BY R.N");
         m_rows->Open();
     }
 
