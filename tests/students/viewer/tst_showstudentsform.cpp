@@ -152,6 +152,22 @@ private Q_SLOTS:
                                        "没有学生记录,不能有学生电子文档"}));
     }
 
+    // The order number is shown as the class numbers it, fourteen digits, from the first row
+    // to the next: the edit's eight-character typing limit cuts nothing it is given.
+    void theOrderNumberIsShownWhole() {
+        m_db->exec("UPDATE QV_STUDENTS_TABLE SET STUDENTS_ORDER_ID = '0010010010000' || "
+                   "SUBSTR(STUDENTS_RECORD_ID, 2)");
+        openRows();
+        MessageRecorder messages;
+        QStringList shown;
+        view([&](TShowStudentsForm* viewer) {
+            shown << viewer->QVDBEdit1->text();
+            click(viewer->button1_next);
+            shown << viewer->QVDBEdit1->text();
+        });
+        QCOMPARE(shown, QStringList({"00100100100001", "00100100100002"}));
+    }
+
     // The viewer lays sex out as a typed or fixed-list field only; as a value-list field it
     // places nothing and its caption stays hidden.
     void sexByItsInputMode_data() {
