@@ -1,13 +1,19 @@
 #pragma once
 
+#include "app/find/QVFindFormUnit.h"
 #include "framework/QVGlobal.h"
+#include "framework/QVTreeView.h"
 #include "platform/db/TQuery.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
+#include "scores/StudentsSubjectSumFormUnit.h"
+#include "students/SelectStudentsYearRootFormUnit.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/LoggedOnUser.h"
+#include "tests/support/WhenModal.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -20,6 +26,26 @@ namespace ScoresFixture {
 
 inline void click(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The score statistics shown over the main window as the menu shows them: the school year
+// chosen at the show (empty: the chooser cancelled), then the find window answered with all
+// data or closed.
+inline std::unique_ptr<TStudentsSubjectSumForm> ShowStatistics(QWidget* main, const QString& year,
+                                                               bool allData) {
+    WhenModal<TSelectStudentsYearRootForm>([year, allData](TSelectStudentsYearRootForm* chooser) {
+        WhenModal<TQVFindForm>(
+            [allData](TQVFindForm* find) { click(allData ? find->AllDataButton : find->CloseButton); });
+        if (year.isEmpty()) {
+            chooser->reject();
+            return;
+        }
+        chooser->QVTreeView->setCurrentItem(chooser->QVTreeView->FindNodeByKey(year));
+        click(chooser->Button_ok);
+    });
+    auto statistics = std::make_unique<TStudentsSubjectSumForm>(main);
+    statistics->show();
+    return statistics;
 }
 
 class ScoresWindowTest : public ChildWindowFixture::ChildWindowTest {

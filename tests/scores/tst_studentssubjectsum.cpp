@@ -53,21 +53,6 @@ private:
     int m_asked = 0;
 };
 
-// The school year chosen at the show (empty: the chooser cancelled), then the find window
-// answered with all data or closed.
-void answerStartUp(const QString& year, bool allData) {
-    WhenModal<TSelectStudentsYearRootForm>([year, allData](TSelectStudentsYearRootForm* chooser) {
-        WhenModal<TQVFindForm>(
-            [allData](TQVFindForm* find) { click(allData ? find->AllDataButton : find->CloseButton); });
-        if (year.isEmpty()) {
-            chooser->reject();
-            return;
-        }
-        chooser->QVTreeView->setCurrentItem(chooser->QVTreeView->FindNodeByKey(year));
-        click(chooser->Button_ok);
-    });
-}
-
 // The column texts of a dataset's rows, "|"-joined per row.
 QStringList rows(const TDataSet& dataSet, const QStringList& columns) {
     QStringList lines;
@@ -122,9 +107,7 @@ class TestStudentsSubjectSum : public QObject, ScoresWindowTest {
         m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
                    "BROWSE_RIGHT, "
                    "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 2, '否', '是', '是', '是', '否')");
-        answerStartUp(year, allData);
-        m_sum = std::make_unique<TStudentsSubjectSumForm>(m_main.get());
-        m_sum->show();
+        m_sum = ShowStatistics(m_main.get(), year, allData);
         return *m_sum;
     }
 
