@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QSqlQuery>
-#include <optional>
 
 namespace {
 
@@ -105,6 +104,14 @@ QString TStudentCounterSource::Next() {
     return m_prefix + next;
 }
 
+void TStudentCounterSource::See(const QString& value) {
+    if (!value.startsWith(m_prefix))
+        return;
+    const QString counter = value.mid(m_prefix.size(), 5);
+    if (counter > m_last)
+        m_last = counter;
+}
+
 TStudentCounterSource StudentOrderSource(const TDatabase& database, const QString& classId,
                                          const QString& prefix) {
     return TStudentCounterSource(database, QStringLiteral("STUDENTS_ORDER_ID"), QStringLiteral("序号"),
@@ -114,6 +121,37 @@ TStudentCounterSource StudentOrderSource(const TDatabase& database, const QStrin
 TStudentCounterSource StudentNumberSource(const TDatabase& database) {
     return TStudentCounterSource(database, QStringLiteral("STUDENTS_ID"),
                                  GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")));
+}
+
+TClassStudentNumbers::TClassStudentNumbers(const TDatabase& database, const QString& classId)
+    : m_database(database) {
+    QSqlQuery rows = database.exec(
+        QStringLiteral("SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = ?"), {classId});
+    while (rows.next())
+        Give(rows.value(0).toString());
+}
+
+bool TClassStudentNumbers::Held(const QString& number) const {
+    return m_held.contains(number.trimmed());
+}
+
+void TClassStudentNumbers::Give(const QString& number) {
+    const QString trimmed = number.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    m_held.insert(trimmed);
+    if (m_counter)
+        m_counter->See(number);
+}
+
+QString TClassStudentNumbers::Next() {
+    if (!m_counter)
+        m_counter.emplace(StudentNumberSource(m_database));
+    QString number;
+    do
+        number = m_counter->Next();
+    while (Held(number));
+    return number;
 }
 
 // ------------------------------------------------------------------------------ the batches
@@ -152,36 +190,37 @@ QList<TStudentCopy> CopyStudents(const TDatabase& database, const QStringList& s
                                  const TStudentStamp& stamp, bool numberStudents,
                                  const TBatchProgress& progress) {
     QStringList copied = copiedColumns();
-    QString own =
-        QStringLiteral("YEAR_CLASS_ID,STUDENTS_RECORD_ID,STUDENTS_ORDER_ID,STATUS,CREATE_NAME,CREATE_DATE");
-    QString marks = QStringLiteral("?,?,?,?,?,?");
-    if (numberStudents) {
-        copied.removeOne(QStringLiteral("STUDENTS_ID"));
-        own += QStringLiteral(",STUDENTS_ID");
-        marks += QStringLiteral(",?");
-    }
+    copied.removeOne(QStringLiteral("STUDENTS_ID"));
     const QString columns = copied.join(QLatin1Char(','));
-    QSqlQuery insert = database.prepare(QStringLiteral("INSERT INTO QV_STUDENTS_TABLE (%1,%2) SELECT %1,%3 "
-                                                       "FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?")
-                                            .arg(columns, own, marks));
+    QSqlQuery insert = database.prepare(
+        QStringLiteral(
+            "INSERT INTO QV_STUDENTS_TABLE (%1,YEAR_CLASS_ID,STUDENTS_RECORD_ID,STUDENTS_ORDER_ID,STATUS,"
+            "CREATE_NAME,CREATE_DATE,STUDENTS_ID) SELECT %1,?,?,?,?,?,?,? FROM QV_STUDENTS_TABLE "
+            "WHERE STUDENTS_RECORD_ID = ?")
+            .arg(columns));
+    QSqlQuery sourceNumber = database.prepare(
+        QStringLiteral("SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?"));
     TStudentIdSource ids(database);
     TStudentCounterSource orders = StudentOrderSource(database, targetClass, orderPrefix);
-    std::optional<TStudentCounterSource> numbers;
-    if (numberStudents)
-        numbers.emplace(StudentNumberSource(database));
+    TClassStudentNumbers numbers(database, targetClass);
     QList<TStudentCopy> copies;
     for (int i = 0; i < sourceIds.size(); ++i) {
         report(progress, i + 1);
         const QString id = ids.Next();
-        QVariantList values{targetClass, id, orders.Next(), NotVerified, stamp.UserName, stamp.Today};
-        if (numbers)
-            values << numbers->Next();
+        sourceNumber.addBindValue(sourceIds.at(i));
+        TDatabase::execPrepared(sourceNumber);
+        QVariant number = sourceNumber.next() ? sourceNumber.value(0) : QVariant();
+        sourceNumber.finish();
+        if (numberStudents || numbers.Held(number.toString()))
+            number = numbers.Next();
+        QVariantList values{targetClass, id, orders.Next(), NotVerified, stamp.UserName, stamp.Today, number};
         values << sourceIds.at(i);
         for (const QVariant& value : values)
             insert.addBindValue(value);
         TDatabase::execPrepared(insert);
         if (insert.numRowsAffected() != 1)
             throw EDatabaseError(QStringLiteral("该学生复制过程发生错误"));
+        numbers.Give(number.toString());
         copies << TStudentCopy(sourceIds.at(i), id);
     }
     return copies;

@@ -1,5 +1,6 @@
 #include "students/StudentsImport.h"
 
+#include "framework/QVGlobal.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
@@ -16,7 +17,6 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 const QString ImportMapNamesNoHeading =
@@ -240,9 +240,7 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
         database, QStringLiteral("INSERT INTO QV_STUDENTS_TABLE (%1) VALUES (%2)").arg(names, marks));
     TStudentIdSource ids(database);
     TStudentCounterSource orders = StudentOrderSource(database, ClassId, OrderPrefix);
-    std::optional<TStudentCounterSource> numbers;
-    if (NumberStudents)
-        numbers.emplace(StudentNumberSource(database));
+    TClassStudentNumbers numbers(database, ClassId);
     const QString status = QStringLiteral("未审核");
     const QString rule(50, QLatin1Char('-'));
     QStringList cells;
@@ -292,12 +290,19 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
                 ok = false;
                 reason = QStringLiteral("这一行设置要导入的Excel字段都没有资料");
             }
+            const QString number = numberAt >= 0 ? values.at(numberAt).toString() : QString();
+            if (ok && numbers.Held(number)) {
+                ok = false;
+                reason =
+                    QStringLiteral("该班级已经有%1为“%2”的学生")
+                        .arg(GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")), number.trimmed());
+            }
             if (ok) {
                 try {
-                    if (numbers && numberAt >= 0 && values.at(numberAt).toString().trimmed().isEmpty())
-                        values[numberAt] = numbers->Next();
                     if (numberColumnAdded)
-                        values << numbers->Next();
+                        values << numbers.Next();
+                    else if (NumberStudents && number.trimmed().isEmpty())
+                        values[numberAt] = numbers.Next();
                     insert.reset();
                     int index = 0;
                     for (const QVariant& value :
@@ -306,6 +311,8 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
                     for (const QVariant& value : values)
                         insert.bind(++index, value);
                     insert.step();
+                    numbers.Give(
+                        (numberColumnAdded ? values.constLast() : values.value(numberAt)).toString());
                 } catch (const ECounterUsedUp& error) {
                     ok = false;
                     reason = error.message();

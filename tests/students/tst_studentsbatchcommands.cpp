@@ -455,7 +455,111 @@ private Q_SLOTS:
                              "QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' AND STUDENTS_NAME IN "
                              "('赵一', '钱二', '孙三') ORDER BY STUDENTS_ORDER_ID)")
                      .toString(),
-                 QString("00007赵一,00100钱二,00008孙三"));
+                 QString("00007赵一,00100钱二,00101孙三"));
+    }
+
+    // Every number the sheet gives or the counter hands out is seen by the rows after it: an
+    // unnumbered row never takes a number given before, and a row whose number a student of the
+    // class already has is listed and left out, so that no two students of the class share one.
+    void importedNumbersNeverRepeat_data() {
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<QString>("imported");
+        QTest::addColumn<QStringList>("skipped");
+        QTest::newRow("option on") << true << "00004赵一,00005钱二,00006周四" << QStringList{"孙三", "吴五"};
+        QTest::newRow("option off") << false << "00004赵一,钱二,00005孙三,周四" << QStringList{"吴五"};
+    }
+    void importedNumbersNeverRepeat() {
+        QFETCH(bool, option);
+        QFETCH(QString, imported);
+        QFETCH(QStringList, skipped);
+        addSchool();
+        if (option)
+            m_db->exec("UPDATE SYS_ID_TABLE SET AUTO_ID = '是' WHERE NAME_ID = '学生学号'");
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001002");
+        const QString path = m_files.filePath("名单.xlsx");
+        writeSheet(path, {{"学号", "姓名"},
+                          {"00004", "赵一"},
+                          {"", "钱二"},
+                          {"00005", "孙三"},
+                          {"", "周四"},
+                          {"00004", "吴五"}});
+        QString refused;
+        WhenModal<TSelectStudentsExcelIntoForm>([&](TSelectStudentsExcelIntoForm* importer) {
+            QVERIFY(importer->OpenWorkbook(path));
+            WhenModal<TSelectStudentsExcelFieldForm>([](TSelectStudentsExcelFieldForm* map) {
+                for (const QString& column : {QString("学号"), QString("姓名")}) {
+                    map->QVComboBox1->setCurrentIndex(map->QVComboBox1->findText(column));
+                    map->QVComboBox2->setCurrentIndex(map->QVComboBox2->findText(column));
+                    click(map->Button_Right1);
+                }
+                click(map->Button_ok);
+            });
+            WhenModal<TErrorMsgForm>([&refused](TErrorMsgForm* list) {
+                refused = list->Memo1->toPlainText();
+                list->reject();
+            });
+            messages.answer({true});
+            click(importer->Button_ok);
+        });
+        click(form.button_cancel);
+        QCOMPARE(
+            m_db->value("SELECT GROUP_CONCAT(STUDENTS_ID || STUDENTS_NAME, ',') FROM (SELECT "
+                        "IFNULL(STUDENTS_ID, '') AS STUDENTS_ID, STUDENTS_NAME FROM QV_STUDENTS_TABLE WHERE "
+                        "YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ORDER_ID)")
+                .toString(),
+            imported);
+        QCOMPARE(messages.last(), QString("资料资料导入完成\r\n导入: %1 行, 跳过: %2 行")
+                                      .arg(5 - skipped.size())
+                                      .arg(skipped.size()));
+        for (const QString& name : skipped) {
+            QVERIFY2(refused.contains("学生资料:" + name), qPrintable(refused));
+            QVERIFY2(refused.contains("该班级已经有学号为“"), qPrintable(refused));
+        }
+    }
+
+    // A copy into a class whose students already have numbers takes none of theirs: with the
+    // option the counter passes over them even where a number of letters stops it counting on
+    // from the highest; without it a copy keeps its source's number unless the class holds it.
+    void copiesNeverShareANumberInTheClass_data() {
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("option on") << true << QStringList{"00001", "借读01"} << "00002,00003,00004";
+        QTest::newRow("option off") << false << QStringList{"00002"} << "00001,00004,00003";
+    }
+    void copiesNeverShareANumberInTheClass() {
+        QFETCH(bool, option);
+        QFETCH(QStringList, present);
+        QFETCH(QString, copied);
+        addSchool();
+        if (option)
+            m_db->exec("UPDATE SYS_ID_TABLE SET AUTO_ID = '是' WHERE NAME_ID = '学生学号'");
+        for (int i = 0; i < present.size(); ++i)
+            m_db->exec(
+                QString("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                        "STUDENTS_RECORD_ID, STUDENTS_ORDER_ID) VALUES ('未审核', '%1', '二班%2', "
+                        "'001001002', 'E2%2', '0010010020000%2')")
+                    .arg(present.at(i))
+                    .arg(i + 1));
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001002");
+        whenChoice(3);
+        WhenModal<TSelectStudentsForm>([](TSelectStudentsForm* picker) { click(picker->button_Ok); });
+        whenClassPicked("001001001");
+        WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
+        click(form.button_save);
+        QCOMPARE(messages.last(), QString("复制完成"));
+        QCOMPARE(
+            m_db->value(
+                    "SELECT GROUP_CONCAT(STUDENTS_ID, ',') FROM (SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE "
+                    "WHERE YEAR_CLASS_ID = '001001002' AND STUDENTS_NAME NOT LIKE '二班%' "
+                    "ORDER BY STUDENTS_ORDER_ID)")
+                .toString(),
+            copied);
+        QCOMPARE(m_db->count("SELECT COUNT(*) - COUNT(DISTINCT STUDENTS_ID) FROM QV_STUDENTS_TABLE WHERE "
+                             "YEAR_CLASS_ID = '001001002'"),
+                 0);
     }
 
     // A saved map that names none of the sheet's headings is refused before anything is
