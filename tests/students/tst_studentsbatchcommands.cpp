@@ -89,6 +89,18 @@ void writeSheet(const QString& path, const QList<QStringList>& rows) {
     QVERIFY2(sheet->Save(error), qPrintable(error));
 }
 
+// The import's column map: each sheet column given to the student field of its name.
+void whenMapped(const QStringList& columns) {
+    WhenModal<TSelectStudentsExcelFieldForm>([columns](TSelectStudentsExcelFieldForm* map) {
+        for (const QString& column : columns) {
+            map->QVComboBox1->setCurrentIndex(map->QVComboBox1->findText(column));
+            map->QVComboBox2->setCurrentIndex(map->QVComboBox2->findText(column));
+            click(map->Button_Right1);
+        }
+        click(map->Button_ok);
+    });
+}
+
 void whenClassPicked(const QString& key) {
     WhenModal<TSelectStudentsYearClassForm>([key](TSelectStudentsYearClassForm* picker) {
         QTreeWidgetItem* item = node(picker->QVTreeView, key);
@@ -96,6 +108,16 @@ void whenClassPicked(const QString& key) {
         picker->QVTreeView->setCurrentItem(item);
         click(picker->Button_ok);
     });
+}
+
+// The batch command's copy of all students of a class into the selected one: the class picked,
+// all its students found and taken.
+void copyAllOf(TStudentsForm& form, const QString& source) {
+    whenChoice(3);
+    WhenModal<TSelectStudentsForm>([](TSelectStudentsForm* picker) { click(picker->button_Ok); });
+    whenClassPicked(source);
+    WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
+    click(form.button_save);
 }
 
 } // namespace
@@ -230,11 +252,7 @@ private Q_SLOTS:
             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
         MessageRecorder messages;
         TStudentsForm& form = open("001001002");
-        whenChoice(3);
-        WhenModal<TSelectStudentsForm>([](TSelectStudentsForm* picker) { click(picker->button_Ok); });
-        whenClassPicked("001001001");
-        WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
-        click(form.button_save);
+        copyAllOf(form, "001001001");
         QCOMPARE(messages.last(), QString("学号: 00003\r\n姓名: 王五\r\n该学生复制过程发生错误"));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
         QCOMPARE(form.Query->RecordCount(), 0);
@@ -406,11 +424,7 @@ private Q_SLOTS:
             2);
 
         form.QVTreeView->setCurrentItem(node(form.QVTreeView, "001001002"));
-        whenChoice(3);
-        WhenModal<TSelectStudentsForm>([](TSelectStudentsForm* picker) { click(picker->button_Ok); });
-        whenClassPicked("001001001");
-        WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
-        click(form.button_save);
+        copyAllOf(form, "001001001");
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' AND "
                              "CREATE_DATE = '2026-03-02' AND CREATE_NAME = '教务员'"),
                  3);
@@ -423,11 +437,7 @@ private Q_SLOTS:
         m_db->exec("UPDATE SYS_ID_TABLE SET AUTO_ID = '是' WHERE NAME_ID = '学生学号'");
         MessageRecorder messages;
         TStudentsForm& form = open("001001002");
-        whenChoice(3);
-        WhenModal<TSelectStudentsForm>([](TSelectStudentsForm* picker) { click(picker->button_Ok); });
-        whenClassPicked("001001001");
-        WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
-        click(form.button_save);
+        copyAllOf(form, "001001001");
         QCOMPARE(
             m_db->value(
                     "SELECT GROUP_CONCAT(STUDENTS_ID, ',') FROM (SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE "
@@ -439,14 +449,7 @@ private Q_SLOTS:
         writeSheet(path, {{"学号", "姓名"}, {"", "赵一"}, {"00100", "钱二"}, {"", "孙三"}});
         WhenModal<TSelectStudentsExcelIntoForm>([path, &messages](TSelectStudentsExcelIntoForm* importer) {
             QVERIFY(importer->OpenWorkbook(path));
-            WhenModal<TSelectStudentsExcelFieldForm>([](TSelectStudentsExcelFieldForm* map) {
-                for (const QString& column : {QString("学号"), QString("姓名")}) {
-                    map->QVComboBox1->setCurrentIndex(map->QVComboBox1->findText(column));
-                    map->QVComboBox2->setCurrentIndex(map->QVComboBox2->findText(column));
-                    click(map->Button_Right1);
-                }
-                click(map->Button_ok);
-            });
+            whenMapped({"学号", "姓名"});
             messages.answer({true});
             click(importer->Button_ok);
         });
@@ -487,14 +490,7 @@ private Q_SLOTS:
         QString refused;
         WhenModal<TSelectStudentsExcelIntoForm>([&](TSelectStudentsExcelIntoForm* importer) {
             QVERIFY(importer->OpenWorkbook(path));
-            WhenModal<TSelectStudentsExcelFieldForm>([](TSelectStudentsExcelFieldForm* map) {
-                for (const QString& column : {QString("学号"), QString("姓名")}) {
-                    map->QVComboBox1->setCurrentIndex(map->QVComboBox1->findText(column));
-                    map->QVComboBox2->setCurrentIndex(map->QVComboBox2->findText(column));
-                    click(map->Button_Right1);
-                }
-                click(map->Button_ok);
-            });
+            whenMapped({"学号", "姓名"});
             WhenModal<TErrorMsgForm>([&refused](TErrorMsgForm* list) {
                 refused = list->Memo1->toPlainText();
                 list->reject();
@@ -544,11 +540,7 @@ private Q_SLOTS:
                     .arg(i + 1));
         MessageRecorder messages;
         TStudentsForm& form = open("001001002");
-        whenChoice(3);
-        WhenModal<TSelectStudentsForm>([](TSelectStudentsForm* picker) { click(picker->button_Ok); });
-        whenClassPicked("001001001");
-        WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
-        click(form.button_save);
+        copyAllOf(form, "001001001");
         QCOMPARE(messages.last(), QString("复制完成"));
         QCOMPARE(
             m_db->value(
