@@ -212,10 +212,12 @@ void TStudentsSubjectSumForm::FormCreate() {
     const struct {
         TQVNDBGrid* grid;
         const char* formName;
-    } grids[] = {{DBGrid1, "StudentsSubjectSum1"}, {DBGrid2, "StudentsSubjectSum2"}};
+        TSubjectSumMode mode;
+    } grids[] = {{DBGrid1, "StudentsSubjectSum1", TSubjectSumMode::Averages},
+                 {DBGrid2, "StudentsSubjectSum2", TSubjectSumMode::Detail}};
     for (const auto& layout : grids) {
         layout.grid->FormName = QLatin1String(layout.formName);
-        layout.grid->LayoutTable = QStringLiteral("SYS_STUDENTS_SUBJECT_SUM_TABLE");
+        layout.grid->LayoutTable = SubjectSumLayout(layout.mode).Table;
         layout.grid->LayoutDatabase = TSession::MainDatabaseName;
         layout.grid->UserId = GUserId;
         layout.grid->SaveFieldOrder = true;
@@ -351,8 +353,8 @@ void TStudentsSubjectSumForm::LoadSubjectCatalogue() {
     // The users' layouts live per school year and grid; a node that is no year keeps none.
     DBGrid1->FlushLayout();
     DBGrid2->FlushLayout();
-    DBGrid1->FormName = year ? yearId + QLatin1Char('1') : QString();
-    DBGrid2->FormName = year ? yearId + QLatin1Char('2') : QString();
+    DBGrid1->FormName = year ? SubjectSumLayout(TSubjectSumMode::Averages).FormName(yearId) : QString();
+    DBGrid2->FormName = year ? SubjectSumLayout(TSubjectSumMode::Detail).FormName(yearId) : QString();
     // The year's sheet as the score list reads it, seeded by the kit with the statistics' sort
     // flags when the year has none.
     OpenCatalogue(*QyFieldName, StatisticsSubjectCatalogueProfile(), yearId, year);

@@ -112,7 +112,19 @@ void DeleteClassRows(const TDatabase& database, const QString& classId) {
 void DeleteYearRows(const TDatabase& database, const QString& yearId) {
     for (const char* statement : {"DELETE FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE YEAR_CLASS_ID = ?",
                                   "DELETE FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = ?",
-                                  "DELETE FROM SYS_STUDENTS_DBGRID_TABLE WHERE FORM_NAME = ?",
                                   "DELETE FROM QV_INTO_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = ?"})
         database.exec(QLatin1String(statement), {yearId});
+    // Every list laid out from the year's catalogues keeps its users' columns under the year's
+    // code: the students list, the score list and the two grids of the score statistics.
+    const struct {
+        const char* table;
+        QString formName;
+    } layouts[] = {
+        {"SYS_STUDENTS_DBGRID_TABLE", yearId},
+        {"SYS_SELECT_STUDENTS_SUBJECT_TABLE", QStringLiteral("SelectStudentsSubjectForm") + yearId},
+        {"SYS_STUDENTS_SUBJECT_SUM_TABLE", yearId + QLatin1Char('1')},
+        {"SYS_STUDENTS_SUBJECT_SUM_TABLE", yearId + QLatin1Char('2')}};
+    for (const auto& layout : layouts)
+        database.exec(QStringLiteral("DELETE FROM %1 WHERE FORM_NAME = ?").arg(QLatin1String(layout.table)),
+                      {layout.formName});
 }

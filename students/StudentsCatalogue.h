@@ -23,6 +23,7 @@ QStringList ClassAttachmentFiles(const TDatabase& database, const QString& class
 // Deletes what hangs on a class: its note, documents, pictures and teachers with theirs. Runs
 // inside the caller's transaction; throws on a database error.
 void DeleteClassRows(const TDatabase& database, const QString& classId);
-// Deletes what hangs on a school year: its field catalogues, the users' stored list layouts
-// and the import column map. Runs inside the caller's transaction; throws on error.
+// Deletes what hangs on a school year: its field catalogues, the users' stored layouts of the
+// lists laid out from them (the students, the scores and the score statistics) and the import
+// column map. Runs inside the caller's transaction; throws on error.
 void DeleteYearRows(const TDatabase& database, const QString& yearId);

@@ -129,11 +129,15 @@ bool TCatalogueList::DesignBy(const std::function<bool()>& show, const std::func
         m_list->CloseQuery();
         m_grid->ResetLayoutAllUsers();
         // Every grid's layouts of the catalogue's list go: those of the school year, or of the
-        // window.
+        // window; and those of the other lists of the year.
         ExecSql(TSession::MainDatabaseName,
                 QStringLiteral("DELETE FROM ") + m_profile.LayoutTable +
                     QStringLiteral(" WHERE   FORM_NAME = ?"),
                 {m_profile.PerYear() ? m_profile.LayoutPrefix + m_year : m_grid->FormName});
+        for (const TYearLayoutKey& other : m_profile.OtherLayouts)
+            ExecSql(TSession::MainDatabaseName,
+                    QStringLiteral("DELETE FROM ") + other.Table + QStringLiteral(" WHERE FORM_NAME = ?"),
+                    {other.FormName(m_year)});
         m_grid->LayoutApplied = false;
         rebuild();
         m_grid->ApplyLayout();

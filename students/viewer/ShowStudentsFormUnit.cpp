@@ -135,7 +135,7 @@ void TShowStudentsForm::buildCommandPanel() {
     QVDBEdit1->setObjectName(QStringLiteral("QVDBEdit1"));
     QVDBEdit1->setGeometry(62, 2, 135, 20);
     QVDBEdit1->EditType = etInteger;
-    QVDBEdit1->setMaxLength(8);
+    QVDBEdit1->SetMaxLength(8);
     // Read-only and out of the tab order in every state.
     QVDBEdit1->Tag = 3;
     QVDBEdit1->SetTabStop(false);

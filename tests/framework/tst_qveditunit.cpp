@@ -1,7 +1,6 @@
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
-#include "platform/shell/TImeService.h"
 #include "framework/QVLEditUnit.h"
 #include "platform/data/TDataSource.h"
 #include "platform/db/TQuery.h"
@@ -724,6 +723,40 @@ private Q_SLOTS:
         leave();
         m_query->Post();
         QCOMPARE(stored("NAME"), QString("一二三四五六七八"));
+    }
+
+    // A window's limit below what the field holds cuts nothing that is shown: every record is
+    // shown whole, typing at its end adds nothing, and a backspace takes one character only.
+    void aShorterLimitShowsTheFieldWhole_data() {
+        QTest::addColumn<QString>("cls");
+        QTest::newRow("data edit") << "TQVDBEdit";
+        QTest::newRow("data combo edit") << "TQVDBComboEdit";
+        QTest::newRow("captioned data combo edit") << "TQVLDBComboEdit";
+        QTest::newRow("data combo box") << "TQVDBComboBox";
+    }
+    void aShorterLimitShowsTheFieldWhole() {
+        QFETCH(QString, cls);
+        QWidget* control = place(cls, "NICK");
+        if (auto* edit = dynamic_cast<TQVCustomEdit*>(control))
+            edit->SetMaxLength(2);
+        else
+            dynamic_cast<TQVCustomComboBox*>(control)->SetMaxLength(2);
+        m_query->Next();
+        QCOMPARE(shownText(control), QString("小四"));
+        m_query->Prior();
+        QCOMPARE(shownText(control), QString("小三"));
+
+        m_query->Edit();
+        control->setFocus();
+        toEnd(control);
+        TestInput::typeText(control, "丰");
+        typeKeys(control, "x");
+        QCOMPARE(shownText(control), QString("小三"));
+        typeKeys(control, "\b");
+        QCOMPARE(shownText(control), QString("小"));
+        leave();
+        m_query->Post();
+        QCOMPARE(stored("NICK"), QString("小"));
     }
 
     void anotherFieldBringsItsOwnSize() {

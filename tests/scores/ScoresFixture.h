@@ -72,6 +72,15 @@ inline void answerStatisticsStartUp(const QString& year, bool allData) {
     });
 }
 
+// The score statistics shown over the main window as the menu shows them, the start answered as
+// above.
+inline std::unique_ptr<TStudentsSubjectSumForm> ShowStatistics(QWidget* main, const QString& year, bool allData) {
+    answerStatisticsStartUp(year, allData);
+    auto statistics = std::make_unique<TStudentsSubjectSumForm>(main);
+    statistics->show();
+    return statistics;
+}
+
 class ScoresWindowTest : public ChildWindowFixture::ChildWindowTest {
 protected:
     std::unique_ptr<TQuery> m_students;
@@ -136,9 +145,7 @@ protected:
         m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
                    "BROWSE_RIGHT, "
                    "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 2, '否', '是', '是', '是', '否')");
-        answerStatisticsStartUp(year, allData);
-        m_sum = std::make_unique<TStudentsSubjectSumForm>(m_main.get());
-        m_sum->show();
+        m_sum = ShowStatistics(m_main.get(), year, allData);
         return *m_sum;
     }
 

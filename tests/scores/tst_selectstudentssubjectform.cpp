@@ -1,5 +1,6 @@
 #include "scores/SelectStudentsSubjectFormUnit.h"
 
+#include "app/choose/SelectItemFormUnit.h"
 #include "app/forms/QV3DLABELUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVClock.h"
@@ -383,6 +384,50 @@ private Q_SLOTS:
         });
         click(list.button_add);
         QVERIFY(edited);
+    }
+
+    // The statistics lay their grids out from the same sheet: a subject added in the designer
+    // drops every user's stored columns of the year's statistics too (not another year's), and
+    // the statistics show the new subject beside the others.
+    void theDesignerResetsTheYearsStatistics() {
+        openSchool(true);
+        m_db->exec(
+            "INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
+            "BROWSE_RIGHT, PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 2, '否', '是', '是', '是', '否')");
+        // The clerk's and another user's widened columns of both grids, in both years.
+        for (const char* user : {"U01", "U02"})
+            for (const char* year : {"001", "002"})
+                for (const char* grid : {"1", "2"})
+                    m_db->exec(
+                        QString("INSERT INTO SYS_STUDENTS_SUBJECT_SUM_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, "
+                                "FIELD_NAME, FIELD_WIDTH, FIELD_ORDER) VALUES ('%1', '%2%3', 'DBGrid%3', "
+                                "'SUBJECT_YEAR_FIELD', 120, 0), ('%1', '%2%3', 'DBGrid%3', "
+                                "'SUBJECT_NUMBER_FIELD1', 90, 1)")
+                            .arg(user, year, grid));
+        TSelectStudentsSubjectForm& list = openScores();
+        WhenModal<TSetStudentsSubjectFieldForm>([](TSetStudentsSubjectFieldForm* designer) {
+            WhenModal<TSelectStudentsSubjectFieldForm>([](TSelectStudentsSubjectFieldForm* dialog) {
+                FillSlotDialog(dialog, {QStringLiteral("信息技术"), QStringLiteral("14数据字段"), QString()});
+                click(dialog->Button_ok);
+            });
+            click(designer->SpeedButton(11));
+            click(designer->Button_Close);
+        });
+        TestInput::press(&list, Qt::Key_F3);
+        QCOMPARE(
+            m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_SUBJECT_SUM_TABLE WHERE FORM_NAME LIKE '001%'"),
+            0);
+        QCOMPARE(
+            m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_SUBJECT_SUM_TABLE WHERE FORM_NAME LIKE '002%'"),
+            8);
+        list.close();
+        m_form.reset();
+
+        WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+        const std::unique_ptr<TStudentsSubjectSumForm> statistics = ShowStatistics(m_main.get(), "001", true);
+        const QStringList shown = VisibleCaptions(statistics->DBGrid2);
+        for (const char* caption : {"学期", "语文", "数学", "微机", "信息技术", "平均分", "总分"})
+            QVERIFY2(shown.contains(QString(caption)), qPrintable(shown.join(", ")));
     }
 
     // "设置" is the administrators': anyone else is told so, by the key as well.
