@@ -160,6 +160,13 @@ void TSelectAttachmentForm::FormShow() {
     OpenOwnerFiles();
 }
 
+TCommandButtons TSelectAttachmentForm::CommandButtons() const {
+    TCommandButtons buttons = TQVAppPopForm::CommandButtons();
+    // No OK button is shown, yet F3 still closes the list on its rows.
+    buttons.KeyedWhileHidden = {button_Ok};
+    return buttons;
+}
+
 void TSelectAttachmentForm::OpenOwnerFiles() {
     Label24->SetCaption(TRecordOwner::Heading(m_profile.Heading));
     Query->CloseQuery();
