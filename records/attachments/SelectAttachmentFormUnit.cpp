@@ -144,8 +144,6 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentProfile& profile, 
     DBGrid->UserId = GUserId;
     DBGrid->SaveFieldOrder = true;
     DBGrid->ShowEmptyRows = true;
-    DBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid, &QWidget::customContextMenuRequested, this, [this] { DBGrid->ResetUserLayout(); });
 
     Create();
 }
