@@ -188,9 +188,6 @@ TSelectStudentsSubjectForm::TSelectStudentsSubjectForm(QWidget* owner)
                        attachments, [] { return std::make_unique<TSelectStudentsSubjectFileForm>(); });
     ConnectOwnerWindow(button_Picture, this, QStringLiteral("没有学生考试成绩记录,不能有相关图片资料"),
                        attachments, [] { return std::make_unique<TSelectStudentsSubjectPictureForm>(); });
-
-    DBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid, &QWidget::customContextMenuRequested, this, [this] { DBGrid->ResetUserLayout(); });
     Create();
 }
 

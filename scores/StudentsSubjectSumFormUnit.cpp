@@ -145,11 +145,9 @@ void TStudentsSubjectSumForm::buildFrame() {
         grid->setObjectName(QLatin1String(name));
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->setContextMenuPolicy(Qt::CustomContextMenu);
         grid->SetDataSet(dataSet);
         dataSet->DBNGride = grid;
         right->addWidget(grid, 1);
-        connect(grid, &QWidget::customContextMenuRequested, this, [grid] { grid->ResetUserLayout(); });
         return grid;
     };
     DBGrid1 = makeGrid("DBGrid1", QySum);

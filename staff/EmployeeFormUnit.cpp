@@ -189,7 +189,6 @@ void TEmployeeForm::buildFrame() {
     DBGrid1 = new TQVNDBGrid(ClientPanel);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGrid1->setFont(QFont(QStringLiteral("隶书"), 9));
     DBGrid1->SetDataSet(Query);
     Query->DBNGride = DBGrid1;
@@ -226,8 +225,6 @@ void TEmployeeForm::buildFrame() {
         DBGrid1ApplyCellAttr(field, canvas, state);
     };
     DBGrid1->OnDblClick = [this] { DBGrid1DblClick(); };
-    // The right mouse button offers to drop the user's own column layout.
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this] { DBGrid1->ResetUserLayout(); });
     // "移动" goes with the right to add, as adding does.
     DS->ButtonCheck = nullptr;
     DS->ButtonNew = button_check;

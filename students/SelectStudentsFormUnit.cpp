@@ -73,8 +73,6 @@ TSelectStudentsForm::TSelectStudentsForm(QWidget* owner)
             canvas.FontColor = Qt::black;
         }
     };
-    DBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid, &QWidget::customContextMenuRequested, this, [this] { DBGrid->ResetUserLayout(); });
     Create();
 }
 

@@ -10,7 +10,8 @@
 #include <QVBoxLayout>
 
 TSelectStudentsYearRootForm::TSelectStudentsYearRootForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("SelectStudentsYearRootForm"));
     setWindowTitle(QStringLiteral("学年选择窗口"));
     setFixedSize(324, 495);
@@ -30,7 +31,8 @@ TSelectStudentsYearRootForm::TSelectStudentsYearRootForm(QWidget* parent)
     Button_ok = new QPushButton(QStringLiteral("确定"), bottom);
     Button_ok->setObjectName(QStringLiteral("Button_ok"));
     Button_ok->setGeometry(124, 19, 75, 25);
-    Button_ok->setAutoDefault(false);
+    // Enter chooses the year, as in the program's other choosers.
+    Button_ok->setDefault(true);
 
     QVTreeView->HookEvents();
     // The school years are leaves: below the root nothing else is loaded.
@@ -38,10 +40,11 @@ TSelectStudentsYearRootForm::TSelectStudentsYearRootForm(QWidget* parent)
         QVTreeView->SetSQL(0, QString(), 0, QString(), QString(), QString());
         QVTreeView->SetSQL(1, QString(), 0, QString(), QString(), QString());
         if (TQVTreeView::NodeLevel(node) == 0)
-            QVTreeView->SetSQL(0,
-                               QStringLiteral("SELECT YEAR_CLASS_ID,YEAR_CLASS_NAME,ORDER_ID FROM QV_YEAR_CLASS_TABLE "
-                                              "WHERE PRIOR_ID = 'G001'"),
-                               0, QString(), QString(), QStringLiteral(" ORDER BY ORDER_ID"));
+            QVTreeView->SetSQL(
+                0,
+                QStringLiteral("SELECT YEAR_CLASS_ID,YEAR_CLASS_NAME,ORDER_ID FROM QV_YEAR_CLASS_TABLE "
+                               "WHERE PRIOR_ID = 'G001'"),
+                0, QString(), QString(), QStringLiteral(" ORDER BY ORDER_ID"));
     };
     QVTreeView->DataBaseName = TSession::MainDatabaseName;
     QVTreeView->ClearNodes();

@@ -220,7 +220,6 @@ void TStudentsForm::buildFrame() {
     DBGrid1 = new TQVNDBGrid(ClientPanel);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGrid1->SetDataSet(Query);
     Query->DBNGride = DBGrid1;
     client->addWidget(DBGrid1, 1);
@@ -263,7 +262,6 @@ void TStudentsForm::buildFrame() {
     connect(MenuItem1, &QAction::triggered, this, [this] { MenuItem1Click(); });
     connect(MenuItem2, &QAction::triggered, this, [this] { MenuItem2Click(); });
     connect(MenuItem3, &QAction::triggered, this, [this] { MenuItem3Click(); });
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this] { DBGrid1MouseDown(); });
     DBGrid1->OnDblClick = [this] { DBGrid1DblClick(); };
 }
 
@@ -589,10 +587,6 @@ void TStudentsForm::DBGrid1ApplyCellAttr(TField*, TGridCanvas& canvas, TGridDraw
         canvas.Brush = TColorToQColor(0xF2FED8);
         canvas.FontColor = Qt::black;
     }
-}
-
-void TStudentsForm::DBGrid1MouseDown() {
-    DBGrid1->ResetUserLayout();
 }
 
 // --------------------------------------------------------------------------- the tree

@@ -1,19 +1,14 @@
 #include "app/choose/QVChooseFun.h"
 
-#include "app/forms/QVRadioGroup.h"
 #include "app/choose/SelectItemFormUnit.h"
 #include "app/choose/SelectItemQueryFormUnit.h"
+#include "app/forms/QVRadioGroup.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/QVThreadUnit.h"
 
 namespace {
-
-// The sort window grows by the radio group's growth when it offers more than 8 keys: 252
-// pixels high with its title bar and borders, as the group grows to 166.
-constexpr int LongSortGroupHeight = 166;
-constexpr int LongSortWindowGrowth = 166 - 128;
 
 int chooseOne(const QStringList& options, const QString& title) {
     TSelectItemQueryForm form;
@@ -54,10 +49,6 @@ int ChooseOneOfTwoDefault(int preselected, const QString& option1, const QString
 QString SelectOrderBy(const QStringList& captions, const QStringList& columns, const QString& alias,
                       const QString& title) {
     TSelectItemForm form;
-    if (captions.size() > 8) {
-        form.resize(form.width(), form.height() + LongSortWindowGrowth);
-        form.RadioGroup->resize(form.RadioGroup->width(), LongSortGroupHeight);
-    }
     for (const QString& caption : captions.mid(0, 12))
         form.RadioGroup->AddItem(QStringLiteral("按") + caption + QStringLiteral("排序"));
     form.setWindowTitle(title);

@@ -28,6 +28,12 @@ void TSelectItemForm::Button_okClick() {
 }
 
 void TSelectItemForm::showEvent(QShowEvent* event) {
+    // A long list of options makes the window taller, so that each has the room it needs.
+    const int growth = RadioGroup->FittingHeight() - RadioGroup->height();
+    if (growth > 0) {
+        resize(width(), height() + growth);
+        RadioGroup->resize(RadioGroup->width(), RadioGroup->height() + growth);
+    }
     QDialog::showEvent(event);
     RadioGroup->PrepareChoice();
 }

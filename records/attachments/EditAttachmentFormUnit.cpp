@@ -110,6 +110,13 @@ void TEditAttachmentForm::FormShow() {
         QVDBComboEdit1->setFocus();
 }
 
+TCommandButtons TEditAttachmentForm::CommandButtons() const {
+    TCommandButtons buttons = TQVBasePopEditShowForm::CommandButtons();
+    // No OK button is shown, yet F3 still closes the editor on the list's rows.
+    buttons.KeyedWhileHidden = {button_Ok};
+    return buttons;
+}
+
 void TEditAttachmentForm::Button_addClick() {
     TQVBasePopEditShowForm::Button_addClick();
     if (ShowDataSet->State() != TDataSetState::dsInsert)

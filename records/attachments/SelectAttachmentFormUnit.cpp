@@ -144,8 +144,6 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentProfile& profile, 
     DBGrid->UserId = GUserId;
     DBGrid->SaveFieldOrder = true;
     DBGrid->ShowEmptyRows = true;
-    DBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid, &QWidget::customContextMenuRequested, this, [this] { DBGrid->ResetUserLayout(); });
 
     Create();
 }
@@ -158,6 +156,13 @@ void TSelectAttachmentForm::FormShow() {
             button->hide();
     }
     OpenOwnerFiles();
+}
+
+TCommandButtons TSelectAttachmentForm::CommandButtons() const {
+    TCommandButtons buttons = TQVAppPopForm::CommandButtons();
+    // No OK button is shown, yet F3 still closes the list on its rows.
+    buttons.KeyedWhileHidden = {button_Ok};
+    return buttons;
 }
 
 void TSelectAttachmentForm::OpenOwnerFiles() {

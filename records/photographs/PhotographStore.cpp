@@ -191,7 +191,7 @@ void TPhotographStore::Delete() {
     const QString key = current(m_profile.KeyColumn);
     if (!QFileInfo::exists(File(key)))
         return;
-    if (!AskYesNo(QStringLiteral("是否删除照片")))
+    if (!AskDeleteYesNo(QStringLiteral("是否删除照片")))
         return;
     m_dataSet->Silent = true;
     m_dataSet->EditRecord();

@@ -124,6 +124,24 @@ private Q_SLOTS:
         QCOMPARE(form.Query->RecordCount(), 3);
     }
 
+    // Enter in the school-year chooser chooses the year, as its OK does.
+    void enterChoosesTheYear() {
+        grantStudents(Yes);
+        addSchool();
+        WhenModal<TSelectStudentsYearRootForm>([](TSelectStudentsYearRootForm* chooser) {
+            chooser->QVTreeView->setCurrentItem(chooser->QVTreeView->FindNodeByKey("001"));
+            WhenModal<TQVFindForm>([](TQVFindForm* find) {
+                click(find->AllDataButton);
+                WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+            });
+            QTest::keyClick(chooser->QVTreeView, Qt::Key_Return);
+        });
+        m_form = std::make_unique<TStudentsForm>(m_main.get());
+        m_form->show();
+        QCOMPARE(m_form->YearId, QString("001"));
+        QCOMPARE(m_form->Query->RecordCount(), 3);
+    }
+
     // The root chosen at the start (or a chooser closed) is no school year: the list shows the
     // default columns, and nothing is stored under a key no year has.
     void rootIsNoSchoolYear() {
