@@ -253,6 +253,26 @@ private Q_SLOTS:
                  QString("2026上学期:88.0"));
     }
 
+    // A score corrected as users correct one: a click into it, Ctrl+A and the new score; the
+    // save writes the new score, not the new one beside the old.
+    void aScoreIsCorrectedOverItsWholeText() {
+        openSchool(true);
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+                   "SUBJECT_YEAR_FIELD, SUBJECT_NUMBER_FIELD1) VALUES ('S1', 'E1', '2026上学期', 100)");
+        TSelectStudentsSubjectForm& list = openScores();
+        withEditor(list.button_edit, [&](TEditStudentsSubjectForm* editor) {
+            auto* chinese = editor->Slots().Control<TQVDBEdit>("QVDBEdit_SUBJECT_NUMBER_FIELD1");
+            QVERIFY(chinese);
+            QCOMPARE(chinese->text(), QString("100"));
+            QTest::mouseClick(chinese, Qt::LeftButton);
+            QTest::keyClick(chinese, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(chinese, "99");
+            TestInput::press(editor, Qt::Key_F8);
+            QVERIFY(!editor->ShowDataSet->Editing());
+        });
+        QCOMPARE(m_db->value("SELECT SUBJECT_NUMBER_FIELD1 FROM QV_STUDENTS_SUBJECT_TABLE").toDouble(), 99.0);
+    }
+
     // The pickers: while a record is edited the date's button and Enter in an empty date open
     // the date picker; the term's and the texts' buttons open their value lists, Enter too in
     // the term and the third and fourth texts but not in the first two. Browsing, nothing opens.
