@@ -63,13 +63,16 @@ void TField::SetAsString(const QString& text)
 
 double TField::AsFloat() const
 {
-    const QVariant v = Value();
-    if (v.isNull())
+    return Float(Value());
+}
+
+double TField::Float(const QVariant& value) const {
+    if (value.isNull())
         return 0;
     bool ok = false;
-    const double d = v.toDouble(&ok);
+    const double d = value.toDouble(&ok);
     if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+        throw BadData(value.toString());
     return d;
 }
 
@@ -84,8 +87,20 @@ qlonglong TField::AsInteger() const
         return i;
     const double d = v.toDouble(&ok);
     if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+        throw BadData(v.toString());
     return qlonglong(std::llround(d));
+}
+
+const QString& TField::BadDateText() {
+    static const QString text = QStringLiteral("请按格式YYYY-MM-DD 输入日期");
+    return text;
+}
+
+EConvertError TField::BadData(const QString& text) const {
+    // The window's caption names the field for the user; a field without one is named by what
+    // it was given, never by its column.
+    const QString subject = m_displayLabel.isEmpty() ? QStringLiteral("“%1”").arg(text) : m_displayLabel;
+    return EConvertError(subject + QStringLiteral("是错误的数据"));
 }
 
 bool TField::AsBoolean() const
@@ -171,7 +186,7 @@ QVariant TField::Parse(const QString& text) const
         bool ok = false;
         const qlonglong i = t.toLongLong(&ok);
         if (!ok)
-            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+            throw BadData(t);
         return i;
     }
     case TFieldType::ftFloat: {
@@ -180,7 +195,7 @@ QVariant TField::Parse(const QString& text) const
         bool ok = false;
         const double d = t.toDouble(&ok);
         if (!ok)
-            throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+            throw BadData(t);
         return d;
     }
     case TFieldType::ftDate: {
@@ -189,7 +204,7 @@ QVariant TField::Parse(const QString& text) const
         bool ok = false;
         const QString iso = parseDate(t, &ok);
         if (!ok)
-            throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+            throw EConvertError(BadDateText());
         return iso;
     }
     case TFieldType::ftBoolean:

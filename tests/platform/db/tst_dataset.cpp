@@ -1,6 +1,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TUpdateSQL.h"
 #include "tests/support/TestDatabase.h"
@@ -199,35 +200,146 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE WHERE ID = 'O''1'"), 0);
     }
 
+    // A refusal is told in the user's words: the field by its caption (or, without one, by what
+    // it was given), or the date's format; never the conversion's own text.
     void badNumbersAndDatesAreRefusedByKind_data()
     {
         QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("integer") << "AGE" << " 42 " << true << "42";
-        QTest::newRow("integer refuses letters") << "AGE" << "4x" << false << "12";
-        QTest::newRow("float") << "SCORE" << "0.1" << true << "0.1";
-        QTest::newRow("float refuses a comma") << "SCORE" << "1,5" << false << "90.5";
-        QTest::newRow("date padded") << "BIRTHDAY" << "2008-1-9" << true << "2008-01-09";
-        QTest::newRow("two-digit year") << "BIRTHDAY" << "69-1-9" << true << "2069-01-09";
-        QTest::newRow("date refuses 31 February") << "BIRTHDAY" << "2008-02-31" << false << "2010-03-04";
-        QTest::newRow("empty makes null") << "SCORE" << "" << true << "";
+        QTest::addColumn<QString>("refusal"); // empty: accepted
+        const QString badDate = QStringLiteral("请按格式YYYY-MM-DD 输入日期");
+        QTest::newRow("integer") << "AGE"
+                                 << "年龄"
+                                 << " 42 "
+                                 << "42"
+                                 << "";
+        QTest::newRow("integer refuses letters") << "AGE"
+                                                 << "年龄"
+                                                 << "4x"
+                                                 << "12"
+                                                 << "年龄是错误的数据";
+        QTest::newRow("integer refuses a lone minus") << "AGE"
+                                                      << "年龄"
+                                                      << "-"
+                                                      << "12"
+                                                      << "年龄是错误的数据";
+        QTest::newRow("integer refuses what it cannot hold") << "AGE"
+                                                             << "年龄"
+                                                             << "99999999999999999999"
+                                                             << "12"
+                                                             << "年龄是错误的数据";
+        QTest::newRow("integer without a caption") << "AGE"
+                                                   << ""
+                                                   << "4x"
+                                                   << "12"
+                                                   << "“4x”是错误的数据";
+        QTest::newRow("float") << "SCORE"
+                               << "成绩"
+                               << "0.1"
+                               << "0.1"
+                               << "";
+        QTest::newRow("float refuses a comma") << "SCORE"
+                                               << "成绩"
+                                               << "1,5"
+                                               << "90.5"
+                                               << "成绩是错误的数据";
+        QTest::newRow("float refuses a lone point") << "SCORE"
+                                                    << "成绩"
+                                                    << "."
+                                                    << "90.5"
+                                                    << "成绩是错误的数据";
+        QTest::newRow("float refuses a minus and a point") << "SCORE"
+                                                           << "成绩"
+                                                           << "-."
+                                                           << "90.5"
+                                                           << "成绩是错误的数据";
+        QTest::newRow("float without a caption") << "SCORE"
+                                                 << ""
+                                                 << " . "
+                                                 << "90.5"
+                                                 << "“.”是错误的数据";
+        QTest::newRow("date padded") << "BIRTHDAY"
+                                     << "出生日期"
+                                     << "2008-1-9"
+                                     << "2008-01-09"
+                                     << "";
+        QTest::newRow("two-digit year") << "BIRTHDAY"
+                                        << "出生日期"
+                                        << "69-1-9"
+                                        << "2069-01-09"
+                                        << "";
+        QTest::newRow("date refuses 31 February") << "BIRTHDAY"
+                                                  << "出生日期"
+                                                  << "2008-02-31"
+                                                  << "2010-03-04" << badDate;
+        QTest::newRow("date refuses words") << "BIRTHDAY"
+                                            << ""
+                                            << "明天"
+                                            << "2010-03-04" << badDate;
+        QTest::newRow("empty makes null") << "SCORE"
+                                          << "成绩"
+                                          << ""
+                                          << ""
+                                          << "";
     }
     void badNumbersAndDatesAreRefusedByKind()
     {
         QFETCH(QString, field);
+        QFETCH(QString, caption);
         QFETCH(QString, text);
-        QFETCH(bool, accepted);
         QFETCH(QString, stored);
+        QFETCH(QString, refusal);
         auto q = query();
         q->Open();
         q->Edit();
-        if (accepted)
-            q->FieldByName(field)->SetAsString(text);
-        else
-            QVERIFY_THROWS_EXCEPTION(EConvertError, q->FieldByName(field)->SetAsString(text));
-        QCOMPARE(q->FieldByName(field)->AsString(), stored);
+        TField* f = q->FieldByName(field);
+        f->SetDisplayLabel(caption);
+        QString refused;
+        try {
+            f->SetAsString(text);
+        } catch (const EConvertError& error) {
+            refused = error.message();
+        }
+        QCOMPARE(refused, refusal);
+        QCOMPARE(f->AsString(), stored);
+    }
+
+    // A stored value that is no number, read as one, is refused in the same words.
+    void aStoredValueThatIsNoNumberIsRefusedInWords_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("float") << "SCORE"
+                               << "成绩"
+                               << "成绩是错误的数据";
+        QTest::newRow("integer") << "AGE"
+                                 << "年龄"
+                                 << "年龄是错误的数据";
+        QTest::newRow("without a caption") << "SCORE"
+                                           << ""
+                                           << "“abc”是错误的数据";
+    }
+    void aStoredValueThatIsNoNumberIsRefusedInWords() {
+        QFETCH(QString, field);
+        QFETCH(QString, caption);
+        QFETCH(QString, refusal);
+        m_db->exec("UPDATE T_PEOPLE SET " + field + " = 'abc' WHERE ID = '001'");
+        auto q = query();
+        q->Open();
+        TField* f = q->FieldByName(field);
+        f->SetDisplayLabel(caption);
+        QString refused;
+        try {
+            if (f->DataType() == TFieldType::ftInteger)
+                f->AsInteger();
+            else
+                f->AsFloat();
+        } catch (const EConvertError& error) {
+            refused = error.message();
+        }
+        QCOMPARE(refused, refusal);
     }
 
     void stringFieldKeepsWhatFitsInItsGbkBytes()
