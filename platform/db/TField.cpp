@@ -11,37 +11,33 @@
 #include <cmath>
 
 TField::TField(TDataSet* dataSet, QString name, ColumnType type, int slot, TFieldKind kind)
-    : m_dataSet(dataSet), m_name(std::move(name)), m_type(type), m_slot(slot), m_kind(kind)
-{
-}
+    : m_dataSet(dataSet)
+    , m_name(std::move(name))
+    , m_type(type)
+    , m_slot(slot)
+    , m_kind(kind) {}
 
-bool TField::IsNumeric() const
-{
+bool TField::IsNumeric() const {
     return m_type.type == TFieldType::ftInteger || m_type.type == TFieldType::ftFloat;
 }
 
-int TField::Index() const
-{
+int TField::Index() const {
     return m_dataSet->FieldIndexOf(this);
 }
 
-void TField::SetIndex(int index)
-{
+void TField::SetIndex(int index) {
     m_dataSet->MoveField(this, index);
 }
 
-Qt::Alignment TField::Alignment() const
-{
+Qt::Alignment TField::Alignment() const {
     return IsNumeric() ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-QVariant TField::Value() const
-{
+QVariant TField::Value() const {
     return m_dataSet->FieldValue(this);
 }
 
-void TField::SetValue(const QVariant& value)
-{
+void TField::SetValue(const QVariant& value) {
     QVariant v = value;
     if (m_type.type == TFieldType::ftString && m_type.size > 0 && !v.isNull()) {
         const QString s = v.toString();
@@ -51,18 +47,15 @@ void TField::SetValue(const QVariant& value)
     m_dataSet->SetFieldValue(this, v);
 }
 
-QVariant TField::OldValue() const
-{
+QVariant TField::OldValue() const {
     return m_dataSet->FieldOldValue(this);
 }
 
-void TField::SetAsString(const QString& text)
-{
+void TField::SetAsString(const QString& text) {
     SetValue(Parse(text));
 }
 
-double TField::AsFloat() const
-{
+double TField::AsFloat() const {
     return Float(Value());
 }
 
@@ -76,8 +69,7 @@ double TField::Float(const QVariant& value) const {
     return d;
 }
 
-qlonglong TField::AsInteger() const
-{
+qlonglong TField::AsInteger() const {
     const QVariant v = Value();
     if (v.isNull())
         return 0;
@@ -103,18 +95,17 @@ EConvertError TField::BadData(const QString& text) const {
     return EConvertError(subject + QStringLiteral("是错误的数据"));
 }
 
-bool TField::AsBoolean() const
-{
+bool TField::AsBoolean() const {
     const QVariant v = Value();
     if (v.typeId() == QMetaType::QString)
-        return v.toString().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || v.toString() == QLatin1String("1");
+        return v.toString().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
+               v.toString() == QLatin1String("1");
     return v.toBool();
 }
 
 namespace {
 
-QString numberText(double d)
-{
+QString numberText(double d) {
     if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
         return QString::number(qlonglong(d));
     return QString::number(d, 'f', QLocale::FloatingPointShortest);
@@ -122,8 +113,7 @@ QString numberText(double d)
 
 // Dates are typed "yyyy-mm-dd" with one- or two-digit month and day; a two-digit year
 // falls in 1970-2069.
-QString parseDate(const QString& text, bool* ok)
-{
+QString parseDate(const QString& text, bool* ok) {
     static const QRegularExpression re(QStringLiteral(R"(^(\d{1,4})-(\d{1,2})-(\d{1,2})(?:[ T].*)?$)"));
     const auto m = re.match(text);
     *ok = false;
@@ -141,8 +131,7 @@ QString parseDate(const QString& text, bool* ok)
 
 } // namespace
 
-QString TField::Text(const QVariant& value) const
-{
+QString TField::Text(const QVariant& value) const {
     if (value.isNull())
         return {};
     switch (m_type.type) {
@@ -176,8 +165,7 @@ QString TField::Text(const QVariant& value) const
     }
 }
 
-QVariant TField::Parse(const QString& text) const
-{
+QVariant TField::Parse(const QString& text) const {
     const QString t = text.trimmed();
     switch (m_type.type) {
     case TFieldType::ftInteger: {

@@ -495,9 +495,10 @@ void TestUserForm::numberTakenInAnyCase() {
 // Without a stored layout, every column shows its caption and its longest value whole in the
 // fonts the window gives the grid.
 void TestUserForm::gridColumnsFitTheirValues() {
-    m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT, NOTE, "
-               "CREATE_NAME, CREATE_DATE, EDIT_NAME, EDIT_DATE) VALUES ('AB1234', '欧阳文书', '4', '否', '停用', "
-               "'教务处', '欧阳文书', '2024-12-31', '欧阳文书', '2025-01-01')");
+    m_db->exec(
+        "INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT, NOTE, "
+        "CREATE_NAME, CREATE_DATE, EDIT_NAME, EDIT_DATE) VALUES ('AB1234', '欧阳文书', '4', '否', '停用', "
+        "'教务处', '欧阳文书', '2024-12-31', '欧阳文书', '2025-01-01')");
     MessageRecorder recorder;
     QPointer<TUserForm> form = open();
     TQVNDBGrid* grid = form->DBGrid1;
@@ -510,9 +511,11 @@ void TestUserForm::gridColumnsFitTheirValues() {
         const QString caption = grid->ColumnField(column)->DisplayLabel();
         int widest = titles.horizontalAdvance(caption);
         for (int row = 0; row < grid->model()->rowCount(); ++row)
-            widest = qMax(widest, cells.horizontalAdvance(grid->model()->index(row, column).data().toString()));
-        QVERIFY2(grid->ColumnWidth(column) >= widest + 5,
-                 qPrintable(QString("%1: %2 < %3").arg(caption).arg(grid->ColumnWidth(column)).arg(widest + 5)));
+            widest =
+                qMax(widest, cells.horizontalAdvance(grid->model()->index(row, column).data().toString()));
+        QVERIFY2(
+            grid->ColumnWidth(column) >= widest + 5,
+            qPrintable(QString("%1: %2 < %3").arg(caption).arg(grid->ColumnWidth(column)).arg(widest + 5)));
         ++checked;
     }
     QCOMPARE(checked, 8);

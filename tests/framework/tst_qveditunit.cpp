@@ -1,7 +1,6 @@
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
-#include "platform/shell/TImeService.h"
 #include "framework/QVLEditUnit.h"
 #include "platform/data/TDataSource.h"
 #include "platform/db/TQuery.h"

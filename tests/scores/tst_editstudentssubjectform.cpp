@@ -132,9 +132,10 @@ private Q_SLOTS:
         QFETCH(int, remarkTop);
         QFETCH(QStringList, captions);
         openSchool(primary);
-        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
-                   "SUBJECT_YEAR_FIELD, SUBJECT_NUMBER_FIELD1, SUBJECT_NUMBER_FIELD2, SUBJECT_NUMBER_SUM_FIELD, "
-                   "SUBJECT_NUMBER_AVG_FIELD) VALUES ('S1', 'E1', '2026上学期', 92, 88.5, 180.5, 18.1)");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+            "SUBJECT_YEAR_FIELD, SUBJECT_NUMBER_FIELD1, SUBJECT_NUMBER_FIELD2, SUBJECT_NUMBER_SUM_FIELD, "
+            "SUBJECT_NUMBER_AVG_FIELD) VALUES ('S1', 'E1', '2026上学期', 92, 88.5, 180.5, 18.1)");
         TSelectStudentsSubjectForm& list = openScores();
         // Pictures of the list and of the editor on the sheet, for a person to look at.
         const QString shots = QStringLiteral("/tmp/qv_scores_%1_").arg(primary ? "primary" : "secondary");
