@@ -24,15 +24,15 @@ using TestInput::textBox;
 
 namespace {
 
-// Types a key sequence: "\b" is backspace, "\x16" Ctrl+V, "\x1b" Esc, "\r" Enter.
+// Types a key sequence: "\b" is backspace, "\x1b" Esc, "\r" Enter, and every other control
+// character its Ctrl+letter ("\x01" Ctrl+A, "\x03" Ctrl+C, "\x16" Ctrl+V, "\x18" Ctrl+X,
+// "\x1a" Ctrl+Z).
 void typeKeys(QWidget* widget, const QString& keys) {
     for (const QChar c : keys) {
-        switch (c.unicode()) {
+        const int ch = c.unicode();
+        switch (ch) {
         case '\b':
             QTest::keyClick(widget, Qt::Key_Backspace);
-            break;
-        case 0x16:
-            QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
             break;
         case 0x1b:
             QTest::keyClick(widget, Qt::Key_Escape);
@@ -41,7 +41,10 @@ void typeKeys(QWidget* widget, const QString& keys) {
             QTest::keyClick(widget, Qt::Key_Return);
             break;
         default:
-            QTest::keyClick(widget, char(c.toLatin1()));
+            if (ch < 32)
+                QTest::keyClick(widget, Qt::Key(Qt::Key_A + ch - 1), Qt::ControlModifier);
+            else
+                QTest::keyClick(widget, char(c.toLatin1()));
             break;
         }
     }
@@ -226,20 +229,69 @@ private Q_SLOTS:
         QCOMPARE(edit->text(), QString("12:34"));
     }
 
-    void clipboardKeysFollowTheFilterButTheMenuPasteDoesNot() {
+    // The editing keys work alike in every kind and every text box: the kinds filter what is
+    // typed, never how a text is edited (a score corrected after a click is the new score).
+    void editingKeysWorkInEveryKind_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("copied"); // on the clipboard before the keys
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("clipboard"); // after the keys
+        struct Sample {
+            const char* name;
+            TEditTypes kind;
+            QString value;
+            QString other;
+        };
+        const Sample samples[] = {
+            {"text", etString, "ab", "cd"},     {"integer", etInteger, "100", "99"},
+            {"float", etFloat, "1.5", "2.25"},  {"date", etDate, "2024-01-05", "2025-02-06"},
+            {"time", etTime, "08:30", "09:45"}, {"phone", etPhone, "010-1234", "021-5678"}};
+        for (const Sample& s : samples) {
+            const auto row = [&s](const char* keys) -> QTestData& {
+                return QTest::addRow("%s: %s", s.name, keys) << int(s.kind) << s.value << s.other;
+            };
+            row("Ctrl+A, typed over") << QString("\x01" + s.other) << s.other << s.other;
+            row("Ctrl+A, Ctrl+C") << "\x01\x03" << s.value << s.value;
+            row("Ctrl+A, Ctrl+X") << "\x01\x18"
+                                  << "" << s.value;
+            row("Ctrl+A, Ctrl+V") << "\x01\x16" << s.other << s.other;
+            row("Backspace, Ctrl+Z") << "\b\x1a" << s.value << s.other;
+        }
+    }
+    void editingKeysWorkInEveryKind() {
+        QFETCH(int, kind);
+        QFETCH(QString, start);
+        QFETCH(QString, copied);
+        QFETCH(QString, keys);
+        QFETCH(QString, expected);
+        QFETCH(QString, clipboard);
+        for (const QString cls : {"TQVEdit", "TQVComboBox", "TQVComboEdit", "TQVLComboEdit"}) {
+            QWidget* control = placeByName(cls);
+            setKind(control, TEditTypes(kind));
+            control->setFocus();
+            QLineEdit* box = textBox(control);
+            box->setText(start);
+            box->end(false);
+            QGuiApplication::clipboard()->setText(copied);
+            typeKeys(control, keys);
+            QVERIFY2(box->text() == expected, qPrintable(cls + ": " + box->text()));
+            QVERIFY2(QGuiApplication::clipboard()->text() == clipboard,
+                     qPrintable(cls + ": " + QGuiApplication::clipboard()->text()));
+        }
+    }
+
+    // Ctrl+V pastes as the menu does: what the field cannot take is refused when it is written.
+    void ctrlVPastesAsTheMenuDoes() {
         QGuiApplication::clipboard()->setText("ab7");
         auto* edit = place<TQVEdit>();
         edit->EditType = etInteger;
         edit->setFocus();
         typeKeys(edit, "12\x16");
-        QCOMPARE(edit->text(), QString("12"));
-        edit->paste();
         QCOMPARE(edit->text(), QString("12ab7"));
-
-        auto* text = place<TQVEdit>();
-        text->setFocus();
-        typeKeys(text, "12\x16");
-        QCOMPARE(text->text(), QString("12ab7"));
+        edit->paste();
+        QCOMPARE(edit->text(), QString("12ab7ab7"));
     }
 
     void lengthLimitsOfTheKinds_data() {

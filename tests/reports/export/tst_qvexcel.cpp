@@ -86,8 +86,11 @@ private Q_SLOTS:
     }
 
     // The running number in front, the captions in row 1, the trimmed values below, and the
-    // finished file opened on the desktop.
+    // finished file opened on the desktop; the list stays on the record the user picked.
     void numberedTable() {
+        m_query->SetRecNo(2);
+        int scrolls = 0;
+        m_query->AfterScroll = [&scrolls](TDataSet&) { ++scrolls; };
         MessageRecorder messages;
         const auto rows = exportRows(excel(true), {entry("NO", "学号"), entry("NAME", "姓名")});
         QCOMPARE(messages.texts(), QStringList());
@@ -99,7 +102,9 @@ private Q_SLOTS:
         for (const char* number : {"A2", "A3", "A4"})
             QCOMPARE(cells.value(number).type, QStringLiteral("n"));
         QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(file())});
-        QVERIFY(m_query->Eof());
+        QCOMPARE(m_query->RecNo(), 2);
+        QVERIFY(!m_query->Eof());
+        QCOMPARE(scrolls, 0);
     }
 
     // Captioned head entries stand in rows 1 and 2 and push the table's captions to row 3; an
