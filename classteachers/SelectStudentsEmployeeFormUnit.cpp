@@ -8,6 +8,7 @@
 #include "classteachers/layout/SetStudentsEmployeeFieldFormUnit.h"
 #include "classteachers/profiles/ClassTeachersAttachmentProfiles.h"
 #include "classteachers/profiles/ClassTeachersCatalogueProfile.h"
+#include "classteachers/profiles/ClassTeachersKinds.h"
 #include "classteachers/profiles/ClassTeachersSlotProfiles.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
@@ -21,7 +22,6 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TUpdateSQL.h"
-#include "records/attachments/OwnedRows.h"
 #include "records/attachments/RecordDelete.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/catalogue/CatalogueList.h"
@@ -233,19 +233,7 @@ void TSelectStudentsEmployeeForm::QueryAfterInsert() {
 // Runs inside the record's delete transaction: the teacher's documents and pictures go with
 // it, their files only once the transaction has committed.
 void TSelectStudentsEmployeeForm::QueryBeforeDelete() {
-    TDatabase& database = Query->Database();
-    const QString byTeacher = QStringLiteral(" WHERE STUDENTS_EMPLOYEE_ID = ?");
-    const QString key = Query->FieldByName(RecordId)->AsString();
-    RemoveDependantsWithRecord(database, [&](QStringList& files) {
-        DeleteOwnedRows(database,
-                        {{QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"),
-                          QStringLiteral("FILE_RECORD_ID"), QStringLiteral("FILE_TITLE_NAME"), byTeacher,
-                          true, QStringLiteral("该教师的电子文档记录删除过程发生错误")},
-                         {QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE"),
-                          QStringLiteral("PICTURE_RECORD_ID"), QStringLiteral("PICTURE_TITLE_NAME"),
-                          byTeacher, true, QStringLiteral("该教师的图片记录删除过程发生错误")}},
-                        key, files);
-    });
+    RemoveDependantsWithRecord(Query->Database(), ClassTeacherKind, Query->FieldByName(RecordId)->AsString());
 }
 
 // ---------------------------------------------------------------------------- commands

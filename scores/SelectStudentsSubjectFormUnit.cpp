@@ -25,8 +25,8 @@
 #include "scores/SetStudentsSubjectNoteFormUnit.h"
 #include "scores/SubjectCatalogue.h"
 #include "scores/layout/SetStudentsSubjectFieldFormUnit.h"
+#include "scores/profiles/ScoresKinds.h"
 #include "scores/profiles/ScoresSheetProfile.h"
-#include "students/StudentsDeleteCascade.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -334,8 +334,7 @@ void TSelectStudentsSubjectForm::QueryBeforePost() {
 void TSelectStudentsSubjectForm::QueryBeforeDelete() {
     const QString key = Query->FieldByName(RecordId)->AsString();
     TDatabase& database = Query->Database();
-    RemoveDependantsWithRecord(database,
-                               [&](QStringList& files) { DeleteScoreDependants(database, key, files); });
+    RemoveDependantsWithRecord(database, ScoreRecordKind, key);
 }
 
 // ------------------------------------------------------------------------------ commands

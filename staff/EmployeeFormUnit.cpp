@@ -34,7 +34,7 @@
 #include "staff/SetNoteFormUnit.h"
 #include "staff/SetResumeFormUnit.h"
 #include "staff/StaffCatalogue.h"
-#include "staff/StaffDeleteCascade.h"
+#include "staff/profiles/StaffKinds.h"
 #include "staff/profiles/StaffSheetProfile.h"
 
 #include <QFrame>
@@ -640,8 +640,7 @@ void TEmployeeForm::button_closeClick() {
 void TEmployeeForm::QueryBeforeDelete() {
     const QString key = Query->FieldByName(QStringLiteral("EMPLOYEE_RECORD_ID"))->AsString();
     TDatabase& database = Query->Database();
-    RemoveDependantsWithRecord(database,
-                               [&](QStringList& files) { DeleteEmployeeDependants(database, key, files); });
+    RemoveDependantsWithRecord(database, StaffMemberKind, key);
 }
 
 // --------------------------------------------------------------------------- linked windows

@@ -14,11 +14,11 @@
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
+#include "records/kinds/KindDelete.h"
 #include "students/SelectStudentsExcelIntoFormUnit.h"
 #include "students/SelectStudentsFormUnit.h"
 #include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/StudentsBatch.h"
-#include "students/StudentsDeleteCascade.h"
 #include "students/StudentsFormUnit.h"
 
 #include <QCheckBox>
