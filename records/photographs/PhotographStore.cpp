@@ -7,6 +7,7 @@
 #include "framework/QVQueryUnit.h"
 #include "framework/StepPoint.h"
 #include "platform/db/TField.h"
+#include "platform/filedialog/FileDialogs.h"
 #include "records/attachments/AttachmentFiles.h"
 
 #include <QDir>
@@ -43,11 +44,11 @@ bool readPicture(const QString& file, const QString& extension, QImage& image) {
 TPhotographDialogs MakePhotographDialogs(QWidget* window) {
     auto* open = new QFileDialog(window);
     open->setObjectName(QStringLiteral("OpenDialog"));
-    open->setOption(QFileDialog::DontUseNativeDialog);
+    PrepareFileDialog(*open);
     open->setFileMode(QFileDialog::ExistingFile);
     auto* save = new QFileDialog(window);
     save->setObjectName(QStringLiteral("SaveDialog"));
-    save->setOption(QFileDialog::DontUseNativeDialog);
+    PrepareFileDialog(*save);
     save->setAcceptMode(QFileDialog::AcceptSave);
     save->setOption(QFileDialog::DontConfirmOverwrite);
     return {open, save};

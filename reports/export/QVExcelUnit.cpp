@@ -3,13 +3,13 @@
 #include "framework/QVFun.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
+#include "platform/filedialog/FileDialogs.h"
 #include "platform/sheet/TSheetWriter.h"
 #include "platform/text/Gbk.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -115,8 +115,8 @@ void TQVExcel::Export(const TExcelFieldArray& fields, const TExcelFieldArray& he
                       const TExcelFieldArray& foot) {
     if (!CanExport())
         return;
-    QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), ProposedFile(),
-                                                QStringLiteral("Excel文件 (*.xlsx)"));
+    QString path = ChooseSaveFile(QApplication::activeWindow(), QString(), ProposedFile(),
+                                  QStringLiteral("Excel文件 (*.xlsx)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
