@@ -121,8 +121,12 @@ void TQVExcel::Export(const TExcelFieldArray& fields, const TExcelFieldArray& he
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".xlsx");
-    if (WriteFile(path, fields, head, foot))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!WriteFile(path, fields, head, foot))
+        return;
+    // Where no program takes the workbook, the user still learns where it is.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        ShowSuccess(QStringLiteral("没有能打开Excel文件的程序，数据已导出到文件：\r\n") +
+                    QDir::toNativeSeparators(path));
 }
 
 bool TQVExcel::WriteFile(const QString& path, const TExcelFieldArray& fields, const TExcelFieldArray& head,
