@@ -1,7 +1,6 @@
 #include "students/SelectStudentsExcelIntoFormUnit.h"
 
 #include "app/forms/QVAppFun.h"
-#include "app/forms/QVFileDialogs.h"
 #include "framework/ErrorMsgUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"

@@ -2,7 +2,6 @@
 
 #include "app/forms/QV3DLABELUnit.h"
 #include "app/forms/QVChildUnit.h"
-#include "app/forms/QVFileDialogs.h"
 #include "app/forms/QVFormCommands.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"

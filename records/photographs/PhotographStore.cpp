@@ -1,7 +1,6 @@
 #include "records/photographs/PhotographStore.h"
 
 #include "app/choose/QVChooseFun.h"
-#include "app/forms/QVFileDialogs.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVQueryUnit.h"
