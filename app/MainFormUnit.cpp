@@ -184,6 +184,8 @@ TMainForm::TMainForm(QWidget* parent)
     QVMain->ImageFile = QStringLiteral("QVQVStudents");
 
     ColorDialog1 = named(new QColorDialog(this), "ColorDialog1");
+    // Qt's own dialog speaks the program's language; a desktop's own speaks the session's.
+    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
 
     try {
         FormCreate();

@@ -1,13 +1,13 @@
 #include "students/SelectStudentsExcelIntoFormUnit.h"
 
 #include "app/forms/QVAppFun.h"
-#include "app/forms/QVFileDialogs.h"
 #include "framework/ErrorMsgUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "platform/filedialog/FileDialogs.h"
 #include "platform/sheet/TSheetReader.h"
 #include "students/SelectStudentsExcelFieldFormUnit.h"
 #include "students/SheetTableModel.h"
@@ -26,8 +26,7 @@
 
 namespace {
 
-template <typename T>
-T* place(QWidget* parent, const char* name, const QRect& geometry) {
+template <typename T> T* place(QWidget* parent, const char* name, const QRect& geometry) {
     auto* widget = new T(parent);
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(geometry);
@@ -51,7 +50,8 @@ TSelectStudentsExcelIntoForm::TSelectStudentsExcelIntoForm(QWidget* parent)
     QVComboEdit1Button = place<QToolButton>(this, "QVComboEdit1Button", QRect(842, 8, 26, 22));
     QVComboEdit1Button->setText(QStringLiteral("..."));
     for (int c = 0; c < 12; ++c)
-        m_placeholder->setHorizontalHeaderItem(c, new QStandardItem(QStringLiteral("TEXT_FIELD%1").arg(c + 1)));
+        m_placeholder->setHorizontalHeaderItem(c,
+                                               new QStandardItem(QStringLiteral("TEXT_FIELD%1").arg(c + 1)));
     m_placeholder->setHorizontalHeaderItem(12, new QStandardItem(QStringLiteral("TEXT_NOTE")));
     for (QTableView** grid : {&DBGrid1, &DBGridShow}) {
         *grid = place<QTableView>(this, grid == &DBGrid1 ? "DBGrid1" : "DBGridShow", QRect(8, 38, 864, 380));
@@ -84,6 +84,7 @@ void TSelectStudentsExcelIntoForm::showPlaceholder() {
 
 void TSelectStudentsExcelIntoForm::QVComboEdit1ButtonClick() {
     QFileDialog dialog(this, ChooseCaption);
+    PrepareFileDialog(dialog);
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     // Both kinds of workbook at once; the reader tells them apart by their content.
@@ -161,7 +162,8 @@ void TSelectStudentsExcelIntoForm::Button_okClick() {
         ShowPrompt(ImportMapNamesNoHeading);
         return;
     }
-    if (!AskYesNo(QStringLiteral("班级: ") + ClassCaption + QStringLiteral("\n\r") + QStringLiteral("是否开始导入")))
+    if (!AskYesNo(QStringLiteral("班级: ") + ClassCaption + QStringLiteral("\n\r") +
+                  QStringLiteral("是否开始导入")))
         return;
 
     // The grid keeps its own reader; the import streams the sheet once more from the start.
@@ -200,6 +202,6 @@ void TSelectStudentsExcelIntoForm::Button_okClick() {
         messages.exec();
     }
     ShowSuccess(QStringLiteral("资料资料导入完成") + QStringLiteral("\r\n") +
-               QStringLiteral("导入: %1 行, 跳过: %2 行").arg(result.Imported).arg(result.Skipped));
+                QStringLiteral("导入: %1 行, 跳过: %2 行").arg(result.Imported).arg(result.Skipped));
     done(mrOk);
 }

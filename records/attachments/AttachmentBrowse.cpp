@@ -1,12 +1,12 @@
 #include "records/attachments/AttachmentBrowse.h"
 
-#include "app/forms/QVFileDialogs.h"
 #include "app/forms/ShowPictureFormUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
 #include "framework/SelectReportFormUnit.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
+#include "platform/filedialog/FileDialogs.h"
 #include "records/attachments/AttachmentFiles.h"
 #include "records/attachments/AttachmentProfile.h"
 
