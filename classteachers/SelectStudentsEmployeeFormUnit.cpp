@@ -11,6 +11,7 @@
 #include "classteachers/profiles/ClassTeachersKinds.h"
 #include "classteachers/profiles/ClassTeachersSlotProfiles.h"
 #include "framework/QVDataSourceUnit.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -161,7 +162,7 @@ TSelectStudentsEmployeeForm::TSelectStudentsEmployeeForm(QWidget* owner)
     auto teacher = [this] { return TOwnerRequest{.MasterDataSet = Query, .Rights = Rights}; };
     auto attachments = [this](const TAttachmentProfile& profile) {
         return [this, profile = &profile] {
-            auto list = std::make_unique<TSelectAttachmentForm>(*profile);
+            auto list = std::make_unique<TSelectAttachmentForm>(*profile, this);
             list->Key = Query->FieldByName(RecordId)->AsString();
             list->Title = masterText(QStringLiteral("CLASS_NAME")) + QLatin1Char(' ') +
                           Query->FieldByName(TeacherName)->AsString();
@@ -242,7 +243,7 @@ void TSelectStudentsEmployeeForm::PickTeacherName() {
     if (!Query->Editing() || !SelectEmployeeForm)
         return;
     SelectEmployeeForm->NeedDeptNode = true;
-    if (SelectEmployeeForm->exec() != mrOk)
+    if (ExecFor(*SelectEmployeeForm, this) != mrOk)
         return;
     const TQVQuery* staff = SelectEmployeeForm->Query_Select;
     Query->FieldByName(TeacherName)
@@ -282,7 +283,7 @@ void RegisterClassTeachersWindows() {
                 ownPicker = std::make_unique<TSelectEmployeeForm>();
                 picker = ownPicker.get();
             }
-            TSelectStudentsEmployeeForm window;
+            TSelectStudentsEmployeeForm window(opener);
             window.MasterDataSet = request.MasterDataSet;
             window.Rights = request.Rights;
             window.SelectEmployeeForm = picker;

@@ -340,7 +340,7 @@ void TSelectStudentsSubjectForm::QueryBeforeDelete() {
 // ------------------------------------------------------------------------------ commands
 
 void TSelectStudentsSubjectForm::openEditor(bool adding, bool editing) {
-    TEditStudentsSubjectForm editor;
+    TEditStudentsSubjectForm editor(this);
     editor.ShowDataSet = Query;
     editor.Rights = Rights;
     editor.FieldDataSet = QyFieldName;
@@ -446,15 +446,16 @@ void TSelectStudentsSubjectForm::Button_PrintClick() {
          .ExportName = QStringLiteral("学生成绩"),
          .ExportNumbered = true,
          .ExportFields = ExportColumns(columns),
-         .ExportHead = head});
+         .ExportHead = head},
+        this);
 }
 
 // ----------------------------------------------------------------------- registration
 
 void RegisterScoresWindows() {
     QVWindowRegistry::RegisterLinkedWindow(
-        QVWindowNames::StudentsSubjectForm, [](const TLinkRequest& request, QWidget*) {
-            TSelectStudentsSubjectForm window;
+        QVWindowNames::StudentsSubjectForm, [](const TLinkRequest& request, QWidget* opener) {
+            TSelectStudentsSubjectForm window(opener);
             window.MasterDataSet = request.MasterDataSet;
             window.Rights = request.Rights;
             window.PrintFields = request.PrintFields;

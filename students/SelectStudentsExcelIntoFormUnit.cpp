@@ -2,6 +2,7 @@
 
 #include "app/forms/QVAppFun.h"
 #include "framework/ErrorMsgUnit.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
@@ -42,6 +43,7 @@ TSelectStudentsExcelIntoForm::TSelectStudentsExcelIntoForm(QWidget* parent)
     , m_placeholder(new QStandardItemModel(0, 13, this)) {
     setObjectName(QStringLiteral("SelectStudentsExcelIntoForm"));
     setWindowTitle(QStringLiteral("学生资料从Excel文件导入窗口"));
+    FrameDialog(*this);
     setFixedSize(880, 480);
     Label1 = place<QLabel>(this, "Label1", QRect(8, 10, 200, 20));
     Label1->setText(ChooseCaption);
@@ -143,7 +145,7 @@ void TSelectStudentsExcelIntoForm::Button_okClick() {
     }
     const QString year = ClassKey.left(3);
     {
-        TSelectStudentsExcelFieldForm map;
+        TSelectStudentsExcelFieldForm map(this);
         map.YearId = year;
         map.ExcelHeadings = m_sheet->Reader().Headings();
         if (map.exec() != mrOk) {
@@ -196,7 +198,7 @@ void TSelectStudentsExcelIntoForm::Button_okClick() {
     ProgressBar1->setValue(ProgressBar1->maximum());
     Imported += result.Imported;
     if (!result.Messages.isEmpty()) {
-        TErrorMsgForm messages;
+        TErrorMsgForm messages(this);
         messages.setWindowTitle(QStringLiteral("信息显示窗口"));
         messages.Memo1->setPlainText(result.Messages.join(QStringLiteral("\n")));
         messages.exec();

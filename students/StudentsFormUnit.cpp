@@ -11,6 +11,7 @@
 #include "app/forms/QVWindowNames.h"
 #include "app/forms/QVWindowRegistry.h"
 #include "framework/QVDataSourceUnit.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
@@ -343,7 +344,7 @@ void TStudentsForm::FormShow() {
         QVTreeView->setCurrentItem(QVTreeView->topLevelItem(0));
 
     {
-        TSelectStudentsYearRootForm chooser;
+        TSelectStudentsYearRootForm chooser(DialogOwner(this));
         chooser.raise();
         if (chooser.exec() == mrOk) {
             if (QTreeWidgetItem* node = QVTreeView->FindNodeByKey(chooser.YearId))
@@ -445,7 +446,7 @@ void TStudentsForm::DBGrid1DblClick() {
 }
 
 void TStudentsForm::OpenEditor(bool addOnShow) {
-    TEditStudentsForm editor;
+    TEditStudentsForm editor(this);
     editor.ShowDataSet = Query;
     editor.Rights = Rights;
     editor.FieldDataSet = QyFieldName;
@@ -634,7 +635,7 @@ void TStudentsForm::MenuItem1Click() {
         return;
     }
     {
-        TYearClassForm editor;
+        TYearClassForm editor(this);
         editor.TreeView = QVTreeView;
         editor.NodeLevel = level;
         editor.NodeId = NodeKey;
@@ -661,7 +662,7 @@ void TStudentsForm::MenuItem2Click() {
         ShowPrompt(QStringLiteral("当前节点不是学年班级(节点)"));
         return;
     }
-    TYearClassForm editor;
+    TYearClassForm editor(this);
     editor.TreeView = QVTreeView;
     editor.Rights.Add = true;
     editor.EditOnShow = true;
@@ -842,7 +843,8 @@ void TStudentsForm::button_printClick() {
                              .ExportDataSet = Query,
                              .ExportName = QStringLiteral("学生资料报表"),
                              .ExportNumbered = true,
-                             .ExportFields = ExportColumns(ListPrintFields)});
+                             .ExportFields = ExportColumns(ListPrintFields)},
+                            this);
     } else {
         const bool prepared = PreparePrintRecord();
         PrintThroughChooser({.Title = QStringLiteral("设置学生登记表(报表模版)"),
@@ -850,7 +852,8 @@ void TStudentsForm::button_printClick() {
                              .Fields = SheetPrintFields,
                              .PrintDataSet = prepared ? static_cast<TDataSet*>(QyPrint) : Query,
                              .ExportDataSet = QyPrint,
-                             .ExportName = QStringLiteral("学生登记表")});
+                             .ExportName = QStringLiteral("学生登记表")},
+                            this);
     }
     // The prepared row is dropped, never written.
     m_sheet->Close();

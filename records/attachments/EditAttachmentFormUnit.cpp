@@ -95,12 +95,6 @@ QString TEditAttachmentForm::field(const QString& name) const {
 
 void TEditAttachmentForm::FormShow() {
     TQVBasePopEditShowForm::FormShow();
-    // Over its list, centred on it, 50 pixels below the list's top; a lone editor 50 pixels
-    // from the top of the screen.
-    if (QWidget* list = parentWidget())
-        move(list->x() + (list->width() - width()) / 2, list->y() + 50);
-    else
-        move(x(), 50);
     Label24->SetCaption(Heading);
     if (AddOnShow)
         Button_addClick();

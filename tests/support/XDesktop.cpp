@@ -108,14 +108,18 @@ QString Unavailable() {
     if (!g_missing.isEmpty())
         return QStringLiteral("the desktop test needs ") + g_missing +
                QStringLiteral("(scripts/setup installs them)");
-    const bool running = QTest::qWaitFor(
-        [] {
-            return Run(QStringLiteral("xprop"),
-                       {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                .contains(QLatin1String("0x"));
-        },
-        10000);
-    return running ? QString() : QStringLiteral("the window manager did not take the screen");
+    // The manager names itself on the screen before it takes the windows that map: one that maps
+    // too early stays unmanaged. A window of the test's own, mapped until the manager frames it,
+    // tells when it does.
+    QWidget probe;
+    probe.resize(10, 10);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        probe.show();
+        if (QTest::qWaitFor([&probe] { return Managed(&probe); }, 500))
+            return QString();
+        probe.hide();
+    }
+    return QStringLiteral("the window manager did not take the screen");
 }
 
 QString Run(const QString& program, const QStringList& arguments) {
@@ -144,7 +148,8 @@ bool Managed(const QWidget* window) {
 }
 
 bool WaitUntilManaged(const QWidget* window) {
-    if (!QTest::qWaitFor([window] { return Managed(window); }, 5000))
+    if (!QTest::qWaitForWindowExposed(const_cast<QWidget*>(window)) ||
+        !QTest::qWaitFor([window] { return Managed(window); }, 5000))
         return false;
     // The manager places and raises a window it has just framed a moment later.
     QTest::qWait(300);
@@ -187,20 +192,36 @@ QStringList AllowedActions(const QWidget* window) {
     return actions;
 }
 
-MotifHints Motif(const QWidget* window) {
+QStringList MinimiseOrMaximise(const QWidget* window) {
+    QStringList offers;
     // flags, functions, decorations; the functions flag 1 and the decorations flag 2, the
     // minimise bit 8 and the maximise bit 16 among the functions, 32 and 64 among the decorations.
     const QList<quint64> words = numbers(property(window, "_MOTIF_WM_HINTS"));
-    MotifHints hints;
     if (words.size() < 3) {
-        hints.minimize = hints.maximize = true;
-        return hints;
+        offers << QStringLiteral("hints: none");
+    } else {
+        const quint64 flags = words.at(0);
+        if (motifAllows(flags, 1, words.at(1), 8) || motifAllows(flags, 2, words.at(2), 32))
+            offers << QStringLiteral("hints: minimise");
+        if (motifAllows(flags, 1, words.at(1), 16) || motifAllows(flags, 2, words.at(2), 64))
+            offers << QStringLiteral("hints: maximise");
     }
-    hints.present = true;
-    const quint64 flags = words.at(0);
-    hints.minimize = motifAllows(flags, 1, words.at(1), 8) || motifAllows(flags, 2, words.at(2), 32);
-    hints.maximize = motifAllows(flags, 1, words.at(1), 16) || motifAllows(flags, 2, words.at(2), 64);
-    return hints;
+    for (const QString& action : AllowedActions(window)) {
+        if (action.startsWith(QLatin1String("MAXIMIZE")))
+            offers << action;
+    }
+    return offers;
+}
+
+Held Hold(const QWidget* window) {
+    Held held;
+    held.Managed = WaitUntilManaged(window);
+    held.Id = window->winId();
+    held.Owner = TransientFor(window);
+    held.Frame = Frame(window);
+    held.Boxes = MinimiseOrMaximise(window);
+    held.Stacking = Stacking();
+    return held;
 }
 
 void ClickAt(QPoint global) {

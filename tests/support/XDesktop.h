@@ -44,13 +44,32 @@ QRect Frame(const QWidget* window);
 // common prefix: "MINIMIZE", "MAXIMIZE_HORZ", ...
 QStringList AllowedActions(const QWidget* window);
 
-// What the program asked of the manager for the window's title bar (_MOTIF_WM_HINTS).
-struct MotifHints {
-    bool present = false;
-    bool minimize = false;
-    bool maximize = false;
+// What offers the window a minimise or a maximise box: the program's hints to the manager for
+// its title bar (_MOTIF_WM_HINTS: "hints: none", "hints: minimise", "hints: maximise") and the
+// manager's allowed actions ("MAXIMIZE_HORZ", "MAXIMIZE_VERT"). Openbox lets the user minimise
+// every window it frames whatever its hints say, so its minimise action is not counted.
+QStringList MinimiseOrMaximise(const QWidget* window);
+
+// What the server holds for a window at one moment, kept to be compared once the window has been
+// closed: a check that fails while a window is open would leave it open.
+struct Held {
+    bool Managed = false;
+    quint64 Id = 0;
+    quint64 Owner = 0;
+    QRect Frame;
+    QStringList Boxes;
+    QList<quint64> Stacking;
+
+    // In the stacking of that moment: one window above another, this window above another.
+    bool Stacks(quint64 upper, quint64 lower) const {
+        return Stacking.indexOf(upper) > Stacking.indexOf(lower) && Stacking.indexOf(lower) >= 0;
+    }
+    bool Above(quint64 lower) const { return Stacks(Id, lower); }
 };
-MotifHints Motif(const QWidget* window);
+// Waits until the manager has framed the window, then takes what the server holds for it: its
+// owner (TransientFor), frame, minimise and maximise offers (MinimiseOrMaximise) and the
+// stacking of all windows.
+Held Hold(const QWidget* window);
 
 void ClickAt(QPoint global);
 // A picture of the whole screen in the temporary folder, named after the case, to look at.
