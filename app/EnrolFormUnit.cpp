@@ -4,6 +4,7 @@
 #include "app/choose/SetAutoIDFormUnit.h"
 #include "app/forms/QVAppFun.h"
 #include "app/forms/QVPictures.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -12,6 +13,7 @@
 #include "framework/QVQueryUnit.h"
 #include "framework/QVThreadUnit.h"
 #include "framework/QVTypes.h"
+#include "install/TShippedTemplates.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
@@ -210,7 +212,7 @@ void TEnrolForm::Button_OkClick() {
 
     hide();
     {
-        TSetAutoIDForm options;
+        TSetAutoIDForm options(DialogOwner());
         options.exec();
     }
 
@@ -222,6 +224,8 @@ void TEnrolForm::Button_OkClick() {
 
     writeTemplateRows();
     transaction.commit();
+    // The score printouts the installation wrote are those of the kind of school now chosen.
+    TShippedTemplates::FitSchoolKind(TSession::aliasPath(TSession::MainAlias));
 
     GIsSysUser = true;
     GUserName = name;

@@ -3,6 +3,7 @@
 #include "app/choose/QVChooseFun.h"
 #include "app/find/FindSimpleDialogUnit.h"
 #include "app/forms/QVChildUnit.h"
+#include "app/forms/QVFormCommands.h"
 #include "app/forms/QVListPreview.h"
 #include "app/forms/QVPageControl.h"
 #include "app/forms/QVWindowNames.h"
@@ -153,6 +154,14 @@ TUserForm::TUserForm(QWidget* owner)
     Query->KeyValue = QStringLiteral("USE_ID");
     Query->DetailDError = QStringLiteral("用户权限");
     Query->BeforePost = [this](TDataSet&) { QueryBeforePost(); };
+    // A new user's first password, state and kind, and the stamps of the moment a row is written.
+    StampWhenWritten(Query, [] {
+        return QList<TInsertData>{
+            constant(QStringLiteral("USE_PASSWORD"), QStringLiteral("用户口令"), QStringLiteral("749")),
+            constant(QStringLiteral("STOP_RIGHT"), QStringLiteral("用户状态"), Active),
+            constant(QStringLiteral("SYS_USER"), QStringLiteral("是否系统用户"), NoText),
+        };
+    });
 
     QueryCompose = m_queryCompose.get();
     QueryCompose->Name = QStringLiteral("QueryCompose");
@@ -296,16 +305,6 @@ void TUserForm::FormShow() {
     FindSimpleFormDialog1->ColorOnFocus = GColorOnFocus;
 
     ApplyRights({.Add = true, .Edit = true, .Delete = true, .Browse = true, .Print = true});
-
-    Query->SetInsertData(TInsertDataArray{
-        constant(QStringLiteral("USE_PASSWORD"), QStringLiteral("用户口令"), QStringLiteral("749")),
-        constant(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), GUserName),
-        constant(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), GToday),
-        constant(QStringLiteral("STOP_RIGHT"), QStringLiteral("用户状态"), Active),
-        constant(QStringLiteral("SYS_USER"), QStringLiteral("是否系统用户"), NoText),
-    });
-    Query->SetEditData(TEditDataArray{{.FieldName = QStringLiteral("EDIT_NAME"), .Value = GUserName},
-                                      {.FieldName = QStringLiteral("EDIT_DATE"), .Value = GToday}});
 }
 
 void TUserForm::FormClose(TCloseAction& action) {

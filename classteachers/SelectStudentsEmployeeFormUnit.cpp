@@ -8,8 +8,10 @@
 #include "classteachers/layout/SetStudentsEmployeeFieldFormUnit.h"
 #include "classteachers/profiles/ClassTeachersAttachmentProfiles.h"
 #include "classteachers/profiles/ClassTeachersCatalogueProfile.h"
+#include "classteachers/profiles/ClassTeachersKinds.h"
 #include "classteachers/profiles/ClassTeachersSlotProfiles.h"
 #include "framework/QVDataSourceUnit.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -21,7 +23,6 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TUpdateSQL.h"
-#include "records/attachments/OwnedRows.h"
 #include "records/attachments/RecordDelete.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/catalogue/CatalogueList.h"
@@ -147,16 +148,21 @@ TSelectStudentsEmployeeForm::TSelectStudentsEmployeeForm(QWidget* owner)
             .FieldName = RecordId, .Width = 12, .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("SE")}};
     });
 
-    // The designer and the documents wait while a record is edited; the pictures do not.
+    // The designer and the documents wait while a record is edited. The pictures wait only while
+    // a teacher is being added: stored under a key that a cancel never saves, they would stay
+    // behind where no window reaches them.
     DS->ButtonOther = Button_Set;
     DS->ButtonFirst = button_File;
+    DS->OnStateChange = [this](TDataSource&) {
+        button_Picture->setEnabled(Query->State() != TDataSetState::dsInsert);
+    };
     connect(Button_Set, &QPushButton::clicked, this, [this] { Button_SetClick(); });
     // The documents and pictures of the current teacher, with the window's whole rights, named by
     // the teacher's key and the class and teacher's name as they are when the button is pressed.
     auto teacher = [this] { return TOwnerRequest{.MasterDataSet = Query, .Rights = Rights}; };
     auto attachments = [this](const TAttachmentProfile& profile) {
         return [this, profile = &profile] {
-            auto list = std::make_unique<TSelectAttachmentForm>(*profile);
+            auto list = std::make_unique<TSelectAttachmentForm>(*profile, this);
             list->Key = Query->FieldByName(RecordId)->AsString();
             list->Title = masterText(QStringLiteral("CLASS_NAME")) + QLatin1Char(' ') +
                           Query->FieldByName(TeacherName)->AsString();
@@ -228,19 +234,7 @@ void TSelectStudentsEmployeeForm::QueryAfterInsert() {
 // Runs inside the record's delete transaction: the teacher's documents and pictures go with
 // it, their files only once the transaction has committed.
 void TSelectStudentsEmployeeForm::QueryBeforeDelete() {
-    TDatabase& database = Query->Database();
-    const QString byTeacher = QStringLiteral(" WHERE STUDENTS_EMPLOYEE_ID = ?");
-    const QString key = Query->FieldByName(RecordId)->AsString();
-    RemoveDependantsWithRecord(database, [&](QStringList& files) {
-        DeleteOwnedRows(database,
-                        {{QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"),
-                          QStringLiteral("FILE_RECORD_ID"), QStringLiteral("FILE_TITLE_NAME"), byTeacher,
-                          true, QStringLiteral("该教师的电子文档记录删除过程发生错误")},
-                         {QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE"),
-                          QStringLiteral("PICTURE_RECORD_ID"), QStringLiteral("PICTURE_TITLE_NAME"),
-                          byTeacher, true, QStringLiteral("该教师的图片记录删除过程发生错误")}},
-                        key, files);
-    });
+    RemoveDependantsWithRecord(Query->Database(), ClassTeacherKind, Query->FieldByName(RecordId)->AsString());
 }
 
 // ---------------------------------------------------------------------------- commands
@@ -249,7 +243,7 @@ void TSelectStudentsEmployeeForm::PickTeacherName() {
     if (!Query->Editing() || !SelectEmployeeForm)
         return;
     SelectEmployeeForm->NeedDeptNode = true;
-    if (SelectEmployeeForm->exec() != mrOk)
+    if (ExecFor(*SelectEmployeeForm, this) != mrOk)
         return;
     const TQVQuery* staff = SelectEmployeeForm->Query_Select;
     Query->FieldByName(TeacherName)
@@ -289,7 +283,7 @@ void RegisterClassTeachersWindows() {
                 ownPicker = std::make_unique<TSelectEmployeeForm>();
                 picker = ownPicker.get();
             }
-            TSelectStudentsEmployeeForm window;
+            TSelectStudentsEmployeeForm window(opener);
             window.MasterDataSet = request.MasterDataSet;
             window.Rights = request.Rights;
             window.SelectEmployeeForm = picker;

@@ -16,6 +16,12 @@ bool isDigit(int ch) {
     return ch >= '0' && ch <= '9';
 }
 
+// Backspace, Enter, Esc and the editing keys (Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z) type no
+// character of the text: the kinds filter what is typed, never how a text is edited.
+bool isControl(int ch) {
+    return ch < 32;
+}
+
 // The number kinds filter only while the typed character does not replace a selection that
 // starts at the first character.
 bool numberFilterApplies(int selectionStart, int selectionLength) {
@@ -52,6 +58,8 @@ int TypedChar(const QKeyEvent* event) {
 
 int FilterEditKey(TEditTypes kind, int ch, const QString& text, int selectionStart, int selectionLength,
                   int& maxLength) {
+    if (isControl(ch))
+        return ch;
     switch (kind) {
     case etInteger:
         if (!numberFilterApplies(selectionStart, selectionLength))
@@ -60,7 +68,7 @@ int FilterEditKey(TEditTypes kind, int ch, const QString& text, int selectionSta
             maxLength = 11;
         if (ch == '-')
             return text.contains(QLatin1Char('-')) ? 0 : ch;
-        return ch == kBackspace || ch == kEnter || isDigit(ch) ? ch : 0;
+        return isDigit(ch) ? ch : 0;
     case etFloat:
         if (!numberFilterApplies(selectionStart, selectionLength))
             return ch;
@@ -71,9 +79,9 @@ int FilterEditKey(TEditTypes kind, int ch, const QString& text, int selectionSta
                 return 0;
             return DecimalSeparator().unicode();
         }
-        return ch == kBackspace || ch == kEnter || isDigit(ch) ? ch : 0;
+        return isDigit(ch) ? ch : 0;
     case etDate:
-        return ch == kBackspace || ch == kEnter || ch == '-' || ch == '/' || isDigit(ch) ? ch : 0;
+        return ch == '-' || ch == '/' || isDigit(ch) ? ch : 0;
     case etString:
     case etTime:
     case etPhone:
@@ -83,7 +91,7 @@ int FilterEditKey(TEditTypes kind, int ch, const QString& text, int selectionSta
 }
 
 int FilterTimeKey(int ch) {
-    return ch == kBackspace || ch == kEnter || ch == ':' || isDigit(ch) ? ch : 0;
+    return isControl(ch) || ch == ':' || isDigit(ch) ? ch : 0;
 }
 
 bool FieldAcceptsChar(const TField* field, int ch) {

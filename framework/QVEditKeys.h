@@ -17,12 +17,13 @@ namespace QVEditKeys {
 int TypedChar(const QKeyEvent* event);
 
 // The key filter of the input kinds: the character to hand on (a "," may become the decimal
-// separator), or 0 when the character is swallowed. maxLength may be raised as the integer
-// kind asks. selectionStart is -1 without a selection.
+// separator), or 0 when the character is swallowed. Control characters always pass, so that
+// every kind is edited with the same keys. maxLength may be raised as the integer kind asks.
+// selectionStart is -1 without a selection.
 int FilterEditKey(TEditTypes kind, int ch, const QString& text, int selectionStart, int selectionLength,
                   int& maxLength);
 
-// The time filter of the captioned combo edits: digits and ":" only.
+// The time filter of the captioned combo edits: digits and ":" only, and the control characters.
 int FilterTimeKey(int ch);
 
 // Whether a printable character may be typed into the field's text (number fields take

@@ -123,7 +123,7 @@ TQVCustomEdit::TQVCustomEdit(QWidget* parent, TQVControlKind kind, TImeUse imeUs
     , m_limit(new TGbkLimitValidator(this))
     , m_imeUse(imeUse)
     , m_hasEditType(hasEditType) {
-    setValidator(m_limit);
+    m_limit->Guard(this);
 }
 
 void TQVCustomEdit::SetMaxLength(int bytes) {
@@ -260,7 +260,7 @@ TQVCustomComboBox::TQVCustomComboBox(QWidget* parent, TQVControlKind kind)
 
 void TQVCustomComboBox::applyLimit() {
     if (lineEdit() && lineEdit()->validator() != m_limit)
-        lineEdit()->setValidator(m_limit);
+        m_limit->Guard(lineEdit());
 }
 
 void TQVCustomComboBox::SetMaxLength(int bytes) {

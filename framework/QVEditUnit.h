@@ -74,9 +74,12 @@ public:
     // The input kind. Setting it only stores it; the filter reads it on every key.
     TEditTypes EditType = etString;
 
-    // The longest text in GBK bytes; 0 is unlimited.
+    // The longest text in GBK bytes that typing makes; 0 is unlimited. A text the control is
+    // given is shown whole, however long.
     int MaxLength() const { return m_maxLength; }
     void SetMaxLength(int bytes);
+    // The limit is SetMaxLength's: Qt's own would cut the text the control is given.
+    void setMaxLength(int) = delete;
 
     bool ReadOnly() const override { return m_ownReadOnly; }
     void SetReadOnly(bool readOnly) override;

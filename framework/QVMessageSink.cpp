@@ -1,6 +1,7 @@
 #include "framework/QVMessageSink.h"
 
-#include <QApplication>
+#include "framework/QVDialogFrame.h"
+
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -42,6 +43,10 @@ void SetMessageSink(QVMessageSink* sink) {
     g_sink = sink;
 }
 
+bool DefaultAnswer(TMessageKind kind) {
+    return kind != TMessageKind::DeleteQuestion;
+}
+
 std::unique_ptr<QMessageBox> CreateMessageBox(TMessageKind kind, const QString& caption, const QString& text,
                                               QWidget* owner) {
     QMessageBox::Icon icon = QMessageBox::Warning;
@@ -54,14 +59,10 @@ std::unique_ptr<QMessageBox> CreateMessageBox(TMessageKind kind, const QString& 
         icon = QMessageBox::Critical;
         break;
     case TMessageKind::Question:
-        icon = QMessageBox::Question;
-        buttons = QMessageBox::Yes | QMessageBox::No;
-        defaultButton = QMessageBox::Yes;
-        break;
     case TMessageKind::DeleteQuestion:
         icon = QMessageBox::Question;
         buttons = QMessageBox::Yes | QMessageBox::No;
-        defaultButton = QMessageBox::No;
+        defaultButton = DefaultAnswer(kind) ? QMessageBox::Yes : QMessageBox::No;
         break;
     case TMessageKind::Information:
         icon = QMessageBox::Information;
@@ -74,10 +75,12 @@ std::unique_ptr<QMessageBox> CreateMessageBox(TMessageKind kind, const QString& 
         icon = QMessageBox::NoIcon;
         break;
     }
-    // A box without an owner belongs to the active window: it stays over the program's windows
-    // and out of the way of other programs. Only a box before any window must stay on top.
-    QWidget* parent = owner ? owner : QApplication::activeWindow();
-    auto box = std::make_unique<QMessageBox>(icon, caption, displayText(text), buttons, parent);
+    // A box belongs to the window it speaks for, and without one to the window the user works in:
+    // it stays over the program's windows and out of the way of other programs. Only a box before
+    // any window must stay on top.
+    QWidget* parent = DialogOwner(owner);
+    auto box = std::make_unique<QMessageBox>(icon, caption, displayText(text), buttons, parent,
+                                             DialogFlags() | Qt::MSWindowsFixedSizeDialogHint);
     box->setTextFormat(Qt::PlainText);
     box->setDefaultButton(defaultButton);
     if (!parent)
@@ -85,8 +88,8 @@ std::unique_ptr<QMessageBox> CreateMessageBox(TMessageKind kind, const QString& 
     // The box sizes itself to its text; a short text must not cut its caption off.
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
         const int captionWidth = QFontMetrics(box->font()).horizontalAdvance(caption) + TitleBarAllowance;
-        grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
-                      0, 1, grid->columnCount());
+        grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     }
     return box;
 }
@@ -96,13 +99,17 @@ QVMessageSink& MessageSink() {
     return g_sink ? *g_sink : dialogs;
 }
 
-QVMessageSink::TAnswer QVMessageSink::ShowYesNoCancel(const QString& caption, const QString& text, QWidget* owner) {
+QVMessageSink::TAnswer QVMessageSink::ShowYesNoCancel(const QString& caption, const QString& text,
+                                                      QWidget* owner) {
     auto box = CreateMessageBox(TMessageKind::Prompt, caption, text, owner);
     box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Yes);
     switch (box->exec()) {
-    case QMessageBox::Yes: return TAnswer::Yes;
-    case QMessageBox::No: return TAnswer::No;
-    default: return TAnswer::Cancel;
+    case QMessageBox::Yes:
+        return TAnswer::Yes;
+    case QMessageBox::No:
+        return TAnswer::No;
+    default:
+        return TAnswer::Cancel;
     }
 }

@@ -24,6 +24,9 @@ public:
     virtual TAnswer ShowYesNoCancel(const QString& caption, const QString& text, QWidget* owner);
 };
 
+// What Enter answers in a box of this kind (its default button): true for Yes or OK.
+bool DefaultAnswer(TMessageKind kind);
+
 // The box the program's sink shows: icon and buttons by kind, at least as wide as its caption
 // on a title bar, not yet shown.
 std::unique_ptr<QMessageBox> CreateMessageBox(TMessageKind kind, const QString& caption, const QString& text,

@@ -108,6 +108,9 @@ TQVNDBGrid::TQVNDBGrid(QWidget* parent)
 
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setCornerButtonEnabled(false);
+    // The right button is the grid's own (the question whether to drop the user's layout): no
+    // context menu of the grid or of its window answers the same press a second time.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     verticalHeader()->setHighlightSections(false);
     QHeaderView* titles = horizontalHeader();
     titles->setSectionsMovable(true);
@@ -349,7 +352,7 @@ void TQVNDBGrid::DeleteLayoutField(const QString& fieldName) {
 }
 
 void TQVNDBGrid::ResetUserLayout() {
-    if (FormName.isEmpty() || !AskYesNo(QStringLiteral("是否恢复默认显示设置")))
+    if (FormName.isEmpty() || !AskDeleteYesNo(QStringLiteral("是否恢复默认显示设置")))
         return;
     if (ExecSql(LayoutDatabase, QStringLiteral("DELETE FROM ") + LayoutTable + layoutWhere(), layoutKey())) {
         ShowPrompt(QStringLiteral("请关闭窗口后再重新打开"));

@@ -13,6 +13,7 @@
 #include "platform/data/TFieldDataLink.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
 #include "platform/db/TTransaction.h"
 
 #include <QRegularExpression>
@@ -731,7 +732,7 @@ TQVQuery::CheckStatement TQVQuery::BuildCheckSQL(int index) const {
         } else if (kind == QLatin1String("D")) {
             const QDate date = TextToDate(value);
             if (!date.isValid())
-                throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(value));
+                throw EConvertError(TField::BadDateText());
             terms << g.CheckField + QStringLiteral("=?");
             statement.values << date.toString(Qt::ISODate);
         }

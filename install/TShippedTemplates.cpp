@@ -5,6 +5,7 @@
 #include "reports/TReportDescription.h"
 #include "reports/TReportTemplate.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,9 +18,16 @@ namespace TShippedTemplates {
 namespace {
 
 const QString ResourceFolder = QStringLiteral(":/install/templates/");
+const QString PrimaryFolder = QStringLiteral("primary/");
 
-QSet<QString> registeredIds(const QString& folder) {
-    QSet<QString> ids;
+// What the database folder's register and options say of the templates it needs.
+struct Register {
+    QSet<QString> Ids;
+    bool PrimarySchool = false;
+};
+
+Register readRegister(const QString& folder) {
+    Register found;
     const QString connectionName = QStringLiteral("qvshippedtemplates");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
@@ -29,12 +37,40 @@ QSet<QString> registeredIds(const QString& folder) {
             QSqlQuery query(db);
             if (query.exec(QStringLiteral("SELECT PRINT_ID FROM SYS_PRINT_NAME_TABLE")))
                 while (query.next())
-                    ids.insert(query.value(0).toString());
+                    found.Ids.insert(query.value(0).toString());
+            if (query.exec(QStringLiteral("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = '小学'")) &&
+                query.next())
+                found.PrimarySchool = query.value(0).toString() == QStringLiteral("是");
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(connectionName);
-    return ids;
+    return found;
+}
+
+QString readResource(const QString& name) {
+    QFile file(ResourceFolder + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// Writes the template a description gives; what went wrong, or empty.
+QString write(const QString& id, const QString& description, const QString& target) {
+    try {
+        TReportDescription::Parse(description)->SaveToFile(target);
+    } catch (const Exception& e) {
+        return id + QStringLiteral(": ") + e.message();
+    }
+    return {};
+}
+
+// The file the installation writes from a description.
+QByteArray streamOf(const QString& description) {
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    TReportDescription::Parse(description)->SaveTemplate(stream, 0);
+    return stream.data();
 }
 
 } // namespace
@@ -48,24 +84,51 @@ QStringList Ids() {
 }
 
 QString Description(const QString& printId) {
-    QFile file(ResourceFolder + printId + QStringLiteral(".txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
+    return readResource(printId + QStringLiteral(".txt"));
+}
+
+QString Description(const QString& printId, bool primarySchool) {
+    const QString primary =
+        primarySchool ? readResource(PrimaryFolder + printId + QStringLiteral(".txt")) : QString();
+    return primary.isEmpty() ? Description(printId) : primary;
 }
 
 QString WriteMissing(const QString& folder, bool registeredOnly) {
-    const QSet<QString> registered = registeredOnly ? registeredIds(folder) : QSet<QString>();
+    const Register found = readRegister(folder);
     QStringList errors;
     for (const QString& id : Ids()) {
         const QString target = QDir(folder).filePath(id);
-        if (QFileInfo::exists(target) || (registeredOnly && !registered.contains(id)))
+        if (QFileInfo::exists(target) || (registeredOnly && !found.Ids.contains(id)))
             continue;
+        const QString error = write(id, Description(id, found.PrimarySchool), target);
+        if (!error.isEmpty())
+            errors << error;
+    }
+    return errors.join(QLatin1Char('\n'));
+}
+
+QString FitSchoolKind(const QString& folder) {
+    const bool primary = readRegister(folder).PrimarySchool;
+    QStringList errors;
+    for (const QString& id : Ids()) {
+        const QString other = Description(id, !primary);
+        if (other == Description(id, primary))
+            continue;
+        QFile present(QDir(folder).filePath(id));
+        if (!present.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = present.readAll();
+        present.close();
         try {
-            TReportDescription::Parse(Description(id))->SaveToFile(target);
+            if (bytes != streamOf(other))
+                continue;
         } catch (const Exception& e) {
             errors << id + QStringLiteral(": ") + e.message();
+            continue;
         }
+        const QString error = write(id, Description(id, primary), present.fileName());
+        if (!error.isEmpty())
+            errors << error;
     }
     return errors.join(QLatin1Char('\n'));
 }

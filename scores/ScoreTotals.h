@@ -5,8 +5,10 @@
 #include <functional>
 
 // The total and the average of a score record, as every save writes them: the scores of the
-// fields the school year's sheet catalogues are added up, an empty score counting 0; the
-// average is the total over the number of catalogued scores, to one decimal. A sheet that
+// fields the school year's sheet catalogues are added up, an empty score counting 0, and the
+// total is kept to the most decimals a score was given (88.6 + 92.3 + 79.4 is 260.3, not the
+// 260.29999999999995 that adding their binary fractions leaves); the average is the total over
+// the number of catalogued scores, to one decimal. A sheet that
 // catalogues no score leaves the average empty (and the total 0); scores of fields the sheet
 // does not name count for nothing.
 struct TScoreTotals {
@@ -18,6 +20,13 @@ struct TScoreTotals {
 // sheetFields: the FIELD_NAME of each row of the sheet; score: the record's text of a field.
 TScoreTotals ComputeScoreTotals(const QStringList& sheetFields,
                                 const std::function<QString(const QString&)>& score);
+
+// The decimals a score was given: the digits after the point of its text.
+int ScoreDecimals(const QString& score);
+
+// A value computed from scores at the scores' precision: rounded half away from zero to the
+// decimals given (at most nine), so that it is the number those decimals write.
+double RoundToScores(double value, int decimals);
 
 // Whether a field is one of the 36 score fields.
 bool IsScoreField(const QString& fieldName);

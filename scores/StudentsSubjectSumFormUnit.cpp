@@ -9,6 +9,7 @@
 #include "app/forms/QVWindowNames.h"
 #include "app/forms/QVWindowRegistry.h"
 #include "framework/QVDataSourceUnit.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
@@ -145,11 +146,9 @@ void TStudentsSubjectSumForm::buildFrame() {
         grid->setObjectName(QLatin1String(name));
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->setContextMenuPolicy(Qt::CustomContextMenu);
         grid->SetDataSet(dataSet);
         dataSet->DBNGride = grid;
         right->addWidget(grid, 1);
-        connect(grid, &QWidget::customContextMenuRequested, this, [grid] { grid->ResetUserLayout(); });
         return grid;
     };
     DBGrid1 = makeGrid("DBGrid1", QySum);
@@ -212,10 +211,12 @@ void TStudentsSubjectSumForm::FormCreate() {
     const struct {
         TQVNDBGrid* grid;
         const char* formName;
-    } grids[] = {{DBGrid1, "StudentsSubjectSum1"}, {DBGrid2, "StudentsSubjectSum2"}};
+        TSubjectSumMode mode;
+    } grids[] = {{DBGrid1, "StudentsSubjectSum1", TSubjectSumMode::Averages},
+                 {DBGrid2, "StudentsSubjectSum2", TSubjectSumMode::Detail}};
     for (const auto& layout : grids) {
         layout.grid->FormName = QLatin1String(layout.formName);
-        layout.grid->LayoutTable = QStringLiteral("SYS_STUDENTS_SUBJECT_SUM_TABLE");
+        layout.grid->LayoutTable = SubjectSumLayout(layout.mode).Table;
         layout.grid->LayoutDatabase = TSession::MainDatabaseName;
         layout.grid->UserId = GUserId;
         layout.grid->SaveFieldOrder = true;
@@ -248,7 +249,7 @@ void TStudentsSubjectSumForm::FormShow() {
     QVTreeView->BuildRoot();
     if (QVTreeView->topLevelItemCount() > 0) {
         QVTreeView->setCurrentItem(QVTreeView->topLevelItem(0));
-        TSelectStudentsYearRootForm chooser;
+        TSelectStudentsYearRootForm chooser(DialogOwner(this));
         ForceForegroundFocus(&chooser);
         if (chooser.exec() == mrOk) {
             if (QTreeWidgetItem* node = QVTreeView->FindNodeByKey(chooser.YearId))
@@ -351,8 +352,8 @@ void TStudentsSubjectSumForm::LoadSubjectCatalogue() {
     // The users' layouts live per school year and grid; a node that is no year keeps none.
     DBGrid1->FlushLayout();
     DBGrid2->FlushLayout();
-    DBGrid1->FormName = year ? yearId + QLatin1Char('1') : QString();
-    DBGrid2->FormName = year ? yearId + QLatin1Char('2') : QString();
+    DBGrid1->FormName = year ? SubjectSumLayout(TSubjectSumMode::Averages).FormName(yearId) : QString();
+    DBGrid2->FormName = year ? SubjectSumLayout(TSubjectSumMode::Detail).FormName(yearId) : QString();
     // The year's sheet as the score list reads it, seeded by the kit with the statistics' sort
     // flags when the year has none.
     OpenCatalogue(*QyFieldName, StatisticsSubjectCatalogueProfile(), yearId, year);
@@ -454,11 +455,12 @@ void TStudentsSubjectSumForm::button_printClick() {
                          .ExportName = detail ? QStringLiteral("学生考试成绩明细报表")
                                               : QStringLiteral("学生考试成绩平均分统计报表"),
                          .ExportNumbered = true,
-                         .ExportFields = ExportColumns(fields)});
+                         .ExportFields = ExportColumns(fields)},
+                        this);
 }
 
 void TStudentsSubjectSumForm::SpeedButton1Click() {
-    TShowStudentsForm viewer;
+    TShowStudentsForm viewer(this);
     viewer.ShowDataSet = Query;
     viewer.FieldDataSet = QyStudentsField;
     viewer.YearClassDataSet = QyYearClass;

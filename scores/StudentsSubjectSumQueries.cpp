@@ -170,3 +170,10 @@ QString SubjectSumOrderTail(TSubjectSumMode mode) {
 QString SubjectSumNoRowsCondition() {
     return QStringLiteral("A.SUBJECT_RECORD_ID ='SUBJECT_RECORD_ID'");
 }
+
+const TYearLayoutKey& SubjectSumLayout(TSubjectSumMode mode) {
+    static const QString table = QStringLiteral("SYS_STUDENTS_SUBJECT_SUM_TABLE");
+    static const TYearLayoutKey averages{.Table = table, .Suffix = QStringLiteral("1")};
+    static const TYearLayoutKey details{.Table = table, .Suffix = QStringLiteral("2")};
+    return mode == TSubjectSumMode::Averages ? averages : details;
+}

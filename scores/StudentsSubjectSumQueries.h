@@ -57,3 +57,7 @@ QString SubjectSumOrderTail(TSubjectSumMode mode);
 
 // The find condition after the find is cancelled at show time: no score record passes it.
 QString SubjectSumNoRowsCondition();
+
+// Where the statistics keep each user's columns of a school year's grid: the averages' under the
+// year's code followed by "1", the score records' followed by "2".
+const TYearLayoutKey& SubjectSumLayout(TSubjectSumMode mode);

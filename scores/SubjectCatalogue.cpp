@@ -2,6 +2,7 @@
 
 #include "framework/QVGlobal.h"
 #include "framework/QVTypes.h"
+#include "scores/StudentsSubjectSumQueries.h"
 
 QList<TCatalogueRow> DefaultSubjectCatalogue(bool primarySchool, TSubjectCatalogueUser user) {
     static const QStringList primarySubjects{
@@ -89,6 +90,9 @@ const TCatalogueProfile& SubjectCatalogueProfile() {
         // year's sheet: a year's stored columns never hide the fields of another year's sheet.
         sheet.LayoutTable = QStringLiteral("SYS_SELECT_STUDENTS_SUBJECT_TABLE");
         sheet.LayoutPrefix = QStringLiteral("SelectStudentsSubjectForm");
+        // The statistics lay both their grids out from the same sheet.
+        sheet.OtherLayouts = {SubjectSumLayout(TSubjectSumMode::Averages),
+                              SubjectSumLayout(TSubjectSumMode::Detail)};
         return sheet;
     }();
     return profile;

@@ -6,6 +6,7 @@
 #include "app/forms/QVFormCommands.h"
 #include "app/forms/QVListPreview.h"
 #include "app/forms/QVProductTitle.h"
+#include "framework/QVCounter.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
@@ -18,6 +19,7 @@
 #include "platform/db/TSession.h"
 #include "platform/print/TListReport.h"
 #include "staff/CompanyTree.h"
+#include "staff/EmployeeFormUnit.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -344,8 +346,39 @@ void TDeptForm::button_addClick() {
     countUnder(CurrentKey, QVTreeView->GetNodeCaption(node), level + 1);
     EditingSchool = false;
     TQVDForm::button_addClick();
-    if (Query->State() == TDataSetState::dsInsert)
+    if (Query->State() == TDataSetState::dsInsert && passCodesOfStaff())
         QVDBEdit1->setFocus();
+}
+
+// The counter counts the parent's departments only. A member of staff may still name a code
+// none of them holds any more (written into a department deleted meanwhile, or by an older
+// version of the program, or into a department below one deleted); a new department given that
+// code would silently take him, and could then never be deleted.
+bool TDeptForm::passCodesOfStaff() {
+    const TInsertData& counter = m_insertData[0];
+    const qsizetype digits = counter.Width;
+    TField* code = Query->FieldByName(QStringLiteral("COMPANY_ID"));
+    const QString given = code->AsString().mid(counter.Prefix.size(), digits);
+    // The codes under the parent, of this level or below it; the school's own key is none.
+    const QString part =
+        QStringLiteral("SUBSTRING(COMPANY_ID FROM %1 FOR %2)").arg(counter.Prefix.size() + 1).arg(digits);
+    const QString named =
+        GetSqlString(TSession::MainDatabaseName,
+                     QStringLiteral("SELECT MAX(%1) FROM QV_EMPLOYEE_TABLE WHERE COMPANY_ID LIKE ? AND %1 "
+                                    "BETWEEN ? AND ?")
+                         .arg(part),
+                     {QString(counter.Prefix + QString(digits, QLatin1Char('_')) + QLatin1Char('%')),
+                      QString(digits, QLatin1Char('0')), QString(digits, QLatin1Char('9'))});
+    if (named.isEmpty() || named < given)
+        return true;
+    QString next;
+    if (!NextCounterText(named, int(digits), next)) {
+        ShowPrompt(counter.Caption + QStringLiteral("已经用完，不能再增加新的编号"));
+        Query->CancelRecord();
+        return false;
+    }
+    code->SetAsString(counter.Prefix + next);
+    return true;
 }
 
 void TDeptForm::QueryAfterInsert() {
@@ -435,6 +468,12 @@ void TDeptForm::button_saveClick() {
         if (QWidget* main = TQVChild::MainForm())
             main->setWindowTitle(QVProductTitle::MainCaption(GCompanyName));
     }
+    tellStaffRegister();
+}
+
+void TDeptForm::tellStaffRegister() {
+    if (GEmployeeForm)
+        GEmployeeForm->DepartmentsChanged();
 }
 
 void TDeptForm::button_deleteClick() {
@@ -464,8 +503,10 @@ void TDeptForm::button_deleteClick() {
         return;
     }
     TQVDForm::button_deleteClick();
-    if (Query->Done)
+    if (Query->Done) {
         QVTreeView->DeleteNode(node, false);
+        tellStaffRegister();
+    }
 }
 
 // --------------------------------------------------------------------------- printing

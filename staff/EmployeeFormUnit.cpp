@@ -10,6 +10,7 @@
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVFormCommands.h"
 #include "framework/QVDataSourceUnit.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -18,6 +19,7 @@
 #include "framework/QVQueryUnit.h"
 #include "framework/QVTreeView.h"
 #include "framework/QVValueFun.h"
+#include "platform/base/Exceptions.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
@@ -33,7 +35,7 @@
 #include "staff/SetNoteFormUnit.h"
 #include "staff/SetResumeFormUnit.h"
 #include "staff/StaffCatalogue.h"
-#include "staff/StaffDeleteCascade.h"
+#include "staff/profiles/StaffKinds.h"
 #include "staff/profiles/StaffSheetProfile.h"
 
 #include <QFrame>
@@ -57,6 +59,7 @@ const QString ShowDeparted = QStringLiteral("显示离职教师");
 const QString FindHead = QStringLiteral("查找条件：");
 const QString DefaultOrder = QStringLiteral(" ORDER BY EMPLOYEE_ID,EMPLOYEE_NAME");
 const QString ChooseDepartment = QStringLiteral("必须选择一个部门名称节点");
+const QString DepartmentGone = QStringLiteral("所选部门已被其它用户删除或在其它窗口被删除,请重新选择部门");
 const QString NoDepartmentsToEdit =
     QStringLiteral("必须先在“基本数据录入编辑”菜单下打开“公司部门资料录入编辑”窗口输入部门名称资料");
 // A member whose state was changed since the list was read.
@@ -103,6 +106,7 @@ TEmployeeForm::TEmployeeForm(QWidget* owner)
     Query->BeforeInsert = [this](TDataSet&) { StampRules(); };
     Query->BeforeEdit = [this](TDataSet&) { StampRules(); };
     Query->AfterInsert = [this](TDataSet&) { QueryAfterInsert(); };
+    Query->BeforePost = [this](TDataSet&) { QueryBeforePost(); };
     Query->BeforeDelete = [this](TDataSet&) { QueryBeforeDelete(); };
 
     FindFormDialog = new TFindFormDialog(this);
@@ -186,7 +190,6 @@ void TEmployeeForm::buildFrame() {
     DBGrid1 = new TQVNDBGrid(ClientPanel);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGrid1->setFont(QFont(QStringLiteral("隶书"), 9));
     DBGrid1->SetDataSet(Query);
     Query->DBNGride = DBGrid1;
@@ -223,8 +226,6 @@ void TEmployeeForm::buildFrame() {
         DBGrid1ApplyCellAttr(field, canvas, state);
     };
     DBGrid1->OnDblClick = [this] { DBGrid1DblClick(); };
-    // The right mouse button offers to drop the user's own column layout.
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this] { DBGrid1->ResetUserLayout(); });
     // "移动" goes with the right to add, as adding does.
     DS->ButtonCheck = nullptr;
     DS->ButtonNew = button_check;
@@ -320,11 +321,36 @@ void TEmployeeForm::FormShow() {
         Button_Other->setVisible(false);
     DSStateChange();
 
-    BuildCompanyTree(*QVTreeView, RootKey,
-                     GCompanyName.isEmpty() ? QStringLiteral("单位部门") : GCompanyName);
-    if (QVTreeView->topLevelItemCount() > 0)
-        QVTreeView->setCurrentItem(QVTreeView->topLevelItem(0));
+    buildTree(RootKey);
     RefreshQuery();
+}
+
+void TEmployeeForm::buildTree(const QString& keepKey) {
+    // The selection reads no list while the tree is built; the caller reads it once.
+    RefreshSuspended = true;
+    if (QTreeWidgetItem* node =
+            RebuildCompanyTree(*QVTreeView, RootKey,
+                               GCompanyName.isEmpty() ? QStringLiteral("单位部门") : GCompanyName, keepKey))
+        QVTreeViewChange(node);
+}
+
+void TEmployeeForm::DepartmentsChanged() {
+    const QString department = CurrentDeptId;
+    const TField* id = Query->Active() ? Query->FindField(QStringLiteral("EMPLOYEE_RECORD_ID")) : nullptr;
+    const QString member = id && !Query->IsEmpty() ? id->AsString() : QString();
+    buildTree(department);
+    rereadDepartmentNames();
+    RefreshQuery();
+    if (!member.isEmpty())
+        Query->Locate(QStringLiteral("EMPLOYEE_RECORD_ID"), member);
+}
+
+void TEmployeeForm::rereadDepartmentNames() {
+    Query->DisableControls();
+    QyDept->CloseQuery();
+    QyDept->OpenQuery();
+    Query->EnableControls();
+    DBGrid1->viewport()->update();
 }
 
 void TEmployeeForm::StampRules() {
@@ -355,6 +381,24 @@ void TEmployeeForm::StampRules() {
 
 void TEmployeeForm::QueryAfterInsert() {
     Query->FieldByName(QStringLiteral("EMPLOYEE_TYPE"))->SetAsString(StatusFilter);
+}
+
+// Whatever writes the member (the record editor, its department choice, the move), a department
+// deleted since it was chosen, in another window or by another user, is refused before anything
+// is written: the member would belong to no department, and the next department given the freed
+// code would silently take him. A member whose department stays as it was is written as before.
+void TEmployeeForm::QueryBeforePost() {
+    const TField* department = Query->FieldByName(QStringLiteral("COMPANY_ID"));
+    const QString key = department->AsString();
+    if (key == RootKey ||
+        (Query->State() == TDataSetState::dsEdit && key == department->OldValue().toString()))
+        return;
+    if (GetSqlNumber(TSession::MainDatabaseName,
+                     QStringLiteral("SELECT COUNT(COMPANY_ID) FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = ?"),
+                     {key}) > 0)
+        return;
+    ShowPrompt(DepartmentGone);
+    Abort();
 }
 
 void TEmployeeForm::DSStateChange() {
@@ -567,23 +611,18 @@ void TEmployeeForm::button_checkClick() {
     }
     TSelectDeptForm& picker = Picker();
     ForceForegroundFocus(&picker);
-    if (picker.exec() != mrOk)
+    if (ExecFor(picker, this) != mrOk)
         return;
     if (Query->FieldByName(QStringLiteral("COMPANY_ID"))->AsString() == picker.DeptId)
         return;
     ChangeMember(QStringLiteral("COMPANY_ID"), picker.DeptId);
-    // The new department's name, also of one added since the list was read.
-    Query->DisableControls();
-    QyDept->CloseQuery();
-    QyDept->OpenQuery();
-    Query->EnableControls();
-    DBGrid1->viewport()->update();
+    rereadDepartmentNames();
 }
 
 void TEmployeeForm::button_closeClick() {
     if (!Query->Active() || Query->IsEmpty())
         return;
-    TSetStatusForm chooser;
+    TSetStatusForm chooser(this);
     chooser.QVComboBox1->addItems({Serving, Departed});
     // Nothing is chosen until the user chooses.
     chooser.QVComboBox1->setCurrentIndex(-1);
@@ -602,8 +641,7 @@ void TEmployeeForm::button_closeClick() {
 void TEmployeeForm::QueryBeforeDelete() {
     const QString key = Query->FieldByName(QStringLiteral("EMPLOYEE_RECORD_ID"))->AsString();
     TDatabase& database = Query->Database();
-    RemoveDependantsWithRecord(database,
-                               [&](QStringList& files) { DeleteEmployeeDependants(database, key, files); });
+    RemoveDependantsWithRecord(database, StaffMemberKind, key);
 }
 
 // --------------------------------------------------------------------------- linked windows
@@ -624,7 +662,7 @@ void TEmployeeForm::SpeedButton3Click() {
 
 void TEmployeeForm::SpeedButton4Click() {
     OpenAboutCurrentRow(SpeedButton4, Query, QStringLiteral("没有教师记录,不能有教师简历资料"), [this] {
-        TSetResumeForm resume;
+        TSetResumeForm resume(this);
         resume.EmployeeRecordId = Query->FieldByName(QStringLiteral("EMPLOYEE_RECORD_ID"))->AsString();
         resume.Rights = Rights;
         ForceForegroundFocus(&resume);
@@ -634,7 +672,7 @@ void TEmployeeForm::SpeedButton4Click() {
 
 void TEmployeeForm::SpeedButton5Click() {
     OpenAboutCurrentRow(SpeedButton5, Query, QStringLiteral("没有教师记录,不能有教师附注资料"), [this] {
-        TSetNoteForm note;
+        TSetNoteForm note(this);
         note.EmployeeRecordId = Query->FieldByName(QStringLiteral("EMPLOYEE_RECORD_ID"))->AsString();
         note.Rights = Rights;
         ForceForegroundFocus(&note);
@@ -679,7 +717,8 @@ void TEmployeeForm::button_printClick() {
              .ExportDataSet = Query,
              .ExportName = QStringLiteral("教师资料"),
              .ExportNumbered = true,
-             .ExportFields = ExportColumns(ListPrintFields)});
+             .ExportFields = ExportColumns(ListPrintFields)},
+            this);
         return;
     }
     // The prepared row is dropped, never written.
@@ -690,7 +729,8 @@ void TEmployeeForm::button_printClick() {
                          .Fields = SheetPrintFields,
                          .PrintDataSet = prepared ? static_cast<TDataSet*>(QyPrint) : Query,
                          .ExportDataSet = QyPrint,
-                         .ExportName = QStringLiteral("教师登记表")});
+                         .ExportName = QStringLiteral("教师登记表")},
+                        this);
 }
 
 bool TEmployeeForm::FillPrintRecord() {

@@ -106,6 +106,10 @@ public:
     void ResetFieldsData();
     // The department picker, made when first needed.
     TSelectDeptForm& Picker();
+    // Told by the department window after it added, changed or deleted a department: the tree
+    // built again at the department selected (the nearest one above it when it is gone, with its
+    // list), and the department names of the list as they are now.
+    void DepartmentsChanged();
 
     // The commands.
     void DBGrid1DblClick();
@@ -143,6 +147,8 @@ private:
     // The insert and edit stamps, with the user and today at the moment the row is written.
     void StampRules();
     void QueryAfterInsert();
+    // Before a member's row is written: refuses a department that has no row.
+    void QueryBeforePost();
     // Before a member's row goes: what hangs on the member, in the row's own transaction.
     void QueryBeforeDelete();
     // The program's own change of one column of the current member: no stamp, no check.
@@ -150,6 +156,10 @@ private:
     // Refuses (with its message) a command that needs a department of the tree.
     bool HasDepartmentNode(const QString& noDepartments);
     void OpenEditor(TEditorOpening opening);
+    // The tree built anew at the department of the key, or the nearest one above it.
+    void buildTree(const QString& keepKey);
+    // The names the list looks up, also of departments added or renamed since it was read.
+    void rereadDepartmentNames();
 
     std::unique_ptr<TQVQuery> m_fieldQuery;
     std::unique_ptr<TQVQuery> m_deptQuery;

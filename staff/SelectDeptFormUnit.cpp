@@ -18,8 +18,12 @@ TSelectDeptForm::TSelectDeptForm(QWidget* owner)
 }
 
 void TSelectDeptForm::FormShow() {
-    if (RootId == DeptId && QVTreeView->topLevelItemCount() > 0)
+    // A department deleted or added since (in the department window or by another user) must
+    // not be offered, or missed, by a tree kept from an earlier showing.
+    const QByteArray departments = CompanyTreeStamp();
+    if (RootId == DeptId && QVTreeView->topLevelItemCount() > 0 && departments == m_builtFrom)
         return;
+    m_builtFrom = departments;
     DeptId = RootId;
     DeptName = RootName;
     BuildCompanyTree(*QVTreeView, RootId, RootName.isEmpty() ? QStringLiteral("单位部门") : RootName);

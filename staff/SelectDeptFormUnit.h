@@ -2,10 +2,13 @@
 
 #include "app/forms/QVTreePickForm.h"
 
+#include <QByteArray>
+#include <QString>
+
 // The department picker "部门选择窗口": the school's department tree under a root; OK (or a
 // double click) takes the selected node, the root included. After OK, DeptId and DeptName name
 // the choice. Shown again after a department was picked it starts anew at the root; after the
-// root was picked it keeps the tree as it was left.
+// root was picked it keeps the tree as it was left, unless the departments have changed since.
 class TSelectDeptForm : public TQVTreePickForm {
     Q_OBJECT
 
@@ -23,4 +26,8 @@ public:
 
 protected:
     void FormShow() override;
+
+private:
+    // The departments the tree was built from.
+    QByteArray m_builtFrom;
 };

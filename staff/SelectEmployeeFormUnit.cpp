@@ -1,5 +1,6 @@
 #include "staff/SelectEmployeeFormUnit.h"
 
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
@@ -33,11 +34,12 @@ QString staffCaption(const QString& field, const QString& seeded) {
 } // namespace
 
 TSelectEmployeeForm::TSelectEmployeeForm(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner)
     , m_staff(std::make_unique<TQVQuery>(this))
     , m_departments(std::make_unique<TQVQuery>(this)) {
     setObjectName(QStringLiteral("SelectEmployeeForm"));
     setWindowTitle(QStringLiteral("员工选择窗口"));
+    FrameDialog(*this);
     setFixedSize(700, 450);
 
     QVTreeView = new TQVTreeView(this);
@@ -129,19 +131,28 @@ void TSelectEmployeeForm::showEvent(QShowEvent* event) {
 }
 
 void TSelectEmployeeForm::FormShow() {
-    const QTreeWidgetItem* root = QVTreeView->topLevelItem(0);
-    if (!root || (QVTreeView->topLevelItemCount() == 1 && root->childCount() == 0)) {
+    const QByteArray departments = CompanyTreeStamp();
+    if (!QVTreeView->topLevelItem(0) || departments != m_builtFrom) {
         m_building = true;
-        // Without a school name the root still needs a caption to be built.
-        BuildCompanyTree(*QVTreeView, SchoolKey,
-                         GCompanyName.isEmpty() ? QStringLiteral("单位部门") : GCompanyName);
-        if (QTreeWidgetItem* built = QVTreeView->topLevelItem(0)) {
-            QVTreeView->setCurrentItem(built);
+        m_builtFrom = departments;
+        // Without a school name the root still needs a caption to be built. The department left
+        // selected stays so, or the nearest one above it when it is gone.
+        if (QTreeWidgetItem* built = RebuildCompanyTree(
+                *QVTreeView, SchoolKey, GCompanyName.isEmpty() ? QStringLiteral("单位部门") : GCompanyName,
+                DeptId))
             QVTreeViewChange(built);
-        }
         m_building = false;
     }
+    // The staff and the department names as the tables hold them now, the member left current
+    // current again while he is still listed.
+    const QString current = Query_Select->Active() && !Query_Select->IsEmpty()
+                                ? Query_Select->FieldByName(QStringLiteral("EMPLOYEE_RECORD_ID"))->AsString()
+                                : QString();
+    Query_Select->CloseQuery();
+    QyDept->CloseQuery();
     RefreshStaff();
+    if (!current.isEmpty())
+        Query_Select->Locate(QStringLiteral("EMPLOYEE_RECORD_ID"), current);
     DBGrid->viewport()->update();
     DBGrid->setFocus();
 }
@@ -196,7 +207,7 @@ void TSelectEmployeeForm::Button_OKClick() {
 
 void PickServingTeacher(TSelectEmployeeForm& picker, QString& name, QString& quotedName) {
     ForceForegroundFocus(&picker);
-    if (picker.exec() != mrOk)
+    if (ExecFor(picker, nullptr) != mrOk)
         return;
     const TQVQuery* staff = picker.Query_Select;
     name = staff->Active() && !staff->IsEmpty()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
+#include <QString>
 #include <memory>
 
 class QFrame;
@@ -12,8 +14,10 @@ class TQVTreeView;
 
 // The serving-teacher picker "员工选择窗口": the department tree on the left, the serving staff
 // of the selected department and of every department under it on the right (all of them at the
-// root), by staff number. Its creator keeps it: the tree, the selection and the list stay as
-// the user left them, and the list is read again only when another department is selected.
+// root), by staff number. Its creator keeps it: the tree, the selection and the current member
+// stay as the user left them, while the list is read again at every showing and the tree built
+// again when the departments have changed since, so that nobody deleted, moved away or departed
+// meanwhile is offered.
 class TSelectEmployeeForm : public QDialog {
     Q_OBJECT
 
@@ -28,7 +32,7 @@ public:
     QPushButton* Button_Cancel;
     // The staff listed; after OK its current row is the chosen teacher.
     TQVQuery* Query_Select;
-    // The department names the list shows, read with the first list.
+    // The department names the list shows, read with the list at every showing.
     TQVQuery* QyDept;
 
     // Set by a caller to whom a department is enough: OK then needs a selected node only,
@@ -52,7 +56,9 @@ private:
     std::unique_ptr<TQVQuery> m_departments;
     QTreeWidgetItem* m_currentNode = nullptr;
     QString m_loadedKey;
-    // While the first showing builds the tree, its selection does not read the list.
+    // The departments the tree was built from.
+    QByteArray m_builtFrom;
+    // While a showing builds the tree, its selection does not read the list.
     bool m_building = true;
 };
 

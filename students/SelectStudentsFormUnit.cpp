@@ -4,6 +4,7 @@
 #include "app/find/QVFindPickers.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVFormCommands.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
@@ -73,8 +74,6 @@ TSelectStudentsForm::TSelectStudentsForm(QWidget* owner)
             canvas.FontColor = Qt::black;
         }
     };
-    DBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid, &QWidget::customContextMenuRequested, this, [this] { DBGrid->ResetUserLayout(); });
     Create();
 }
 
@@ -151,7 +150,7 @@ void TSelectStudentsForm::button_findClick() {
 }
 
 void TSelectStudentsForm::PickClassAndFind() {
-    if (!ClassPicker || ClassPicker->exec() != mrOk)
+    if (!ClassPicker || ExecFor(*ClassPicker, this) != mrOk)
         return;
     ClassKey = ClassPicker->YearClassId;
     BuildColumns(ClassKey.left(3));

@@ -1,5 +1,6 @@
 #include "students/SelectStudentsYearRootFormUnit.h"
 
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVTreeView.h"
@@ -10,9 +11,10 @@
 #include <QVBoxLayout>
 
 TSelectStudentsYearRootForm::TSelectStudentsYearRootForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent) {
     setObjectName(QStringLiteral("SelectStudentsYearRootForm"));
     setWindowTitle(QStringLiteral("学年选择窗口"));
+    FrameDialog(*this);
     setFixedSize(324, 495);
 
     auto* layout = new QVBoxLayout(this);
@@ -30,7 +32,8 @@ TSelectStudentsYearRootForm::TSelectStudentsYearRootForm(QWidget* parent)
     Button_ok = new QPushButton(QStringLiteral("确定"), bottom);
     Button_ok->setObjectName(QStringLiteral("Button_ok"));
     Button_ok->setGeometry(124, 19, 75, 25);
-    Button_ok->setAutoDefault(false);
+    // Enter chooses the year, as in the program's other choosers.
+    Button_ok->setDefault(true);
 
     QVTreeView->HookEvents();
     // The school years are leaves: below the root nothing else is loaded.
@@ -38,10 +41,11 @@ TSelectStudentsYearRootForm::TSelectStudentsYearRootForm(QWidget* parent)
         QVTreeView->SetSQL(0, QString(), 0, QString(), QString(), QString());
         QVTreeView->SetSQL(1, QString(), 0, QString(), QString(), QString());
         if (TQVTreeView::NodeLevel(node) == 0)
-            QVTreeView->SetSQL(0,
-                               QStringLiteral("SELECT YEAR_CLASS_ID,YEAR_CLASS_NAME,ORDER_ID FROM QV_YEAR_CLASS_TABLE "
-                                              "WHERE PRIOR_ID = 'G001'"),
-                               0, QString(), QString(), QStringLiteral(" ORDER BY ORDER_ID"));
+            QVTreeView->SetSQL(
+                0,
+                QStringLiteral("SELECT YEAR_CLASS_ID,YEAR_CLASS_NAME,ORDER_ID FROM QV_YEAR_CLASS_TABLE "
+                               "WHERE PRIOR_ID = 'G001'"),
+                0, QString(), QString(), QStringLiteral(" ORDER BY ORDER_ID"));
     };
     QVTreeView->DataBaseName = TSession::MainDatabaseName;
     QVTreeView->ClearNodes();

@@ -1,16 +1,16 @@
 #include "students/StudentsBatch.h"
 
 #include "framework/QVClock.h"
-#include "framework/QVGlobal.h"
 #include "framework/QVCounter.h"
+#include "framework/QVGlobal.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
+#include "records/kinds/KindDelete.h"
 #include "students/StudentsCatalogue.h"
-#include "students/StudentsDeleteCascade.h"
+#include "students/profiles/StudentsKinds.h"
 
 #include <QFile>
 #include <QSqlQuery>
-#include <optional>
 
 namespace {
 
@@ -28,11 +28,11 @@ void report(const TBatchProgress& progress, int position) {
 // The columns a copy takes from its source.
 const QStringList& copiedColumns() {
     static const QStringList columns = [] {
-        const QStringList own{QStringLiteral("YEAR_CLASS_ID"), QStringLiteral("STUDENTS_RECORD_ID"),
+        const QStringList own{QStringLiteral("YEAR_CLASS_ID"),     QStringLiteral("STUDENTS_RECORD_ID"),
                               QStringLiteral("STUDENTS_ORDER_ID"), QStringLiteral("STATUS"),
-                              QStringLiteral("VERIFY_NAME"), QStringLiteral("VERIFY_DATE"),
-                              QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE"),
-                              QStringLiteral("EDIT_NAME"), QStringLiteral("EDIT_DATE")};
+                              QStringLiteral("VERIFY_NAME"),       QStringLiteral("VERIFY_DATE"),
+                              QStringLiteral("CREATE_NAME"),       QStringLiteral("CREATE_DATE"),
+                              QStringLiteral("EDIT_NAME"),         QStringLiteral("EDIT_DATE")};
         QStringList list;
         for (const QString& column : StudentsColumns())
             if (!own.contains(column))
@@ -58,7 +58,8 @@ void TStudentIdSource::newStamp() {
     m_counter = 0;
     m_taken.clear();
     QSqlQuery rows = m_database.exec(
-        QStringLiteral("SELECT STUDENTS_RECORD_ID FROM QV_STUDENTS_TABLE WHERE SUBSTR(STUDENTS_RECORD_ID, 1, ?) = ?"),
+        QStringLiteral(
+            "SELECT STUDENTS_RECORD_ID FROM QV_STUDENTS_TABLE WHERE SUBSTR(STUDENTS_RECORD_ID, 1, ?) = ?"),
         {int(m_stamp.size()), m_stamp});
     while (rows.next())
         m_taken.insert(rows.value(0).toString());
@@ -74,12 +75,14 @@ QString TStudentIdSource::Next() {
     }
 }
 
-TStudentCounterSource::TStudentCounterSource(const TDatabase& database, const QString& column, const QString& caption,
-                                             const QString& prefix, const QString& classId)
+TStudentCounterSource::TStudentCounterSource(const TDatabase& database, const QString& column,
+                                             const QString& caption, const QString& prefix,
+                                             const QString& classId)
     : m_caption(caption)
     , m_prefix(prefix) {
     // The insert rule's own reading: the highest five characters behind the prefix.
-    QString sql = QStringLiteral("SELECT MAX(SUBSTR(%1, ?, 5)) FROM QV_STUDENTS_TABLE WHERE %1 IS NOT NULL").arg(column);
+    QString sql = QStringLiteral("SELECT MAX(SUBSTR(%1, ?, 5)) FROM QV_STUDENTS_TABLE WHERE %1 IS NOT NULL")
+                      .arg(column);
     QVariantList values{int(prefix.size()) + 1};
     if (!prefix.isEmpty()) {
         sql += QStringLiteral(" AND SUBSTR(%1, 1, ?) = ?").arg(column);
@@ -102,13 +105,54 @@ QString TStudentCounterSource::Next() {
     return m_prefix + next;
 }
 
-TStudentCounterSource StudentOrderSource(const TDatabase& database, const QString& classId, const QString& prefix) {
-    return TStudentCounterSource(database, QStringLiteral("STUDENTS_ORDER_ID"), QStringLiteral("序号"), prefix, classId);
+void TStudentCounterSource::See(const QString& value) {
+    if (!value.startsWith(m_prefix))
+        return;
+    const QString counter = value.mid(m_prefix.size(), 5);
+    if (counter > m_last)
+        m_last = counter;
+}
+
+TStudentCounterSource StudentOrderSource(const TDatabase& database, const QString& classId,
+                                         const QString& prefix) {
+    return TStudentCounterSource(database, QStringLiteral("STUDENTS_ORDER_ID"), QStringLiteral("序号"),
+                                 prefix, classId);
 }
 
 TStudentCounterSource StudentNumberSource(const TDatabase& database) {
     return TStudentCounterSource(database, QStringLiteral("STUDENTS_ID"),
                                  GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")));
+}
+
+TClassStudentNumbers::TClassStudentNumbers(const TDatabase& database, const QString& classId)
+    : m_database(database) {
+    QSqlQuery rows = database.exec(
+        QStringLiteral("SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = ?"), {classId});
+    while (rows.next())
+        Give(rows.value(0).toString());
+}
+
+bool TClassStudentNumbers::Held(const QString& number) const {
+    return m_held.contains(number.trimmed());
+}
+
+void TClassStudentNumbers::Give(const QString& number) {
+    const QString trimmed = number.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    m_held.insert(trimmed);
+    if (m_counter)
+        m_counter->See(number);
+}
+
+QString TClassStudentNumbers::Next() {
+    if (!m_counter)
+        m_counter.emplace(StudentNumberSource(m_database));
+    QString number;
+    do
+        number = m_counter->Next();
+    while (Held(number));
+    return number;
 }
 
 // ------------------------------------------------------------------------------ the batches
@@ -121,7 +165,8 @@ int VerifyStudents(const TDatabase& database, const QStringList& recordIds, cons
     int changed = 0;
     for (int i = 0; i < recordIds.size(); ++i) {
         report(progress, i + 1);
-        for (const QVariant& value : QVariantList{status, stamp.UserName, stamp.Today, recordIds.at(i), status})
+        for (const QVariant& value :
+             QVariantList{status, stamp.UserName, stamp.Today, recordIds.at(i), status})
             update.addBindValue(value);
         TDatabase::execPrepared(update);
         changed += update.numRowsAffected();
@@ -131,8 +176,8 @@ int VerifyStudents(const TDatabase& database, const QStringList& recordIds, cons
 
 void MoveStudents(const TDatabase& database, const QStringList& recordIds, const QString& targetClass,
                   const TBatchProgress& progress) {
-    QSqlQuery update =
-        database.prepare(QStringLiteral("UPDATE QV_STUDENTS_TABLE SET YEAR_CLASS_ID = ? WHERE STUDENTS_RECORD_ID = ?"));
+    QSqlQuery update = database.prepare(
+        QStringLiteral("UPDATE QV_STUDENTS_TABLE SET YEAR_CLASS_ID = ? WHERE STUDENTS_RECORD_ID = ?"));
     for (int i = 0; i < recordIds.size(); ++i) {
         report(progress, i + 1);
         update.addBindValue(targetClass);
@@ -141,39 +186,42 @@ void MoveStudents(const TDatabase& database, const QStringList& recordIds, const
     }
 }
 
-QList<TStudentCopy> CopyStudents(const TDatabase& database, const QStringList& sourceIds, const QString& targetClass,
-                                 const QString& orderPrefix, const TStudentStamp& stamp, bool numberStudents,
+QList<TStudentCopy> CopyStudents(const TDatabase& database, const QStringList& sourceIds,
+                                 const QString& targetClass, const QString& orderPrefix,
+                                 const TStudentStamp& stamp, bool numberStudents,
                                  const TBatchProgress& progress) {
     QStringList copied = copiedColumns();
-    QString own = QStringLiteral("YEAR_CLASS_ID,STUDENTS_RECORD_ID,STUDENTS_ORDER_ID,STATUS,CREATE_NAME,CREATE_DATE");
-    QString marks = QStringLiteral("?,?,?,?,?,?");
-    if (numberStudents) {
-        copied.removeOne(QStringLiteral("STUDENTS_ID"));
-        own += QStringLiteral(",STUDENTS_ID");
-        marks += QStringLiteral(",?");
-    }
+    copied.removeOne(QStringLiteral("STUDENTS_ID"));
     const QString columns = copied.join(QLatin1Char(','));
     QSqlQuery insert = database.prepare(
-        QStringLiteral("INSERT INTO QV_STUDENTS_TABLE (%1,%2) SELECT %1,%3 FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?")
-            .arg(columns, own, marks));
+        QStringLiteral(
+            "INSERT INTO QV_STUDENTS_TABLE (%1,YEAR_CLASS_ID,STUDENTS_RECORD_ID,STUDENTS_ORDER_ID,STATUS,"
+            "CREATE_NAME,CREATE_DATE,STUDENTS_ID) SELECT %1,?,?,?,?,?,?,? FROM QV_STUDENTS_TABLE "
+            "WHERE STUDENTS_RECORD_ID = ?")
+            .arg(columns));
+    QSqlQuery sourceNumber = database.prepare(
+        QStringLiteral("SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?"));
     TStudentIdSource ids(database);
     TStudentCounterSource orders = StudentOrderSource(database, targetClass, orderPrefix);
-    std::optional<TStudentCounterSource> numbers;
-    if (numberStudents)
-        numbers.emplace(StudentNumberSource(database));
+    TClassStudentNumbers numbers(database, targetClass);
     QList<TStudentCopy> copies;
     for (int i = 0; i < sourceIds.size(); ++i) {
         report(progress, i + 1);
         const QString id = ids.Next();
-        QVariantList values{targetClass, id, orders.Next(), NotVerified, stamp.UserName, stamp.Today};
-        if (numbers)
-            values << numbers->Next();
+        sourceNumber.addBindValue(sourceIds.at(i));
+        TDatabase::execPrepared(sourceNumber);
+        QVariant number = sourceNumber.next() ? sourceNumber.value(0) : QVariant();
+        sourceNumber.finish();
+        if (numberStudents || numbers.Held(number.toString()))
+            number = numbers.Next();
+        QVariantList values{targetClass, id, orders.Next(), NotVerified, stamp.UserName, stamp.Today, number};
         values << sourceIds.at(i);
         for (const QVariant& value : values)
             insert.addBindValue(value);
         TDatabase::execPrepared(insert);
         if (insert.numRowsAffected() != 1)
             throw EDatabaseError(QStringLiteral("该学生复制过程发生错误"));
+        numbers.Give(number.toString());
         copies << TStudentCopy(sourceIds.at(i), id);
     }
     return copies;
@@ -182,7 +230,8 @@ QList<TStudentCopy> CopyStudents(const TDatabase& database, const QStringList& s
 void CopyStudentPhotos(const TDatabase& database, const QList<TStudentCopy>& copies) {
     for (const TStudentCopy& copy : copies) {
         QSqlQuery mark = database.exec(
-            QStringLiteral("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?"), {copy.second});
+            QStringLiteral("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?"),
+            {copy.second});
         if (!mark.next() || mark.value(0).toString().isEmpty())
             continue;
         const QString source = StudentPhotoFile(copy.first);
@@ -193,12 +242,12 @@ void CopyStudentPhotos(const TDatabase& database, const QList<TStudentCopy>& cop
     }
 }
 
-QStringList DeleteStudents(const TDatabase& database, const QStringList& recordIds, const TBatchProgress& progress) {
+QStringList DeleteStudents(const TDatabase& database, const QStringList& recordIds,
+                           const TBatchProgress& progress) {
     QStringList files;
     for (int i = 0; i < recordIds.size(); ++i) {
         report(progress, i + 1);
-        DeleteStudentDependants(database, recordIds.at(i), files);
-        database.exec(QStringLiteral("DELETE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?"), {recordIds.at(i)});
+        DeleteRecord(database, StudentKind, recordIds.at(i), files);
     }
     return files;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class TDatabase;
 
@@ -52,6 +53,9 @@ public:
     TStudentCounterSource(const TDatabase& database, const QString& column, const QString& caption,
                           const QString& prefix = {}, const QString& classId = {});
     QString Next();
+    // A value the batch wrote otherwise (a number a sheet gives): the counter goes on past it, as
+    // the insert rule reading the rows again would.
+    void See(const QString& value);
 
 private:
     QString m_caption;
@@ -60,9 +64,32 @@ private:
 };
 
 // The class order numbers of a batch: STUDENTS_ORDER_ID under the class's prefix.
-TStudentCounterSource StudentOrderSource(const TDatabase& database, const QString& classId, const QString& prefix);
+TStudentCounterSource StudentOrderSource(const TDatabase& database, const QString& classId,
+                                         const QString& prefix);
 // The student numbers of a batch: STUDENTS_ID, as an add gives them while the option is on.
 TStudentCounterSource StudentNumberSource(const TDatabase& database);
+
+// The student numbers of a batch into one class, so that no two students of the class share
+// one: the numbers its students hold are read once, and every number the batch gives (by a
+// sheet, a copied source or the counter) is held from then on. The counter, read when first
+// needed, counts as StudentNumberSource, goes on past every number given before and passes over
+// the numbers the class holds.
+class TClassStudentNumbers {
+public:
+    TClassStudentNumbers(const TDatabase& database, const QString& classId);
+    // Whether a student of the class holds the number, blanks around it aside; nobody holds an
+    // empty one.
+    bool Held(const QString& number) const;
+    // A new student of the class has the number.
+    void Give(const QString& number);
+    // The counter's next number that no student of the class holds; throws ECounterUsedUp.
+    QString Next();
+
+private:
+    const TDatabase& m_database;
+    QSet<QString> m_held;
+    std::optional<TStudentCounterSource> m_counter;
+};
 
 // Who and when for the stamps of a batch.
 struct TStudentStamp {
@@ -86,18 +113,20 @@ using TStudentCopy = QPair<QString, QString>;
 
 // Copies the students into a class as new, unverified students with new identifiers and the
 // class's next order numbers. A copy keeps its source's student number, unless numberStudents
-// (the option 学生学号) gives it the next one. Their documents, pictures, scores and notes stay
+// (the option 学生学号) gives it the next one, or a student of the class holds it already: then
+// it takes the next one too. Their documents, pictures, scores and notes stay
 // with the sources. Returns the copies, for the photos to follow after the commit.
-QList<TStudentCopy> CopyStudents(const TDatabase& database, const QStringList& sourceIds, const QString& targetClass,
-                                 const QString& orderPrefix, const TStudentStamp& stamp, bool numberStudents,
+QList<TStudentCopy> CopyStudents(const TDatabase& database, const QStringList& sourceIds,
+                                 const QString& targetClass, const QString& orderPrefix,
+                                 const TStudentStamp& stamp, bool numberStudents,
                                  const TBatchProgress& progress = {});
 
 // Copies the photo of each source that has one (and a photo mark) to its copy; an existing
 // photo of the copy is kept. Call after the commit.
 void CopyStudentPhotos(const TDatabase& database, const QList<TStudentCopy>& copies);
 
-// Deletes the students with their dependants. Returns the attachment files to remove after
-// the commit; the photos stay.
+// Deletes the students with everything that hangs on them. Returns the attachment files and the
+// photographs to remove after the commit.
 QStringList DeleteStudents(const TDatabase& database, const QStringList& recordIds,
                            const TBatchProgress& progress = {});
 

@@ -137,7 +137,6 @@ private:
     void buildFrame();
     void DSStateChange();
     void DBGrid1ApplyCellAttr(TField* field, TGridCanvas& canvas, TGridDrawState state);
-    void DBGrid1MouseDown();
     void DBGrid1DblClick();
     void OpenEditor(bool addOnShow);
     // A new student is numbered within the selected class and placed in it; a copy within the

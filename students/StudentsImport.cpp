@@ -1,5 +1,6 @@
 #include "students/StudentsImport.h"
 
+#include "framework/QVGlobal.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
@@ -16,7 +17,6 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 const QString ImportMapNamesNoHeading =
@@ -27,8 +27,9 @@ namespace {
 const int BlankRowsEnd = 100;
 
 bool isDateColumn(const QString& column) {
-    return column == QLatin1String("STUDENTS_BIRTHDAY") || column.startsWith(QLatin1String("STUDENTS_DATE_FIELD")) ||
-           column == QLatin1String("EDIT_DATE") || column == QLatin1String("CREATE_DATE");
+    return column == QLatin1String("STUDENTS_BIRTHDAY") ||
+           column.startsWith(QLatin1String("STUDENTS_DATE_FIELD")) || column == QLatin1String("EDIT_DATE") ||
+           column == QLatin1String("CREATE_DATE");
 }
 
 bool isNumberColumn(const QString& column) {
@@ -121,9 +122,10 @@ private:
 
 QList<TImportPair> LoadImportMap(const TDatabase& database, const QString& yearId) {
     QList<TImportPair> pairs;
-    QSqlQuery rows = database.exec(QStringLiteral("SELECT TABLE_FIELD_NAME, EXCEL_FIELD_NAME FROM QV_INTO_STUDENTS_FIELD_TABLE "
-                                                  "WHERE YEAR_CLASS_ID = ? ORDER BY FIELD_ORDER"),
-                                   {yearId});
+    QSqlQuery rows = database.exec(
+        QStringLiteral("SELECT TABLE_FIELD_NAME, EXCEL_FIELD_NAME FROM QV_INTO_STUDENTS_FIELD_TABLE "
+                       "WHERE YEAR_CLASS_ID = ? ORDER BY FIELD_ORDER"),
+        {yearId});
     while (rows.next())
         pairs << TImportPair{rows.value(0).toString(), rows.value(1).toString()};
     return pairs;
@@ -131,11 +133,13 @@ QList<TImportPair> LoadImportMap(const TDatabase& database, const QString& yearI
 
 void SaveImportMap(TDatabase& database, const QString& yearId, const QList<TImportPair>& pairs) {
     TTransaction transaction(database);
-    database.exec(QStringLiteral("DELETE FROM QV_INTO_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = ?"), {yearId});
+    database.exec(QStringLiteral("DELETE FROM QV_INTO_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = ?"),
+                  {yearId});
     for (int i = 0; i < pairs.size(); ++i)
-        database.exec(QStringLiteral("INSERT INTO QV_INTO_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, TABLE_FIELD_NAME, "
-                                     "EXCEL_FIELD_NAME, FIELD_ORDER) VALUES (?, ?, ?, ?)"),
-                      {yearId, pairs.at(i).TableField, pairs.at(i).ExcelField, i});
+        database.exec(
+            QStringLiteral("INSERT INTO QV_INTO_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, TABLE_FIELD_NAME, "
+                           "EXCEL_FIELD_NAME, FIELD_ORDER) VALUES (?, ?, ?, ?)"),
+            {yearId, pairs.at(i).TableField, pairs.at(i).ExcelField, i});
     transaction.commit();
 }
 
@@ -180,9 +184,12 @@ QList<TStudentsImport::Target> TStudentsImport::targets(const QStringList& headi
             if (pair.ExcelField.trimmed() != headings.at(c).trimmed())
                 continue;
             // The stamps and keys of a new student are the import's own.
-            static const QStringList own{QStringLiteral("STATUS"), QStringLiteral("YEAR_CLASS_ID"),
-                                         QStringLiteral("STUDENTS_RECORD_ID"), QStringLiteral("STUDENTS_ORDER_ID"),
-                                         QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE")};
+            static const QStringList own{QStringLiteral("STATUS"),
+                                         QStringLiteral("YEAR_CLASS_ID"),
+                                         QStringLiteral("STUDENTS_RECORD_ID"),
+                                         QStringLiteral("STUDENTS_ORDER_ID"),
+                                         QStringLiteral("CREATE_NAME"),
+                                         QStringLiteral("CREATE_DATE")};
             if (StudentsColumns().contains(pair.TableField) && !own.contains(pair.TableField) &&
                 !columns.contains(pair.TableField)) {
                 found << Target{c, pair.TableField, headings.at(c).trimmed()};
@@ -199,14 +206,15 @@ bool TStudentsImport::NamesAHeading(const QStringList& headings) const {
 }
 
 TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& reader,
-                                          const std::function<void(int)>& progress) const {
+                                           const std::function<void(int)>& progress) const {
     const QList<Target> mapped = targets(reader.Headings());
     if (mapped.isEmpty())
         throw EDatabaseError(ImportMapNamesNoHeading);
     // The longest text each column holds, in GBK bytes; 0 where nothing is counted.
     QList<int> limits;
     int numberAt = -1;
-    QString names = QStringLiteral("STATUS,YEAR_CLASS_ID,STUDENTS_RECORD_ID,STUDENTS_ORDER_ID,CREATE_NAME,CREATE_DATE");
+    QString names =
+        QStringLiteral("STATUS,YEAR_CLASS_ID,STUDENTS_RECORD_ID,STUDENTS_ORDER_ID,CREATE_NAME,CREATE_DATE");
     QString marks = QStringLiteral("?,?,?,?,?,?");
     for (int i = 0; i < mapped.size(); ++i) {
         const QString& column = mapped.at(i).Column;
@@ -228,12 +236,11 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
     TStudentsImportResult result;
     TTransaction transaction(database);
     // On SQLite's own handle: one statement run once a row, without a query object per value.
-    SqliteStatement insert(database, QStringLiteral("INSERT INTO QV_STUDENTS_TABLE (%1) VALUES (%2)").arg(names, marks));
+    SqliteStatement insert(
+        database, QStringLiteral("INSERT INTO QV_STUDENTS_TABLE (%1) VALUES (%2)").arg(names, marks));
     TStudentIdSource ids(database);
     TStudentCounterSource orders = StudentOrderSource(database, ClassId, OrderPrefix);
-    std::optional<TStudentCounterSource> numbers;
-    if (NumberStudents)
-        numbers.emplace(StudentNumberSource(database));
+    TClassStudentNumbers numbers(database, ClassId);
     const QString status = QStringLiteral("未审核");
     const QString rule(50, QLatin1Char('-'));
     QStringList cells;
@@ -283,19 +290,29 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
                 ok = false;
                 reason = QStringLiteral("这一行设置要导入的Excel字段都没有资料");
             }
+            const QString number = numberAt >= 0 ? values.at(numberAt).toString() : QString();
+            if (ok && numbers.Held(number)) {
+                ok = false;
+                reason =
+                    QStringLiteral("该班级已经有%1为“%2”的学生")
+                        .arg(GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")), number.trimmed());
+            }
             if (ok) {
                 try {
-                    if (numbers && numberAt >= 0 && values.at(numberAt).toString().trimmed().isEmpty())
-                        values[numberAt] = numbers->Next();
                     if (numberColumnAdded)
-                        values << numbers->Next();
+                        values << numbers.Next();
+                    else if (NumberStudents && number.trimmed().isEmpty())
+                        values[numberAt] = numbers.Next();
                     insert.reset();
                     int index = 0;
-                    for (const QVariant& value : QVariantList{status, ClassId, ids.Next(), orders.Next(), UserName, Today})
+                    for (const QVariant& value :
+                         QVariantList{status, ClassId, ids.Next(), orders.Next(), UserName, Today})
                         insert.bind(++index, value);
                     for (const QVariant& value : values)
                         insert.bind(++index, value);
                     insert.step();
+                    numbers.Give(
+                        (numberColumnAdded ? values.constLast() : values.value(numberAt)).toString());
                 } catch (const ECounterUsedUp& error) {
                     ok = false;
                     reason = error.message();

@@ -30,9 +30,11 @@ struct TStudentsImportResult {
 // Adds one student per sheet row with data to a class, in one transaction: new identifiers
 // from the program's generator, the class's next order numbers, unverified, stamped with the
 // user and today, and with the option 学生学号 (NumberStudents) the next student number where
-// the sheet gives none. A row is refused and listed, while the other rows go in, when a date
-// or number column cannot take its value, when a text is longer than its column holds (in GBK
-// bytes, as the editor counts them), or when none of its mapped cells holds anything. A
+// the sheet gives none, counted on past every number given by the rows before. A row is refused
+// and listed, while the other rows go in, when a date or number column cannot take its value,
+// when a text is longer than its column holds (in GBK bytes, as the editor counts them), when
+// none of its mapped cells holds anything, or when its student number is one a student of the
+// class already has (one imported by a row before included). A
 // hundred blank rows in a row end the sheet. A map that names no heading of the sheet, or a
 // sheet that turns out damaged, imports nothing and throws.
 class TStudentsImport {

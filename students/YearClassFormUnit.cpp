@@ -54,10 +54,10 @@ TYearClassForm::TYearClassForm(QWidget* owner)
     Label14 = rightLabel(Panel1, "Label14", QStringLiteral("序号"), 41);
     QVDBEdit1 = PlaceWidget<TQVDBEdit>(Panel1, "QVDBEdit1", QRect(43, 15, 150, 20));
     QVDBEdit1->EditType = etInteger;
-    QVDBEdit1->setMaxLength(3);
+    QVDBEdit1->SetMaxLength(3);
     Label1 = rightLabel(Panel1, "Label1", QStringLiteral("学年"), 258);
     QVDBEdit2 = PlaceWidget<TQVDBEdit>(Panel1, "QVDBEdit2", QRect(260, 15, 150, 20));
-    QVDBEdit2->setMaxLength(20);
+    QVDBEdit2->SetMaxLength(20);
     for (QPushButton* hidden :
          {button_delete, Button_Print, button_Ok, button1_first, button1_prior, button1_next, button1_last})
         hidden->setVisible(false);

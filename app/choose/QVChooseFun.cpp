@@ -1,8 +1,9 @@
 #include "app/choose/QVChooseFun.h"
 
-#include "app/forms/QVRadioGroup.h"
 #include "app/choose/SelectItemFormUnit.h"
 #include "app/choose/SelectItemQueryFormUnit.h"
+#include "app/forms/QVRadioGroup.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVQueryUnit.h"
@@ -10,13 +11,8 @@
 
 namespace {
 
-// The sort window grows by the radio group's growth when it offers more than 8 keys: 252
-// pixels high with its title bar and borders, as the group grows to 166.
-constexpr int LongSortGroupHeight = 166;
-constexpr int LongSortWindowGrowth = 166 - 128;
-
 int chooseOne(const QStringList& options, const QString& title) {
-    TSelectItemQueryForm form;
+    TSelectItemQueryForm form(DialogOwner());
     for (const QString& option : options)
         form.RadioGroup->AddItem(option);
     form.setWindowTitle(title);
@@ -42,7 +38,7 @@ int ChooseOneOfFive(const QString& option1, const QString& option2, const QStrin
 
 int ChooseOneOfTwoDefault(int preselected, const QString& option1, const QString& option2,
                           const QString& title) {
-    TSelectItemForm form;
+    TSelectItemForm form(DialogOwner());
     form.RadioGroup->AddItem(option1);
     form.RadioGroup->AddItem(option2);
     form.RadioGroup->SetItemIndex(preselected - 1);
@@ -53,11 +49,7 @@ int ChooseOneOfTwoDefault(int preselected, const QString& option1, const QString
 
 QString SelectOrderBy(const QStringList& captions, const QStringList& columns, const QString& alias,
                       const QString& title) {
-    TSelectItemForm form;
-    if (captions.size() > 8) {
-        form.resize(form.width(), form.height() + LongSortWindowGrowth);
-        form.RadioGroup->resize(form.RadioGroup->width(), LongSortGroupHeight);
-    }
+    TSelectItemForm form(DialogOwner());
     for (const QString& caption : captions.mid(0, 12))
         form.RadioGroup->AddItem(QStringLiteral("按") + caption + QStringLiteral("排序"));
     form.setWindowTitle(title);

@@ -1,5 +1,6 @@
 #include "app/choose/SelectEditFormUnit.h"
 
+#include "app/forms/QVFormCommands.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
@@ -81,6 +82,7 @@ TSelectEditForm::TSelectEditForm(QWidget* owner)
 
     Query->AfterScroll = [this](TDataSet&) { QueryAfterScroll(); };
     Query->AfterPost = [this](TDataSet&) { QueryAfterPost(); };
+    StampWhenWritten(Query);
 
     connect(button_add, &QPushButton::clicked, this, [this] { button_addClick(); });
     connect(button_edit, &QPushButton::clicked, this, [this] { button_editClick(); });
@@ -200,12 +202,6 @@ void TSelectEditForm::showEvent(QShowEvent* event) {
 }
 
 void TSelectEditForm::FormShow() {
-    Query->SetInsertData(TInsertDataArray{
-        {.FieldName = QStringLiteral("CREATE_NAME"), .Value = GUserName, .Kind = QStringLiteral("A")},
-        {.FieldName = QStringLiteral("CREATE_DATE"), .Value = GToday, .Kind = QStringLiteral("A")}});
-    Query->SetEditData(TEditDataArray{{.FieldName = QStringLiteral("EDIT_NAME"), .Value = GUserName},
-                                      {.FieldName = QStringLiteral("EDIT_DATE"), .Value = GToday}});
-
     Query->Period = GToday.left(4) + GToday.mid(5, 2);
     Query->UserName = GUserName;
     Query->Today = GToday;

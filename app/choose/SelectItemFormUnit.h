@@ -7,7 +7,7 @@ class TRadioGroup;
 
 // The radio choice window with "确定" only, which also answers Esc: the user picks one of the
 // options, and leaving always leaves one chosen. Used for a choice with a preselected option
-// and for the sort order of a list.
+// and for the sort order of a list; it grows to the options it is given.
 class TSelectItemForm : public QDialog {
     Q_OBJECT
 

@@ -116,7 +116,7 @@ void TQVAppPopForm::FormCreate() {
     GToday = QVClock::today().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-TCommandButtons TQVAppPopForm::commandButtons() const {
+TCommandButtons TQVAppPopForm::CommandButtons() const {
     return {.Ok = button_Ok,
             .Add = button_add,
             .Edit = button_edit,
@@ -138,7 +138,7 @@ void TQVAppPopForm::FormShow() {
     Query->SqlType = GSqlType;
 
     DS->HookStateChange();
-    ApplyWindowRights(commandButtons(), {DS}, Rights);
+    ApplyWindowRights(CommandButtons(), {DS}, Rights);
     DS->EditColor = GEditColor;
     DS->BrowseColor = GBrowseColor;
     DS->ColorOnFocus = GColorOnFocus;
@@ -150,7 +150,7 @@ void TQVAppPopForm::FormShow() {
 }
 
 bool TQVAppPopForm::FormKeyDown(QKeyEvent* event) {
-    return PressCommandKey(event, commandButtons());
+    return PressCommandKey(event, CommandButtons());
 }
 
 bool TQVAppPopForm::CloseQuery() {

@@ -70,10 +70,9 @@ protected:
     virtual void button_closeClick();
     // A double click on the list; nothing here.
     virtual void DBGridDblClick() {}
+    virtual TCommandButtons CommandButtons() const;
 
 private:
-    TCommandButtons commandButtons() const;
-
     std::unique_ptr<TUpdateSQL> m_updateSQL;
     std::unique_ptr<TQVQuery> m_query;
 };

@@ -3,6 +3,7 @@
 #include "framework/QVFun.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/DbErrors.h"
+#include "platform/db/TField.h"
 
 #include <array>
 
@@ -93,8 +94,7 @@ void ShowConvertError(const std::exception& error) {
     const QString message = messageOf(error);
     QString text;
     if (message.contains(QLatin1String("is not a valid date")))
-        text = QStringLiteral("请按格式YYYY%sMM%sDD 输入日期")
-                   .replace(QStringLiteral("%s"), QStringLiteral("-"));
+        text = TField::BadDateText();
     else if (message.contains(QLatin1String("Format '%d' invalid or incompatible with argument")))
         text = QStringLiteral("指定的格式与参数类型不匹配!");
     else

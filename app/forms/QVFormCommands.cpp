@@ -25,9 +25,16 @@ bool PressCommandKey(const QKeyEvent* event, const TCommandButtons& buttons) {
         {Qt::Key_F3, buttons.Ok},     {Qt::Key_F5, buttons.Add},    {Qt::Key_F6, buttons.Edit},
         {Qt::Key_F7, buttons.Delete}, {Qt::Key_F8, buttons.Save},   {Qt::Key_F9, buttons.Cancel},
         {Qt::Key_F10, buttons.Find},  {Qt::Key_F11, buttons.Print}, {Qt::Key_F12, buttons.Close}};
-    for (const auto& [key, button] : keys)
-        if (event->key() == key)
-            return button && PressButton(button);
+    for (const auto& [key, button] : keys) {
+        if (event->key() != key || !button)
+            continue;
+        if (!buttons.KeyedWhileHidden.contains(button))
+            return PressButton(button);
+        if (!button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    }
     return false;
 }
 

@@ -35,10 +35,13 @@ struct TCommandButtons {
     QAbstractButton* Print = nullptr;
     QAbstractButton* Close = nullptr;
     QAbstractButton* Check = nullptr;
+    // Hidden buttons whose keys still act (a window that shows no OK button and still closes
+    // on F3, say).
+    QList<QAbstractButton*> KeyedWhileHidden;
 };
 
 // The function key of an unmodified key press presses its button when the window has one
-// and it is enabled and not hidden; true when a button was pressed.
+// and it is enabled and not hidden (or keyed while hidden); true when a button was pressed.
 bool PressCommandKey(const QKeyEvent* event, const TCommandButtons& buttons);
 
 // The user's rights applied to a window: its command buttons are enabled by them (add, edit and

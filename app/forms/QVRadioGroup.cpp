@@ -6,6 +6,13 @@
 #include <QFontMetrics>
 #include <QRadioButton>
 
+namespace {
+
+// What the frame takes beside the title line's text.
+constexpr int TitleAndFrame = 5;
+
+} // namespace
+
 TRadioGroup::TRadioGroup(QWidget* parent)
     : QGroupBox(parent)
     , m_group(new QButtonGroup(this)) {}
@@ -69,6 +76,13 @@ int TRadioGroup::TakeChoice() const {
     return ItemIndex() + 1;
 }
 
+int TRadioGroup::FittingHeight() const {
+    int itemHeight = 0;
+    for (const QRadioButton* button : m_buttons)
+        itemHeight = qMax(itemHeight, button->sizeHint().height());
+    return fontMetrics().height() + TitleAndFrame + int(m_buttons.size()) * itemHeight;
+}
+
 void TRadioGroup::resizeEvent(QResizeEvent* event) {
     QGroupBox::resizeEvent(event);
     arrange();
@@ -81,7 +95,7 @@ void TRadioGroup::arrange() {
     // above and below them.
     const int count = int(m_buttons.size());
     const int textHeight = fontMetrics().height();
-    const int room = height() - textHeight - 5;
+    const int room = height() - textHeight - TitleAndFrame;
     const int itemHeight = room / count;
     const int top = textHeight + 1 + (room % count) / 2;
     for (int i = 0; i < count; ++i)

@@ -31,6 +31,8 @@ public:
     void PrepareChoice();
     // The chosen item counted from 1; 0 after the prompt "必须选择一个选项" when none is chosen.
     int TakeChoice() const;
+    // The height at which every item has the room its button asks for.
+    int FittingHeight() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

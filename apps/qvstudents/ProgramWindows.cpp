@@ -3,9 +3,10 @@
 #include "app/QVMainUnit.h"
 #include "app/ShellWindows.h"
 #include "app/maintenance/MaintenanceWindows.h"
+#include "apps/qvstudents/ProgramKinds.h"
 #include "classteachers/SelectStudentsEmployeeFormUnit.h"
 #include "reports/connect/ReportConnections.h"
-#include "reports/export/QVExcelUnit.h"
+#include "reports/export/ChooserExport.h"
 #include "reports/listpreview/OwnPrintForm.h"
 #include "reports/register/SelectPrintTableFormUnit.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
@@ -14,6 +15,7 @@
 #include "students/StudentsFormUnit.h"
 
 void RegisterProgramWindows() {
+    RegisterProgramKinds();
     RegisterShellWindows();
     RegisterMaintenanceWindows(&TQVMain::AnyChildOfMainForm);
     RegisterStudentsWindows();
@@ -24,11 +26,5 @@ void RegisterProgramWindows() {
     RegisterListPreview();
     RegisterReportConnections();
     // The template chooser exports its screen's list through the spreadsheet export.
-    TSelectPrintTableForm::Exporter = [](TSelectPrintTableForm& chooser) {
-        TQVExcel excel;
-        excel.SetDataSet(chooser.ExcelDataSet);
-        excel.ReportName = chooser.ExcelReportName;
-        excel.ID = chooser.ExcelID;
-        excel.Export(chooser.ExcelFields, chooser.ExcelHead, chooser.ExcelFoot);
-    };
+    TSelectPrintTableForm::Exporter = ExportChooserList;
 }

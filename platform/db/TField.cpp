@@ -11,37 +11,33 @@
 #include <cmath>
 
 TField::TField(TDataSet* dataSet, QString name, ColumnType type, int slot, TFieldKind kind)
-    : m_dataSet(dataSet), m_name(std::move(name)), m_type(type), m_slot(slot), m_kind(kind)
-{
-}
+    : m_dataSet(dataSet)
+    , m_name(std::move(name))
+    , m_type(type)
+    , m_slot(slot)
+    , m_kind(kind) {}
 
-bool TField::IsNumeric() const
-{
+bool TField::IsNumeric() const {
     return m_type.type == TFieldType::ftInteger || m_type.type == TFieldType::ftFloat;
 }
 
-int TField::Index() const
-{
+int TField::Index() const {
     return m_dataSet->FieldIndexOf(this);
 }
 
-void TField::SetIndex(int index)
-{
+void TField::SetIndex(int index) {
     m_dataSet->MoveField(this, index);
 }
 
-Qt::Alignment TField::Alignment() const
-{
+Qt::Alignment TField::Alignment() const {
     return IsNumeric() ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-QVariant TField::Value() const
-{
+QVariant TField::Value() const {
     return m_dataSet->FieldValue(this);
 }
 
-void TField::SetValue(const QVariant& value)
-{
+void TField::SetValue(const QVariant& value) {
     QVariant v = value;
     if (m_type.type == TFieldType::ftString && m_type.size > 0 && !v.isNull()) {
         const QString s = v.toString();
@@ -51,30 +47,29 @@ void TField::SetValue(const QVariant& value)
     m_dataSet->SetFieldValue(this, v);
 }
 
-QVariant TField::OldValue() const
-{
+QVariant TField::OldValue() const {
     return m_dataSet->FieldOldValue(this);
 }
 
-void TField::SetAsString(const QString& text)
-{
+void TField::SetAsString(const QString& text) {
     SetValue(Parse(text));
 }
 
-double TField::AsFloat() const
-{
-    const QVariant v = Value();
-    if (v.isNull())
+double TField::AsFloat() const {
+    return Float(Value());
+}
+
+double TField::Float(const QVariant& value) const {
+    if (value.isNull())
         return 0;
     bool ok = false;
-    const double d = v.toDouble(&ok);
+    const double d = value.toDouble(&ok);
     if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+        throw BadData(value.toString());
     return d;
 }
 
-qlonglong TField::AsInteger() const
-{
+qlonglong TField::AsInteger() const {
     const QVariant v = Value();
     if (v.isNull())
         return 0;
@@ -84,22 +79,33 @@ qlonglong TField::AsInteger() const
         return i;
     const double d = v.toDouble(&ok);
     if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+        throw BadData(v.toString());
     return qlonglong(std::llround(d));
 }
 
-bool TField::AsBoolean() const
-{
+const QString& TField::BadDateText() {
+    static const QString text = QStringLiteral("请按格式YYYY-MM-DD 输入日期");
+    return text;
+}
+
+EConvertError TField::BadData(const QString& text) const {
+    // The window's caption names the field for the user; a field without one is named by what
+    // it was given, never by its column.
+    const QString subject = m_displayLabel.isEmpty() ? QStringLiteral("“%1”").arg(text) : m_displayLabel;
+    return EConvertError(subject + QStringLiteral("是错误的数据"));
+}
+
+bool TField::AsBoolean() const {
     const QVariant v = Value();
     if (v.typeId() == QMetaType::QString)
-        return v.toString().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || v.toString() == QLatin1String("1");
+        return v.toString().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
+               v.toString() == QLatin1String("1");
     return v.toBool();
 }
 
 namespace {
 
-QString numberText(double d)
-{
+QString numberText(double d) {
     if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
         return QString::number(qlonglong(d));
     return QString::number(d, 'f', QLocale::FloatingPointShortest);
@@ -107,8 +113,7 @@ QString numberText(double d)
 
 // Dates are typed "yyyy-mm-dd" with one- or two-digit month and day; a two-digit year
 // falls in 1970-2069.
-QString parseDate(const QString& text, bool* ok)
-{
+QString parseDate(const QString& text, bool* ok) {
     static const QRegularExpression re(QStringLiteral(R"(^(\d{1,4})-(\d{1,2})-(\d{1,2})(?:[ T].*)?$)"));
     const auto m = re.match(text);
     *ok = false;
@@ -126,8 +131,7 @@ QString parseDate(const QString& text, bool* ok)
 
 } // namespace
 
-QString TField::Text(const QVariant& value) const
-{
+QString TField::Text(const QVariant& value) const {
     if (value.isNull())
         return {};
     switch (m_type.type) {
@@ -161,8 +165,7 @@ QString TField::Text(const QVariant& value) const
     }
 }
 
-QVariant TField::Parse(const QString& text) const
-{
+QVariant TField::Parse(const QString& text) const {
     const QString t = text.trimmed();
     switch (m_type.type) {
     case TFieldType::ftInteger: {
@@ -171,7 +174,7 @@ QVariant TField::Parse(const QString& text) const
         bool ok = false;
         const qlonglong i = t.toLongLong(&ok);
         if (!ok)
-            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+            throw BadData(t);
         return i;
     }
     case TFieldType::ftFloat: {
@@ -180,7 +183,7 @@ QVariant TField::Parse(const QString& text) const
         bool ok = false;
         const double d = t.toDouble(&ok);
         if (!ok)
-            throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+            throw BadData(t);
         return d;
     }
     case TFieldType::ftDate: {
@@ -189,7 +192,7 @@ QVariant TField::Parse(const QString& text) const
         bool ok = false;
         const QString iso = parseDate(t, &ok);
         if (!ok)
-            throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+            throw EConvertError(BadDateText());
         return iso;
     }
     case TFieldType::ftBoolean:

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+class EConvertError;
 class TDataSet;
 
 enum class TFieldKind { fkData, fkLookup };
@@ -52,8 +53,9 @@ public:
     // Text as the program shows and compares it: dates "yyyy-mm-dd", numbers in their
     // shortest form, null as "".
     QString AsString() const { return Text(Value()); }
-    // Parses by kind. Throws EConvertError for a text that is not a number or date. A string
-    // longer than the field's size in GBK bytes keeps the characters that fit.
+    // Parses by kind. Throws EConvertError for a text that is not a number or date, with the
+    // user's words for it. A string longer than the field's size in GBK bytes keeps the
+    // characters that fit.
     void SetAsString(const QString& text);
     double AsFloat() const;
     qlonglong AsInteger() const;
@@ -61,6 +63,9 @@ public:
 
     // The text of a value of this field's kind.
     QString Text(const QVariant& value) const;
+    // The number a value of this field stands for (null is 0); throws EConvertError as
+    // AsFloat does.
+    double Float(const QVariant& value) const;
     // The value a text stands for in this field's kind (the parsing of SetAsString).
     QVariant Parse(const QString& text) const;
 
@@ -71,7 +76,12 @@ public:
     QString LookupKeyFields;
     QString LookupResultField;
 
+    // The user's words for a text that is not a date.
+    static const QString& BadDateText();
+
 private:
+    EConvertError BadData(const QString& text) const;
+
     friend class TDataSet;
     TDataSet* m_dataSet;
     QString m_name;

@@ -1,5 +1,7 @@
 #include "platform/sheet/TSheetWriter.h"
 
+#include "platform/sheet/XlsxNumberDigits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,6 +52,8 @@ struct TSheetWriter::Book {
     QHash<QString, lxw_format*> formats;
     QString lastCode;
     lxw_format* lastFormat = nullptr;
+    // A number the library stores with a tail of digits has been written.
+    bool tails = false;
 
     ~Book() {
         // A workbook that was never saved is closed into the part file, which then goes.
@@ -196,14 +200,17 @@ void TSheetWriter::writeRow(int row, const Row& cells) {
         const int column = int(c) + 1;
         lxw_format* format = m_book->format(cell.format);
         lxw_error written = LXW_NO_ERROR;
-        if (!cell.hasValue)
+        if (!cell.hasValue) {
             written = worksheet_write_blank(m_book->sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), format);
-        else if (cell.isNumber)
+        } else if (cell.isNumber) {
+            if (!m_book->tails)
+                m_book->tails = !XlsxNumberDigits::StoredAsShortest(cell.number);
             written = worksheet_write_number(m_book->sheet, lxw_row_t(row - 1), lxw_col_t(column - 1),
                                              cell.number, format);
-        else
+        } else {
             written = worksheet_write_string(m_book->sheet, lxw_row_t(row - 1), lxw_col_t(column - 1),
                                              cell.text.constData(), format);
+        }
         if (written != LXW_NO_ERROR)
             throw ESheetError(QStringLiteral("cell (%1, %2): %3")
                                   .arg(row)
@@ -225,13 +232,27 @@ bool TSheetWriter::Save(QString& error) {
         error = QString::fromUtf8(lxw_strerror(closed));
         return false;
     }
+    // The numbers the library stored with a tail go into a copy in their own digits.
+    QTemporaryFile digits(m_book->part.fileTemplate());
+    QTemporaryFile* written = &m_book->part;
+    if (m_book->tails) {
+        if (!digits.open()) {
+            error = digits.errorString();
+            return false;
+        }
+        digits.close();
+        if (!XlsxNumberDigits::CopyWithShortestNumbers(m_book->part.fileName(), digits.fileName(), error))
+            return false;
+        m_book->part.remove();
+        written = &digits;
+    }
     // rename(2) replaces an older file in one step, which QFile::rename does not.
-    if (std::rename(QFile::encodeName(m_book->part.fileName()).constData(),
+    if (std::rename(QFile::encodeName(written->fileName()).constData(),
                     QFile::encodeName(m_book->path).constData()) != 0) {
         error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    m_book->part.setAutoRemove(false);
+    written->setAutoRemove(false);
     // The part file had the private permissions of a temporary file; the workbook gets those of
     // any new file of the user's.
     const mode_t mask = umask(0);

@@ -43,6 +43,7 @@ protected:
     void button_editClick() override;
     void button_saveClick() override;
     void button_cancelClick() override;
+    TCommandButtons CommandButtons() const override;
 
 private:
     void QVDBComboEdit1ButtonClick();

@@ -37,6 +37,7 @@ protected:
     void button_editClick() override;
     void DBGridDblClick() override;
     void button_findClick() override;
+    TCommandButtons CommandButtons() const override;
 
 private:
     void openEditor(bool adding);

@@ -2,6 +2,7 @@
 
 #include "app/find/FindFormDialogUnit.h"
 #include "app/forms/QVAppFun.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
@@ -103,8 +104,9 @@ bool TCatalogueList::Design(const std::function<std::unique_ptr<TSlotDesignerFor
                             const std::function<void()>& rebuild, const std::function<void()>& reopen,
                             QWidget* busy) {
     return DesignBy(
-        [this, &create] {
+        [this, &create, busy] {
             const std::unique_ptr<TSlotDesignerForm> designer = create();
+            GiveOwner(*designer, busy);
             designer->FieldDataSet = m_catalogue;
             designer->YearClassId = m_year;
             ForceForegroundFocus(designer.get());
@@ -129,11 +131,15 @@ bool TCatalogueList::DesignBy(const std::function<bool()>& show, const std::func
         m_list->CloseQuery();
         m_grid->ResetLayoutAllUsers();
         // Every grid's layouts of the catalogue's list go: those of the school year, or of the
-        // window.
+        // window; and those of the other lists of the year.
         ExecSql(TSession::MainDatabaseName,
                 QStringLiteral("DELETE FROM ") + m_profile.LayoutTable +
                     QStringLiteral(" WHERE   FORM_NAME = ?"),
                 {m_profile.PerYear() ? m_profile.LayoutPrefix + m_year : m_grid->FormName});
+        for (const TYearLayoutKey& other : m_profile.OtherLayouts)
+            ExecSql(TSession::MainDatabaseName,
+                    QStringLiteral("DELETE FROM ") + other.Table + QStringLiteral(" WHERE FORM_NAME = ?"),
+                    {other.FormName(m_year)});
         m_grid->LayoutApplied = false;
         rebuild();
         m_grid->ApplyLayout();

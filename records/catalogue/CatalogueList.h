@@ -22,8 +22,8 @@ void OpenCatalogue(TQVQuery& catalogue, const TCatalogueProfile& profile, const 
 // its list, kept following the catalogue. The catalogue is loaded for a school year (or for the
 // school), the defaults of the school's kind written when it has none; the list takes its field
 // order and columns from it; the layout designer opens on it, and after a change the list goes
-// round once: the catalogue read again, every user's stored layouts of the grid dropped, the
-// columns rebuilt, the same node opened again.
+// round once: the catalogue read again, every user's stored layouts of the grid (and of the
+// other lists of the year's catalogue) dropped, the columns rebuilt, the same node opened again.
 class TCatalogueList {
 public:
     TCatalogueList(const TCatalogueProfile& profile, TQVQuery* catalogue, TQVQuery* list, TQVNDBGrid* grid);
@@ -55,8 +55,9 @@ public:
 
     // The layout designer over the catalogue, made by create; a per-year catalogue opens it only
     // on a school year. When a slot dialog changed the catalogue, the list goes round (busy shown
-    // in front of the grid meanwhile): the catalogue read again, the grid's stored layouts of
-    // every user dropped, rebuild (the window's columns) and reopen (the same node's list).
+    // in front of the grid meanwhile): the catalogue read again, the stored layouts of every
+    // user dropped (the grid's and the profile's other lists'), rebuild (the window's columns)
+    // and reopen (the same node's list).
     // True when the list went round.
     bool Design(const std::function<std::unique_ptr<TSlotDesignerForm>()>& create,
                 const std::function<void()>& rebuild, const std::function<void()>& reopen,

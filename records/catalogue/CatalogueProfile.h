@@ -54,6 +54,16 @@ inline TCatalogueFixedColumn ListedColumn(const TFieldsData& column) {
             CataloguePrintField(column.FieldName, column.Caption, false)};
 }
 
+// Where a list keeps each user's column layout of a school year: its grid-layout table, and the
+// FORM_NAME made of the year's code between a prefix and a suffix.
+struct TYearLayoutKey {
+    QString Table;
+    QString Prefix;
+    QString Suffix;
+
+    QString FormName(const QString& year) const { return Prefix + year + Suffix; }
+};
+
 // The field catalogue of one kind of record, as data: its table (one catalogue for the school,
 // or one per school year in the year column), the rows a catalogue gets when it has none, and
 // what its list window makes of it: the columns before and after the catalogue's fields, the
@@ -107,6 +117,10 @@ struct TCatalogueProfile {
     // own form name.
     QString LayoutTable;
     QString LayoutPrefix;
+    // The stored layouts of the other lists laid out from a school year's catalogue (the score
+    // statistics' grids beside the score list): a change of the catalogue drops every user's of
+    // them too, or a field it adds would stay hidden there.
+    QList<TYearLayoutKey> OtherLayouts;
     // Shown when the designer is asked for outside a school year.
     QString NoYearPrompt;
 

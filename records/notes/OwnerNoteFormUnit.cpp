@@ -93,6 +93,20 @@ void TOwnerNoteForm::OpenNote() {
     Query->OpenQuery();
 }
 
+TCommandButtons TOwnerNoteForm::CommandButtons() const {
+    TCommandButtons buttons = TQVBasePopForm::CommandButtons();
+    // The add and OK buttons are not shown, yet F5 still writes the first note and F3 still
+    // closes on the note.
+    buttons.KeyedWhileHidden = {Button_add, button_Ok};
+    return buttons;
+}
+
+void TOwnerNoteForm::Button_addClick() {
+    // An owner has one note: the add makes it, and adds nothing beside it.
+    if (Query->IsEmpty())
+        TQVBasePopForm::Button_addClick();
+}
+
 void TOwnerNoteForm::button_editClick() {
     // The owner's row is made by the first edit.
     if (Query->IsEmpty())
@@ -107,7 +121,7 @@ void TOwnerNoteForm::openList(QToolButton* button, const TNoteAttachmentLink& li
         return;
     }
     WithButtonDisabled(button, [this, &link] {
-        TSelectAttachmentForm list(*link.Profile);
+        TSelectAttachmentForm list(*link.Profile, this);
         static_cast<TRecordOwner&>(list) = *this;
         list.Rights.Add = Rights.Add;
         ForceForegroundFocus(&list);

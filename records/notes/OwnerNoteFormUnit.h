@@ -35,7 +35,9 @@ public:
 
 protected:
     void FormShow() override;
+    void Button_addClick() override;
     void button_editClick() override;
+    TCommandButtons CommandButtons() const override;
 
 private:
     void openList(QToolButton* button, const TNoteAttachmentLink& link);

@@ -3,13 +3,13 @@
 #include "framework/QVFun.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
+#include "platform/filedialog/FileDialogs.h"
 #include "platform/sheet/TSheetWriter.h"
 #include "platform/text/Gbk.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -50,40 +50,27 @@ void writeEntry(TSheetWriter& sheet, int row, int column, const TExcelFieldName&
 // number field, or a field the caller says holds numbers).
 struct Column {
     int Place;
-    TField* Field;
+    const TField* Field;
     bool Number;
 };
 
-void writeField(TSheetWriter& sheet, int row, const Column& column) {
+// One cell of the table: the value of the column's field in that record.
+void writeField(TSheetWriter& sheet, int sheetRow, const TDataSet& dataSet, int record,
+                const Column& column) {
     if (!column.Number) {
-        writeText(sheet, row, column.Place, column.Field->AsString().trimmed());
-    } else if (column.Field->IsNull()) {
+        writeText(sheet, sheetRow, column.Place, dataSet.RowText(record, column.Field).trimmed());
+    } else if (dataSet.RowIsNull(record, column.Field)) {
         return;
     } else if (column.Field->IsNumeric()) {
-        sheet.SetNumber(row, column.Place, column.Field->AsFloat());
+        sheet.SetNumber(sheetRow, column.Place, column.Field->Float(dataSet.RowValue(record, column.Field)));
     } else {
-        sheet.SetValue(row, column.Place, column.Field->AsString().trimmed());
+        sheet.SetValue(sheetRow, column.Place, dataSet.RowText(record, column.Field).trimmed());
     }
 }
 
 QString cannotWrite(const QString& path) {
     return QStringLiteral("Excel文件不能写入：") + QDir::toNativeSeparators(path);
 }
-
-// The walk over the records redraws no grid on the way.
-class ControlsDisabled {
-public:
-    explicit ControlsDisabled(TDataSet& dataSet)
-        : m_dataSet(dataSet) {
-        m_dataSet.DisableControls();
-    }
-    ~ControlsDisabled() { m_dataSet.EnableControls(); }
-    ControlsDisabled(const ControlsDisabled&) = delete;
-    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
-
-private:
-    TDataSet& m_dataSet;
-};
 
 } // namespace
 
@@ -128,14 +115,18 @@ void TQVExcel::Export(const TExcelFieldArray& fields, const TExcelFieldArray& he
                       const TExcelFieldArray& foot) {
     if (!CanExport())
         return;
-    QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), ProposedFile(),
-                                                QStringLiteral("Excel文件 (*.xlsx)"));
+    QString path = ChooseSaveFile(QApplication::activeWindow(), QString(), ProposedFile(),
+                                  QStringLiteral("Excel文件 (*.xlsx)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".xlsx");
-    if (WriteFile(path, fields, head, foot))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!WriteFile(path, fields, head, foot))
+        return;
+    // Where no program takes the workbook, the user still learns where it is.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        ShowSuccess(QStringLiteral("没有能打开Excel文件的程序，数据已导出到文件：\r\n") +
+                    QDir::toNativeSeparators(path));
 }
 
 bool TQVExcel::WriteFile(const QString& path, const TExcelFieldArray& fields, const TExcelFieldArray& head,
@@ -163,7 +154,7 @@ bool TQVExcel::WriteFile(const QString& path, const TExcelFieldArray& fields, co
 
 void TQVExcel::WriteSheet(TSheetWriter& sheet, const TExcelFieldArray& fields, const TExcelFieldArray& head,
                           const TExcelFieldArray& foot) {
-    TDataSet& dataSet = *DataSet();
+    const TDataSet& dataSet = *DataSet();
 
     // Head: a value under its caption, or a value alone; the last one decides where the
     // table's captions stand.
@@ -189,28 +180,25 @@ void TQVExcel::WriteSheet(TSheetWriter& sheet, const TExcelFieldArray& fields, c
         sheet.SetText(captionRow, shift + k, fields[k - 1].Caption);
     sheet.FinishRowsBefore(captionRow + 1);
 
-    const ControlsDisabled quiet(dataSet);
-    dataSet.First();
     // The columns' fields; a name the dataset lacks throws here.
     std::vector<Column> columns;
     for (int k = 1; k <= fields.length(); ++k) {
         const TExcelFieldName& entry = fields[k - 1];
         if (entry.FieldName.isEmpty())
             continue;
-        TField* field = dataSet.FieldByName(entry.FieldName);
+        const TField* field = dataSet.FieldByName(entry.FieldName);
         columns.push_back({shift + k, field, entry.Number || field->IsNumeric()});
     }
+    // The records are read where they stand: the list keeps its current record, and nothing
+    // that follows the current record (grids, detail lists) moves during the export.
     int row = captionRow + 1;
-    int number = 1;
-    while (!dataSet.Eof()) {
+    for (int record = 0; record < dataSet.RecordCount(); ++record) {
         if (ID && !columns.empty())
-            sheet.SetNumber(row, 1, number);
+            sheet.SetNumber(row, 1, record + 1);
         for (const Column& column : columns)
-            writeField(sheet, row, column);
-        ++number;
+            writeField(sheet, row, dataSet, record, column);
         ++row;
         sheet.FinishRowsBefore(row);
-        dataSet.Next();
     }
 
     // Foot: from the second column on, so that it lines up with a numbered table.

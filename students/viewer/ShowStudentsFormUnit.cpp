@@ -135,7 +135,7 @@ void TShowStudentsForm::buildCommandPanel() {
     QVDBEdit1->setObjectName(QStringLiteral("QVDBEdit1"));
     QVDBEdit1->setGeometry(62, 2, 135, 20);
     QVDBEdit1->EditType = etInteger;
-    QVDBEdit1->setMaxLength(8);
+    QVDBEdit1->SetMaxLength(8);
     // Read-only and out of the tab order in every state.
     QVDBEdit1->Tag = 3;
     QVDBEdit1->SetTabStop(false);
@@ -153,10 +153,6 @@ void TShowStudentsForm::FormCreate() {
 
 void TShowStudentsForm::FormShow() {
     TQVBasePopEditShowForm::FormShow();
-    if (QWidget* main = TQVChild::MainForm())
-        move(main->x() + (main->width() - width()) / 2, 50);
-    else
-        move(x(), 50);
     // The controls show the viewer's own student, not the creator's row.
     if (YearClassDataSet && !QyStudents->FindField(QStringLiteral("CLASS_NAME")))
         QyStudents->AddLookupField(QStringLiteral("CLASS_NAME"), QStringLiteral("YEAR_CLASS_ID"),

@@ -8,6 +8,7 @@
 #include "platform/db/TDatabase.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TemplateTexts.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
@@ -138,14 +139,25 @@ private Q_SLOTS:
     void setsUpTheSchool_data() {
         QTest::addColumn<int>("schoolType");
         QTest::addColumn<QString>("primary");
-        QTest::newRow("primary school") << 1 << "是";
-        QTest::newRow("secondary school") << 2 << "否";
-        QTest::newRow("choice window closed") << 0 << "否";
+        // A subject of the school's own default sheet on the score notice, the other kind's not.
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("otherSubject");
+        QTest::newRow("primary school") << 1 << "是"
+                                        << "[思品]"
+                                        << "[物理]";
+        QTest::newRow("secondary school") << 2 << "否"
+                                          << "[物理]"
+                                          << "[思品]";
+        QTest::newRow("choice window closed") << 0 << "否"
+                                              << "[物理]"
+                                              << "[思品]";
     }
 
     void setsUpTheSchool() {
         QFETCH(int, schoolType);
         QFETCH(QString, primary);
+        QFETCH(QString, subject);
+        QFETCH(QString, otherSubject);
         // A department, another user with rights, and templates that must all come out right.
         m_db->exec("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME, ORDER_ID) "
                    "VALUES ('001', 'G001', '教务处', 1)");
@@ -199,6 +211,8 @@ private Q_SLOTS:
                              "WHERE PRINT_ID = '200700000011'")
                      .toString(),
                  QString("EmployeeFormMaster1/教师保险及薪金资料"));
+        const QStringList texts = TemplateTexts(m_db->databaseFolder() + "/200700000014");
+        QVERIFY2(texts.contains(subject) && !texts.contains(otherSubject), qPrintable(texts.join(' ')));
         QCOMPARE(GUserId, QString("ADM1"));
         QCOMPARE(GUserName, QString("王老师"));
         QVERIFY(GIsSysUser);
@@ -232,7 +246,8 @@ private Q_SLOTS:
     void existingUserNumberIsReplaced() {
         QFETCH(QString, stored);
         m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
-                   "VALUES ('" + stored + "', '旧用户', 'old', '否', '停用')");
+                   "VALUES ('" +
+                   stored + "', '旧用户', 'old', '否', '停用')");
         MessageRecorder messages;
         TEnrolForm form;
         form.show();

@@ -1,13 +1,13 @@
 #include "app/PasswordChangeUnit.h"
+#include "app/ShellWindows.h"
 #include "app/UserFormUnit.h"
 #include "app/find/FindSimpleDialogUnit.h"
-#include "app/ShellWindows.h"
-#include "app/forms/QVChildUnit.h"
 #include "app/find/QVFindSimpleFormUnit.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVPageControl.h"
 #include "app/forms/QVWindowRegistry.h"
 #include "framework/QVApplication.h"
+#include "framework/QVClock.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -146,6 +147,7 @@ private Q_SLOTS:
     void gridColumnsFitTheirValues();
     void newUserStartsInTheNumber();
     void boxesFollowTheUserOfTheList();
+    void stampsTakenWhenTheRowIsWritten();
 
     void registeredForTheMenu();
     void render();
@@ -494,9 +496,10 @@ void TestUserForm::numberTakenInAnyCase() {
 // Without a stored layout, every column shows its caption and its longest value whole in the
 // fonts the window gives the grid.
 void TestUserForm::gridColumnsFitTheirValues() {
-    m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT, NOTE, "
-               "CREATE_NAME, CREATE_DATE, EDIT_NAME, EDIT_DATE) VALUES ('AB1234', '欧阳文书', '4', '否', '停用', "
-               "'教务处', '欧阳文书', '2024-12-31', '欧阳文书', '2025-01-01')");
+    m_db->exec(
+        "INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT, NOTE, "
+        "CREATE_NAME, CREATE_DATE, EDIT_NAME, EDIT_DATE) VALUES ('AB1234', '欧阳文书', '4', '否', '停用', "
+        "'教务处', '欧阳文书', '2024-12-31', '欧阳文书', '2025-01-01')");
     MessageRecorder recorder;
     QPointer<TUserForm> form = open();
     TQVNDBGrid* grid = form->DBGrid1;
@@ -509,9 +512,11 @@ void TestUserForm::gridColumnsFitTheirValues() {
         const QString caption = grid->ColumnField(column)->DisplayLabel();
         int widest = titles.horizontalAdvance(caption);
         for (int row = 0; row < grid->model()->rowCount(); ++row)
-            widest = qMax(widest, cells.horizontalAdvance(grid->model()->index(row, column).data().toString()));
-        QVERIFY2(grid->ColumnWidth(column) >= widest + 5,
-                 qPrintable(QString("%1: %2 < %3").arg(caption).arg(grid->ColumnWidth(column)).arg(widest + 5)));
+            widest =
+                qMax(widest, cells.horizontalAdvance(grid->model()->index(row, column).data().toString()));
+        QVERIFY2(
+            grid->ColumnWidth(column) >= widest + 5,
+            qPrintable(QString("%1: %2 < %3").arg(caption).arg(grid->ColumnWidth(column)).arg(widest + 5)));
         ++checked;
     }
     QCOMPARE(checked, 8);
@@ -546,6 +551,36 @@ void TestUserForm::boxesFollowTheUserOfTheList() {
     clickBox(form->CB3);
     QCOMPARE(right(*m_db, "005", 1, "PRINT_RIGHT"), Yes);
     QCOMPARE(right(*m_db, "002", 1, "PRINT_RIGHT"), QString());
+    release(form);
+}
+
+// A window left open overnight stamps a new user, and an edited one, with the day the row is
+// written, not the day the window opened.
+void TestUserForm::stampsTakenWhenTheRowIsWritten() {
+    const auto day = [](int d) { return [d] { return QDateTime(QDate(2026, 3, d), QTime(23, 30)); }; };
+    const auto cleared = qScopeGuard([] { QVClock::setSource({}); });
+    QVClock::setSource(day(1));
+    GToday = QStringLiteral("2026-03-01");
+    MessageRecorder recorder;
+    QPointer<TUserForm> form = open();
+    QVClock::setSource(day(2));
+    press(form, Qt::Key_F5);
+    typeInto(form->QVDBEdit1, "003");
+    typeInto(form->QVDBEdit2, "王老师");
+    press(form, Qt::Key_F8);
+    QCOMPARE(recorder.texts(), QStringList{"新用户的口令是: 749 "});
+    const QString row = "SELECT %1 FROM SYS_USER_TABLE WHERE USE_ID = '003'";
+    QCOMPARE(m_db->value(row.arg("CREATE_NAME || ' ' || CREATE_DATE")).toString(),
+             QString("管理员 2026-03-02"));
+
+    QVClock::setSource(day(3));
+    selectRow(form, "003");
+    press(form, Qt::Key_F6);
+    typeInto(form->QVDBEdit3, "夜班");
+    press(form, Qt::Key_F8);
+    QCOMPARE(m_db->value(row.arg("NOTE || ' ' || EDIT_NAME || ' ' || EDIT_DATE")).toString(),
+             QString("夜班 管理员 2026-03-03"));
+    QCOMPARE(m_db->value(row.arg("CREATE_DATE")).toString(), QString("2026-03-02"));
     release(form);
 }
 

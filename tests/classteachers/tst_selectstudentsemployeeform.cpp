@@ -22,6 +22,7 @@
 #include "records/attachments/EditAttachmentFormUnit.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/slots/SlotLayoutApplier.h"
+#include "staff/EmployeeFormUnit.h"
 #include "staff/SelectEmployeeFormUnit.h"
 #include "tests/records/support/SlotDialogInput.h"
 #include "tests/students/StudentsFixture.h"
@@ -32,6 +33,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -348,6 +350,38 @@ private Q_SLOTS:
         QVERIFY(window.button_File->isEnabled());
     }
 
+    // The pictures wait while a teacher is being added: pictures stored under the key of a row
+    // that is then cancelled would stay behind where no window reaches them. Saved or cancelled,
+    // the teacher's pictures are offered again; while a saved teacher is edited they never wait.
+    void picturesWaitForANewTeacher_data() {
+        QTest::addColumn<Qt::Key>("end");
+        QTest::addColumn<int>("teachers");
+        QTest::newRow("cancelled") << Qt::Key_F9 << 1;
+        QTest::newRow("saved") << Qt::Key_F8 << 2;
+    }
+    void picturesWaitForANewTeacher() {
+        QFETCH(Qt::Key, end);
+        addTeachers({"SE1:001001001:陈老师:语文"});
+        TSelectStudentsEmployeeForm& window = openWindow();
+        const QStringList filesBefore = QDir(GDataPath + "/DataFile").entryList(QDir::Files);
+        TestInput::press(&window, Qt::Key_F5);
+        QCOMPARE(window.Query->State(), TDataSetState::dsInsert);
+        QVERIFY(!window.button_Picture->isEnabled());
+        MessageRecorder messages;
+        QCOMPARE(dialogDuring([&] { click(window.button_Picture); }), QString());
+        TestInput::typeInto(window.Slots().Control("QVDBEdit_STUDENTS_E_TEXT_NOTE"), "班主任");
+        TestInput::press(&window, end);
+        QVERIFY(!window.Query->Editing());
+        QVERIFY(window.button_Picture->isEnabled());
+        QVERIFY(messages.texts().isEmpty());
+        QTEST(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_EMPLOYEE_TABLE"), "teachers");
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE"), 0);
+        QCOMPARE(QDir(GDataPath + "/DataFile").entryList(QDir::Files), filesBefore);
+        TestInput::press(&window, Qt::Key_F6);
+        QVERIFY(window.button_Picture->isEnabled());
+        TestInput::press(&window, Qt::Key_F9);
+    }
+
     // The default panel: the name and the subject on the first row, the subject widened over
     // the free slots, the note lifted onto the second row, the panel as high as its captions.
     void defaultPanel() {
@@ -373,6 +407,58 @@ private Q_SLOTS:
         QCOMPARE(window.Panel4->grab().toImage().pixelColor(60, 16), TColorToQColor(0xFFC246));
         QApplication::processEvents();
         window.grab().save("/tmp/qv_classteachers.png");
+    }
+
+    // With the staff register open at the same time, a member deleted there is offered no more
+    // by the staff picker kept since an earlier pick.
+    void memberDeletedInTheRegisterIsNotOffered() {
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
+                   "BROWSE_RIGHT, PRINT_RIGHT) VALUES ('U01', 2, 2, '是', '是', '是', '是')");
+        m_db->exec(
+            "INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, COMPANY_ID, "
+            "EMPLOYEE_TYPE) VALUES ('M3', 'T03', '王老师', '001', '在职教师')");
+        addTeachers({"SE1:001001001:王老师:语文"});
+        TSelectStudentsEmployeeForm& window = openWindow();
+        auto* name = window.Slots().Control<TQVCustomComboEdit>("QVDBComboEdit_STUDENTS_EMPLOYEE_NAME");
+        const auto offered = [](const TSelectEmployeeForm* picker) {
+            QStringList names;
+            const TQVQuery* staff = picker->Query_Select;
+            for (int row = 0; staff->Active() && row < staff->RecordCount(); ++row)
+                names << staff->RowText(row, staff->FieldByName("EMPLOYEE_NAME"));
+            return names;
+        };
+        QStringList before;
+        TestInput::press(&window, Qt::Key_F6);
+        WhenModal<TSelectEmployeeForm>([&](TSelectEmployeeForm* picker) {
+            selectDepartment(picker->QVTreeView, "001");
+            before = offered(picker);
+            click(picker->Button_Cancel);
+        });
+        click(name->Button());
+        TestInput::press(&window, Qt::Key_F9);
+
+        WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+        auto staffRegister = std::make_unique<TEmployeeForm>(m_main.get());
+        staffRegister->show();
+        QVERIFY(staffRegister->Query->Locate("EMPLOYEE_RECORD_ID", "M1"));
+        MessageRecorder messages;
+        messages.answer({true});
+        click(staffRegister->button_delete);
+        QCOMPARE(messages.texts(), QStringList{"请确认是否删除 ?"});
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'M1'"), 0);
+
+        QStringList after;
+        TestInput::press(&window, Qt::Key_F6);
+        WhenModal<TSelectEmployeeForm>([&](TSelectEmployeeForm* picker) {
+            QCOMPARE(picker->QVTreeView->GetNodeKey(picker->QVTreeView->currentItem()), QString("001"));
+            after = offered(picker);
+            click(picker->Button_OK);
+        });
+        click(name->Button());
+        QCOMPARE(before, (QStringList{"陈老师", "王老师"}));
+        QCOMPARE(after, QStringList{"王老师"});
+        QCOMPARE(window.Query->FieldByName("STUDENTS_EMPLOYEE_NAME")->AsString(), QString("王老师"));
+        TestInput::press(&window, Qt::Key_F9);
     }
 
     // The teacher's name comes from the serving staff only while a record is edited: a

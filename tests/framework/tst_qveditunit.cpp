@@ -1,7 +1,6 @@
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
-#include "platform/shell/TImeService.h"
 #include "framework/QVLEditUnit.h"
 #include "platform/data/TDataSource.h"
 #include "platform/db/TQuery.h"
@@ -26,15 +25,15 @@ using TestInput::textBox;
 
 namespace {
 
-// Types a key sequence: "\b" is backspace, "\x16" Ctrl+V, "\x1b" Esc, "\r" Enter.
+// Types a key sequence: "\b" is backspace, "\x1b" Esc, "\r" Enter, and every other control
+// character its Ctrl+letter ("\x01" Ctrl+A, "\x03" Ctrl+C, "\x16" Ctrl+V, "\x18" Ctrl+X,
+// "\x1a" Ctrl+Z).
 void typeKeys(QWidget* widget, const QString& keys) {
     for (const QChar c : keys) {
-        switch (c.unicode()) {
+        const int ch = c.unicode();
+        switch (ch) {
         case '\b':
             QTest::keyClick(widget, Qt::Key_Backspace);
-            break;
-        case 0x16:
-            QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
             break;
         case 0x1b:
             QTest::keyClick(widget, Qt::Key_Escape);
@@ -43,7 +42,10 @@ void typeKeys(QWidget* widget, const QString& keys) {
             QTest::keyClick(widget, Qt::Key_Return);
             break;
         default:
-            QTest::keyClick(widget, char(c.toLatin1()));
+            if (ch < 32)
+                QTest::keyClick(widget, Qt::Key(Qt::Key_A + ch - 1), Qt::ControlModifier);
+            else
+                QTest::keyClick(widget, char(c.toLatin1()));
             break;
         }
     }
@@ -228,20 +230,69 @@ private Q_SLOTS:
         QCOMPARE(edit->text(), QString("12:34"));
     }
 
-    void clipboardKeysFollowTheFilterButTheMenuPasteDoesNot() {
+    // The editing keys work alike in every kind and every text box: the kinds filter what is
+    // typed, never how a text is edited (a score corrected after a click is the new score).
+    void editingKeysWorkInEveryKind_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("copied"); // on the clipboard before the keys
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("clipboard"); // after the keys
+        struct Sample {
+            const char* name;
+            TEditTypes kind;
+            QString value;
+            QString other;
+        };
+        const Sample samples[] = {
+            {"text", etString, "ab", "cd"},     {"integer", etInteger, "100", "99"},
+            {"float", etFloat, "1.5", "2.25"},  {"date", etDate, "2024-01-05", "2025-02-06"},
+            {"time", etTime, "08:30", "09:45"}, {"phone", etPhone, "010-1234", "021-5678"}};
+        for (const Sample& s : samples) {
+            const auto row = [&s](const char* keys) -> QTestData& {
+                return QTest::addRow("%s: %s", s.name, keys) << int(s.kind) << s.value << s.other;
+            };
+            row("Ctrl+A, typed over") << QString("\x01" + s.other) << s.other << s.other;
+            row("Ctrl+A, Ctrl+C") << "\x01\x03" << s.value << s.value;
+            row("Ctrl+A, Ctrl+X") << "\x01\x18"
+                                  << "" << s.value;
+            row("Ctrl+A, Ctrl+V") << "\x01\x16" << s.other << s.other;
+            row("Backspace, Ctrl+Z") << "\b\x1a" << s.value << s.other;
+        }
+    }
+    void editingKeysWorkInEveryKind() {
+        QFETCH(int, kind);
+        QFETCH(QString, start);
+        QFETCH(QString, copied);
+        QFETCH(QString, keys);
+        QFETCH(QString, expected);
+        QFETCH(QString, clipboard);
+        for (const QString cls : {"TQVEdit", "TQVComboBox", "TQVComboEdit", "TQVLComboEdit"}) {
+            QWidget* control = placeByName(cls);
+            setKind(control, TEditTypes(kind));
+            control->setFocus();
+            QLineEdit* box = textBox(control);
+            box->setText(start);
+            box->end(false);
+            QGuiApplication::clipboard()->setText(copied);
+            typeKeys(control, keys);
+            QVERIFY2(box->text() == expected, qPrintable(cls + ": " + box->text()));
+            QVERIFY2(QGuiApplication::clipboard()->text() == clipboard,
+                     qPrintable(cls + ": " + QGuiApplication::clipboard()->text()));
+        }
+    }
+
+    // Ctrl+V pastes as the menu does: what the field cannot take is refused when it is written.
+    void ctrlVPastesAsTheMenuDoes() {
         QGuiApplication::clipboard()->setText("ab7");
         auto* edit = place<TQVEdit>();
         edit->EditType = etInteger;
         edit->setFocus();
         typeKeys(edit, "12\x16");
-        QCOMPARE(edit->text(), QString("12"));
-        edit->paste();
         QCOMPARE(edit->text(), QString("12ab7"));
-
-        auto* text = place<TQVEdit>();
-        text->setFocus();
-        typeKeys(text, "12\x16");
-        QCOMPARE(text->text(), QString("12ab7"));
+        edit->paste();
+        QCOMPARE(edit->text(), QString("12ab7ab7"));
     }
 
     void lengthLimitsOfTheKinds_data() {
@@ -725,6 +776,40 @@ private Q_SLOTS:
         leave();
         m_query->Post();
         QCOMPARE(stored("NAME"), QString("一二三四五六七八"));
+    }
+
+    // A window's limit below what the field holds cuts nothing that is shown: every record is
+    // shown whole, typing at its end adds nothing, and a backspace takes one character only.
+    void aShorterLimitShowsTheFieldWhole_data() {
+        QTest::addColumn<QString>("cls");
+        QTest::newRow("data edit") << "TQVDBEdit";
+        QTest::newRow("data combo edit") << "TQVDBComboEdit";
+        QTest::newRow("captioned data combo edit") << "TQVLDBComboEdit";
+        QTest::newRow("data combo box") << "TQVDBComboBox";
+    }
+    void aShorterLimitShowsTheFieldWhole() {
+        QFETCH(QString, cls);
+        QWidget* control = place(cls, "NICK");
+        if (auto* edit = dynamic_cast<TQVCustomEdit*>(control))
+            edit->SetMaxLength(2);
+        else
+            dynamic_cast<TQVCustomComboBox*>(control)->SetMaxLength(2);
+        m_query->Next();
+        QCOMPARE(shownText(control), QString("小四"));
+        m_query->Prior();
+        QCOMPARE(shownText(control), QString("小三"));
+
+        m_query->Edit();
+        control->setFocus();
+        toEnd(control);
+        TestInput::typeText(control, "丰");
+        typeKeys(control, "x");
+        QCOMPARE(shownText(control), QString("小三"));
+        typeKeys(control, "\b");
+        QCOMPARE(shownText(control), QString("小"));
+        leave();
+        m_query->Post();
+        QCOMPARE(stored("NICK"), QString("小"));
     }
 
     void anotherFieldBringsItsOwnSize() {

@@ -339,7 +339,7 @@ private Q_SLOTS:
             ListWindow w("0001");
             QCOMPARE(w.header()->sectionSize(w.column("SCORE")), 200);
             QTest::mousePress(w.grid->viewport(), Qt::RightButton, {}, QPoint(20, 10));
-            QCOMPARE(messages.messages().first().kind, TMessageKind::Question);
+            QCOMPARE(messages.messages().first().kind, TMessageKind::DeleteQuestion);
             QCOMPARE(messages.messages().first().text, QString("是否恢复默认显示设置 ?"));
             QCOMPARE(storedRows("0001"), yes ? 0 : 5);
             if (yes)

@@ -1,4 +1,6 @@
+#include "app/choose/SelectItemQueryFormUnit.h"
 #include "apps/qvinstall/QVInstaller.h"
+#include "framework/QVApplication.h"
 #include "install/TShippedTemplates.h"
 #include "platform/db/TSession.h"
 #include "platform/print/TPrintDialog.h"
@@ -9,9 +11,22 @@
 #include "reports/TReportTemplate.h"
 #include "reports/TReportText.h"
 #include "reports/run/TReportRunTime.h"
+#include "scores/SelectStudentsSubjectFormUnit.h"
+#include "scores/StudentsSubjectSumFormUnit.h"
+#include "staff/EmployeeFormUnit.h"
+#include "students/StudentsFormUnit.h"
 #include "tests/reports/ReportMemoryDataSet.h"
+#include "tests/scores/ScoresFixture.h"
+#include "tests/staff/EmployeeFixture.h"
+#include "tests/students/StudentsFixture.h"
+#include "tests/support/ChildWindowFixture.h"
+#include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PrintSchool.h"
+#include "tests/support/TemplatePrint.h"
+#include "tests/support/TemplateTexts.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
@@ -22,11 +37,15 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidgetItem>
 
 namespace {
 
@@ -139,18 +158,96 @@ void printToPdf(TReportRunTime& engine, const QString& pdf) {
     engine.PrintReport(false);
 }
 
+// The rows the first-run setup registers, by title: the screen's key and the template's kind.
+struct Registered {
+    QString Id;
+    QString Index;
+    QString Title;
+    QString Kind;
+};
+const QList<Registered> SetUpRows = {
+    {"200700000007", "StudentsForm1", "学生资料报表", "M"},
+    {"200700000008", "StudentsForm2", "学生登记表", "M"},
+    {"200700000009", "EmployeeFormMaster2", "教师登记表", "M"},
+    {"200700000010", "EmployeeFormMaster1", "教师资料", "M"},
+    {"200700000011", "EmployeeFormMaster1", "教师保险及薪金资料", "M"},
+    {"200700000012", "StudentsSubjectSumForm1", "学生考试成绩", "M"},
+    {"200700000013", "StudentsSubjectSumForm2", "学生考试成绩统计", "M"},
+    {"200700000014", "SelectStudentsSubjectForm", "学生考试成绩通知单", "MD"},
+};
+
+// The window's print question answered with the printout, then the chooser driven.
+void whenAsked(int printout, const std::function<void(TSelectPrintTableForm*)>& inChooser) {
+    WhenModal<TSelectItemQueryForm>([printout, inChooser](TSelectItemQueryForm* question) {
+        question->RadioGroup->SetItemIndex(printout);
+        WhenModal<TSelectPrintTableForm>(inChooser);
+        QTest::mouseClick(question->Button_ok, Qt::LeftButton);
+    });
+}
+
 } // namespace
 
 // The templates the installation ships: written from their descriptions into every new database
 // folder, read back by the template stream, and each filled and printed from a small record.
-class TestShippedTemplates : public QObject {
+class TestShippedTemplates : public QObject, ChildWindowFixture::ChildWindowTest {
     Q_OBJECT
 
 private:
     QTemporaryDir m_home;
 
+    // The window that prints the template, opened on the school as the clerk opens it, and its
+    // print command given; the chooser is driven as given.
+    void printFrom(const QString& title, const std::function<void(TSelectPrintTableForm*)>& inChooser) {
+        const QString id = [&title] {
+            for (const Registered& row : SetUpRows)
+                if (row.Title == title)
+                    return row.Id;
+            return QString();
+        }();
+        if (id == "200700000009" || id == "200700000010" || id == "200700000011") {
+            EmployeeFixture::whenSortChosen(1);
+            TEmployeeForm staff(m_main.get());
+            staff.show();
+            whenAsked(id == "200700000009" ? 1 : 0, inChooser);
+            StudentsFixture::click(staff.button_print);
+            return;
+        }
+        if (id == "200700000012" || id == "200700000013") {
+            ScoresFixture::SortQuestions sorts;
+            ScoresFixture::answerStatisticsStartUp("001", true);
+            TStudentsSubjectSumForm statistics(m_main.get());
+            statistics.show();
+            if (id == "200700000013")
+                statistics.RadioButton4->click();
+            WhenModal<TSelectPrintTableForm>(inChooser);
+            StudentsFixture::click(statistics.button_print);
+            return;
+        }
+        StudentsFixture::answerStartUp({.year = "001"});
+        TStudentsForm students(m_main.get());
+        students.show();
+        for (const char* key : {"001", "001001"})
+            students.QVTreeView->FindNodeByKey(key)->setExpanded(true);
+        students.QVTreeView->setCurrentItem(students.QVTreeView->FindNodeByKey("001001001"));
+        students.Query->First();
+        if (id == "200700000014") {
+            WhenModal<TSelectStudentsSubjectForm>([inChooser](TSelectStudentsSubjectForm* scores) {
+                WhenModal<TSelectPrintTableForm>(inChooser);
+                TestInput::press(scores, Qt::Key_F11);
+                StudentsFixture::click(scores->button_close);
+            });
+            StudentsFixture::click(students.SpeedButton9);
+            return;
+        }
+        whenAsked(id == "200700000008" ? 1 : 0, inChooser);
+        StudentsFixture::click(students.button_print);
+    }
+
 private Q_SLOTS:
-    void initTestCase() { qputenv("QV_ALIAS_FILE", m_home.filePath(QStringLiteral("aliases.ini")).toUtf8()); }
+    void initTestCase() {
+        qputenv("QV_ALIAS_FILE", m_home.filePath(QStringLiteral("aliases.ini")).toUtf8());
+        RegisterScoresWindows();
+    }
 
     void freshInstallationHoldsEveryTemplate() {
         QCOMPARE(TShippedTemplates::Ids(), ShippedIds);
@@ -235,6 +332,115 @@ private Q_SLOTS:
         }
         QVERIFY2(filled >= 2, qPrintable(id));
         QCOMPARE(broken, QStringList());
+    }
+
+    // Each shipped template filled from the dataset of the window that prints it, on a school
+    // whose records hold ordinary values at their longest, the score printouts for a primary
+    // and for another school: the paper holds no placeholder the engine left unfilled, shows
+    // the values (every score of the notice, which add up to its total; the averages with the
+    // decimals the statistics show), and each ordinary value of a list on one line.
+    void eachFillsFromItsWindow_data() {
+        using namespace PrintSchool;
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("primary");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("oneLine");
+        QTest::newRow("学生资料报表")
+            << "学生资料报表" << false << QStringList{"李四"}
+            << QStringList{ClassName, StudentNumber, StudentName, Phone, "2013-09-01", "欧阳振华"};
+        QTest::newRow("学生登记表") << "学生登记表" << false
+                                    << QStringList{ClassName, StudentNumber,        StudentName,
+                                                   Phone,     PrintSchool::Address, "班长",
+                                                   "爱好绘画"}
+                                    << QStringList{};
+        QTest::newRow("教师登记表") << "教师登记表" << false
+                                    << QStringList{TeacherName, IdentityNumber, Phone,
+                                                   Title,       "2001年起任教", "优秀教师"}
+                                    << QStringList{};
+        QTest::newRow("教师资料") << "教师资料" << false << QStringList{"李文", "小学一级教师"}
+                                  << QStringList{"T0042",      TeacherName,  Title,
+                                                 "1980-01-01", "2001-08-28", Phone};
+        QTest::newRow("教师保险及薪金资料")
+            << "教师保险及薪金资料" << false << QStringList{"1,234.50", "3,000.00", "2,234.50", "5,800.00"}
+            << QStringList{"T0042", TeacherName};
+        for (const bool primary : {true, false}) {
+            const QString kind = primary ? "，小学" : "，中学";
+            QStringList scores;
+            QStringList averages;
+            for (int n = 1; n <= Subjects(primary).size(); ++n) {
+                scores << Score(n);
+                averages << Score(n, 5);
+            }
+            QTest::newRow(qPrintable("学生考试成绩" + kind))
+                << "学生考试成绩" << primary << QStringList{Total(primary), Average(primary), "李四"} + scores
+                << QStringList{ClassName, StudentNumber, StudentName, Term};
+            QTest::newRow(qPrintable("学生考试成绩统计" + kind))
+                << "学生考试成绩统计" << primary << QStringList{ClassTotal(primary)} + averages
+                << QStringList{ClassName, Term};
+            QTest::newRow(qPrintable("学生考试成绩通知单" + kind))
+                << "学生考试成绩通知单" << primary
+                << QStringList{ClassName,        StudentNumber, StudentName, Total(primary),
+                               Average(primary), Comment,       "进步明显"} +
+                       scores
+                << QStringList{Term};
+        }
+    }
+    void eachFillsFromItsWindow() {
+        QFETCH(QString, title);
+        QFETCH(bool, primary);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, oneLine);
+        openMainForm(QSize(1280, 900));
+        const auto closed = qScopeGuard([this] { closeMainForm(); });
+        GMainClientWidth = 1270;
+        GMainClientHeight = 860;
+        LoggedOnUser clerk(QStringLiteral("U01"), QStringLiteral("教务员"), true);
+        GCompanyName = QStringLiteral("育才实验学校");
+        GDataPath = m_db->dataFolder();
+        GDataBasePath = m_db->databaseFolder();
+        for (const Registered& row : SetUpRows)
+            m_db->exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_ID, PRINT_INDEX, PRINT_NAME, "
+                                      "PRINT_TYPE) VALUES ('%1', '%2', '%3', '%4')")
+                           .arg(row.Id, row.Index, row.Title, row.Kind));
+        for (const auto& [group, program] :
+             {std::pair{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 1}, {2, 2}, {3, 1}, {3, 2}})
+            m_db->exec(
+                QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, "
+                               "EDIT_RIGHT, BROWSE_RIGHT, PRINT_RIGHT) VALUES ('U01', %1, %2, '是', '是', "
+                               "'是', '是')")
+                    .arg(group)
+                    .arg(program));
+        // The school's kind chosen as the first-run setup chooses it.
+        PrintSchool::Fill(*m_db, primary);
+        QCOMPARE(TShippedTemplates::FitSchoolKind(m_db->databaseFolder()), QString());
+
+        const QString pdf = m_db->root() + QStringLiteral("/printout.pdf");
+        QStringList previewed;
+        MessageRecorder messages;
+        printFrom(title, [&](TSelectPrintTableForm* chooser) {
+            PreviewAndPrint(chooser, title, previewed, pdf);
+            chooser->Button_Close->click();
+        });
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+        const QString paper = PdfPages(pdf).join(QLatin1Char('\n'));
+        QVERIFY2(paper.contains(title), qPrintable(paper));
+        static const QRegularExpression placeholder(
+            QStringLiteral("\\[[^\\]\\n]*\\]|\\{[^}\\n]*\\}|<[^>\\n]*>"));
+        QVERIFY2(!paper.contains(placeholder), qPrintable(paper));
+        // A number stands alone, as the window shows it (76.5, not 76.50); a text as a part of
+        // its line.
+        static const QRegularExpression number(QStringLiteral("^[0-9.,]+$"));
+        const QStringList words = paper.split(QRegularExpression(QStringLiteral("\\s+")));
+        for (const QString& value : shown + oneLine)
+            QVERIFY2(number.match(value).hasMatch() ? words.contains(value) : paper.contains(value),
+                     qPrintable(value + QStringLiteral(": ") + paper));
+        const QStringList lines = paper.split(QLatin1Char('\n'));
+        for (const QString& value : oneLine) {
+            bool whole = false;
+            for (const QString& line : lines)
+                whole = whole || line.contains(value);
+            QVERIFY2(whole, qPrintable(value + QStringLiteral(" is cut: ") + paper));
+        }
     }
 
     // A photograph of any size prints inside its cell on the record sheets, fitted to it as on
@@ -340,6 +546,49 @@ private Q_SLOTS:
             QVERIFY(!QFile::exists(dir.filePath(ShippedIds[i])));
     }
 
+    // The kind of school chosen after the installation: the score printouts the installation
+    // wrote are written again for it, and back; a file changed since, perhaps the user's own
+    // design, stays.
+    void theSchoolsKindKeepsTheUsersOwnDesigns() {
+        const QString folder = m_home.filePath(QStringLiteral("kinds/db"));
+        const auto result = QVInstaller::Install(folder, false, QString());
+        QVERIFY2(result.ok, qPrintable(result.message));
+        const QDir dir(folder);
+        {
+            QFile own(dir.filePath(QStringLiteral("200700000012")));
+            QVERIFY(own.open(QIODevice::WriteOnly));
+            own.write("mine");
+        }
+        auto texts = [&dir](const QString& id) { return TemplateTexts(dir.filePath(id)); };
+        auto choose = [&folder](const char* primary) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kinds"));
+            db.setDatabaseName(TSession::databaseFile(folder));
+            QVERIFY(db.open());
+            QSqlQuery update(db);
+            QVERIFY(
+                update.exec(QStringLiteral("UPDATE SYS_ID_TABLE SET AUTO_ID = '%1' WHERE NAME_ID = '小学'")
+                                .arg(primary)));
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("kinds"));
+        };
+        QVERIFY(texts("200700000014").contains("[物理]"));
+        choose("是");
+        QCOMPARE(TShippedTemplates::FitSchoolKind(folder), QString());
+        for (const QString& id : {QStringLiteral("200700000013"), QStringLiteral("200700000014")}) {
+            QVERIFY2(texts(id).contains("[思品]"), qPrintable(id));
+            QVERIFY2(!texts(id).contains("[物理]"), qPrintable(id));
+        }
+        QFile own(dir.filePath(QStringLiteral("200700000012")));
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), QByteArray("mine"));
+        QVERIFY(texts("200700000007").contains("[联系电话]"));
+        choose("否");
+        QCOMPARE(TShippedTemplates::FitSchoolKind(folder), QString());
+        QVERIFY(texts("200700000014").contains("[物理]"));
+        QVERIFY(!texts("200700000014").contains("[思品]"));
+    }
+
     // qvinstall --ensure on a database made before the templates shipped writes the files its
     // register names.
     void ensureBringsBackRegisteredTemplates() {
@@ -397,5 +646,9 @@ private Q_SLOTS:
     }
 };
 
-QV_TEST_MAIN(TestShippedTemplates)
+QV_TEST_OWN_MAIN(argc, argv) {
+    QVApplication app(argc, argv);
+    TestShippedTemplates test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_shippedtemplates.moc"

@@ -27,6 +27,7 @@
 #include "tests/support/WhenModal.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -748,6 +749,47 @@ private Q_SLOTS:
             QVERIFY2(button->isVisible() != member.HidesWithoutAdd, qPrintable(button->objectName()));
         QVERIFY(list->button_find->isVisible());
         QVERIFY(list->button_close->isVisible());
+    }
+
+    // Neither the list nor the editor shows an OK button, yet F3 acts in both: without a row it
+    // says a record must be chosen and keeps the window, with rows it closes the window with the
+    // choice made. F5 and F6 open the editor to add and to edit.
+    void okKeyOnListAndEditor_data() { memberRows(); }
+    void okKeyOnListAndEditor() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        MessageRecorder messages;
+        auto list = openList(member);
+        TestInput::press(list.get(), Qt::Key_F3);
+        QCOMPARE(messages.texts(), QStringList{"必须选择一个记录"});
+        QVERIFY(list->isVisible());
+        bool stayed = false;
+        WhenModal<TEditAttachmentForm>([&stayed](TEditAttachmentForm* editor) {
+            click(editor->button_cancel);
+            TestInput::press(editor, Qt::Key_F3);
+            stayed = editor->isVisible();
+            click(editor->button_close);
+        });
+        TestInput::press(list.get(), Qt::Key_F5);
+        QVERIFY(stayed);
+        QCOMPARE(messages.texts(), QStringList({"必须选择一个记录", "必须选择一个记录"}));
+
+        insertRow(profile, "R1", member.FirstKey, "a.JPG", 1);
+        list->OpenOwnerFiles();
+        int editorResult = -1;
+        WhenModal<TEditAttachmentForm>([&editorResult](TEditAttachmentForm* editor) {
+            click(editor->button_cancel);
+            TestInput::press(editor, Qt::Key_F3);
+            if (!editor->isVisible())
+                editorResult = editor->result();
+        });
+        TestInput::press(list.get(), Qt::Key_F6);
+        QCOMPARE(editorResult, int(QDialog::Accepted));
+        TestInput::press(list.get(), Qt::Key_F3);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(list->result(), int(QDialog::Accepted));
+        QCOMPARE(messages.texts().size(), 2);
+        QCOMPARE(count(profile), 1);
     }
 
     // Pictures: only BMP and JPEG files, in any case of the extension.

@@ -17,6 +17,7 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -166,6 +167,39 @@ private Q_SLOTS:
                      .toString(),
                  QString("好学生"));
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+    }
+
+    // The add and OK buttons are not shown, yet their keys act: F3 without a note says a record
+    // must be chosen and keeps the window, F5 writes the first note, F3 on it closes the window
+    // with the choice made. Without the add right F5 writes nothing.
+    void addAndOkKeys_data() { memberRows(); }
+    void addAndOkKeys() {
+        QFETCH(Member, member);
+        const TNoteProfile& profile = *member.Profile;
+        MessageRecorder messages;
+        auto reader = openNote(member, false);
+        TestInput::press(reader.get(), Qt::Key_F5);
+        QVERIFY(!reader->Query->Editing());
+        reader->close();
+
+        auto note = openNote(member);
+        QVERIFY(!note->Button_add->isVisible() && !note->button_Ok->isVisible());
+        TestInput::press(note.get(), Qt::Key_F3);
+        QCOMPARE(messages.texts(), QStringList{"必须选择一个记录"});
+        QVERIFY(note->isVisible());
+        TestInput::press(note.get(), Qt::Key_F5);
+        QVERIFY(note->Query->Editing());
+        TestInput::typeText(note->QVDBMemo1, "好学生");
+        TestInput::press(note.get(), Qt::Key_F8);
+        QCOMPARE(m_db->value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '%4'")
+                                 .arg(profile.NoteColumn, profile.Table, profile.KeyColumn, member.FirstKey))
+                     .toString(),
+                 QString("好学生"));
+        TestInput::press(note.get(), Qt::Key_F3);
+        QVERIFY(!note->isVisible());
+        QCOMPARE(note->result(), int(QDialog::Accepted));
+        QCOMPARE(messages.texts(), QStringList{"必须选择一个记录"});
+        QCOMPARE(notes(profile), 1);
     }
 
     // While a note is edited the walking buttons are off: a move would drop what is typed.

@@ -1,25 +1,84 @@
 #pragma once
 
+#include "app/choose/SelectItemFormUnit.h"
+#include "app/find/QVFindFormUnit.h"
 #include "framework/QVGlobal.h"
+#include "framework/QVQueryUnit.h"
+#include "framework/QVTreeView.h"
 #include "platform/db/TQuery.h"
+#include "records/slots/SlotLayoutApplier.h"
+#include "scores/EditStudentsSubjectFormUnit.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
+#include "scores/StudentsSubjectSumFormUnit.h"
+#include "students/SelectStudentsYearRootFormUnit.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/LoggedOnUser.h"
+#include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
 // What the tests of the score windows share: a school of two school years, 2026 (year 001, a
 // grade of two classes) and 2027 (year 002, one class), with the students 张三 and 李四 in 一班
 // of 2026 and 王五 in 三班 of 2027; the clerk logged on (an administrator unless told otherwise);
-// the students as the students list hands them over, and the score window opened on them.
+// the students as the students list hands them over, and the score window opened on them; the
+// score statistics as the main menu opens them.
 namespace ScoresFixture {
 
 inline void click(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Answers every sort question with its first choice, and counts them.
+class SortQuestions {
+public:
+    SortQuestions() {
+        m_poll.setInterval(10);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto* sort = qobject_cast<TSelectItemForm*>(QApplication::activeModalWidget());
+            if (!sort || !sort->isVisible())
+                return;
+            ++m_asked;
+            click(sort->Button_ok);
+        });
+        m_poll.start();
+    }
+    int asked() const { return m_asked; }
+
+private:
+    QTimer m_poll;
+    int m_asked = 0;
+};
+
+// The statistics' start: the school year chosen at the show (empty: the chooser cancelled),
+// then the find window answered with all data or closed.
+inline void answerStatisticsStartUp(const QString& year, bool allData) {
+    WhenModal<TSelectStudentsYearRootForm>([year, allData](TSelectStudentsYearRootForm* chooser) {
+        WhenModal<TQVFindForm>(
+            [allData](TQVFindForm* find) { click(allData ? find->AllDataButton : find->CloseButton); });
+        if (year.isEmpty()) {
+            chooser->reject();
+            return;
+        }
+        chooser->QVTreeView->setCurrentItem(chooser->QVTreeView->FindNodeByKey(year));
+        click(chooser->Button_ok);
+    });
+}
+
+// The score statistics shown over the main window as the menu shows them, the start answered as
+// above.
+inline std::unique_ptr<TStudentsSubjectSumForm> ShowStatistics(QWidget* main, const QString& year, bool allData) {
+    answerStatisticsStartUp(year, allData);
+    auto statistics = std::make_unique<TStudentsSubjectSumForm>(main);
+    statistics->show();
+    return statistics;
 }
 
 class ScoresWindowTest : public ChildWindowFixture::ChildWindowTest {
@@ -27,6 +86,7 @@ protected:
     std::unique_ptr<TQuery> m_students;
     std::unique_ptr<TQuery> m_classes;
     std::unique_ptr<TSelectStudentsSubjectForm> m_form;
+    std::unique_ptr<TStudentsSubjectSumForm> m_sum;
     std::optional<LoggedOnUser> m_user;
 
     // primarySchool: the option "小学".
@@ -52,6 +112,7 @@ protected:
             "('未审核', '00002', '李四', '001001001', 'E2'), ('未审核', '00003', '王五', '002001001', 'E3')");
     }
     void closeSchool() {
+        m_sum.reset();
         m_form.reset();
         m_students.reset();
         m_classes.reset();
@@ -76,6 +137,34 @@ protected:
         m_form->Rights = TRights{.Add = add, .Edit = edit, .Browse = true, .Print = print, .Found = true};
         m_form->show();
         return *m_form;
+    }
+
+    // The score statistics with the clerk's rights of the program (edit, browse and print), on
+    // the school year and the find as answered; the sort questions are the caller's to answer.
+    TStudentsSubjectSumForm& openSum(const QString& year, bool allData) {
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
+                   "BROWSE_RIGHT, "
+                   "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 2, '否', '是', '是', '是', '否')");
+        m_sum = ShowStatistics(m_main.get(), year, allData);
+        return *m_sum;
+    }
+
+    // Adds a record through the editor: the term, then scores typed into their slots' edits.
+    void addRecord(TSelectStudentsSubjectForm& list, const QString& term, const QStringList& scores) {
+        WhenModal<TEditStudentsSubjectForm>([&](TEditStudentsSubjectForm* editor) {
+            const TSlotPanel& slots = editor->Slots();
+            QWidget* termControl = slots.Control("QVDBComboEdit_SUBJECT_YEAR_FIELD");
+            if (termControl->y() > 200)
+                termControl = slots.Control("QVDBEdit_SUBJECT_YEAR_FIELD");
+            TestInput::typeInto(termControl, term);
+            for (const QString& score : scores)
+                TestInput::typeInto(slots.Control("QVDBEdit_" + score.section('=', 0, 0)),
+                                    score.section('=', 1));
+            TestInput::press(editor, Qt::Key_F8);
+            QVERIFY(!editor->ShowDataSet->Editing());
+            click(editor->button_close);
+        });
+        click(list.button_add);
     }
 
     // The year's score sheet rows straight into the table: "FIELD_NAME:find type:caption:slot".

@@ -3,6 +3,7 @@
 
 #include "app/choose/SelectEditFormUnit.h"
 #include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/QVExceptionUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVPanelUnit.h"
@@ -98,8 +99,14 @@ class TestEditStudentsSubjectForm : public QObject, ScoresWindowTest {
     }
 
 private Q_SLOTS:
-    void init() {}
-    void cleanup() { closeSchool(); }
+    void init() {
+        // What no window handles reaches the user as the program shows it.
+        QVApplication::SetExceptionHandler([](const std::exception& error) { HandleAppException(error); });
+    }
+    void cleanup() {
+        QVApplication::SetExceptionHandler({});
+        closeSchool();
+    }
 
     // The default sheets laid out: the term's list form in slot 1 with its plain form parked, the
     // subjects from slot 2, the remark lifted under the last used row, the free captions hidden.
@@ -126,9 +133,10 @@ private Q_SLOTS:
         QFETCH(int, remarkTop);
         QFETCH(QStringList, captions);
         openSchool(primary);
-        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
-                   "SUBJECT_YEAR_FIELD, SUBJECT_NUMBER_FIELD1, SUBJECT_NUMBER_FIELD2, SUBJECT_NUMBER_SUM_FIELD, "
-                   "SUBJECT_NUMBER_AVG_FIELD) VALUES ('S1', 'E1', '2026上学期', 92, 88.5, 180.5, 18.1)");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+            "SUBJECT_YEAR_FIELD, SUBJECT_NUMBER_FIELD1, SUBJECT_NUMBER_FIELD2, SUBJECT_NUMBER_SUM_FIELD, "
+            "SUBJECT_NUMBER_AVG_FIELD) VALUES ('S1', 'E1', '2026上学期', 92, 88.5, 180.5, 18.1)");
         TSelectStudentsSubjectForm& list = openScores();
         // Pictures of the list and of the editor on the sheet, for a person to look at.
         const QString shots = QStringLiteral("/tmp/qv_scores_%1_").arg(primary ? "primary" : "secondary");
@@ -254,6 +262,71 @@ private Q_SLOTS:
                  QString("2026上学期:88.0"));
     }
 
+    // A score corrected as users correct one: a click into it, Ctrl+A and the new score; the
+    // save writes the new score, not the new one beside the old.
+    void aScoreIsCorrectedOverItsWholeText() {
+        openSchool(true);
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+                   "SUBJECT_YEAR_FIELD, SUBJECT_NUMBER_FIELD1) VALUES ('S1', 'E1', '2026上学期', 100)");
+        TSelectStudentsSubjectForm& list = openScores();
+        withEditor(list.button_edit, [&](TEditStudentsSubjectForm* editor) {
+            auto* chinese = editor->Slots().Control<TQVDBEdit>("QVDBEdit_SUBJECT_NUMBER_FIELD1");
+            QVERIFY(chinese);
+            QCOMPARE(chinese->text(), QString("100"));
+            QTest::mouseClick(chinese, Qt::LeftButton);
+            QTest::keyClick(chinese, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(chinese, "99");
+            TestInput::press(editor, Qt::Key_F8);
+            QVERIFY(!editor->ShowDataSet->Editing());
+        });
+        QCOMPARE(m_db->value("SELECT SUBJECT_NUMBER_FIELD1 FROM QV_STUDENTS_SUBJECT_TABLE").toDouble(), 99.0);
+    }
+
+    // What a score or a date cannot take is told in the program's words when the record is
+    // saved; the typed text stays for the correction and the stored record is as it was.
+    void badInputIsToldInTheProgramsWords_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString score = QStringLiteral("QVDBEdit_SUBJECT_NUMBER_FIELD1");
+        const QString date = QStringLiteral("QVDBComboEdit_SUBJECT_DATE_FIELD1");
+        const QString badScore = QStringLiteral("语文是错误的数据");
+        const QString badDate = QStringLiteral("请按格式YYYY-MM-DD 输入日期");
+        QTest::newRow("a lone point") << score << "." << badScore;
+        QTest::newRow("a lone minus") << score << "-" << badScore;
+        QTest::newRow("a minus and a point") << score << "-." << badScore;
+        QTest::newRow("a thirteenth month") << date << "2026-13-05" << badDate;
+        QTest::newRow("a date without its day") << date << "2026-01" << badDate;
+    }
+    void badInputIsToldInTheProgramsWords() {
+        QFETCH(QString, control);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        openSchool(true);
+        sheet("001", {"SUBJECT_YEAR_FIELD:T:学期:1", "SUBJECT_NUMBER_FIELD1:T:语文:2",
+                      "SUBJECT_DATE_FIELD1:D:考试日期:3"});
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+                   "SUBJECT_YEAR_FIELD, SUBJECT_NUMBER_FIELD1, SUBJECT_DATE_FIELD1) "
+                   "VALUES ('S1', 'E1', '2026上学期', 100, '2026-01-05')");
+        TSelectStudentsSubjectForm& list = openScores();
+        MessageRecorder messages;
+        withEditor(list.button_edit, [&](TEditStudentsSubjectForm* editor) {
+            QWidget* edit = editor->Slots().Control(control);
+            QVERIFY(edit);
+            edit->setFocus();
+            TestInput::textBox(edit)->selectAll();
+            QTest::keyClicks(edit, typed);
+            TestInput::press(editor, Qt::Key_F8);
+            QCOMPARE(messages.texts(), QStringList{message});
+            QVERIFY(editor->ShowDataSet->Editing());
+            QCOMPARE(TestInput::textBox(edit)->text(), typed);
+        });
+        QCOMPARE(m_db->value("SELECT SUBJECT_NUMBER_FIELD1 || ' ' || SUBJECT_DATE_FIELD1 FROM "
+                             "QV_STUDENTS_SUBJECT_TABLE")
+                     .toString(),
+                 QString("100.0 2026-01-05"));
+    }
+
     // The pickers: while a record is edited the date's button and Enter in an empty date open
     // the date picker; the term's and the texts' buttons open their value lists, Enter too in
     // the term and the third and fourth texts but not in the first two. Browsing, nothing opens.
@@ -344,7 +417,8 @@ private Q_SLOTS:
         });
     }
 
-    // The title strip: the class, one blank and the student, centred over the strip.
+    // The title strip: the class, one blank and the student, centred over the strip. The editor
+    // opens over its list, 50 pixels below the list's top and centred on it.
     void title() {
         openSchool(true);
         TSelectStudentsSubjectForm& list = openScores();
@@ -353,7 +427,8 @@ private Q_SLOTS:
             QCOMPARE(editor->Label2400->Caption(), QString("一班 张三"));
             QCOMPARE(editor->Label2400->width(), editor->QVPanel1->width() - 10);
             QCOMPARE(editor->Label2400->Alignment(), Qt::AlignCenter);
-            QCOMPARE(editor->y(), 50);
+            QCOMPARE(editor->y(), list.y() + 50);
+            QVERIFY(qAbs(editor->geometry().center().x() - list.geometry().center().x()) <= 1);
         });
     }
 };

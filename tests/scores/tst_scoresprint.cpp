@@ -8,17 +8,22 @@
 #include "reports/TReportCell.h"
 #include "reports/TReportLine.h"
 #include "reports/control/TReportControl.h"
+#include "reports/export/ChooserExport.h"
 #include "reports/register/SelectPrintTableFormUnit.h"
 #include "reports/run/Preview.h"
 #include "tests/scores/ScoresFixture.h"
+#include "tests/support/DesktopStub.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PreviewTexts.h"
+#include "tests/support/TemplatePrint.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
+#include "tests/support/XlsxCells.h"
 
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 // Printing a student's scores: the score notice the installation ships, filled with the student
@@ -66,13 +71,7 @@ private Q_SLOTS:
         const QString pdf = m_db->root() + "/通知单.pdf";
         WhenModal<TSelectPrintTableForm>([&](TSelectPrintTableForm* chooser) {
             QCOMPARE(chooser->RadioGroup->Count(), 1);
-            WhenModal<TPreviewForm>([&previewed](TPreviewForm* preview) {
-                previewed = PreviewTexts(preview);
-                preview->CloseBtn->click();
-            });
-            chooser->Button_Pre->click();
-            ChooseFileWhenAsked(pdf);
-            chooser->Button_Print->click();
+            PreviewAndPrint(chooser, "学生考试成绩通知单", previewed, pdf);
             chooser->Button_Close->click();
         });
         TestInput::press(&list, Qt::Key_F11);
@@ -97,6 +96,45 @@ private Q_SLOTS:
         QCOMPARE(list.Query->FieldByName("SUBJECT_RECORD_ID")->AsString(), QString("S1"));
         QVERIFY(!list.QyPrint->Active());
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_PRINT_TABLE"), 0);
+    }
+
+    // A record saved with tenths prints and exports the total and the average the scores give,
+    // 260.3 and not the 260.29999999999995 their binary fractions add up to, and each score as
+    // it was typed: on the notice's paper and in the workbook's cells.
+    void tenthsPrintAndExportAsTyped() {
+        m_db->exec("DELETE FROM QV_STUDENTS_SUBJECT_TABLE");
+        TSelectStudentsSubjectForm& list = openScores();
+        addRecord(list, "2026上学期",
+                  {"SUBJECT_NUMBER_FIELD1=88.6", "SUBJECT_NUMBER_FIELD2=92.3", "SUBJECT_NUMBER_FIELD3=79.4"});
+        const QString pdf = m_db->root() + "/通知单.pdf";
+        const QString workbook = m_db->root() + "/学生成绩.xlsx";
+        DesktopStub desktop;
+        TSelectPrintTableForm::Exporter = ExportChooserList;
+        MessageRecorder messages;
+        WhenModal<TSelectPrintTableForm>([&](TSelectPrintTableForm* chooser) {
+            ChooseFileWhenAsked(pdf);
+            chooser->Button_Print->click();
+            ChooseFileWhenAsked(workbook);
+            chooser->Button_Excel->click();
+            chooser->Button_Close->click();
+        });
+        TestInput::press(&list, Qt::Key_F11);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+
+        const QStringList typed{"88.6", "92.3", "79.4", "28.9", "260.3"};
+        const QString page = PdfPages(pdf).value(0);
+        for (const QString& text : typed)
+            QVERIFY2(page.contains(text), qPrintable(text + ": " + page));
+        QStringList numbers;
+        for (const XlsxCell& cell : ReadXlsxCells(workbook))
+            if (cell.type == "n")
+                numbers << cell.value;
+        for (const QString& text : typed)
+            QVERIFY2(numbers.contains(text), qPrintable(text + ": " + numbers.join(' ')));
+        // No text of the paper and no number of the workbook runs into a tail of digits.
+        const QRegularExpression tail("\\d\\.\\d{5,}");
+        QVERIFY2(!page.contains(tail), qPrintable(page));
+        QVERIFY2(!numbers.join(' ').contains(tail), qPrintable(numbers.join(' ')));
     }
 
     // The print row of the current record: the student's fields, the record's own (its audit

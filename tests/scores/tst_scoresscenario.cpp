@@ -10,6 +10,7 @@
 #include "platform/db/TField.h"
 #include "records/slots/SlotLayoutApplier.h"
 #include "scores/EditStudentsSubjectFormUnit.h"
+#include "tests/scores/ScoresFixture.h"
 #include "tests/students/StudentsFixture.h"
 #include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
@@ -128,6 +129,79 @@ private Q_SLOTS:
         QCOMPARE(
             m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_TABLE WHERE STUDENTS_RECORD_ID = 'E1'"), 1);
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+    }
+
+    // A school year deleted through the tree's menu takes every user's stored columns of its
+    // score list and of its statistics with it, and leaves another year's: a new year given the
+    // freed code opens both with the whole sheet.
+    void aDeletedYearTakesItsScoreLayouts() {
+        m_db->exec(
+            "INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
+            "BROWSE_RIGHT, PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 2, '否', '是', '是', '是', '否')");
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('003', 'G001', '2028学年', 3)");
+        // The columns narrowed to the term and the first subject, in the year to go and in 2027.
+        const QString columns =
+            "(USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, FIELD_WIDTH, FIELD_ORDER) VALUES "
+            "('U01', '%1', '%2', 'SUBJECT_YEAR_FIELD', 120, 0), "
+            "('U01', '%1', '%2', 'SUBJECT_NUMBER_FIELD1', 90, 1)";
+        for (const QString year : {"002", "003"}) {
+            m_db->exec("INSERT INTO SYS_SELECT_STUDENTS_SUBJECT_TABLE " +
+                       columns.arg("SelectStudentsSubjectForm" + year, "DBGrid"));
+            for (const QString grid : {"1", "2"})
+                m_db->exec("INSERT INTO SYS_STUDENTS_SUBJECT_SUM_TABLE " +
+                           columns.arg(year + grid, "DBGrid" + grid));
+        }
+        const auto stored = [this](const QString& year) {
+            return m_db->count("SELECT COUNT(*) FROM SYS_SELECT_STUDENTS_SUBJECT_TABLE WHERE FORM_NAME = "
+                               "'SelectStudentsSubjectForm" +
+                               year + "'") +
+                   m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_SUBJECT_SUM_TABLE WHERE FORM_NAME IN ('" +
+                               year + "1', '" + year + "2')");
+        };
+        MessageRecorder messages;
+        TStudentsForm& students = open({"003"});
+        select("001");
+        select("003");
+        messages.answer({true});
+        {
+            // The list moves on to another year, whose sort chooser is closed.
+            DialogRefuser refuser;
+            students.MenuItem3->trigger();
+        }
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '003'"), 0);
+        QCOMPARE(stored("003"), 0);
+        QCOMPARE(stored("002"), 6);
+        m_form.reset();
+
+        // The next year takes the freed code; its first student's scores show the whole sheet.
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('003', 'G001', '2029学年', 3), ('003001', '003', '一年级', 1), "
+            "('003001001', '003001', '四班', 1)");
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                   "STUDENTS_RECORD_ID) VALUES ('未审核', '00005', '赵六', '003001001', 'E5')");
+        TStudentsForm& next = open({"003"});
+        QVERIFY(next.Query->Locate("STUDENTS_RECORD_ID", "E5"));
+        QStringList scoreColumns;
+        WhenModal<TSelectStudentsSubjectForm>([&](TSelectStudentsSubjectForm* window) {
+            scoreColumns = VisibleCaptions(window->DBGrid);
+            click(window->button_close);
+        });
+        click(next.SpeedButton9);
+        const QStringList sheet{"学期", "语文", "数学", "英语", "思品",
+                                "科学", "音乐", "体育", "美术", "微机"};
+        QCOMPARE(scoreColumns, (sheet + QStringList{"平均分", "总分", "备注", "修改人员", "修改日期",
+                                                    "建档人员", "建档日期"}));
+        m_form.reset();
+
+        WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+        const std::unique_ptr<TStudentsSubjectSumForm> statistics =
+            ScoresFixture::ShowStatistics(m_main.get(), "003", true);
+        const QStringList statisticsColumns = VisibleCaptions(statistics->DBGrid2);
+        for (const QString& caption : sheet)
+            QVERIFY2(statisticsColumns.contains(caption), qPrintable(statisticsColumns.join(", ")));
     }
 
     // Two terms added, one changed, the other deleted with its document and comment, then on to

@@ -35,6 +35,16 @@ private Q_SLOTS:
         QTest::newRow("the total is not rounded")
             << QStringList{"SUBJECT_NUMBER_FIELD1", "SUBJECT_NUMBER_FIELD2"}
             << QStringList{"SUBJECT_NUMBER_FIELD1=0.25", "SUBJECT_NUMBER_FIELD2=0.5"} << 0.75 << "0.4";
+        QTest::newRow("tenths add up to tenths")
+            << three
+            << QStringList{"SUBJECT_NUMBER_FIELD1=88.6", "SUBJECT_NUMBER_FIELD2=92.3",
+                           "SUBJECT_NUMBER_FIELD3=79.4"}
+            << 260.3 << "86.8";
+        QTest::newRow("hundredths beside tenths")
+            << three
+            << QStringList{"SUBJECT_NUMBER_FIELD1=88.25", "SUBJECT_NUMBER_FIELD2=7.3",
+                           "SUBJECT_NUMBER_FIELD3=1.1"}
+            << 96.65 << "32.2";
         QTest::newRow("a score the sheet no longer names counts for nothing")
             << QStringList{"SUBJECT_YEAR_FIELD", "SUBJECT_NUMBER_FIELD1"}
             << QStringList{"SUBJECT_NUMBER_FIELD1=60", "SUBJECT_NUMBER_FIELD2=99"} << 60.0 << "60.0";
@@ -58,7 +68,8 @@ private Q_SLOTS:
             record.insert(score.section('=', 0, 0), score.section('=', 1));
         const TScoreTotals totals =
             ComputeScoreTotals(sheet, [&record](const QString& field) { return record.value(field); });
-        QCOMPARE(totals.Sum, sum);
+        // To the last bit: 260.3, not the 260.29999999999995 that QCOMPARE would take for it.
+        QCOMPARE(QString::number(totals.Sum, 'g', 17), QString::number(sum, 'g', 17));
         QCOMPARE(totals.Average, average);
     }
 };

@@ -1,6 +1,7 @@
 #include "scores/SelectStudentsSubjectFormUnit.h"
 #include "tests/support/TestMain.h"
 
+#include "app/choose/SelectItemFormUnit.h"
 #include "app/forms/QV3DLABELUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVClock.h"
@@ -47,24 +48,6 @@ class TestSelectStudentsSubjectForm : public QObject, ScoresWindowTest {
     void touch(const QString& name) {
         QFile file(m_files + "/" + name);
         QVERIFY(file.open(QIODevice::WriteOnly));
-    }
-
-    // Adds a record through the editor: the term, then scores typed into their slots' edits.
-    void addRecord(TSelectStudentsSubjectForm& list, const QString& term, const QStringList& scores) {
-        WhenModal<TEditStudentsSubjectForm>([&](TEditStudentsSubjectForm* editor) {
-            const TSlotPanel& slots = editor->Slots();
-            QWidget* termControl = slots.Control("QVDBComboEdit_SUBJECT_YEAR_FIELD");
-            if (termControl->y() > 200)
-                termControl = slots.Control("QVDBEdit_SUBJECT_YEAR_FIELD");
-            TestInput::typeInto(termControl, term);
-            for (const QString& score : scores)
-                TestInput::typeInto(slots.Control("QVDBEdit_" + score.section('=', 0, 0)),
-                                    score.section('=', 1));
-            TestInput::press(editor, Qt::Key_F8);
-            QVERIFY(!editor->ShowDataSet->Editing());
-            click(editor->button_close);
-        });
-        click(list.button_add);
     }
 
     QString totals(const QString& term) {
@@ -152,6 +135,44 @@ private Q_SLOTS:
         });
         click(list.button_edit);
         QCOMPARE(totals("2026上学期"), QString("0.0/-"));
+    }
+
+    // A total adds up to the decimals of its scores: no tail of the binary fractions the scores
+    // are kept in reaches the database, the list or the statistics' detail rows.
+    void totalsKeepTheScoresDecimals_data() {
+        QTest::addColumn<QStringList>("scores");
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<QString>("average");
+        QTest::newRow("tenths") << QStringList{"88.6", "92.3", "79.4"} << "260.3"
+                                << "28.9";
+        QTest::newRow("two tenths") << QStringList{"10.1", "20.2"} << "30.3"
+                                    << "3.4";
+        QTest::newRow("hundredths beside tenths") << QStringList{"88.25", "7.3", "1.1"} << "96.65"
+                                                  << "10.7";
+        QTest::newRow("whole and a half") << QStringList{"90", "85.5"} << "175.5"
+                                          << "19.5";
+    }
+    void totalsKeepTheScoresDecimals() {
+        QFETCH(QStringList, scores);
+        QFETCH(QString, sum);
+        QFETCH(QString, average);
+        openSchool(true);
+        TSelectStudentsSubjectForm& list = openScores();
+        QStringList typed;
+        for (int n = 1; n <= scores.size(); ++n)
+            typed << QStringLiteral("SUBJECT_NUMBER_FIELD%1=%2").arg(n).arg(scores.at(n - 1));
+        addRecord(list, "2026上学期", typed);
+        // The values as the database gives them back, to the last bit.
+        QCOMPARE(m_db->value("SELECT SUBJECT_NUMBER_SUM_FIELD FROM QV_STUDENTS_SUBJECT_TABLE").toString(),
+                 sum);
+        QCOMPARE(m_db->value("SELECT SUBJECT_NUMBER_AVG_FIELD FROM QV_STUDENTS_SUBJECT_TABLE").toString(),
+                 average);
+        QCOMPARE(ShownRows(list.DBGrid, {"平均分", "总分"}), QStringList{average + "|" + sum});
+
+        SortQuestions sorts;
+        TStudentsSubjectSumForm& statistics = openSum("001", true);
+        QCOMPARE(ShownRows(statistics.DBGrid2, {"姓名", "平均分", "总分"}),
+                 QStringList{"张三|" + average + "|" + sum});
     }
 
     // Deleting a record takes its documents, pictures and comment with it in one transaction,
@@ -364,6 +385,50 @@ private Q_SLOTS:
         });
         click(list.button_add);
         QVERIFY(edited);
+    }
+
+    // The statistics lay their grids out from the same sheet: a subject added in the designer
+    // drops every user's stored columns of the year's statistics too (not another year's), and
+    // the statistics show the new subject beside the others.
+    void theDesignerResetsTheYearsStatistics() {
+        openSchool(true);
+        m_db->exec(
+            "INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
+            "BROWSE_RIGHT, PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 2, '否', '是', '是', '是', '否')");
+        // The clerk's and another user's widened columns of both grids, in both years.
+        for (const char* user : {"U01", "U02"})
+            for (const char* year : {"001", "002"})
+                for (const char* grid : {"1", "2"})
+                    m_db->exec(
+                        QString("INSERT INTO SYS_STUDENTS_SUBJECT_SUM_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, "
+                                "FIELD_NAME, FIELD_WIDTH, FIELD_ORDER) VALUES ('%1', '%2%3', 'DBGrid%3', "
+                                "'SUBJECT_YEAR_FIELD', 120, 0), ('%1', '%2%3', 'DBGrid%3', "
+                                "'SUBJECT_NUMBER_FIELD1', 90, 1)")
+                            .arg(user, year, grid));
+        TSelectStudentsSubjectForm& list = openScores();
+        WhenModal<TSetStudentsSubjectFieldForm>([](TSetStudentsSubjectFieldForm* designer) {
+            WhenModal<TSelectStudentsSubjectFieldForm>([](TSelectStudentsSubjectFieldForm* dialog) {
+                FillSlotDialog(dialog, {QStringLiteral("信息技术"), QStringLiteral("14数据字段"), QString()});
+                click(dialog->Button_ok);
+            });
+            click(designer->SpeedButton(11));
+            click(designer->Button_Close);
+        });
+        TestInput::press(&list, Qt::Key_F3);
+        QCOMPARE(
+            m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_SUBJECT_SUM_TABLE WHERE FORM_NAME LIKE '001%'"),
+            0);
+        QCOMPARE(
+            m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_SUBJECT_SUM_TABLE WHERE FORM_NAME LIKE '002%'"),
+            8);
+        list.close();
+        m_form.reset();
+
+        WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+        const std::unique_ptr<TStudentsSubjectSumForm> statistics = ShowStatistics(m_main.get(), "001", true);
+        const QStringList shown = VisibleCaptions(statistics->DBGrid2);
+        for (const char* caption : {"学期", "语文", "数学", "微机", "信息技术", "平均分", "总分"})
+            QVERIFY2(shown.contains(QString(caption)), qPrintable(shown.join(", ")));
     }
 
     // "设置" is the administrators': anyone else is told so, by the key as well.

@@ -1,6 +1,5 @@
 // The score statistics: the two statements on a small school, the columns a year's sheet gives,
 // and the window as the user meets it (the start-up questions, the modes, the find, the tree).
-#include "app/choose/SelectItemFormUnit.h"
 #include "app/find/QVFindFormUnit.h"
 #include "app/forms/QV3DLABELUnit.h"
 #include "app/forms/QVAppFun.h"
@@ -11,19 +10,21 @@
 #include "framework/QVTreeView.h"
 #include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
+#include "reports/export/ChooserExport.h"
+#include "reports/register/SelectPrintTableFormUnit.h"
 #include "scores/StudentsSubjectSumFormUnit.h"
 #include "scores/StudentsSubjectSumQueries.h"
-#include "students/SelectStudentsYearRootFormUnit.h"
 #include "tests/scores/ScoresFixture.h"
+#include "tests/support/DesktopStub.h"
 #include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "tests/support/XlsxCells.h"
 
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidgetItem>
 
@@ -32,42 +33,6 @@ using namespace ScoresFixture;
 Q_DECLARE_METATYPE(QList<TCatalogueRow>)
 
 namespace {
-
-// Answers every sort question with its first choice, and counts them.
-class SortQuestions {
-public:
-    SortQuestions() {
-        m_poll.setInterval(10);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            auto* sort = qobject_cast<TSelectItemForm*>(QApplication::activeModalWidget());
-            if (!sort || !sort->isVisible())
-                return;
-            ++m_asked;
-            click(sort->Button_ok);
-        });
-        m_poll.start();
-    }
-    int asked() const { return m_asked; }
-
-private:
-    QTimer m_poll;
-    int m_asked = 0;
-};
-
-// The school year chosen at the show (empty: the chooser cancelled), then the find window
-// answered with all data or closed.
-void answerStartUp(const QString& year, bool allData) {
-    WhenModal<TSelectStudentsYearRootForm>([year, allData](TSelectStudentsYearRootForm* chooser) {
-        WhenModal<TQVFindForm>(
-            [allData](TQVFindForm* find) { click(allData ? find->AllDataButton : find->CloseButton); });
-        if (year.isEmpty()) {
-            chooser->reject();
-            return;
-        }
-        chooser->QVTreeView->setCurrentItem(chooser->QVTreeView->FindNodeByKey(year));
-        click(chooser->Button_ok);
-    });
-}
 
 // The column texts of a dataset's rows, "|"-joined per row.
 QStringList rows(const TDataSet& dataSet, const QStringList& columns) {
@@ -101,8 +66,6 @@ QStringList names(const TPrintFieldsArray& fields) {
 class TestStudentsSubjectSum : public QObject, ScoresWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TStudentsSubjectSumForm> m_sum;
-
     // Beside the fixture's school: a second grade of 2026 with a class of the same name "一班",
     // and scores of the first term (李四 without a 数学 score) and of 王五 in 2027.
     void addScores() {
@@ -117,16 +80,6 @@ class TestStudentsSubjectSum : public QObject, ScoresWindowTest {
                    "('S1', 'E1', '第一学期', 90, 80, 170), ('S2', 'E2', '第一学期', 70, NULL, 70), "
                    "('S3', 'E3', '第一学期', 60, 60, 120), ('S4', 'E4', '第一学期', 50, 40, 90), "
                    "('S5', 'E1', '第二学期', 95, 85, 180)");
-    }
-
-    TStudentsSubjectSumForm& openSum(const QString& year, bool allData) {
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
-                   "BROWSE_RIGHT, "
-                   "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 2, '否', '是', '是', '是', '否')");
-        answerStartUp(year, allData);
-        m_sum = std::make_unique<TStudentsSubjectSumForm>(m_main.get());
-        m_sum->show();
-        return *m_sum;
     }
 
     void select(const QString& key) {
@@ -147,8 +100,8 @@ private Q_SLOTS:
         addScores();
     }
     void cleanup() {
-        m_sum.reset();
         closeSchool();
+        TSelectPrintTableForm::Exporter = nullptr;
     }
 
     // A class node gives that class only; a grade or a year all its classes; the root nothing.
@@ -413,6 +366,44 @@ private Q_SLOTS:
         QCOMPARE(ShownRows(form.DBGrid1, {"班级", "学期", "语文", "数学", "总分"}),
                  QStringList{"一班|第一学期|50.33|40.67|91"});
     }
+    // Each mode exported: the scores and totals of the records and the averages of the class in
+    // the workbook's cells as the grids show them, 76.6 and not 76.59999999999999.
+    void exportsKeepTheShownDigits() {
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+            "SUBJECT_YEAR_FIELD, SUBJECT_NUMBER_FIELD1, SUBJECT_NUMBER_FIELD2, SUBJECT_NUMBER_SUM_FIELD, "
+            "SUBJECT_NUMBER_AVG_FIELD) VALUES ('S8', 'E1', '第三学期', 88.6, 92.3, 180.9, 20.1), "
+            "('S9', 'E2', '第三学期', 64.6, 60.9, 125.5, 13.9)");
+        DesktopStub desktop;
+        TSelectPrintTableForm::Exporter = ExportChooserList;
+        SortQuestions sorts;
+        auto& form = openSum(QStringLiteral("001"), true);
+        select(QStringLiteral("001001001"));
+        auto exported = [&](const QString& name) {
+            const QString workbook = m_db->root() + "/" + name + ".xlsx";
+            WhenModal<TSelectPrintTableForm>([workbook](TSelectPrintTableForm* chooser) {
+                ChooseFileWhenAsked(workbook);
+                chooser->Button_Excel->click();
+                chooser->Button_Close->click();
+            });
+            click(form.button_print);
+            QStringList numbers;
+            for (const XlsxCell& cell : ReadXlsxCells(workbook))
+                if (cell.type == "n")
+                    numbers << cell.value;
+            return numbers;
+        };
+        const QStringList records = exported("明细");
+        for (const char* shown : {"88.6", "92.3", "180.9", "64.6", "60.9", "125.5", "20.1", "13.9"})
+            QVERIFY2(records.contains(shown), qPrintable(shown + (": " + records.join(' '))));
+        form.RadioButton4->click();
+        QVERIFY(
+            ShownRows(form.DBGrid1, {"学期", "语文", "数学", "总分"}).contains("第三学期|76.6|76.6|153.2"));
+        const QStringList averages = exported("平均分");
+        for (const char* shown : {"76.6", "153.2"})
+            QVERIFY2(averages.contains(shown), qPrintable(shown + (": " + averages.join(' '))));
+    }
+
     void modesAndNodes() {
         SortQuestions sorts;
         auto& form = openSum(QStringLiteral("001"), true);

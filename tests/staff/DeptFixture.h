@@ -1,16 +1,22 @@
 #pragma once
 
 #include "app/choose/SelectItemQueryFormUnit.h"
+#include "app/forms/QVChildUnit.h"
 #include "app/forms/QVRadioGroup.h"
 #include "framework/QVClock.h"
+#include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVTreeView.h"
+#include "staff/DeptFormUnit.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/LoggedOnUser.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidgetItem>
 #include <optional>
 
@@ -75,6 +81,31 @@ inline QStringList childTexts(const QTreeWidgetItem* parent) {
     for (int i = 0; i < parent->childCount(); ++i)
         texts << parent->child(i)->text(0);
     return texts;
+}
+
+// The department window as the clerk opens it from the menu, beside whatever window is open
+// already; the main window owns it.
+inline TDeptForm* openDepartmentWindow(QWidget* main) {
+    auto* form = new TDeptForm(main);
+    form->QVChild->ShowChild(1);
+    if (!QTest::qWaitForWindowActive(form))
+        qWarning("the window did not become active");
+    return form;
+}
+
+// A department added in the department window under the parent, named as the clerk types it.
+inline void addDepartment(TDeptForm* form, const QString& parent, const QString& name) {
+    select(form->QVTreeView, parent);
+    QTest::mouseClick(form->button_add, Qt::LeftButton);
+    TestInput::typeText(form->QVDBEdit1, name);
+    QTest::mouseClick(form->button_save, Qt::LeftButton);
+}
+
+// A department deleted in the department window, its question answered Yes.
+inline void deleteDepartment(TDeptForm* form, MessageRecorder& messages, const QString& key) {
+    select(form->QVTreeView, key);
+    messages.answer({true});
+    QTest::mouseClick(form->button_delete, Qt::LeftButton);
 }
 
 // The next choice between two (or more) options is answered with the option counted from 1.

@@ -13,10 +13,14 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 
+#include <QDir>
 #include <QGroupBox>
+#include <QIcon>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidgetItemIterator>
 
 // The department window as the school's clerk works it: the codes and order numbers of new
 // departments at every level and the refusals of a fifth level and of a full level, the order
@@ -32,10 +36,7 @@ class TestDeptForm : public QObject, public SchoolTest {
     QPointer<TDeptForm> m_form;
 
     TDeptForm* open() {
-        m_form = new TDeptForm(m_main.get());
-        m_form->QVChild->ShowChild(1);
-        if (!QTest::qWaitForWindowActive(m_form))
-            qWarning("the window did not become active");
+        m_form = openDepartmentWindow(m_main.get());
         return m_form;
     }
     QString value(const QString& column, const QString& key) const {
@@ -121,6 +122,25 @@ private Q_SLOTS:
         QTest::newRow("later at level 4") << ""
                                           << "001001001"
                                           << "001001001002" << 2;
+        // Members of staff who still name a code no department holds (written into a department
+        // deleted meanwhile, or into one below it) keep that code from being given again; the
+        // school's own members and the members of other parents change nothing.
+        QTest::newRow("past a code a member still names at level 1")
+            << "INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, COMPANY_ID, "
+               "EMPLOYEE_TYPE) VALUES ('E8', 'T08', '周八', '005', '离职教师'), "
+               "('E9', 'T09', '吴九', 'G001', '在职教师')"
+            << "G001"
+            << "006" << 4;
+        QTest::newRow("past a member below a deleted department")
+            << "INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, COMPANY_ID, "
+               "EMPLOYEE_TYPE) VALUES ('E8', 'T08', '周八', '001004002', '在职教师')"
+            << "001"
+            << "001005" << 3;
+        QTest::newRow("a member of another parent")
+            << "INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, COMPANY_ID, "
+               "EMPLOYEE_TYPE) VALUES ('E8', 'T08', '周八', '002007', '在职教师')"
+            << "001"
+            << "001003" << 3;
     }
     void newDepartmentCodes() {
         QFETCH(QString, extra);
@@ -156,27 +176,91 @@ private Q_SLOTS:
         QCOMPARE(form->QVTreeView->GetNodeKey(added->parent()), parent);
     }
 
+    // Every row of the tree carries its picture from the start, a new department's too (a page,
+    // for it has none below it, under the open folder of its parent), and every row is as tall as
+    // the others.
+    void everyRowCarriesItsPicture_data() {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<bool>("openFirst");
+        QTest::newRow("as the window opens") << "" << false;
+        QTest::newRow("a department under the school") << "G001" << false;
+        QTest::newRow("the first under a department") << "002" << false;
+        QTest::newRow("one more under an open department") << "001" << true;
+    }
+    void everyRowCarriesItsPicture() {
+        QFETCH(QString, parent);
+        QFETCH(bool, openFirst);
+        MessageRecorder messages;
+        TDeptForm* form = open();
+        TQVTreeView* tree = form->QVTreeView;
+        QTreeWidgetItem* added = nullptr;
+        if (!parent.isEmpty()) {
+            select(tree, parent);
+            tree->currentItem()->setExpanded(openFirst || tree->currentItem()->isExpanded());
+            press(form, Qt::Key_F5);
+            typeText(form->QVDBEdit1, QStringLiteral("新部门"));
+            press(form, Qt::Key_F8);
+            QCOMPARE(messages.texts(), QStringList());
+            const QString code = m_db->value("SELECT COMPANY_ID FROM SYS_COMPANY_TABLE WHERE COMPANY_NAME = "
+                                             "'新部门'")
+                                     .toString();
+            added = tree->FindNodeByKey(code);
+            QVERIFY2(added, qPrintable(code));
+        }
+        QStringList bare;
+        QSet<int> heights;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const QRect row = tree->visualItemRect(*it);
+            if (row.isEmpty())
+                continue;
+            if ((*it)->data(0, Qt::DecorationRole).value<QIcon>().isNull())
+                bare << (*it)->text(0);
+            heights << row.height();
+        }
+        tree->grab().save(QDir::temp().filePath("qvstudents-department-tree.png"));
+        QCOMPARE(bare, QStringList());
+        QCOMPARE(heights.size(), 1);
+        if (added) {
+            QCOMPARE(tree->ImageIndex(added), 2);
+            QCOMPARE(tree->ImageIndex(added->parent()), 1);
+        }
+    }
+
     // No new department without a node to put it under, below the fourth level, or where the
     // parent's three digits are all used: the counter never starts again at 000.
     void newDepartmentRefused_data() {
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QString>("full");
+        QTest::addColumn<QString>("staffCode");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("no node") << ""
+                                 << ""
                                  << "" << QStringList{"必须选择一个节点"};
         QTest::newRow("below the fourth level") << "001001001001"
+                                                << ""
                                                 << "" << QStringList{"部门只能有四级"};
         QTest::newRow("a full first level")
             << "G001"
+            << ""
             << "" << QStringList{"第一中学下的第1级部门编号已经用完，不能再增加新的编号", "数据插入错误"};
         QTest::newRow("a full second level")
             << "002"
-            << "002" << QStringList{"总务处下的第2级部门编号已经用完，不能再增加新的编号", "数据插入错误"};
+            << "002"
+            << "" << QStringList{"总务处下的第2级部门编号已经用完，不能再增加新的编号", "数据插入错误"};
+        QTest::newRow("the last code of a level named by a member")
+            << "002"
+            << ""
+            << "002999" << QStringList{"总务处下的第2级部门编号已经用完，不能再增加新的编号"};
     }
     void newDepartmentRefused() {
         QFETCH(QString, parent);
         QFETCH(QString, full);
+        QFETCH(QString, staffCode);
         QFETCH(QStringList, messages);
+        if (!staffCode.isEmpty())
+            m_db->exec("INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, "
+                       "COMPANY_ID, EMPLOYEE_TYPE) VALUES ('E8', 'T08', '周八', '" +
+                       staffCode + "', '在职教师')");
         if (QTest::currentDataTag() == QByteArray("a full first level"))
             m_db->exec("WITH RECURSIVE n(i) AS (SELECT 4 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
                        "INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME, ORDER_ID) "

@@ -19,7 +19,7 @@
 
 // The two pickers over the department tree: the department picker and the serving-teacher
 // picker with the routine a find dialog calls, their answers, their keys and how each is shown
-// again.
+// again, also after the departments or the staff changed in between.
 
 using namespace DeptFixture;
 using namespace TestInput;
@@ -147,6 +147,48 @@ private Q_SLOTS:
         picker.exec();
     }
 
+    // A picker kept from an earlier showing, left at the root with a department opened, offers
+    // the departments as they are now when the department window, open at the same time, has
+    // deleted or added one; while nothing changed it keeps the tree as it was left.
+    void departmentPickerFollowsTheDepartmentWindow_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("nothing changed") << "" << QStringList{"教务处", "总务处", "政教处"};
+        QTest::newRow("a department deleted") << "delete" << QStringList{"教务处", "政教处"};
+        QTest::newRow("a department added") << "add" << QStringList{"教务处", "总务处", "政教处", "校办"};
+    }
+    void departmentPickerFollowsTheDepartmentWindow() {
+        QFETCH(QString, change);
+        QFETCH(QStringList, offered);
+        TDeptForm* departments = openDepartmentWindow(m_main.get());
+        TSelectDeptForm picker;
+        picker.RootId = "G001";
+        picker.RootName = GCompanyName;
+        WhenModal<TSelectDeptForm>([](TSelectDeptForm* window) {
+            node(window->QVTreeView, "001001");
+            window->QVTreeView->setCurrentItem(window->QVTreeView->topLevelItem(0));
+            QTest::mouseClick(window->Button_ok, Qt::LeftButton);
+        });
+        QCOMPARE(picker.exec(), int(mrOk));
+        MessageRecorder messages;
+        if (change == "delete")
+            deleteDepartment(departments, messages, "002");
+        else if (change == "add")
+            addDepartment(departments, "G001", "校办");
+        QStringList shown;
+        bool keptAsLeft = false;
+        WhenModal<TSelectDeptForm>([&](TSelectDeptForm* window) {
+            shown = childTexts(window->QVTreeView->topLevelItem(0));
+            keptAsLeft = window->QVTreeView->FindNodeByKey("001001") != nullptr;
+            QTest::mouseClick(window->Button_Close, Qt::LeftButton);
+        });
+        picker.exec();
+        QCOMPARE(shown, offered);
+        QCOMPARE(keptAsLeft, change.isEmpty());
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_COMPANY_TABLE"),
+                 8 + (change == "add") - (change == "delete"));
+    }
+
     // The serving teachers of the selected department and every department under it, by staff
     // number; all serving teachers at the root; never one who has left.
     void teacherPickerLists_data() {
@@ -239,32 +281,90 @@ private Q_SLOTS:
         QCOMPARE(chosenQuoted, quoted);
     }
 
-    // Kept by its creator, the picker comes back as it was left: the selected department and
-    // its list, which is read again only when another department is selected.
+    // Kept by its creator, the picker comes back at the department it was left at, with the
+    // serving staff as they are now: a member added, deleted, departed or moved away since (in
+    // another window or by another user) is offered or no more. A department deleted in the
+    // department window, open at the same time, is gone, its selection passed to the school; one
+    // added there is offered.
+    void teacherPickerShownAgain_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<QStringList>("departments");
+        const QStringList school{"教务处", "总务处", "政教处"};
+        QTest::newRow("nothing changed") << ""
+                                         << "001" << QStringList{"T01", "T02", "T05"} << school;
+        QTest::newRow("a member added")
+            << "INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, COMPANY_ID, "
+               "EMPLOYEE_TYPE) VALUES ('E6', 'T06', '周八', '001001', '在职教师')"
+            << "001" << QStringList{"T01", "T02", "T05", "T06"} << school;
+        QTest::newRow("a member deleted") << "DELETE FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E2'"
+                                          << "001" << QStringList{"T01", "T05"} << school;
+        QTest::newRow("a member departed")
+            << "UPDATE QV_EMPLOYEE_TABLE SET EMPLOYEE_TYPE = '离职教师' WHERE EMPLOYEE_RECORD_ID = 'E1'"
+            << "001" << QStringList{"T02", "T05"} << school;
+        QTest::newRow("a member moved away")
+            << "UPDATE QV_EMPLOYEE_TABLE SET COMPANY_ID = '003' WHERE EMPLOYEE_RECORD_ID = 'E5'"
+            << "001" << QStringList{"T01", "T02"} << school;
+        QTest::newRow("its department deleted")
+            << "delete"
+            << "G001" << QStringList{"T01", "T02", "T04", "T05"} << QStringList{"教务处", "政教处"};
+        QTest::newRow("a department added")
+            << "add"
+            << "001" << QStringList{"T01", "T02", "T05"} << (school + QStringList{"校办"});
+    }
     void teacherPickerShownAgain() {
+        QFETCH(QString, change);
+        QFETCH(QString, selected);
+        QFETCH(QStringList, numbers);
+        QFETCH(QStringList, departments);
+        const QString left = change == "delete" ? QStringLiteral("002") : QStringLiteral("001");
+        TDeptForm* departmentWindow = openDepartmentWindow(m_main.get());
+        TSelectEmployeeForm picker;
+        WhenModal<TSelectEmployeeForm>([left](TSelectEmployeeForm* window) {
+            select(window->QVTreeView, left);
+            window->reject();
+        });
+        picker.exec();
+        MessageRecorder messages;
+        if (change == "delete")
+            deleteDepartment(departmentWindow, messages, left);
+        else if (change == "add")
+            addDepartment(departmentWindow, "G001", "校办");
+        else if (!change.isEmpty())
+            m_db->exec(change);
+        QString current;
+        QStringList listed;
+        QStringList offered;
+        WhenModal<TSelectEmployeeForm>([&](TSelectEmployeeForm* window) {
+            current = window->QVTreeView->GetNodeKey(window->QVTreeView->currentItem());
+            listed = staffNumbers(*window);
+            offered = childTexts(window->QVTreeView->topLevelItem(0));
+            window->reject();
+        });
+        picker.exec();
+        QCOMPARE(current, selected);
+        QCOMPARE(picker.DeptId, selected);
+        QCOMPARE(listed, numbers);
+        QCOMPARE(offered, departments);
+    }
+
+    // The member left current is current again while he is still listed.
+    void teacherPickerKeepsTheCurrentMember() {
         TSelectEmployeeForm picker;
         WhenModal<TSelectEmployeeForm>([](TSelectEmployeeForm* window) {
-            select(window->QVTreeView, "001001");
-            window->reject();
-        });
-        picker.exec();
-        m_db->exec(
-            "INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, COMPANY_ID, "
-            "EMPLOYEE_TYPE) VALUES ('E6', 'T06', '周八', '001001', '在职教师')");
-        QStringList again;
-        QStringList afterAnother;
-        WhenModal<TSelectEmployeeForm>([&](TSelectEmployeeForm* window) {
-            QCOMPARE(window->QVTreeView->GetNodeKey(window->QVTreeView->currentItem()),
-                     QStringLiteral("001001"));
-            again = staffNumbers(*window);
             select(window->QVTreeView, "001");
-            select(window->QVTreeView, "001001");
-            afterAnother = staffNumbers(*window);
+            clickRow(window->DBGrid, 2);
             window->reject();
         });
         picker.exec();
-        QCOMPARE(again, (QStringList{"T01", "T05"}));
-        QCOMPARE(afterAnother, (QStringList{"T01", "T05", "T06"}));
+        QString current;
+        WhenModal<TSelectEmployeeForm>([&](TSelectEmployeeForm* window) {
+            current = window->Query_Select->FieldByName("EMPLOYEE_ID")->AsString();
+            window->reject();
+        });
+        picker.exec();
+        QCOMPARE(current, QStringLiteral("T05"));
     }
 
     // The staff catalogue's captions head the columns even before the staff register has

@@ -365,6 +365,67 @@ private Q_SLOTS:
                  QStringLiteral("001001"));
     }
 
+    // A department deleted by another user after the register listed it or the department
+    // choice offered it is refused at the save, with nothing written and the record still being
+    // edited for another department to be chosen. A member whose department was lost before
+    // (an older database) is written as before while his department stays as it is.
+    void departmentDeletedMeanwhile_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("stored");
+        const QStringList refused{"所选部门已被其它用户删除或在其它窗口被删除,请重新选择部门"};
+        QTest::newRow("a new member of the register's department") << "add" << refused << "insert"
+                                                                   << "";
+        QTest::newRow("a member given another department") << "choose" << refused << "edit"
+                                                           << "001001 张三";
+        QTest::newRow("a member whose department was lost before") << "rename" << QStringList() << "browse"
+                                                                   << "009 张三丰";
+    }
+    void departmentDeletedMeanwhile() {
+        QFETCH(QString, command);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, state);
+        QFETCH(QString, stored);
+        // Nobody works in 总务处 any more, so that another user may delete it.
+        m_db->exec("UPDATE QV_EMPLOYEE_TABLE SET COMPANY_ID = '003' WHERE EMPLOYEE_RECORD_ID = 'E07'");
+        if (command == "rename")
+            m_db->exec("UPDATE QV_EMPLOYEE_TABLE SET COMPANY_ID = '009' WHERE EMPLOYEE_RECORD_ID = 'E01'");
+        const auto deleteElsewhere = [this] {
+            m_db->exec("DELETE FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = '002'");
+        };
+        const int members = m_db->count("SELECT COUNT(*) FROM QV_EMPLOYEE_TABLE");
+        MessageRecorder recorder;
+        const auto drive = [&](TEditEmployeeForm* editor) {
+            if (command == "add") {
+                deleteElsewhere();
+                typeMember(editor, QStringLiteral("T08"), QStringLiteral("郑十"));
+            } else if (command == "choose") {
+                WhenModal<TSelectDeptForm>([&](TSelectDeptForm* picker) {
+                    DeptFixture::select(picker->QVTreeView, "002");
+                    deleteElsewhere();
+                    click(picker->Button_ok);
+                });
+                click(editor->Button_Type);
+            } else {
+                typeMember(editor, QStringLiteral("T03"), QStringLiteral("张三丰"));
+            }
+            click(editor->button_save);
+            QCOMPARE(recorder.texts(), messages);
+            QCOMPARE(stateName(editor->ShowDataSet), state);
+        };
+        if (command == "add")
+            openOn("002", {}, adding, drive);
+        else
+            openOn(command == "choose" ? "001001" : "G001", "E01", editing, drive);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_EMPLOYEE_TABLE"), members);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_NAME = '郑十'"), 0);
+        if (!stored.isEmpty())
+            QCOMPARE(cell("SELECT COMPANY_ID || ' ' || EMPLOYEE_NAME FROM QV_EMPLOYEE_TABLE WHERE "
+                          "EMPLOYEE_RECORD_ID = 'E01'"),
+                     stored);
+    }
+
     // The walk moves the register's list; the title and the photograph follow the member.
     void walkFollowsTheRegister() {
         m_db->exec("UPDATE QV_EMPLOYEE_TABLE SET EMPLOYEE_PICTURE = '.BMP' WHERE EMPLOYEE_RECORD_ID = 'E05'");

@@ -28,6 +28,8 @@ using namespace TestInput;
 
 namespace {
 
+const QString DepartmentGone = QStringLiteral("所选部门已被其它用户删除或在其它窗口被删除,请重新选择部门");
+
 void click(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
@@ -223,25 +225,32 @@ private Q_SLOTS:
 
     // The move writes the member's department and nothing else (no stamp, no check), and only
     // when another department is picked; the member stays in the list with the new name.
+    // A department deleted by another user after the picker offered it is refused with a word,
+    // and the member stays where he was.
     void moveToAnotherDepartment_data() {
         QTest::addColumn<QString>("picked");
         QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<bool>("deletedMeanwhile");
         QTest::addColumn<QString>("department");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("cancelled") << "002" << false << "001001"
-                                   << "语文组";
-        QTest::newRow("the same department") << "001001" << true << "001001"
-                                             << "语文组";
-        QTest::newRow("another department") << "002" << true << "002"
-                                            << "总务处";
-        QTest::newRow("a department made since") << "004" << true << "004"
-                                                 << "校办";
-        QTest::newRow("the school") << "G001" << true << "G001"
-                                    << "第一中学";
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("cancelled") << "002" << false << false << "001001"
+                                   << "语文组" << QStringList();
+        QTest::newRow("the same department") << "001001" << true << false << "001001"
+                                             << "语文组" << QStringList();
+        QTest::newRow("another department") << "002" << true << false << "002"
+                                            << "总务处" << QStringList();
+        QTest::newRow("a department made since") << "004" << true << false << "004"
+                                                 << "校办" << QStringList();
+        QTest::newRow("the school") << "G001" << true << false << "G001"
+                                    << "第一中学" << QStringList();
+        QTest::newRow("a department deleted meanwhile") << "004" << true << true << "001001"
+                                                        << "语文组" << QStringList{DepartmentGone};
     }
     void moveToAnotherDepartment() {
         QFETCH(QString, picked);
         QFETCH(bool, confirmed);
+        QFETCH(bool, deletedMeanwhile);
         QFETCH(QString, department);
         QFETCH(QString, shown);
         countWrites(*m_db);
@@ -250,13 +259,15 @@ private Q_SLOTS:
         goTo(form, "E01");
         m_db->exec("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME, ORDER_ID) VALUES "
                    "('004', 'G001', '校办', 4)");
-        WhenModal<TSelectDeptForm>([picked, confirmed](TSelectDeptForm* picker) {
+        WhenModal<TSelectDeptForm>([this, picked, confirmed, deletedMeanwhile](TSelectDeptForm* picker) {
             DeptFixture::select(picker->QVTreeView, picked);
+            if (deletedMeanwhile)
+                m_db->exec("DELETE FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = '" + picked + "'");
             click(confirmed ? picker->Button_ok : picker->Button_Close);
         });
         MessageRecorder messages;
         click(form.button_check);
-        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+        QTEST(messages.texts(), "messages");
         QCOMPARE(m_db->value("SELECT COMPANY_ID FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'")
                      .toString(),
                  department);
@@ -273,6 +284,60 @@ private Q_SLOTS:
         form.Query->EditRecord();
         QCOMPARE(form.Query->FieldByName("EDIT_NAME")->AsString(), QStringLiteral("教务员"));
         form.Query->CancelRecord();
+    }
+
+    // With the department window open at the same time, the register's tree follows the
+    // departments it adds and deletes: the department selected stays selected with its list, or,
+    // when it is gone, the school with the whole staff.
+    void treeFollowsTheDepartmentWindow_data() {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QStringList>("departments");
+        QTest::addColumn<QString>("selectedAfter");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("added under the school") << "003"
+                                                << "add"
+                                                << "G001" << QStringList{"教务处", "总务处", "政教处", "校办"}
+                                                << "003" << QStringList{"赵六", "吴九"};
+        QTest::newRow("added under the department selected")
+            << "001"
+            << "add"
+            << "001" << QStringList{"语文组", "数学组", "校办"} << "001"
+            << QStringList{"李四", "张三", "孙七"};
+        QTest::newRow("the department selected deleted")
+            << "002"
+            << "delete"
+            << "G001" << QStringList{"教务处", "政教处"} << "G001"
+            << QStringList{"赵六", "李四", "张三", "孙七", "吴九"};
+    }
+    void treeFollowsTheDepartmentWindow() {
+        QFETCH(QString, selected);
+        QFETCH(QString, change);
+        QFETCH(QString, parent);
+        QFETCH(QString, selectedAfter);
+        // Nobody works in 总务处 any more: it may go.
+        m_db->exec("UPDATE QV_EMPLOYEE_TABLE SET COMPANY_ID = '003' WHERE EMPLOYEE_RECORD_ID = 'E07'");
+        DeptFixture::grantDepartments(*m_db);
+        TEmployeeForm& form = open();
+        select(selected);
+        // Its departments in sight, as the clerk opened them.
+        form.QVTreeView->currentItem()->setExpanded(true);
+        TDeptForm* departments = DeptFixture::openDepartmentWindow(m_main.get());
+        MessageRecorder messages;
+        if (change == "add")
+            DeptFixture::addDepartment(departments, parent, "校办");
+        else
+            DeptFixture::deleteDepartment(departments, messages, selected);
+        QCOMPARE(messages.texts(), change == "add" ? QStringList() : QStringList{"请确认是否删除 ?"});
+
+        QCOMPARE(form.QVTreeView->GetNodeKey(form.QVTreeView->currentItem()), selectedAfter);
+        QCOMPARE(form.CurrentDeptId, selectedAfter);
+        QTreeWidgetItem* above = DeptFixture::node(form.QVTreeView, parent);
+        QVERIFY(above);
+        above->setExpanded(true);
+        QTEST(DeptFixture::childTexts(above), "departments");
+        QTEST(listedNames(form), "names");
     }
 
     // The state change writes the member's state and nothing else, only when it changes; on

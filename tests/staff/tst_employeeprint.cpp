@@ -4,12 +4,19 @@
 #include "app/choose/SelectItemQueryFormUnit.h"
 #include "app/forms/QVRadioGroup.h"
 #include "framework/QVApplication.h"
+#include "framework/QVEditUnit.h"
+#include "framework/QVNDBGrid.h"
 #include "platform/db/TQuery.h"
+#include "reports/export/ChooserExport.h"
 #include "reports/export/QVExcelUnit.h"
 #include "reports/register/SelectPrintTableFormUnit.h"
+#include "staff/EditEmployeeFormUnit.h"
+#include "staff/StaffWindows.h"
 #include "tests/staff/EmployeeFixture.h"
+#include "tests/support/DesktopStub.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/XlsxCells.h"
 
 #include <QFile>
@@ -118,6 +125,47 @@ private Q_SLOTS:
         QCOMPARE(cells.value(pay + "2").type, QStringLiteral("n"));
         QCOMPARE(cells.value(pay + "2").value.toDouble(), 3100.0);
         QVERIFY(!cells.contains("A5"));
+    }
+
+    // The export through the chooser leaves the list on the member the user picked, in the
+    // query and in the grid, so that the edit that follows opens that member.
+    void exportKeepsThePickedMember() {
+        RegisterStaffWindows();
+        TEmployeeForm& form = open();
+        select("001");
+        QCOMPARE(listedNames(form), (QStringList{"李四", "张三", "孙七"}));
+        TestInput::clickRow(form.DBGrid1, 1);
+        QCOMPARE(form.Query->FieldByName("EMPLOYEE_NAME")->AsString(), QStringLiteral("张三"));
+        TSelectPrintTableForm::Exporter = ExportChooserList;
+        const QString exported = m_db->root() + "/教师资料.xlsx";
+        DesktopStub desktop;
+        MessageRecorder messages;
+        WhenModal<TSelectItemQueryForm>([exported](TSelectItemQueryForm* question) {
+            question->RadioGroup->SetItemIndex(0);
+            WhenModal<TSelectPrintTableForm>([exported](TSelectPrintTableForm* chooser) {
+                ChooseFileWhenAsked(exported);
+                chooser->Button_Excel->click();
+                chooser->Button_Close->click();
+            });
+            click(question->Button_ok);
+        });
+        TestInput::press(&form, Qt::Key_F11);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+        QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(exported)});
+        const QMap<QString, XlsxCell> cells = ReadXlsxCells(exported);
+        QCOMPARE((QStringList{cells.value("D2").value, cells.value("D3").value, cells.value("D4").value}),
+                 (QStringList{"李四", "张三", "孙七"}));
+
+        QCOMPARE(form.Query->FieldByName("EMPLOYEE_NAME")->AsString(), QStringLiteral("张三"));
+        QCOMPARE(form.DBGrid1->currentIndex().row(), 1);
+        QString edited;
+        WhenModal<TEditEmployeeForm>([&edited](TEditEmployeeForm* editor) {
+            edited = editor->QVDBEdit5->text();
+            editor->ShowDataSet->CancelRecord();
+            editor->done(0);
+        });
+        TestInput::press(&form, Qt::Key_F6);
+        QCOMPARE(edited, QStringLiteral("张三"));
     }
 
     // The record sheet of the current member: the department, the resume and the note, and the

@@ -8,10 +8,10 @@
 #include "app/forms/QVRadioGroup.h"
 #include "framework/ErrorMsgUnit.h"
 #include "framework/QVClock.h"
-#include "framework/QVGridFooter.h"
-#include "framework/QVNDBGrid.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
+#include "framework/QVGridFooter.h"
+#include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/QVTreeView.h"
 #include "platform/db/TDatabase.h"
@@ -90,6 +90,18 @@ void writeSheet(const QString& path, const QList<QStringList>& rows) {
     QVERIFY2(sheet->Save(error), qPrintable(error));
 }
 
+// The import's column map: each sheet column given to the student field of its name.
+void whenMapped(const QStringList& columns) {
+    WhenModal<TSelectStudentsExcelFieldForm>([columns](TSelectStudentsExcelFieldForm* map) {
+        for (const QString& column : columns) {
+            map->QVComboBox1->setCurrentIndex(map->QVComboBox1->findText(column));
+            map->QVComboBox2->setCurrentIndex(map->QVComboBox2->findText(column));
+            click(map->Button_Right1);
+        }
+        click(map->Button_ok);
+    });
+}
+
 void whenClassPicked(const QString& key) {
     WhenModal<TSelectStudentsYearClassForm>([key](TSelectStudentsYearClassForm* picker) {
         QTreeWidgetItem* item = node(picker->QVTreeView, key);
@@ -97,6 +109,16 @@ void whenClassPicked(const QString& key) {
         picker->QVTreeView->setCurrentItem(item);
         click(picker->Button_ok);
     });
+}
+
+// The batch command's copy of all students of a class into the selected one: the class picked,
+// all its students found and taken.
+void copyAllOf(TStudentsForm& form, const QString& source) {
+    whenChoice(3);
+    WhenModal<TSelectStudentsForm>([](TSelectStudentsForm* picker) { click(picker->button_Ok); });
+    whenClassPicked(source);
+    WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
+    click(form.button_save);
 }
 
 } // namespace
@@ -108,13 +130,16 @@ class TestStudentsBatchCommands : public QObject, ChildWindowFixture::ChildWindo
     QTemporaryDir m_files;
 
     void addSchool() {
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, BROWSE_RIGHT, "
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
+                   "BROWSE_RIGHT, "
                    "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 1, '是', '是', '是', '是', '是'), "
                    "('U01', 1, 3, '是', '否', '是', '否', '否')");
-        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
-                   "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
-                   "('001001001', '001001', '一班', 1), ('001001002', '001001', '二班', 2)");
-        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, STUDENTS_RECORD_ID, "
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
+            "('001001001', '001001', '一班', 1), ('001001002', '001001', '二班', 2)");
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                   "STUDENTS_RECORD_ID, "
                    "VERIFY_NAME, VERIFY_DATE) VALUES ('未审核', '00001', '张三', '001001001', 'E1', '', ''), "
                    "('已审核', '00002', '李四', '001001001', 'E2', '校长', '2026-01-01'), "
                    "('未审核', '00003', '王五', '001001001', 'E3', '', '')");
@@ -166,10 +191,14 @@ private Q_SLOTS:
             click(chooser->Button_ok);
         });
         click(form.button_check);
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STATUS = '已审核' AND VERIFY_NAME = '教务员' "
-                             "AND VERIFY_DATE = '" + GToday + "'"),
-                 2);
-        QCOMPARE(m_db->value("SELECT VERIFY_NAME FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E2'").toString(),
+        QCOMPARE(
+            m_db->count(
+                "SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STATUS = '已审核' AND VERIFY_NAME = '教务员' "
+                "AND VERIFY_DATE = '" +
+                GToday + "'"),
+            2);
+        QCOMPARE(m_db->value("SELECT VERIFY_NAME FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E2'")
+                     .toString(),
                  QString("校长"));
         QCOMPARE(form.Query->RecordCount(), 3);
     }
@@ -192,7 +221,8 @@ private Q_SLOTS:
         QCOMPARE(messages.messages().last().kind, TMessageKind::Success);
         QCOMPARE(form.Query->RecordCount(), 3);
         QCOMPARE(m_db->count("SELECT COUNT(DISTINCT STUDENTS_RECORD_ID) FROM QV_STUDENTS_TABLE WHERE "
-                             "YEAR_CLASS_ID = '001001002' AND STATUS = '未审核' AND STUDENTS_ORDER_ID LIKE '00100100200%'"),
+                             "YEAR_CLASS_ID = '001001002' AND STATUS = '未审核' AND STUDENTS_ORDER_ID LIKE "
+                             "'00100100200%'"),
                  3);
     }
 
@@ -208,23 +238,22 @@ private Q_SLOTS:
             click(chooser->Button_ok);
         });
         click(form.button_check);
-        QCOMPARE(m_db->value("SELECT STATUS FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" + current + "'").toString(),
-                 other);
+        QCOMPARE(
+            m_db->value("SELECT STATUS FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" + current + "'")
+                .toString(),
+            other);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE VERIFY_NAME = '教务员'"), 1);
     }
 
     // A copy that fails at a student names it, and copies none of the others.
     void failedCopyAll() {
         addSchool();
-        m_db->database().exec("CREATE TRIGGER refuse BEFORE INSERT ON QV_STUDENTS_TABLE WHEN NEW.STUDENTS_NAME = '王五' "
-                              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        m_db->database().exec(
+            "CREATE TRIGGER refuse BEFORE INSERT ON QV_STUDENTS_TABLE WHEN NEW.STUDENTS_NAME = '王五' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
         MessageRecorder messages;
         TStudentsForm& form = open("001001002");
-        whenChoice(3);
-        WhenModal<TSelectStudentsForm>([](TSelectStudentsForm* picker) { click(picker->button_Ok); });
-        whenClassPicked("001001001");
-        WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
-        click(form.button_save);
+        copyAllOf(form, "001001001");
         QCOMPARE(messages.last(), QString("学号: 00003\r\n姓名: 王五\r\n该学生复制过程发生错误"));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
         QCOMPARE(form.Query->RecordCount(), 0);
@@ -252,8 +281,10 @@ private Q_SLOTS:
         whenChoice(2);
         whenClassPicked("001001002");
         click(form.button_save);
-        QCOMPARE(m_db->value("SELECT YEAR_CLASS_ID FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" + id + "'").toString(),
-                 QString("001001002"));
+        QCOMPARE(
+            m_db->value("SELECT YEAR_CLASS_ID FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" + id + "'")
+                .toString(),
+            QString("001001002"));
     }
 
     // A copy needs a class selected.
@@ -263,8 +294,9 @@ private Q_SLOTS:
         TStudentsForm& form = open("001001");
         whenChoice(3);
         click(form.button_save);
-        QCOMPARE(messages.last(),
-                 QString("必须选择学年班级树节点的第三级节点,就是选择班级节点,就是要先选择录入的学生是哪个班的"));
+        QCOMPARE(
+            messages.last(),
+            QString("必须选择学年班级树节点的第三级节点,就是选择班级节点,就是要先选择录入的学生是哪个班的"));
     }
 
     // The import of a class list: the map chosen and saved, the good rows imported, the bad
@@ -279,7 +311,8 @@ private Q_SLOTS:
             QVERIFY(importer->DBGrid1->isVisible());
             QCOMPARE(importer->DBGrid1->model()->rowCount(), 5);
             WhenModal<TSelectStudentsExcelFieldForm>([](TSelectStudentsExcelFieldForm* map) {
-                const QList<QPair<QString, QString>> pairs{{"学号", "学号"}, {" 姓名 ", "姓名"}, {"出生日期", "出生日期"}};
+                const QList<QPair<QString, QString>> pairs{
+                    {"学号", "学号"}, {" 姓名 ", "姓名"}, {"出生日期", "出生日期"}};
                 for (const auto& [column, field] : pairs) {
                     map->QVComboBox1->setCurrentIndex(map->QVComboBox1->findText(column));
                     map->QVComboBox2->setCurrentIndex(map->QVComboBox2->findText(field));
@@ -303,7 +336,8 @@ private Q_SLOTS:
         QCOMPARE(messages.messages().last().kind, TMessageKind::Success);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 2);
         QCOMPARE(form.Query->RecordCount(), 2);
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_INTO_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001'"), 3);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_INTO_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001'"),
+                 3);
 
         // Shown again, the map offers the saved pairs.
         WhenModal<TSelectStudentsExcelIntoForm>([](TSelectStudentsExcelIntoForm* importer) {
@@ -322,15 +356,20 @@ private Q_SLOTS:
     // the catalogue holds; the stamps are found through the table's alias and the note as text.
     void pickerColumnsOfThePickedYear() {
         addSchool();
-        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
-                   "('002', 'G001', '2027学年', 2), ('002001', '002', '一年级', 1), ('002001001', '002001', '甲班', 1)");
-        m_db->exec("INSERT INTO SYS_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, "
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('002', 'G001', '2027学年', 2), ('002001', '002', '一年级', 1), ('002001001', '002001', '甲班', "
+            "1)");
+        m_db->exec("INSERT INTO SYS_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, FIELD_DISPLAY_NAME, "
+                   "FIELD_TYPE, "
                    "FIELD_FIND_TYPE, FIELD_ORDER) VALUES ('001', 'STUDENTS_NAME', '姓名', 'String', 'T', 1), "
                    "('001', 'STUDENTS_ID', '学号', 'String', 'T', 2), "
                    "('002', 'STUDENTS_NAME', '名字', 'String', 'T', 1), "
                    "('002', 'STUDENTS_TEXT_NOTE', '说明', 'String', 'T', 2)");
-        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_NAME, YEAR_CLASS_ID, STUDENTS_RECORD_ID, VERIFY_NAME) "
-                   "VALUES ('已审核', '赵六', '002001001', 'E9', '校长'), ('未审核', '钱七', '002001001', 'E8', '')");
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_NAME, YEAR_CLASS_ID, STUDENTS_RECORD_ID, "
+                   "VERIFY_NAME) "
+                   "VALUES ('已审核', '赵六', '002001001', 'E9', '校长'), ('未审核', '钱七', '002001001', "
+                   "'E8', '')");
         TSelectStudentsYearClassForm classPicker;
         classPicker.RootId = "G001";
         classPicker.RootCaption = "学年班级";
@@ -353,8 +392,9 @@ private Q_SLOTS:
                 QCOMPARE(field.Caption, QString("说明"));
             }
         }
-        QCOMPARE(names, QStringList({"STATUS", "CLASS_NAME", "STUDENTS_NAME", "STUDENTS_TEXT_NOTE", "CREATE_NAME",
-                                     "CREATE_DATE", "EDIT_NAME", "EDIT_DATE", "VERIFY_NAME", "VERIFY_DATE"}));
+        QCOMPARE(names,
+                 QStringList({"STATUS", "CLASS_NAME", "STUDENTS_NAME", "STUDENTS_TEXT_NOTE", "CREATE_NAME",
+                              "CREATE_DATE", "EDIT_NAME", "EDIT_DATE", "VERIFY_NAME", "VERIFY_DATE"}));
         picker.FindCondition = "(A.VERIFY_NAME = '校长')";
         picker.OpenStudents();
         QCOMPARE(picker.Query->RecordCount(), 1);
@@ -372,21 +412,20 @@ private Q_SLOTS:
         const QString current = form.Query->FieldByName("STUDENTS_RECORD_ID")->AsString();
         whenStatus(form.Query->FieldByName("STATUS")->AsString() == "已审核" ? "未审核" : "已审核", false);
         click(form.button_check);
-        QCOMPARE(m_db->value("SELECT VERIFY_DATE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" + current + "'")
+        QCOMPARE(m_db->value("SELECT VERIFY_DATE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" +
+                             current + "'")
                      .toString(),
                  QString("2026-03-02"));
         whenStatus("已审核", true);
         click(form.button_check);
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STATUS = '已审核' AND VERIFY_NAME = '教务员' "
-                             "AND VERIFY_DATE = '2026-03-02'"),
-                 2);
+        QCOMPARE(
+            m_db->count(
+                "SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STATUS = '已审核' AND VERIFY_NAME = '教务员' "
+                "AND VERIFY_DATE = '2026-03-02'"),
+            2);
 
         form.QVTreeView->setCurrentItem(node(form.QVTreeView, "001001002"));
-        whenChoice(3);
-        WhenModal<TSelectStudentsForm>([](TSelectStudentsForm* picker) { click(picker->button_Ok); });
-        whenClassPicked("001001001");
-        WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
-        click(form.button_save);
+        copyAllOf(form, "001001001");
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' AND "
                              "CREATE_DATE = '2026-03-02' AND CREATE_NAME = '教务员'"),
                  3);
@@ -399,28 +438,19 @@ private Q_SLOTS:
         m_db->exec("UPDATE SYS_ID_TABLE SET AUTO_ID = '是' WHERE NAME_ID = '学生学号'");
         MessageRecorder messages;
         TStudentsForm& form = open("001001002");
-        whenChoice(3);
-        WhenModal<TSelectStudentsForm>([](TSelectStudentsForm* picker) { click(picker->button_Ok); });
-        whenClassPicked("001001001");
-        WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
-        click(form.button_save);
-        QCOMPARE(m_db->value("SELECT GROUP_CONCAT(STUDENTS_ID, ',') FROM (SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE "
-                             "WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ORDER_ID)")
-                     .toString(),
-                 QString("00004,00005,00006"));
+        copyAllOf(form, "001001001");
+        QCOMPARE(
+            m_db->value(
+                    "SELECT GROUP_CONCAT(STUDENTS_ID, ',') FROM (SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE "
+                    "WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ORDER_ID)")
+                .toString(),
+            QString("00004,00005,00006"));
 
         const QString path = m_files.filePath("名单.xlsx");
         writeSheet(path, {{"学号", "姓名"}, {"", "赵一"}, {"00100", "钱二"}, {"", "孙三"}});
         WhenModal<TSelectStudentsExcelIntoForm>([path, &messages](TSelectStudentsExcelIntoForm* importer) {
             QVERIFY(importer->OpenWorkbook(path));
-            WhenModal<TSelectStudentsExcelFieldForm>([](TSelectStudentsExcelFieldForm* map) {
-                for (const QString& column : {QString("学号"), QString("姓名")}) {
-                    map->QVComboBox1->setCurrentIndex(map->QVComboBox1->findText(column));
-                    map->QVComboBox2->setCurrentIndex(map->QVComboBox2->findText(column));
-                    click(map->Button_Right1);
-                }
-                click(map->Button_ok);
-            });
+            whenMapped({"学号", "姓名"});
             messages.answer({true});
             click(importer->Button_ok);
         });
@@ -429,15 +459,109 @@ private Q_SLOTS:
                              "QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' AND STUDENTS_NAME IN "
                              "('赵一', '钱二', '孙三') ORDER BY STUDENTS_ORDER_ID)")
                      .toString(),
-                 QString("00007赵一,00100钱二,00008孙三"));
+                 QString("00007赵一,00100钱二,00101孙三"));
+    }
+
+    // Every number the sheet gives or the counter hands out is seen by the rows after it: an
+    // unnumbered row never takes a number given before, and a row whose number a student of the
+    // class already has is listed and left out, so that no two students of the class share one.
+    void importedNumbersNeverRepeat_data() {
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<QString>("imported");
+        QTest::addColumn<QStringList>("skipped");
+        QTest::newRow("option on") << true << "00004赵一,00005钱二,00006周四" << QStringList{"孙三", "吴五"};
+        QTest::newRow("option off") << false << "00004赵一,钱二,00005孙三,周四" << QStringList{"吴五"};
+    }
+    void importedNumbersNeverRepeat() {
+        QFETCH(bool, option);
+        QFETCH(QString, imported);
+        QFETCH(QStringList, skipped);
+        addSchool();
+        if (option)
+            m_db->exec("UPDATE SYS_ID_TABLE SET AUTO_ID = '是' WHERE NAME_ID = '学生学号'");
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001002");
+        const QString path = m_files.filePath("名单.xlsx");
+        writeSheet(path, {{"学号", "姓名"},
+                          {"00004", "赵一"},
+                          {"", "钱二"},
+                          {"00005", "孙三"},
+                          {"", "周四"},
+                          {"00004", "吴五"}});
+        QString refused;
+        WhenModal<TSelectStudentsExcelIntoForm>([&](TSelectStudentsExcelIntoForm* importer) {
+            QVERIFY(importer->OpenWorkbook(path));
+            whenMapped({"学号", "姓名"});
+            WhenModal<TErrorMsgForm>([&refused](TErrorMsgForm* list) {
+                refused = list->Memo1->toPlainText();
+                list->reject();
+            });
+            messages.answer({true});
+            click(importer->Button_ok);
+        });
+        click(form.button_cancel);
+        QCOMPARE(
+            m_db->value("SELECT GROUP_CONCAT(STUDENTS_ID || STUDENTS_NAME, ',') FROM (SELECT "
+                        "IFNULL(STUDENTS_ID, '') AS STUDENTS_ID, STUDENTS_NAME FROM QV_STUDENTS_TABLE WHERE "
+                        "YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ORDER_ID)")
+                .toString(),
+            imported);
+        QCOMPARE(messages.last(), QString("资料资料导入完成\r\n导入: %1 行, 跳过: %2 行")
+                                      .arg(5 - skipped.size())
+                                      .arg(skipped.size()));
+        for (const QString& name : skipped) {
+            QVERIFY2(refused.contains("学生资料:" + name), qPrintable(refused));
+            QVERIFY2(refused.contains("该班级已经有学号为“"), qPrintable(refused));
+        }
+    }
+
+    // A copy into a class whose students already have numbers takes none of theirs: with the
+    // option the counter passes over them even where a number of letters stops it counting on
+    // from the highest; without it a copy keeps its source's number unless the class holds it.
+    void copiesNeverShareANumberInTheClass_data() {
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("option on") << true << QStringList{"00001", "借读01"} << "00002,00003,00004";
+        QTest::newRow("option off") << false << QStringList{"00002"} << "00001,00004,00003";
+    }
+    void copiesNeverShareANumberInTheClass() {
+        QFETCH(bool, option);
+        QFETCH(QStringList, present);
+        QFETCH(QString, copied);
+        addSchool();
+        if (option)
+            m_db->exec("UPDATE SYS_ID_TABLE SET AUTO_ID = '是' WHERE NAME_ID = '学生学号'");
+        for (int i = 0; i < present.size(); ++i)
+            m_db->exec(
+                QString("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                        "STUDENTS_RECORD_ID, STUDENTS_ORDER_ID) VALUES ('未审核', '%1', '二班%2', "
+                        "'001001002', 'E2%2', '0010010020000%2')")
+                    .arg(present.at(i))
+                    .arg(i + 1));
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001002");
+        copyAllOf(form, "001001001");
+        QCOMPARE(messages.last(), QString("复制完成"));
+        QCOMPARE(
+            m_db->value(
+                    "SELECT GROUP_CONCAT(STUDENTS_ID, ',') FROM (SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE "
+                    "WHERE YEAR_CLASS_ID = '001001002' AND STUDENTS_NAME NOT LIKE '二班%' "
+                    "ORDER BY STUDENTS_ORDER_ID)")
+                .toString(),
+            copied);
+        QCOMPARE(m_db->count("SELECT COUNT(*) - COUNT(DISTINCT STUDENTS_ID) FROM QV_STUDENTS_TABLE WHERE "
+                             "YEAR_CLASS_ID = '001001002'"),
+                 0);
     }
 
     // A saved map that names none of the sheet's headings is refused before anything is
     // written; the window stays for another map or another workbook.
     void mapOfAnotherSheetIsRefused() {
         addSchool();
-        m_db->exec("INSERT INTO QV_INTO_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, TABLE_FIELD_NAME, EXCEL_FIELD_NAME, "
-                   "FIELD_ORDER) VALUES ('001', 'STUDENTS_NAME', '学生姓名', 0)");
+        m_db->exec(
+            "INSERT INTO QV_INTO_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, TABLE_FIELD_NAME, EXCEL_FIELD_NAME, "
+            "FIELD_ORDER) VALUES ('001', 'STUDENTS_NAME', '学生姓名', 0)");
         MessageRecorder messages;
         TStudentsForm& form = open("001001002");
         const QString path = m_files.filePath("名单.xlsx");

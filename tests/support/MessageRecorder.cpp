@@ -1,32 +1,32 @@
 #include "tests/support/MessageRecorder.h"
 
-MessageRecorder::MessageRecorder()
-{
+MessageRecorder::MessageRecorder() {
     SetMessageSink(this);
 }
 
-MessageRecorder::~MessageRecorder()
-{
+MessageRecorder::~MessageRecorder() {
     SetMessageSink(nullptr);
 }
 
-bool MessageRecorder::Show(TMessageKind kind, const QString& caption, const QString& text, QWidget* owner)
-{
-    m_messages.append({kind, caption, text, owner});
+bool MessageRecorder::Show(TMessageKind kind, const QString& caption, const QString& text, QWidget* owner) {
+    const bool enter = DefaultAnswer(kind);
+    m_messages.append({kind, caption, text, owner, enter});
     if (kind != TMessageKind::Question && kind != TMessageKind::DeleteQuestion)
         return true;
-    return m_answers.isEmpty() ? false : m_answers.takeFirst();
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    return m_enter && enter;
 }
 
-QStringList MessageRecorder::texts() const
-{
+QStringList MessageRecorder::texts() const {
     QStringList out;
     for (const Message& m : m_messages)
         out << m.text;
     return out;
 }
 
-QVMessageSink::TAnswer MessageRecorder::ShowYesNoCancel(const QString& caption, const QString& text, QWidget* owner) {
+QVMessageSink::TAnswer MessageRecorder::ShowYesNoCancel(const QString& caption, const QString& text,
+                                                        QWidget* owner) {
     m_messages.append({TMessageKind::Question, caption, text, owner});
     return m_choices.isEmpty() ? TAnswer::Cancel : m_choices.takeFirst();
 }

@@ -6,7 +6,8 @@
 #include <QStringList>
 
 // Records every message box while it lives and answers questions from a queue
-// (an empty queue answers No). Restores the program's sink when destroyed.
+// (an empty queue answers No, or, after answerWithEnter, what Enter answers). Restores the
+// program's sink when destroyed.
 class MessageRecorder : public QVMessageSink {
 public:
     struct Message {
@@ -14,6 +15,8 @@ public:
         QString caption;
         QString text;
         QWidget* owner = nullptr;
+        // What Enter answers in the box: its default button is Yes (or OK).
+        bool defaultAnswer = true;
     };
 
     MessageRecorder();
@@ -26,6 +29,9 @@ public:
 
     // Answers for the next questions, in order.
     void answer(std::initializer_list<bool> answers) { m_answers.append(answers); }
+    // Questions left without an answer in the queue are answered as the user who presses Enter
+    // answers them: with the box's default button.
+    void answerWithEnter() { m_enter = true; }
     const QList<Message>& messages() const { return m_messages; }
     QStringList texts() const;
     QString last() const { return m_messages.isEmpty() ? QString() : m_messages.last().text; }
@@ -35,4 +41,5 @@ private:
     QList<Message> m_messages;
     QList<bool> m_answers;
     QList<TAnswer> m_choices;
+    bool m_enter = false;
 };

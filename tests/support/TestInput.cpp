@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QWindow>
 
 namespace TestInput {
 
@@ -28,6 +29,14 @@ void press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QWidget* target = QApplication::focusWidget();
     const bool inWindow = target && (target == window || window->isAncestorOf(target));
     QTest::keyClick(inWindow ? target : window, key, modifiers);
+}
+
+void rightClick(QWidget* widget, QPoint point) {
+    QWindow* window = widget->window()->windowHandle();
+    QVERIFY2(window, qPrintable(widget->objectName()));
+    const QPoint inWindow = widget->mapTo(widget->window(), point);
+    QTest::mousePress(window, Qt::RightButton, {}, inWindow);
+    QTest::mouseRelease(window, Qt::RightButton, {}, inWindow);
 }
 
 void clickButton(QWidget* window, const QString& objectName) {

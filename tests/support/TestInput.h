@@ -34,6 +34,10 @@ template <typename T> T* part(QWidget* window, const QString& objectName) {
     return widget;
 }
 
+// A right click on the widget at the point, as the windowing system delivers it: through the
+// window, so that the press also brings the context-menu request a real click brings.
+void rightClick(QWidget* widget, QPoint point);
+
 // A left click on the button of the window with this object name.
 void clickButton(QWidget* window, const QString& objectName);
 

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void noOptionChosen();
     void selectOrderBy_data();
     void selectOrderBy();
+    void sortKeysStandApart_data();
+    void sortKeysStandApart();
     void pickListWidths_data();
     void pickListWidths();
     void pickListKeys_data();
@@ -148,18 +150,19 @@ void TestChoiceDialogs::noOptionChosen() {
     QCOMPARE(recorder.texts(), QStringList{"必须选择一个选项"});
 }
 
-// At most 12 sort keys are offered; the answer names the chosen key's column.
+// At most 12 sort keys are offered; the answer names the chosen key's column. A few keys
+// leave the window at its height; many make it taller.
 void TestChoiceDialogs::selectOrderBy_data() {
     QTest::addColumn<int>("keys");
     QTest::addColumn<int>("choice"); // 0: closed without OK
     QTest::addColumn<QString>("alias");
     QTest::addColumn<int>("offered");
-    QTest::addColumn<int>("growth");
+    QTest::addColumn<bool>("grows");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("14 keys, the 12th") << 14 << 12 << "A" << 12 << 38 << " ORDER BY A.COL12";
-    QTest::newRow("9 keys, the first") << 9 << 1 << "" << 9 << 38 << " ORDER BY COL1";
-    QTest::newRow("3 keys, the second") << 3 << 2 << "B" << 3 << 0 << " ORDER BY B.COL2";
-    QTest::newRow("closed") << 3 << 0 << "" << 3 << 0 << "";
+    QTest::newRow("14 keys, the 12th") << 14 << 12 << "A" << 12 << true << " ORDER BY A.COL12";
+    QTest::newRow("9 keys, the first") << 9 << 1 << "" << 9 << true << " ORDER BY COL1";
+    QTest::newRow("3 keys, the second") << 3 << 2 << "B" << 3 << false << " ORDER BY B.COL2";
+    QTest::newRow("closed") << 3 << 0 << "" << 3 << false << "";
 }
 
 void TestChoiceDialogs::selectOrderBy() {
@@ -167,7 +170,7 @@ void TestChoiceDialogs::selectOrderBy() {
     QFETCH(int, choice);
     QFETCH(QString, alias);
     QFETCH(int, offered);
-    QFETCH(int, growth);
+    QFETCH(bool, grows);
     QFETCH(QString, expected);
     QStringList captions;
     QStringList columns;
@@ -192,8 +195,47 @@ void TestChoiceDialogs::selectOrderBy() {
     });
     QCOMPARE(SelectOrderBy(captions, columns, alias, "排序方式选择"), expected);
     QCOMPARE(shown, offered);
-    QCOMPARE(height, 186 + growth);
+    QCOMPARE(height > 186, grows);
+    QVERIFY(height >= 186);
     QCOMPARE(first, QString("按字段1排序"));
+}
+
+// The staff register offers eleven sort keys, and a list may offer twelve: each key keeps the
+// room its button asks for, none over another, all inside the window clear of its edges and
+// above the OK button.
+void TestChoiceDialogs::sortKeysStandApart_data() {
+    QTest::addColumn<int>("keys");
+    QTest::newRow("11 keys") << 11;
+    QTest::newRow("12 keys") << 12;
+}
+
+void TestChoiceDialogs::sortKeysStandApart() {
+    QFETCH(int, keys);
+    QStringList captions;
+    QStringList columns;
+    for (int i = 1; i <= keys; ++i) {
+        captions << QString("出生年月日%1").arg(i);
+        columns << QString("COL%1").arg(i);
+    }
+    constexpr int Margin = 4;
+    WhenModal<TSelectItemForm>([&](TSelectItemForm* window) {
+        QCOMPARE(window->RadioGroup->Count(), keys);
+        const QRect client = window->rect().adjusted(Margin, Margin, -Margin, -Margin);
+        QList<QRect> placed;
+        for (int i = 0; i < keys; ++i) {
+            QRadioButton* button = window->RadioGroup->Button(i);
+            const QRect shown(button->mapTo(window, QPoint(0, 0)), button->size());
+            QVERIFY2(button->height() >= button->sizeHint().height(), qPrintable(button->text()));
+            QVERIFY2(client.contains(shown), qPrintable(button->text()));
+            QVERIFY2(!shown.intersects(window->Button_ok->geometry()), qPrintable(button->text()));
+            for (const QRect& other : std::as_const(placed))
+                QVERIFY2(!shown.intersects(other), qPrintable(button->text()));
+            placed << shown;
+        }
+        QVERIFY(client.contains(window->Button_ok->geometry()));
+        QTest::mouseClick(window->Button_ok, Qt::LeftButton);
+    });
+    QCOMPARE(SelectOrderBy(captions, columns, QString(), "排序方式选择"), QString(" ORDER BY COL1"));
 }
 
 // The pick list's columns come to about 102 characters together.
@@ -459,8 +501,6 @@ void TestChoiceDialogs::render() {
     }
     {
         TSelectItemForm form;
-        form.resize(form.width(), form.height() + 38);
-        form.RadioGroup->resize(form.RadioGroup->width(), 166);
         for (int i = 1; i <= 12; ++i)
             form.RadioGroup->AddItem(QString("按字段%1排序").arg(i));
         form.setWindowTitle("排序方式选择");

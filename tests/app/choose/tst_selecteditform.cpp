@@ -1,5 +1,6 @@
 #include "app/choose/SelectEditFormUnit.h"
 #include "framework/QVApplication.h"
+#include "framework/QVClock.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -60,13 +61,18 @@ class TestSelectEditForm : public QObject {
             *picked = form.Query->FieldByName(Column)->AsString();
         return result;
     }
+    // The window was opened the evening before; the row is written after midnight.
+    static void pastMidnight() {
+        QVClock::setSource([] { return QDateTime(QDate(2024, 6, 15), QTime(0, 5)); });
+    }
     int count(const QString& where = "1=1") {
         return m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TEXT_FIELD1_TABLE WHERE " + where);
     }
 
 private Q_SLOTS:
     void init() {
-        GToday = QStringLiteral("2024-06-15");
+        QVClock::setSource([] { return QDateTime(QDate(2024, 6, 14), QTime(23, 50)); });
+        GToday = QStringLiteral("2024-06-14");
         m_db = std::make_unique<TestDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         m_db->exec("INSERT INTO QV_STUDENTS_TEXT_FIELD1_TABLE VALUES ('北京', '甲', '2020-01-01', '甲', "
@@ -78,6 +84,7 @@ private Q_SLOTS:
         m_messages = std::make_unique<MessageRecorder>();
     }
     void cleanup() {
+        QVClock::setSource({});
         m_messages.reset();
         m_db.reset();
     }
@@ -98,6 +105,7 @@ void TestSelectEditForm::addsAValueWithItsAuditColumns() {
         QCOMPARE(form->windowTitle(), QString("籍贯数据选择编辑窗口"));
         QCOMPARE(form->Label1->text(), QString("按回车键进行查找"));
         QCOMPARE(shownValues(form), (QStringList{"O'Brien街", "上海", "北京"}));
+        pastMidnight();
         press(form, Qt::Key_F5);
         QVERIFY(form->Query->Editing());
         QCOMPARE(form->Label1->text(), QString("籍贯"));
@@ -146,6 +154,7 @@ void TestSelectEditForm::renameChangesOnlyTheList() {
     run([](TSelectEditForm* form) {
         clickRow(form->DBGrid, 1);
         QCOMPARE(form->QVEdit1->text(), QString("上海"));
+        pastMidnight();
         QTest::mouseClick(form->button_edit, Qt::LeftButton);
         form->QVDBEdit1->clear();
         TestInput::typeText(form->QVDBEdit1, "深圳");

@@ -51,6 +51,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PreviewTexts.h"
+#include "tests/support/TemplatePrint.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
@@ -141,26 +142,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-// In the template chooser: the template of this name previewed, then printed; where no
-// printer is installed the page goes to the PDF file given.
-void previewAndPrint(TSelectPrintTableForm* chooser, const QString& name, QStringList& previewed,
-                     const QString& pdf) {
-    bool found = false;
-    for (int i = 0; i < chooser->RadioGroup->Count(); ++i)
-        if (chooser->RadioGroup->Button(i)->text().contains(name)) {
-            chooser->RadioGroup->Button(i)->click();
-            found = true;
-        }
-    QVERIFY2(found, qPrintable(name));
-    WhenModal<TPreviewForm>([&previewed](TPreviewForm* preview) {
-        previewed = PreviewTexts(preview);
-        preview->CloseBtn->click();
-    });
-    chooser->Button_Pre->click();
-    ChooseFileWhenAsked(pdf);
-    chooser->Button_Print->click();
-}
-
 } // namespace
 
 class TestSchoolYear : public QObject {
@@ -246,7 +227,7 @@ class TestSchoolYear : public QObject {
     void print(const std::function<void()>& command, std::optional<int> option, const QStringList& titles) {
         auto choose = [this, titles](TSelectPrintTableForm* chooser) {
             for (const QString& title : titles)
-                previewAndPrint(chooser, title, m_previewed[title], pdf(title));
+                PreviewAndPrint(chooser, title, m_previewed[title], pdf(title));
             chooser->Button_Close->click();
         };
         if (option) {

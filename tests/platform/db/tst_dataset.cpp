@@ -1,6 +1,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TUpdateSQL.h"
 #include "tests/support/TestDatabase.h"
@@ -16,36 +17,32 @@ class TestDataSet : public QObject {
 
     std::unique_ptr<TestDatabase> m_db;
 
-    void fill()
-    {
+    void fill() {
         m_db->exec("CREATE TABLE T_PEOPLE (ID VARCHAR(10) PRIMARY KEY, NAME VARCHAR(16), AGE INTEGER,"
                    " SCORE FLOAT, BIRTHDAY DATE, NOTE MEMO);"
                    "INSERT INTO T_PEOPLE VALUES ('001','张三',12,90.5,'2010-03-04',NULL);"
                    "INSERT INTO T_PEOPLE VALUES ('002','李四',13,NULL,NULL,'x');"
                    "INSERT INTO T_PEOPLE VALUES ('003','王五',11,88,'2011-12-31',NULL)");
     }
-    static std::unique_ptr<TQuery> query(const QString& sql = "SELECT * FROM T_PEOPLE ORDER BY ID")
-    {
+    static std::unique_ptr<TQuery> query(const QString& sql = "SELECT * FROM T_PEOPLE ORDER BY ID") {
         auto q = std::make_unique<TQuery>();
         q->Name = "Query1";
         q->SetSQLText(sql);
         return q;
     }
-    QString name(const QString& id) const
-    {
+    QString name(const QString& id) const {
         return m_db->value("SELECT NAME FROM T_PEOPLE WHERE ID = '" + id + "'").toString();
     }
     // The modify, insert and delete statements in the shape the windows write them.
-    static void setUpdateStatements(TUpdateSQL& u)
-    {
-        u.ModifySQL = QStringList{"update T_PEOPLE", "set", "  ID = :ID,", "  NAME = :NAME,", "  AGE = :AGE",
-                                  "where", "  ID = :OLD_ID"};
-        u.InsertSQL = QStringList{"insert into T_PEOPLE", "  (ID, NAME, AGE)", "values", "  (:ID, :NAME, :AGE)"};
+    static void setUpdateStatements(TUpdateSQL& u) {
+        u.ModifySQL = QStringList{"update T_PEOPLE", "set",   "  ID = :ID,",   "  NAME = :NAME,",
+                                  "  AGE = :AGE",    "where", "  ID = :OLD_ID"};
+        u.InsertSQL =
+            QStringList{"insert into T_PEOPLE", "  (ID, NAME, AGE)", "values", "  (:ID, :NAME, :AGE)"};
         u.DeleteSQL = QStringList{"delete from T_PEOPLE", "where", "  ID = :OLD_ID"};
     }
     // A query of the table whose changes are cached until applied through those statements in u.
-    static std::unique_ptr<TQuery> cachedQuery(TUpdateSQL& u)
-    {
+    static std::unique_ptr<TQuery> cachedQuery(TUpdateSQL& u) {
         setUpdateStatements(u);
         auto q = query();
         q->UpdateObject = &u;
@@ -54,16 +51,14 @@ class TestDataSet : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         m_db = std::make_unique<TestDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         fill();
     }
     void cleanup() { m_db.reset(); }
 
-    void fieldsTakeKindsAndSizesFromTheTable()
-    {
+    void fieldsTakeKindsAndSizesFromTheTable() {
         auto q = query();
         q->Open();
         QCOMPARE(q->RecordCount(), 3);
@@ -82,8 +77,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, q->FieldByName("MISSING"));
     }
 
-    void navigationEndsAndBookmarks()
-    {
+    void navigationEndsAndBookmarks() {
         auto q = query();
         q->Open();
         QVERIFY(q->Bof());
@@ -105,8 +99,7 @@ private Q_SLOTS:
         QCOMPARE(q->RecNo(), 3);
     }
 
-    void editAndCancelRestoresValues()
-    {
+    void editAndCancelRestoresValues() {
         auto q = query();
         q->Open();
         q->Edit();
@@ -121,8 +114,7 @@ private Q_SLOTS:
         QCOMPARE(name("001"), QString("张三"));
     }
 
-    void insertAndCancelRemovesTheRow()
-    {
+    void insertAndCancelRemovesTheRow() {
         auto q = query();
         q->Open();
         q->Next();
@@ -137,8 +129,7 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE"), 3);
     }
 
-    void cancelledInsertReturnsToTheRecordBeforeAndTellsTheScroll()
-    {
+    void cancelledInsertReturnsToTheRecordBeforeAndTellsTheScroll() {
         auto q = query();
         int scrolls = 0;
         q->AfterScroll = [&scrolls](TDataSet&) { ++scrolls; };
@@ -151,15 +142,13 @@ private Q_SLOTS:
     }
 
     // Whatever empties a dataset leaves it at both ends, as a dataset opened empty is.
-    void emptiedDatasetIsAtBothEnds_data()
-    {
+    void emptiedDatasetIsAtBothEnds_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("last row deleted") << "delete";
         QTest::newRow("new row cancelled") << "cancel";
         QTest::newRow("cached new row cancelled") << "cancel updates";
     }
-    void emptiedDatasetIsAtBothEnds()
-    {
+    void emptiedDatasetIsAtBothEnds() {
         QFETCH(QString, how);
         TUpdateSQL u;
         auto q = how == "delete" ? query("SELECT * FROM T_PEOPLE WHERE ID = '001'") : cachedQuery(u);
@@ -183,8 +172,7 @@ private Q_SLOTS:
         QVERIFY(q->Eof());
     }
 
-    void postWithoutCacheWritesAtOnce()
-    {
+    void postWithoutCacheWritesAtOnce() {
         auto q = query();
         q->Open();
         q->Edit();
@@ -195,44 +183,153 @@ private Q_SLOTS:
         q->FieldByName("ID")->SetAsString("O'1");
         q->FieldByName("BIRTHDAY")->SetAsString("2009-2-3");
         q->Post();
-        QCOMPARE(m_db->value("SELECT BIRTHDAY FROM T_PEOPLE WHERE ID = 'O''1'").toString(), QString("2009-02-03"));
+        QCOMPARE(m_db->value("SELECT BIRTHDAY FROM T_PEOPLE WHERE ID = 'O''1'").toString(),
+                 QString("2009-02-03"));
         q->Delete();
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE WHERE ID = 'O''1'"), 0);
     }
 
-    void badNumbersAndDatesAreRefusedByKind_data()
-    {
+    // A refusal is told in the user's words: the field by its caption (or, without one, by what
+    // it was given), or the date's format; never the conversion's own text.
+    void badNumbersAndDatesAreRefusedByKind_data() {
         QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("integer") << "AGE" << " 42 " << true << "42";
-        QTest::newRow("integer refuses letters") << "AGE" << "4x" << false << "12";
-        QTest::newRow("float") << "SCORE" << "0.1" << true << "0.1";
-        QTest::newRow("float refuses a comma") << "SCORE" << "1,5" << false << "90.5";
-        QTest::newRow("date padded") << "BIRTHDAY" << "2008-1-9" << true << "2008-01-09";
-        QTest::newRow("two-digit year") << "BIRTHDAY" << "69-1-9" << true << "2069-01-09";
-        QTest::newRow("date refuses 31 February") << "BIRTHDAY" << "2008-02-31" << false << "2010-03-04";
-        QTest::newRow("empty makes null") << "SCORE" << "" << true << "";
+        QTest::addColumn<QString>("refusal"); // empty: accepted
+        const QString badDate = QStringLiteral("请按格式YYYY-MM-DD 输入日期");
+        QTest::newRow("integer") << "AGE"
+                                 << "年龄"
+                                 << " 42 "
+                                 << "42"
+                                 << "";
+        QTest::newRow("integer refuses letters") << "AGE"
+                                                 << "年龄"
+                                                 << "4x"
+                                                 << "12"
+                                                 << "年龄是错误的数据";
+        QTest::newRow("integer refuses a lone minus") << "AGE"
+                                                      << "年龄"
+                                                      << "-"
+                                                      << "12"
+                                                      << "年龄是错误的数据";
+        QTest::newRow("integer refuses what it cannot hold") << "AGE"
+                                                             << "年龄"
+                                                             << "99999999999999999999"
+                                                             << "12"
+                                                             << "年龄是错误的数据";
+        QTest::newRow("integer without a caption") << "AGE"
+                                                   << ""
+                                                   << "4x"
+                                                   << "12"
+                                                   << "“4x”是错误的数据";
+        QTest::newRow("float") << "SCORE"
+                               << "成绩"
+                               << "0.1"
+                               << "0.1"
+                               << "";
+        QTest::newRow("float refuses a comma") << "SCORE"
+                                               << "成绩"
+                                               << "1,5"
+                                               << "90.5"
+                                               << "成绩是错误的数据";
+        QTest::newRow("float refuses a lone point") << "SCORE"
+                                                    << "成绩"
+                                                    << "."
+                                                    << "90.5"
+                                                    << "成绩是错误的数据";
+        QTest::newRow("float refuses a minus and a point") << "SCORE"
+                                                           << "成绩"
+                                                           << "-."
+                                                           << "90.5"
+                                                           << "成绩是错误的数据";
+        QTest::newRow("float without a caption") << "SCORE"
+                                                 << ""
+                                                 << " . "
+                                                 << "90.5"
+                                                 << "“.”是错误的数据";
+        QTest::newRow("date padded") << "BIRTHDAY"
+                                     << "出生日期"
+                                     << "2008-1-9"
+                                     << "2008-01-09"
+                                     << "";
+        QTest::newRow("two-digit year") << "BIRTHDAY"
+                                        << "出生日期"
+                                        << "69-1-9"
+                                        << "2069-01-09"
+                                        << "";
+        QTest::newRow("date refuses 31 February") << "BIRTHDAY"
+                                                  << "出生日期"
+                                                  << "2008-02-31"
+                                                  << "2010-03-04" << badDate;
+        QTest::newRow("date refuses words") << "BIRTHDAY"
+                                            << ""
+                                            << "明天"
+                                            << "2010-03-04" << badDate;
+        QTest::newRow("empty makes null") << "SCORE"
+                                          << "成绩"
+                                          << ""
+                                          << ""
+                                          << "";
     }
-    void badNumbersAndDatesAreRefusedByKind()
-    {
+    void badNumbersAndDatesAreRefusedByKind() {
         QFETCH(QString, field);
+        QFETCH(QString, caption);
         QFETCH(QString, text);
-        QFETCH(bool, accepted);
         QFETCH(QString, stored);
+        QFETCH(QString, refusal);
         auto q = query();
         q->Open();
         q->Edit();
-        if (accepted)
-            q->FieldByName(field)->SetAsString(text);
-        else
-            QVERIFY_THROWS_EXCEPTION(EConvertError, q->FieldByName(field)->SetAsString(text));
-        QCOMPARE(q->FieldByName(field)->AsString(), stored);
+        TField* f = q->FieldByName(field);
+        f->SetDisplayLabel(caption);
+        QString refused;
+        try {
+            f->SetAsString(text);
+        } catch (const EConvertError& error) {
+            refused = error.message();
+        }
+        QCOMPARE(refused, refusal);
+        QCOMPARE(f->AsString(), stored);
     }
 
-    void stringFieldKeepsWhatFitsInItsGbkBytes()
-    {
+    // A stored value that is no number, read as one, is refused in the same words.
+    void aStoredValueThatIsNoNumberIsRefusedInWords_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("float") << "SCORE"
+                               << "成绩"
+                               << "成绩是错误的数据";
+        QTest::newRow("integer") << "AGE"
+                                 << "年龄"
+                                 << "年龄是错误的数据";
+        QTest::newRow("without a caption") << "SCORE"
+                                           << ""
+                                           << "“abc”是错误的数据";
+    }
+    void aStoredValueThatIsNoNumberIsRefusedInWords() {
+        QFETCH(QString, field);
+        QFETCH(QString, caption);
+        QFETCH(QString, refusal);
+        m_db->exec("UPDATE T_PEOPLE SET " + field + " = 'abc' WHERE ID = '001'");
+        auto q = query();
+        q->Open();
+        TField* f = q->FieldByName(field);
+        f->SetDisplayLabel(caption);
+        QString refused;
+        try {
+            if (f->DataType() == TFieldType::ftInteger)
+                f->AsInteger();
+            else
+                f->AsFloat();
+        } catch (const EConvertError& error) {
+            refused = error.message();
+        }
+        QCOMPARE(refused, refusal);
+    }
+
+    void stringFieldKeepsWhatFitsInItsGbkBytes() {
         auto q = query();
         q->Open();
         q->Edit();
@@ -243,8 +340,7 @@ private Q_SLOTS:
         QCOMPARE(q->FieldByName("NAME")->AsString(), QString("a一二三四五六七"));
     }
 
-    void cachedKeyChangeIsWrittenToTheOldRowOnce()
-    {
+    void cachedKeyChangeIsWrittenToTheOldRowOnce() {
         TUpdateSQL u;
         auto q = cachedQuery(u);
         q->Open();
@@ -264,8 +360,7 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE"), 3);
     }
 
-    void failedApplyWritesNothingAndKeepsAllPending()
-    {
+    void failedApplyWritesNothingAndKeepsAllPending() {
         TUpdateSQL u;
         auto q = cachedQuery(u);
         q->Open();
@@ -293,8 +388,7 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE"), 5);
     }
 
-    void keyViolationMapsToTheEngineCode()
-    {
+    void keyViolationMapsToTheEngineCode() {
         auto q = query();
         q->Open();
         q->Append();
@@ -309,12 +403,12 @@ private Q_SLOTS:
         QCOMPARE(q->State(), TDataSetState::dsInsert);
     }
 
-    void updateErrorHandlerCanReturnTheRecordToEdit()
-    {
+    void updateErrorHandlerCanReturnTheRecordToEdit() {
         TUpdateSQL u;
         auto q = cachedQuery(u);
         int calls = 0;
-        q->OnUpdateError = [&calls](TDataSet& ds, const EDatabaseError&, TUpdateKind kind, TUpdateAction& action) {
+        q->OnUpdateError = [&calls](TDataSet& ds, const EDatabaseError&, TUpdateKind kind,
+                                    TUpdateAction& action) {
             ++calls;
             QCOMPARE(kind, TUpdateKind::ukModify);
             ds.Edit();
@@ -334,8 +428,7 @@ private Q_SLOTS:
         QCOMPARE(name("007"), QString("李四"));
     }
 
-    void skippedUpdateStaysPendingAndTheApplySaysSo()
-    {
+    void skippedUpdateStaysPendingAndTheApplySaysSo() {
         TUpdateSQL u;
         auto q = cachedQuery(u);
         q->OnUpdateError = [](TDataSet&, const EDatabaseError&, TUpdateKind, TUpdateAction& action) {
@@ -364,8 +457,7 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE"), 3);
     }
 
-    void deletedRowsAreAppliedAndCancelledUpdatesRestore()
-    {
+    void deletedRowsAreAppliedAndCancelledUpdatesRestore() {
         TUpdateSQL u;
         auto q = cachedQuery(u);
         q->Open();
@@ -385,8 +477,7 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE WHERE ID = '001'"), 0);
     }
 
-    void rowsWrittenByStatementAreNotAppliedAgain()
-    {
+    void rowsWrittenByStatementAreNotAppliedAgain() {
         TUpdateSQL u;
         auto q = cachedQuery(u);
         q->Open();
@@ -403,14 +494,12 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE"), 2);
     }
 
-    void eventsFireInTheEngineOrder_data()
-    {
+    void eventsFireInTheEngineOrder_data() {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QStringList>("events");
         QTest::newRow("open") << "open" << QStringList{"BeforeOpen", "state", "AfterOpen", "AfterScroll"};
-        QTest::newRow("append") << "append"
-                                << QStringList{"BeforeInsert", "BeforeScroll", "state", "OnNewRecord",
-                                               "AfterInsert", "AfterScroll"};
+        QTest::newRow("append") << "append" << QStringList{"BeforeInsert", "BeforeScroll", "state",
+                                                           "OnNewRecord",  "AfterInsert",  "AfterScroll"};
         QTest::newRow("edit") << "edit" << QStringList{"BeforeEdit", "state", "AfterEdit"};
         QTest::newRow("post") << "post" << QStringList{"update", "BeforePost", "state", "AfterPost"};
         QTest::newRow("cancel") << "cancel" << QStringList{"BeforeCancel", "state", "AfterCancel"};
@@ -419,12 +508,11 @@ private Q_SLOTS:
         QTest::newRow("next") << "next" << QStringList{"BeforeScroll", "AfterScroll"};
         QTest::newRow("move while editing posts first")
             << "editnext"
-            << QStringList{"BeforeEdit", "state", "AfterEdit", "update", "BeforePost", "state", "AfterPost",
-                           "BeforeScroll", "AfterScroll"};
+            << QStringList{"BeforeEdit", "state",     "AfterEdit",    "update",     "BeforePost",
+                           "state",      "AfterPost", "BeforeScroll", "AfterScroll"};
         QTest::newRow("close") << "close" << QStringList{"BeforeClose", "state", "AfterClose"};
     }
-    void eventsFireInTheEngineOrder()
-    {
+    void eventsFireInTheEngineOrder() {
         QFETCH(QString, operation);
         QFETCH(QStringList, events);
         auto q = query();
@@ -486,8 +574,7 @@ private Q_SLOTS:
         q->RemoveDataLink(&spy);
     }
 
-    void beforeHandlerAbortLeavesTheStateUnchanged()
-    {
+    void beforeHandlerAbortLeavesTheStateUnchanged() {
         auto q = query();
         q->BeforeEdit = [](TDataSet&) { Abort(); };
         q->BeforeInsert = [](TDataSet&) { Abort(); };
@@ -499,8 +586,7 @@ private Q_SLOTS:
         QCOMPARE(q->RecordCount(), 3);
     }
 
-    void disabledControlsHearOneRefreshWhenEnabled()
-    {
+    void disabledControlsHearOneRefreshWhenEnabled() {
         auto q = query();
         struct Counter : TDataLink {
             int changed = 0, scrolled = 0, state = 0;
@@ -525,8 +611,7 @@ private Q_SLOTS:
         q->RemoveDataLink(&counter);
     }
 
-    void lookupFieldShowsTheOtherDatasetsValue()
-    {
+    void lookupFieldShowsTheOtherDatasetsValue() {
         m_db->exec("CREATE TABLE T_CLASS (CLASS_ID VARCHAR(9), CLASS_NAME VARCHAR(20));"
                    "INSERT INTO T_CLASS VALUES ('12', '一年级一班');"
                    "INSERT INTO T_CLASS VALUES ('13', '一年级二班')");
@@ -545,8 +630,7 @@ private Q_SLOTS:
     }
 
     // The lookup values come from an index of the other dataset, which follows its changes.
-    void lookupFieldFollowsChangesOfTheOtherDataset()
-    {
+    void lookupFieldFollowsChangesOfTheOtherDataset() {
         m_db->exec("CREATE TABLE T_CLASS (CLASS_ID INTEGER, CLASS_NAME VARCHAR(20));"
                    "INSERT INTO T_CLASS VALUES (12, '一年级一班');"
                    "INSERT INTO T_CLASS VALUES (12, '重复的键取第一行');"
@@ -590,8 +674,7 @@ private Q_SLOTS:
         QVERIFY(classes->Lookup("CLASS_NAME", {QString("无此班")}, "CLASS_ID").isNull());
     }
 
-    void parametersAreBoundByName()
-    {
+    void parametersAreBoundByName() {
         auto q = query("SELECT * FROM T_PEOPLE WHERE NAME = :NAME OR ID = :id");
         q->ParamByName("NAME") = QString("李四");
         q->ParamByName("ID") = QString("x' OR '1'='1");
@@ -600,8 +683,7 @@ private Q_SLOTS:
         QCOMPARE(q->FieldByName("ID")->AsString(), QString("002"));
     }
 
-    void fieldOrderCanBeChanged()
-    {
+    void fieldOrderCanBeChanged() {
         auto q = query();
         q->Open();
         q->FieldByName("AGE")->SetIndex(0);
@@ -611,8 +693,7 @@ private Q_SLOTS:
         QCOMPARE(q->FieldByName("AGE")->AsInteger(), 12);
     }
 
-    void linksAndDatasetsMayGoInEitherOrder()
-    {
+    void linksAndDatasetsMayGoInEitherOrder() {
         struct Link : TDataLink {
             int destroyed = 0;
             void DataSetDestroyed() override { ++destroyed; }
@@ -633,8 +714,7 @@ private Q_SLOTS:
         QCOMPARE(outlives.LinkedDataSet(), nullptr);
     }
 
-    void closingTheDatabaseClosesItsDatasets()
-    {
+    void closingTheDatabaseClosesItsDatasets() {
         auto q = query();
         q->Open();
         m_db->database().closeDataSets();

@@ -63,6 +63,46 @@ private Q_SLOTS:
         QCOMPARE(cell.format, asText ? QStringLiteral("@") : QString());
     }
 
+    // A number is stored in the fewest digits that read back as it (76.6, not the sixteen digits
+    // 76.59999999999999), and the rest of the sheet as it was written; the workbook still reads.
+    void numbersInTheirFewestDigits_data() {
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("an average") << 76.6 << "76.6";
+        QTest::newRow("tenths") << 88.6 << "88.6";
+        QTest::newRow("tenths rounding up") << 79.4 << "79.4";
+        QTest::newRow("negative") << -0.3 << "-0.3";
+        // Sixteen digits are what the workbook keeps of a number: a tail past them is not kept.
+        QTest::newRow("a tail past sixteen digits") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("a half") << 95.5 << "95.5";
+        QTest::newRow("fifteen digits") << 123456789012345.0 << "123456789012345";
+    }
+    void numbersInTheirFewestDigits() {
+        QFETCH(double, number);
+        QFETCH(QString, stored);
+        QString error;
+        auto sheet = TSheetWriter::Create(path(), QStringLiteral("成绩"), error);
+        QVERIFY2(sheet, qPrintable(error));
+        sheet->SetText(1, 1, QStringLiteral("总分<v>"));
+        sheet->SetNumberFormatLocal(1, 2, QStringLiteral("0.0"));
+        sheet->SetNumber(1, 2, number);
+        sheet->SetValue(2, 1, QStringLiteral("张三"));
+        sheet->SetNumber(2, 2, 7);
+        QVERIFY2(sheet->Save(error), qPrintable(error));
+        onlyFiles({QStringLiteral("list.xlsx")});
+        const auto cells = ReadXlsxCells(path());
+        QCOMPARE(cells.value(QStringLiteral("B1")).value, stored);
+        QCOMPARE(cells.value(QStringLiteral("B1")).type, QStringLiteral("n"));
+        QCOMPARE(cells.value(QStringLiteral("B1")).format, QStringLiteral("0.0"));
+        QCOMPARE(cells.value(QStringLiteral("A1")).value, QStringLiteral("总分<v>"));
+        QCOMPARE(cells.value(QStringLiteral("B2")).value, QStringLiteral("7"));
+        const auto reader = TSheetReader::Open(path(), error);
+        QVERIFY2(reader, qPrintable(error));
+        QStringList row;
+        QVERIFY(reader->NextRow(row));
+        QCOMPARE(row, QStringList({"张三", "7"}));
+    }
+
     // Cells come in any order within the open rows; the reader gets them back in place.
     void cellsInAnyOrderOfTheOpenRows() {
         QString error;

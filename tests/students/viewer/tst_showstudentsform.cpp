@@ -33,14 +33,17 @@ class TestShowStudentsForm : public QObject, StudentsWindowTest {
     // The score rows as the statistics hold them: 张三 with a photograph, 李四 whose photograph
     // file is gone, and a row of a student no longer in the students table.
     void openRows(const QString& where = QString()) {
-        m_db->exec("CREATE TABLE T_SCORE_ROWS (N INTEGER, STUDENTS_RECORD_ID VARCHAR(16), STUDENTS_NAME VARCHAR(20), "
-                   "YEAR_CLASS_ID VARCHAR(16));"
-                   "INSERT INTO T_SCORE_ROWS VALUES (1, 'E1', '张三', '001001001'), (2, 'E2', '李四', '001001001'), "
-                   "(3, 'E9', '赵九', '001001002')");
+        m_db->exec(
+            "CREATE TABLE T_SCORE_ROWS (N INTEGER, STUDENTS_RECORD_ID VARCHAR(16), STUDENTS_NAME "
+            "VARCHAR(20), "
+            "YEAR_CLASS_ID VARCHAR(16));"
+            "INSERT INTO T_SCORE_ROWS VALUES (1, 'E1', '张三', '001001001'), (2, 'E2', '李四', '001001001'), "
+            "(3, 'E9', '赵九', '001001002')");
         m_rows = std::make_unique<TQVQuery>();
-        m_rows->SetSQLText("SELECT R.*, C.YEAR_CLASS_NAME AS CLASS_NAME FROM T_SCORE_ROWS R, QV_YEAR_CLASS_TABLE C "
-                           "WHERE R.YEAR_CLASS_ID = C.YEAR_CLASS_ID " +
-                           where + " ORDER BY R.N");
+        m_rows->SetSQLText(
+            "SELECT R.*, C.YEAR_CLASS_NAME AS CLASS_NAME FROM T_SCORE_ROWS R, QV_YEAR_CLASS_TABLE C "
+            "WHERE R.YEAR_CLASS_ID = C.YEAR_CLASS_ID " +
+            where + " ORDER BY R.N");
         m_rows->Open();
     }
 
@@ -148,6 +151,22 @@ private Q_SLOTS:
         });
         QCOMPARE(prompts, QStringList({"没有学生记录,不能有学生附注资料", "没有学生记录,不能有学生图片资料",
                                        "没有学生记录,不能有学生电子文档"}));
+    }
+
+    // The order number is shown as the class numbers it, fourteen digits, from the first row
+    // to the next: the edit's eight-character typing limit cuts nothing it is given.
+    void theOrderNumberIsShownWhole() {
+        m_db->exec("UPDATE QV_STUDENTS_TABLE SET STUDENTS_ORDER_ID = '0010010010000' || "
+                   "SUBSTR(STUDENTS_RECORD_ID, 2)");
+        openRows();
+        MessageRecorder messages;
+        QStringList shown;
+        view([&](TShowStudentsForm* viewer) {
+            shown << viewer->QVDBEdit1->text();
+            click(viewer->button1_next);
+            shown << viewer->QVDBEdit1->text();
+        });
+        QCOMPARE(shown, QStringList({"00100100100001", "00100100100002"}));
     }
 
     // The viewer lays sex out as a typed or fixed-list field only; as a value-list field it

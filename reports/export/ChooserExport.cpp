@@ -1,0 +1,12 @@
+#include "reports/export/ChooserExport.h"
+
+#include "reports/export/QVExcelUnit.h"
+#include "reports/register/SelectPrintTableFormUnit.h"
+
+void ExportChooserList(TSelectPrintTableForm& chooser) {
+    TQVExcel excel;
+    excel.SetDataSet(chooser.ExcelDataSet);
+    excel.ReportName = chooser.ExcelReportName;
+    excel.ID = chooser.ExcelID;
+    excel.Export(chooser.ExcelFields, chooser.ExcelHead, chooser.ExcelFoot);
+}
