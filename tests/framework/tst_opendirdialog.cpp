@@ -1,6 +1,7 @@
 #include "framework/OpenDirDialogUnit.h"
 #include "framework/OpenDirFormUnit.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+using TestInput::click;
 
 // The folder chooser as the backup command uses it: the user walks into a folder and confirms.
 class TestOpenDirDialog : public QObject {
@@ -62,7 +65,7 @@ private Q_SLOTS:
                 QFAIL("the opened folder does not list its sub-folder");
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(year).center());
             shownPath = form->Edit1->text();
-            QTest::mouseClick(form->button_ok, Qt::LeftButton);
+            click(form->button_ok);
         });
         QVERIFY(dialog.Execute());
         QCOMPARE(shownCaption, caption);
@@ -95,10 +98,10 @@ private Q_SLOTS:
             form->Edit1->setFocus();
             form->Edit1->selectAll();
             form->Edit1->setText(typed);
-            QTest::mouseClick(form->button_ok, Qt::LeftButton);
+            click(form->button_ok);
             if (form->isVisible()) {
                 refusedAndOpen = true;
-                QTest::mouseClick(form->button_close, Qt::LeftButton);
+                click(form->button_close);
             }
         });
         const bool accepted = dialog.Execute();
@@ -120,9 +123,9 @@ private Q_SLOTS:
         QString before, after;
         WhenModal<TDirOpenForm>([&](TDirOpenForm*) {
             before = form->Edit1->text();
-            QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+            click(form->SpeedButton1);
             after = form->Edit1->text();
-            QTest::mouseClick(form->button_close, Qt::LeftButton);
+            click(form->button_close);
         });
         QVERIFY(!dialog.Execute());
         QCOMPARE(before, QDir(m_dir.path()).absoluteFilePath("备份"));
@@ -139,9 +142,9 @@ private Q_SLOTS:
         WhenModal<TDirOpenForm>([&](TDirOpenForm*) {
             form->DirectoryListBox1->setCurrentRow(-1);
             form->DirectoryListBox1Click();
-            QTest::mouseClick(form->button_ok, Qt::LeftButton);
+            click(form->button_ok);
             const bool stayed = form->isVisible();
-            QTest::mouseClick(form->button_close, Qt::LeftButton);
+            click(form->button_close);
             QVERIFY(stayed);
         });
         QVERIFY(!dialog.Execute());

@@ -1,10 +1,13 @@
 #include "framework/QVThreadUnit.h"
 #include "framework/TQVThreadFormUnit.h"
+#include "tests/support/TestInput.h"
 
 #include <QApplication>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+
+using TestInput::click;
 
 // The progress dialog as a long operation drives it: caption, bars, positions, the stop
 // button and the screen cursor.
@@ -82,7 +85,7 @@ private Q_SLOTS:
         set(true);
         QVERIFY(read());
         // The stop button only records the request; reading a bar's flag passes it on.
-        QTest::mouseClick(progress.Form()->button_close, Qt::LeftButton);
+        click(progress.Form()->button_close);
         QVERIFY(!progress.StopRequested);
         read();
         QVERIFY(progress.StopRequested);

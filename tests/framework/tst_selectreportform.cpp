@@ -1,11 +1,14 @@
-#include "platform/gui/FontSubstitutes.h"
 #include "framework/QVModalResult.h"
 #include "framework/SelectReportFormUnit.h"
+#include "platform/gui/FontSubstitutes.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
 
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+using TestInput::click;
 
 class TestSelectReportForm : public QObject {
     Q_OBJECT
@@ -71,7 +74,7 @@ void TestSelectReportForm::choice() {
     if (key)
         QTest::keyClick(form.RadioButton2, Qt::Key(key));
     else
-        QTest::mouseClick(form.Button_ok, Qt::LeftButton);
+        click(form.Button_ok);
     QCOMPARE(form.isVisible(), !accepted);
     if (accepted) {
         QCOMPARE(form.result(), mrOk);

@@ -36,13 +36,7 @@
 // window's settings button, slot by slot through the slot dialog, and back to a list that
 // follows the new catalogue.
 
-namespace {
-
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-} // namespace
+using TestInput::click;
 
 class TestSetStudentsFieldForm : public QObject,
                                  ChildWindowFixture::ChildWindowTest,

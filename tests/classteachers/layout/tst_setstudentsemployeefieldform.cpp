@@ -19,11 +19,9 @@
 // catalogue lays them out, and each slot defined, renamed, changed or cleared through the
 // class-teacher slot dialog, which checks a definition in full before it writes.
 
-namespace {
+using TestInput::click;
 
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+namespace {
 
 int slotOf(const QString& pair) {
     return pair.section(QLatin1Char('='), 0, 0).toInt();

@@ -22,13 +22,11 @@
 // their previews as the catalogue lays them out, and each slot defined, renamed, changed or
 // cleared through the score slot dialog, which checks a definition in full before it writes.
 
+using TestInput::click;
+
 namespace {
 
 const QString Year = QStringLiteral("001");
-
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 QString dataField(QWidget* preview) {
     if (auto* edit = qobject_cast<TQVDBEdit*>(preview))

@@ -30,10 +30,6 @@ using namespace EmployeeFixture;
 
 namespace {
 
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 QString valueOf(const QString& pair) {
     return pair.section(QLatin1Char('='), 1);
 }
