@@ -50,7 +50,7 @@ inline void answerStartUp(const StartUp& answers) {
 inline void whenEditor(std::function<void(TEditStudentsForm*)> drive) {
     WhenModal<TEditStudentsForm>([drive](TEditStudentsForm* editor) {
         QApplication::setActiveWindow(editor);
-        QTest::qWaitForWindowActive(editor);
+        QVERIFY2(QTest::qWaitForWindowActive(editor), "the record editor did not become active");
         drive(editor);
         if (editor->ShowDataSet && editor->ShowDataSet->Editing())
             editor->ShowDataSet->CancelRecord();
