@@ -8,9 +8,9 @@
 #include "platform/db/TDatabase.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/SchoolFixture.h"
 #include "tests/support/TemplateTexts.h"
 #include "tests/support/TestDatabase.h"
-#include "tests/support/SchoolFixture.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
@@ -205,10 +205,12 @@ private Q_SLOTS:
         QCOMPARE(m_db->value("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = '不自动数据备份'").toString(),
                  QString("是"));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE WHERE PRINT_TYPE = 'M'"), 7);
-        QCOMPARE(m_db->value("SELECT PRINT_INDEX || '/' || PRINT_NAME || '/' || PRINT_TYPE FROM SYS_PRINT_NAME_TABLE "
-                             "WHERE PRINT_ID = '200700000014'")
-                     .toString(),
-                 QString("SelectStudentsSubjectForm/学生考试成绩通知单/MD"));
+        QCOMPARE(
+            m_db->value(
+                    "SELECT PRINT_INDEX || '/' || PRINT_NAME || '/' || PRINT_TYPE FROM SYS_PRINT_NAME_TABLE "
+                    "WHERE PRINT_ID = '200700000014'")
+                .toString(),
+            QString("SelectStudentsSubjectForm/学生考试成绩通知单/MD"));
         QCOMPARE(m_db->value("SELECT PRINT_INDEX || '/' || PRINT_NAME FROM SYS_PRINT_NAME_TABLE "
                              "WHERE PRINT_ID = '200700000011'")
                      .toString(),

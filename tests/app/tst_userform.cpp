@@ -302,8 +302,7 @@ void TestUserForm::findUsers() {
     QCOMPARE(form->Query->FieldByName("USE_ID")->AsString(), QString("002"));
 
     recorder.clear();
-    WhenModal<TQVFindSimpleForm>(
-        [](TQVFindSimpleForm* find) { click(find->AllDataButton); });
+    WhenModal<TQVFindSimpleForm>([](TQVFindSimpleForm* find) { click(find->AllDataButton); });
     press(form, Qt::Key_F10);
     QCOMPARE(recorder.texts(), QStringList{"共找到 3 个符合条件的纪录"});
     QCOMPARE(form->Query->RecordCount(), 3);

@@ -42,8 +42,7 @@ private Q_SLOTS:
     }
 
     // The save dialog starts in the home folder, never in the folder the program started in.
-    void saveStartsAtHome()
-    {
+    void saveStartsAtHome() {
         QTemporaryDir home;
         const QByteArray before = qgetenv("HOME");
         qputenv("HOME", QFile::encodeName(home.path()));
@@ -52,8 +51,7 @@ private Q_SLOTS:
         QCOMPARE(form.SaveDialog->directory().absolutePath(), QDir(home.path()).absolutePath());
     }
 
-    void cancelledSaveWritesNothing()
-    {
+    void cancelledSaveWritesNothing() {
         QTemporaryDir dir;
         TErrorMsgForm form;
         form.Memo1->appendPlainText("一行");

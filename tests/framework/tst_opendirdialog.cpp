@@ -74,8 +74,7 @@ private Q_SLOTS:
     }
 
     // A path typed into the name box is the choice; one that is no folder is refused.
-    void typedPath_data()
-    {
+    void typedPath_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("chosen"); // empty: refused
         QTest::newRow("absolute") << QDir(m_dir.path()).absoluteFilePath("other") << "other";
@@ -86,8 +85,7 @@ private Q_SLOTS:
         QTest::newRow("no such folder") << "备份/1999"
                                         << "";
     }
-    void typedPath()
-    {
+    void typedPath() {
         QFETCH(QString, typed);
         QFETCH(QString, chosen);
         MessageRecorder messages;
@@ -115,8 +113,7 @@ private Q_SLOTS:
         }
     }
 
-    void stepBackAndCancel()
-    {
+    void stepBackAndCancel() {
         TOpenDirDialog dialog;
         TDirOpenForm* form = dialog.Form();
         form->SetDirectory(QDir(m_dir.path()).absoluteFilePath("备份"));

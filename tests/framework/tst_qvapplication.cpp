@@ -4,9 +4,9 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 
+#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>

@@ -140,8 +140,7 @@ private Q_SLOTS:
         QVERIFY(DatabaseFile::damagePage(databaseFile(), root, pageSize));
         const QByteArray before = DatabaseFile::hash(databaseFile());
         if (cancel) {
-            WhenModal<TDirOpenForm>(
-                [](TDirOpenForm* chooser) { click(chooser->button_close); });
+            WhenModal<TDirOpenForm>([](TDirOpenForm* chooser) { click(chooser->button_close); });
         } else {
             // A copy into the database folder itself cannot be taken.
             ChooseFolderWhenAsked(m_db->databaseFolder());

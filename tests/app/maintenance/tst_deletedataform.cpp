@@ -1,6 +1,5 @@
 #include "app/forms/QVRadioGroup.h"
 #include "app/maintenance/DeleteFormUnit.h"
-#include "app/maintenance/DeleteFormUnit.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVThreadUnit.h"

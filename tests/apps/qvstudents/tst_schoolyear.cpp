@@ -77,10 +77,10 @@
 // drives it: every window is reached from the main window's menus or from the windows they open,
 // through the program's own table of windows. Each step builds on the ones before it.
 
-using StudentsFixture::click;
-using StudentsFixture::whenEditor;
 using SchoolFixture::pictureBytes;
 using SchoolFixture::writeFile;
+using StudentsFixture::click;
+using StudentsFixture::whenEditor;
 using TestInput::typeText;
 
 namespace {

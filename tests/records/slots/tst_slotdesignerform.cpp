@@ -107,8 +107,9 @@ public:
         if (year().isEmpty())
             return {};
         QSqlQuery query = database().exec(
-            QStringLiteral("SELECT group_concat(FIELD_NAME || '=' || FIELD_DISPLAY_NAME || '@' || FIELD_ORDER) "
-                           "FROM (SELECT * FROM %1 WHERE YEAR_CLASS_ID <> ? ORDER BY FIELD_NAME)")
+            QStringLiteral(
+                "SELECT group_concat(FIELD_NAME || '=' || FIELD_DISPLAY_NAME || '@' || FIELD_ORDER) "
+                "FROM (SELECT * FROM %1 WHERE YEAR_CLASS_ID <> ? ORDER BY FIELD_NAME)")
                 .arg(table()),
             {year()});
         return query.next() ? query.value(0).toString() : QString();
@@ -171,12 +172,12 @@ private Q_SLOTS:
             << &StudentsSlotDesignerProfile() << QStringList{}
             << QStringList{"1=学员编号", "2=学员姓名", "3=未定义", "37=备注"}
             << QStringList{"QVDBEdit_STUDENTS_TEXT_NOTE=63,189,740"} << QStringList{} << QList<int>{};
-        QTest::newRow("scores, empty")
-            << &ScoresSlotDesignerProfile() << QStringList{}
-            << QStringList{"1=学期", "2=未定义", "36=未定义", "37=备注"}
-            << QStringList{"QVDBComboEdit_SUBJECT_YEAR_FIELD=64,10,135",
-                           "QVDBEdit_SUBJECT_TEXT_NOTE=63,190,740", "QVDBEdit_SUBJECT_NUMBER_FIELD1=0,539,135"}
-            << QStringList{} << QList<int>{1};
+        QTest::newRow("scores, empty") << &ScoresSlotDesignerProfile() << QStringList{}
+                                       << QStringList{"1=学期", "2=未定义", "36=未定义", "37=备注"}
+                                       << QStringList{"QVDBComboEdit_SUBJECT_YEAR_FIELD=64,10,135",
+                                                      "QVDBEdit_SUBJECT_TEXT_NOTE=63,190,740",
+                                                      "QVDBEdit_SUBJECT_NUMBER_FIELD1=0,539,135"}
+                                       << QStringList{} << QList<int>{1};
         QTest::newRow("scores") << &ScoresSlotDesignerProfile()
                                 << QStringList{"'SUBJECT_YEAR_FIELD', 'DT', '学期', 1",
                                                "'SUBJECT_NUMBER_FIELD5', 'T', '数学', 6",
@@ -187,17 +188,16 @@ private Q_SLOTS:
                                                "QVDBEdit_SUBJECT_TEXT_NOTE=63,190,740"}
                                 << QStringList{} << QList<int>{1};
         QTest::newRow("scores, every column and row")
-            << &ScoresSlotDesignerProfile()
-            << QStringList{"'SUBJECT_NUMBER_FIELD1', 'T', '语文', 1",
-                           "'SUBJECT_NUMBER_FIELD2', 'T', '数学', 6",
-                           "'SUBJECT_NUMBER_FIELD3', 'T', '英语', 11",
-                           "'SUBJECT_NUMBER_FIELD4', 'T', '物理', 16",
-                           "'SUBJECT_NUMBER_FIELD5', 'T', '化学', 17",
-                           "'SUBJECT_NUMBER_FIELD6', 'T', '政治', 22",
-                           "'SUBJECT_NUMBER_FIELD7', 'T', '地理', 27",
-                           "'SUBJECT_NUMBER_FIELD8', 'T', '历史', 32",
-                           "'SUBJECT_NUMBER_FIELD36', 'T', '生物', 33",
-                           "'SUBJECT_DATE_FIELD4', 'D', '日期', 36"}
+            << &ScoresSlotDesignerProfile() << QStringList{"'SUBJECT_NUMBER_FIELD1', 'T', '语文', 1",
+                                                           "'SUBJECT_NUMBER_FIELD2', 'T', '数学', 6",
+                                                           "'SUBJECT_NUMBER_FIELD3', 'T', '英语', 11",
+                                                           "'SUBJECT_NUMBER_FIELD4', 'T', '物理', 16",
+                                                           "'SUBJECT_NUMBER_FIELD5', 'T', '化学', 17",
+                                                           "'SUBJECT_NUMBER_FIELD6', 'T', '政治', 22",
+                                                           "'SUBJECT_NUMBER_FIELD7', 'T', '地理', 27",
+                                                           "'SUBJECT_NUMBER_FIELD8', 'T', '历史', 32",
+                                                           "'SUBJECT_NUMBER_FIELD36', 'T', '生物', 33",
+                                                           "'SUBJECT_DATE_FIELD4', 'D', '日期', 36"}
             << QStringList{"1=语文",  "6=数学",  "11=英语", "16=物理", "17=化学",  "22=政治",
                            "27=地理", "32=历史", "33=生物", "36=日期", "2=未定义", "37=未定义"}
             << QStringList{"QVDBEdit_SUBJECT_NUMBER_FIELD1=63,10,135",
@@ -212,7 +212,8 @@ private Q_SLOTS:
                            "QVDBComboEdit_SUBJECT_DATE_FIELD4=668,170,135",
                            "QVDBComboEdit_SUBJECT_YEAR_FIELD=64,10,135"}
             // A score in slot 1 covers the term's preview.
-            << QStringList{"QVDBEdit_SUBJECT_NUMBER_FIELD1>QVDBComboEdit_SUBJECT_YEAR_FIELD"} << QList<int>{1};
+            << QStringList{"QVDBEdit_SUBJECT_NUMBER_FIELD1>QVDBComboEdit_SUBJECT_YEAR_FIELD"}
+            << QList<int>{1};
         QTest::newRow("scores, texts from a list, typed and from a fixed list")
             << &ScoresSlotDesignerProfile()
             << QStringList{"'SUBJECT_TEXT_FIELD2', 'DT', '评语', 36", "'SUBJECT_TEXT_FIELD4', 'B', '等级', 9",
@@ -238,9 +239,11 @@ private Q_SLOTS:
             << QStringList{} << QList<int>{1};
         QTest::newRow("scores, the term and the note")
             << &ScoresSlotDesignerProfile()
-            << QStringList{"'SUBJECT_YEAR_FIELD', 'DT', '考试学期', 1", "'SUBJECT_TEXT_NOTE', 'T', '评语', 37"}
+            << QStringList{"'SUBJECT_YEAR_FIELD', 'DT', '考试学期', 1",
+                           "'SUBJECT_TEXT_NOTE', 'T', '评语', 37"}
             << QStringList{"1=学期", "37=评语"}
-            << QStringList{"QVDBComboEdit_SUBJECT_YEAR_FIELD=64,10,135", "QVDBEdit_SUBJECT_TEXT_NOTE=63,190,740"}
+            << QStringList{"QVDBComboEdit_SUBJECT_YEAR_FIELD=64,10,135",
+                           "QVDBEdit_SUBJECT_TEXT_NOTE=63,190,740"}
             << QStringList{} << QList<int>{1};
         QTest::newRow("class teachers, empty")
             << &ClassTeachersSlotDesignerProfile() << QStringList{}
@@ -249,22 +252,26 @@ private Q_SLOTS:
                            "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1=0,539,135",
                            "QVDBEdit_STUDENTS_E_TEXT_NOTE=-740,539,740"}
             << QStringList{} << QList<int>{1};
-        QTest::newRow("class teachers") << &ClassTeachersSlotDesignerProfile()
-                                        << QStringList{"'STUDENTS_EMPLOYEE_NAME', 'DT', '教师姓名', 1",
-                                                       "'STUDENTS_E_TEXT_FIELD1', 'DT', '学科', 2",
-                                                       "'STUDENTS_E_TEXT_NOTE', 'T', '备注', 21"}
-                                        << QStringList{"1=教师姓名", "2=学科", "3=未定义", "20=未定义", "21=备注"}
-                                        << QStringList{"QVDBComboEdit_STUDENTS_EMPLOYEE_NAME=63,10,135",
-                                                       "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1=264,10,135",
-                                                       "QVDBEdit_STUDENTS_E_TEXT_FIELD1=0,1000,135",
-                                                       "QVDBEdit_STUDENTS_E_TEXT_NOTE=63,110,740"}
-                                        << QStringList{} << QList<int>{1};
+        QTest::newRow("class teachers")
+            << &ClassTeachersSlotDesignerProfile()
+            << QStringList{"'STUDENTS_EMPLOYEE_NAME', 'DT', '教师姓名', 1",
+                           "'STUDENTS_E_TEXT_FIELD1', 'DT', '学科', 2",
+                           "'STUDENTS_E_TEXT_NOTE', 'T', '备注', 21"}
+            << QStringList{"1=教师姓名", "2=学科", "3=未定义", "20=未定义", "21=备注"}
+            << QStringList{"QVDBComboEdit_STUDENTS_EMPLOYEE_NAME=63,10,135",
+                           "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1=264,10,135",
+                           "QVDBEdit_STUDENTS_E_TEXT_FIELD1=0,1000,135",
+                           "QVDBEdit_STUDENTS_E_TEXT_NOTE=63,110,740"}
+            << QStringList{} << QList<int>{1};
         // Every column and row; a number in slot 1; what no placer takes stays out of view.
         QTest::newRow("class teachers, columns and rows")
             << &ClassTeachersSlotDesignerProfile()
-            << QStringList{"'STUDENTS_E_NUMBER_FIELD3', 'T', '课时', 1", "'STUDENTS_E_DATE_FIELD1', 'D', '任课日期', 5",
-                           "'STUDENTS_E_TEXT_FIELD2', 'T', '职称', 12", "'STUDENTS_E_TEXT_FIELD3', 'DT', '学历', 20",
-                           "'STUDENTS_EMPLOYEE_NAME', 'T', '姓名', 6", "'STUDENTS_E_TEXT_FIELD4', 'DT', '籍贯', 0"}
+            << QStringList{"'STUDENTS_E_NUMBER_FIELD3', 'T', '课时', 1",
+                           "'STUDENTS_E_DATE_FIELD1', 'D', '任课日期', 5",
+                           "'STUDENTS_E_TEXT_FIELD2', 'T', '职称', 12",
+                           "'STUDENTS_E_TEXT_FIELD3', 'DT', '学历', 20",
+                           "'STUDENTS_EMPLOYEE_NAME', 'T', '姓名', 6",
+                           "'STUDENTS_E_TEXT_FIELD4', 'DT', '籍贯', 0"}
             << QStringList{"1=课时", "5=任课日期", "12=职称", "20=学历", "6=未定义", "21=未定义"}
             << QStringList{"QVDBEdit_STUDENTS_E_NUMBER_FIELD3=63,10,135",
                            "QVDBComboEdit_STUDENTS_E_DATE_FIELD1=63,30,135",
@@ -276,35 +283,36 @@ private Q_SLOTS:
             << QStringList{} << QList<int>{1};
         QTest::newRow("staff") << &StaffSlotDesignerProfile() << QStringList{"'EMPLOYEE_SEX', 'B', '性别', 3"}
                                << QStringList{"1=未定义", "3=性别", "37=未定义"}
-                               << QStringList{"QVDBEdit_EMPLOYEE_SEX=466,10,135"} << QStringList{} << QList<int>{};
+                               << QStringList{"QVDBEdit_EMPLOYEE_SEX=466,10,135"} << QStringList{}
+                               << QList<int>{};
         // The number, the name and the note where the form keeps them, whatever their rows say.
-        QTest::newRow("staff, every kind") << &StaffSlotDesignerProfile()
-                                           << QStringList{"'EMPLOYEE_ID', 'T', '工号', 9",
-                                                          "'EMPLOYEE_NAME', 'T', '姓名', 2",
-                                                          "'EMPLOYEE_SEX', 'B', '性别', 3",
-                                                          "'EMPLOYEE_BIRTHDAY', 'D', '生日', 8",
-                                                          "'EMPLOYEE_CARD_ID', 'T', '证件', 13",
-                                                          "'EMPLOYEE_TEXT_FIELD16', 'DT', '籍贯', 18",
-                                                          "'EMPLOYEE_TEXT_FIELD2', 'T', '民族', 23",
-                                                          "'EMPLOYEE_DATE_FIELD5', 'D', '调入', 28",
-                                                          "'EMPLOYEE_NUMBER_FIELD6', 'T', '工龄', 36",
-                                                          "'EMPLOYEE_TEXT_NOTE', 'T', '附注', 37"}
-                                           << QStringList{"1=工号",   "2=姓名",  "3=性别",  "8=生日",
-                                                          "9=未定义", "13=证件", "18=籍贯", "23=民族",
-                                                          "28=调入",  "36=工龄", "37=附注"}
-                                           << QStringList{"QVDBEdit_EMPLOYEE_ID=63,10,135",
-                                                          "QVDBEdit_EMPLOYEE_NAME=264,10,135",
-                                                          "QVDBEdit_EMPLOYEE_SEX=466,10,135",
-                                                          "QVDBComboEdit_EMPLOYEE_BIRTHDAY=668,30,135",
-                                                          "QVDBEdit_EMPLOYEE_CARD_ID=63,70,135",
-                                                          "QVDBComboEdit_EMPLOYEE_TEXT_FIELD16=264,90,135",
-                                                          "QVDBEdit_EMPLOYEE_TEXT_FIELD16=0,1000,135",
-                                                          "QVDBEdit_EMPLOYEE_TEXT_FIELD2=466,110,135",
-                                                          "QVDBComboEdit_EMPLOYEE_TEXT_FIELD2=0,1000,135",
-                                                          "QVDBComboEdit_EMPLOYEE_DATE_FIELD5=668,130,135",
-                                                          "QVDBEdit_EMPLOYEE_NUMBER_FIELD6=668,170,135",
-                                                          "QVDBEdit_EMPLOYEE_TEXT_NOTE=63,189,740"}
-                                           << QStringList{} << QList<int>{};
+        QTest::newRow("staff, every kind")
+            << &StaffSlotDesignerProfile()
+            << QStringList{"'EMPLOYEE_ID', 'T', '工号', 9",
+                           "'EMPLOYEE_NAME', 'T', '姓名', 2",
+                           "'EMPLOYEE_SEX', 'B', '性别', 3",
+                           "'EMPLOYEE_BIRTHDAY', 'D', '生日', 8",
+                           "'EMPLOYEE_CARD_ID', 'T', '证件', 13",
+                           "'EMPLOYEE_TEXT_FIELD16', 'DT', '籍贯', 18",
+                           "'EMPLOYEE_TEXT_FIELD2', 'T', '民族', 23",
+                           "'EMPLOYEE_DATE_FIELD5', 'D', '调入', 28",
+                           "'EMPLOYEE_NUMBER_FIELD6', 'T', '工龄', 36",
+                           "'EMPLOYEE_TEXT_NOTE', 'T', '附注', 37"}
+            << QStringList{"1=工号",  "2=姓名",  "3=性别",  "8=生日",  "9=未定义", "13=证件",
+                           "18=籍贯", "23=民族", "28=调入", "36=工龄", "37=附注"}
+            << QStringList{"QVDBEdit_EMPLOYEE_ID=63,10,135",
+                           "QVDBEdit_EMPLOYEE_NAME=264,10,135",
+                           "QVDBEdit_EMPLOYEE_SEX=466,10,135",
+                           "QVDBComboEdit_EMPLOYEE_BIRTHDAY=668,30,135",
+                           "QVDBEdit_EMPLOYEE_CARD_ID=63,70,135",
+                           "QVDBComboEdit_EMPLOYEE_TEXT_FIELD16=264,90,135",
+                           "QVDBEdit_EMPLOYEE_TEXT_FIELD16=0,1000,135",
+                           "QVDBEdit_EMPLOYEE_TEXT_FIELD2=466,110,135",
+                           "QVDBComboEdit_EMPLOYEE_TEXT_FIELD2=0,1000,135",
+                           "QVDBComboEdit_EMPLOYEE_DATE_FIELD5=668,130,135",
+                           "QVDBEdit_EMPLOYEE_NUMBER_FIELD6=668,170,135",
+                           "QVDBEdit_EMPLOYEE_TEXT_NOTE=63,189,740"}
+            << QStringList{} << QList<int>{};
         // A value list never previews the sex or a number, a fixed list never a number, a date
         // only as a date; slots 1 and 2 take no placed field.
         QTest::newRow("staff, rows no placer takes")
@@ -314,14 +322,15 @@ private Q_SLOTS:
                            "'EMPLOYEE_TEXT_FIELD3', 'T', '文化', 38"}
             << QStringList{"1=未定义", "3=未定义", "4=未定义", "5=未定义"}
             << QStringList{"QVDBEdit_EMPLOYEE_SEX=0,539,135", "QVDBEdit_EMPLOYEE_NUMBER_FIELD1=0,539,135",
-                           "QVDBComboEdit_EMPLOYEE_DATE_FIELD1=0,539,135", "QVDBEdit_EMPLOYEE_CARD_ID=0,539,135",
-                           "QVDBEdit_EMPLOYEE_TEXT_FIELD3=0,539,135"}
+                           "QVDBComboEdit_EMPLOYEE_DATE_FIELD1=0,539,135",
+                           "QVDBEdit_EMPLOYEE_CARD_ID=0,539,135", "QVDBEdit_EMPLOYEE_TEXT_FIELD3=0,539,135"}
             << QStringList{} << QList<int>{};
         QTest::newRow("staff, empty")
             << &StaffSlotDesignerProfile() << QStringList{}
             << QStringList{"1=员工编号", "2=员工姓名", "3=未定义", "36=未定义", "37=备注"}
             << QStringList{"QVDBEdit_EMPLOYEE_ID=63,10,135", "QVDBEdit_EMPLOYEE_NAME=264,10,135",
-                           "QVDBEdit_EMPLOYEE_TEXT_NOTE=63,189,740", "QVDBEdit_EMPLOYEE_TEXT_FIELD1=0,539,135"}
+                           "QVDBEdit_EMPLOYEE_TEXT_NOTE=63,189,740",
+                           "QVDBEdit_EMPLOYEE_TEXT_FIELD1=0,539,135"}
             << QStringList{} << QList<int>{};
     }
     void showing() {
@@ -339,9 +348,10 @@ private Q_SLOTS:
             QCOMPARE(PreviewPlace(*form, nameOf(preview)), valueOf(preview));
         const QObjectList& children = form->Panel3->children();
         for (const QString& front : fronts)
-            QVERIFY2(children.indexOf(form->Panel3->findChild<QWidget*>(front.section(QLatin1Char('>'), 0, 0))) >
-                         children.indexOf(form->Panel3->findChild<QWidget*>(front.section(QLatin1Char('>'), 1))),
-                     qPrintable(front));
+            QVERIFY2(
+                children.indexOf(form->Panel3->findChild<QWidget*>(front.section(QLatin1Char('>'), 0, 0))) >
+                    children.indexOf(form->Panel3->findChild<QWidget*>(front.section(QLatin1Char('>'), 1))),
+                qPrintable(front));
         for (int slot = 1; slot <= designer->NoteSlot; ++slot)
             QCOMPARE(form->SpeedButton(slot)->isEnabled(), !disabled.contains(slot));
     }
@@ -389,107 +399,152 @@ private Q_SLOTS:
             << 6 << "父母姓名" << QString() << keep << false << ""
             << QStringList{"STUDENTS_TEXT_FIELD3=父母姓名/String/50/20/T/否/6"} << "";
         row(students, "students: kind defined in another slot")
-            << 6 << "新栏" << "2字符字段" << keep << false << "该字段已被定义为：民族\r\n不能重复定义" << QStringList{} << "";
+            << 6 << "新栏"
+            << "2字符字段" << keep << false << "该字段已被定义为：民族\r\n不能重复定义" << QStringList{}
+            << "";
         row(students, "students: caption of another field")
-            << 6 << "民族" << "3字符字段" << keep << false << "字段名称重复" << QStringList{} << "";
+            << 6 << "民族"
+            << "3字符字段" << keep << false << "字段名称重复" << QStringList{} << "";
         row(students, "students: new field under another field's caption")
-            << 6 << "联系电话" << "9字符字段" << keep << false << "字段名称重复" << QStringList{} << "";
+            << 6 << "联系电话"
+            << "9字符字段" << keep << false << "字段名称重复" << QStringList{} << "";
         row(students, "students: empty slot under another field's caption")
-            << 10 << "民族" << "9字符字段" << keep << false << "字段名称重复" << QStringList{} << "";
+            << 10 << "民族"
+            << "9字符字段" << keep << false << "字段名称重复" << QStringList{} << "";
         row(students, "students: key field without caption")
-            << 1 << "" << QString() << keep << false << "该字段是关键字段,必须输入字段名称" << QStringList{} << "";
+            << 1 << "" << QString() << keep << false << "该字段是关键字段,必须输入字段名称" << QStringList{}
+            << "";
         row(students, "students: note without caption")
-            << 37 << "" << QString() << keep << false << "该字段是关键字段,必须输入字段名称" << QStringList{} << "";
+            << 37 << "" << QString() << keep << false << "该字段是关键字段,必须输入字段名称" << QStringList{}
+            << "";
         row(students, "students: id kind outside slot 1")
-            << 6 << "父母姓名" << "编号字段" << keep << false << "第一个字段才能是\"编号字段\"" << QStringList{} << "";
+            << 6 << "父母姓名"
+            << "编号字段" << keep << false << "第一个字段才能是\"编号字段\"" << QStringList{} << "";
         row(students, "students: name kind outside slot 2")
-            << 10 << "新栏" << "名称字段" << keep << false << "第二个字段才能是\"名称字段\"" << QStringList{} << "";
+            << 10 << "新栏"
+            << "名称字段" << keep << false << "第二个字段才能是\"名称字段\"" << QStringList{} << "";
         row(students, "students: note kind outside the note slot")
-            << 36 << "新栏" << "备注字段" << keep << false << "最后一个字段才能是\"备注字段\"" << QStringList{} << "";
+            << 36 << "新栏"
+            << "备注字段" << keep << false << "最后一个字段才能是\"备注字段\"" << QStringList{} << "";
         row(students, "students: kind not in the list")
-            << 6 << "父母姓名" << "籍贯字段" << keep << false << "字段类别错误" << QStringList{} << "";
-        row(students, "students: no kind") << 10 << "新栏" << "" << keep << false << "必须选择一个字段" << QStringList{} << "";
+            << 6 << "父母姓名"
+            << "籍贯字段" << keep << false << "字段类别错误" << QStringList{} << "";
+        row(students, "students: no kind")
+            << 10 << "新栏"
+            << "" << keep << false << "必须选择一个字段" << QStringList{} << "";
 
         const Designer scores = &ScoresSlotDesignerProfile();
         row(scores, "scores: new text from a value list")
-            << 20 << "评语" << "1字符字段" << choose << true << ""
-            << QStringList{"SUBJECT_TEXT_FIELD1=评语/String/50/20/DT/是/20"} << "QVDBComboEdit_SUBJECT_TEXT_FIELD1=668,90,135";
+            << 20 << "评语"
+            << "1字符字段" << choose << true << ""
+            << QStringList{"SUBJECT_TEXT_FIELD1=评语/String/50/20/DT/是/20"}
+            << "QVDBComboEdit_SUBJECT_TEXT_FIELD1=668,90,135";
         row(scores, "scores: new fourth text typed")
-            << 21 << "教师意见" << "4字符字段" << direct << false << ""
-            << QStringList{"SUBJECT_TEXT_FIELD4=教师意见/String/50/20/T/否/21"} << "QVDBEdit_SUBJECT_TEXT_FIELD4=63,110,135";
-        row(scores, "scores: new date")
-            << 22 << "考试日期" << "2日期字段" << keep << false << ""
-            << QStringList{"SUBJECT_DATE_FIELD2=考试日期/Date/0/10/D/否/22"} << "QVDBComboEdit_SUBJECT_DATE_FIELD2=264,110,135";
+            << 21 << "教师意见"
+            << "4字符字段" << direct << false << ""
+            << QStringList{"SUBJECT_TEXT_FIELD4=教师意见/String/50/20/T/否/21"}
+            << "QVDBEdit_SUBJECT_TEXT_FIELD4=63,110,135";
+        row(scores, "scores: new date") << 22 << "考试日期"
+                                        << "2日期字段" << keep << false << ""
+                                        << QStringList{"SUBJECT_DATE_FIELD2=考试日期/Date/0/10/D/否/22"}
+                                        << "QVDBComboEdit_SUBJECT_DATE_FIELD2=264,110,135";
         row(scores, "scores: own kind, new caption, sort flag cleared")
             << 3 << "高等数学" << QString() << keep << false << ""
-            << QStringList{"SUBJECT_NUMBER_FIELD2=高等数学/Float/0/10/T/否/3"} << "QVDBEdit_SUBJECT_NUMBER_FIELD2=466,10,135";
+            << QStringList{"SUBJECT_NUMBER_FIELD2=高等数学/Float/0/10/T/否/3"}
+            << "QVDBEdit_SUBJECT_NUMBER_FIELD2=466,10,135";
         row(scores, "scores: a stored score picked from a list stays typed")
             << 2 << "语文" << QString() << choose << true << ""
-            << QStringList{"SUBJECT_NUMBER_FIELD1=语文/Float/0/10/T/是/2"} << "QVDBEdit_SUBJECT_NUMBER_FIELD1=264,10,135";
+            << QStringList{"SUBJECT_NUMBER_FIELD1=语文/Float/0/10/T/是/2"}
+            << "QVDBEdit_SUBJECT_NUMBER_FIELD1=264,10,135";
         row(scores, "scores: another kind under the slot's own caption")
-            << 3 << "数学" << "2字符字段" << direct << false << ""
+            << 3 << "数学"
+            << "2字符字段" << direct << false << ""
             << QStringList{"SUBJECT_TEXT_FIELD2=数学/String/50/20/T/否/3", "SUBJECT_NUMBER_FIELD2="}
             << "QVDBEdit_SUBJECT_TEXT_FIELD2=466,10,135";
         row(scores, "scores: caption with quotes, as typed")
             << 4 << " 英语'口语\" " << QString() << keep << true << ""
-            << QStringList{"SUBJECT_NUMBER_FIELD3=英语'口语\"/Float/0/10/T/是/4"} << "QVDBEdit_SUBJECT_NUMBER_FIELD3=668,10,135";
+            << QStringList{"SUBJECT_NUMBER_FIELD3=英语'口语\"/Float/0/10/T/是/4"}
+            << "QVDBEdit_SUBJECT_NUMBER_FIELD3=668,10,135";
         // The removed field's preview stays until the designer is opened again.
         row(scores, "scores: cleared slot")
             << 14 << "" << QString() << keep << false << "" << QStringList{"SUBJECT_NUMBER_FIELD13="}
             << "QVDBEdit_SUBJECT_NUMBER_FIELD13=264,70,135";
-        row(scores, "scores: empty slot cleared") << 30 << "" << QString() << keep << false << "" << QStringList{} << "";
+        row(scores, "scores: empty slot cleared")
+            << 30 << "" << QString() << keep << false << "" << QStringList{} << "";
         row(scores, "scores: kind defined in another slot")
-            << 20 << "新栏" << "2数据字段" << keep << false << "该字段已被定义为：数学\r\n不能重复定义" << QStringList{} << "";
+            << 20 << "新栏"
+            << "2数据字段" << keep << false << "该字段已被定义为：数学\r\n不能重复定义" << QStringList{}
+            << "";
         row(scores, "scores: used slot given the term")
-            << 3 << "考试学期" << "学期字段" << keep << false << "该字段已被定义为：学期\r\n不能重复定义" << QStringList{} << "";
+            << 3 << "考试学期"
+            << "学期字段" << keep << false << "该字段已被定义为：学期\r\n不能重复定义" << QStringList{} << "";
         row(scores, "scores: caption in use")
-            << 20 << "语文" << "1字符字段" << direct << false << "字段名称重复" << QStringList{} << "";
+            << 20 << "语文"
+            << "1字符字段" << direct << false << "字段名称重复" << QStringList{} << "";
         row(scores, "scores: used slot under another field's caption")
-            << 3 << "英语" << "20数据字段" << keep << false << "字段名称重复" << QStringList{} << "";
+            << 3 << "英语"
+            << "20数据字段" << keep << false << "字段名称重复" << QStringList{} << "";
         row(scores, "scores: note kind outside the last slot")
-            << 20 << "附注" << "备注字段" << keep << false << "最后一个字段才能是\"备注字段\"" << QStringList{} << "";
+            << 20 << "附注"
+            << "备注字段" << keep << false << "最后一个字段才能是\"备注字段\"" << QStringList{} << "";
         row(scores, "scores: note kind in a used slot")
-            << 14 << "附注" << "备注字段" << keep << false << "最后一个字段才能是\"备注字段\"" << QStringList{} << "";
+            << 14 << "附注"
+            << "备注字段" << keep << false << "最后一个字段才能是\"备注字段\"" << QStringList{} << "";
         row(scores, "scores: kind not in the list")
-            << 3 << "数学" << "37数据字段" << keep << false << "字段类别错误" << QStringList{} << "";
+            << 3 << "数学"
+            << "37数据字段" << keep << false << "字段类别错误" << QStringList{} << "";
         row(scores, "scores: kind typed with a blank")
-            << 20 << "新栏" << "1字符字段 " << direct << false << "字段类别错误" << QStringList{} << "";
-        row(scores, "scores: no kind") << 20 << "新栏" << "" << direct << false << "必须选择一个字段" << QStringList{} << "";
+            << 20 << "新栏"
+            << "1字符字段 " << direct << false << "字段类别错误" << QStringList{} << "";
+        row(scores, "scores: no kind") << 20 << "新栏"
+                                       << "" << direct << false << "必须选择一个字段" << QStringList{} << "";
         row(scores, "scores: note without a caption")
-            << 37 << "" << QString() << keep << false << "该字段是关键字段,必须输入字段名称" << QStringList{} << "";
+            << 37 << "" << QString() << keep << false << "该字段是关键字段,必须输入字段名称" << QStringList{}
+            << "";
 
         const Designer staff = &StaffSlotDesignerProfile();
         row(staff, "staff: new text from a value list")
-            << 20 << "住址" << "7字符字段" << choose << true << ""
-            << QStringList{"EMPLOYEE_TEXT_FIELD7=住址/String/50/20/DT/是/20"} << "QVDBComboEdit_EMPLOYEE_TEXT_FIELD7=668,90,135";
+            << 20 << "住址"
+            << "7字符字段" << choose << true << ""
+            << QStringList{"EMPLOYEE_TEXT_FIELD7=住址/String/50/20/DT/是/20"}
+            << "QVDBComboEdit_EMPLOYEE_TEXT_FIELD7=668,90,135";
         row(staff, "staff: wide text typed")
-            << 21 << "家庭住址" << "15字符字段" << direct << false << ""
-            << QStringList{"EMPLOYEE_TEXT_FIELD15=家庭住址/String/160/80/T/否/21"} << "QVDBEdit_EMPLOYEE_TEXT_FIELD15=63,110,135";
+            << 21 << "家庭住址"
+            << "15字符字段" << direct << false << ""
+            << QStringList{"EMPLOYEE_TEXT_FIELD15=家庭住址/String/160/80/T/否/21"}
+            << "QVDBEdit_EMPLOYEE_TEXT_FIELD15=63,110,135";
         row(staff, "staff: date picked from a list stays a date")
-            << 22 << "调入日期" << "4日期字段" << keep << false << ""
-            << QStringList{"EMPLOYEE_DATE_FIELD4=调入日期/Date/0/10/D/否/22"} << "QVDBComboEdit_EMPLOYEE_DATE_FIELD4=264,110,135";
+            << 22 << "调入日期"
+            << "4日期字段" << keep << false << ""
+            << QStringList{"EMPLOYEE_DATE_FIELD4=调入日期/Date/0/10/D/否/22"}
+            << "QVDBComboEdit_EMPLOYEE_DATE_FIELD4=264,110,135";
         row(staff, "staff: number picked from a list stays typed")
             << 16 << "养老保险" << QString() << choose << true << ""
-            << QStringList{"EMPLOYEE_NUMBER_FIELD1=养老保险/Float/0/10/T/是/16"} << "QVDBEdit_EMPLOYEE_NUMBER_FIELD1=668,70,135";
+            << QStringList{"EMPLOYEE_NUMBER_FIELD1=养老保险/Float/0/10/T/是/16"}
+            << "QVDBEdit_EMPLOYEE_NUMBER_FIELD1=668,70,135";
         // The sex opens from a value list, its mode locked: saved as it opens, it becomes "DT",
         // which no preview shows, so the fixed-list preview stays where the catalogue put it.
         row(staff, "staff: sex as it opens")
             << 3 << "性别" << QString() << keep << false << ""
             << QStringList{"EMPLOYEE_SEX=性别/String/4/2/DT/否/3"} << "QVDBEdit_EMPLOYEE_SEX=466,10,135";
         row(staff, "staff: sex picked anew and typed: a fixed list")
-            << 3 << "性别" << "性别字段" << direct << false << ""
-            << QStringList{"EMPLOYEE_SEX=性别/String/4/2/B/否/3"} << "QVDBEdit_EMPLOYEE_SEX=466,10,135";
+            << 3 << "性别"
+            << "性别字段" << direct << false << "" << QStringList{"EMPLOYEE_SEX=性别/String/4/2/B/否/3"}
+            << "QVDBEdit_EMPLOYEE_SEX=466,10,135";
         row(staff, "staff: birthday as it opens")
             << 4 << "出生日期" << QString() << keep << true << ""
-            << QStringList{"EMPLOYEE_BIRTHDAY=出生日期/Date/0/10/D/是/4"} << "QVDBComboEdit_EMPLOYEE_BIRTHDAY=668,10,135";
+            << QStringList{"EMPLOYEE_BIRTHDAY=出生日期/Date/0/10/D/是/4"}
+            << "QVDBComboEdit_EMPLOYEE_BIRTHDAY=668,10,135";
         row(staff, "staff: birthday picked anew and typed: still a date")
-            << 4 << "生日" << "生日字段" << direct << false << ""
-            << QStringList{"EMPLOYEE_BIRTHDAY=生日/Date/0/10/D/否/4"} << "QVDBComboEdit_EMPLOYEE_BIRTHDAY=668,10,135";
-        row(staff, "staff: identity card")
-            << 5 << "身份证号" << QString() << keep << false << ""
-            << QStringList{"EMPLOYEE_CARD_ID=身份证号/String/20/18/T/否/5"} << "QVDBEdit_EMPLOYEE_CARD_ID=63,30,135";
+            << 4 << "生日"
+            << "生日字段" << direct << false << "" << QStringList{"EMPLOYEE_BIRTHDAY=生日/Date/0/10/D/否/4"}
+            << "QVDBComboEdit_EMPLOYEE_BIRTHDAY=668,10,135";
+        row(staff, "staff: identity card") << 5 << "身份证号" << QString() << keep << false << ""
+                                           << QStringList{"EMPLOYEE_CARD_ID=身份证号/String/20/18/T/否/5"}
+                                           << "QVDBEdit_EMPLOYEE_CARD_ID=63,30,135";
         row(staff, "staff: another kind under the slot's own caption")
-            << 15 << "联系电话" << "9字符字段" << direct << false << ""
+            << 15 << "联系电话"
+            << "9字符字段" << direct << false << ""
             << QStringList{"EMPLOYEE_TEXT_FIELD9=联系电话/String/50/20/T/否/15", "EMPLOYEE_TEXT_FIELD8="}
             << "QVDBEdit_EMPLOYEE_TEXT_FIELD9=466,70,135";
         row(staff, "staff: the staff number renamed in slot 1")
@@ -498,43 +553,65 @@ private Q_SLOTS:
         row(staff, "staff: cleared slot")
             << 15 << "" << QString() << keep << false << "" << QStringList{"EMPLOYEE_TEXT_FIELD8="}
             << "QVDBEdit_EMPLOYEE_TEXT_FIELD8=466,70,135";
-        row(staff, "staff: empty slot cleared") << 30 << "" << QString() << keep << false << "" << QStringList{} << "";
+        row(staff, "staff: empty slot cleared")
+            << 30 << "" << QString() << keep << false << "" << QStringList{} << "";
         row(staff, "staff: key slot without a caption")
-            << 2 << "  " << QString() << keep << false << "该字段是关键字段,必须输入字段名称" << QStringList{} << "";
-        row(staff, "staff: no kind") << 20 << "新栏" << "" << direct << false << "必须选择一个字段" << QStringList{} << "";
+            << 2 << "  " << QString() << keep << false << "该字段是关键字段,必须输入字段名称" << QStringList{}
+            << "";
+        row(staff, "staff: no kind") << 20 << "新栏"
+                                     << "" << direct << false << "必须选择一个字段" << QStringList{} << "";
         row(staff, "staff: number kind outside slot 1")
-            << 20 << "工号" << "编号字段" << keep << false << "第一个字段才能是\"编号字段\"" << QStringList{} << "";
+            << 20 << "工号"
+            << "编号字段" << keep << false << "第一个字段才能是\"编号字段\"" << QStringList{} << "";
         row(staff, "staff: name kind outside slot 2")
-            << 20 << "姓名" << "名称字段" << keep << false << "第二个字段才能是\"名称字段\"" << QStringList{} << "";
+            << 20 << "姓名"
+            << "名称字段" << keep << false << "第二个字段才能是\"名称字段\"" << QStringList{} << "";
         row(staff, "staff: note kind outside the last slot")
-            << 20 << "附注" << "备注字段" << keep << false << "最后一个字段才能是\"备注字段\"" << QStringList{} << "";
+            << 20 << "附注"
+            << "备注字段" << keep << false << "最后一个字段才能是\"备注字段\"" << QStringList{} << "";
         row(staff, "staff: caption in use")
-            << 20 << "籍贯" << "7字符字段" << direct << false << "字段名称重复" << QStringList{} << "";
+            << 20 << "籍贯"
+            << "7字符字段" << direct << false << "字段名称重复" << QStringList{} << "";
         row(staff, "staff: kind not in the list")
-            << 20 << "新栏" << "17字符字段" << direct << false << "字段类别错误" << QStringList{} << "";
+            << 20 << "新栏"
+            << "17字符字段" << direct << false << "字段类别错误" << QStringList{} << "";
         row(staff, "staff: kind defined in another slot")
-            << 20 << "新栏" << "1字符字段" << direct << false << "该字段已被定义为：籍贯\r\n不能重复定义" << QStringList{} << "";
+            << 20 << "新栏"
+            << "1字符字段" << direct << false << "该字段已被定义为：籍贯\r\n不能重复定义" << QStringList{}
+            << "";
         row(staff, "staff: used slot given a kind placed elsewhere")
-            << 15 << "联系电话" << "1数据字段" << keep << false << "该字段已被定义为：养老保险\r\n不能重复定义" << QStringList{} << "";
+            << 15 << "联系电话"
+            << "1数据字段" << keep << false << "该字段已被定义为：养老保险\r\n不能重复定义" << QStringList{}
+            << "";
 
         const Designer teachers = &ClassTeachersSlotDesignerProfile();
         row(teachers, "class teachers: text from a list")
-            << 3 << "职称" << "2字符字段" << choose << true << ""
-            << QStringList{"STUDENTS_E_TEXT_FIELD2=职称/String/50/20/DT/是/3"} << "QVDBComboEdit_STUDENTS_E_TEXT_FIELD2=466,10,135";
+            << 3 << "职称"
+            << "2字符字段" << choose << true << ""
+            << QStringList{"STUDENTS_E_TEXT_FIELD2=职称/String/50/20/DT/是/3"}
+            << "QVDBComboEdit_STUDENTS_E_TEXT_FIELD2=466,10,135";
         row(teachers, "class teachers: eighth text typed")
-            << 20 << "联系地址" << "8字符字段" << direct << false << ""
-            << QStringList{"STUDENTS_E_TEXT_FIELD8=联系地址/String/50/20/T/否/20"} << "QVDBEdit_STUDENTS_E_TEXT_FIELD8=668,90,135";
+            << 20 << "联系地址"
+            << "8字符字段" << direct << false << ""
+            << QStringList{"STUDENTS_E_TEXT_FIELD8=联系地址/String/50/20/T/否/20"}
+            << "QVDBEdit_STUDENTS_E_TEXT_FIELD8=668,90,135";
         row(teachers, "class teachers: date chosen from a list keeps D")
-            << 5 << "任课日期" << "1日期字段" << keep << false << ""
-            << QStringList{"STUDENTS_E_DATE_FIELD1=任课日期/Date/0/10/D/否/5"} << "QVDBComboEdit_STUDENTS_E_DATE_FIELD1=63,30,135";
+            << 5 << "任课日期"
+            << "1日期字段" << keep << false << ""
+            << QStringList{"STUDENTS_E_DATE_FIELD1=任课日期/Date/0/10/D/否/5"}
+            << "QVDBComboEdit_STUDENTS_E_DATE_FIELD1=63,30,135";
         row(teachers, "class teachers: number stays typed")
-            << 6 << "课时" << "4数据字段" << keep << true << ""
-            << QStringList{"STUDENTS_E_NUMBER_FIELD4=课时/Float/0/10/T/是/6"} << "QVDBEdit_STUDENTS_E_NUMBER_FIELD4=264,30,135";
+            << 6 << "课时"
+            << "4数据字段" << keep << true << ""
+            << QStringList{"STUDENTS_E_NUMBER_FIELD4=课时/Float/0/10/T/是/6"}
+            << "QVDBEdit_STUDENTS_E_NUMBER_FIELD4=264,30,135";
         row(teachers, "class teachers: own kind, new caption")
             << 2 << "任教学科" << QString() << keep << false << ""
-            << QStringList{"STUDENTS_E_TEXT_FIELD1=任教学科/String/50/20/DT/否/2"} << "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1=264,10,135";
+            << QStringList{"STUDENTS_E_TEXT_FIELD1=任教学科/String/50/20/DT/否/2"}
+            << "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1=264,10,135";
         row(teachers, "class teachers: another kind under the slot's caption")
-            << 2 << "学科" << "3字符字段" << direct << false << ""
+            << 2 << "学科"
+            << "3字符字段" << direct << false << ""
             << QStringList{"STUDENTS_E_TEXT_FIELD3=学科/String/50/20/T/否/2", "STUDENTS_E_TEXT_FIELD1="}
             << "QVDBEdit_STUDENTS_E_TEXT_FIELD3=264,10,135";
         row(teachers, "class teachers: note renamed")
@@ -543,25 +620,35 @@ private Q_SLOTS:
         row(teachers, "class teachers: cleared slot")
             << 2 << "" << QString() << keep << false << "" << QStringList{"STUDENTS_E_TEXT_FIELD1="}
             << "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1=264,10,135";
-        row(teachers, "class teachers: empty slot cleared") << 9 << "" << QString() << keep << false << "" << QStringList{} << "";
+        row(teachers, "class teachers: empty slot cleared")
+            << 9 << "" << QString() << keep << false << "" << QStringList{} << "";
         row(teachers, "class teachers: the name kept in slot 1")
-            << 7 << "任课教师" << "姓名字段" << keep << false << "该字段已被定义为：教师姓名\r\n不能重复定义" << QStringList{} << "";
+            << 7 << "任课教师"
+            << "姓名字段" << keep << false << "该字段已被定义为：教师姓名\r\n不能重复定义" << QStringList{}
+            << "";
         row(teachers, "class teachers: caption in use")
-            << 3 << "学科" << "2字符字段" << direct << false << "字段名称重复" << QStringList{} << "";
+            << 3 << "学科"
+            << "2字符字段" << direct << false << "字段名称重复" << QStringList{} << "";
         row(teachers, "class teachers: note kind outside slot 21")
-            << 4 << "附注" << "备注字段" << keep << false << "最后一个字段才能是\"备注字段\"" << QStringList{} << "";
+            << 4 << "附注"
+            << "备注字段" << keep << false << "最后一个字段才能是\"备注字段\"" << QStringList{} << "";
         row(teachers, "class teachers: kind not in the list")
-            << 3 << "职称" << "9字符字段" << direct << false << "字段类别错误" << QStringList{} << "";
-        row(teachers, "class teachers: no kind") << 3 << "职称" << "" << direct << false << "必须选择一个字段" << QStringList{} << "";
+            << 3 << "职称"
+            << "9字符字段" << direct << false << "字段类别错误" << QStringList{} << "";
+        row(teachers, "class teachers: no kind")
+            << 3 << "职称"
+            << "" << direct << false << "必须选择一个字段" << QStringList{} << "";
         row(teachers, "class teachers: note without a caption")
-            << 21 << "" << QString() << keep << false << "该字段是关键字段,必须输入字段名称" << QStringList{} << "";
+            << 21 << "" << QString() << keep << false << "该字段是关键字段,必须输入字段名称" << QStringList{}
+            << "";
     }
     void definitions() {
         QFETCH(Designer, designer);
         seedDefaultCatalogue(designer);
         MemberDesigner member(designer);
         if (designer == &ScoresSlotDesignerProfile())
-            addRows(designer, {"'SUBJECT_TEXT_FIELD1', 'T', '评语', 5", "'SUBJECT_NUMBER_FIELD20', 'T', '新栏', 6"},
+            addRows(designer,
+                    {"'SUBJECT_TEXT_FIELD1', 'T', '评语', 5", "'SUBJECT_NUMBER_FIELD20', 'T', '新栏', 6"},
                     QStringLiteral("002"));
         const QString otherYear = member.otherYearRows();
         member.checkDefinition();
@@ -578,16 +665,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("row");    // field=row after Esc
         QTest::addColumn<QString>("placed"); // preview=Left,Top,Width after Esc
-        QTest::newRow("students") << &StudentsSlotDesignerProfile() << 6 << "家长" << "9字符字段"
+        QTest::newRow("students") << &StudentsSlotDesignerProfile() << 6 << "家长"
+                                  << "9字符字段"
                                   << "STUDENTS_TEXT_FIELD9=家长/String/50/20/T/否/6"
                                   << "QVDBEdit_STUDENTS_TEXT_FIELD9=264,30,135";
-        QTest::newRow("scores") << &ScoresSlotDesignerProfile() << 15 << "信息技术" << "14数据字段"
+        QTest::newRow("scores") << &ScoresSlotDesignerProfile() << 15 << "信息技术"
+                                << "14数据字段"
                                 << "SUBJECT_NUMBER_FIELD14=信息技术/Float/0/10/T/否/15"
                                 << "QVDBEdit_SUBJECT_NUMBER_FIELD14=466,70,135";
-        QTest::newRow("staff") << &StaffSlotDesignerProfile() << 25 << "工龄" << "5数据字段"
+        QTest::newRow("staff") << &StaffSlotDesignerProfile() << 25 << "工龄"
+                               << "5数据字段"
                                << "EMPLOYEE_NUMBER_FIELD5=工龄/Float/0/10/T/否/25"
                                << "QVDBEdit_EMPLOYEE_NUMBER_FIELD5=63,130,135";
-        QTest::newRow("class teachers") << &ClassTeachersSlotDesignerProfile() << 8 << "课时" << "1数据字段"
+        QTest::newRow("class teachers") << &ClassTeachersSlotDesignerProfile() << 8 << "课时"
+                                        << "1数据字段"
                                         << "STUDENTS_E_NUMBER_FIELD1=课时/Float/0/10/T/否/8"
                                         << "QVDBEdit_STUDENTS_E_NUMBER_FIELD1=668,30,135";
     }
@@ -639,11 +730,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("sortKey");
         QTest::newRow("scores: a replacement")
-            << &ScoresSlotDesignerProfile() << "BEFORE INSERT ON %1 WHEN NEW.FIELD_DISPLAY_NAME = '数学竞赛'" << 3
-            << "数学竞赛" << "20数据字段" << QString() << true;
+            << &ScoresSlotDesignerProfile() << "BEFORE INSERT ON %1 WHEN NEW.FIELD_DISPLAY_NAME = '数学竞赛'"
+            << 3 << "数学竞赛"
+            << "20数据字段" << QString() << true;
         QTest::newRow("staff: a replacement")
             << &StaffSlotDesignerProfile() << "BEFORE INSERT ON %1 WHEN NEW.FIELD_DISPLAY_NAME = '手机'" << 15
-            << "手机" << "9字符字段" << DirectInputText() << false;
+            << "手机"
+            << "9字符字段" << DirectInputText() << false;
         QTest::newRow("class teachers: a cleared slot")
             << &ClassTeachersSlotDesignerProfile() << "BEFORE DELETE ON %1" << 2 << QString() << QString()
             << QString() << false;
@@ -658,8 +751,9 @@ private Q_SLOTS:
         QFETCH(bool, sortKey);
         seedDefaultCatalogue(designer);
         MemberDesigner member(designer);
-        m_db->database().exec(QStringLiteral("CREATE TRIGGER refuse_row %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                  .arg(trigger.arg(member.table())));
+        m_db->database().exec(
+            QStringLiteral("CREATE TRIGGER refuse_row %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                .arg(trigger.arg(member.table())));
         const QString before = member.snapshot();
         auto form = member.designer();
         const QString button = form->SpeedButton(slot)->text();
@@ -689,24 +783,39 @@ private Q_SLOTS:
         const QString direct = DirectInputText();
         const QString choose = ChooseInputText();
         const Designer staff = &StaffSlotDesignerProfile();
-        QTest::newRow("staff: number") << staff << true << 1 << "教师编号" << "编号字段" << false << direct << false << true << 33;
-        QTest::newRow("staff: name") << staff << true << 2 << "教师姓名" << "名称字段" << false << direct << false << true << 33;
-        QTest::newRow("staff: sex") << staff << true << 3 << "性别" << "性别字段" << true << choose << false << false << 33;
-        QTest::newRow("staff: birthday") << staff << true << 4 << "出生日期" << "生日字段" << true << choose << false << true << 33;
-        QTest::newRow("staff: card") << staff << true << 5 << "身份证号" << "身份证字段" << true << direct << false << false << 33;
-        QTest::newRow("staff: text from a list") << staff << true << 6 << "籍贯" << "1字符字段" << true << choose << true << false << 33;
-        QTest::newRow("staff: date") << staff << true << 11 << "进单位日期" << "1日期字段" << true << choose << false << true << 33;
-        QTest::newRow("staff: number field") << staff << true << 16 << "养老保险" << "1数据字段" << true << direct << true << true << 33;
-        QTest::newRow("staff: empty slot") << staff << true << 25 << "" << "" << true << direct << true << false << 33;
-        QTest::newRow("staff: note") << staff << true << 37 << "备注" << "备注字段" << false << direct << false << false << 33;
+        QTest::newRow("staff: number") << staff << true << 1 << "教师编号"
+                                       << "编号字段" << false << direct << false << true << 33;
+        QTest::newRow("staff: name") << staff << true << 2 << "教师姓名"
+                                     << "名称字段" << false << direct << false << true << 33;
+        QTest::newRow("staff: sex") << staff << true << 3 << "性别"
+                                    << "性别字段" << true << choose << false << false << 33;
+        QTest::newRow("staff: birthday") << staff << true << 4 << "出生日期"
+                                         << "生日字段" << true << choose << false << true << 33;
+        QTest::newRow("staff: card") << staff << true << 5 << "身份证号"
+                                     << "身份证字段" << true << direct << false << false << 33;
+        QTest::newRow("staff: text from a list") << staff << true << 6 << "籍贯"
+                                                 << "1字符字段" << true << choose << true << false << 33;
+        QTest::newRow("staff: date") << staff << true << 11 << "进单位日期"
+                                     << "1日期字段" << true << choose << false << true << 33;
+        QTest::newRow("staff: number field") << staff << true << 16 << "养老保险"
+                                             << "1数据字段" << true << direct << true << true << 33;
+        QTest::newRow("staff: empty slot") << staff << true << 25 << ""
+                                           << "" << true << direct << true << false << 33;
+        QTest::newRow("staff: note") << staff << true << 37 << "备注"
+                                     << "备注字段" << false << direct << false << false << 33;
         const Designer teachers = &ClassTeachersSlotDesignerProfile();
-        QTest::newRow("class teachers: subject") << teachers << true << 2 << "学科" << "1字符字段" << true << choose << true << false << 17;
-        QTest::newRow("class teachers: note") << teachers << true << 21 << "备注" << "备注字段" << false << direct << false << false << 17;
-        QTest::newRow("class teachers: empty slot") << teachers << true << 3 << "" << "" << true << direct << true << false << 17;
+        QTest::newRow("class teachers: subject") << teachers << true << 2 << "学科"
+                                                 << "1字符字段" << true << choose << true << false << 17;
+        QTest::newRow("class teachers: note") << teachers << true << 21 << "备注"
+                                              << "备注字段" << false << direct << false << false << 17;
+        QTest::newRow("class teachers: empty slot") << teachers << true << 3 << ""
+                                                    << "" << true << direct << true << false << 17;
         QTest::newRow("class teachers: note of an empty catalogue")
-            << teachers << false << 21 << "备注" << "备注字段" << false << direct << false << false << 17;
+            << teachers << false << 21 << "备注"
+            << "备注字段" << false << direct << false << false << 17;
         QTest::newRow("class teachers: slot of an empty catalogue")
-            << teachers << false << 3 << "" << "" << true << direct << true << false << 17;
+            << teachers << false << 3 << ""
+            << "" << true << direct << true << false << 17;
     }
     void dialogOpens() {
         QFETCH(Designer, designer);
@@ -745,15 +854,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("sortKey");
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("placed");
-        QTest::newRow("students") << &StudentsSlotDesignerProfile() << 2 << "学员姓名" << "" << 12 << "入学日期"
+        QTest::newRow("students") << &StudentsSlotDesignerProfile() << 2 << "学员姓名"
+                                  << "" << 12 << "入学日期"
                                   << "1日期字段" << false << "STUDENTS_DATE_FIELD1=入学日期/Date/0/10/D/否/12"
                                   << "QVDBComboEdit_STUDENTS_DATE_FIELD1=668,50,135";
-        QTest::newRow("scores") << &ScoresSlotDesignerProfile() << 0 << "" << "" << 5 << "语文" << "1数据字段" << true
-                                << "SUBJECT_NUMBER_FIELD1=语文/Float/0/10/T/是/5"
+        QTest::newRow("scores") << &ScoresSlotDesignerProfile() << 0 << ""
+                                << "" << 5 << "语文"
+                                << "1数据字段" << true << "SUBJECT_NUMBER_FIELD1=语文/Float/0/10/T/是/5"
                                 << "QVDBEdit_SUBJECT_NUMBER_FIELD1=63,30,135";
         QTest::newRow("staff") << &StaffSlotDesignerProfile() << 1 << "员工编号"
-                               << "EMPLOYEE_ID=员工编号/String/20/13/T/否/1" << 5 << "证件" << "身份证字段" << false
-                               << "EMPLOYEE_CARD_ID=证件/String/20/18/T/否/5" << "QVDBEdit_EMPLOYEE_CARD_ID=63,30,135";
+                               << "EMPLOYEE_ID=员工编号/String/20/13/T/否/1" << 5 << "证件"
+                               << "身份证字段" << false << "EMPLOYEE_CARD_ID=证件/String/20/18/T/否/5"
+                               << "QVDBEdit_EMPLOYEE_CARD_ID=63,30,135";
     }
     void emptyCatalogue() {
         QFETCH(Designer, designer);
@@ -823,10 +935,12 @@ private Q_SLOTS:
             << QStringList{"1=学期", "14=微机", "37=备注"}
             << "备注字段、字符字段3、字符字段4可以输入160英文字符,其他字符字段可以输入50个英文字符" << true;
         QTest::newRow("staff") << &StaffSlotDesignerProfile() << "员工资料字段设置窗口" << QSize(809, 330)
-                               << QStringList{"1=教师编号", "19=职务津贴", "20=" + FreeSlotCaption(), "37=备注"}
+                               << QStringList{"1=教师编号", "19=职务津贴", "20=" + FreeSlotCaption(),
+                                              "37=备注"}
                                << QString() << true;
-        QTest::newRow("class teachers") << &ClassTeachersSlotDesignerProfile() << "授课教师资料字段设置窗口"
-                                        << QSize() << QStringList{"1=教师姓名", "21=备注"} << QString() << true;
+        QTest::newRow("class teachers")
+            << &ClassTeachersSlotDesignerProfile() << "授课教师资料字段设置窗口" << QSize()
+            << QStringList{"1=教师姓名", "21=备注"} << QString() << true;
     }
     void looks() {
         QFETCH(Designer, designer);
