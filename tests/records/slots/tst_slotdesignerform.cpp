@@ -928,19 +928,23 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("captions"); // slot=button caption
         QTest::addColumn<QString>("hint");         // empty: the profile's
         QTest::addColumn<bool>("red");
+        QTest::addColumn<QRect>("closeButton"); // null: not looked at
+        QTest::addColumn<QRect>("noteButton");  // null: not looked at
         QTest::newRow("students") << &StudentsSlotDesignerProfile() << QString() << QSize()
-                                  << QStringList{"1=学号", "37=备注"} << QString() << false;
+                                  << QStringList{"1=学号", "37=备注"} << QString() << false << QRect()
+                                  << QRect();
         QTest::newRow("scores")
             << &ScoresSlotDesignerProfile() << "学生成绩字段" << QSize(809, 330)
             << QStringList{"1=学期", "14=微机", "37=备注"}
-            << "备注字段、字符字段3、字符字段4可以输入160英文字符,其他字符字段可以输入50个英文字符" << true;
+            << "备注字段、字符字段3、字符字段4可以输入160英文字符,其他字符字段可以输入50个英文字符" << true
+            << QRect(367, 22, 75, 25) << QRect();
         QTest::newRow("staff") << &StaffSlotDesignerProfile() << "员工资料字段设置窗口" << QSize(809, 330)
                                << QStringList{"1=教师编号", "19=职务津贴", "20=" + FreeSlotCaption(),
                                               "37=备注"}
-                               << QString() << true;
+                               << QString() << true << QRect() << QRect();
         QTest::newRow("class teachers")
             << &ClassTeachersSlotDesignerProfile() << "授课教师资料字段设置窗口" << QSize()
-            << QStringList{"1=教师姓名", "21=备注"} << QString() << true;
+            << QStringList{"1=教师姓名", "21=备注"} << QString() << true << QRect() << QRect(0, 110, 65, 20);
     }
     void looks() {
         QFETCH(Designer, designer);
@@ -949,6 +953,8 @@ private Q_SLOTS:
         QFETCH(QStringList, captions);
         QFETCH(QString, hint);
         QFETCH(bool, red);
+        QFETCH(QRect, closeButton);
+        QFETCH(QRect, noteButton);
         seedDefaultCatalogue(designer);
         MemberDesigner member(designer);
         auto form = member.designer();
@@ -957,6 +963,10 @@ private Q_SLOTS:
         QCOMPARE(form->size(), size.isValid() ? size : QSize(designer->ClientWidth, designer->ClientHeight));
         for (const QString& caption : captions)
             QCOMPARE(form->SpeedButton(nameOf(caption).toInt())->text(), valueOf(caption));
+        if (!closeButton.isNull())
+            QCOMPARE(form->Button_Close->geometry(), closeButton);
+        if (!noteButton.isNull())
+            QCOMPARE(form->SpeedButton(designer->NoteSlot)->geometry(), noteButton);
         QCOMPARE(form->Label10->text(), hint.isEmpty() ? designer->Hint : hint);
         QCOMPARE(form->Label10->palette().color(QPalette::WindowText) == TColorToQColor(0x0000FF), red);
         const QImage shot = form->grab().toImage();
@@ -971,8 +981,17 @@ private Q_SLOTS:
         QVERIFY2(red ? redPixels > 50 : redPixels == 0, qPrintable(QString::number(redPixels)));
     }
 
-    // The staff sex previewed greyed, the identity card not.
+    // The staff sex previewed greyed, the identity card not, on an empty catalogue and on the
+    // register's default one.
+    void greyedPreview_data() {
+        QTest::addColumn<bool>("catalogue");
+        QTest::newRow("empty") << false;
+        QTest::newRow("default") << true;
+    }
     void greyedPreview() {
+        QFETCH(bool, catalogue);
+        if (catalogue)
+            seedDefaultCatalogue(&StaffSlotDesignerProfile());
         auto staff = open(&StaffSlotDesignerProfile(), {});
         QVERIFY(!staff->Panel3->findChild<QWidget*>(QStringLiteral("QVDBEdit_EMPLOYEE_SEX"))->isEnabled());
         QVERIFY(staff->Panel3->findChild<QWidget*>(QStringLiteral("QVDBEdit_EMPLOYEE_CARD_ID"))->isEnabled());
