@@ -15,6 +15,7 @@
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PreviewTexts.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
@@ -27,9 +28,7 @@
 // each through the template chooser with the template the installation ships.
 namespace {
 
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+using TestInput::click;
 
 // The school year chosen at the start, the find window closed with all data, the first sort.
 void answerStartUp() {
@@ -42,7 +41,6 @@ void answerStartUp() {
         click(chooser->Button_ok);
     });
 }
-
 
 // Answers the print command's questions: which printout, then in the chooser a preview whose
 // page texts are handed back, then closes the chooser.
