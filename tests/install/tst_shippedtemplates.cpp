@@ -217,7 +217,7 @@ private:
             TStudentsSubjectSumForm statistics(m_main.get());
             statistics.show();
             if (id == "200700000013")
-                statistics.RadioButton4->click();
+                TestInput::part<QRadioButton>(&statistics, "RadioButton4")->click();
             WhenModal<TSelectPrintTableForm>(inChooser);
             StudentsFixture::click(statistics.button_print);
             return;
@@ -226,8 +226,8 @@ private:
         TStudentsForm students(m_main.get());
         students.show();
         for (const char* key : {"001", "001001"})
-            students.QVTreeView->FindNodeByKey(key)->setExpanded(true);
-        students.QVTreeView->setCurrentItem(students.QVTreeView->FindNodeByKey("001001001"));
+            students.Tree()->FindNodeByKey(key)->setExpanded(true);
+        students.Tree()->setCurrentItem(students.Tree()->FindNodeByKey("001001001"));
         students.Query->First();
         if (id == "200700000014") {
             WhenModal<TSelectStudentsSubjectForm>([inChooser](TSelectStudentsSubjectForm* scores) {
@@ -235,7 +235,7 @@ private:
                 TestInput::press(scores, Qt::Key_F11);
                 StudentsFixture::click(scores->button_close);
             });
-            StudentsFixture::click(students.SpeedButton9);
+            StudentsFixture::click(TestInput::part<QToolButton>(&students, "SpeedButton9"));
             return;
         }
         whenAsked(id == "200700000008" ? 1 : 0, inChooser);

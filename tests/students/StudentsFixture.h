@@ -9,6 +9,7 @@
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsFormUnit.h"
 #include "tests/support/ChildWindowFixture.h"
+#include "tests/support/FindAnswer.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/WhenModal.h"
 
@@ -65,6 +66,13 @@ inline void whenEditor(std::function<void(TEditStudentsForm*)> drive) {
     });
 }
 
+// The find narrowed to a name no student has, as the user finds: the list is empty.
+inline void findNobody(TStudentsForm& form) {
+    FindAnswer::whenFoundEqual(QStringLiteral("姓名"), QStringLiteral("无此人"));
+    WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+    click(form.button_find);
+}
+
 class StudentsWindowTest : public ChildWindowFixture::ChildWindowTest {
 protected:
     // The clerk U01 (an administrator unless told otherwise) on a screen of 1280 x 900, the
@@ -107,14 +115,14 @@ protected:
     // Selects a node, opening the levels above it; a node of another school year brings the
     // sort chooser, answered with its first choice.
     void select(const QString& key) {
-        TQVTreeView* tree = m_form->QVTreeView;
+        TQVTreeView* tree = m_form->Tree();
         for (int length = 3; length < key.size(); length += 3) {
             if (QTreeWidgetItem* parent = tree->FindNodeByKey(key.left(length)))
                 parent->setExpanded(true);
         }
         QTreeWidgetItem* item = tree->FindNodeByKey(key);
         QVERIFY2(item, qPrintable(key));
-        if (m_form->YearId != key.left(3))
+        if (m_form->YearId() != key.left(3))
             WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
         tree->setCurrentItem(item);
     }

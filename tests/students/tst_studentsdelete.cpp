@@ -9,10 +9,12 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
-#include "students/SetStudentsNoteFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
+#include "students/SetStudentsNoteFormUnit.h"
+#include "tests/students/StudentsFixture.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
 #include <QDir>
@@ -199,23 +201,21 @@ private Q_SLOTS:
             opened = list->objectName() + ":" + list->Query->FieldByName("STUDENTS_RECORD_ID")->AsString();
             click(list->button_close);
         });
-        click(form.SpeedButton6);
+        click(TestInput::part<QToolButton>(&form, "SpeedButton6"));
         QCOMPARE(opened, QString("SelectStudentsFileForm:E1"));
-        QVERIFY(form.SpeedButton6->isEnabled());
+        QVERIFY(TestInput::part<QToolButton>(&form, "SpeedButton6")->isEnabled());
         WhenModal<TSetStudentsNoteForm>([&opened](TSetStudentsNoteForm* note) {
             opened = note->Query->FieldByName("STUDENTS_NOTE")->AsString();
             click(note->button_close);
         });
-        click(form.SpeedButton7);
+        click(TestInput::part<QToolButton>(&form, "SpeedButton7"));
         QCOMPARE(opened, QString("x"));
-        QVERIFY(!form.SpeedButton1->isEnabled());
-        QVERIFY(!form.SpeedButton9->isEnabled());
+        QVERIFY(!TestInput::part<QToolButton>(&form, "SpeedButton1")->isEnabled());
+        QVERIFY(!TestInput::part<QToolButton>(&form, "SpeedButton9")->isEnabled());
 
-        form.FindCondition = "A.STUDENTS_RECORD_ID = 'none'";
-        form.OpenedNodeKey.clear();
-        form.OpenStudents();
+        StudentsFixture::findNobody(form);
         QVERIFY(form.Query->IsEmpty());
-        click(form.SpeedButton5);
+        click(TestInput::part<QToolButton>(&form, "SpeedButton5"));
         QCOMPARE(messages.last(), QString("没有学生记录,不能有学生图片资料"));
     }
 };

@@ -231,7 +231,7 @@ private Q_SLOTS:
         screenshot("students-window");
 
         // The list's footer stands between its rows and its horizontal scroll bar.
-        TQVNDBGrid* grid = students->DBGrid1;
+        TQVNDBGrid* grid = students->Grid();
         auto* footer = grid->findChild<TQVGridFooter*>();
         QVERIFY(footer && footer->isVisible());
         QScrollBar* bar = grid->horizontalScrollBar();

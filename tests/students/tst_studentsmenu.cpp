@@ -72,7 +72,7 @@ private Q_SLOTS:
         QPointer<TStudentsForm> students = GStudentsForm.data();
         QVERIFY(students);
         QVERIFY(students->isVisible());
-        QCOMPARE(students->YearId, QString("001"));
+        QCOMPARE(students->YearId(), QString("001"));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001'"), 9);
 
         students->showMinimized();
