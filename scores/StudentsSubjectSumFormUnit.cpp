@@ -6,6 +6,7 @@
 #include "app/forms/QVWindowNames.h"
 #include "app/forms/QVWindowRegistry.h"
 #include "framework/QVDataSourceUnit.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVNDBGrid.h"
@@ -342,11 +343,12 @@ void TStudentsSubjectSumForm::button_printClick() {
                          .ExportName = detail ? QStringLiteral("学生考试成绩明细报表")
                                               : QStringLiteral("学生考试成绩平均分统计报表"),
                          .ExportNumbered = true,
-                         .ExportFields = ExportColumns(fields)});
+                         .ExportFields = ExportColumns(fields)},
+                        this);
 }
 
 void TStudentsSubjectSumForm::showStudent() {
-    TShowStudentsForm viewer;
+    TShowStudentsForm viewer(this);
     viewer.ShowDataSet = Query;
     viewer.FieldDataSet = m_studentsFieldQuery.get();
     viewer.YearClassDataSet = m_yearClassQuery.get();

@@ -5,6 +5,7 @@
 #include "app/forms/QVButtonBar.h"
 #include "app/forms/QVChildUnit.h"
 #include "framework/QVDataSourceUnit.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -158,10 +159,6 @@ void TEditEmployeeForm::FormCreate() {
 void TEditEmployeeForm::FormShow() {
     TQVBasePopEditShowForm::FormShow();
     m_photo->SetDataSet(ShowDataSet, DS);
-    if (QWidget* main = TQVChild::MainForm())
-        move(main->x() + (main->width() - width()) / 2, 50);
-    else
-        move(x(), 50);
     LoadFieldSlots();
     pointChecksHere(true);
     ShowDeptTitle(true);
@@ -312,7 +309,7 @@ void TEditEmployeeForm::Button_TypeClick() {
     if (!editing() || !DeptPicker)
         return;
     ForceForegroundFocus(DeptPicker);
-    if (DeptPicker->exec() != mrOk)
+    if (ExecFor(*DeptPicker, this) != mrOk)
         return;
     ShowDataSet->FieldByName(DeptKey)->SetAsString(DeptPicker->DeptId);
     // Later adds in this window go to the department chosen.

@@ -32,9 +32,9 @@
 #include "staff/SetNoteFormUnit.h"
 #include "staff/SetResumeFormUnit.h"
 #include "staff/StaffCatalogue.h"
-#include "staff/StaffDeleteCascade.h"
 #include "staff/layout/SetEmployeeFieldFormUnit.h"
 #include "staff/profiles/StaffAttachmentProfiles.h"
+#include "staff/profiles/StaffKinds.h"
 #include "staff/profiles/StaffSheetProfile.h"
 
 #include <QLabel>
@@ -341,7 +341,7 @@ bool TEmployeeForm::hasDepartmentNode(const QString& noDepartments) {
 }
 
 void TEmployeeForm::openEditor(TEditorOpening opening) {
-    TEditEmployeeForm editor;
+    TEditEmployeeForm editor(this);
     editor.DeptId = m_currentDeptId;
     GetCompanyPath(m_currentDeptId, editor.DeptName);
     editor.DeptPicker = &picker();
@@ -382,12 +382,12 @@ void TEmployeeForm::gridDoubleClick() {
 
 void TEmployeeForm::button_checkClick() {
     TTreeListForm::button_checkClick();
-    if (MoveMember(*Query, picker()))
+    if (MoveMember(*Query, picker(), this))
         ReadLookupsAgain(m_deptQuery.get());
 }
 
 void TEmployeeForm::button_closeClick() {
-    ChangeMemberState(*Query);
+    ChangeMemberState(*Query, this);
 }
 
 // Runs inside the row's delete transaction, for a delete from the register or from the record
@@ -396,8 +396,7 @@ void TEmployeeForm::button_closeClick() {
 void TEmployeeForm::queryBeforeDelete() {
     const QString key = Query->FieldByName(QStringLiteral("EMPLOYEE_RECORD_ID"))->AsString();
     TDatabase& database = Query->Database();
-    RemoveDependantsWithRecord(database,
-                               [&](QStringList& files) { DeleteEmployeeDependants(database, key, files); });
+    RemoveDependantsWithRecord(database, StaffMemberKind, key);
 }
 
 // --------------------------------------------------------------------------- linked windows
@@ -407,7 +406,7 @@ void TEmployeeForm::openAttachments(bool pictures) {
     const QString emptyPrompt = pictures ? QStringLiteral("没有教师记录,不能有教师图片资料")
                                          : QStringLiteral("没有教师记录，不能有教师电子文档");
     OpenAboutCurrentRow(button, Query, emptyPrompt, [this, pictures] {
-        TSelectAttachmentForm list(pictures ? StaffPictureProfile() : StaffFileProfile());
+        TSelectAttachmentForm list(pictures ? StaffPictureProfile() : StaffFileProfile(), this);
         QString path;
         GetCompanyPath(Query->FieldByName(QStringLiteral("COMPANY_ID"))->AsString(), path);
         list.Key = Query->FieldByName(QStringLiteral("EMPLOYEE_RECORD_ID"))->AsString();

@@ -1,6 +1,7 @@
 #include "staff/MemberCommands.h"
 
 #include "app/choose/SetStatusFormUnit.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
@@ -27,24 +28,24 @@ void changeMember(TQVQuery& members, const QString& column, const QString& value
 
 } // namespace
 
-bool MoveMember(TQVQuery& members, TSelectDeptForm& picker) {
+bool MoveMember(TQVQuery& members, TSelectDeptForm& picker, QWidget* window) {
     const TField* id = members.Active() ? members.FindField(QStringLiteral("EMPLOYEE_RECORD_ID")) : nullptr;
     if (!id || members.IsEmpty() || id->AsString().isEmpty()) {
         ShowPrompt(QStringLiteral("没有教师记录"));
         return false;
     }
     ForceForegroundFocus(&picker);
-    if (picker.exec() != mrOk ||
+    if (ExecFor(picker, window) != mrOk ||
         members.FieldByName(QStringLiteral("COMPANY_ID"))->AsString() == picker.DeptId)
         return false;
     changeMember(members, QStringLiteral("COMPANY_ID"), picker.DeptId);
     return true;
 }
 
-void ChangeMemberState(TQVQuery& members) {
+void ChangeMemberState(TQVQuery& members, QWidget* window) {
     if (!members.Active() || members.IsEmpty())
         return;
-    TSetStatusForm chooser;
+    TSetStatusForm chooser(window);
     chooser.QVComboBox1->addItems({QStringLiteral("在职教师"), QStringLiteral("离职教师")});
     // Nothing is chosen until the user chooses.
     chooser.QVComboBox1->setCurrentIndex(-1);

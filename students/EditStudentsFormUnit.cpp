@@ -184,20 +184,6 @@ void TEditStudentsForm::FormCreate() {
     QVChild->RestoreTop = 160;
 }
 
-void TEditStudentsForm::setVisible(bool visible) {
-    // Centred on the main window, 50 pixels from the top of the screen and never over the main
-    // window's menus. Placed before it shows, the window manager puts its frame there; moved in
-    // the show, the window's inside would go there and its frame above it, over the menus.
-    if (visible && !isVisible()) {
-        const int top = std::max(50, TQVChild::BelowMainMenus());
-        if (QWidget* main = TQVChild::MainForm())
-            move(main->x() + (main->width() - width()) / 2, top);
-        else
-            move(x(), top);
-    }
-    TQVBasePopEditShowForm::setVisible(visible);
-}
-
 void TEditStudentsForm::FormShow() {
     TQVBasePopEditShowForm::FormShow();
     m_photo->SetDataSet(ShowDataSet, DS);

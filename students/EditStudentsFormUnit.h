@@ -98,7 +98,6 @@ public:
 protected:
     void FormCreate() override;
     void FormShow() override;
-    void setVisible(bool visible) override;
     void Button_addClick() override;
     void button_editClick() override;
     void button_deleteClick() override;

@@ -1,5 +1,6 @@
 #include "students/SelectStudentsYearRootFormUnit.h"
 
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVTreeView.h"
@@ -10,10 +11,10 @@
 #include <QVBoxLayout>
 
 TSelectStudentsYearRootForm::TSelectStudentsYearRootForm(QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent) {
     setObjectName(QStringLiteral("SelectStudentsYearRootForm"));
     setWindowTitle(QStringLiteral("学年选择窗口"));
+    FrameDialog(*this);
     setFixedSize(324, 495);
 
     auto* layout = new QVBoxLayout(this);
@@ -84,7 +85,7 @@ bool ChooseStartingYear(TQVTreeView& tree, QString& yearId, QString& yearName) {
     tree.BuildRoot();
     if (tree.topLevelItemCount() > 0)
         tree.setCurrentItem(tree.topLevelItem(0));
-    TSelectStudentsYearRootForm chooser;
+    TSelectStudentsYearRootForm chooser(DialogOwner(&tree));
     ForceForegroundFocus(&chooser);
     if (chooser.exec() != mrOk)
         return false;

@@ -13,11 +13,11 @@
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
+#include "records/kinds/KindDelete.h"
 #include "students/SelectStudentsExcelIntoFormUnit.h"
 #include "students/SelectStudentsFormUnit.h"
 #include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/StudentsBatch.h"
-#include "students/StudentsDeleteCascade.h"
 #include "students/YearClassTree.h"
 
 #include <QCheckBox>
@@ -97,7 +97,7 @@ void TStudentsBatchCommands::Verify() {
     TQVQuery* query = m_list.Students();
     if (!query->Active() || query->IsEmpty())
         return;
-    TSetStatusForm chooser;
+    TSetStatusForm chooser(m_list.Window());
     chooser.QVComboBox1->addItem(QStringLiteral("未审核"));
     chooser.QVComboBox1->addItem(QStringLiteral("已审核"));
     chooser.CheckBox1->setVisible(true);
@@ -127,7 +127,7 @@ void TStudentsBatchCommands::Verify() {
 // ------------------------------------------------------------------------------ the batch
 
 QString TStudentsBatchCommands::pickClass() const {
-    TSelectStudentsYearClassForm picker;
+    TSelectStudentsYearClassForm picker(m_list.Window());
     picker.RootId = TreeRoot;
     picker.RootCaption = TreeRootCaption;
     picker.raise();
@@ -209,10 +209,10 @@ void TStudentsBatchCommands::moveOne() {
 void TStudentsBatchCommands::copy(bool all) {
     const QString caption =
         all ? QStringLiteral("从选择的班级复制全部学生") : QStringLiteral("从选择的班级复制一个学生");
-    TSelectStudentsYearClassForm classPicker;
+    TSelectStudentsYearClassForm classPicker(m_list.Window());
     classPicker.RootId = TreeRoot;
     classPicker.RootCaption = TreeRootCaption;
-    TSelectStudentsForm picker;
+    TSelectStudentsForm picker(m_list.Window());
     picker.ClassPicker = &classPicker;
     picker.setWindowTitle(caption);
     picker.raise();
@@ -289,7 +289,7 @@ void TStudentsBatchCommands::deleteAll() {
 void TStudentsBatchCommands::Import() {
     if (!m_list.RequireClass())
         return;
-    TSelectStudentsExcelIntoForm importer;
+    TSelectStudentsExcelIntoForm importer(m_list.Window());
     importer.ClassKey = m_list.NodeKey();
     importer.ClassCaption = m_list.NodeCaption();
     importer.OrderPrefix = YearClassNumberPrefix(m_list.NodeKey());

@@ -4,12 +4,15 @@
 #include <QStringList>
 #include <functional>
 
+class QWidget;
 class TQVQuery;
 class TQVThread;
 
 // What the commands on many students need of the students list they work on.
 class TStudentsBatchList {
 public:
+    // The window the commands' dialogs stand over.
+    virtual QWidget* Window() const = 0;
     // The students shown; the commands on one student take its current row.
     virtual TQVQuery* Students() const = 0;
     // The progress dialog a batch runs under.

@@ -24,6 +24,7 @@
 #include "records/attachments/RecordDelete.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/catalogue/CatalogueList.h"
+#include "records/kinds/KindDelete.h"
 #include "records/linked/WindowLinks.h"
 #include "students/ClassNoteFormUnit.h"
 #include "students/EditStudentsFormUnit.h"
@@ -31,11 +32,11 @@
 #include "students/SetStudentsFieldFormUnit.h"
 #include "students/SetStudentsNoteFormUnit.h"
 #include "students/StudentsCatalogue.h"
-#include "students/StudentsDeleteCascade.h"
 #include "students/YearClassFormUnit.h"
 #include "students/YearClassTree.h"
 #include "students/profiles/StudentsAttachmentProfiles.h"
 #include "students/profiles/StudentsCatalogueProfile.h"
+#include "students/profiles/StudentsKinds.h"
 #include "students/profiles/StudentsSheetProfile.h"
 
 #include <QAction>
@@ -323,7 +324,7 @@ void TStudentsForm::button_editClick() {
 }
 
 void TStudentsForm::openEditor(bool addOnShow) {
-    TEditStudentsForm editor;
+    TEditStudentsForm editor(this);
     editor.CheckData = m_checkData;
     editor.CurrentClassName = m_currentClassName;
     editor.AddOnShow = addOnShow;
@@ -365,8 +366,7 @@ void TStudentsForm::queryAfterInsert() {
 void TStudentsForm::queryBeforeDelete() {
     const QString key = Query->FieldByName(QStringLiteral("STUDENTS_RECORD_ID"))->AsString();
     TDatabase& database = Query->Database();
-    RemoveDependantsWithRecord(database,
-                               [&](QStringList& files) { DeleteStudentDependants(database, key, files); });
+    RemoveDependantsWithRecord(database, StudentKind, key);
 }
 
 // --------------------------------------------------------------------------- the tree
@@ -429,7 +429,7 @@ void TStudentsForm::editNode() {
 void TStudentsForm::runNodeEditor(bool adding) {
     const int level = selectedLevel();
     {
-        TYearClassForm editor;
+        TYearClassForm editor(this);
         editor.TreeView = Tree();
         editor.NodeLevel = level;
         editor.NodeId = m_nodeKey;
@@ -487,17 +487,13 @@ bool TStudentsForm::deleteNodeRows(const QString& key, int level) {
     TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
     try {
         TTransaction transaction(database);
-        database.exec(QStringLiteral("DELETE FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = ?"), {key});
-        if (level == 3) {
-            // A class takes its note, documents, pictures and teachers with it, so that a new
-            // class under a freed code starts empty.
-            for (const QString& file : ClassAttachmentFiles(database, key))
-                transaction.removeFileAfterCommit(file);
-            DeleteClassRows(database, key);
-        } else if (level == 1) {
-            // A school year takes its catalogues, stored list layouts and import map.
-            DeleteYearRows(database, key);
-        }
+        // A class takes its note, documents, pictures and teachers with it, a school year its
+        // catalogues, stored list layouts and import map, so that a new node under a freed code
+        // starts empty.
+        QStringList files;
+        DeleteRecord(database, YearClassKind, key, files);
+        for (const QString& file : std::as_const(files))
+            transaction.removeFileAfterCommit(file);
         transaction.commit();
     } catch (const std::exception&) {
         if (m_yearClassQuery->Editing())

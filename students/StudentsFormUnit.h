@@ -31,6 +31,7 @@ public:
     TQVQuery* YearClasses() const { return m_yearClassQuery.get(); }
 
     // What the commands on many students work on.
+    QWidget* Window() const override { return const_cast<TStudentsForm*>(this); }
     TQVQuery* Students() const override { return Query; }
     TQVThread* Progress() const override { return m_progress; }
     QString NodeKey() const override { return m_nodeKey; }

@@ -291,7 +291,7 @@ void TTreeListForm::PrintListOrSheet(const TListOrSheetPrint& print) {
             if (print.GridStill)
                 Query->EnableControls();
         });
-        PrintThroughChooser(list);
+        PrintThroughChooser(list, this);
         return;
     }
     TPrintJob sheet = print.Sheet;
@@ -299,5 +299,5 @@ void TTreeListForm::PrintListOrSheet(const TListOrSheetPrint& print) {
     const bool prepared = PrepareSheet();
     sheet.PrintDataSet = prepared ? static_cast<TDataSet*>(SheetQuery()) : Query;
     sheet.ExportDataSet = SheetQuery();
-    PrintThroughChooser(sheet);
+    PrintThroughChooser(sheet, this);
 }

@@ -153,10 +153,6 @@ void TShowStudentsForm::FormCreate() {
 
 void TShowStudentsForm::FormShow() {
     TQVBasePopEditShowForm::FormShow();
-    if (QWidget* main = TQVChild::MainForm())
-        move(main->x() + (main->width() - width()) / 2, 50);
-    else
-        move(x(), 50);
     // The controls show the viewer's own student, not the creator's row.
     if (YearClassDataSet && !QyStudents->FindField(QStringLiteral("CLASS_NAME")))
         QyStudents->AddLookupField(QStringLiteral("CLASS_NAME"), QStringLiteral("YEAR_CLASS_ID"),
