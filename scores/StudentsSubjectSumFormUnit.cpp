@@ -131,11 +131,11 @@ void TStudentsSubjectSumForm::buildControls() {
 
     connect(m_detailMode, &QRadioButton::clicked, this, [this] {
         m_detailButtons->show();
-        openDetails();
+        openRows(TSubjectSumMode::Detail);
     });
     connect(m_averageMode, &QRadioButton::clicked, this, [this] {
         m_detailButtons->hide();
-        openAverages();
+        openRows(TSubjectSumMode::Averages);
     });
     connect(student, &QPushButton::clicked, this, [this] { showStudent(); });
     // Browse only: the statistics hand the lists no add right. The detail rows are the score
@@ -178,7 +178,7 @@ void TStudentsSubjectSumForm::FormShow() {
         // No order and no sort question for rows that cannot come.
         m_detailOrderBy = QStringLiteral(" ");
     }
-    openDetails();
+    openRows(TSubjectSumMode::Detail);
 }
 
 void TStudentsSubjectSumForm::button_findClick() {
@@ -186,8 +186,8 @@ void TStudentsSubjectSumForm::button_findClick() {
         return;
     m_detailOrderBy.clear();
     m_averageOrderBy.clear();
-    openDetails();
-    openAverages();
+    openRows(TSubjectSumMode::Detail);
+    openRows(TSubjectSumMode::Averages);
 }
 
 // ---------------------------------------------------------------------------- the tree
@@ -207,8 +207,8 @@ void TStudentsSubjectSumForm::treeChange(QTreeWidgetItem* node) {
     }
     if (m_notYetOpened)
         return;
-    openDetails();
-    openAverages();
+    openRows(TSubjectSumMode::Detail);
+    openRows(TSubjectSumMode::Averages);
 }
 
 int TStudentsSubjectSumForm::nodeLevel() const {
@@ -264,64 +264,42 @@ void TStudentsSubjectSumForm::buildColumns() {
 
 // ---------------------------------------------------------------------------- the rows
 
-void TStudentsSubjectSumForm::openDetails() {
-    if (!m_detailMode->isChecked())
+void TStudentsSubjectSumForm::openRows(TSubjectSumMode mode) {
+    const bool detail = mode == TSubjectSumMode::Detail;
+    if (!(detail ? m_detailMode : m_averageMode)->isChecked())
         return;
     m_notYetOpened = false;
-    Grid()->show();
-    m_averageGrid->hide();
-    if (Query->Editing())
+    (detail ? Grid() : m_averageGrid)->show();
+    (detail ? m_averageGrid : Grid())->hide();
+    TQVQuery* rows = detail ? Query : m_sumQuery.get();
+    QString& builtFor = detail ? m_detailNodeKey : m_averageNodeKey;
+    QString& order = detail ? m_detailOrderBy : m_averageOrderBy;
+    if (rows->Editing())
         return;
-    if (Query->Active() && m_detailNodeKey == m_currentNodeKey && !m_detailOrderBy.isEmpty())
-        return;
-    const int level = nodeLevel();
-    m_detailNodeKey = m_currentNodeKey;
-    const QString sql =
-        level == 0
-            ? SubjectSumDetailSQL(true, FindCondition(), SubjectSumRootCondition())
-            : SubjectSumDetailSQL(false, FindCondition(),
-                                  YearClassCodeCondition(m_currentNodeKey, level, QStringLiteral("B")));
-    if (level > 0 && m_detailOrderBy.isEmpty() && m_columns.DetailSortCaptions.size() > 1) {
-        const QString chosen = SelectOrderBy(m_columns.DetailSortCaptions, m_columns.DetailSortColumns,
-                                             QStringLiteral("A"), SortTitle);
-        if (!chosen.isEmpty())
-            m_detailOrderBy = chosen + SubjectSumOrderTail(TSubjectSumMode::Detail);
-    }
-    if (m_detailOrderBy.isEmpty())
-        m_detailOrderBy = SubjectSumDefaultOrder(TSubjectSumMode::Detail);
-    Query->CloseQuery();
-    Query->SetSQLText(sql + m_detailOrderBy);
-    Query->OpenQuery();
-}
-
-void TStudentsSubjectSumForm::openAverages() {
-    if (!m_averageMode->isChecked())
-        return;
-    m_notYetOpened = false;
-    m_averageGrid->show();
-    Grid()->hide();
-    if (m_sumQuery->Editing())
-        return;
-    if (m_sumQuery->Active() && m_averageNodeKey == m_currentNodeKey && !m_averageOrderBy.isEmpty())
+    if (rows->Active() && builtFor == m_currentNodeKey && !order.isEmpty())
         return;
     const int level = nodeLevel();
-    m_averageNodeKey = m_currentNodeKey;
-    const QString sql =
-        level == 0
-            ? SubjectSumAverageSQL(true, FindCondition(), SubjectSumRootCondition())
-            : SubjectSumAverageSQL(false, FindCondition(),
-                                   YearClassCodeCondition(m_currentNodeKey, level, QStringLiteral("B")));
-    if (level > 0 && m_averageOrderBy.isEmpty() && m_columns.AverageSortCaptions.size() > 1) {
+    builtFor = m_currentNodeKey;
+    const auto statement = detail ? SubjectSumDetailSQL : SubjectSumAverageSQL;
+    const QString sql = level == 0
+                            ? statement(true, FindCondition(), SubjectSumRootCondition())
+                            : statement(false, FindCondition(),
+                                        YearClassCodeCondition(m_currentNodeKey, level, QStringLiteral("B")));
+    const QStringList& captions = detail ? m_columns.DetailSortCaptions : m_columns.AverageSortCaptions;
+    if (level > 0 && order.isEmpty() && captions.size() > 1) {
+        // The detail rows sort by the score records' columns, aliased A in the statement; the
+        // averages by the statement's own.
         const QString chosen =
-            SelectOrderBy(m_columns.AverageSortCaptions, m_columns.AverageSortColumns, QString(), SortTitle);
+            SelectOrderBy(captions, detail ? m_columns.DetailSortColumns : m_columns.AverageSortColumns,
+                          detail ? QStringLiteral("A") : QString(), SortTitle);
         if (!chosen.isEmpty())
-            m_averageOrderBy = chosen + SubjectSumOrderTail(TSubjectSumMode::Averages);
+            order = chosen + SubjectSumOrderTail(mode);
     }
-    if (m_averageOrderBy.isEmpty())
-        m_averageOrderBy = SubjectSumDefaultOrder(TSubjectSumMode::Averages);
-    m_sumQuery->CloseQuery();
-    m_sumQuery->SetSQLText(sql + m_averageOrderBy);
-    m_sumQuery->OpenQuery();
+    if (order.isEmpty())
+        order = SubjectSumDefaultOrder(mode);
+    rows->CloseQuery();
+    rows->SetSQLText(sql + order);
+    rows->OpenQuery();
 }
 
 // ------------------------------------------------------------------ printing and windows

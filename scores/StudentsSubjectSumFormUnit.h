@@ -52,10 +52,9 @@ private:
     void loadStudentCatalogue();
     void loadSubjectCatalogue();
     void buildColumns();
-    // Build and open the rows of a mode, each only while its mode is on and only when its node,
-    // its order or the find changed since it was last built.
-    void openDetails();
-    void openAverages();
+    // Builds and opens the rows of a mode, only while the mode is on and only when its node, its
+    // order or the find changed since they were last built.
+    void openRows(TSubjectSumMode mode);
     // The current detail row's student, browse only.
     void showStudent();
 
