@@ -265,7 +265,7 @@ void TTreeListForm::SetUpSheet(const TRecordSheetProfile& profile, const QList<T
     m_sheetLookups = lookups;
 }
 
-bool TTreeListForm::PrepareSheet() {
+bool TTreeListForm::prepareSheet() {
     return m_sheet->Prepare({Query}, m_sheetLookups);
 }
 
@@ -296,7 +296,7 @@ void TTreeListForm::PrintListOrSheet(const TListOrSheetPrint& print) {
     }
     TPrintJob sheet = print.Sheet;
     sheet.Fields = m_columns.SheetPrintFields;
-    const bool prepared = PrepareSheet();
+    const bool prepared = prepareSheet();
     sheet.PrintDataSet = prepared ? static_cast<TDataSet*>(SheetQuery()) : Query;
     sheet.ExportDataSet = SheetQuery();
     PrintThroughChooser(sheet, this);

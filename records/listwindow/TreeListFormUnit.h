@@ -81,10 +81,7 @@ public:
     // The window's field catalogue, as the record editors and the designer read it.
     TQVQuery* CatalogueQuery() const { return m_catalogueQuery.get(); }
 
-    // Fills the sheet with the current record of the list, its memos and its photograph; false
-    // when the list has no record. The sheet is never written.
-    bool PrepareSheet();
-    // The prepared sheet; null until the first one.
+    // The current record's prepared sheet; null until the first one.
     TQuery* SheetQuery() const;
 
 protected:
@@ -151,6 +148,9 @@ protected:
 
 private:
     void buildFrame(const TTreeListFrame& frame);
+    // Fills the sheet with the current record of the list, its memos and its photograph; false
+    // when the list has no record. The sheet is never written.
+    bool prepareSheet();
     // A column of widgets filling the holder, without margins or gaps.
     static QVBoxLayout* stack(QWidget* holder);
     // A grid of the dataset at the end of the place's column.
