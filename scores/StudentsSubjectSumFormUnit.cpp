@@ -71,7 +71,7 @@ QString studentCaption(const QList<TCatalogueRow>& rows, const QString& field) {
 } // namespace
 
 TStudentsSubjectSumForm::TStudentsSubjectSumForm(QWidget* owner)
-    : TTreeListForm({.GridName = "DBGrid2", .TreeColor = std::nullopt}, owner)
+    : TTreeListForm({.GridName = "DBGrid2"}, owner)
     , m_sumQuery(std::make_unique<TQVQuery>(this))
     , m_fieldQuery(std::make_unique<TQVQuery>(this))
     , m_studentsFieldQuery(std::make_unique<TQVQuery>(this))

@@ -59,11 +59,6 @@ void TTreeListForm::buildFrame(const TTreeListFrame& frame) {
     m_tree->setObjectName(QStringLiteral("QVTreeView"));
     m_tree->setRootIsDecorated(false);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    if (frame.TreeColor) {
-        QPalette treePalette = m_tree->palette();
-        treePalette.setColor(QPalette::Base, TColorToQColor(*frame.TreeColor));
-        m_tree->setPalette(treePalette);
-    }
     if (frame.TreeIndentation)
         m_tree->setIndentation(*frame.TreeIndentation);
     stack(treePane)->addWidget(m_tree, 1);

@@ -32,8 +32,6 @@ struct TRecordSheetProfile;
 struct TTreeListFrame {
     // The grid of the window's list, named as its users' stored column layouts know it.
     const char* GridName = "DBGrid1";
-    // The tree's background; none keeps the system's.
-    std::optional<TColor> TreeColor = 0xF7F797;
     // The indent of a level of the tree; none keeps the style's.
     std::optional<int> TreeIndentation;
 };
