@@ -29,9 +29,7 @@
 
 namespace {
 
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+using TestInput::click;
 
 // The start-up: the school year chosen, the find closed with all data, the first sort order.
 void answerStartUp() {
