@@ -8,8 +8,8 @@
 #include "students/EditStudentsFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsFormUnit.h"
-#include "tests/support/SchoolFixture.h"
 #include "tests/support/FindAnswer.h"
+#include "tests/support/SchoolFixture.h"
 #include "tests/support/WhenModal.h"
 
 #include <QApplication>
@@ -77,7 +77,8 @@ protected:
 
     // The clerk's rights in the students (program 1) and the years and classes (program 3).
     void grantStudents(const QString& add = QStringLiteral("是")) {
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, BROWSE_RIGHT, "
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
+                   "BROWSE_RIGHT, "
                    "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 1, '" +
                    add + "', '是', '是', '是', '是'), ('U01', 1, 3, '" + add + "', '否', '是', '否', '否')");
     }

@@ -72,8 +72,10 @@ class TestStudentsForm : public QObject, StudentsFixture::StudentsWindowTest {
     // One school year with one grade of two classes; three students in the first class.
     void addSchool() {
         addClasses();
-        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, STUDENTS_RECORD_ID) "
-                   "VALUES ('未审核', '00001', '张三', '001001001', 'E1'), ('已审核', '00002', '李四', '001001001', 'E2'), "
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                   "STUDENTS_RECORD_ID) "
+                   "VALUES ('未审核', '00001', '张三', '001001001', 'E1'), ('已审核', '00002', '李四', "
+                   "'001001001', 'E2'), "
                    "('未审核', '00003', '王五', '001001001', 'E3')");
     }
 
@@ -169,8 +171,10 @@ private Q_SLOTS:
         TStudentsForm& form = open({.year = QString()});
         whenNodeEditor("2026学年");
         TestInput::part<QAction>(&form, "MenuItem1")->trigger();
-        QCOMPARE(m_db->value("SELECT YEAR_CLASS_ID FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_NAME = '2026学年'").toString(),
-                 QString("001"));
+        QCOMPARE(
+            m_db->value("SELECT YEAR_CLASS_ID FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_NAME = '2026学年'")
+                .toString(),
+            QString("001"));
         select("001");
         whenNodeEditor("一年级");
         TestInput::part<QAction>(&form, "MenuItem1")->trigger();
@@ -182,7 +186,8 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001001' AND "
                              "PRIOR_ID = '001001' AND ORDER_ID = 1 AND YEAR_CLASS_NAME = '一班'"),
                  1);
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001002' AND ORDER_ID = 2"),
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001002' AND "
+                             "ORDER_ID = 2"),
                  1);
         QVERIFY(form.Tree()->FindNodeByKey("001001002"));
 
@@ -239,9 +244,12 @@ private Q_SLOTS:
     void fullLevelNamesItself_data() {
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QString>("message");
-        QTest::newRow("school years") << "G001" << "学年已经用完，不能再增加新的编号";
-        QTest::newRow("grades") << "001" << "年级已经用完，不能再增加新的编号";
-        QTest::newRow("classes") << "001001" << "班级已经用完，不能再增加新的编号";
+        QTest::newRow("school years") << "G001"
+                                      << "学年已经用完，不能再增加新的编号";
+        QTest::newRow("grades") << "001"
+                                << "年级已经用完，不能再增加新的编号";
+        QTest::newRow("classes") << "001001"
+                                 << "班级已经用完，不能再增加新的编号";
     }
     void fullLevelNamesItself() {
         QFETCH(QString, parent);
@@ -249,12 +257,16 @@ private Q_SLOTS:
         grantStudents(Yes);
         const QString prefix = parent == "G001" ? QString() : parent;
         for (int length = 3; length <= prefix.size(); length += 3)
-            m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES ('" +
-                       prefix.left(length) + "', '" + (length == 3 ? QString("G001") : prefix.left(length - 3)) +
-                       "', '上级" + QString::number(length) + "', 1)");
-        m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
-                   "INSERT OR IGNORE INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) "
-                   "SELECT '" + prefix + "' || SUBSTR('00' || i, -3), '" + parent + "', '节点' || i, i FROM n");
+            m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) "
+                       "VALUES ('" +
+                       prefix.left(length) + "', '" +
+                       (length == 3 ? QString("G001") : prefix.left(length - 3)) + "', '上级" +
+                       QString::number(length) + "', 1)");
+        m_db->exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
+            "INSERT OR IGNORE INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) "
+            "SELECT '" +
+            prefix + "' || SUBSTR('00' || i, -3), '" + parent + "', '节点' || i, i FROM n");
         MessageRecorder messages;
         open({.year = prefix.isEmpty() ? QString() : prefix.left(3)});
         if (!prefix.isEmpty())
@@ -265,7 +277,8 @@ private Q_SLOTS:
         });
         TestInput::part<QAction>(m_form.get(), "MenuItem1")->trigger();
         QVERIFY2(messages.texts().contains(message), qPrintable(messages.texts().join('|')));
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = '" + parent + "'"), 999);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = '" + parent + "'"),
+                 999);
     }
 
     // A renamed class is the selected node under its new name: the import asks for it, and a
@@ -280,11 +293,13 @@ private Q_SLOTS:
         TestInput::part<QAction>(&form, "MenuItem2")->trigger();
         QCOMPARE(form.Tree()->FindNodeByKey("001001002")->text(0), QString("三班"));
 
-        m_db->exec("INSERT INTO QV_INTO_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, TABLE_FIELD_NAME, EXCEL_FIELD_NAME, "
-                   "FIELD_ORDER) VALUES ('001', 'STUDENTS_NAME', ' 姓名 ', 0)");
+        m_db->exec(
+            "INSERT INTO QV_INTO_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, TABLE_FIELD_NAME, EXCEL_FIELD_NAME, "
+            "FIELD_ORDER) VALUES ('001', 'STUDENTS_NAME', ' 姓名 ', 0)");
         WhenModal<TSelectStudentsExcelIntoForm>([](TSelectStudentsExcelIntoForm* importer) {
             QVERIFY(importer->OpenWorkbook(TestDataPath("sheets/import-class.xlsx")));
-            WhenModal<TSelectStudentsExcelFieldForm>([](TSelectStudentsExcelFieldForm* map) { click(map->Button_ok); });
+            WhenModal<TSelectStudentsExcelFieldForm>(
+                [](TSelectStudentsExcelFieldForm* map) { click(map->Button_ok); });
             click(importer->Button_ok);
             click(importer->Button_Close);
         });
@@ -314,8 +329,10 @@ private Q_SLOTS:
     void attachmentButtonsFollowTheRights() {
         QFETCH(QString, add);
         QFETCH(QString, edit);
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, BROWSE_RIGHT) "
-                   "VALUES ('U01', 1, 1, '" + add + "', '" + edit + "', '是')");
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
+                   "BROWSE_RIGHT) "
+                   "VALUES ('U01', 1, 1, '" +
+                   add + "', '" + edit + "', '是')");
         addSchool();
         TStudentsForm& form = open({"001"});
         select("001001001");
@@ -360,8 +377,11 @@ private Q_SLOTS:
             const QRect barAt(bar->mapTo(grid, QPoint(0, 0)), bar->size());
             QVERIFY2(footer->geometry().bottom() < barAt.top() &&
                          footer->geometry().top() > grid->viewport()->geometry().top(),
-                     qPrintable(QString("%1: footer %2..%3, bar from %4").arg(when).arg(footer->geometry().top())
-                                    .arg(footer->geometry().bottom()).arg(barAt.top())));
+                     qPrintable(QString("%1: footer %2..%3, bar from %4")
+                                    .arg(when)
+                                    .arg(footer->geometry().top())
+                                    .arg(footer->geometry().bottom())
+                                    .arg(barAt.top())));
         };
         check("opened");
         WhenModal<TSetStudentsFieldForm>([](TSetStudentsFieldForm* designer) {
@@ -395,10 +415,13 @@ private Q_SLOTS:
         MessageRecorder messages;
         TStudentsForm& form = open({"001"});
         // A class's note, documents and teachers go with it; its files after the commit.
-        m_db->exec("INSERT INTO QV_CLASS_NOTE_TABLE (YEAR_CLASS_ID, CLASS_NOTE) VALUES ('001001002', '班会')");
-        m_db->exec("INSERT INTO QV_CLASS_MASTER_FILE_TABLE (FILE_RECORD_ID, YEAR_CLASS_ID, FILE_TITLE_NAME) VALUES "
-                   "('F1', '001001002', 'a.doc')");
-        m_db->exec("INSERT INTO QV_STUDENTS_EMPLOYEE_TABLE (YEAR_CLASS_ID, STUDENTS_EMPLOYEE_NAME, STUDENTS_EMPLOYEE_ID) "
+        m_db->exec(
+            "INSERT INTO QV_CLASS_NOTE_TABLE (YEAR_CLASS_ID, CLASS_NOTE) VALUES ('001001002', '班会')");
+        m_db->exec(
+            "INSERT INTO QV_CLASS_MASTER_FILE_TABLE (FILE_RECORD_ID, YEAR_CLASS_ID, FILE_TITLE_NAME) VALUES "
+            "('F1', '001001002', 'a.doc')");
+        m_db->exec("INSERT INTO QV_STUDENTS_EMPLOYEE_TABLE (YEAR_CLASS_ID, STUDENTS_EMPLOYEE_NAME, "
+                   "STUDENTS_EMPLOYEE_ID) "
                    "VALUES ('001001002', '赵老师', 'C1')");
         // The teacher's document and picture go with the teacher.
         m_db->exec(
@@ -425,12 +448,14 @@ private Q_SLOTS:
         select("001001002");
         messages.answer({false});
         TestInput::part<QAction>(&form, "MenuItem3")->trigger();
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 1);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001002'"),
+                 1);
         messages.answer({true});
         TestInput::part<QAction>(&form, "MenuItem3")->trigger();
         QCOMPARE(messages.last(), QString("是否删除学年班级：二班 ?"));
         QCOMPARE(messages.messages().last().kind, TMessageKind::DeleteQuestion);
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001002'"),
+                 0);
         QVERIFY(!form.Tree()->FindNodeByKey("001001002"));
         for (const char* table :
              {"QV_CLASS_NOTE_TABLE", "QV_CLASS_MASTER_FILE_TABLE", "QV_STUDENTS_EMPLOYEE_TABLE",
@@ -448,12 +473,14 @@ private Q_SLOTS:
     void deletingAYear() {
         grantStudents(Yes);
         MessageRecorder messages;
-        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
-                   "('001', 'G001', '2026学年', 1), ('002', 'G001', '2027学年', 2)");
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('001', 'G001', '2026学年', 1), ('002', 'G001', '2027学年', 2)");
         TStudentsForm& form = open({"002"});
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '002'"), 9);
-        m_db->exec("INSERT INTO SYS_STUDENTS_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, FIELD_WIDTH) "
-                   "VALUES ('U01', '002', 'DBGrid1', 'STUDENTS_ID', 20)");
+        m_db->exec(
+            "INSERT INTO SYS_STUDENTS_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, FIELD_WIDTH) "
+            "VALUES ('U01', '002', 'DBGrid1', 'STUDENTS_ID', 20)");
         // What a year keeps under its code besides, by the year's code in place of '#'.
         const QStringList kept{
             "SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE YEAR_CLASS_ID = '#'",
@@ -566,8 +593,9 @@ private Q_SLOTS:
         QCOMPARE(YearClassNumberPrefix("001001002"), QString("001001002"));
         QCOMPARE(YearClassNumberPrefix("001"), QString("001"));
         QCOMPARE(YearClassNumberPrefix("999"), QString());
-        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, ORDER_ID) VALUES ('X1', 'X2', 7), "
-                   "('X2', 'X1', 8)");
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, ORDER_ID) VALUES ('X1', 'X2', 7), "
+            "('X2', 'X1', 8)");
         QCOMPARE(YearClassNumberPrefix("X1"), QString("008007008007"));
     }
 

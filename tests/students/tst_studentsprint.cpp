@@ -41,7 +41,6 @@ void answerStartUp() {
     });
 }
 
-
 // Answers the print command's questions: which printout, then in the chooser a preview whose
 // page texts are handed back, then closes the chooser.
 void whenPrinting(int printout, QStringList& previewed,
