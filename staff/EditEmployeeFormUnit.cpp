@@ -324,13 +324,14 @@ void TEditEmployeeForm::Button_CopyClick() {
     QStringList texts;
     for (int i = 0; i < ShowDataSet->FieldCount(); ++i)
         texts << ShowDataSet->Fields(i)->AsString();
-    const QSet<QString> own = ownFieldsOfACopy(*ShowDataSet);
     // The copy is the program's own record: no stamps, no checks; the window's colours and
     // buttons wait until it is written.
     try {
         ShowDataSet->Silent = true;
         DS->ActiveColor = false;
         ShowDataSet->AddRecord();
+        // The rules are those the insert took.
+        const QSet<QString> own = ownFieldsOfACopy(*ShowDataSet);
         for (int i = 0; i < ShowDataSet->FieldCount() && i < texts.size(); ++i) {
             TField* field = ShowDataSet->Fields(i);
             if (field->FieldKind() != TFieldKind::fkData || own.contains(field->FieldName()))

@@ -130,7 +130,7 @@ private Q_SLOTS:
         TEmployeeForm& form = open();
         select("001");
         QCOMPARE(listedNames(form), (QStringList{"李四", "张三", "孙七"}));
-        TestInput::clickRow(form.DBGrid1, 1);
+        TestInput::clickRow(form.Grid(), 1);
         QCOMPARE(form.Query->FieldByName("EMPLOYEE_NAME")->AsString(), QStringLiteral("张三"));
         TSelectPrintTableForm::Exporter = ExportChooserList;
         const QString exported = m_db->root() + "/教师资料.xlsx";
@@ -153,7 +153,7 @@ private Q_SLOTS:
                  (QStringList{"李四", "张三", "孙七"}));
 
         QCOMPARE(form.Query->FieldByName("EMPLOYEE_NAME")->AsString(), QStringLiteral("张三"));
-        QCOMPARE(form.DBGrid1->currentIndex().row(), 1);
+        QCOMPARE(form.Grid()->currentIndex().row(), 1);
         QString edited;
         WhenModal<TEditEmployeeForm>([&edited](TEditEmployeeForm* editor) {
             edited = editor->QVDBEdit5->text();
@@ -220,7 +220,7 @@ private Q_SLOTS:
         if (images > 0)
             QCOMPARE(sizes.first(), QSize(48, 64));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_EMPLOYEE_PRINT_TABLE"), 0);
-        QVERIFY(!form.QyPrint->Active());
+        QVERIFY(!form.SheetQuery()->Active());
     }
 
     void cancelledQuestionPrintsNothing() {
@@ -229,7 +229,7 @@ private Q_SLOTS:
         DialogRefuser refuser;
         click(form.button_print);
         QCOMPARE(refuser.opened(), 1);
-        QVERIFY(!form.QyPrint);
+        QVERIFY(!form.SheetQuery());
     }
 };
 

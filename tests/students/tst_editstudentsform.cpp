@@ -308,14 +308,13 @@ private Q_SLOTS:
         QVERIFY(!opened);
 
         addStudent("E1", "S01", "张三");
-        m_form->OpenedNodeKey.clear();
-        m_form->OpenStudents();
+        m_form->ReadListAgain();
         QString shown;
         whenEditor([&shown](TEditStudentsForm* editor) {
             shown = editor->QVDBEdit5->text();
             QCOMPARE(editor->ShowDataSet->State(), TDataSetState::dsBrowse);
         });
-        m_form->DBGrid1->OnDblClick();
+        m_form->Grid()->OnDblClick();
         QCOMPARE(shown, QStringLiteral("张三"));
     }
 
@@ -389,7 +388,8 @@ private Q_SLOTS:
             QVERIFY(!query->Editing());
         });
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001001' AND "
-                             "STUDENTS_ORDER_ID = '00100100100002' AND STUDENTS_ID = '" + number + "'"),
+                             "STUDENTS_ORDER_ID = '00100100100002' AND STUDENTS_ID = '" +
+                             number + "'"),
                  1);
         // The next add of the selected node is numbered there again.
         QCOMPARE(m_form->Query->RecordCount(), 2);
