@@ -31,7 +31,7 @@ void OpenEmployeeEditor(TEmployeeForm& form, TEditorOpening opening) {
     editor.DeptId = form.CurrentDeptId;
     GetCompanyPath(form.CurrentDeptId, editor.DeptName);
     editor.DeptPicker = form.DeptPicker;
-    editor.RegisterSource = form.DS;
+    editor.OpenerSource = form.DS;
     editor.AddOnShow = opening == TEditorOpening::Add;
     editor.EditOnShow = opening == TEditorOpening::Edit;
     ForceForegroundFocus(&editor);

@@ -448,7 +448,7 @@ void TStudentsForm::OpenEditor(bool addOnShow) {
     editor.ShowDataSet = Query;
     editor.Rights = Rights;
     editor.FieldDataSet = QyFieldName;
-    editor.CheckData = CheckData;
+    editor.OpenerSource = DS;
     editor.CurrentClassName = CurrentClassName;
     editor.AddOnShow = addOnShow;
     editor.BeforeCopy = [this](const QString& classKey) { m_insertClass = classKey; };
