@@ -168,11 +168,13 @@ TSelectStudentsSubjectForm::TSelectStudentsSubjectForm(QWidget* owner)
             .FieldName = RecordId, .Width = 12, .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("S")}};
     });
 
-    // While a record is edited the designer, the documents and the pictures wait too.
+    // While a record is edited the designer, the documents and the pictures wait too; the
+    // documents and pictures are the edit right's.
     DS->ButtonFirst = button_Ok;
     DS->ButtonPrior = button_File;
     DS->ButtonNext = button_Picture;
-    DS->OnStateChange = [this](TDataSource&) { DSStateChange(); };
+    GiveRight(button_File, rcEdit);
+    GiveRight(button_Picture, rcEdit);
     // The comment, documents and pictures of the current record: the comment with the list's
     // rights, the documents and pictures with its add right only.
     auto comment = [this] {
@@ -214,7 +216,6 @@ void TSelectStudentsSubjectForm::FormShow() {
     LoadFieldCatalogue();
     BuildColumns();
     button_Ok->setVisible(GIsSysUser);
-    DSStateChange();
     placeSecondRow({Button_Note, button_File, button_Picture, button_Ok, button1_first, button1_prior,
                     button1_next, button1_last},
                    GIsSysUser ? 57 : 95);
@@ -377,14 +378,6 @@ void TSelectStudentsSubjectForm::button_OkClick() {
     // the window builds its columns again and shows the student's records under them.
     m_catalogue->Design([] { return std::make_unique<TSetStudentsSubjectFieldForm>(); },
                         [this] { BuildColumns(); }, [this] { OpenStudentScores(); }, PanelShow);
-}
-
-void TSelectStudentsSubjectForm::DSStateChange() {
-    // The documents and pictures are the edit right's, once no record is being edited.
-    if (!Query->Editing()) {
-        button_File->setEnabled(Rights.Edit);
-        button_Picture->setEnabled(Rights.Edit);
-    }
 }
 
 bool TSelectStudentsSubjectForm::FormKeyDown(QKeyEvent* event) {
