@@ -4,6 +4,7 @@
 #include "app/choose/SetAutoIDFormUnit.h"
 #include "app/forms/QVAppFun.h"
 #include "app/forms/QVPictures.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -211,7 +212,7 @@ void TEnrolForm::Button_OkClick() {
 
     hide();
     {
-        TSetAutoIDForm options;
+        TSetAutoIDForm options(DialogOwner());
         options.exec();
     }
 

@@ -184,6 +184,8 @@ TMainForm::TMainForm(QWidget* parent)
     QVMain->ImageFile = QStringLiteral("QVQVStudents");
 
     ColorDialog1 = named(new QColorDialog(this), "ColorDialog1");
+    // Qt's own dialog speaks the program's language; a desktop's own speaks the session's.
+    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
 
     try {
         FormCreate();
@@ -671,7 +673,7 @@ void TMainForm::N2Click() {
 }
 
 void TMainForm::N10Click() {
-    TSelectImesForm imes;
+    TSelectImesForm imes(this);
     if (imes.exec() != mrOk)
         return;
     GImeName = imes.QVComboBox1->currentText();
@@ -679,7 +681,7 @@ void TMainForm::N10Click() {
 }
 
 void TMainForm::N6Click() {
-    TSelectReportForm choice;
+    TSelectReportForm choice(this);
     choice.setWindowTitle(QStringLiteral("操作选择窗口"));
     choice.RadioButton1->setText(QStringLiteral("设置新的窗口背景图像"));
     choice.RadioButton2->setText(QStringLiteral("清除窗口背景图像"));

@@ -4,13 +4,13 @@
 #include "app/forms/QVProductTitle.h"
 #include "app/forms/QVSettingsKey.h"
 #include "framework/QVFun.h"
+#include "platform/filedialog/FileDialogs.h"
 #include "platform/shell/ChildWindowEvent.h"
 #include "platform/shell/TSingleInstance.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QMenu>
@@ -32,7 +32,7 @@ TQVMain::TQVMain(QWidget* owner)
             throw EInvalidOperation(QStringLiteral("TQVMain"));
     }
     ChooseImageFile = [this](const QString& filter) {
-        return QFileDialog::getOpenFileName(m_owner, QString(), QDir::homePath(), filter);
+        return ChooseOpenFile(m_owner, QString(), QDir::homePath(), filter);
     };
 }
 

@@ -29,6 +29,13 @@ std::unique_ptr<TMainForm> RunStartup(const TStartupOptions& options) {
     TDM dataModule;
     if (GDataBaseMissing)
         return nullptr;
+    // The main window's creation holds the single-copy lock and finishes what a killed restore,
+    // purge or replacement left: a second copy must not upgrade or sweep the database under the
+    // first, and a restored older database is upgraded only once it is in place.
+    auto mainForm = std::make_unique<TMainForm>();
+    // Another copy runs and has been asked to the front: this one ends.
+    if (!mainForm->SingleInstanceOk())
+        return nullptr;
     // Every window expects the program's schema: an older database is upgraded here, a newer
     // or a failed one ends the start-up with its reason.
     const TSchemaUpgrade::TOutcome schema =
@@ -41,10 +48,6 @@ std::unique_ptr<TMainForm> RunStartup(const TStartupOptions& options) {
     // one that cannot be written shows as missing when it is printed.
     TShippedTemplates::WriteMissing(TSession::aliasPath(TSession::MainAlias), true);
 
-    auto mainForm = std::make_unique<TMainForm>();
-    // Another copy runs and has been asked to the front: this one ends.
-    if (!mainForm->SingleInstanceOk())
-        return nullptr;
     while (splash->tmMainTimer->isActive())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     splash.reset();

@@ -8,8 +8,10 @@
 #include "classteachers/layout/SetStudentsEmployeeFieldFormUnit.h"
 #include "classteachers/profiles/ClassTeachersAttachmentProfiles.h"
 #include "classteachers/profiles/ClassTeachersCatalogueProfile.h"
+#include "classteachers/profiles/ClassTeachersKinds.h"
 #include "classteachers/profiles/ClassTeachersSlotProfiles.h"
 #include "framework/QVDataSourceUnit.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -21,7 +23,6 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TUpdateSQL.h"
-#include "records/attachments/OwnedRows.h"
 #include "records/attachments/RecordDelete.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/catalogue/CatalogueList.h"
@@ -161,7 +162,7 @@ TSelectStudentsEmployeeForm::TSelectStudentsEmployeeForm(QWidget* owner)
     auto teacher = [this] { return TOwnerRequest{.MasterDataSet = Query, .Rights = Rights}; };
     auto attachments = [this](const TAttachmentProfile& profile) {
         return [this, profile = &profile] {
-            auto list = std::make_unique<TSelectAttachmentForm>(*profile);
+            auto list = std::make_unique<TSelectAttachmentForm>(*profile, this);
             list->Key = Query->FieldByName(RecordId)->AsString();
             list->Title = masterText(QStringLiteral("CLASS_NAME")) + QLatin1Char(' ') +
                           Query->FieldByName(TeacherName)->AsString();
@@ -233,19 +234,7 @@ void TSelectStudentsEmployeeForm::QueryAfterInsert() {
 // Runs inside the record's delete transaction: the teacher's documents and pictures go with
 // it, their files only once the transaction has committed.
 void TSelectStudentsEmployeeForm::QueryBeforeDelete() {
-    TDatabase& database = Query->Database();
-    const QString byTeacher = QStringLiteral(" WHERE STUDENTS_EMPLOYEE_ID = ?");
-    const QString key = Query->FieldByName(RecordId)->AsString();
-    RemoveDependantsWithRecord(database, [&](QStringList& files) {
-        DeleteOwnedRows(database,
-                        {{QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"),
-                          QStringLiteral("FILE_RECORD_ID"), QStringLiteral("FILE_TITLE_NAME"), byTeacher,
-                          true, QStringLiteral("该教师的电子文档记录删除过程发生错误")},
-                         {QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE"),
-                          QStringLiteral("PICTURE_RECORD_ID"), QStringLiteral("PICTURE_TITLE_NAME"),
-                          byTeacher, true, QStringLiteral("该教师的图片记录删除过程发生错误")}},
-                        key, files);
-    });
+    RemoveDependantsWithRecord(Query->Database(), ClassTeacherKind, Query->FieldByName(RecordId)->AsString());
 }
 
 // ---------------------------------------------------------------------------- commands
@@ -254,7 +243,7 @@ void TSelectStudentsEmployeeForm::PickTeacherName() {
     if (!Query->Editing() || !SelectEmployeeForm)
         return;
     SelectEmployeeForm->NeedDeptNode = true;
-    if (SelectEmployeeForm->exec() != mrOk)
+    if (ExecFor(*SelectEmployeeForm, this) != mrOk)
         return;
     const TQVQuery* staff = SelectEmployeeForm->Query_Select;
     Query->FieldByName(TeacherName)
@@ -294,7 +283,7 @@ void RegisterClassTeachersWindows() {
                 ownPicker = std::make_unique<TSelectEmployeeForm>();
                 picker = ownPicker.get();
             }
-            TSelectStudentsEmployeeForm window;
+            TSelectStudentsEmployeeForm window(opener);
             window.MasterDataSet = request.MasterDataSet;
             window.Rights = request.Rights;
             window.SelectEmployeeForm = picker;

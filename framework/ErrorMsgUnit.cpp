@@ -1,6 +1,7 @@
 #include "framework/ErrorMsgUnit.h"
 
 #include "framework/QVPlaceWidget.h"
+#include "platform/filedialog/FileDialogs.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -13,8 +14,7 @@
 
 TErrorMsgForm::TErrorMsgForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
-{
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("ErrorMsgForm"));
     setWindowTitle(QStringLiteral("信息显示窗口"));
     resize(605, 369);
@@ -38,20 +38,18 @@ TErrorMsgForm::TErrorMsgForm(QWidget* parent)
     // The user's files, not the folder the program happened to be started from.
     SaveDialog->setDirectory(QDir::homePath());
     // The program's own dialog, the same on every desktop; a typed name gets no extension.
-    SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
+    PrepareFileDialog(*SaveDialog);
     connect(Button_Save, &QPushButton::clicked, this, &TErrorMsgForm::Button_SaveClick);
     connect(Button_Close, &QPushButton::clicked, this, &TErrorMsgForm::Button_CloseClick);
 }
 
-void TErrorMsgForm::resizeEvent(QResizeEvent* event)
-{
+void TErrorMsgForm::resizeEvent(QResizeEvent* event) {
     Panel1->setGeometry(rect());
     Memo1->setGeometry(0, 0, width(), 321);
     QDialog::resizeEvent(event);
 }
 
-void TErrorMsgForm::Button_SaveClick()
-{
+void TErrorMsgForm::Button_SaveClick() {
     SaveDialog->selectFile(QString());
     if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty())
         return;
@@ -64,7 +62,6 @@ void TErrorMsgForm::Button_SaveClick()
     file.commit();
 }
 
-void TErrorMsgForm::Button_CloseClick()
-{
+void TErrorMsgForm::Button_CloseClick() {
     close();
 }

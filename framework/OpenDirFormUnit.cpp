@@ -1,5 +1,6 @@
 #include "framework/OpenDirFormUnit.h"
 
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVPlaceWidget.h"
@@ -23,10 +24,10 @@ constexpr int PathRole = Qt::UserRole;
 } // namespace
 
 TDirOpenForm::TDirOpenForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-{
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("DirOpenForm"));
     setWindowTitle(QStringLiteral("选择要保存的目录"));
+    FrameDialog(*this);
     setFixedSize(430, 222);
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(12);
@@ -67,8 +68,7 @@ TDirOpenForm::TDirOpenForm(QWidget* parent)
 }
 
 // The drives of this system: the roots of its mounted volumes.
-void TDirOpenForm::fillDrives()
-{
+void TDirOpenForm::fillDrives() {
     QStringList roots;
     for (const QFileInfo& drive : QDir::drives())
         roots << drive.absoluteFilePath();
@@ -79,19 +79,17 @@ void TDirOpenForm::fillDrives()
     DriveComboBox1->addItems(roots);
 }
 
-void TDirOpenForm::driveChosen(int index)
-{
+void TDirOpenForm::driveChosen(int index) {
     SetDirectory(DriveComboBox1->itemText(index));
     DirectoryListBox1Change();
 }
 
-void TDirOpenForm::SetDirectory(const QString& path)
-{
+void TDirOpenForm::SetDirectory(const QString& path) {
     QDir dir(path);
     m_directory = dir.absolutePath();
     DirectoryListBox1->clear();
     QStringList chain;
-    for (QDir up(m_directory);; ) {
+    for (QDir up(m_directory);;) {
         chain.prepend(up.absolutePath());
         if (up.isRoot() || !up.cdUp())
             break;
@@ -101,13 +99,16 @@ void TDirOpenForm::SetDirectory(const QString& path)
     QListWidgetItem* current = nullptr;
     for (int depth = 0; depth < chain.size(); ++depth) {
         const QString name = depth == 0 ? chain[depth] : QFileInfo(chain[depth]).fileName();
-        auto* item = new QListWidgetItem(open, QString(depth * 2, QLatin1Char(' ')) + name, DirectoryListBox1);
+        auto* item =
+            new QListWidgetItem(open, QString(depth * 2, QLatin1Char(' ')) + name, DirectoryListBox1);
         item->setData(PathRole, chain[depth]);
         current = item;
     }
-    const QStringList subfolders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList subfolders =
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& sub : subfolders) {
-        auto* item = new QListWidgetItem(closed, QString(chain.size() * 2, QLatin1Char(' ')) + sub, DirectoryListBox1);
+        auto* item =
+            new QListWidgetItem(closed, QString(chain.size() * 2, QLatin1Char(' ')) + sub, DirectoryListBox1);
         item->setData(PathRole, dir.absoluteFilePath(sub));
     }
     DirectoryListBox1->setCurrentItem(current);
@@ -116,44 +117,37 @@ void TDirOpenForm::SetDirectory(const QString& path)
         DriveComboBox1->setCurrentIndex(drive);
 }
 
-QString TDirOpenForm::selectedPath() const
-{
+QString TDirOpenForm::selectedPath() const {
     const QListWidgetItem* item = DirectoryListBox1->currentItem();
     return item ? item->data(PathRole).toString() : QString();
 }
 
-void TDirOpenForm::showEvent(QShowEvent* event)
-{
+void TDirOpenForm::showEvent(QShowEvent* event) {
     Edit1->setText(selectedPath());
     QDialog::showEvent(event);
 }
 
-void TDirOpenForm::DirectoryListBox1Change()
-{
+void TDirOpenForm::DirectoryListBox1Change() {
     Edit1->setText(selectedPath());
 }
 
-void TDirOpenForm::DirectoryListBox1Click()
-{
+void TDirOpenForm::DirectoryListBox1Click() {
     Edit1->setText(selectedPath());
 }
 
-void TDirOpenForm::SpeedButton1Click()
-{
+void TDirOpenForm::SpeedButton1Click() {
     DirectoryListBox1->setCurrentRow(qMax(0, DirectoryListBox1->currentRow() - 1));
     Edit1->setText(selectedPath());
 }
 
-QString TDirOpenForm::typedPath() const
-{
+QString TDirOpenForm::typedPath() const {
     QString path = Edit1->text().trimmed();
     if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
         path = QDir::homePath() + path.mid(1);
     return path.isEmpty() ? path : QDir::cleanPath(QDir(m_directory).absoluteFilePath(path));
 }
 
-void TDirOpenForm::button_okClick()
-{
+void TDirOpenForm::button_okClick() {
     if (Edit1->text().trimmed().isEmpty()) {
         ShowPrompt(QStringLiteral("必须选择一个目录"));
         return;
@@ -167,7 +161,6 @@ void TDirOpenForm::button_okClick()
     done(mrOk);
 }
 
-void TDirOpenForm::button_closeClick()
-{
+void TDirOpenForm::button_closeClick() {
     done(mrCancel);
 }

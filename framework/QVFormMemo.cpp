@@ -1,5 +1,6 @@
 #include "framework/QVFormMemo.h"
 
+#include "framework/QVDialogFrame.h"
 #include "platform/db/TField.h"
 
 #include <QCoreApplication>
@@ -13,15 +14,13 @@ namespace {
 
 QPointer<TFormMemo> g_formMemo;
 
-void deleteFormMemo()
-{
+void deleteFormMemo() {
     delete g_formMemo.data();
 }
 
 } // namespace
 
-TFormMemo* TFormMemo::Instance()
-{
+TFormMemo* TFormMemo::Instance() {
     if (!g_formMemo) {
         g_formMemo = new TFormMemo;
         qAddPostRoutine(deleteFormMemo);
@@ -29,8 +28,8 @@ TFormMemo* TFormMemo::Instance()
     return g_formMemo;
 }
 
-TFormMemo::TFormMemo() : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint)
-{
+TFormMemo::TFormMemo()
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("FormMemo"));
     setWindowTitle(QStringLiteral("Memofield"));
     // A dialog border: the window keeps its size, so window managers offer no maximise button.
@@ -48,15 +47,14 @@ TFormMemo::TFormMemo() : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint)
 
 TFormMemo::~TFormMemo() = default;
 
-void TFormMemo::bind(TDataSet* dataSet)
-{
+void TFormMemo::bind(TDataSet* dataSet) {
     LinkTo(dataSet);
 }
 
-void TFormMemo::ShowMemo(TDataSet* dataSet, const QString& fieldName, const QString& caption, const QFont& font,
-                         bool editable)
-{
-    if (LinkedDataSet() && !m_memoField.isEmpty() && (LinkedDataSet() != dataSet || m_memoField != fieldName)) {
+void TFormMemo::ShowMemo(TDataSet* dataSet, const QString& fieldName, const QString& caption,
+                         const QFont& font, bool editable) {
+    if (LinkedDataSet() && !m_memoField.isEmpty() &&
+        (LinkedDataSet() != dataSet || m_memoField != fieldName)) {
         LinkedDataSet()->CheckBrowseMode();
         LinkedDataSet()->UpdateRecord();
     }
@@ -68,37 +66,37 @@ void TFormMemo::ShowMemo(TDataSet* dataSet, const QString& fieldName, const QStr
     DBMemo1->setFont(font);
     DBMemo1->setReadOnly(!editable);
     DBMemo1->show();
-    load();
-    show();
-    raise();
-    activateWindow();
+    present();
 }
 
-void TFormMemo::ShowPicture(TDataSet* dataSet, const QString& fieldName, const QString& caption)
-{
+void TFormMemo::ShowPicture(TDataSet* dataSet, const QString& fieldName, const QString& caption) {
     bind(dataSet);
     m_memoField.clear();
     m_imageField = fieldName;
     setWindowTitle(caption);
     DBMemo1->hide();
     DBImage1->show();
+    present();
+}
+
+void TFormMemo::present() {
     load();
+    KeepOver(*this, nullptr);
     show();
     raise();
     activateWindow();
 }
 
-void TFormMemo::Unbind()
-{
+void TFormMemo::Unbind() {
     bind(nullptr);
     m_memoField.clear();
     m_imageField.clear();
     close();
 }
 
-void TFormMemo::load()
-{
-    TField* field = LinkedDataSet() && LinkedDataSet()->Active() ? LinkedDataSet()->FindField(BoundField()) : nullptr;
+void TFormMemo::load() {
+    TField* field =
+        LinkedDataSet() && LinkedDataSet()->Active() ? LinkedDataSet()->FindField(BoundField()) : nullptr;
     m_loading = true;
     if (!m_memoField.isEmpty())
         DBMemo1->setPlainText(field ? field->AsString() : QString());
@@ -113,8 +111,7 @@ void TFormMemo::load()
 }
 
 // Typing in the memo starts the edit of the record, as typing in a grid cell does.
-void TFormMemo::memoEdited()
-{
+void TFormMemo::memoEdited() {
     if (m_loading || !LinkedDataSet() || m_memoField.isEmpty())
         return;
     // Marked first: starting the edit reloads the record, which must not wipe what is typed.
@@ -123,8 +120,7 @@ void TFormMemo::memoEdited()
         LinkedDataSet()->Edit();
 }
 
-void TFormMemo::DataSetChanged()
-{
+void TFormMemo::DataSetChanged() {
     if (LinkedDataSet() && !LinkedDataSet()->Active()) {
         Unbind();
         return;
@@ -132,20 +128,17 @@ void TFormMemo::DataSetChanged()
     load();
 }
 
-void TFormMemo::RecordChanged(TField* field)
-{
+void TFormMemo::RecordChanged(TField* field) {
     if (!field || field->FieldName() == BoundField())
         if (!m_modified)
             load();
 }
 
-void TFormMemo::DataSetScrolled()
-{
+void TFormMemo::DataSetScrolled() {
     load();
 }
 
-void TFormMemo::UpdateData()
-{
+void TFormMemo::UpdateData() {
     if (!m_modified || m_memoField.isEmpty() || !LinkedDataSet() || !LinkedDataSet()->Editing())
         return;
     if (TField* field = LinkedDataSet()->FindField(m_memoField))

@@ -40,6 +40,8 @@ private:
     TFormMemo();
     void bind(TDataSet* dataSet);
     void load();
+    // Loads the field and brings the window up over the window the user works in.
+    void present();
     void memoEdited();
 
     QString m_memoField;

@@ -1,6 +1,7 @@
 #include "framework/QVMessageSink.h"
 
-#include <QApplication>
+#include "framework/QVDialogFrame.h"
+
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -74,10 +75,12 @@ std::unique_ptr<QMessageBox> CreateMessageBox(TMessageKind kind, const QString& 
         icon = QMessageBox::NoIcon;
         break;
     }
-    // A box without an owner belongs to the active window: it stays over the program's windows
-    // and out of the way of other programs. Only a box before any window must stay on top.
-    QWidget* parent = owner ? owner : QApplication::activeWindow();
-    auto box = std::make_unique<QMessageBox>(icon, caption, displayText(text), buttons, parent);
+    // A box belongs to the window it speaks for, and without one to the window the user works in:
+    // it stays over the program's windows and out of the way of other programs. Only a box before
+    // any window must stay on top.
+    QWidget* parent = DialogOwner(owner);
+    auto box = std::make_unique<QMessageBox>(icon, caption, displayText(text), buttons, parent,
+                                             DialogFlags() | Qt::MSWindowsFixedSizeDialogHint);
     box->setTextFormat(Qt::PlainText);
     box->setDefaultButton(defaultButton);
     if (!parent)

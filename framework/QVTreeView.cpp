@@ -92,6 +92,12 @@ void TQVTreeView::setSelectedImage(QTreeWidgetItem* node) {
         setImage(node, LevelImages ? NodeLevel(node) : (node->childCount() > 0 ? 0 : 2));
 }
 
+void TQVTreeView::placeImages(QTreeWidgetItem* parent, QTreeWidgetItem* child) {
+    if (parent)
+        setImage(parent, LevelImages ? NodeLevel(parent) : (parent->isExpanded() ? 1 : 0));
+    setSelectedImage(child);
+}
+
 QString TQVTreeView::statementFor(const Statement& statement, const QString& key, QVariantList& values) {
     // The key reaches the statement as a bound value, so that no key text can change it.
     if (statement.KeyType.isEmpty())
@@ -151,7 +157,9 @@ QTreeWidgetItem* TQVTreeView::AddChildNode(QTreeWidgetItem* parent, const QStrin
         ShowPrompt(QStringLiteral("必须有头节点数据及未节点数据"));
         return nullptr;
     }
-    return addNode(parent, newRecord(key, caption), caption);
+    QTreeWidgetItem* node = addNode(parent, newRecord(key, caption), caption);
+    placeImages(parent, node);
+    return node;
 }
 
 void TQVTreeView::loadChildren(QTreeWidgetItem* node) {
@@ -160,13 +168,9 @@ void TQVTreeView::loadChildren(QTreeWidgetItem* node) {
     delete node->takeChild(0);
     if (m_children.Head.isEmpty())
         return;
-    const auto placeImages = [this, node](QTreeWidgetItem* child) {
-        setImage(node, LevelImages ? NodeLevel(node) : 0);
-        setImage(child, LevelImages ? NodeLevel(child) : (child->childCount() > 0 ? 0 : 2));
-    };
     if (m_children.Head == QLatin1String("A")) {
         for (const TNoteTextItem& item : NoteText)
-            placeImages(addNode(node, newRecord(item.Key, item.Caption), item.Caption));
+            placeImages(node, addNode(node, newRecord(item.Key, item.Caption), item.Caption));
         return;
     }
     const TTreeData* record = data(node);
@@ -183,7 +187,7 @@ void TQVTreeView::loadChildren(QTreeWidgetItem* node) {
         const QString key = nodeText(query.value(0));
         const QString caption = nodeText(query.value(1));
         const QString text = (width != 0 ? ZeroPad(caption, width) : caption) + m_children.CaptionSuffix;
-        placeImages(addNode(node, newRecord(key, caption), text));
+        placeImages(node, addNode(node, newRecord(key, caption), text));
     }
 }
 

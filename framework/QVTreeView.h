@@ -44,8 +44,8 @@ public:
     // kind 0: the children statement; kind 1: the child-count statement. Key type "C" puts the
     // node's key between head and tail as a text value, another key type as a value, none
     // leaves head and tail alone; a count key type "A" gives every new node a placeholder.
-    void SetSQL(int kind, const QString& head, int captionWidth, const QString& captionSuffix, const QString& keyType,
-                const QString& tail);
+    void SetSQL(int kind, const QString& head, int captionWidth, const QString& captionSuffix,
+                const QString& keyType, const QString& tail);
     // Builds the tree anew from RootKey and RootCaption and loads the first level.
     void BuildRoot();
     // A new node under the parent (nullptr: a top node); nothing when the parent's children
@@ -87,6 +87,9 @@ private:
     void selectionChanged(QTreeWidgetItem* current);
     void setImage(QTreeWidgetItem* node, int index);
     void setSelectedImage(QTreeWidgetItem* node);
+    // A node just added under its parent: both show their pictures from the start, the parent's
+    // folder open or closed as the parent stands.
+    void placeImages(QTreeWidgetItem* parent, QTreeWidgetItem* child);
     void applySelectColor();
     TTreeData* data(const QTreeWidgetItem* node) const;
     // The statement of a template for a key, with the key as its bound value.

@@ -1,6 +1,7 @@
 #include "framework/QVValueFun.h"
 
 #include "framework/QVClock.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
 #include "framework/SelectDateUnit.h"
@@ -307,7 +308,7 @@ QString PickDate(const QString& dateText, const QString& defaultDate) {
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
     if (colon >= 0)
         text = text.left(qMax<qsizetype>(0, colon - 2)).trimmed();
-    TDateForm form;
+    TDateForm form(DialogOwner());
     const QDate preset = TextToDate(text.isEmpty() ? defaultDate : text);
     if (preset.isValid())
         form.Calendar->setSelectedDate(preset);
@@ -318,7 +319,7 @@ QString PickDate(const QString& dateText, const QString& defaultDate) {
 }
 
 void PickMonthDayCondition(const QString& field, TSqlType dialect, QString& date, QString& condition) {
-    TDateForm form;
+    TDateForm form(DialogOwner());
     ForceForegroundFocus(&form);
     if (form.exec() != mrOk)
         return;

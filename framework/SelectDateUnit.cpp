@@ -1,6 +1,7 @@
 #include "framework/SelectDateUnit.h"
 
 #include "framework/QVClock.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVPlaceWidget.h"
 
@@ -32,6 +33,7 @@ TDateForm::TDateForm(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("DateForm"));
     setWindowTitle(QStringLiteral("日期选择窗口"));
+    FrameDialog(*this);
     setFixedSize(315, 197);
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(12);

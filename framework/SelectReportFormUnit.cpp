@@ -1,5 +1,6 @@
 #include "framework/SelectReportFormUnit.h"
 
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVPlaceWidget.h"
@@ -10,9 +11,10 @@
 #include <QRadioButton>
 
 TSelectReportForm::TSelectReportForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(parent) {
     setObjectName(QStringLiteral("SelectReportForm"));
     setWindowTitle(QStringLiteral("打印选择窗口"));
+    FrameDialog(*this, TCloseBox::AnswersAsEsc);
     setFixedSize(371, 154);
 
     Panel1 = PlaceWidget<QFrame>(this, "Panel1", QRect(0, 0, 371, 154));

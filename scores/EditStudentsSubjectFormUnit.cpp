@@ -70,7 +70,6 @@ void TEditStudentsSubjectForm::FormCreate() {
 
 void TEditStudentsSubjectForm::FormShow() {
     TQVBasePopEditShowForm::FormShow();
-    move(x(), 50);
     LoadFieldSlots();
     showTitle();
     if (AddOnShow)

@@ -25,8 +25,8 @@
 #include "scores/SetStudentsSubjectNoteFormUnit.h"
 #include "scores/SubjectCatalogue.h"
 #include "scores/layout/SetStudentsSubjectFieldFormUnit.h"
+#include "scores/profiles/ScoresKinds.h"
 #include "scores/profiles/ScoresSheetProfile.h"
-#include "students/StudentsDeleteCascade.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -335,14 +335,13 @@ void TSelectStudentsSubjectForm::QueryBeforePost() {
 void TSelectStudentsSubjectForm::QueryBeforeDelete() {
     const QString key = Query->FieldByName(RecordId)->AsString();
     TDatabase& database = Query->Database();
-    RemoveDependantsWithRecord(database,
-                               [&](QStringList& files) { DeleteScoreDependants(database, key, files); });
+    RemoveDependantsWithRecord(database, ScoreRecordKind, key);
 }
 
 // ------------------------------------------------------------------------------ commands
 
 void TSelectStudentsSubjectForm::openEditor(bool adding, bool editing) {
-    TEditStudentsSubjectForm editor;
+    TEditStudentsSubjectForm editor(this);
     editor.ShowDataSet = Query;
     editor.Rights = Rights;
     editor.FieldDataSet = QyFieldName;
@@ -440,15 +439,16 @@ void TSelectStudentsSubjectForm::Button_PrintClick() {
          .ExportName = QStringLiteral("学生成绩"),
          .ExportNumbered = true,
          .ExportFields = ExportColumns(columns),
-         .ExportHead = head});
+         .ExportHead = head},
+        this);
 }
 
 // ----------------------------------------------------------------------- registration
 
 void RegisterScoresWindows() {
     QVWindowRegistry::RegisterLinkedWindow(
-        QVWindowNames::StudentsSubjectForm, [](const TLinkRequest& request, QWidget*) {
-            TSelectStudentsSubjectForm window;
+        QVWindowNames::StudentsSubjectForm, [](const TLinkRequest& request, QWidget* opener) {
+            TSelectStudentsSubjectForm window(opener);
             window.MasterDataSet = request.MasterDataSet;
             window.Rights = request.Rights;
             window.PrintFields = request.PrintFields;

@@ -9,6 +9,7 @@
 #include "app/forms/QVWindowNames.h"
 #include "app/forms/QVWindowRegistry.h"
 #include "framework/QVDataSourceUnit.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
@@ -248,7 +249,7 @@ void TStudentsSubjectSumForm::FormShow() {
     QVTreeView->BuildRoot();
     if (QVTreeView->topLevelItemCount() > 0) {
         QVTreeView->setCurrentItem(QVTreeView->topLevelItem(0));
-        TSelectStudentsYearRootForm chooser;
+        TSelectStudentsYearRootForm chooser(DialogOwner(this));
         ForceForegroundFocus(&chooser);
         if (chooser.exec() == mrOk) {
             if (QTreeWidgetItem* node = QVTreeView->FindNodeByKey(chooser.YearId))
@@ -454,11 +455,12 @@ void TStudentsSubjectSumForm::button_printClick() {
                          .ExportName = detail ? QStringLiteral("学生考试成绩明细报表")
                                               : QStringLiteral("学生考试成绩平均分统计报表"),
                          .ExportNumbered = true,
-                         .ExportFields = ExportColumns(fields)});
+                         .ExportFields = ExportColumns(fields)},
+                        this);
 }
 
 void TStudentsSubjectSumForm::SpeedButton1Click() {
-    TShowStudentsForm viewer;
+    TShowStudentsForm viewer(this);
     viewer.ShowDataSet = Query;
     viewer.FieldDataSet = QyStudentsField;
     viewer.YearClassDataSet = QyYearClass;

@@ -1,6 +1,7 @@
 #include "staff/EditEmployeeFormUnit.h"
 
 #include "app/find/QVCompanyNames.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVQueryUnit.h"
@@ -46,7 +47,7 @@ void TEditEmployeeForm::Button_TypeClick() {
     if (!Editing() || !DeptPicker)
         return;
     ForceForegroundFocus(DeptPicker);
-    if (DeptPicker->exec() != mrOk)
+    if (ExecFor(*DeptPicker, this) != mrOk)
         return;
     ShowDataSet->FieldByName(DeptKey)->SetAsString(DeptPicker->DeptId);
     // Later adds in this window go to the department chosen.

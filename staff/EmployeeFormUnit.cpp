@@ -10,6 +10,7 @@
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVFormCommands.h"
 #include "framework/QVDataSourceUnit.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -34,7 +35,7 @@
 #include "staff/SetNoteFormUnit.h"
 #include "staff/SetResumeFormUnit.h"
 #include "staff/StaffCatalogue.h"
-#include "staff/StaffDeleteCascade.h"
+#include "staff/profiles/StaffKinds.h"
 #include "staff/profiles/StaffSheetProfile.h"
 
 #include <QFrame>
@@ -610,7 +611,7 @@ void TEmployeeForm::button_checkClick() {
     }
     TSelectDeptForm& picker = Picker();
     ForceForegroundFocus(&picker);
-    if (picker.exec() != mrOk)
+    if (ExecFor(picker, this) != mrOk)
         return;
     if (Query->FieldByName(QStringLiteral("COMPANY_ID"))->AsString() == picker.DeptId)
         return;
@@ -621,7 +622,7 @@ void TEmployeeForm::button_checkClick() {
 void TEmployeeForm::button_closeClick() {
     if (!Query->Active() || Query->IsEmpty())
         return;
-    TSetStatusForm chooser;
+    TSetStatusForm chooser(this);
     chooser.QVComboBox1->addItems({Serving, Departed});
     // Nothing is chosen until the user chooses.
     chooser.QVComboBox1->setCurrentIndex(-1);
@@ -640,8 +641,7 @@ void TEmployeeForm::button_closeClick() {
 void TEmployeeForm::QueryBeforeDelete() {
     const QString key = Query->FieldByName(QStringLiteral("EMPLOYEE_RECORD_ID"))->AsString();
     TDatabase& database = Query->Database();
-    RemoveDependantsWithRecord(database,
-                               [&](QStringList& files) { DeleteEmployeeDependants(database, key, files); });
+    RemoveDependantsWithRecord(database, StaffMemberKind, key);
 }
 
 // --------------------------------------------------------------------------- linked windows
@@ -662,7 +662,7 @@ void TEmployeeForm::SpeedButton3Click() {
 
 void TEmployeeForm::SpeedButton4Click() {
     OpenAboutCurrentRow(SpeedButton4, Query, QStringLiteral("没有教师记录,不能有教师简历资料"), [this] {
-        TSetResumeForm resume;
+        TSetResumeForm resume(this);
         resume.EmployeeRecordId = Query->FieldByName(QStringLiteral("EMPLOYEE_RECORD_ID"))->AsString();
         resume.Rights = Rights;
         ForceForegroundFocus(&resume);
@@ -672,7 +672,7 @@ void TEmployeeForm::SpeedButton4Click() {
 
 void TEmployeeForm::SpeedButton5Click() {
     OpenAboutCurrentRow(SpeedButton5, Query, QStringLiteral("没有教师记录,不能有教师附注资料"), [this] {
-        TSetNoteForm note;
+        TSetNoteForm note(this);
         note.EmployeeRecordId = Query->FieldByName(QStringLiteral("EMPLOYEE_RECORD_ID"))->AsString();
         note.Rights = Rights;
         ForceForegroundFocus(&note);
@@ -717,7 +717,8 @@ void TEmployeeForm::button_printClick() {
              .ExportDataSet = Query,
              .ExportName = QStringLiteral("教师资料"),
              .ExportNumbered = true,
-             .ExportFields = ExportColumns(ListPrintFields)});
+             .ExportFields = ExportColumns(ListPrintFields)},
+            this);
         return;
     }
     // The prepared row is dropped, never written.
@@ -728,7 +729,8 @@ void TEmployeeForm::button_printClick() {
                          .Fields = SheetPrintFields,
                          .PrintDataSet = prepared ? static_cast<TDataSet*>(QyPrint) : Query,
                          .ExportDataSet = QyPrint,
-                         .ExportName = QStringLiteral("教师登记表")});
+                         .ExportName = QStringLiteral("教师登记表")},
+                        this);
 }
 
 bool TEmployeeForm::FillPrintRecord() {

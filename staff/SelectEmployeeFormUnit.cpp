@@ -1,5 +1,6 @@
 #include "staff/SelectEmployeeFormUnit.h"
 
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
@@ -33,11 +34,12 @@ QString staffCaption(const QString& field, const QString& seeded) {
 } // namespace
 
 TSelectEmployeeForm::TSelectEmployeeForm(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner)
     , m_staff(std::make_unique<TQVQuery>(this))
     , m_departments(std::make_unique<TQVQuery>(this)) {
     setObjectName(QStringLiteral("SelectEmployeeForm"));
     setWindowTitle(QStringLiteral("员工选择窗口"));
+    FrameDialog(*this);
     setFixedSize(700, 450);
 
     QVTreeView = new TQVTreeView(this);
@@ -205,7 +207,7 @@ void TSelectEmployeeForm::Button_OKClick() {
 
 void PickServingTeacher(TSelectEmployeeForm& picker, QString& name, QString& quotedName) {
     ForceForegroundFocus(&picker);
-    if (picker.exec() != mrOk)
+    if (ExecFor(picker, nullptr) != mrOk)
         return;
     const TQVQuery* staff = picker.Query_Select;
     name = staff->Active() && !staff->IsEmpty()

@@ -24,7 +24,7 @@ void RegisterStaffWindows() {
 }
 
 void OpenEmployeeEditor(TEmployeeForm& form, TEditorOpening opening) {
-    TEditEmployeeForm editor;
+    TEditEmployeeForm editor(&form);
     editor.ShowDataSet = form.Query;
     editor.Rights = form.Rights;
     editor.FieldDataSet = form.QyFieldName;
@@ -39,7 +39,7 @@ void OpenEmployeeEditor(TEmployeeForm& form, TEditorOpening opening) {
 }
 
 void OpenEmployeeAttachments(TEmployeeForm& form, bool pictures) {
-    TSelectAttachmentForm list(pictures ? StaffPictureProfile() : StaffFileProfile());
+    TSelectAttachmentForm list(pictures ? StaffPictureProfile() : StaffFileProfile(), &form);
     const TQVQuery& member = *form.Query;
     QString path;
     GetCompanyPath(member.FieldByName(QStringLiteral("COMPANY_ID"))->AsString(), path);
@@ -51,7 +51,7 @@ void OpenEmployeeAttachments(TEmployeeForm& form, bool pictures) {
 }
 
 bool OpenEmployeeDesigner(TEmployeeForm& form) {
-    TSetEmployeeFieldForm designer;
+    TSetEmployeeFieldForm designer(&form);
     designer.FieldDataSet = form.QyFieldName;
     ForceForegroundFocus(&designer);
     designer.exec();

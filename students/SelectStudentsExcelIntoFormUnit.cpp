@@ -1,13 +1,14 @@
 #include "students/SelectStudentsExcelIntoFormUnit.h"
 
 #include "app/forms/QVAppFun.h"
-#include "app/forms/QVFileDialogs.h"
 #include "framework/ErrorMsgUnit.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "platform/filedialog/FileDialogs.h"
 #include "platform/sheet/TSheetReader.h"
 #include "students/SelectStudentsExcelFieldFormUnit.h"
 #include "students/SheetTableModel.h"
@@ -26,8 +27,7 @@
 
 namespace {
 
-template <typename T>
-T* place(QWidget* parent, const char* name, const QRect& geometry) {
+template <typename T> T* place(QWidget* parent, const char* name, const QRect& geometry) {
     auto* widget = new T(parent);
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(geometry);
@@ -43,6 +43,7 @@ TSelectStudentsExcelIntoForm::TSelectStudentsExcelIntoForm(QWidget* parent)
     , m_placeholder(new QStandardItemModel(0, 13, this)) {
     setObjectName(QStringLiteral("SelectStudentsExcelIntoForm"));
     setWindowTitle(QStringLiteral("学生资料从Excel文件导入窗口"));
+    FrameDialog(*this);
     setFixedSize(880, 480);
     Label1 = place<QLabel>(this, "Label1", QRect(8, 10, 200, 20));
     Label1->setText(ChooseCaption);
@@ -51,7 +52,8 @@ TSelectStudentsExcelIntoForm::TSelectStudentsExcelIntoForm(QWidget* parent)
     QVComboEdit1Button = place<QToolButton>(this, "QVComboEdit1Button", QRect(842, 8, 26, 22));
     QVComboEdit1Button->setText(QStringLiteral("..."));
     for (int c = 0; c < 12; ++c)
-        m_placeholder->setHorizontalHeaderItem(c, new QStandardItem(QStringLiteral("TEXT_FIELD%1").arg(c + 1)));
+        m_placeholder->setHorizontalHeaderItem(c,
+                                               new QStandardItem(QStringLiteral("TEXT_FIELD%1").arg(c + 1)));
     m_placeholder->setHorizontalHeaderItem(12, new QStandardItem(QStringLiteral("TEXT_NOTE")));
     for (QTableView** grid : {&DBGrid1, &DBGridShow}) {
         *grid = place<QTableView>(this, grid == &DBGrid1 ? "DBGrid1" : "DBGridShow", QRect(8, 38, 864, 380));
@@ -84,6 +86,7 @@ void TSelectStudentsExcelIntoForm::showPlaceholder() {
 
 void TSelectStudentsExcelIntoForm::QVComboEdit1ButtonClick() {
     QFileDialog dialog(this, ChooseCaption);
+    PrepareFileDialog(dialog);
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     // Both kinds of workbook at once; the reader tells them apart by their content.
@@ -142,7 +145,7 @@ void TSelectStudentsExcelIntoForm::Button_okClick() {
     }
     const QString year = ClassKey.left(3);
     {
-        TSelectStudentsExcelFieldForm map;
+        TSelectStudentsExcelFieldForm map(this);
         map.YearId = year;
         map.ExcelHeadings = m_sheet->Reader().Headings();
         if (map.exec() != mrOk) {
@@ -161,7 +164,8 @@ void TSelectStudentsExcelIntoForm::Button_okClick() {
         ShowPrompt(ImportMapNamesNoHeading);
         return;
     }
-    if (!AskYesNo(QStringLiteral("班级: ") + ClassCaption + QStringLiteral("\n\r") + QStringLiteral("是否开始导入")))
+    if (!AskYesNo(QStringLiteral("班级: ") + ClassCaption + QStringLiteral("\n\r") +
+                  QStringLiteral("是否开始导入")))
         return;
 
     // The grid keeps its own reader; the import streams the sheet once more from the start.
@@ -194,12 +198,12 @@ void TSelectStudentsExcelIntoForm::Button_okClick() {
     ProgressBar1->setValue(ProgressBar1->maximum());
     Imported += result.Imported;
     if (!result.Messages.isEmpty()) {
-        TErrorMsgForm messages;
+        TErrorMsgForm messages(this);
         messages.setWindowTitle(QStringLiteral("信息显示窗口"));
         messages.Memo1->setPlainText(result.Messages.join(QStringLiteral("\n")));
         messages.exec();
     }
     ShowSuccess(QStringLiteral("资料资料导入完成") + QStringLiteral("\r\n") +
-               QStringLiteral("导入: %1 行, 跳过: %2 行").arg(result.Imported).arg(result.Skipped));
+                QStringLiteral("导入: %1 行, 跳过: %2 行").arg(result.Imported).arg(result.Skipped));
     done(mrOk);
 }

@@ -4,6 +4,7 @@
 #include "app/find/QVFindPickers.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVFormCommands.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
@@ -149,7 +150,7 @@ void TSelectStudentsForm::button_findClick() {
 }
 
 void TSelectStudentsForm::PickClassAndFind() {
-    if (!ClassPicker || ClassPicker->exec() != mrOk)
+    if (!ClassPicker || ExecFor(*ClassPicker, this) != mrOk)
         return;
     ClassKey = ClassPicker->YearClassId;
     BuildColumns(ClassKey.left(3));

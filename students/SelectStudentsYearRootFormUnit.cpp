@@ -1,5 +1,6 @@
 #include "students/SelectStudentsYearRootFormUnit.h"
 
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVTreeView.h"
@@ -10,10 +11,10 @@
 #include <QVBoxLayout>
 
 TSelectStudentsYearRootForm::TSelectStudentsYearRootForm(QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent) {
     setObjectName(QStringLiteral("SelectStudentsYearRootForm"));
     setWindowTitle(QStringLiteral("学年选择窗口"));
+    FrameDialog(*this);
     setFixedSize(324, 495);
 
     auto* layout = new QVBoxLayout(this);

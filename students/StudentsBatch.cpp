@@ -5,8 +5,9 @@
 #include "framework/QVGlobal.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
+#include "records/kinds/KindDelete.h"
 #include "students/StudentsCatalogue.h"
-#include "students/StudentsDeleteCascade.h"
+#include "students/profiles/StudentsKinds.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -246,9 +247,7 @@ QStringList DeleteStudents(const TDatabase& database, const QStringList& recordI
     QStringList files;
     for (int i = 0; i < recordIds.size(); ++i) {
         report(progress, i + 1);
-        DeleteStudentDependants(database, recordIds.at(i), files);
-        database.exec(QStringLiteral("DELETE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?"),
-                      {recordIds.at(i)});
+        DeleteRecord(database, StudentKind, recordIds.at(i), files);
     }
     return files;
 }

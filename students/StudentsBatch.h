@@ -125,8 +125,8 @@ QList<TStudentCopy> CopyStudents(const TDatabase& database, const QStringList& s
 // photo of the copy is kept. Call after the commit.
 void CopyStudentPhotos(const TDatabase& database, const QList<TStudentCopy>& copies);
 
-// Deletes the students with their dependants. Returns the attachment files to remove after
-// the commit; the photos stay.
+// Deletes the students with everything that hangs on them. Returns the attachment files and the
+// photographs to remove after the commit.
 QStringList DeleteStudents(const TDatabase& database, const QStringList& recordIds,
                            const TBatchProgress& progress = {});
 

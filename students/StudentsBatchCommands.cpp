@@ -14,11 +14,11 @@
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
+#include "records/kinds/KindDelete.h"
 #include "students/SelectStudentsExcelIntoFormUnit.h"
 #include "students/SelectStudentsFormUnit.h"
 #include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/StudentsBatch.h"
-#include "students/StudentsDeleteCascade.h"
 #include "students/StudentsFormUnit.h"
 
 #include <QCheckBox>
@@ -105,7 +105,7 @@ void TStudentsBatchCommands::Verify() {
     TQVQuery* query = m_form.Query;
     if (!query->Active() || query->IsEmpty())
         return;
-    TSetStatusForm chooser;
+    TSetStatusForm chooser(&m_form);
     chooser.QVComboBox1->addItem(QStringLiteral("未审核"));
     chooser.QVComboBox1->addItem(QStringLiteral("已审核"));
     chooser.CheckBox1->setVisible(true);
@@ -151,7 +151,7 @@ bool TStudentsBatchCommands::classSelected() const {
 }
 
 QString TStudentsBatchCommands::pickClass() const {
-    TSelectStudentsYearClassForm picker;
+    TSelectStudentsYearClassForm picker(&m_form);
     picker.RootId = TreeRoot;
     picker.RootCaption = TreeRootCaption;
     picker.raise();
@@ -233,10 +233,10 @@ void TStudentsBatchCommands::moveOne() {
 void TStudentsBatchCommands::copy(bool all) {
     const QString caption =
         all ? QStringLiteral("从选择的班级复制全部学生") : QStringLiteral("从选择的班级复制一个学生");
-    TSelectStudentsYearClassForm classPicker;
+    TSelectStudentsYearClassForm classPicker(&m_form);
     classPicker.RootId = TreeRoot;
     classPicker.RootCaption = TreeRootCaption;
-    TSelectStudentsForm picker;
+    TSelectStudentsForm picker(&m_form);
     picker.ClassPicker = &classPicker;
     picker.setWindowTitle(caption);
     picker.raise();
@@ -313,7 +313,7 @@ void TStudentsBatchCommands::deleteAll() {
 void TStudentsBatchCommands::Import() {
     if (!classSelected())
         return;
-    TSelectStudentsExcelIntoForm importer;
+    TSelectStudentsExcelIntoForm importer(&m_form);
     importer.ClassKey = m_form.NodeKey;
     importer.ClassCaption = m_form.NodeCaption;
     importer.OrderPrefix = m_form.ClassNumberPrefix(m_form.NodeKey);

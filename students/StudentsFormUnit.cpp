@@ -11,6 +11,7 @@
 #include "app/forms/QVWindowNames.h"
 #include "app/forms/QVWindowRegistry.h"
 #include "framework/QVDataSourceUnit.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
@@ -28,6 +29,7 @@
 #include "records/attachments/RecordDelete.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/catalogue/CatalogueList.h"
+#include "records/kinds/KindDelete.h"
 #include "records/linked/WindowLinks.h"
 #include "records/print/RecordPrint.h"
 #include "records/print/RecordSheet.h"
@@ -38,11 +40,11 @@
 #include "students/SetStudentsNoteFormUnit.h"
 #include "students/StudentsBatchCommands.h"
 #include "students/StudentsCatalogue.h"
-#include "students/StudentsDeleteCascade.h"
 #include "students/YearClassFormUnit.h"
 #include "students/YearClassTree.h"
 #include "students/profiles/StudentsAttachmentProfiles.h"
 #include "students/profiles/StudentsCatalogueProfile.h"
+#include "students/profiles/StudentsKinds.h"
 #include "students/profiles/StudentsSheetProfile.h"
 
 #include <QAction>
@@ -342,7 +344,7 @@ void TStudentsForm::FormShow() {
         QVTreeView->setCurrentItem(QVTreeView->topLevelItem(0));
 
     {
-        TSelectStudentsYearRootForm chooser;
+        TSelectStudentsYearRootForm chooser(DialogOwner(this));
         chooser.raise();
         if (chooser.exec() == mrOk) {
             if (QTreeWidgetItem* node = QVTreeView->FindNodeByKey(chooser.YearId))
@@ -444,7 +446,7 @@ void TStudentsForm::DBGrid1DblClick() {
 }
 
 void TStudentsForm::OpenEditor(bool addOnShow) {
-    TEditStudentsForm editor;
+    TEditStudentsForm editor(this);
     editor.ShowDataSet = Query;
     editor.Rights = Rights;
     editor.FieldDataSet = QyFieldName;
@@ -633,7 +635,7 @@ void TStudentsForm::MenuItem1Click() {
         return;
     }
     {
-        TYearClassForm editor;
+        TYearClassForm editor(this);
         editor.TreeView = QVTreeView;
         editor.NodeLevel = level;
         editor.NodeId = NodeKey;
@@ -660,7 +662,7 @@ void TStudentsForm::MenuItem2Click() {
         ShowPrompt(QStringLiteral("当前节点不是学年班级(节点)"));
         return;
     }
-    TYearClassForm editor;
+    TYearClassForm editor(this);
     editor.TreeView = QVTreeView;
     editor.Rights.Add = true;
     editor.EditOnShow = true;
@@ -734,17 +736,13 @@ bool TStudentsForm::deleteNodeRows(const QString& key, int level) {
     TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
     try {
         TTransaction transaction(database);
-        database.exec(QStringLiteral("DELETE FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = ?"), {key});
-        if (level == 3) {
-            // A class takes its note, documents, pictures and teachers with it, so that a new
-            // class under a freed code starts empty.
-            for (const QString& file : ClassAttachmentFiles(database, key))
-                transaction.removeFileAfterCommit(file);
-            DeleteClassRows(database, key);
-        } else if (level == 1) {
-            // A school year takes its catalogues, stored list layouts and import map.
-            DeleteYearRows(database, key);
-        }
+        // A class takes its note, documents, pictures and teachers with it, a school year its
+        // catalogues, stored list layouts and import map, so that a new node under a freed code
+        // starts empty.
+        QStringList files;
+        DeleteRecord(database, YearClassKind, key, files);
+        for (const QString& file : std::as_const(files))
+            transaction.removeFileAfterCommit(file);
         transaction.commit();
     } catch (const std::exception&) {
         if (QyYearClass->Editing())
@@ -819,8 +817,7 @@ void TStudentsForm::ConnectLinkedWindows() {
 void TStudentsForm::QueryBeforeDelete() {
     const QString key = Query->FieldByName(QStringLiteral("STUDENTS_RECORD_ID"))->AsString();
     TDatabase& database = Query->Database();
-    RemoveDependantsWithRecord(database,
-                               [&](QStringList& files) { DeleteStudentDependants(database, key, files); });
+    RemoveDependantsWithRecord(database, StudentKind, key);
 }
 
 // --------------------------------------------------------------------------- registration
@@ -846,7 +843,8 @@ void TStudentsForm::button_printClick() {
                              .ExportDataSet = Query,
                              .ExportName = QStringLiteral("学生资料报表"),
                              .ExportNumbered = true,
-                             .ExportFields = ExportColumns(ListPrintFields)});
+                             .ExportFields = ExportColumns(ListPrintFields)},
+                            this);
     } else {
         const bool prepared = PreparePrintRecord();
         PrintThroughChooser({.Title = QStringLiteral("设置学生登记表(报表模版)"),
@@ -854,7 +852,8 @@ void TStudentsForm::button_printClick() {
                              .Fields = SheetPrintFields,
                              .PrintDataSet = prepared ? static_cast<TDataSet*>(QyPrint) : Query,
                              .ExportDataSet = QyPrint,
-                             .ExportName = QStringLiteral("学生登记表")});
+                             .ExportName = QStringLiteral("学生登记表")},
+                            this);
     }
     // The prepared row is dropped, never written.
     m_sheet->Close();

@@ -3,6 +3,7 @@
 #include "app/choose/SelectItemFormUnit.h"
 #include "app/choose/SelectItemQueryFormUnit.h"
 #include "app/forms/QVRadioGroup.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVQueryUnit.h"
@@ -11,7 +12,7 @@
 namespace {
 
 int chooseOne(const QStringList& options, const QString& title) {
-    TSelectItemQueryForm form;
+    TSelectItemQueryForm form(DialogOwner());
     for (const QString& option : options)
         form.RadioGroup->AddItem(option);
     form.setWindowTitle(title);
@@ -37,7 +38,7 @@ int ChooseOneOfFive(const QString& option1, const QString& option2, const QStrin
 
 int ChooseOneOfTwoDefault(int preselected, const QString& option1, const QString& option2,
                           const QString& title) {
-    TSelectItemForm form;
+    TSelectItemForm form(DialogOwner());
     form.RadioGroup->AddItem(option1);
     form.RadioGroup->AddItem(option2);
     form.RadioGroup->SetItemIndex(preselected - 1);
@@ -48,7 +49,7 @@ int ChooseOneOfTwoDefault(int preselected, const QString& option1, const QString
 
 QString SelectOrderBy(const QStringList& captions, const QStringList& columns, const QString& alias,
                       const QString& title) {
-    TSelectItemForm form;
+    TSelectItemForm form(DialogOwner());
     for (const QString& caption : captions.mid(0, 12))
         form.RadioGroup->AddItem(QStringLiteral("按") + caption + QStringLiteral("排序"));
     form.setWindowTitle(title);

@@ -1,11 +1,12 @@
 #include "app/choose/SelectImesFormUnit.h"
 
 #include "framework/QVControl.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
-#include "platform/shell/TImeService.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVPlaceWidget.h"
+#include "platform/shell/TImeService.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,7 +16,7 @@ TSelectImesForm::TSelectImesForm(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("SelectImesForm"));
     setWindowTitle(QStringLiteral("输入法选择窗口"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    FrameDialog(*this);
     setFixedSize(297, 112);
     Label1 = PlaceWidget<QLabel>(this, "Label1", QRect(16, 22, 48, 16));
     Label1->setText(QStringLiteral("输入法"));

@@ -1,6 +1,7 @@
 #include "app/choose/SelectItemFormUnit.h"
 
 #include "app/forms/QVRadioGroup.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVPlaceWidget.h"
 
@@ -11,7 +12,7 @@ TSelectItemForm::TSelectItemForm(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("SelectItemForm"));
     setWindowTitle(QStringLiteral("打印选择窗口"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    FrameDialog(*this, TCloseBox::AnswersAsEsc);
     resize(260, 186);
     RadioGroup = PlaceWidget<TRadioGroup>(this, "RadioGroup", QRect(8, 8, 244, 128));
     Button_ok = PlaceWidget<QPushButton>(this, "Button_ok", QRect(92, 148, 75, 25));

@@ -1,6 +1,7 @@
 #include "app/choose/SetAutoIDFormUnit.h"
 
 #include "app/forms/QVAppFun.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVPlaceWidget.h"
 #include "framework/QVTypes.h"
 
@@ -8,16 +9,11 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-namespace {
-
-
-} // namespace
-
 TSetAutoIDForm::TSetAutoIDForm(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("SetAutoIDForm"));
     setWindowTitle(QStringLiteral("编号方式设置窗口"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    FrameDialog(*this, TCloseBox::AnswersAsEsc);
     setFixedSize(265, 124);
     CheckBox2 = PlaceWidget<QCheckBox>(this, "CheckBox2", QRect(40, 16, 200, 20));
     CheckBox2->setText(QStringLiteral("系统自动填写教师编号"));
@@ -49,6 +45,6 @@ void TSetAutoIDForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void ShowSetAutoIDForm() {
-    TSetAutoIDForm form;
+    TSetAutoIDForm form(DialogOwner());
     form.exec();
 }

@@ -1,5 +1,6 @@
 #include "app/choose/SetStatusFormUnit.h"
 
+#include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -15,7 +16,7 @@ TSetStatusForm::TSetStatusForm(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("SetStatusForm"));
     setWindowTitle(QStringLiteral("状态选择窗口"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    FrameDialog(*this);
     setFixedSize(257, 128);
     Label1 = PlaceWidget<QLabel>(this, "Label1", QRect(24, 22, 36, 16));
     Label1->setText(QStringLiteral("状态"));

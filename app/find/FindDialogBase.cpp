@@ -2,6 +2,7 @@
 
 #include "app/find/QVFindBaseForm.h"
 #include "framework/QVControl.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
@@ -35,7 +36,7 @@ void TFindDialogBase::ValueButtonClick() {
     TQVFindBaseForm* form = m_form.get();
     const QString code = form->CurrentFindType;
     if (code == QLatin1String("D") || code == QLatin1String("DLS")) {
-        TDateForm picker;
+        TDateForm picker(form);
         QPalette calendar = picker.Calendar->palette();
         calendar.setColor(QPalette::Base, TColorToQColor(Color));
         picker.Calendar->setPalette(calendar);
@@ -103,5 +104,5 @@ bool TFindDialogBase::ShowModal() {
     form->setWindowTitle(Caption + QStringLiteral("查找窗口"));
     form->AllDataButton->setVisible(!AllDataSQL.isEmpty());
     ForceForegroundFocus(form);
-    return form->exec() == mrOk;
+    return ExecFor(*form, qobject_cast<QWidget*>(parent())) == mrOk;
 }

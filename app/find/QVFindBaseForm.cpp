@@ -1,5 +1,6 @@
 #include "app/find/QVFindBaseForm.h"
 
+#include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVPlaceWidget.h"
@@ -27,9 +28,9 @@ QLabel* placeLabel(QWidget* parent, const char* name, const QRect& geometry, con
 } // namespace
 
 TQVFindBaseForm::TQVFindBaseForm(TFindWindow window, const QSize& clientSize)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_window(window) {
+    : m_window(window) {
     setWindowTitle(QStringLiteral("查找窗口"));
+    FrameDialog(*this, TCloseBox::AnswersAsEsc);
     setFixedSize(clientSize);
 
     Panel1 = PlaceWidget<QFrame>(this, "Panel1", QRect(0, 0, clientSize.width(), clientSize.height()));

@@ -1,6 +1,7 @@
 #include "app/find/QVFindPickers.h"
 
 #include "app/choose/SelectFormUnit.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
@@ -11,7 +12,7 @@
 #include <memory>
 
 void PickFindValue(const QString& column, QString& Value, QString& ID, const QString& Caption) {
-    auto form = std::make_unique<TSelectForm>();
+    auto form = std::make_unique<TSelectForm>(DialogOwner());
     form->DBGrid->SetColor(GEditColor);
     TQuery* query = form->Query_Select;
     query->DatabaseName = TSession::MainDatabaseName;

@@ -10,6 +10,14 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+// How far below the top of the window it serves an editor opens.
+constexpr int EditorTop = 50;
+
+} // namespace
 
 TQVBasePopEditShowForm::TQVBasePopEditShowForm(QWidget* owner)
     : TQVBaseForm(owner) {
@@ -76,6 +84,22 @@ TQVBasePopEditShowForm::TQVBasePopEditShowForm(QWidget* owner)
     connect(button1_prior, &QPushButton::clicked, this, [this] { button1_priorClick(); });
     connect(button1_next, &QPushButton::clicked, this, [this] { button1_nextClick(); });
     connect(button1_last, &QPushButton::clicked, this, [this] { button1_lastClick(); });
+}
+
+void TQVBasePopEditShowForm::setVisible(bool visible) {
+    // Placed before it shows, the window manager puts the editor's frame there; moved while it
+    // shows, the window's inside would go there and its frame above it, over the menus.
+    if (visible && !isVisible()) {
+        const int top = TQVChild::BelowMainMenus();
+        QWidget* served = parentWidget() ? parentWidget()->window() : TQVChild::MainForm();
+        if (served) {
+            // Its frame's corner, as the served window's, with the insides centred on each other.
+            move(served->x() + (served->width() - width()) / 2, std::max(served->y() + EditorTop, top));
+        } else {
+            move(x(), std::max(EditorTop, top));
+        }
+    }
+    TQVBaseForm::setVisible(visible);
 }
 
 // No find here: F10 does nothing.

@@ -36,6 +36,10 @@ public:
     TQVQuery* ShowDataSet = nullptr;
     bool Adding = false;
 
+    // The editor opens over the window it serves (its owner, without one the main window): centred
+    // on it, 50 pixels below its top and never over the main window's menus.
+    void setVisible(bool visible) override;
+
 protected:
     void FormShow() override;
     // F3 OK, F5 add, F6 edit, F7 delete, F8 save, F9 cancel, F11 print, F12 close.
@@ -65,6 +69,4 @@ protected:
     // row at Top 36, 75 wide each from left; the check button (captioned "审核[F3]") and the print
     // button hidden, the check button still the data source's, so that F3 reaches it.
     void PlaceRecordButtons(int left);
-
-private:
 };

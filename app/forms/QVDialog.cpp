@@ -1,6 +1,13 @@
 #include "app/forms/QVDialog.h"
 
+#include "framework/QVDialogFrame.h"
+
 #include <QShowEvent>
+
+TQVDialog::TQVDialog(QWidget* parent)
+    : QDialog(parent) {
+    FrameDialog(*this);
+}
 
 void TQVDialog::showEvent(QShowEvent* event) {
     if (!event->spontaneous())

@@ -5,13 +5,14 @@
 // A plain dialog of the program (a picker, a chooser, a question of its own), which has no
 // child component: it starts the same way each time the program shows it. FormShow runs on
 // every show the program asks for, before the dialog is painted; a show by the window system
-// (the dialog restored after a minimise) runs nothing. Esc and the close box end it as they
-// end any dialog.
+// (the dialog restored after a minimise) runs nothing. Its title bar has the close box and no
+// minimise or maximise box, and it keeps the size it shows with (FrameDialog). Esc and the close
+// box end it as they end any dialog.
 class TQVDialog : public QDialog {
     Q_OBJECT
 
 public:
-    using QDialog::QDialog;
+    explicit TQVDialog(QWidget* parent = nullptr);
 
 protected:
     virtual void FormShow() {}

@@ -6,8 +6,7 @@
 #include <QPushButton>
 
 TQVTreePickForm::TQVTreePickForm(QWidget* parent)
-    : TQVDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    : TQVDialog(parent) {
     setFixedSize(417, 488);
     QVTreeView = new TQVTreeView(this);
     QVTreeView->setObjectName(QStringLiteral("QVTreeView"));

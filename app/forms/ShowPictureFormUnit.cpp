@@ -1,5 +1,6 @@
 #include "app/forms/ShowPictureFormUnit.h"
 
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVGridPaint.h"
 
@@ -133,7 +134,7 @@ bool TShowPictureForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ShowPictureFile(const QString& title, const QString& path, const QString& name) {
-    TShowPictureForm form;
+    TShowPictureForm form(DialogOwner());
     form.setWindowTitle(title);
     if (form.LoadPicture(path, name)) {
         ForceForegroundFocus(&form);

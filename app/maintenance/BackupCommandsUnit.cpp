@@ -1,13 +1,13 @@
 #include "app/maintenance/BackupCommandsUnit.h"
 
+#include "app/backup/StagedFiles.h"
+#include "app/forms/QVChildUnit.h"
+#include "app/forms/QVProductTitle.h"
 #include "app/maintenance/BackupPathUnit.h"
 #include "app/maintenance/DataRebuildFormUnit.h"
 #include "app/maintenance/DatabaseRestoreUnit.h"
 #include "app/maintenance/DeleteFormUnit.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
-#include "app/backup/StagedFiles.h"
-#include "app/forms/QVChildUnit.h"
-#include "app/forms/QVProductTitle.h"
 #include "framework/QVClock.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -15,10 +15,10 @@
 #include "framework/QVThreadUnit.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "platform/filedialog/FileDialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <memory>
 #include <optional>
@@ -184,7 +184,7 @@ bool TBackupCommands::RestoreDatabase() {
     }
     TDatabase::closeAll();
     const QString file =
-        QFileDialog::getOpenFileName(TQVChild::MainForm(), QString(), BackupStartFolder(BackupFolderValue));
+        ChooseOpenFile(TQVChild::MainForm(), QString(), BackupStartFolder(BackupFolderValue));
     if (file.isEmpty())
         return false;
     if (!AskDeleteYesNo(
@@ -204,9 +204,9 @@ bool TBackupCommands::RestoreDatabase() {
         ShowPrompt(QStringLiteral("备份的数据库文件恢复失败"));
         return false;
     }
-    ShowSuccess(QStringLiteral(
-        "备份的数据库文件已成功恢复,必须重新启动本程序\r\n档案电子文档需要手工恢复,如果要恢复档案电子文档请将备份的档案"
-        "电子文档复制到软件安装目录下的DataFile目录里"));
+    ShowSuccess(QStringLiteral("备份的数据库文件已成功恢复,必须重新启动本程序\r\n档案电子文档需要手工恢复,"
+                               "如果要恢复档案电子文档请将备份的档案"
+                               "电子文档复制到软件安装目录下的DataFile目录里"));
     // The restored users may differ from the one logged on: nobody is logged on until the next
     // start, and no rights row names this user.
     GUserId = QStringLiteral("GQVThread.Close");

@@ -6,6 +6,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
+#include "records/kinds/RecordKinds.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,63 +20,6 @@
 #include <cstdio>
 
 namespace {
-
-// One purge: the queries that list the attachment files (their first column is the file's
-// identifier) and the statements that delete the rows, in order.
-struct TPurge {
-    QStringList fileQueries;
-    QStringList deletes;
-};
-
-// All student data. The classes go with it, and with them the classes' documents and pictures,
-// which would otherwise turn up again under a class that reuses the code.
-const TPurge StudentPurge{
-    {
-        QStringLiteral("SELECT FILE_RECORD_ID,FILE_TITLE_NAME FROM QV_STUDENTS_MASTER_FILE_TABLE"),
-        QStringLiteral("SELECT PICTURE_RECORD_ID,PICTURE_TITLE_NAME FROM QV_STUDENTS_MASTER_PICTURE_TABLE"),
-        QStringLiteral("SELECT FILE_RECORD_ID,FILE_TITLE_NAME FROM QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE"),
-        QStringLiteral(
-            "SELECT PICTURE_RECORD_ID,PICTURE_TITLE_NAME FROM QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE"),
-        QStringLiteral("SELECT FILE_RECORD_ID,FILE_TITLE_NAME FROM QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"),
-        QStringLiteral(
-            "SELECT PICTURE_RECORD_ID,PICTURE_TITLE_NAME FROM QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE"),
-        QStringLiteral("SELECT FILE_RECORD_ID,FILE_TITLE_NAME FROM QV_CLASS_MASTER_FILE_TABLE"),
-        QStringLiteral("SELECT PICTURE_RECORD_ID,PICTURE_TITLE_NAME FROM QV_CLASS_MASTER_PICTURE_TABLE"),
-    },
-    {
-        QStringLiteral("DELETE FROM QV_STUDENTS_PRINT_TABLE"),
-        QStringLiteral("DELETE FROM QV_SHOW_STUDENTS_TABLE"),
-        QStringLiteral("DELETE FROM QV_YEAR_CLASS_TABLE"),
-        QStringLiteral("DELETE FROM QV_STUDENTS_SUBJECT_TABLE"),
-        QStringLiteral("DELETE FROM QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE"),
-        QStringLiteral("DELETE FROM QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE"),
-        QStringLiteral("DELETE FROM QV_CLASS_NOTE_TABLE"),
-        QStringLiteral("DELETE FROM QV_STUDENTS_EMPLOYEE_TABLE"),
-        QStringLiteral("DELETE FROM QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"),
-        QStringLiteral("DELETE FROM QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE"),
-        QStringLiteral("DELETE FROM QV_STUDENTS_SUBJECT_NOTE_TABLE"),
-        QStringLiteral("DELETE FROM QV_SUBJECT_TEST_SCORES_TABLE"),
-        QStringLiteral("DELETE FROM QV_STUDENTS_TABLE"),
-        QStringLiteral("DELETE FROM QV_STUDENTS_MASTER_FILE_TABLE"),
-        QStringLiteral("DELETE FROM QV_STUDENTS_MASTER_PICTURE_TABLE"),
-        QStringLiteral("DELETE FROM QV_STUDENTS_NOTE_TABLE"),
-        QStringLiteral("DELETE FROM QV_CLASS_MASTER_FILE_TABLE"),
-        QStringLiteral("DELETE FROM QV_CLASS_MASTER_PICTURE_TABLE"),
-    },
-};
-
-const TPurge StaffPurge{
-    {
-        QStringLiteral("SELECT FILE_RECORD_ID,FILE_TITLE_NAME FROM QV_EMPLOYEE_MASTER_FILE_TABLE"),
-        QStringLiteral("SELECT PICTURE_RECORD_ID,PICTURE_TITLE_NAME FROM QV_EMPLOYEE_MASTER_PICTURE_TABLE"),
-    },
-    {
-        QStringLiteral("DELETE FROM QV_EMPLOYEE_TABLE"),
-        QStringLiteral("DELETE FROM QV_EMPLOYEE_MASTER_FILE_TABLE"),
-        QStringLiteral("DELETE FROM QV_EMPLOYEE_MASTER_PICTURE_TABLE"),
-        QStringLiteral("DELETE FROM QV_EMPLOYEE_NOTE_TABLE"),
-    },
-};
 
 // An identifier names a file directly in the attachment folder; anything that would lead out
 // of it is no attachment of this program.
@@ -95,20 +39,12 @@ const QRegularExpression& asideName() {
     return pattern;
 }
 
-// The column of the identifier that a file query lists first.
-QString idColumn(const QString& fileQuery) {
-    const qsizetype from = fileQuery.indexOf(QLatin1Char(' ')) + 1;
-    return fileQuery.mid(from, fileQuery.indexOf(QLatin1Char(','), from) - from);
-}
-
-// True when some attachment row of either purge still names the file.
+// True when some attachment row still names the file.
 bool isNamed(TDatabase& db, const QString& id) {
-    for (const TPurge* purge : {&StudentPurge, &StaffPurge}) {
-        for (const QString& sql : purge->fileQueries) {
-            if (db.exec(sql + QStringLiteral(" WHERE ") + idColumn(sql) + QStringLiteral(" = ?"), {id})
-                    .next())
-                return true;
-        }
+    for (const TAttachmentTable& table : AllAttachmentTables()) {
+        if (db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(table.IdColumn, table.Table), {id})
+                .next())
+            return true;
     }
     return false;
 }
@@ -121,7 +57,7 @@ bool move(const QString& from, const QString& to) {
 } // namespace
 
 void TDataPurge::Run(TKind kind) {
-    const TPurge& purge = kind == TKind::Students ? StudentPurge : StaffPurge;
+    const TPurgeTables purge = PurgeTables(kind);
     TDatabase& db = TDatabase::byName(TSession::MainDatabaseName);
     db.closeDataSets();
     const QString databaseFolder = QDir::cleanPath(db.folder());
@@ -142,8 +78,8 @@ void TDataPurge::Run(TKind kind) {
     try {
         TTransaction transaction(db);
         QSet<QString> ids;
-        for (const QString& sql : purge.fileQueries) {
-            QSqlQuery rows = db.exec(sql);
+        for (const TAttachmentTable& table : purge.Attachments) {
+            QSqlQuery rows = db.exec(QStringLiteral("SELECT %1 FROM %2").arg(table.IdColumn, table.Table));
             while (rows.next()) {
                 const QString id = rows.value(0).toString();
                 if (isFileName(id) && QFileInfo::exists(attachments.filePath(id)))
@@ -163,8 +99,8 @@ void TDataPurge::Run(TKind kind) {
             movedAside << id;
             StepPoint::Reached();
         }
-        for (const QString& sql : purge.deletes) {
-            db.exec(sql);
+        for (const QString& table : purge.Tables) {
+            db.exec(QStringLiteral("DELETE FROM ") + table);
             StepPoint::Reached();
         }
         transaction.commit();

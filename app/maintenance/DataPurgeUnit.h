@@ -1,12 +1,15 @@
 #pragma once
 
+#include "records/kinds/RecordKind.h"
+
 #include <QString>
 #include <QStringList>
 
 class TDatabase;
 
 // The two purges of the data-purge window: all student data or all staff data, their
-// attachment files included.
+// attachment files included. What each empties is the registered kinds of record of its group,
+// with what hangs on them.
 //
 // The rows go in one transaction; the files go only once it has committed. Before the commit
 // the files are moved into a folder of their own inside DataFile (proving that each can go),
@@ -16,7 +19,7 @@ class TDatabase;
 // not commit) and removes the others.
 class TDataPurge {
 public:
-    enum class TKind { Students, Staff };
+    using TKind = TPurgeGroup;
 
     // Purges the main database and its attachment folder. Throws when a query or a statement
     // fails, with every row and file as it was.

@@ -1,12 +1,13 @@
 #include "app/maintenance/DataRebuildFormUnit.h"
 
-#include "platform/db/BDEUtilUnit.h"
 #include "app/forms/QVProductTitle.h"
 #include "framework/ErrorMsgUnit.h"
 #include "framework/OpenDirDialogUnit.h"
 #include "framework/QVClock.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVThreadUnit.h"
+#include "platform/db/BDEUtilUnit.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 
@@ -43,8 +44,8 @@ TDataRebuildForm::TDataRebuildForm(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("DataRebuildForm"));
     setWindowTitle(QStringLiteral("数据修复管理窗口"));
-    // A fixed dialog without system buttons: it is left through its own buttons only.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A fixed dialog left through its own buttons; its close box does what Esc does.
+    FrameDialog(*this, TCloseBox::AnswersAsEsc);
     setFixedSize(460, 230);
 
     Label3 = makeLabel(
@@ -97,7 +98,7 @@ bool TDataRebuildForm::BackupData() {
     if (TDatabase* db = TDatabase::find(TSession::MainDatabaseName))
         db->closeDataSets();
     ShowPrompt(QStringLiteral("修复前需要备份一下数据库文件,请选择保存备份文件的位置"));
-    TOpenDirDialog chooser;
+    TOpenDirDialog chooser(this);
     if (!chooser.Execute())
         return false;
     const QString copy =

@@ -6,8 +6,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "records/attachments/AttachmentFiles.h"
-#include "staff/profiles/StaffPhotographProfile.h"
-#include "students/profiles/StudentsPhotographProfile.h"
+#include "records/kinds/RecordKinds.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,15 +66,11 @@ void TStartupRecovery::Run() {
         TDataPurge::Finish(db);
         sweep(databaseFolder);
     }
-    // The attachments and the students' photographs share DataFile; the staff's photographs lie
-    // in the database folder.
-    QList<TAttachmentTable> dataFiles = AllAttachmentTables();
-    QList<TAttachmentTable> databaseFiles;
-    for (const TPhotographProfile* photographs : {&StudentsPhotographProfile(), &StaffPhotographProfile()})
-        (photographs->Folder == TPhotographFolder::Attachments ? dataFiles : databaseFiles)
-            .append(PhotographTable(*photographs));
-    AttachmentFiles::FinishReplacements(db, AttachmentFolder(databaseFolder), dataFiles);
-    AttachmentFiles::FinishReplacements(db, databaseFolder, databaseFiles);
+    // The attachments and the photographs kept with them share DataFile; other photographs lie in
+    // the database folder.
+    AttachmentFiles::FinishReplacements(db, AttachmentFolder(databaseFolder),
+                                        FileTables(TPhotographFolder::Attachments));
+    AttachmentFiles::FinishReplacements(db, databaseFolder, FileTables(TPhotographFolder::Database));
     // The repair's fresh file, which takes the database's place only when whole.
     for (const char* suffix : {".rebuild", ".rebuild-journal"})
         QFile::remove(TSession::databaseFile(databaseFolder) + QLatin1String(suffix));

@@ -11,7 +11,8 @@
 // - the temporary files and folders such a run made are removed;
 // - an attachment's file replaced together with its title, or a record's photograph loaded
 //   together with its kind, is put in place, or given up when the replacement did not reach its
-//   point of no return.
+//   point of no return (over the attachment and photograph tables of the registered kinds of
+//   record).
 // Only what the program can recognise as its own is touched: its work folder inside the database
 // folder, the temporary names its staging recorded, the staged copies and notes of the records'
 // photographs, and the repair's fresh file. Nothing else of the database folder, and nothing of

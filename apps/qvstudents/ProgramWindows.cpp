@@ -3,6 +3,7 @@
 #include "app/QVMainUnit.h"
 #include "app/ShellWindows.h"
 #include "app/maintenance/MaintenanceWindows.h"
+#include "apps/qvstudents/ProgramKinds.h"
 #include "classteachers/SelectStudentsEmployeeFormUnit.h"
 #include "reports/connect/ReportConnections.h"
 #include "reports/export/ChooserExport.h"
@@ -14,6 +15,7 @@
 #include "students/StudentsFormUnit.h"
 
 void RegisterProgramWindows() {
+    RegisterProgramKinds();
     RegisterShellWindows();
     RegisterMaintenanceWindows(&TQVMain::AnyChildOfMainForm);
     RegisterStudentsWindows();

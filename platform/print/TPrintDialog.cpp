@@ -1,9 +1,10 @@
 #include "platform/print/TPrintDialog.h"
 
+#include "platform/filedialog/FileDialogs.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -118,8 +119,8 @@ void TPrintDialog::updateState() {
 }
 
 void TPrintDialog::browse() {
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("打印到PDF文件"), FileEdit->text(),
-                                                      QStringLiteral("PDF 文件 (*.pdf)"));
+    const QString file = ChooseSaveFile(this, QStringLiteral("打印到PDF文件"), FileEdit->text(),
+                                        QStringLiteral("PDF 文件 (*.pdf)"));
     if (!file.isEmpty())
         FileEdit->setText(file);
 }

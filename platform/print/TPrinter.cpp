@@ -1,11 +1,11 @@
 #include "platform/print/TPrinter.h"
 
+#include "platform/filedialog/FileDialogs.h"
 #include "platform/print/TPrintDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSetupDialog>
@@ -144,10 +144,10 @@ bool TPrinter::ExecPrintDialog(QWidget* parent, int first, int last, int& from, 
 bool TPrinter::ChooseOutputFile(QWidget* parent) {
     if (!ToPdf())
         return true;
-    const QString file = QFileDialog::getSaveFileName(
-        parent, QStringLiteral("打印到PDF文件"),
-        m_device->outputFileName().isEmpty() ? QDir::homePath() : m_device->outputFileName(),
-        QStringLiteral("PDF 文件 (*.pdf)"));
+    const QString file =
+        ChooseSaveFile(parent, QStringLiteral("打印到PDF文件"),
+                       m_device->outputFileName().isEmpty() ? QDir::homePath() : m_device->outputFileName(),
+                       QStringLiteral("PDF 文件 (*.pdf)"));
     if (file.isEmpty())
         return false;
     m_device->setOutputFileName(file);

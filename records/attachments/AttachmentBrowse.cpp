@@ -1,12 +1,13 @@
 #include "records/attachments/AttachmentBrowse.h"
 
-#include "app/forms/QVFileDialogs.h"
 #include "app/forms/ShowPictureFormUnit.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
 #include "framework/SelectReportFormUnit.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
+#include "platform/filedialog/FileDialogs.h"
 #include "records/attachments/AttachmentFiles.h"
 #include "records/attachments/AttachmentProfile.h"
 
@@ -52,7 +53,7 @@ void BrowseOrExport(const TAttachmentProfile& profile, TDataSet& rows, bool ask,
     }
     bool browse = true;
     if (ask) {
-        TSelectReportForm choice;
+        TSelectReportForm choice(DialogOwner(saveDialog.parentWidget()));
         choice.setWindowTitle(QStringLiteral("操作选择窗口"));
         // Documents offer the export first, pictures the view.
         choice.RadioButton1->setText(profile.Pictures ? texts.Browse : texts.Export);

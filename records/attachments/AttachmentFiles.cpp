@@ -5,6 +5,7 @@
 #include "framework/StepPoint.h"
 #include "platform/db/TDatabase.h"
 #include "records/attachments/AttachmentProfile.h"
+#include "records/kinds/RecordKinds.h"
 
 #include <QDir>
 #include <QFile>

@@ -51,8 +51,8 @@ void FinishReplacements(const TDatabase& database, const QString& folder,
                         const QList<TAttachmentTable>& tables);
 
 // A record identifier for a new row: the prefix and the time to the second, moved on until no
-// attachment table of any owner kind holds it and no file of the folder bears its name, so that
-// two kinds that share a prefix never name one content file.
+// attachment table of any registered kind of record holds it and no file of the folder bears its
+// name, so that two kinds that share a prefix never name one content file.
 QString NewRecordId(const TDatabase& database, const QString& prefix);
 
 // The next order number among the owner's rows: one more than the highest, 1 for the first.

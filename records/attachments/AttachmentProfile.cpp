@@ -35,20 +35,3 @@ QString TAttachmentProfile::OrderColumn() const {
 QString TAttachmentProfile::ListOrder() const {
     return OrderBy.isEmpty() ? QStringLiteral(" ORDER BY %1,%2").arg(OrderColumn(), TitleColumn()) : OrderBy;
 }
-
-const QList<TAttachmentTable>& AllAttachmentTables() {
-    static const QList<TAttachmentTable> tables = [] {
-        QList<TAttachmentTable> list;
-        for (const char* table :
-             {"QV_STUDENTS_MASTER_FILE_TABLE", "QV_CLASS_MASTER_FILE_TABLE", "QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE",
-              "QV_EMPLOYEE_MASTER_FILE_TABLE", "QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"})
-            list.append({QLatin1String(table), QStringLiteral("FILE_RECORD_ID"), QStringLiteral("FILE_TITLE_NAME")});
-        for (const char* table : {"QV_STUDENTS_MASTER_PICTURE_TABLE", "QV_CLASS_MASTER_PICTURE_TABLE",
-                                  "QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE", "QV_EMPLOYEE_MASTER_PICTURE_TABLE",
-                                  "QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE"})
-            list.append(
-                {QLatin1String(table), QStringLiteral("PICTURE_RECORD_ID"), QStringLiteral("PICTURE_TITLE_NAME")});
-        return list;
-    }();
-    return tables;
-}

@@ -74,11 +74,10 @@ struct TAttachmentProfile {
     QString ListOrder() const;
 };
 
-// Every attachment table of the program with the column that names its content file: all of
-// them keep their files in the one DataFile folder.
+// A table whose rows name files of a folder by their record identifier, with the column that
+// holds a text written with the file (an attachment's title).
 struct TAttachmentTable {
     QString Table;
     QString IdColumn;
     QString TitleColumn;
 };
-const QList<TAttachmentTable>& AllAttachmentTables();

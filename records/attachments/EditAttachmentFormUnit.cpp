@@ -2,7 +2,6 @@
 
 #include "app/forms/QV3DLABELUnit.h"
 #include "app/forms/QVChildUnit.h"
-#include "app/forms/QVFileDialogs.h"
 #include "app/forms/QVFormCommands.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
@@ -13,6 +12,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
+#include "platform/filedialog/FileDialogs.h"
 #include "records/attachments/AttachmentBrowse.h"
 #include "records/attachments/AttachmentFiles.h"
 
@@ -27,7 +27,7 @@ namespace {
 QFileDialog* fileDialog(QWidget* owner, const char* name, QFileDialog::AcceptMode mode, bool pictures) {
     auto* dialog = new QFileDialog(owner);
     dialog->setObjectName(QLatin1String(name));
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    PrepareFileDialog(*dialog);
     dialog->setAcceptMode(mode);
     if (mode == QFileDialog::AcceptOpen)
         dialog->setFileMode(QFileDialog::ExistingFile);
@@ -95,12 +95,6 @@ QString TEditAttachmentForm::field(const QString& name) const {
 
 void TEditAttachmentForm::FormShow() {
     TQVBasePopEditShowForm::FormShow();
-    // Over its list, centred on it, 50 pixels below the list's top; a lone editor 50 pixels
-    // from the top of the screen.
-    if (QWidget* list = parentWidget())
-        move(list->x() + (list->width() - width()) / 2, list->y() + 50);
-    else
-        move(x(), 50);
     Label24->SetCaption(Heading);
     if (AddOnShow)
         Button_addClick();

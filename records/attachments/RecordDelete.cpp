@@ -3,13 +3,12 @@
 #include "framework/QVFun.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/TDatabase.h"
-#include "records/attachments/OwnedRows.h"
+#include "records/kinds/KindDelete.h"
 
-void RemoveDependantsWithRecord(TDatabase& database,
-                                const std::function<void(QStringList&)>& removeDependants) {
+void RemoveDependantsWithRecord(TDatabase& database, const QString& kind, const QString& key) {
     QStringList files;
     try {
-        removeDependants(files);
+        DeleteRecordDependants(database, kind, key, files);
     } catch (const EOwnedRowsError& error) {
         ShowPrompt(error.message());
         Abort();

@@ -11,6 +11,7 @@
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TUpdateSQL.h"
+#include "platform/filedialog/FileDialogs.h"
 #include "records/attachments/AttachmentBrowse.h"
 #include "records/attachments/AttachmentFiles.h"
 #include "records/attachments/EditAttachmentFormUnit.h"
@@ -60,7 +61,7 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentProfile& profile, 
 
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
-    SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    PrepareFileDialog(*SaveDialog1);
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
 
     const QString id = profile.IdColumn();

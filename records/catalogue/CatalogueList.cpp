@@ -2,6 +2,7 @@
 
 #include "app/find/FindFormDialogUnit.h"
 #include "app/forms/QVAppFun.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
@@ -103,8 +104,9 @@ bool TCatalogueList::Design(const std::function<std::unique_ptr<TSlotDesignerFor
                             const std::function<void()>& rebuild, const std::function<void()>& reopen,
                             QWidget* busy) {
     return DesignBy(
-        [this, &create] {
+        [this, &create, busy] {
             const std::unique_ptr<TSlotDesignerForm> designer = create();
+            GiveOwner(*designer, busy);
             designer->FieldDataSet = m_catalogue;
             designer->YearClassId = m_year;
             ForceForegroundFocus(designer.get());

@@ -200,26 +200,8 @@ void TRecordEditorForm::FormCreate() {
     QVChild->RestoreTop = 160;
 }
 
-void TRecordEditorForm::placeOnScreen(int top) {
-    if (QWidget* main = TQVChild::MainForm())
-        move(main->x() + (main->width() - width()) / 2, top);
-    else
-        move(x(), top);
-}
-
-void TRecordEditorForm::setVisible(bool visible) {
-    // Centred on the main window and never over its menus. Placed before it shows, the window
-    // manager puts its frame there; moved in the show, the window's inside would go there and
-    // its frame above it.
-    if (visible && !isVisible() && m_profile.OpensBelowMenus)
-        placeOnScreen(std::max(50, TQVChild::BelowMainMenus()));
-    TQVBasePopEditShowForm::setVisible(visible);
-}
-
 void TRecordEditorForm::FormShow() {
     TQVBasePopEditShowForm::FormShow();
-    if (!m_profile.OpensBelowMenus)
-        placeOnScreen(50);
     TQVQuery* record = Record();
     if (record != ShowDataSet) {
         // The controls show the window's own record, not the opener's row.

@@ -88,7 +88,6 @@ protected:
 
     void FormCreate() override;
     void FormShow() override;
-    void setVisible(bool visible) override;
     void Button_addClick() override;
     void button_editClick() override;
     void button_deleteClick() override;
@@ -100,7 +99,6 @@ private:
     void buildPhotoFrame();
     void buildCommandPanel();
     void placeButtonRow();
-    void placeOnScreen(int top);
     // Both data sources follow the record's state again and its next save is checked.
     void resumeChecks();
     // The opener's checks focus this window's number edit while it is open.

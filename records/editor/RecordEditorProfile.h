@@ -86,8 +86,4 @@ struct TRecordEditorProfile {
     QStringList CopyOwnFields;
     QStringList CopyOwnRuleKinds;
     bool CopySavedAtOnce = false;
-
-    // Placed before it shows below the main window's menus, or moved 50 pixels from the top of
-    // the screen when it shows.
-    bool OpensBelowMenus = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/forms/QVWindowRegistry.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVTypes.h"
 
@@ -40,8 +41,9 @@ void ConnectOwnerWindow(QAbstractButton* button, QObject* context, const QString
     QObject::connect(button, &QAbstractButton::clicked, context, [button, emptyPrompt, request, make] {
         const TOwnerRequest made = request();
         OpenAboutCurrentRow(button, made.OwnerDataSet ? made.OwnerDataSet : made.MasterDataSet, emptyPrompt,
-                            [&made, &make] {
+                            [button, &made, &make] {
                                 const auto window = make();
+                                GiveOwner(*window, button);
                                 window->MasterDataSet = made.MasterDataSet;
                                 window->OwnerDataSet = made.OwnerDataSet;
                                 window->Rights = made.Rights;

@@ -121,7 +121,7 @@ void TOwnerNoteForm::openList(QToolButton* button, const TNoteAttachmentLink& li
         return;
     }
     WithButtonDisabled(button, [this, &link] {
-        TSelectAttachmentForm list(*link.Profile);
+        TSelectAttachmentForm list(*link.Profile, this);
         static_cast<TRecordOwner&>(list) = *this;
         list.Rights.Add = Rights.Add;
         ForceForegroundFocus(&list);

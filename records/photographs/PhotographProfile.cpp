@@ -10,7 +10,3 @@ QString PhotographFolder(const TPhotographProfile& profile) {
 QString PhotographFile(const TPhotographProfile& profile, const QString& key) {
     return PhotographFolder(profile) + QLatin1Char('/') + key;
 }
-
-TAttachmentTable PhotographTable(const TPhotographProfile& profile) {
-    return {profile.Table, profile.KeyColumn, profile.KindColumn};
-}

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "records/attachments/AttachmentProfile.h"
-
 #include <QString>
 
 // Where a member keeps the photographs of its records: one file per record, named by the record's
@@ -30,6 +28,3 @@ struct TPhotographProfile {
 // The folder of a member's photographs, and the photograph file of one record.
 QString PhotographFolder(const TPhotographProfile& profile);
 QString PhotographFile(const TPhotographProfile& profile, const QString& key);
-// The record table of a member as the startup recovery finishes a load in its folder: the key
-// names the file, the kind is the text the load writes with it.
-TAttachmentTable PhotographTable(const TPhotographProfile& profile);

@@ -1,12 +1,12 @@
 #include "records/photographs/PhotographStore.h"
 
 #include "app/choose/QVChooseFun.h"
-#include "app/forms/QVFileDialogs.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/StepPoint.h"
 #include "platform/db/TField.h"
+#include "platform/filedialog/FileDialogs.h"
 #include "records/attachments/AttachmentFiles.h"
 
 #include <QDir>
@@ -43,11 +43,11 @@ bool readPicture(const QString& file, const QString& extension, QImage& image) {
 TPhotographDialogs MakePhotographDialogs(QWidget* window) {
     auto* open = new QFileDialog(window);
     open->setObjectName(QStringLiteral("OpenDialog"));
-    open->setOption(QFileDialog::DontUseNativeDialog);
+    PrepareFileDialog(*open);
     open->setFileMode(QFileDialog::ExistingFile);
     auto* save = new QFileDialog(window);
     save->setObjectName(QStringLiteral("SaveDialog"));
-    save->setOption(QFileDialog::DontUseNativeDialog);
+    PrepareFileDialog(*save);
     save->setAcceptMode(QFileDialog::AcceptSave);
     save->setOption(QFileDialog::DontConfirmOverwrite);
     return {open, save};

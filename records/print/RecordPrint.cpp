@@ -19,8 +19,8 @@ QString OfferToReports(QWidget* window, TDataSet* dataSet, const QString& compon
     return alias + QLatin1Char(',') + window->objectName() + QLatin1Char('.') + component;
 }
 
-void PrintThroughChooser(const TPrintJob& job) {
-    TSelectPrintTableForm chooser;
+void PrintThroughChooser(const TPrintJob& job, QWidget* owner) {
+    TSelectPrintTableForm chooser(owner);
     chooser.MTitle = job.Title;
     (job.Kind == 2 ? chooser.MDPrintFields : chooser.MPrintFields) = job.Fields;
     chooser.MasterDataSetName = job.MasterDataSetName;

@@ -37,8 +37,9 @@ struct TPrintJob {
     TExcelFieldArray ExportHead;
 };
 
-// Shows the chooser of the job modally, over the database folder's templates.
-void PrintThroughChooser(const TPrintJob& job);
+// Shows the chooser of the job modally over the window that prints, with the database folder's
+// templates.
+void PrintThroughChooser(const TPrintJob& job, QWidget* owner);
 
 // The spreadsheet columns of a print-field list: one per entry with a field, in order; the
 // entries without one (a free slot, the empty tail) make none.

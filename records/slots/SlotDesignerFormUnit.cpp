@@ -1,5 +1,6 @@
 #include "records/slots/SlotDesignerFormUnit.h"
 
+#include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
@@ -44,12 +45,12 @@ void setDataField(QWidget* widget, const QString& field) {
 } // namespace
 
 TSlotDesignerForm::TSlotDesignerForm(const TSlotDesignerProfile& profile, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent)
     , m_profile(profile)
     , m_model(*profile.Layout) {
     setObjectName(profile.FormName);
     setWindowTitle(profile.Caption);
+    FrameDialog(*this);
     setFixedSize(profile.ClientWidth, profile.ClientHeight);
 
     auto* whole = new QVBoxLayout(this);

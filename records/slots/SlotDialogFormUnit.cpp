@@ -1,5 +1,6 @@
 #include "records/slots/SlotDialogFormUnit.h"
 
+#include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -24,11 +25,11 @@ const QString SaveFailed = QStringLiteral("设置保存错误");
 } // namespace
 
 TSlotDialogForm::TSlotDialogForm(const TSlotDialogProfile& profile, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent)
     , m_rules(profile) {
     setObjectName(profile.FormName);
     setWindowTitle(QStringLiteral("字段选择窗口"));
+    FrameDialog(*this);
     setFixedSize(369, 149);
 
     auto label = [this](const char* name, const QString& text, int left) {

@@ -1,6 +1,7 @@
 #include "records/slots/SlotPickers.h"
 
 #include "app/choose/SelectEditFormUnit.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFieldCaptions.h"
 #include "framework/QVFun.h"
@@ -45,7 +46,7 @@ bool pickDate(TQVQuery* record, TQVCustomComboEdit* control, const QString& fiel
 bool PickSlotValue(TQVQuery* record, const QString& field, const QString& caption) {
     if (!editing(record))
         return false;
-    TSelectEditForm picker;
+    TSelectEditForm picker(DialogOwner());
     picker.SetValueTable(field, caption, QStringLiteral("QV_") + field + QStringLiteral("_TABLE "));
     picker.Query->OpenQuery();
     ForceForegroundFocus(&picker);

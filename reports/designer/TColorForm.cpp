@@ -63,6 +63,8 @@ void TColorForm::SetBackColor(const QColor& color) {
 
 void TColorForm::pick(bool text) {
     QColorDialog dialog(text ? TextColor() : BackColor(), this);
+    // Qt's own dialog speaks the program's language; a desktop's own speaks the session's.
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (text)

@@ -4,6 +4,7 @@
 #include "framework/QVFun.h"
 #include "framework/QVMessageSink.h"
 #include "platform/base/Exceptions.h"
+#include "platform/filedialog/FileDialogs.h"
 #include "platform/gui/Colors.h"
 #include "reports/TReportCell.h"
 #include "reports/TReportStream.h"
@@ -14,10 +15,10 @@
 #include "reports/designer/TMarginkForm.h"
 #include "reports/designer/TReportDesignEngine.h"
 #include "reports/designer/TReportRegister.h"
-#include "reports/register/SavePrintTableEditFormUnit.h"
 #include "reports/designer/TSavePrintTableForm.h"
 #include "reports/designer/TVSplitForm.h"
 #include "reports/designer/TfrmNewTable.h"
+#include "reports/register/SavePrintTableEditFormUnit.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -140,9 +141,10 @@ void TReportDesignForm::buildMenus() {
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
-    file->addAction(addCommand(QStringLiteral("打开(&O)"), QStringLiteral("打开report文件"), &TReportDesignForm::cmdOpen,
-                               QKeySequence(Qt::CTRL | Qt::Key_O)));
-    file->addAction(addCommand(QStringLiteral("关闭(&C)"), QStringLiteral("关闭当前文件"), &TReportDesignForm::cmdClose));
+    file->addAction(addCommand(QStringLiteral("打开(&O)"), QStringLiteral("打开report文件"),
+                               &TReportDesignForm::cmdOpen, QKeySequence(Qt::CTRL | Qt::Key_O)));
+    file->addAction(
+        addCommand(QStringLiteral("关闭(&C)"), QStringLiteral("关闭当前文件"), &TReportDesignForm::cmdClose));
     file->addAction(addCommand(QStringLiteral("保存"), QStringLiteral("保存"), &TReportDesignForm::cmdSave,
                                QKeySequence(Qt::Key_F2)));
     file->addAction(addCommand(QStringLiteral("另存为(&S)"), {}, &TReportDesignForm::cmdSaveAs,
@@ -151,8 +153,8 @@ void TReportDesignForm::buildMenus() {
     file->addAction(addCommand(QStringLiteral("报表属性设置(&M)"), QStringLiteral("打印设置"),
                                &TReportDesignForm::cmdReportProperties));
     file->addSeparator();
-    file->addAction(addCommand(QStringLiteral("退出(&X)"), QStringLiteral("退出"), &TReportDesignForm::cmdExit,
-                               QKeySequence(Qt::ALT | Qt::Key_F4)));
+    file->addAction(addCommand(QStringLiteral("退出(&X)"), QStringLiteral("退出"),
+                               &TReportDesignForm::cmdExit, QKeySequence(Qt::ALT | Qt::Key_F4)));
 
     QMenu* table = bar->addMenu(QStringLiteral("表格(&T)"));
     table->addAction(addCommand(QStringLiteral("新建表格(&N)"), QStringLiteral("新建表格"),
@@ -175,11 +177,15 @@ void TReportDesignForm::buildMenus() {
     table->addAction(addCommand(QStringLiteral("纵向拆分单元格"), {}, &TReportDesignForm::cmdVSplitCell));
     table->addAction(addCommand(QStringLiteral("拆分单元格(&L)"), {}, &TReportDesignForm::cmdSplitCell));
     table->addSeparator();
-    table->addAction(addCommand(QStringLiteral("边框线"), QStringLiteral("单元格边框设置"), &TReportDesignForm::cmdBorders));
-    table->addAction(addCommand(QStringLiteral("斜线"), QStringLiteral("单元格斜线设置"), &TReportDesignForm::cmdDiagonals));
+    table->addAction(addCommand(QStringLiteral("边框线"), QStringLiteral("单元格边框设置"),
+                                &TReportDesignForm::cmdBorders));
+    table->addAction(addCommand(QStringLiteral("斜线"), QStringLiteral("单元格斜线设置"),
+                                &TReportDesignForm::cmdDiagonals));
     table->addSeparator();
-    table->addAction(addCommand(QStringLiteral("字体..."), QStringLiteral("字体设置"), &TReportDesignForm::cmdFont));
-    table->addAction(addCommand(QStringLiteral("颜色..."), QStringLiteral("单元格颜色设置"), &TReportDesignForm::cmdColors));
+    table->addAction(
+        addCommand(QStringLiteral("字体..."), QStringLiteral("字体设置"), &TReportDesignForm::cmdFont));
+    table->addAction(addCommand(QStringLiteral("颜色..."), QStringLiteral("单元格颜色设置"),
+                                &TReportDesignForm::cmdColors));
 
     // Commands of the tool bar only.
     addCommand(QStringLiteral("打印"), {}, &TReportDesignForm::cmdPrint);
@@ -299,8 +305,9 @@ void TReportDesignForm::buildFontBar(QToolBar* bar) {
     CellDispFormt = new QComboBox(bar);
     CellDispFormt->setObjectName(QStringLiteral("CellDispFormt"));
     CellDispFormt->setEditable(true);
-    CellDispFormt->addItems({QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"), QStringLiteral("0,.00"),
-                             QStringLiteral("0,.000"), QStringLiteral("0,.0000"), QStringLiteral("大写金额")});
+    CellDispFormt->addItems({QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"),
+                             QStringLiteral("0,.00"), QStringLiteral("0,.000"), QStringLiteral("0,.0000"),
+                             QStringLiteral("大写金额")});
     CellDispFormt->setCurrentIndex(-1);
     bar->addWidget(CellDispFormt);
     connect(CellDispFormt, &QComboBox::activated, this, [this] {
@@ -314,9 +321,10 @@ void TReportDesignForm::buildFontBar(QToolBar* bar) {
     bar->addWidget(new QLabel(QStringLiteral("变量与函数"), bar));
     Lsum = new QComboBox(bar);
     Lsum->setObjectName(QStringLiteral("Lsum"));
-    Lsum->addItems({QStringLiteral("单位名称"), QStringLiteral("序号"), QStringLiteral("SumPage()"), QStringLiteral("Sum()"),
-                    QStringLiteral("PageNum"), QStringLiteral("PageNum/"), QStringLiteral("PageNum-"),
-                    QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("DateTime")});
+    Lsum->addItems({QStringLiteral("单位名称"), QStringLiteral("序号"), QStringLiteral("SumPage()"),
+                    QStringLiteral("Sum()"), QStringLiteral("PageNum"), QStringLiteral("PageNum/"),
+                    QStringLiteral("PageNum-"), QStringLiteral("Date"), QStringLiteral("Time"),
+                    QStringLiteral("DateTime")});
     Lsum->setCurrentIndex(-1);
     bar->addWidget(Lsum);
     connect(Lsum, &QComboBox::activated, this, [this] {
@@ -548,8 +556,9 @@ bool TReportDesignForm::LoadRegisteredTemplate() {
 }
 
 void TReportDesignForm::OpenTemplate() {
-    const int choice = ChooseOneOfTwo(QStringLiteral("打开保存在数据库里的报表模板"),
-                                      QStringLiteral("打开保存在其它地方的报表模板"), QStringLiteral("操作选择窗口"));
+    const int choice =
+        ChooseOneOfTwo(QStringLiteral("打开保存在数据库里的报表模板"),
+                       QStringLiteral("打开保存在其它地方的报表模板"), QStringLiteral("操作选择窗口"));
     if (choice == 1) {
         if (PrintDataTable.isEmpty() && PrintFilePath.isEmpty()) {
             ShowPromptFor(this, QStringLiteral("没有保存模板的文件或数据表,不能打开报表模板文件"));
@@ -572,7 +581,7 @@ void TReportDesignForm::OpenTemplate() {
         TemplateTitle = list.PrintName;
     } else if (choice == 2) {
         QFileDialog dialog(this, QStringLiteral("打开报表文件"), QString(), ReportFilter);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        PrepareFileDialog(dialog);
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
@@ -602,7 +611,8 @@ bool TReportDesignForm::writeRegistered() {
     if (!PrintFilePath.isEmpty())
         return writeFile(TReportRegister::TemplateFile(PrintFilePath, TemplateId));
     try {
-        TReportRegister(DataBaseName).WriteBlob(PrintDataTable, TemplateId, TReportStream::Write(ReportControl1->Page()));
+        TReportRegister(DataBaseName)
+            .WriteBlob(PrintDataTable, TemplateId, TReportStream::Write(ReportControl1->Page()));
     } catch (const Exception&) {
         ShowPromptFor(this, QStringLiteral("报表模板保存过程发生错误"));
         return false;
@@ -635,8 +645,9 @@ bool TReportDesignForm::SaveCurrent() {
 
 bool TReportDesignForm::SaveAs() {
     ReportControl1->FreeEdit();
-    const int choice = ChooseOneOfTwo(QStringLiteral("将报表模板保存到数据库里"),
-                                      QStringLiteral("将报表模板保存到其它地方"), QStringLiteral("操作选择窗口"));
+    const int choice =
+        ChooseOneOfTwo(QStringLiteral("将报表模板保存到数据库里"), QStringLiteral("将报表模板保存到其它地方"),
+                       QStringLiteral("操作选择窗口"));
     if (choice == 1) {
         TSavePrintTableForm title(this);
         if (title.exec() != QDialog::Accepted) {
@@ -679,8 +690,9 @@ bool TReportDesignForm::SaveAs() {
     }
     if (choice != 2)
         return false;
-    QFileDialog dialog(this, QStringLiteral("保存报表文件"), FileMode ? TemplateFile : QString(), ReportFilter);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QFileDialog dialog(this, QStringLiteral("保存报表文件"), FileMode ? TemplateFile : QString(),
+                       ReportFilter);
+    PrepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("Rep"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -696,7 +708,8 @@ bool TReportDesignForm::SaveAs() {
 // --- Closing
 
 void TReportDesignForm::CloseTemplate() {
-    if (!MessageSink().Show(TMessageKind::Question, QStringLiteral("提示信息"), QStringLiteral("确实要关闭报表吗？"), this))
+    if (!MessageSink().Show(TMessageKind::Question, QStringLiteral("提示信息"),
+                            QStringLiteral("确实要关闭报表吗？"), this))
         return;
     StreamMode = false;
     FileMode = true;
@@ -722,7 +735,8 @@ void TReportDesignForm::closeEvent(QCloseEvent* event) {
     ReportControl1->FreeEdit();
     if (!IsSaved()) {
         const auto answer = MessageSink().ShowYesNoCancel(
-            QStringLiteral("提示信息"), QStringLiteral("保存报表按“是”，不保存报表按“否”，取消本次操作按“取消”"), this);
+            QStringLiteral("提示信息"),
+            QStringLiteral("保存报表按“是”，不保存报表按“否”，取消本次操作按“取消”"), this);
         // A save that was refused, cancelled or failed keeps the window and the template.
         if (answer == QVMessageSink::TAnswer::Cancel ||
             (answer == QVMessageSink::TAnswer::Yes && !SaveCurrent())) {
@@ -882,15 +896,17 @@ void TReportDesignForm::cmdColors() {
 void TReportDesignForm::cmdSetPicture() {
     if (!hasCell(SelectCellFirstText))
         return;
-    QFileDialog dialog(this, QString(), QString(),
-                       QStringLiteral("Bitmaps (*.bmp *.jpg *.jpeg *.ico);;*.bmp (*.bmp);;*.jpg (*.jpg);;*.jpeg (*.jpeg);;"
-                                      "*.ico (*.ico)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QFileDialog dialog(
+        this, QString(), QString(),
+        QStringLiteral("Bitmaps (*.bmp *.jpg *.jpeg *.ico);;*.bmp (*.bmp);;*.jpg (*.jpg);;*.jpeg (*.jpeg);;"
+                       "*.ico (*.ico)"));
+    PrepareFileDialog(dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     try {
-        ReportControl1->LoadCellPicture(ReportControl1->Editor().CurrentCell, dialog.selectedFiles().constFirst());
+        ReportControl1->LoadCellPicture(ReportControl1->Editor().CurrentCell,
+                                        dialog.selectedFiles().constFirst());
     } catch (const Exception&) {
         return; // a picture that cannot be read leaves the cell as it was
     }
@@ -912,7 +928,8 @@ void TReportDesignForm::runEngine(bool preview) {
     if (!run)
         return;
     if (engine.PrinterInstalled && !engine.PrinterInstalled()) {
-        MessageSink().Show(TMessageKind::Prompt, QStringLiteral("提示信息"), QStringLiteral("未安装打印机"), this);
+        MessageSink().Show(TMessageKind::Prompt, QStringLiteral("提示信息"), QStringLiteral("未安装打印机"),
+                           this);
         return;
     }
     ReportControl1->FreeEdit();

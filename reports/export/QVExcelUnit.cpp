@@ -3,13 +3,13 @@
 #include "framework/QVFun.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
+#include "platform/filedialog/FileDialogs.h"
 #include "platform/sheet/TSheetWriter.h"
 #include "platform/text/Gbk.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -115,14 +115,18 @@ void TQVExcel::Export(const TExcelFieldArray& fields, const TExcelFieldArray& he
                       const TExcelFieldArray& foot) {
     if (!CanExport())
         return;
-    QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), ProposedFile(),
-                                                QStringLiteral("Excel文件 (*.xlsx)"));
+    QString path = ChooseSaveFile(QApplication::activeWindow(), QString(), ProposedFile(),
+                                  QStringLiteral("Excel文件 (*.xlsx)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".xlsx");
-    if (WriteFile(path, fields, head, foot))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!WriteFile(path, fields, head, foot))
+        return;
+    // Where no program takes the workbook, the user still learns where it is.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        ShowSuccess(QStringLiteral("没有能打开Excel文件的程序，数据已导出到文件：\r\n") +
+                    QDir::toNativeSeparators(path));
 }
 
 bool TQVExcel::WriteFile(const QString& path, const TExcelFieldArray& fields, const TExcelFieldArray& head,

@@ -2,6 +2,7 @@
 
 #include "app/forms/QVListPreview.h"
 #include "framework/QVFun.h"
+#include "platform/filedialog/FileDialogs.h"
 #include "platform/print/TListReport.h"
 #include "platform/print/TPrinter.h"
 #include "reports/export/QVExcelUnit.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
@@ -231,9 +231,8 @@ void TPrevForm::PrintReport() {
     }
     QString name = m_report->Title.trimmed();
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    QString path =
-        QFileDialog::getSaveFileName(this, QString(), QDir::home().filePath(name + QStringLiteral(".pdf")),
-                                     QStringLiteral("PDF文件 (*.pdf)"));
+    QString path = ChooseSaveFile(this, QString(), QDir::home().filePath(name + QStringLiteral(".pdf")),
+                                  QStringLiteral("PDF文件 (*.pdf)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

@@ -2,6 +2,7 @@
 
 #include "app/forms/QVAppFun.h"
 #include "app/forms/QVRadioGroup.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "platform/base/Exceptions.h"
@@ -45,6 +46,7 @@ TSelectPrintTableForm::TSelectPrintTableForm(QWidget* owner)
     : QDialog(owner) {
     setObjectName(QStringLiteral("SelectPrintTableForm"));
     setWindowTitle(QStringLiteral("打印报表选择窗口"));
+    FrameDialog(*this);
     setFixedSize(393, 270);
 
     RadioGroup = new TRadioGroup(this);

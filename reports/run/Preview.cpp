@@ -1,5 +1,6 @@
 #include "reports/run/Preview.h"
 
+#include "framework/QVDialogFrame.h"
 #include "platform/gui/Colors.h"
 #include "reports/run/TReportRunTime.h"
 
@@ -44,7 +45,9 @@ void separator(QWidget* parent) {
 } // namespace
 
 TPreviewForm::TPreviewForm(TReportRunTime* owner)
-    : m_owner(owner) {
+    // Over the window that asked for the report: the engine's owner.
+    : QDialog(DialogOwner(qobject_cast<QWidget*>(owner ? owner->parent() : nullptr)))
+    , m_owner(owner) {
     setObjectName(QStringLiteral("PreviewForm"));
     setWindowTitle(QStringLiteral("打印预览"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);

@@ -36,8 +36,7 @@ const TRecordEditorProfile& StudentsEditorProfile() {
                           QStringLiteral("STATUS"), QStringLiteral("VERIFY_NAME"),
                           QStringLiteral("VERIFY_DATE"), QStringLiteral("CREATE_NAME"),
                           QStringLiteral("CREATE_DATE"), QStringLiteral("EDIT_NAME"),
-                          QStringLiteral("EDIT_DATE")},
-        .OpensBelowMenus = true};
+                          QStringLiteral("EDIT_DATE")}};
     return profile;
 }
 

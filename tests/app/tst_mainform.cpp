@@ -584,6 +584,8 @@ private Q_SLOTS:
             form->N6->trigger();
             QVERIFY(!form->Image1->pixmap().isNull());
             WhenModal<QColorDialog>([](QColorDialog* colours) {
+                // Qt's own dialog, never the desktop's, which speaks the session's language.
+                QVERIFY(colours->testOption(QColorDialog::DontUseNativeDialog));
                 colours->setCurrentColor(QColor(0x12, 0x34, 0x56));
                 colours->accept();
             });

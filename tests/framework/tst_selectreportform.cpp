@@ -1,6 +1,6 @@
-#include "platform/gui/FontSubstitutes.h"
 #include "framework/QVModalResult.h"
 #include "framework/SelectReportFormUnit.h"
+#include "platform/gui/FontSubstitutes.h"
 #include "tests/support/MessageRecorder.h"
 
 #include <QPushButton>
@@ -22,7 +22,9 @@ void TestSelectReportForm::layout() {
     TSelectReportForm form;
     QCOMPARE(form.windowTitle(), QStringLiteral("打印选择窗口"));
     QCOMPARE(form.size(), QSize(371, 154));
-    QVERIFY(!(form.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)));
+    // A dialog's title bar: the close box, no minimise or maximise box.
+    QVERIFY(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     for (const char* name : {"RadioButton1", "RadioButton2", "RadioButton3", "Button_ok", "Panel1", "Panel2"})
         QVERIFY2(form.findChild<QWidget*>(QLatin1String(name)), name);
     QCOMPARE(form.RadioButton1->text(), QStringLiteral("打印当前选中的工作凋令单"));

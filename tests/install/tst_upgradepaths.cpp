@@ -1,4 +1,5 @@
 #include "app/maintenance/DatabaseRestoreUnit.h"
+#include "app/maintenance/StartupRecoveryUnit.h"
 #include "app/MainFormUnit.h"
 #include "app/QVStartup.h"
 #include "app/forms/QVWindowRegistry.h"
@@ -7,12 +8,15 @@
 #include "framework/QVGlobal.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "platform/shell/TSingleInstance.h"
 #include "tests/support/WhenModal.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/SchemaFixture.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
@@ -97,6 +101,37 @@ private Q_SLOTS:
         QCOMPARE(db.count("PRAGMA user_version"), 0);
         TDatabase::closeAll();
         startsUpgraded(db);
+    }
+
+    // A restore killed after it was decided leaves its unpacked database of version 1 for the
+    // next start to put in place: that start upgrades the database it puts there.
+    void restoreLeftHalfDoneIsUpgradedOnceInPlace() {
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        TDatabase::closeAll();
+        const QString work = TStartupRecovery::MakeWorkFolder(db.databaseFolder());
+        QVERIFY(!work.isEmpty());
+        QCOMPARE(SchemaFixture::LoadVersionOne(QDir(work).filePath("restore-Ab12Cd")), QString());
+        QFile marker(QDir(work).filePath("restore"));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.write("restore-Ab12Cd");
+        marker.close();
+        startsUpgraded(db);
+    }
+
+    // A second copy started while the first runs ends at once: an older database is left to the
+    // copy that runs, neither upgraded nor copied aside.
+    void anotherCopyLeavesTheDatabaseAlone() {
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        makeVersionOne(db);
+        TSingleInstance running("QV" + m_options.ApplicationTitle);
+        QVERIFY(running.TryAcquire());
+        MessageRecorder messages;
+        QVERIFY(!RunStartup(m_options));
+        QCOMPARE(messages.texts(), QStringList{"程序已经运行"});
+        QCOMPARE(db.count("PRAGMA user_version"), 0);
+        QCOMPARE(SchemaFixture::Entries(db.dataFolder()).filter("升级前备份"), QStringList());
     }
 
     void ensureUpgradesTheRegisteredDatabase() {

@@ -122,7 +122,8 @@ private Q_SLOTS:
                              .Kind = 2,
                              .Fields = fields,
                              .MasterDataSetName = master,
-                             .DetailDataSetName = detail});
+                             .DetailDataSetName = detail},
+                            nullptr);
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
         const QStringList pages = PdfPages(pdf);
         QCOMPARE(pages.size(), 1);

@@ -416,7 +416,8 @@ private Q_SLOTS:
         });
     }
 
-    // The title strip: the class, one blank and the student, centred over the strip.
+    // The title strip: the class, one blank and the student, centred over the strip. The editor
+    // opens over its list, 50 pixels below the list's top and centred on it.
     void title() {
         openSchool(true);
         TSelectStudentsSubjectForm& list = openScores();
@@ -425,7 +426,8 @@ private Q_SLOTS:
             QCOMPARE(editor->Label2400->Caption(), QString("一班 张三"));
             QCOMPARE(editor->Label2400->width(), editor->QVPanel1->width() - 10);
             QCOMPARE(editor->Label2400->Alignment(), Qt::AlignCenter);
-            QCOMPARE(editor->y(), 50);
+            QCOMPARE(editor->y(), list.y() + 50);
+            QVERIFY(qAbs(editor->geometry().center().x() - list.geometry().center().x()) <= 1);
         });
     }
 };

@@ -12,10 +12,14 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 
+#include <QDir>
 #include <QGroupBox>
+#include <QIcon>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidgetItemIterator>
 
 // The department window as the school's clerk works it: the codes and order numbers of new
 // departments at every level and the refusals of a fifth level and of a full level, the order
@@ -169,6 +173,56 @@ private Q_SLOTS:
         QVERIFY(added);
         QCOMPARE(added->text(0), QStringLiteral("新部门"));
         QCOMPARE(form->QVTreeView->GetNodeKey(added->parent()), parent);
+    }
+
+    // Every row of the tree carries its picture from the start, a new department's too (a page,
+    // for it has none below it, under the open folder of its parent), and every row is as tall as
+    // the others.
+    void everyRowCarriesItsPicture_data() {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<bool>("openFirst");
+        QTest::newRow("as the window opens") << "" << false;
+        QTest::newRow("a department under the school") << "G001" << false;
+        QTest::newRow("the first under a department") << "002" << false;
+        QTest::newRow("one more under an open department") << "001" << true;
+    }
+    void everyRowCarriesItsPicture() {
+        QFETCH(QString, parent);
+        QFETCH(bool, openFirst);
+        MessageRecorder messages;
+        TDeptForm* form = open();
+        TQVTreeView* tree = form->QVTreeView;
+        QTreeWidgetItem* added = nullptr;
+        if (!parent.isEmpty()) {
+            select(tree, parent);
+            tree->currentItem()->setExpanded(openFirst || tree->currentItem()->isExpanded());
+            press(form, Qt::Key_F5);
+            typeText(form->QVDBEdit1, QStringLiteral("新部门"));
+            press(form, Qt::Key_F8);
+            QCOMPARE(messages.texts(), QStringList());
+            const QString code = m_db->value("SELECT COMPANY_ID FROM SYS_COMPANY_TABLE WHERE COMPANY_NAME = "
+                                             "'新部门'")
+                                     .toString();
+            added = tree->FindNodeByKey(code);
+            QVERIFY2(added, qPrintable(code));
+        }
+        QStringList bare;
+        QSet<int> heights;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const QRect row = tree->visualItemRect(*it);
+            if (row.isEmpty())
+                continue;
+            if ((*it)->data(0, Qt::DecorationRole).value<QIcon>().isNull())
+                bare << (*it)->text(0);
+            heights << row.height();
+        }
+        tree->grab().save(QDir::temp().filePath("qvstudents-department-tree.png"));
+        QCOMPARE(bare, QStringList());
+        QCOMPARE(heights.size(), 1);
+        if (added) {
+            QCOMPARE(tree->ImageIndex(added), 2);
+            QCOMPARE(tree->ImageIndex(added->parent()), 1);
+        }
     }
 
     // No new department without a node to put it under, below the fourth level, or where the

@@ -394,10 +394,19 @@ private Q_SLOTS:
                    "('F1', '001001002', 'a.doc')");
         m_db->exec("INSERT INTO QV_STUDENTS_EMPLOYEE_TABLE (YEAR_CLASS_ID, STUDENTS_EMPLOYEE_NAME, STUDENTS_EMPLOYEE_ID) "
                    "VALUES ('001001002', '赵老师', 'C1')");
+        // The teacher's document and picture go with the teacher.
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE (FILE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
+            "FILE_TITLE_NAME) VALUES ('T1', 'C1', 'b.doc');"
+            "INSERT INTO QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, STUDENTS_EMPLOYEE_ID, "
+            "PICTURE_TITLE_NAME) VALUES ('T2', 'C1', 'b.jpg')");
         const QString attachment = m_db->dataFolder() + "/DataFile/F1";
-        QFile file(attachment);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
+        const QStringList teacherFiles{m_db->dataFolder() + "/DataFile/T1",
+                                       m_db->dataFolder() + "/DataFile/T2"};
+        for (const QString& path : QStringList{attachment} + teacherFiles) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
 
         select("001001001");
         form.MenuItem3->trigger();
@@ -417,13 +426,19 @@ private Q_SLOTS:
         QCOMPARE(messages.messages().last().kind, TMessageKind::DeleteQuestion);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
         QVERIFY(!form.QVTreeView->FindNodeByKey("001001002"));
-        for (const char* table : {"QV_CLASS_NOTE_TABLE", "QV_CLASS_MASTER_FILE_TABLE", "QV_STUDENTS_EMPLOYEE_TABLE"})
+        for (const char* table :
+             {"QV_CLASS_NOTE_TABLE", "QV_CLASS_MASTER_FILE_TABLE", "QV_STUDENTS_EMPLOYEE_TABLE",
+              "QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE", "QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE"})
             QCOMPARE(m_db->count(QString("SELECT COUNT(*) FROM %1").arg(table)), 0);
         QVERIFY(!QFile::exists(attachment));
+        for (const QString& path : teacherFiles)
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
     }
 
     // A school year deleted takes its catalogue and the users' layouts of it, so that a new
-    // year under the freed code starts from the defaults.
+    // year under the freed code starts from the defaults: the score sheet and the layouts of the
+    // score list and of the statistics' two grids go too, and the import's column map. The other
+    // year keeps all of its own.
     void deletingAYear() {
         grantStudents(Yes);
         MessageRecorder messages;
@@ -433,12 +448,37 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '002'"), 9);
         m_db->exec("INSERT INTO SYS_STUDENTS_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, FIELD_WIDTH) "
                    "VALUES ('U01', '002', 'DBGrid1', 'STUDENTS_ID', 20)");
+        // What a year keeps under its code besides, by the year's code in place of '#'.
+        const QStringList kept{
+            "SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE YEAR_CLASS_ID = '#'",
+            "SYS_SELECT_STUDENTS_SUBJECT_TABLE WHERE FORM_NAME = 'SelectStudentsSubjectForm#'",
+            "SYS_STUDENTS_SUBJECT_SUM_TABLE WHERE FORM_NAME = '#1'",
+            "SYS_STUDENTS_SUBJECT_SUM_TABLE WHERE FORM_NAME = '#2'",
+            "QV_INTO_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '#'"};
+        for (const QString year : {"001", "002"}) {
+            m_db->exec(
+                QString("INSERT INTO SYS_STUDENTS_SUBJECT_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME) VALUES "
+                        "('#', 'SUBJECT_NUMBER_FIELD1');"
+                        "INSERT INTO SYS_SELECT_STUDENTS_SUBJECT_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, "
+                        "FIELD_NAME) VALUES ('U01', 'SelectStudentsSubjectForm#', 'DBGrid1', 'X');"
+                        "INSERT INTO SYS_STUDENTS_SUBJECT_SUM_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, "
+                        "FIELD_NAME) VALUES ('U01', '#1', 'DBGrid1', 'X'), ('U01', '#2', 'DBGrid2', 'X');"
+                        "INSERT INTO QV_INTO_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, TABLE_FIELD_NAME, "
+                        "EXCEL_FIELD_NAME) VALUES ('#', 'STUDENTS_NAME', '姓名')")
+                    .replace('#', year));
+        }
         select("001");
         select("002");
         messages.answer({true});
         form.MenuItem3->trigger();
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '002'"), 0);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_DBGRID_TABLE WHERE FORM_NAME = '002'"), 0);
+        for (const QString& rows : kept) {
+            QVERIFY2(m_db->count("SELECT COUNT(*) FROM " + QString(rows).replace('#', "002")) == 0,
+                     qPrintable(rows));
+            QVERIFY2(m_db->count("SELECT COUNT(*) FROM " + QString(rows).replace('#', "001")) == 1,
+                     qPrintable(rows));
+        }
     }
 
     // The widths given to the list of a school year that is then deleted are never written under

@@ -6,7 +6,8 @@
 class TDatabase;
 
 // A fresh installation in a temporary folder, registered as the program's alias in a
-// temporary alias file, and removed with the fixture. The layout is the real one:
+// temporary alias file, and removed with the fixture; the program's kinds of record are
+// registered. The layout is the real one:
 //   <tmp>/data/db      the database folder (the alias)
 //   <tmp>/data         the data folder above it, with DataFile/
 class TestDatabase {

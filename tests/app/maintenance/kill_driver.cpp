@@ -13,13 +13,14 @@
 #include "app/maintenance/DataPurgeUnit.h"
 #include "app/maintenance/DatabaseRestoreUnit.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
+#include "apps/qvstudents/ProgramKinds.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/StepPoint.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "records/attachments/AttachmentFiles.h"
-#include "records/attachments/AttachmentProfile.h"
+#include "records/kinds/RecordKinds.h"
 #include "records/photographs/PhotographStore.h"
 #include "staff/profiles/StaffPhotographProfile.h"
 #include "students/profiles/StudentsPhotographProfile.h"
@@ -31,6 +32,7 @@
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    RegisterProgramKinds();
     const QStringList args = QCoreApplication::arguments().mid(1);
     const qsizetype expected = args.value(0) == QLatin1String("replace")      ? 5
                                : args.value(0) == QLatin1String("photograph") ? 4

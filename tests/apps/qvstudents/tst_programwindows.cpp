@@ -4,11 +4,15 @@
 #include "app/forms/QVWindowRegistry.h"
 #include "apps/qvstudents/ProgramWindows.h"
 #include "framework/QVApplication.h"
+#include "records/kinds/RecordKinds.h"
 
 #include "reports/designer/TReportDesignEngine.h"
 #include "reports/register/SelectPrintTableFormUnit.h"
 #include "reports/run/TReportRunTime.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
 #include <memory>
@@ -85,6 +89,47 @@ private Q_SLOTS:
         const std::unique_ptr<QWidget> preview(QVListPreview::Open(TListPreviewRequest(), nullptr));
         QVERIFY(preview);
         QVListPreview::Register(nullptr);
+    }
+
+    // Every table of the installation whose rows name attachment files belongs to a kind of
+    // record the program registers, and goes with one of the purges: a member that forgets to
+    // register its kinds, or hangs them on a kind nobody registers, would leave its rows and
+    // files behind every delete and purge.
+    void everyAttachmentTableHasItsKind() {
+        QStringList installed;
+        const QDir install(qEnvironmentVariable("QV_SOURCE_DIR") + "/install");
+        QStringList scripts{install.filePath("schema.sql")};
+        for (const QString& step : QDir(install.filePath("upgrade")).entryList({"*.sql"}))
+            scripts << install.filePath("upgrade/" + step);
+        static const QRegularExpression table(R"(CREATE TABLE (\w+) \((.*?)\n\);)",
+                                              QRegularExpression::DotMatchesEverythingOption);
+        for (const QString& script : scripts) {
+            QFile file(script);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(script));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto match = table.globalMatch(text); match.hasNext();) {
+                const auto found = match.next();
+                const QString columns = found.captured(2);
+                for (const char* kind : {"FILE", "PICTURE"}) {
+                    if (columns.contains(QString("%1_RECORD_ID").arg(kind)) &&
+                        columns.contains(QString("%1_TITLE_NAME").arg(kind)))
+                        installed << found.captured(1);
+                }
+            }
+        }
+        QCOMPARE(installed.size(), 10);
+        const auto tables = [](const QList<TAttachmentTable>& attachments) {
+            QStringList names;
+            for (const TAttachmentTable& attachment : attachments)
+                names << attachment.Table;
+            names.sort();
+            return names;
+        };
+        installed.sort();
+        QCOMPARE(tables(AllAttachmentTables()), installed);
+        QCOMPARE(tables(PurgeTables(TPurgeGroup::Students).Attachments +
+                        PurgeTables(TPurgeGroup::Staff).Attachments),
+                 installed);
     }
 };
 

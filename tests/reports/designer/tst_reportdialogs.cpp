@@ -2,6 +2,7 @@
 #include "app/forms/QVRadioGroup.h"
 #include "reports/control/TReportControl.h"
 #include "reports/designer/TBorderForm.h"
+#include "reports/designer/TColorForm.h"
 #include "reports/designer/TDiagonalForm.h"
 #include "reports/designer/TMarginForm.h"
 #include "reports/designer/TMarginkForm.h"
@@ -12,6 +13,7 @@
 #include "tests/support/WhenModal.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,6 +55,40 @@ private Q_SLOTS:
             QVERIFY(box->isChecked());
         QCOMPARE(dialog.SpinEdit3->value(), 2);
         QCOMPARE(dialog.SpinEdit1->value(), 1);
+    }
+
+    // Each button picks its colour in Qt's own colour dialog, never the desktop's, which speaks
+    // the session's language.
+    void colourButtons_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("text");
+        QTest::newRow("前景色") << "前景色" << true;
+        QTest::newRow("背景色") << "背景色" << false;
+    }
+    void colourButtons() {
+        QFETCH(QString, button);
+        QFETCH(bool, text);
+        TColorForm dialog;
+        dialog.SetTextColor(Qt::black);
+        dialog.SetBackColor(Qt::white);
+        dialog.show();
+        bool ownDialog = false;
+        WhenModal<QColorDialog>([&ownDialog](QColorDialog* colours) {
+            ownDialog = colours->testOption(QColorDialog::DontUseNativeDialog);
+            colours->setCurrentColor(QColor(0x12, 0x34, 0x56));
+            colours->accept();
+        });
+        QPushButton* pressed = nullptr;
+        for (QPushButton* candidate : dialog.findChildren<QPushButton*>()) {
+            if (candidate->text() == button)
+                pressed = candidate;
+        }
+        QVERIFY(pressed);
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QVERIFY(ownDialog);
+        QCOMPARE(text ? dialog.TextColor() : dialog.BackColor(), QColor(0x12, 0x34, 0x56));
+        QCOMPARE(text ? dialog.BackColor() : dialog.TextColor(),
+                 text ? QColor(Qt::white) : QColor(Qt::black));
     }
 
     void diagonalMask() {

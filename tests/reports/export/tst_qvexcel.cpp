@@ -33,7 +33,7 @@ class TestQVExcel : public QObject {
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<TQuery> m_query;
     QTemporaryDir m_dir;
-    DesktopStub m_desktop;
+    std::unique_ptr<DesktopStub> m_desktop;
 
     QString file() const { return m_dir.filePath(QStringLiteral("学生名单.xlsx")); }
 
@@ -81,7 +81,9 @@ private Q_SLOTS:
     }
     void init() {
         openStudents();
-        m_desktop.opened.clear();
+        // One stub at a time: the one going away takes the desktop's handler with it.
+        m_desktop.reset();
+        m_desktop = std::make_unique<DesktopStub>();
         QFile::remove(file());
     }
 
@@ -101,10 +103,23 @@ private Q_SLOTS:
         const auto cells = ReadXlsxCells(file());
         for (const char* number : {"A2", "A3", "A4"})
             QCOMPARE(cells.value(number).type, QStringLiteral("n"));
-        QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(file())});
+        QCOMPARE(m_desktop->opened, QList<QUrl>{QUrl::fromLocalFile(file())});
         QCOMPARE(m_query->RecNo(), 2);
         QVERIFY(!m_query->Eof());
         QCOMPARE(scrolls, 0);
+    }
+
+    // Where no program opens the workbook, the user learns where it was written.
+    void withoutASpreadsheetProgramTheFileIsNamed() {
+        m_desktop.reset();
+        m_desktop = std::make_unique<DesktopStub>(DesktopStub::Programs::Missing);
+        MessageRecorder messages;
+        const auto rows = exportRows(excel(), {entry("NO", "学号")});
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("没有能打开Excel文件的程序，数据已导出到文件：\r\n") +
+                             QDir::toNativeSeparators(file())});
+        QCOMPARE(messages.messages().first().kind, TMessageKind::Success);
     }
 
     // Captioned head entries stand in rows 1 and 2 and push the table's captions to row 3; an
@@ -279,7 +294,7 @@ private Q_SLOTS:
         e.Export({entry(field, "学号")}, {}, {});
         QCOMPARE(messages.texts(), QStringList{prompt});
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
-        QVERIFY(m_desktop.opened.isEmpty());
+        QVERIFY(m_desktop->opened.isEmpty());
     }
 
     // The user is offered the report's name; cancelling the choice ends the export quietly.
@@ -294,7 +309,7 @@ private Q_SLOTS:
         e.Export({entry("NO", "学号")}, {}, {});
         QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("学生名单.xlsx"));
         QCOMPARE(messages.texts(), QStringList());
-        QVERIFY(m_desktop.opened.isEmpty());
+        QVERIFY(m_desktop->opened.isEmpty());
     }
 };
 

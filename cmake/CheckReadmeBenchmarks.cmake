@@ -1,0 +1,22 @@
+# cmake -DREADME=README.md -DROOT=source-dir -P CheckReadmeBenchmarks.cmake
+# The README's list of benchmarks runs each program under bench/: the check fails when a
+# benchmark's folder is missing from the list, or the list names a program that has no folder.
+file(READ "${README}" text)
+file(GLOB entries RELATIVE "${ROOT}/bench" "${ROOT}/bench/*/main.cpp")
+if(NOT entries)
+  message(FATAL_ERROR "no benchmark under ${ROOT}/bench")
+endif()
+foreach(entry ${entries})
+  get_filename_component(name "${entry}" DIRECTORY)
+  string(FIND "${text}" "build-bench/bench/${name}/bench_${name} " at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${README} does not list the benchmark bench/${name}")
+  endif()
+endforeach()
+string(REGEX MATCHALL "build-bench/bench/[a-z_]+/" listed "${text}")
+foreach(path ${listed})
+  string(REGEX REPLACE "build-bench/bench/([a-z_]+)/" "\\1" name "${path}")
+  if(NOT EXISTS "${ROOT}/bench/${name}/main.cpp")
+    message(FATAL_ERROR "${README} lists bench/${name}, which does not exist")
+  endif()
+endforeach()

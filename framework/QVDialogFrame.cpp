@@ -1,0 +1,96 @@
+#include "framework/QVDialogFrame.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+Qt::WindowFlags DialogFlags() {
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowCloseButtonHint;
+}
+
+namespace {
+
+// What a framed dialog does with its showing and its close box.
+class DialogFrameFilter final : public QObject {
+public:
+    DialogFrameFilter(QDialog& dialog, TCloseBox closeBox)
+        : QObject(&dialog)
+        , m_dialog(dialog)
+        , m_closeBox(closeBox) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &m_dialog)
+            return false;
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            // Once the dialog has the size it shows with: a chooser grows to its options as it
+            // shows. The window manager reads the new size hints of a window it already frames.
+            QTimer::singleShot(0, &m_dialog, [dialog = &m_dialog] { dialog->setFixedSize(dialog->size()); });
+        } else if (event->type() == QEvent::Close && event->spontaneous() &&
+                   m_closeBox == TCloseBox::AnswersAsEsc) {
+            // A dialog whose Esc presses its OK button closes as with OK, or stays open with the
+            // prompt its OK gives.
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(&m_dialog, &escape);
+            event->setAccepted(!m_dialog.isVisible());
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QDialog& m_dialog;
+    const TCloseBox m_closeBox;
+};
+
+// A window the window manager can keep a dialog over: one on the screen, not one still on its way
+// there (a list asking its questions as it shows), which the manager would not know as an owner.
+bool onScreen(const QWidget* window) {
+    return window && window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
+}
+
+} // namespace
+
+void FrameDialog(QDialog& dialog, TCloseBox closeBox) {
+    const Qt::WindowFlags onTop = dialog.windowFlags() & Qt::WindowStaysOnTopHint;
+    dialog.setWindowFlags(DialogFlags() | onTop);
+    dialog.installEventFilter(new DialogFrameFilter(dialog, closeBox));
+}
+
+QWidget* DialogOwner(QWidget* owner) {
+    for (QWidget* window : {owner ? owner->window() : nullptr, QApplication::activeModalWidget(),
+                            QApplication::activeWindow()}) {
+        if (onScreen(window))
+            return window;
+    }
+    return nullptr;
+}
+
+void GiveOwner(QWidget& dialog, QWidget* served) {
+    if (dialog.parentWidget())
+        return;
+    if (QWidget* owner = DialogOwner(served))
+        dialog.setParent(owner, dialog.windowFlags());
+}
+
+void KeepOver(QWidget& window, QWidget* served) {
+    // The owner the window manager sees is the transient parent of the native window, which Qt
+    // takes from the widget's parent when it makes the window, and reads when the window maps.
+    QWidget* owner = DialogOwner(served);
+    if (!owner || owner == &window)
+        return;
+    window.winId();
+    if (QWindow* handle = window.windowHandle())
+        handle->setTransientParent(owner->windowHandle());
+}
+
+int ExecFor(QDialog& dialog, QWidget* served) {
+    KeepOver(dialog, served);
+    if (QWidget* owner = DialogOwner(served); owner && owner != &dialog)
+        dialog.move(owner->geometry().center() - dialog.rect().center());
+    return dialog.exec();
+}

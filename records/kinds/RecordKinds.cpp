@@ -1,0 +1,119 @@
+#include "records/kinds/RecordKinds.h"
+
+#include "platform/base/Exceptions.h"
+#include "records/notes/NoteProfile.h"
+
+namespace {
+
+QList<TRecordKind>& registered() {
+    static QList<TRecordKind> kinds;
+    return kinds;
+}
+
+const TRecordKind* findKind(const QString& name) {
+    for (const TRecordKind& kind : registered()) {
+        if (kind.Name == name)
+            return &kind;
+    }
+    return nullptr;
+}
+
+void appendTable(QList<TAttachmentTable>& tables, const TAttachmentTable& table) {
+    for (const TAttachmentTable& listed : std::as_const(tables)) {
+        if (listed.Table == table.Table)
+            return;
+    }
+    tables.append(table);
+}
+
+TAttachmentTable attachmentTable(const TAttachmentProfile& profile) {
+    return {profile.Table, profile.IdColumn(), profile.TitleColumn()};
+}
+
+} // namespace
+
+namespace RecordKinds {
+
+void Register(const TRecordKind& kind) {
+    for (TRecordKind& listed : registered()) {
+        if (listed.Name == kind.Name) {
+            listed = kind;
+            return;
+        }
+    }
+    registered().append(kind);
+}
+
+TRecordKind Find(const QString& name) {
+    if (const TRecordKind* kind = findKind(name))
+        return *kind;
+    throw Exception(QStringLiteral("No kind of record is registered as ") + name);
+}
+
+QList<TRecordKind> HangingOn(const QString& name) {
+    QList<TRecordKind> dependants;
+    for (const TRecordKind& kind : std::as_const(registered())) {
+        if (kind.Owner == name && !name.isEmpty())
+            dependants.append(kind);
+    }
+    return dependants;
+}
+
+TPurgeGroup PurgeOf(const TRecordKind& kind) {
+    const TRecordKind* current = &kind;
+    // Kinds hanging on each other in a circle belong to no purge.
+    for (qsizetype steps = 0; steps <= registered().size(); ++steps) {
+        if (current->Owner.isEmpty())
+            return current->Purge;
+        current = findKind(current->Owner);
+        if (!current)
+            return TPurgeGroup::None;
+    }
+    return TPurgeGroup::None;
+}
+
+} // namespace RecordKinds
+
+QList<TAttachmentTable> AllAttachmentTables() {
+    QList<TAttachmentTable> tables;
+    for (const TRecordKind& kind : std::as_const(registered())) {
+        for (const TKindAttachments& attachments : kind.Attachments)
+            appendTable(tables, attachmentTable(*attachments.Profile));
+    }
+    return tables;
+}
+
+QList<TAttachmentTable> FileTables(TPhotographFolder folder) {
+    QList<TAttachmentTable> tables =
+        folder == TPhotographFolder::Attachments ? AllAttachmentTables() : QList<TAttachmentTable>();
+    for (const TRecordKind& kind : std::as_const(registered())) {
+        if (kind.Photograph && kind.Photograph->Folder == folder)
+            appendTable(tables,
+                        {kind.Photograph->Table, kind.Photograph->KeyColumn, kind.Photograph->KindColumn});
+    }
+    return tables;
+}
+
+TPurgeTables PurgeTables(TPurgeGroup group) {
+    TPurgeTables purge;
+    if (group == TPurgeGroup::None)
+        return purge;
+    const auto empty = [&purge](const QString& table) {
+        if (!purge.Tables.contains(table))
+            purge.Tables.append(table);
+    };
+    for (const TRecordKind& kind : std::as_const(registered())) {
+        if (!kind.HasRecords() || RecordKinds::PurgeOf(kind) != group)
+            continue;
+        empty(kind.Table);
+        for (const TKindAttachments& attachments : kind.Attachments) {
+            appendTable(purge.Attachments, attachmentTable(*attachments.Profile));
+            empty(attachments.Profile->Table);
+        }
+        for (const TKindNote& note : kind.Notes)
+            empty(note.Profile->Table);
+        for (const QString& table : kind.PurgedTables)
+            empty(table);
+    }
+    return purge;
+}

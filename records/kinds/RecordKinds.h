@@ -1,0 +1,42 @@
+#pragma once
+
+#include "records/attachments/AttachmentProfile.h"
+#include "records/kinds/RecordKind.h"
+#include "records/photographs/PhotographProfile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The kinds of record the program's members register, and what the kit derives from them.
+// Each member registers its kinds where the program registers its windows; a kind may name the
+// kind it hangs on before that one is registered.
+namespace RecordKinds {
+
+// Adds the kind, or replaces the one registered under its name.
+void Register(const TRecordKind& kind);
+// The kind registered under the name; throws Exception when none is.
+TRecordKind Find(const QString& name);
+// The kinds that hang on the named one, in the order they were registered.
+QList<TRecordKind> HangingOn(const QString& name);
+// The purge a kind goes with: its own, or that of the kind it hangs on.
+TPurgeGroup PurgeOf(const TRecordKind& kind);
+
+} // namespace RecordKinds
+
+// Every attachment table of the registered kinds with the columns naming its content file: all
+// of them keep their files in the one DataFile folder.
+QList<TAttachmentTable> AllAttachmentTables();
+
+// The tables whose rows name the files of a folder, by the record's key and a text written with
+// the file, for the start-up recovery: the attachments and the photographs kept in DataFile, or
+// the photographs kept in the database folder.
+QList<TAttachmentTable> FileTables(TPhotographFolder folder);
+
+// What a purge empties: the attachment tables whose files go, and every table in the order
+// emptied (the records, their attachments and notes, the tables of their shape).
+struct TPurgeTables {
+    QList<TAttachmentTable> Attachments;
+    QStringList Tables;
+};
+TPurgeTables PurgeTables(TPurgeGroup group);

@@ -1,0 +1,23 @@
+#include "staff/profiles/StaffKinds.h"
+
+#include "records/kinds/RecordKinds.h"
+#include "staff/profiles/StaffAttachmentProfiles.h"
+#include "staff/profiles/StaffNoteProfiles.h"
+#include "staff/profiles/StaffPhotographProfile.h"
+
+void RegisterStaffKinds() {
+    // The resume and the note are one row: it goes in one step.
+    const TStepFailure memos{.Alone = QStringLiteral("该教师的简历和附注删除过程发生错误")};
+    RecordKinds::Register(
+        {.Name = StaffMemberKind,
+         .Table = QStringLiteral("QV_EMPLOYEE_TABLE"),
+         .KeyColumn = QStringLiteral("EMPLOYEE_RECORD_ID"),
+         .Attachments = {{.Profile = &StaffFileProfile(),
+                          .Failure = {.Alone = QStringLiteral("该教师的电子文档记录删除过程发生错误")}},
+                         {.Profile = &StaffPictureProfile(),
+                          .Failure = {.Alone = QStringLiteral("该教师的图片记录删除过程发生错误")}}},
+         .Notes = {{.Profile = &EmployeeResumeProfile(), .Failure = memos},
+                   {.Profile = &EmployeeNoteProfile(), .Failure = memos}},
+         .Photograph = &StaffPhotographProfile(),
+         .Purge = TPurgeGroup::Staff});
+}

@@ -1,0 +1,36 @@
+#include "students/profiles/StudentsKinds.h"
+
+#include "records/kinds/RecordKinds.h"
+#include "students/profiles/StudentsAttachmentProfiles.h"
+#include "students/profiles/StudentsCatalogueProfile.h"
+#include "students/profiles/StudentsNoteProfiles.h"
+#include "students/profiles/StudentsPhotographProfile.h"
+
+void RegisterStudentsKinds() {
+    // A node's own failures are the tree's one message.
+    RecordKinds::Register(
+        {.Name = YearClassKind,
+         .Table = QStringLiteral("QV_YEAR_CLASS_TABLE"),
+         .KeyColumn = QStringLiteral("YEAR_CLASS_ID"),
+         .Attachments = {{.Profile = &ClassFileProfile()}, {.Profile = &ClassPictureProfile()}},
+         .Notes = {{.Profile = &ClassNoteProfile()}},
+         .Catalogues = {&StudentsCatalogueProfile()},
+         .KeyedRows = {{QStringLiteral("QV_INTO_STUDENTS_FIELD_TABLE"), QStringLiteral("YEAR_CLASS_ID")}},
+         .Purge = TPurgeGroup::Students});
+    RecordKinds::Register(
+        {.Name = StudentKind,
+         .Table = QStringLiteral("QV_STUDENTS_TABLE"),
+         .KeyColumn = QStringLiteral("STUDENTS_RECORD_ID"),
+         .Owner = YearClassKind,
+         .OwnerColumn = QStringLiteral("YEAR_CLASS_ID"),
+         .Attachments = {{.Profile = &StudentsFileProfile(),
+                          .Failure = {.Alone = QStringLiteral("该学生的电子文档记录删除过程发生错误")}},
+                         {.Profile = &StudentsPictureProfile(),
+                          .Failure = {.Alone = QStringLiteral("该学生的图片资料删除过程发生错误")}}},
+         .Notes = {{.Profile = &StudentsNoteProfile(),
+                    .Failure = {.Alone = QStringLiteral("该学生附注删除过程发生错误")}}},
+         .Photograph = &StudentsPhotographProfile(),
+         // The list's root and the registration sheet read the students' shape from them.
+         .PurgedTables = {QStringLiteral("QV_STUDENTS_PRINT_TABLE"),
+                          QStringLiteral("QV_SHOW_STUDENTS_TABLE")}});
+}

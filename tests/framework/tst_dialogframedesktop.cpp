@@ -1,0 +1,127 @@
+#include "framework/QVFun.h"
+#include "framework/QVModalResult.h"
+#include "framework/QVValueFun.h"
+#include "framework/SelectDateUnit.h"
+#include "framework/SelectReportFormUnit.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/WhenModal.h"
+#include "tests/support/XDesktop.h"
+
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+
+// The program's dialogs on a real X server under a window manager, as the office sees them over
+// the window they serve: the server holds that window as their owner, their title bars carry no
+// minimise or maximise box (neither asked of the manager nor allowed by it), and their close box,
+// pressed through the manager (Alt+F4), answers as their Esc does.
+
+using namespace XDesktop;
+
+namespace {
+
+enum class Opening { PrintChooser, PrintChooserWithoutChoice, DatePicker, DateOfAnEdit, PromptBox };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Opening)
+
+class TestDialogFrameDesktop : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> m_served;
+
+    // Opens the dialog of the case modally over the served window; its modal result.
+    int open(Opening opening) {
+        switch (opening) {
+        case Opening::PrintChooser:
+        case Opening::PrintChooserWithoutChoice: {
+            TSelectReportForm chooser(m_served.get());
+            chooser.RadioButton1->setChecked(opening == Opening::PrintChooser);
+            if (opening == Opening::PrintChooserWithoutChoice) {
+                chooser.RadioButton1->setAutoExclusive(false);
+                chooser.RadioButton1->setChecked(false);
+            }
+            return chooser.exec();
+        }
+        case Opening::DatePicker: {
+            TDateForm picker(m_served.get());
+            return picker.exec();
+        }
+        case Opening::DateOfAnEdit:
+            // The picker of an edit knows no window: it serves the one the user works in.
+            return PickDate(QString(), QStringLiteral("2026-03-01")).isEmpty() ? 0 : mrOk;
+        case Opening::PromptBox:
+            ShowPromptFor(m_served.get(), QStringLiteral("必须选择一个选项"));
+            return 0;
+        }
+        return -1;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        if (const QString why = Unavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        m_served = std::make_unique<QWidget>();
+        m_served->setWindowTitle(QStringLiteral("served"));
+        m_served->resize(900, 700);
+        m_served->show();
+        QVERIFY(WaitUntilManaged(m_served.get()));
+    }
+
+    void cleanupTestCase() { m_served.reset(); }
+
+    void dialogsStandOverTheWindowTheyServe_data() {
+        QTest::addColumn<Opening>("opening");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("closedByCloseBox");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("prompts");
+        // Esc presses the chooser's OK: with a choice it closes as with OK, without one it
+        // prompts and stays.
+        QTest::newRow("print chooser")
+            << Opening::PrintChooser << "打印选择窗口" << true << int(mrOk) << QStringList();
+        QTest::newRow("print chooser without a choice")
+            << Opening::PrintChooserWithoutChoice << "打印选择窗口" << false << 0
+            << QStringList{"必须选择一个选项"};
+        QTest::newRow("date picker") << Opening::DatePicker << "日期选择窗口" << true << 0 << QStringList();
+        QTest::newRow("date of an edit")
+            << Opening::DateOfAnEdit << "日期选择窗口" << true << 0 << QStringList();
+        QTest::newRow("prompt box") << Opening::PromptBox << "提示信息" << true << 0 << QStringList();
+    }
+    void dialogsStandOverTheWindowTheyServe() {
+        QFETCH(Opening, opening);
+        QFETCH(QString, caption);
+        QFETCH(bool, closedByCloseBox);
+        QFETCH(int, result);
+        QFETCH(QStringList, prompts);
+        m_served->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_served.get()));
+        bool seen = false;
+        QStringList prompted;
+        WhenModal<QDialog>([&](QDialog* dialog) {
+            QVERIFY(WaitUntilManaged(dialog));
+            QCOMPARE(dialog->windowTitle(), caption);
+            QCOMPARE(TransientFor(dialog), quint64(m_served->winId()));
+            QVERIFY(Above(dialog, m_served.get()));
+            QCOMPARE(MinimiseOrMaximise(dialog), QStringList());
+            seen = true;
+            // The close box, through the manager's key for it.
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            MessageRecorder messages;
+            Run(QStringLiteral("xdotool"), {"key", "--clearmodifiers", "alt+F4"});
+            QCOMPARE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 3000), closedByCloseBox);
+            prompted = messages.texts();
+            if (dialog->isVisible())
+                dialog->done(0);
+        });
+        QCOMPARE(open(opening), result);
+        QVERIFY(seen);
+        QCOMPARE(prompted, prompts);
+    }
+};
+
+QV_DESKTOP_TEST_MAIN(TestDialogFrameDesktop)
+
+#include "tst_dialogframedesktop.moc"

@@ -1,0 +1,197 @@
+#include "framework/ErrorMsgUnit.h"
+#include "framework/QVApplication.h"
+#include "platform/filedialog/FileDialogs.h"
+#include "platform/print/TPrintDialog.h"
+#include "tests/support/WhenModal.h"
+
+#include <QAbstractButton>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <algorithm>
+#include <functional>
+
+// The program's file dialogs on a folder: what the list shows of each file, in a session whose
+// locale is C (as the tests run).
+
+namespace {
+
+using Opener = std::function<void(const QString& folder)>;
+
+// A word such as "Folder", "bytes", "KiB" or "Dec"; a kind's abbreviation ("PDF") is no word.
+const QRegularExpression EnglishWord(QStringLiteral("[A-Za-z][a-z]+"));
+
+// The list's rows, each the texts of its columns with the name first, once the dialog has read
+// the folder and the kind of every entry.
+QList<QStringList> listedRows(QFileDialog* dialog, const QString& folder, int entries) {
+    dialog->setDirectory(folder);
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view)
+        return {};
+    const QAbstractItemModel* model = view->model();
+    auto rows = [&] {
+        QList<QStringList> read;
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            QStringList columns;
+            for (int column = 0; column < model->columnCount(view->rootIndex()); ++column)
+                columns << model->index(row, column, view->rootIndex()).data().toString();
+            read << columns;
+        }
+        return read;
+    };
+    QTest::qWaitFor([&] {
+        const QList<QStringList> read = rows();
+        return read.size() == entries && std::all_of(read.begin(), read.end(), [](const QStringList& row) {
+                   return row.size() == 4 && !row[2].isEmpty();
+               });
+    });
+    return rows();
+}
+
+// The dialog's captions, buttons and column heads.
+QStringList dialogTexts(QFileDialog* dialog) {
+    QStringList texts;
+    for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        if (button->isVisible())
+            texts << button->text();
+    }
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->isVisible())
+            texts << label->text();
+    }
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    for (int column = 0; view && column < view->model()->columnCount(); ++column)
+        texts << view->model()->headerData(column, Qt::Horizontal).toString();
+    return texts;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes, const QDateTime& modified) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.flush();
+    QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+}
+
+// The first row of the list that names this entry.
+QStringList rowOf(const QList<QStringList>& rows, const QString& name) {
+    for (const QStringList& row : rows) {
+        if (row.value(0) == name)
+            return row;
+    }
+    return {};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Opener)
+
+class TestFileDialogs : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listInChinese_data();
+    void listInChinese();
+    void sizesInChineseUnits_data();
+    void sizesInChineseUnits();
+};
+
+// Each way the program asks for a file shows the list the same way: a folder is a 文件夹, a
+// size is counted in 字节, a date is written the Chinese way, and nothing reads in English.
+void TestFileDialogs::listInChinese_data() {
+    QTest::addColumn<Opener>("open");
+    QTest::addColumn<QString>("fileName"); // a file that the dialog's filter shows
+    QTest::newRow("a file to open") << Opener([](const QString& folder) {
+        ChooseOpenFile(nullptr, QStringLiteral("打开"), folder);
+    }) << "成绩.txt";
+    QTest::newRow("a file to write") << Opener([](const QString& folder) {
+        ChooseSaveFile(nullptr, QStringLiteral("打印到PDF文件"), folder, QStringLiteral("PDF 文件 (*.pdf)"));
+    }) << "成绩.pdf";
+    QTest::newRow("the message list's save") << Opener([](const QString&) {
+        TErrorMsgForm form;
+        form.show();
+        QTest::mouseClick(form.Button_Save, Qt::LeftButton);
+    }) << "成绩.txt";
+    QTest::newRow("the print dialog's PDF file") << Opener([](const QString&) {
+        TPrintDialog print({}, TPrintDialog::PdfEntry, 1, 1, nullptr);
+        print.show();
+        QTest::mouseClick(print.BrowseButton, Qt::LeftButton);
+    }) << "成绩.pdf";
+}
+
+void TestFileDialogs::listInChinese() {
+    QFETCH(Opener, open);
+    QFETCH(QString, fileName);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("照片")));
+    writeFile(dir.filePath(fileName), "hello\n", QDateTime(QDate(2024, 3, 5), QTime(14, 7)));
+
+    QList<QStringList> rows;
+    QStringList texts;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        rows = listedRows(dialog, dir.path(), 2);
+        texts = dialogTexts(dialog);
+        dialog->reject();
+    });
+    open(dir.path());
+
+    const QStringList folder = rowOf(rows, QStringLiteral("照片"));
+    const QStringList file = rowOf(rows, fileName);
+    QCOMPARE(folder.mid(1, 2), (QStringList{QString(), QStringLiteral("文件夹")}));
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}/\\d{1,2}/\\d{1,2} \\d{2}:\\d{2}$"))
+                 .match(folder.value(3))
+                 .hasMatch(),
+             qPrintable(folder.value(3)));
+    QCOMPARE(file.value(1), QStringLiteral("6 字节"));
+    QVERIFY2(!file.value(2).isEmpty() && !file.value(2).contains(EnglishWord), qPrintable(file.value(2)));
+    QCOMPARE(file.value(3), QStringLiteral("2024/3/5 14:07"));
+    for (const QStringList& row : rows)
+        QVERIFY2(!row.mid(1).join(QLatin1Char('|')).contains(EnglishWord),
+                 qPrintable(row.join(QLatin1Char('|'))));
+    QVERIFY(!texts.isEmpty());
+    QVERIFY2(!texts.join(QLatin1Char('|')).contains(EnglishWord), qPrintable(texts.join(QLatin1Char('|'))));
+}
+
+void TestFileDialogs::sizesInChineseUnits_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << qint64(0) << "0 字节";
+    QTest::newRow("under a 千字节") << qint64(1023) << "1,023 字节";
+    QTest::newRow("one 千字节") << qint64(1024) << "1.0 千字节";
+    QTest::newRow("a half") << qint64(1536) << "1.5 千字节";
+    QTest::newRow("兆字节") << qint64(5) * 1024 * 1024 << "5.0 兆字节";
+    QTest::newRow("吉字节") << qint64(3) * 1024 * 1024 * 1024 << "3.0 吉字节";
+}
+
+void TestFileDialogs::sizesInChineseUnits() {
+    QFETCH(qint64, size);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("档案.dat")));
+    // Unwritten bytes take no room on the disk.
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(size));
+    file.close();
+
+    QList<QStringList> rows;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        rows = listedRows(dialog, dir.path(), 1);
+        dialog->reject();
+    });
+    ChooseOpenFile(nullptr, QString(), dir.path());
+    QCOMPARE(rowOf(rows, QStringLiteral("档案.dat")).value(1), shown);
+}
+
+int main(int argc, char** argv) {
+    QVApplication app(argc, argv);
+    TestFileDialogs test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_filedialogs.moc"

@@ -1,0 +1,66 @@
+#include "scores/EditStudentsSubjectFormUnit.h"
+#include "scores/SelectStudentsSubjectFormUnit.h"
+#include "tests/students/StudentsDesktop.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/WhenModal.h"
+#include "tests/support/XDesktop.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+// The score list on a real X server under a window manager, opened from the students list as the
+// office opens it: the score editor opens over the score list, below the main window's menus, as
+// the server and the manager hold them.
+
+using namespace XDesktop;
+
+class TestScoresDesktop : public QObject, StudentsDesktop::StudentsDesktopTest {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { startDesktop(); }
+
+    void init() {
+        openSchool({QStringLiteral("1:4:是,是,是,是,是")});
+        RegisterScoresWindows();
+    }
+
+    void cleanup() { closeSchool(); }
+
+    // The score editor opens over the score list, within it and below the main window's menus.
+    void editorOpensOverTheScoreList() {
+        MessageRecorder messages;
+        QVERIFY(openStudents());
+        Held list;
+        Held editor;
+        WhenModal<TSelectStudentsSubjectForm>([&](TSelectStudentsSubjectForm* scores) {
+            list = Hold(scores);
+            WhenModal<TEditStudentsSubjectForm>([&](TEditStudentsSubjectForm* window) {
+                editor = Hold(window);
+                Screenshot("score-editor");
+                // The new record is left unsaved, as with "取消[F9]".
+                window->ShowDataSet->CancelRecord();
+                window->done(0);
+            });
+            QTest::mouseClick(scores->button_add, Qt::LeftButton);
+            scores->done(0);
+        });
+        QTest::mouseClick(m_students->SpeedButton9, Qt::LeftButton);
+        QVERIFY(list.Managed && editor.Managed);
+        QVERIFY2(editor.Frame.top() >= menuBottom(),
+                 qPrintable(QString("frame %1, menu bar to %2").arg(editor.Frame.top()).arg(menuBottom())));
+        QVERIFY2(list.Frame.contains(editor.Frame),
+                 qPrintable(QDebug::toString(editor.Frame) + " in " + QDebug::toString(list.Frame)));
+        QCOMPARE(list.Owner, quint64(m_students->winId()));
+        QCOMPARE(editor.Owner, list.Id);
+        QVERIFY(editor.Above(list.Id));
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+    }
+};
+
+QV_DESKTOP_TEST_MAIN(TestScoresDesktop)
+
+#include "tst_scoresdesktop.moc"

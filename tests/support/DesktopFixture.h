@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/MainFormUnit.h"
+#include "app/forms/QVProductTitle.h"
+#include "app/forms/QVWindowRegistry.h"
+#include "tests/support/LoggedOnUser.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/XDesktop.h"
+
+#include <QMenuBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+#include <memory>
+#include <optional>
+
+// What the desktop tests of the windows share (the X server itself is XDesktop's): the clerk
+// 002 "职员", no administrator, logged on to a fresh database with the rights each test gives,
+// the program's settings in a folder of their own, and the real main window maximised as the
+// office has it.
+namespace DesktopFixture {
+
+class DesktopTest {
+protected:
+    // In initTestCase: skips without the desktop; else the settings in their own folder, and a
+    // title of their own, so that no running copy of the program answers for the test's main
+    // window.
+    void startDesktop() {
+        if (const QString why = XDesktop::Unavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+        QVProductTitle::SetApplicationTitle(QUuid::createUuid().toString());
+    }
+
+    // In init: the database, the clerk and the clerk's rights, "group:program:ADD,EDIT,BROWSE,
+    // PRINT,VERIFY" each "是" or "否"; the table of windows empty for the test to fill.
+    void logOn(const QStringList& rights) {
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+        m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
+                   "('002', '职员', 'b', '否', '有效')");
+        for (const QString& row : rights) {
+            const QStringList parts = row.split(QLatin1Char(':'));
+            const QStringList given = parts.at(2).split(QLatin1Char(','));
+            m_db->exec(
+                QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, "
+                               "EDIT_RIGHT, BROWSE_RIGHT, PRINT_RIGHT, VERIFY_RIGHT) VALUES ('002', %1, "
+                               "%2, '%3', '%4', '%5', '%6', '%7')")
+                    .arg(parts.at(0), parts.at(1), given.at(0), given.at(1), given.at(2), given.at(3),
+                         given.at(4)));
+        }
+        m_user.emplace(QStringLiteral("002"), QStringLiteral("职员"), false);
+        QVWindowRegistry::Clear();
+    }
+
+    // In cleanup, once the test has closed its windows.
+    void logOff() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_main.reset();
+        m_user.reset();
+        m_db.reset();
+    }
+
+    // The main window maximised, once the manager has framed it.
+    bool showMainForm() {
+        m_main = std::make_unique<TMainForm>();
+        m_main->showMaximized();
+        return XDesktop::WaitUntilManaged(m_main.get());
+    }
+
+    // Where the main window's menu bar ends on the screen.
+    int menuBottom() const {
+        return m_main->MainMenu->mapToGlobal(QPoint(0, m_main->MainMenu->height())).y();
+    }
+
+    QTemporaryDir m_settings;
+    std::unique_ptr<TestDatabase> m_db;
+    std::optional<LoggedOnUser> m_user;
+    std::unique_ptr<TMainForm> m_main;
+};
+
+} // namespace DesktopFixture

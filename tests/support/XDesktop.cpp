@@ -1,0 +1,252 @@
+#include "tests/support/XDesktop.h"
+
+#include "framework/QVApplication.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWidget>
+#include <csignal>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+pid_t g_server = 0;
+pid_t g_manager = 0;
+QString g_missing;
+
+// The numbers of an xprop answer "NAME(TYPE) = a, b, c", in their order.
+QList<quint64> numbers(const QString& answer) {
+    QList<quint64> values;
+    const QString list = answer.section(QLatin1Char('='), 1);
+    if (list.isEmpty())
+        return values;
+    for (const QString& part : list.split(QLatin1Char(','))) {
+        bool ok = false;
+        const quint64 value = part.trimmed().toULongLong(&ok, 0);
+        if (ok)
+            values << value;
+    }
+    return values;
+}
+
+QString property(const QWidget* window, const char* name) {
+    return XDesktop::Run(QStringLiteral("xprop"),
+                         {QStringLiteral("-id"), XDesktop::HexId(window), QLatin1String(name)});
+}
+
+// One of the Motif hint words, "all but" counted in: the word applies only when its flag is
+// set, and a word with its first bit set names what is taken away instead of what is given.
+bool motifAllows(quint64 flags, quint64 flag, quint64 word, quint64 bit) {
+    if (!(flags & flag))
+        return true;
+    return (word & 1) ? !(word & bit) : (word & bit) != 0;
+}
+
+} // namespace
+
+namespace XDesktop {
+
+void Start() {
+    for (const char* program : {"Xvfb", "openbox", "xprop", "xwininfo", "xdotool"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
+            g_missing += QLatin1String(program) + QLatin1Char(' ');
+    }
+    if (!g_missing.isEmpty())
+        return;
+    int pipe[2];
+    if (::pipe(pipe) != 0) {
+        g_missing = QStringLiteral("a pipe");
+        return;
+    }
+    g_server = ::fork();
+    if (g_server == 0) {
+        ::close(pipe[0]);
+        const QByteArray fd = QByteArray::number(pipe[1]);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-screen", "0", "1280x1024x24", "-nolisten",
+                 "tcp", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipe[1]);
+    // The server writes its display number once it takes connections.
+    QByteArray number;
+    char c = 0;
+    while (::read(pipe[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(pipe[0]);
+    if (number.isEmpty()) {
+        g_missing = QStringLiteral("a running Xvfb");
+        return;
+    }
+    qputenv("DISPLAY", ":" + number);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    g_manager = ::fork();
+    if (g_manager == 0) {
+        ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+}
+
+void Stop() {
+    for (pid_t pid : {g_manager, g_server}) {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    g_manager = g_server = 0;
+}
+
+QString Unavailable() {
+    if (!g_missing.isEmpty())
+        return QStringLiteral("the desktop test needs ") + g_missing +
+               QStringLiteral("(scripts/setup installs them)");
+    // The manager names itself on the screen before it takes the windows that map: one that maps
+    // too early stays unmanaged. A window of the test's own, mapped until the manager frames it,
+    // tells when it does.
+    QWidget probe;
+    probe.resize(10, 10);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        probe.show();
+        if (QTest::qWaitFor([&probe] { return Managed(&probe); }, 500))
+            return QString();
+        probe.hide();
+    }
+    return QStringLiteral("the window manager did not take the screen");
+}
+
+QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+QString HexId(const QWidget* window) {
+    return QStringLiteral("0x") + QString::number(window->winId(), 16);
+}
+
+QList<quint64> Stacking() {
+    QList<quint64> ids;
+    const QString text =
+        Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
+    for (auto it = id.globalMatch(text.section(QLatin1Char('#'), 1)); it.hasNext();)
+        ids << it.next().captured().toULongLong(nullptr, 16);
+    return ids;
+}
+
+bool Managed(const QWidget* window) {
+    return Stacking().contains(window->winId());
+}
+
+bool WaitUntilManaged(const QWidget* window) {
+    if (!QTest::qWaitForWindowExposed(const_cast<QWidget*>(window)) ||
+        !QTest::qWaitFor([window] { return Managed(window); }, 5000))
+        return false;
+    // The manager places and raises a window it has just framed a moment later.
+    QTest::qWait(300);
+    return true;
+}
+
+bool Above(const QWidget* upper, const QWidget* lower) {
+    const QList<quint64> ids = Stacking();
+    return ids.indexOf(upper->winId()) > ids.indexOf(lower->winId()) && ids.indexOf(lower->winId()) >= 0;
+}
+
+quint64 TransientFor(const QWidget* window) {
+    const QString answer = property(window, "WM_TRANSIENT_FOR");
+    const QRegularExpressionMatch id = QRegularExpression(QStringLiteral("# (0x[0-9a-f]+)")).match(answer);
+    return id.hasMatch() ? id.captured(1).toULongLong(nullptr, 16) : 0;
+}
+
+QRect Frame(const QWidget* window) {
+    const QString info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), HexId(window)});
+    const auto field = [&info](const char* name) {
+        return QRegularExpression(QLatin1String(name) + QStringLiteral(":\\s+(-?\\d+)"))
+            .match(info)
+            .captured(1)
+            .toInt();
+    };
+    QRect inside(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+                 field("Height"));
+    // The extents are left, right, top and bottom.
+    const QList<quint64> extents = numbers(property(window, "_NET_FRAME_EXTENTS"));
+    if (extents.size() == 4)
+        inside.adjust(-int(extents.at(0)), -int(extents.at(2)), int(extents.at(1)), int(extents.at(3)));
+    return inside;
+}
+
+QStringList AllowedActions(const QWidget* window) {
+    QStringList actions;
+    const QString answer = property(window, "_NET_WM_ALLOWED_ACTIONS").section(QLatin1Char('='), 1);
+    for (const QString& atom : answer.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        actions << atom.trimmed().remove(QStringLiteral("_NET_WM_ACTION_"));
+    return actions;
+}
+
+QStringList MinimiseOrMaximise(const QWidget* window) {
+    QStringList offers;
+    // flags, functions, decorations; the functions flag 1 and the decorations flag 2, the
+    // minimise bit 8 and the maximise bit 16 among the functions, 32 and 64 among the decorations.
+    const QList<quint64> words = numbers(property(window, "_MOTIF_WM_HINTS"));
+    if (words.size() < 3) {
+        offers << QStringLiteral("hints: none");
+    } else {
+        const quint64 flags = words.at(0);
+        if (motifAllows(flags, 1, words.at(1), 8) || motifAllows(flags, 2, words.at(2), 32))
+            offers << QStringLiteral("hints: minimise");
+        if (motifAllows(flags, 1, words.at(1), 16) || motifAllows(flags, 2, words.at(2), 64))
+            offers << QStringLiteral("hints: maximise");
+    }
+    for (const QString& action : AllowedActions(window)) {
+        if (action.startsWith(QLatin1String("MAXIMIZE")))
+            offers << action;
+    }
+    return offers;
+}
+
+Held Hold(const QWidget* window) {
+    Held held;
+    held.Managed = WaitUntilManaged(window);
+    held.Id = window->winId();
+    held.Owner = TransientFor(window);
+    held.Frame = Frame(window);
+    held.Boxes = MinimiseOrMaximise(window);
+    held.Stacking = Stacking();
+    return held;
+}
+
+void ClickAt(QPoint global) {
+    Run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+         QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void Screenshot(const QString& name) {
+    const QString path =
+        QDir::temp().filePath(QStringLiteral("qvstudents-desktop-") + name + QStringLiteral(".png"));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+    qInfo("screenshot: %s", qPrintable(path));
+}
+
+int RunTest(int argc, char* argv[], QObject* (*createTest)()) {
+    Start();
+    int result = 0;
+    {
+        QVApplication app(argc, argv);
+        const std::unique_ptr<QObject> test(createTest());
+        result = QTest::qExec(test.get(), argc, argv);
+    }
+    Stop();
+    return result;
+}
+
+} // namespace XDesktop

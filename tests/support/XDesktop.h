@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class QObject;
+class QWidget;
+
+// A real X server (Xvfb) under a window manager (openbox), as the school office's desktop
+// shows the program's windows: what the server holds for them (their owner, their place in the
+// stacking, their frames, what the manager allows and what the program asked of it) read back
+// with xprop, xwininfo and xdotool. A desktop test starts it before the application connects to
+// the server and skips when the programs are missing.
+namespace XDesktop {
+
+// Starts the server and the manager and points the application at them (DISPLAY, the xcb
+// platform).
+void Start();
+void Stop();
+// Why the desktop cannot be had (a program missing, the manager not taking the screen), empty
+// once the manager has taken the screen: the reason a desktop test skips.
+QString Unavailable();
+
+// Runs one of the programs above; its standard output.
+QString Run(const QString& program, const QStringList& arguments);
+
+QString HexId(const QWidget* window);
+// The windows the manager stacks, from the bottom up.
+QList<quint64> Stacking();
+bool Managed(const QWidget* window);
+// Waits until the manager has framed the window.
+bool WaitUntilManaged(const QWidget* window);
+bool Above(const QWidget* upper, const QWidget* lower);
+// The window the server holds as the window's owner (WM_TRANSIENT_FOR), 0 for none.
+quint64 TransientFor(const QWidget* window);
+// The window's frame on the screen: its inside's place and size, with the frame the manager
+// put round it.
+QRect Frame(const QWidget* window);
+// What the manager lets the user do with the window (_NET_WM_ALLOWED_ACTIONS), without the
+// common prefix: "MINIMIZE", "MAXIMIZE_HORZ", ...
+QStringList AllowedActions(const QWidget* window);
+
+// What offers the window a minimise or a maximise box: the program's hints to the manager for
+// its title bar (_MOTIF_WM_HINTS: "hints: none", "hints: minimise", "hints: maximise") and the
+// manager's allowed actions ("MAXIMIZE_HORZ", "MAXIMIZE_VERT"). Openbox lets the user minimise
+// every window it frames whatever its hints say, so its minimise action is not counted.
+QStringList MinimiseOrMaximise(const QWidget* window);
+
+// What the server holds for a window at one moment, kept to be compared once the window has been
+// closed: a check that fails while a window is open would leave it open.
+struct Held {
+    bool Managed = false;
+    quint64 Id = 0;
+    quint64 Owner = 0;
+    QRect Frame;
+    QStringList Boxes;
+    QList<quint64> Stacking;
+
+    // In the stacking of that moment: one window above another, this window above another.
+    bool Stacks(quint64 upper, quint64 lower) const {
+        return Stacking.indexOf(upper) > Stacking.indexOf(lower) && Stacking.indexOf(lower) >= 0;
+    }
+    bool Above(quint64 lower) const { return Stacks(Id, lower); }
+};
+// Waits until the manager has framed the window, then takes what the server holds for it: its
+// owner (TransientFor), frame, minimise and maximise offers (MinimiseOrMaximise) and the
+// stacking of all windows.
+Held Hold(const QWidget* window);
+
+void ClickAt(QPoint global);
+// A picture of the whole screen in the temporary folder, named after the case, to look at.
+void Screenshot(const QString& name);
+
+// Starts the desktop, runs the test object's cases in a QVApplication, stops the desktop.
+int RunTest(int argc, char* argv[], QObject* (*createTest)());
+
+} // namespace XDesktop
+
+// The main function of a desktop test.
+#define QV_DESKTOP_TEST_MAIN(TestObject)                                                                     \
+    int main(int argc, char* argv[]) {                                                                       \
+        return XDesktop::RunTest(argc, argv, []() -> QObject* { return new TestObject; });                   \
+    }
