@@ -5,8 +5,8 @@
 
 // The staff table QV_EMPLOYEE_TABLE as the register lists and writes it.
 
-// Its columns, in the table's order.
-const QStringList& EmployeeColumns();
+// Its columns, as the program's database declares them, in the table's order.
+QStringList EmployeeColumns();
 
 // The register's update statements over every column, keyed by the department and the record
 // identifier as they were.

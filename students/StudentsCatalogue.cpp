@@ -1,45 +1,36 @@
 #include "students/StudentsCatalogue.h"
 
-const QStringList& StudentsColumns() {
-    static const QStringList columns = [] {
-        QStringList list{QStringLiteral("STATUS"),
-                         QStringLiteral("STUDENTS_ID"),
-                         QStringLiteral("STUDENTS_NAME"),
-                         QStringLiteral("STUDENTS_SEX"),
-                         QStringLiteral("STUDENTS_BIRTHDAY"),
-                         QStringLiteral("STUDENTS_CARD_ID"),
-                         QStringLiteral("STUDENTS_ORDER_ID")};
-        for (int n = 1; n <= 5; ++n)
-            list << QStringLiteral("STUDENTS_DATE_FIELD%1").arg(n);
-        for (int n = 1; n <= 16; ++n)
-            list << QStringLiteral("STUDENTS_TEXT_FIELD%1").arg(n);
-        list << QStringLiteral("STUDENTS_TEXT_NOTE");
-        for (int n = 1; n <= 16; ++n)
-            list << QStringLiteral("STUDENTS_NUMBER_FIELD%1").arg(n);
-        list << QStringLiteral("VERIFY_NAME") << QStringLiteral("VERIFY_DATE") << QStringLiteral("EDIT_NAME")
-             << QStringLiteral("EDIT_DATE") << QStringLiteral("CREATE_NAME") << QStringLiteral("CREATE_DATE")
-             << QStringLiteral("YEAR_CLASS_ID") << QStringLiteral("STUDENTS_RECORD_ID")
-             << QStringLiteral("STUDENTS_PICTURE");
-        return list;
-    }();
-    return columns;
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
+#include "platform/db/TUpdateSQL.h"
+
+namespace {
+
+const QString Table = QStringLiteral("QV_STUDENTS_TABLE");
+
+TDatabase& mainDatabase() {
+    return TDatabase::byName(TSession::MainDatabaseName);
+}
+
+TUpdateSQL statements() {
+    TUpdateSQL written;
+    written.WriteTable(mainDatabase(), Table,
+                       {QStringLiteral("YEAR_CLASS_ID"), QStringLiteral("STUDENTS_RECORD_ID")});
+    return written;
+}
+
+} // namespace
+
+QStringList StudentsColumns() {
+    return mainDatabase().tableColumns(Table);
 }
 
 QStringList StudentsModifySQL() {
-    QStringList assignments;
-    for (const QString& column : StudentsColumns())
-        assignments << column + QStringLiteral(" = :") + column;
-    return {QStringLiteral("update QV_STUDENTS_TABLE"),
-            QStringLiteral("set ") + assignments.join(QStringLiteral(", ")),
-            QStringLiteral(
-                "where YEAR_CLASS_ID = :OLD_YEAR_CLASS_ID and STUDENTS_RECORD_ID = :OLD_STUDENTS_RECORD_ID")};
+    return statements().ModifySQL;
 }
 
 QStringList StudentsInsertSQL() {
-    const QStringList& columns = StudentsColumns();
-    return {QStringLiteral("insert into QV_STUDENTS_TABLE"),
-            QLatin1Char('(') + columns.join(QStringLiteral(", ")) + QLatin1Char(')'),
-            QStringLiteral("values (:") + columns.join(QStringLiteral(", :")) + QLatin1Char(')')};
+    return statements().InsertSQL;
 }
 
 QString StudentsListSQL(bool root, const QString& findCondition, const QString& nodeCondition) {

@@ -3,8 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// The columns of QV_STUDENTS_TABLE, in the table's order.
-const QStringList& StudentsColumns();
+// The columns of QV_STUDENTS_TABLE, as the program's database declares them, in the table's
+// order.
+QStringList StudentsColumns();
 // The update statements of the students list over every column, keyed by the class and the
 // record identifier as they were.
 QStringList StudentsModifySQL();

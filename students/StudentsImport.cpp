@@ -179,6 +179,7 @@ QList<TStudentsImport::Target> TStudentsImport::targets(const QStringList& headi
     // blanks around either side aside.
     QList<Target> found;
     QStringList columns;
+    const QStringList studentColumns = StudentsColumns();
     for (int c = 0; c < headings.size(); ++c) {
         for (const TImportPair& pair : Map) {
             if (pair.ExcelField.trimmed() != headings.at(c).trimmed())
@@ -190,7 +191,7 @@ QList<TStudentsImport::Target> TStudentsImport::targets(const QStringList& headi
                                          QStringLiteral("STUDENTS_ORDER_ID"),
                                          QStringLiteral("CREATE_NAME"),
                                          QStringLiteral("CREATE_DATE")};
-            if (StudentsColumns().contains(pair.TableField) && !own.contains(pair.TableField) &&
+            if (studentColumns.contains(pair.TableField) && !own.contains(pair.TableField) &&
                 !columns.contains(pair.TableField)) {
                 found << Target{c, pair.TableField, headings.at(c).trimmed()};
                 columns << pair.TableField;
