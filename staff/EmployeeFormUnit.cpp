@@ -100,9 +100,8 @@ TEmployeeForm::TEmployeeForm(QWidget* owner)
     Query->SetTableName(QStringLiteral("QV_EMPLOYEE_TABLE"));
     Query->AddLookupField(QStringLiteral("COMPANY_DEPT_NAME"), QStringLiteral("COMPANY_ID"), QyDept,
                           QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME"));
-    UpdateSQL1->ModifySQL = EmployeeModifySQL();
-    UpdateSQL1->InsertSQL = EmployeeInsertSQL();
-    UpdateSQL1->DeleteSQL = EmployeeDeleteSQL();
+    UpdateSQL1->WriteTable(Query->Database(), QStringLiteral("QV_EMPLOYEE_TABLE"),
+                           {QStringLiteral("COMPANY_ID"), QStringLiteral("EMPLOYEE_RECORD_ID")});
     Query->BeforeInsert = [this](TDataSet&) { StampRules(); };
     Query->BeforeEdit = [this](TDataSet&) { StampRules(); };
     Query->AfterInsert = [this](TDataSet&) { QueryAfterInsert(); };

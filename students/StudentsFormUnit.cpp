@@ -112,11 +112,8 @@ TStudentsForm::TStudentsForm(QWidget* owner)
     Query->SetTableName(QStringLiteral("QV_STUDENTS_TABLE"));
     Query->AddLookupField(QStringLiteral("CLASS_NAME"), QStringLiteral("YEAR_CLASS_ID"), QyYearClass,
                           QStringLiteral("YEAR_CLASS_ID"), QStringLiteral("YEAR_CLASS_NAME"));
-    UpdateSQL1->ModifySQL = StudentsModifySQL();
-    UpdateSQL1->InsertSQL = StudentsInsertSQL();
-    UpdateSQL1->DeleteSQL = {QStringLiteral("delete from QV_STUDENTS_TABLE"),
-                             QStringLiteral("where YEAR_CLASS_ID = :OLD_YEAR_CLASS_ID and "
-                                            "STUDENTS_RECORD_ID = :OLD_STUDENTS_RECORD_ID")};
+    UpdateSQL1->WriteTable(Query->Database(), QStringLiteral("QV_STUDENTS_TABLE"),
+                           {QStringLiteral("YEAR_CLASS_ID"), QStringLiteral("STUDENTS_RECORD_ID")});
     Query->AfterInsert = [this](TDataSet&) { QueryAfterInsert(); };
     StampWhenWritten(Query, [this] { return NewStudentRules(); });
 
