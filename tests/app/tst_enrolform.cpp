@@ -8,6 +8,7 @@
 #include "platform/db/TDatabase.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/SchoolFixture.h"
 #include "tests/support/TemplateTexts.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
@@ -21,6 +22,8 @@
 #include <QTest>
 #include <memory>
 #include <optional>
+
+using SchoolFixture::click;
 
 namespace {
 
@@ -125,7 +128,7 @@ private Q_SLOTS:
         form.show();
         QApplication::setActiveWindow(&form);
         fill(form, entry);
-        QTest::mouseClick(form.Button_Ok, Qt::LeftButton);
+        click(form.Button_Ok);
         QCOMPARE(messages.texts(), QStringList{message});
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
         QVERIFY(form.isVisible());
@@ -157,9 +160,9 @@ private Q_SLOTS:
         QFETCH(QString, primary);
         QFETCH(QString, subject);
         QFETCH(QString, otherSubject);
-        // A department, another user with rights, and templates that must all come out right.
-        m_db->exec("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME, ORDER_ID) "
-                   "VALUES ('001', 'G001', '教务处', 1)");
+        // The departments under a school of another name, another user with rights, and templates
+        // that must all come out right.
+        SchoolFixture::addDepartments(*m_db);
         m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
                    "VALUES ('007', '赵老师', 'x', '否', '有效')");
         m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, BROWSE_RIGHT) VALUES "
@@ -202,10 +205,12 @@ private Q_SLOTS:
         QCOMPARE(m_db->value("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = '不自动数据备份'").toString(),
                  QString("是"));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE WHERE PRINT_TYPE = 'M'"), 7);
-        QCOMPARE(m_db->value("SELECT PRINT_INDEX || '/' || PRINT_NAME || '/' || PRINT_TYPE FROM SYS_PRINT_NAME_TABLE "
-                             "WHERE PRINT_ID = '200700000014'")
-                     .toString(),
-                 QString("SelectStudentsSubjectForm/学生考试成绩通知单/MD"));
+        QCOMPARE(
+            m_db->value(
+                    "SELECT PRINT_INDEX || '/' || PRINT_NAME || '/' || PRINT_TYPE FROM SYS_PRINT_NAME_TABLE "
+                    "WHERE PRINT_ID = '200700000014'")
+                .toString(),
+            QString("SelectStudentsSubjectForm/学生考试成绩通知单/MD"));
         QCOMPARE(m_db->value("SELECT PRINT_INDEX || '/' || PRINT_NAME FROM SYS_PRINT_NAME_TABLE "
                              "WHERE PRINT_ID = '200700000011'")
                      .toString(),
@@ -226,7 +231,7 @@ private Q_SLOTS:
         form.show();
         fill(form, {});
         answerQuestions(1, false, true);
-        QTest::mouseClick(form.Button_Ok, Qt::LeftButton);
+        click(form.Button_Ok);
         QCOMPARE(form.result(), mrOk);
         QCOMPARE(
             m_db->value(
@@ -252,7 +257,7 @@ private Q_SLOTS:
         form.show();
         fill(form, {});
         answerQuestions(1, false, true);
-        QTest::mouseClick(form.Button_Ok, Qt::LeftButton);
+        click(form.Button_Ok);
         QCOMPARE(
             m_db->value("SELECT USE_NAME || SYS_USER || STOP_RIGHT FROM SYS_USER_TABLE WHERE USE_ID = 'ADM1'")
                 .toString(),
@@ -272,7 +277,7 @@ private Q_SLOTS:
         TEnrolForm form;
         form.show();
         fill(form, {});
-        QTest::mouseClick(form.Button_Ok, Qt::LeftButton);
+        click(form.Button_Ok);
         QCOMPARE(messages.texts(), QStringList{"用户注册错误"});
         QVERIFY(form.isVisible());
         QCOMPARE(
@@ -296,7 +301,7 @@ private Q_SLOTS:
         if (byKey)
             QTest::keyClick(form.QVEdit1, Qt::Key_F4);
         else
-            QTest::mouseClick(form.Button_Close, Qt::LeftButton);
+            click(form.Button_Close);
         QCOMPARE(form.result(), mrCancel);
         QVERIFY(!form.isVisible());
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_USER_TABLE"), 0);

@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+using TestInput::click;
+
 // The logon as a user meets it: the list of active users, the number or name with the
 // password, the same refusal for every wrong entry, and the end after too many.
 class TestLogonForm : public QObject {
@@ -98,7 +100,7 @@ private Q_SLOTS:
         form.show();
         LogonInput::typeUser(&form, user);
         LogonInput::typePassword(&form, password);
-        QTest::mouseClick(form.ButtonOK, Qt::LeftButton);
+        click(form.ButtonOK);
         if (userId.isEmpty()) {
             QCOMPARE(messages.texts(), QStringList{"错误的用户编号或错误的口令"});
             QVERIFY(form.isVisible());
@@ -126,7 +128,7 @@ private Q_SLOTS:
         form.show();
         LogonInput::typeUser(&form, "ab1234");
         LogonInput::typePassword(&form, "pw4");
-        QTest::mouseClick(form.ButtonOK, Qt::LeftButton);
+        click(form.ButtonOK);
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(form.result(), mrOk);
         QCOMPARE(GUserId, QString("AB1234"));

@@ -19,6 +19,8 @@
 // The logged-on user changes his own password: the old one first, the new one twice; the
 // changed password is the one the next logon takes.
 
+using TestInput::click;
+
 using TestInput::typeInto;
 
 namespace {
@@ -152,7 +154,7 @@ void TestPasswordChange::change() {
     QTest::keyClicks(form->QVEdit3, oldPassword);
     typeInto(form->QVEdit1, newPassword);
     typeInto(form->QVEdit2, confirmation);
-    QTest::mouseClick(form->Button_ok, Qt::LeftButton);
+    click(form->Button_ok);
     QCOMPARE(recorder.texts(), QStringList{message});
     QCOMPARE(storedPassword(*m_db), stored);
     QCOMPARE(m_db->value("SELECT USE_PASSWORD FROM SYS_USER_TABLE WHERE USE_ID = '003'").toString(),
@@ -173,7 +175,7 @@ void TestPasswordChange::changedPasswordLogsOn() {
     QTest::keyClicks(form->QVEdit3, "old");
     typeInto(form->QVEdit1, " new1 ");
     typeInto(form->QVEdit2, " new1 ");
-    QTest::mouseClick(form->Button_ok, Qt::LeftButton);
+    click(form->Button_ok);
     QCOMPARE(recorder.texts(), QStringList{"口令改变成功"});
     QVERIFY(closed(form));
     QVERIFY(logsOn("new1"));

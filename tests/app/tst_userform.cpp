@@ -302,8 +302,7 @@ void TestUserForm::findUsers() {
     QCOMPARE(form->Query->FieldByName("USE_ID")->AsString(), QString("002"));
 
     recorder.clear();
-    WhenModal<TQVFindSimpleForm>(
-        [](TQVFindSimpleForm* find) { QTest::mouseClick(find->AllDataButton, Qt::LeftButton); });
+    WhenModal<TQVFindSimpleForm>([](TQVFindSimpleForm* find) { click(find->AllDataButton); });
     press(form, Qt::Key_F10);
     QCOMPARE(recorder.texts(), QStringList{"共找到 3 个符合条件的纪录"});
     QCOMPARE(form->Query->RecordCount(), 3);
@@ -431,14 +430,14 @@ void TestUserForm::selectAllAndInvert() {
     QPointer<TUserForm> form = open();
     // "学年班级录入编辑" offers the edit and browse boxes only.
     showRights(form, "张老师", "学年班级录入编辑");
-    QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+    click(form->SpeedButton3);
     QVERIFY(form->CB1->isChecked() && form->CB2->isChecked());
     QVERIFY(!form->CB3->isChecked() && !form->CB4->isChecked() && !form->CB5->isChecked());
     QCOMPARE(right(*m_db, "002", 3, "ADD_RIGHT"), Yes);
     QCOMPARE(right(*m_db, "002", 3, "BROWSE_RIGHT"), Yes);
     QCOMPARE(right(*m_db, "002", 3, "PRINT_RIGHT"), QString());
 
-    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    click(form->SpeedButton4);
     QVERIFY(!form->CB1->isChecked() && !form->CB2->isChecked());
     QCOMPARE(right(*m_db, "002", 3, "ADD_RIGHT"), No);
     QCOMPARE(right(*m_db, "002", 3, "BROWSE_RIGHT"), No);

@@ -50,17 +50,6 @@ namespace {
 
 const QStringList DefaultColumns{"教师姓名", "学科", "备注", "修改人员", "修改日期", "建档人员", "建档日期"};
 
-// The department of the tree, its levels above opened first.
-void selectDepartment(TQVTreeView* tree, const QString& key) {
-    for (int length = 3; length < key.size(); length += 3) {
-        if (QTreeWidgetItem* parent = tree->FindNodeByKey(key.left(length)))
-            parent->setExpanded(true);
-    }
-    QTreeWidgetItem* item = tree->FindNodeByKey(key);
-    QVERIFY2(item, qPrintable(key));
-    tree->setCurrentItem(item);
-}
-
 } // namespace
 
 class TestSelectStudentsEmployeeForm : public QObject, StudentsWindowTest {
@@ -70,14 +59,12 @@ class TestSelectStudentsEmployeeForm : public QObject, StudentsWindowTest {
     std::unique_ptr<TSelectEmployeeForm> m_picker;
     std::unique_ptr<TSelectStudentsEmployeeForm> m_window;
 
-    // The school: two classes, a student in each, the staff in two departments (nobody in 总务处).
+    // The school with its classes, students and departments; the staff of its own in 教务处, one
+    // serving and one who has left (nobody in 总务处).
     void addSchool() {
         addClasses();
-        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
-                   "STUDENTS_RECORD_ID) VALUES ('未审核', '00001', '张三', '001001001', 'E1'), "
-                   "('未审核', '00002', '李四', '001001002', 'E2')");
-        m_db->exec("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME, ORDER_ID) VALUES "
-                   "('001', 'G001', '教务处', 1), ('002', 'G001', '总务处', 2)");
+        SchoolFixture::addStudents(*m_db);
+        SchoolFixture::addDepartments(*m_db);
         m_db->exec(
             "INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, COMPANY_ID, "
             "EMPLOYEE_TYPE) VALUES ('M1', 'T01', '陈老师', '001', '在职教师'), "
@@ -429,7 +416,7 @@ private Q_SLOTS:
         QStringList before;
         TestInput::press(&window, Qt::Key_F6);
         WhenModal<TSelectEmployeeForm>([&](TSelectEmployeeForm* picker) {
-            selectDepartment(picker->QVTreeView, "001");
+            SchoolFixture::select(picker->QVTreeView, "001");
             before = offered(picker);
             click(picker->Button_Cancel);
         });
@@ -471,7 +458,7 @@ private Q_SLOTS:
 
         TestInput::press(&window, Qt::Key_F6);
         WhenModal<TSelectEmployeeForm>([](TSelectEmployeeForm* picker) {
-            selectDepartment(picker->QVTreeView, "001");
+            SchoolFixture::select(picker->QVTreeView, "001");
             QCOMPARE(picker->Query_Select->RecordCount(), 1);
             click(picker->Button_OK);
         });
@@ -488,7 +475,7 @@ private Q_SLOTS:
 
         MessageRecorder messages;
         WhenModal<TSelectEmployeeForm>([](TSelectEmployeeForm* picker) {
-            selectDepartment(picker->QVTreeView, "002");
+            SchoolFixture::select(picker->QVTreeView, "002");
             click(picker->Button_OK);
         });
         click(name->Button());
@@ -788,7 +775,7 @@ private Q_SLOTS:
             QVERIFY(window->Query->Locate("STUDENTS_EMPLOYEE_ID", "SE260901090000"));
             click(window->button_edit);
             WhenModal<TSelectEmployeeForm>([](TSelectEmployeeForm* picker) {
-                selectDepartment(picker->QVTreeView, "001");
+                SchoolFixture::select(picker->QVTreeView, "001");
                 click(picker->Button_OK);
             });
             click(name->Button());

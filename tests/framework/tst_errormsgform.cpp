@@ -1,4 +1,5 @@
 #include "framework/ErrorMsgUnit.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+using TestInput::click;
 
 // The message list as the repair and the import show it: lines to read and to save.
 class TestErrorMsgForm : public QObject {
@@ -28,19 +31,18 @@ private Q_SLOTS:
             name->setText(target);
             QTest::keyClick(name, Qt::Key_Return);
         });
-        QTest::mouseClick(form.Button_Save, Qt::LeftButton);
+        click(form.Button_Save);
         QFile saved(target);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(saved.readAll()),
                  QString("QV_STUDENTS_TABLE 修复完成\nSYS_USER_TABLE 无法修复\n"));
         QVERIFY(!QFile::exists(target + ".txt"));
-        QTest::mouseClick(form.Button_Close, Qt::LeftButton);
+        click(form.Button_Close);
         QVERIFY(!form.isVisible());
     }
 
     // The save dialog starts in the home folder, never in the folder the program started in.
-    void saveStartsAtHome()
-    {
+    void saveStartsAtHome() {
         QTemporaryDir home;
         const QByteArray before = qgetenv("HOME");
         qputenv("HOME", QFile::encodeName(home.path()));
@@ -49,14 +51,13 @@ private Q_SLOTS:
         QCOMPARE(form.SaveDialog->directory().absolutePath(), QDir(home.path()).absolutePath());
     }
 
-    void cancelledSaveWritesNothing()
-    {
+    void cancelledSaveWritesNothing() {
         QTemporaryDir dir;
         TErrorMsgForm form;
         form.Memo1->appendPlainText("一行");
         form.SaveDialog->setDirectory(dir.path());
         WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
-        QTest::mouseClick(form.Button_Save, Qt::LeftButton);
+        click(form.Button_Save);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
     }
 };

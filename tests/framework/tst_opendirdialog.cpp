@@ -1,6 +1,7 @@
 #include "framework/OpenDirDialogUnit.h"
 #include "framework/OpenDirFormUnit.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+using TestInput::click;
 
 // The folder chooser as the backup command uses it: the user walks into a folder and confirms.
 class TestOpenDirDialog : public QObject {
@@ -62,7 +65,7 @@ private Q_SLOTS:
                 QFAIL("the opened folder does not list its sub-folder");
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(year).center());
             shownPath = form->Edit1->text();
-            QTest::mouseClick(form->button_ok, Qt::LeftButton);
+            click(form->button_ok);
         });
         QVERIFY(dialog.Execute());
         QCOMPARE(shownCaption, caption);
@@ -71,8 +74,7 @@ private Q_SLOTS:
     }
 
     // A path typed into the name box is the choice; one that is no folder is refused.
-    void typedPath_data()
-    {
+    void typedPath_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("chosen"); // empty: refused
         QTest::newRow("absolute") << QDir(m_dir.path()).absoluteFilePath("other") << "other";
@@ -83,8 +85,7 @@ private Q_SLOTS:
         QTest::newRow("no such folder") << "备份/1999"
                                         << "";
     }
-    void typedPath()
-    {
+    void typedPath() {
         QFETCH(QString, typed);
         QFETCH(QString, chosen);
         MessageRecorder messages;
@@ -95,10 +96,10 @@ private Q_SLOTS:
             form->Edit1->setFocus();
             form->Edit1->selectAll();
             form->Edit1->setText(typed);
-            QTest::mouseClick(form->button_ok, Qt::LeftButton);
+            click(form->button_ok);
             if (form->isVisible()) {
                 refusedAndOpen = true;
-                QTest::mouseClick(form->button_close, Qt::LeftButton);
+                click(form->button_close);
             }
         });
         const bool accepted = dialog.Execute();
@@ -112,17 +113,16 @@ private Q_SLOTS:
         }
     }
 
-    void stepBackAndCancel()
-    {
+    void stepBackAndCancel() {
         TOpenDirDialog dialog;
         TDirOpenForm* form = dialog.Form();
         form->SetDirectory(QDir(m_dir.path()).absoluteFilePath("备份"));
         QString before, after;
         WhenModal<TDirOpenForm>([&](TDirOpenForm*) {
             before = form->Edit1->text();
-            QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+            click(form->SpeedButton1);
             after = form->Edit1->text();
-            QTest::mouseClick(form->button_close, Qt::LeftButton);
+            click(form->button_close);
         });
         QVERIFY(!dialog.Execute());
         QCOMPARE(before, QDir(m_dir.path()).absoluteFilePath("备份"));
@@ -139,9 +139,9 @@ private Q_SLOTS:
         WhenModal<TDirOpenForm>([&](TDirOpenForm*) {
             form->DirectoryListBox1->setCurrentRow(-1);
             form->DirectoryListBox1Click();
-            QTest::mouseClick(form->button_ok, Qt::LeftButton);
+            click(form->button_ok);
             const bool stayed = form->isVisible();
-            QTest::mouseClick(form->button_close, Qt::LeftButton);
+            click(form->button_close);
             QVERIFY(stayed);
         });
         QVERIFY(!dialog.Execute());

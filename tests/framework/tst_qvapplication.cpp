@@ -2,15 +2,18 @@
 #include "platform/base/Exceptions.h"
 #include "platform/db/DbErrors.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
 
+#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <stdexcept>
+
+using TestInput::click;
 
 namespace {
 
@@ -111,9 +114,9 @@ void TestQVApplication::guardOnAClick() {
     });
     button.show();
     Handled handled;
-    QTest::mouseClick(&button, Qt::LeftButton);
+    click(&button);
     QCOMPARE(handled.count, 0);
-    QTest::mouseClick(&button, Qt::LeftButton);
+    click(&button);
     QCOMPARE(clicks, 2);
     QCOMPARE(handled.count, 1);
     QCOMPARE(handled.what, QStringLiteral("'abc' is not a valid date"));

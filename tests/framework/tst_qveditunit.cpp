@@ -20,6 +20,8 @@
 #include <QTest>
 #include <memory>
 
+using TestInput::click;
+
 using TestInput::textBox;
 
 namespace {
@@ -550,7 +552,7 @@ private Q_SLOTS:
         edit->SetButtonEnabled(false);
         QVERIFY(!edit->Button()->isHidden());
         QVERIFY(!edit->Button()->isEnabled());
-        QTest::mouseClick(edit->Button(), Qt::LeftButton);
+        click(edit->Button());
         QCOMPARE(clicks, 0);
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
@@ -569,7 +571,7 @@ private Q_SLOTS:
         QCOMPARE(clicks, 1);
         QCOMPARE(keys, 0);
         QCOMPARE(edit->text(), QString("abc"));
-        QTest::mouseClick(edit->Button(), Qt::LeftButton);
+        click(edit->Button());
         QCOMPARE(clicks, 2);
         typeKeys(edit, "xy");
         QCOMPARE(keys, 2);
@@ -618,7 +620,7 @@ private Q_SLOTS:
         for (QAction* action : menu->actions())
             if (action->objectName() == "edit-paste" || action->objectName() == "edit-cut")
                 QVERIFY(!action->isEnabled());
-        QTest::mouseClick(edit->Button(), Qt::LeftButton);
+        click(edit->Button());
         QCOMPARE(clicks, 1);
     }
 

@@ -1,10 +1,13 @@
 #include "framework/QVThreadUnit.h"
 #include "framework/TQVThreadFormUnit.h"
+#include "tests/support/TestInput.h"
 
 #include <QApplication>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+
+using TestInput::click;
 
 // The progress dialog as a long operation drives it: caption, bars, positions, the stop
 // button and the screen cursor.
@@ -14,8 +17,7 @@ class TestQVThread : public QObject {
 private Q_SLOTS:
     void cleanup() { SetScreenCursor(Qt::ArrowCursor); }
 
-    void showsCaptionAnimationAndBar()
-    {
+    void showsCaptionAnimationAndBar() {
         TQVThread progress;
         progress.Caption = "正在备份数据......";
         progress.Kind = crDelete;
@@ -44,8 +46,7 @@ private Q_SLOTS:
         QVERIFY(!progress.Active);
     }
 
-    void secondStartWhileShowingDoesNothing()
-    {
+    void secondStartWhileShowingDoesNothing() {
         TQVThread progress;
         progress.Caption = "第一";
         progress.Start();
@@ -56,22 +57,24 @@ private Q_SLOTS:
         QCOMPARE(form->windowTitle(), QString("第一"));
     }
 
-    void barFlags_data()
-    {
+    void barFlags_data() {
         QTest::addColumn<int>("bar");
         QTest::newRow("bar 1") << 1;
         QTest::newRow("bar 2") << 2;
         QTest::newRow("bar 3") << 3;
     }
-    void barFlags()
-    {
+    void barFlags() {
         QFETCH(int, bar);
         TQVThread progress;
         const auto set = [&](bool v) {
-            bar == 1 ? progress.SetProgressBar1(v) : bar == 2 ? progress.SetProgressBar2(v) : progress.SetProgressBar3(v);
+            bar == 1   ? progress.SetProgressBar1(v)
+            : bar == 2 ? progress.SetProgressBar2(v)
+                       : progress.SetProgressBar3(v);
         };
         const auto read = [&] {
-            return bar == 1 ? progress.ProgressBar1() : bar == 2 ? progress.ProgressBar2() : progress.ProgressBar3();
+            return bar == 1   ? progress.ProgressBar1()
+                   : bar == 2 ? progress.ProgressBar2()
+                              : progress.ProgressBar3();
         };
         set(true);
         QVERIFY(!read()); // no window yet
@@ -82,15 +85,14 @@ private Q_SLOTS:
         set(true);
         QVERIFY(read());
         // The stop button only records the request; reading a bar's flag passes it on.
-        QTest::mouseClick(progress.Form()->button_close, Qt::LeftButton);
+        click(progress.Form()->button_close);
         QVERIFY(!progress.StopRequested);
         read();
         QVERIFY(progress.StopRequested);
         QVERIFY(progress.Active);
     }
 
-    void stopReturnsTheDefaultCursorWhateverWasSet()
-    {
+    void stopReturnsTheDefaultCursorWhateverWasSet() {
         QApplication::setOverrideCursor(Qt::CrossCursor);
         QApplication::setOverrideCursor(Qt::IBeamCursor);
         TQVThread progress;

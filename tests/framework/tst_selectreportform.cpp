@@ -2,10 +2,13 @@
 #include "framework/SelectReportFormUnit.h"
 #include "platform/gui/FontSubstitutes.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
 
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+using TestInput::click;
 
 class TestSelectReportForm : public QObject {
     Q_OBJECT
@@ -73,7 +76,7 @@ void TestSelectReportForm::choice() {
     if (key)
         QTest::keyClick(form.RadioButton2, Qt::Key(key));
     else
-        QTest::mouseClick(form.Button_ok, Qt::LeftButton);
+        click(form.Button_ok);
     QCOMPARE(form.isVisible(), !accepted);
     if (accepted) {
         QCOMPARE(form.result(), mrOk);

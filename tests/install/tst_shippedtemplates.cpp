@@ -19,11 +19,10 @@
 #include "tests/scores/ScoresFixture.h"
 #include "tests/staff/EmployeeFixture.h"
 #include "tests/students/StudentsFixture.h"
-#include "tests/support/ChildWindowFixture.h"
-#include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PrintSchool.h"
+#include "tests/support/SchoolFixture.h"
 #include "tests/support/TemplatePrint.h"
 #include "tests/support/TemplateTexts.h"
 #include "tests/support/TestInput.h"
@@ -180,7 +179,7 @@ void whenAsked(int printout, const std::function<void(TSelectPrintTableForm*)>& 
     WhenModal<TSelectItemQueryForm>([printout, inChooser](TSelectItemQueryForm* question) {
         question->RadioGroup->SetItemIndex(printout);
         WhenModal<TSelectPrintTableForm>(inChooser);
-        QTest::mouseClick(question->Button_ok, Qt::LeftButton);
+        SchoolFixture::click(question->Button_ok);
     });
 }
 
@@ -188,7 +187,7 @@ void whenAsked(int printout, const std::function<void(TSelectPrintTableForm*)>& 
 
 // The templates the installation ships: written from their descriptions into every new database
 // folder, read back by the template stream, and each filled and printed from a small record.
-class TestShippedTemplates : public QObject, ChildWindowFixture::ChildWindowTest {
+class TestShippedTemplates : public QObject, SchoolFixture::ClerkTest {
     Q_OBJECT
 
 private:
@@ -208,7 +207,7 @@ private:
             TEmployeeForm staff(m_main.get());
             staff.show();
             whenAsked(id == "200700000009" ? 1 : 0, inChooser);
-            StudentsFixture::click(staff.button_print);
+            SchoolFixture::click(staff.button_print);
             return;
         }
         if (id == "200700000012" || id == "200700000013") {
@@ -219,27 +218,25 @@ private:
             if (id == "200700000013")
                 statistics.RadioButton4->click();
             WhenModal<TSelectPrintTableForm>(inChooser);
-            StudentsFixture::click(statistics.button_print);
+            SchoolFixture::click(statistics.button_print);
             return;
         }
         StudentsFixture::answerStartUp({.year = "001"});
         TStudentsForm students(m_main.get());
         students.show();
-        for (const char* key : {"001", "001001"})
-            students.QVTreeView->FindNodeByKey(key)->setExpanded(true);
-        students.QVTreeView->setCurrentItem(students.QVTreeView->FindNodeByKey("001001001"));
+        SchoolFixture::select(students.QVTreeView, "001001001");
         students.Query->First();
         if (id == "200700000014") {
             WhenModal<TSelectStudentsSubjectForm>([inChooser](TSelectStudentsSubjectForm* scores) {
                 WhenModal<TSelectPrintTableForm>(inChooser);
                 TestInput::press(scores, Qt::Key_F11);
-                StudentsFixture::click(scores->button_close);
+                SchoolFixture::click(scores->button_close);
             });
-            StudentsFixture::click(students.SpeedButton9);
+            SchoolFixture::click(students.SpeedButton9);
             return;
         }
         whenAsked(id == "200700000008" ? 1 : 0, inChooser);
-        StudentsFixture::click(students.button_print);
+        SchoolFixture::click(students.button_print);
     }
 
 private Q_SLOTS:
@@ -389,14 +386,9 @@ private Q_SLOTS:
         QFETCH(bool, primary);
         QFETCH(QStringList, shown);
         QFETCH(QStringList, oneLine);
-        openMainForm(QSize(1280, 900));
-        const auto closed = qScopeGuard([this] { closeMainForm(); });
-        GMainClientWidth = 1270;
-        GMainClientHeight = 860;
-        LoggedOnUser clerk(QStringLiteral("U01"), QStringLiteral("教务员"), true);
+        logOn();
+        const auto loggedOff = qScopeGuard([this] { logOff(); });
         GCompanyName = QStringLiteral("育才实验学校");
-        GDataPath = m_db->dataFolder();
-        GDataBasePath = m_db->databaseFolder();
         for (const Registered& row : SetUpRows)
             m_db->exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_ID, PRINT_INDEX, PRINT_NAME, "
                                       "PRINT_TYPE) VALUES ('%1', '%2', '%3', '%4')")

@@ -31,7 +31,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -47,6 +46,9 @@
 // case runs over the members' profiles: the students' and the classes' documents and pictures,
 // the staff's and the class teachers', and the score records' (the owner a row of a second
 // dataset, the heading from both).
+
+using SchoolFixture::click;
+using SchoolFixture::writeFile;
 
 namespace {
 
@@ -146,19 +148,9 @@ void memberRows(Kinds kinds = Kinds::All) {
     }
 }
 
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // The button at the right of the file-name box, pressed as the user does.
@@ -206,7 +198,7 @@ class TestAttachments : public QObject, RecordOwnersTest {
     // A file of the test's own folder with the given bytes.
     QString source(const QString& name, const QByteArray& bytes) {
         const QString path = m_db->root() + "/" + name;
-        write(path, bytes);
+        writeFile(path, bytes);
         return path;
     }
 
@@ -252,17 +244,13 @@ class TestAttachments : public QObject, RecordOwnersTest {
 
 private Q_SLOTS:
     void init() {
-        openMainForm(QSize(1280, 900));
-        GUserId = "U01";
-        GUserName = "教务员";
-        GDataPath = m_db->dataFolder();
+        openSchool();
         m_files = GDataPath + "/DataFile";
         QDir(m_files).removeRecursively();
         // The browse copies go to a temporary folder of the test's own.
         m_oldTemp = qgetenv("TMPDIR");
         QDir().mkpath(m_db->root() + "/tmp");
         qputenv("TMPDIR", QFile::encodeName(m_db->root() + "/tmp"));
-        openSchool();
     }
     void cleanup() {
         closeSchool();
@@ -270,7 +258,6 @@ private Q_SLOTS:
             qunsetenv("TMPDIR");
         else
             qputenv("TMPDIR", m_oldTemp);
-        closeMainForm();
     }
 
     // The list shows its caption, the owner's heading and the columns of its profile, in its
@@ -545,9 +532,7 @@ private Q_SLOTS:
         const QString title = fileName(member, "运动会", ".txt");
         insertRow(profile, profile.Prefix + "1", member.FirstKey, title, 1);
         QDir().mkpath(m_files);
-        QImage image(8, 8, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        QVERIFY(image.save(m_files + "/" + profile.Prefix + "1", "JPG"));
+        writeFile(m_files + "/" + profile.Prefix + "1", SchoolFixture::pictureBytes("JPG", Qt::red));
         const QByteArray stored = contents(m_files + "/" + profile.Prefix + "1");
         auto list = openList(member);
 
@@ -610,7 +595,7 @@ private Q_SLOTS:
         const QString old = fileName(member, "old", ".txt");
         insertRow(profile, "Y1", member.FirstKey, old, 1);
         QDir().mkpath(m_files);
-        write(m_files + "/Y1", "old");
+        writeFile(m_files + "/Y1", "old");
         // Reading this file fails after it opened; a picture is chosen by a name of its kind.
         const QString unreadable = m_db->root() + "/" + fileName(member, "mem", ".bin");
         QVERIFY(QFile::link("/proc/self/mem", unreadable));
@@ -635,7 +620,7 @@ private Q_SLOTS:
         const QString old = fileName(member, "old", ".txt");
         insertRow(profile, "Y1", member.FirstKey, old, 1);
         QDir().mkpath(m_files);
-        write(m_files + "/Y1", "old");
+        writeFile(m_files + "/Y1", "old");
         QVERIFY(QDir().mkpath(m_files + "/Y1.new/blocked"));
         MessageRecorder messages;
         auto list = openList(member);
@@ -659,9 +644,7 @@ private Q_SLOTS:
         const QString title = fileName(member, "运动会", ".txt");
         insertRow(profile, profile.Prefix + "1", member.FirstKey, title, 1);
         QDir().mkpath(m_files);
-        QImage image(8, 8, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        QVERIFY(image.save(m_files + "/" + profile.Prefix + "1", "JPG"));
+        writeFile(m_files + "/" + profile.Prefix + "1", SchoolFixture::pictureBytes("JPG", Qt::red));
         MessageRecorder messages;
         auto list = openList(member);
         const QString exported = m_db->root() + "/exported";

@@ -63,11 +63,9 @@ void memberRows() {
         &EmployeeNoteProfile(), OwnerFrom::Key, "T1", QString(), QString(), false};
 }
 
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 } // namespace
+
+using SchoolFixture::click;
 
 class TestNotes : public QObject, RecordOwnersTest {
     Q_OBJECT
@@ -95,16 +93,8 @@ class TestNotes : public QObject, RecordOwnersTest {
     }
 
 private Q_SLOTS:
-    void init() {
-        openMainForm(QSize(1280, 900));
-        GUserId = "U01";
-        GUserName = "教务员";
-        openSchool();
-    }
-    void cleanup() {
-        closeSchool();
-        closeMainForm();
-    }
+    void init() { openSchool(); }
+    void cleanup() { closeSchool(); }
 
     // The first edit of a note makes the owner's row; the second changes it. Walking to the
     // next owner shows its heading and its (empty) note; an edit cancelled there makes no row.

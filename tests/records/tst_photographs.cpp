@@ -8,15 +8,13 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TUpdateSQL.h"
-#include "tests/support/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/SchoolFixture.h"
 #include "tests/support/WhenModal.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -27,6 +25,10 @@
 // that is cancelled leave behind, and the member's own messages: the students', kept in the
 // attachment folder, and the staff's, kept in the database folder.
 
+using SchoolFixture::pictureBytes;
+using SchoolFixture::readFile;
+using SchoolFixture::writeFile;
+
 namespace {
 
 // A member's record table and the one record of the tests.
@@ -35,27 +37,6 @@ struct Member {
     QString table;
     QString insert;
 };
-
-QByteArray picture(const char* format, QColor colour) {
-    QImage image(40, 50, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void whenFileDialog(const QString& path) {
     WhenModal<QFileDialog>([path](QFileDialog* dialog) {
@@ -70,7 +51,7 @@ void whenFileDialog(const QString& path) {
 
 Q_DECLARE_METATYPE(Member)
 
-class TestPhotographs : public QObject, ChildWindowFixture::ChildWindowTest {
+class TestPhotographs : public QObject, SchoolFixture::ClerkTest {
     Q_OBJECT
 
     QTemporaryDir m_files;
@@ -118,13 +99,8 @@ class TestPhotographs : public QObject, ChildWindowFixture::ChildWindowTest {
     QString file(const Member& member) const { return PhotographFile(*member.profile, QStringLiteral("R1")); }
 
 private Q_SLOTS:
-    void init() {
-        openMainForm(QSize(1280, 900));
-        GDataPath = m_db->dataFolder();
-        GDataBasePath = m_db->databaseFolder();
-        QDir().mkpath(GDataPath + QStringLiteral("/DataFile"));
-    }
-    void cleanup() { closeMainForm(); }
+    void init() { logOn(); }
+    void cleanup() { logOff(); }
 
     void members_data() {
         QTest::addColumn<Member>("member");
@@ -153,10 +129,10 @@ private Q_SLOTS:
         MessageRecorder messages;
         QCOMPARE(QDir(m_db->root()).relativeFilePath(PhotographFolder(*member.profile)), folder);
         auto window = open(member);
-        writeFile(file(member), picture("JPG", Qt::red));
+        writeFile(file(member), pictureBytes("JPG", Qt::red));
         const QByteArray old = readFile(file(member));
         const QString chosen = m_files.filePath("new.bmp");
-        writeFile(chosen, picture("BMP", Qt::blue));
+        writeFile(chosen, pictureBytes("BMP", Qt::blue));
         const QStringList before = QDir(PhotographFolder(*member.profile)).entryList(QDir::Files);
 
         m_db->database().exec(
@@ -187,7 +163,7 @@ private Q_SLOTS:
         QFETCH(Member, member);
         MessageRecorder messages;
         auto window = open(member);
-        writeFile(file(member), picture("JPG", Qt::red));
+        writeFile(file(member), pictureBytes("JPG", Qt::red));
 
         messages.answer({true});
         window->store->Delete();

@@ -13,7 +13,6 @@
 #include "tests/support/PdfText.h"
 #include "tests/support/WhenModal.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
@@ -73,16 +72,10 @@ class TestRecordPrint : public QObject, RecordOwnersTest {
 
 private Q_SLOTS:
     void init() {
-        openMainForm(QSize(1280, 900));
         openSchool();
-        GDataPath = m_db->dataFolder();
-        GDataBasePath = m_db->databaseFolder();
         GCompanyName = "育才实验学校";
     }
-    void cleanup() {
-        closeSchool();
-        closeMainForm();
-    }
+    void cleanup() { closeSchool(); }
 
     // Two datasets of one window, offered under their names, fill a master-detail template:
     // the printed page carries the master's values once and a line per detail row.
@@ -164,9 +157,7 @@ private Q_SLOTS:
             QVERIFY(broken.open(QIODevice::WriteOnly));
             broken.write("not a picture");
         } else {
-            QImage image(6, 4, QImage::Format_RGB32);
-            image.fill(Qt::blue);
-            QVERIFY(image.save(photo, format.constData()));
+            SchoolFixture::writeFile(photo, SchoolFixture::pictureBytes(format.constData(), Qt::blue));
         }
         static const TRecordSheetProfile profile{
             .Name = QStringLiteral("QyPrint"),
@@ -215,7 +206,7 @@ private Q_SLOTS:
             QImage::fromData(row->FieldByName("STUDENTS_PHOTO")->Value().toByteArray(), "BMP");
         QCOMPARE(!printed.isNull(), photograph);
         if (photograph)
-            QCOMPARE(printed.size(), QSize(6, 4));
+            QCOMPARE(printed.size(), QSize(40, 50));
         QCOMPARE(recorder.texts(), messages);
         sheet.Close();
         QVERIFY(!row->Active());

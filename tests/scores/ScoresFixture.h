@@ -11,30 +11,24 @@
 #include "scores/SelectStudentsSubjectFormUnit.h"
 #include "scores/StudentsSubjectSumFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
-#include "tests/support/ChildWindowFixture.h"
-#include "tests/support/LoggedOnUser.h"
+#include "tests/support/SchoolFixture.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <memory>
-#include <optional>
 
-// What the tests of the score windows share: a school of two school years, 2026 (year 001, a
-// grade of two classes) and 2027 (year 002, one class), with the students 张三 and 李四 in 一班
-// of 2026 and 王五 in 三班 of 2027; the clerk logged on (an administrator unless told otherwise);
+// What the tests of the score windows share: the school of SchoolFixture with a second school
+// year, 2027 (year 002, one class), to which 王五 has moved on (三班), 张三 and 李四 staying in
+// 一班 of 2026; the clerk logged on (an administrator unless told otherwise);
 // the students as the students list hands them over, and the score window opened on them; the
 // score statistics as the main menu opens them.
 namespace ScoresFixture {
 
-inline void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+using SchoolFixture::click;
 
 // Answers every sort question with its first choice, and counts them.
 class SortQuestions {
@@ -81,43 +75,35 @@ inline std::unique_ptr<TStudentsSubjectSumForm> ShowStatistics(QWidget* main, co
     return statistics;
 }
 
-class ScoresWindowTest : public ChildWindowFixture::ChildWindowTest {
+class ScoresWindowTest : public SchoolFixture::ClerkTest {
 protected:
     std::unique_ptr<TQuery> m_students;
     std::unique_ptr<TQuery> m_classes;
     std::unique_ptr<TSelectStudentsSubjectForm> m_form;
     std::unique_ptr<TStudentsSubjectSumForm> m_sum;
-    std::optional<LoggedOnUser> m_user;
 
     // primarySchool: the option "小学".
     void openSchool(bool primarySchool = true, bool administrator = true) {
-        openMainForm(QSize(1280, 900));
-        m_user.emplace(QStringLiteral("U01"), QStringLiteral("教务员"), administrator);
-        GDataPath = m_db->dataFolder();
-        QDir().mkpath(GDataPath + QStringLiteral("/DataFile"));
+        logOn(administrator);
         GStudentsFieldCaptions.set(QStringLiteral("STUDENTS_ID"), QStringLiteral("学号"));
         GStudentsFieldCaptions.set(QStringLiteral("STUDENTS_NAME"), QStringLiteral("姓名"));
         m_db->exec(
             QStringLiteral("INSERT OR REPLACE INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('小学', '%1')")
                 .arg(primarySchool ? QStringLiteral("是") : QStringLiteral("否")));
+        SchoolFixture::addClasses(*m_db);
         m_db->exec(
             "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
-            "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
-            "('001001001', '001001', '一班', 1), ('001001002', '001001', '二班', 2), "
             "('002', 'G001', '2027学年', 2), ('002001', '002', '一年级', 1), "
             "('002001001', '002001', '三班', 1)");
-        m_db->exec(
-            "INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
-            "STUDENTS_RECORD_ID) VALUES ('未审核', '00001', '张三', '001001001', 'E1'), "
-            "('未审核', '00002', '李四', '001001001', 'E2'), ('未审核', '00003', '王五', '002001001', 'E3')");
+        SchoolFixture::addStudents(*m_db);
+        m_db->exec("UPDATE QV_STUDENTS_TABLE SET YEAR_CLASS_ID = '002001001' WHERE STUDENTS_RECORD_ID = 'E3'");
     }
     void closeSchool() {
         m_sum.reset();
         m_form.reset();
         m_students.reset();
         m_classes.reset();
-        m_user.reset();
-        closeMainForm();
+        logOff();
     }
 
     // The score window on the students list's first student, with the rights of the score

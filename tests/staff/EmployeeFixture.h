@@ -9,21 +9,20 @@
 #include "platform/db/TField.h"
 #include "staff/EmployeeFormUnit.h"
 #include "tests/staff/DeptFixture.h"
-#include "tests/support/ChildWindowFixture.h"
-#include "tests/support/LoggedOnUser.h"
+#include "tests/support/SchoolFixture.h"
 #include "tests/support/WhenModal.h"
 
-#include <QDir>
 #include <QTest>
 #include <memory>
-#include <optional>
 
 // What the tests of the staff register share: the school of the department tests with its
 // members of staff in several departments and both states, the clerk logged on with the rights
 // of the register, and the register opened as the clerk opens it.
 namespace EmployeeFixture {
 
-// 第一中学 (the departments of DeptFixture::addSchool):
+using SchoolFixture::click;
+
+// 第一中学 (the departments of SchoolFixture::addDepartments):
 //   record  number  name  department              state     birthday    order  籍贯
 //   E01     T03     张三  001001 语文组           在职教师  1980-03-15  00003  江苏
 //   E02     T01     李四  001002 数学组           在职教师  1985-07-01  00002  浙江
@@ -96,30 +95,23 @@ inline void goTo(TEmployeeForm& form, const QString& recordId) {
     QVERIFY2(!query->Eof(), qPrintable(recordId));
 }
 
-class RegisterTest : public ChildWindowFixture::ChildWindowTest {
+class RegisterTest : public SchoolFixture::ClerkTest {
 protected:
-    // The clerk U01 (an administrator unless told otherwise) on a screen of 1280 x 900, the
-    // school with its departments and staff, the data folder with its DataFile.
+    // The clerk logged on (an administrator unless told otherwise), the school with its
+    // departments and staff.
     void openSchool(bool administrator = true) {
-        openMainForm(QSize(1280, 900));
-        GMainClientWidth = 1270;
-        GMainClientHeight = 860;
-        m_user.emplace(QStringLiteral("U01"), QStringLiteral("教务员"), administrator);
+        logOn(administrator);
         GCompanyName = QStringLiteral("第一中学");
-        GDataPath = m_db->dataFolder();
-        GDataBasePath = m_db->databaseFolder();
-        QDir().mkpath(GDataPath + QStringLiteral("/DataFile"));
         QVClock::setSource([] { return QDateTime(QDate(2026, 3, 2), QTime(9, 30)); });
         GToday = QStringLiteral("2026-03-02");
-        DeptFixture::addSchool(*m_db);
+        SchoolFixture::addDepartments(*m_db);
         addStaff(*m_db);
     }
     void closeSchool() {
         m_form.reset();
         TEmployeeForm::LinkedWindows = {};
         QVClock::setSource({});
-        m_user.reset();
-        closeMainForm();
+        logOff();
     }
 
     // The register as the clerk opens it: the first list asks for the order, answered with
@@ -134,7 +126,6 @@ protected:
     void select(const QString& key) { DeptFixture::select(m_form->QVTreeView, key); }
 
     std::unique_ptr<TEmployeeForm> m_form;
-    std::optional<LoggedOnUser> m_user;
 };
 
 } // namespace EmployeeFixture

@@ -16,10 +16,8 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,12 +31,11 @@
 // list, the pickers behind dates and value lists, and the member's photograph.
 
 using namespace EmployeeFixture;
+using SchoolFixture::pictureBytes;
+using SchoolFixture::readFile;
+using SchoolFixture::writeFile;
 
 namespace {
-
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 using Drive = std::function<void(TEditEmployeeForm*)>;
 
@@ -85,27 +82,6 @@ void whenFileDialog(const QString& path) {
         name->setText(path);
         QTest::keyClick(name, Qt::Key_Return);
     });
-}
-
-QByteArray pictureBytes(const char* format) {
-    QImage image(40, 50, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString stateName(const TQVQuery* query) {

@@ -29,10 +29,6 @@ namespace {
 
 const QString DepartmentGone = QStringLiteral("所选部门已被其它用户删除或在其它窗口被删除,请重新选择部门");
 
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));

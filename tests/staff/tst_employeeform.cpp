@@ -61,10 +61,6 @@ int columnOf(const TQVNDBGrid* grid, const QString& heading) {
     return -1;
 }
 
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 // The find window answered with one condition: the field, then a typed value or, for the
 // birthday, the date picked through the value box's button; a sort choice follows.
 void whenFound(const QString& field, const QString& value) {

@@ -32,10 +32,6 @@ using namespace EmployeeFixture;
 
 namespace {
 
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 // Answers the print command: which printout, then in the chooser the template of that title
 // printed into the PDF file (and whatever else the test does there); the chooser is closed.
 void whenPrinted(int printout, const QString& title, const QString& pdf,

@@ -45,7 +45,7 @@ private Q_SLOTS:
     void init() {
         logOn({QStringLiteral("2:2:是,是,是,是,否")});
         GCompanyName = QStringLiteral("第一中学");
-        DeptFixture::addSchool(*m_db);
+        SchoolFixture::addDepartments(*m_db);
         EmployeeFixture::addStaff(*m_db);
         RegisterStaffWindows();
     }

@@ -8,27 +8,20 @@
 #include "students/EditStudentsFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsFormUnit.h"
-#include "tests/support/ChildWindowFixture.h"
-#include "tests/support/LoggedOnUser.h"
+#include "tests/support/SchoolFixture.h"
 #include "tests/support/WhenModal.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
-#include <QDir>
 #include <QTest>
 #include <memory>
-#include <optional>
 
-// What the tests of the students' windows share: a school, its clerk logged on, the students
-// window opened as the clerk opens it (the start-up questions answered) and its tree worked.
+// What the tests of the students' windows share: the school of SchoolFixture, its clerk logged
+// on, the students window opened as the clerk opens it (the start-up questions answered) and
+// its tree worked.
 namespace StudentsFixture {
 
-// A click as the user makes it: through the application, which ends a command that stops with
-// its message without letting the stop reach the test.
-inline void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+using SchoolFixture::click;
 
 // How the start-up questions are answered: the school year chosen (its key, or empty for the
 // root), the find window closed with all data or cancelled, the sort chooser's first choice.
@@ -57,7 +50,7 @@ inline void answerStartUp(const StartUp& answers) {
 inline void whenEditor(std::function<void(TEditStudentsForm*)> drive) {
     WhenModal<TEditStudentsForm>([drive](TEditStudentsForm* editor) {
         QApplication::setActiveWindow(editor);
-        QTest::qWaitForWindowActive(editor);
+        QVERIFY2(QTest::qWaitForWindowActive(editor), "the record editor did not become active");
         drive(editor);
         if (editor->ShowDataSet && editor->ShowDataSet->Editing())
             editor->ShowDataSet->CancelRecord();
@@ -65,22 +58,13 @@ inline void whenEditor(std::function<void(TEditStudentsForm*)> drive) {
     });
 }
 
-class StudentsWindowTest : public ChildWindowFixture::ChildWindowTest {
+class StudentsWindowTest : public SchoolFixture::ClerkTest {
 protected:
-    // The clerk U01 (an administrator unless told otherwise) on a screen of 1280 x 900, the
-    // data folder with its DataFile.
-    void openSchool() {
-        openMainForm(QSize(1280, 900));
-        GMainClientWidth = 1270;
-        GMainClientHeight = 860;
-        m_user.emplace(QStringLiteral("U01"), QStringLiteral("教务员"), true);
-        GDataPath = m_db->dataFolder();
-        QDir().mkpath(GDataPath + QStringLiteral("/DataFile"));
-    }
+    // The clerk logged on, an administrator unless told otherwise.
+    void openSchool() { logOn(); }
     void closeSchool() {
         m_form.reset();
-        m_user.reset();
-        closeMainForm();
+        logOff();
     }
 
     // The clerk's rights in the students (program 1) and the years and classes (program 3).
@@ -91,11 +75,7 @@ protected:
     }
 
     // One school year with one grade of two classes (orders 1 and 2).
-    void addClasses() {
-        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
-                   "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
-                   "('001001001', '001001', '一班', 1), ('001001002', '001001', '二班', 2)");
-    }
+    void addClasses() { SchoolFixture::addClasses(*m_db); }
 
     TStudentsForm& open(const StartUp& answers = {}) {
         answerStartUp(answers);
@@ -107,20 +87,14 @@ protected:
     // Selects a node, opening the levels above it; a node of another school year brings the
     // sort chooser, answered with its first choice.
     void select(const QString& key) {
-        TQVTreeView* tree = m_form->QVTreeView;
-        for (int length = 3; length < key.size(); length += 3) {
-            if (QTreeWidgetItem* parent = tree->FindNodeByKey(key.left(length)))
-                parent->setExpanded(true);
-        }
-        QTreeWidgetItem* item = tree->FindNodeByKey(key);
+        QTreeWidgetItem* item = SchoolFixture::node(m_form->QVTreeView, key);
         QVERIFY2(item, qPrintable(key));
         if (m_form->YearId != key.left(3))
             WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
-        tree->setCurrentItem(item);
+        m_form->QVTreeView->setCurrentItem(item);
     }
 
     std::unique_ptr<TStudentsForm> m_form;
-    std::optional<LoggedOnUser> m_user;
 };
 
 } // namespace StudentsFixture

@@ -24,12 +24,10 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
-#include <QBuffer>
 #include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,6 +43,9 @@
 namespace {
 
 using namespace StudentsFixture;
+using SchoolFixture::pictureBytes;
+using SchoolFixture::readFile;
+using SchoolFixture::writeFile;
 
 // Types a student number and name into the editor's fixed slots.
 void typeStudent(TEditStudentsForm* editor, const QString& number, const QString& name) {
@@ -74,27 +75,6 @@ void whenFileDialog(const QString& path) {
         name->setText(path);
         QTest::keyClick(name, Qt::Key_Return);
     });
-}
-
-QByteArray pictureBytes(const char* format, QColor colour) {
-    QImage image(40, 50, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

@@ -34,15 +34,11 @@
 
 // The layout designer of the student record as an administrator uses it: from the students
 // window's settings button, slot by slot through the slot dialog, and back to a list that
-// follows the new catalogue.
+// follows the new catalogue; the students' default catalogue and its own slots. What every
+// member's designer does is tested with the kit's designer
+// (tests/records/slots/tst_slotdesignerform.cpp).
 
-namespace {
-
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-} // namespace
+using TestInput::click;
 
 class TestSetStudentsFieldForm : public QObject,
                                  ChildWindowFixture::ChildWindowTest,
@@ -170,82 +166,6 @@ private Q_SLOTS:
         QVERIFY2(offered.contains("按籍贯排序"), qPrintable(offered.join(',')));
     }
 
-    // A designer whose slot dialogs were all closed with "关闭" changed nothing: the students
-    // window keeps every user's stored layouts.
-    void closedDialogChangesNothing() {
-        MessageRecorder messages;
-        addCatalogue();
-        m_db->exec(
-            "INSERT INTO SYS_STUDENTS_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME) VALUES "
-            "('U02', '001', 'DBGrid1', 'STUDENTS_NAME')");
-        const QString before = snapshot();
-        auto form = designer();
-        editSlot(*form, 6, [](TSelectStudentsFieldForm* dialog) {
-            FillSlotDialog(dialog, {QStringLiteral("家长"), QStringLiteral("9字符字段"), DirectInputText()});
-            click(dialog->Button_Close);
-        });
-        QVERIFY(!form->Changed);
-        QCOMPARE(form->SpeedButton(6)->text(), QString("父母姓名"));
-        QCOMPARE(snapshot(), before);
-        editSlot(*form, 6, [](TSelectStudentsFieldForm* dialog) { click(dialog->Button_ok); });
-        QVERIFY(form->Changed);
-    }
-
-    // Each refusal leaves the dialog open and the catalogue as it was, also the slot's own row
-    // when the slot was to change its field.
-    void refusals_data() {
-        QTest::addColumn<int>("slot");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("kind defined in another slot") << 6 << "新栏"
-                                                      << "2字符字段"
-                                                      << "该字段已被定义为：民族\r\n不能重复定义";
-        QTest::newRow("caption of another field") << 6 << "民族"
-                                                  << "3字符字段"
-                                                  << "字段名称重复";
-        QTest::newRow("new field under another field's caption") << 6 << "联系电话"
-                                                                 << "9字符字段"
-                                                                 << "字段名称重复";
-        QTest::newRow("empty slot under another field's caption") << 10 << "民族"
-                                                                  << "9字符字段"
-                                                                  << "字段名称重复";
-        QTest::newRow("key field without caption")
-            << 1 << "" << QString() << "该字段是关键字段,必须输入字段名称";
-        QTest::newRow("note without caption") << 37 << "" << QString() << "该字段是关键字段,必须输入字段名称";
-        QTest::newRow("id kind outside slot 1") << 6 << "父母姓名"
-                                                << "编号字段"
-                                                << "第一个字段才能是\"编号字段\"";
-        QTest::newRow("name kind outside slot 2") << 10 << "新栏"
-                                                  << "名称字段"
-                                                  << "第二个字段才能是\"名称字段\"";
-        QTest::newRow("note kind outside the note slot") << 36 << "新栏"
-                                                         << "备注字段"
-                                                         << "最后一个字段才能是\"备注字段\"";
-        QTest::newRow("kind not in the list") << 6 << "父母姓名"
-                                              << "籍贯字段"
-                                              << "字段类别错误";
-        QTest::newRow("no kind") << 10 << "新栏"
-                                 << ""
-                                 << "必须选择一个字段";
-    }
-
-    void refusals() {
-        QFETCH(int, slot);
-        QFETCH(QString, caption);
-        QFETCH(QString, kind);
-        addCatalogue();
-        const QString before = snapshot();
-        MessageRecorder messages;
-        auto form = designer();
-        const bool stayedOpen = defineSlot(*form, slot, {caption, kind, QString()});
-        QVERIFY(stayedOpen);
-        QCOMPARE(messages.texts().size(), 1);
-        QTEST(messages.last(), "message");
-        QCOMPARE(snapshot(), before);
-        QVERIFY(!form->Changed);
-    }
-
     // A caption is stored as typed, quotes and all, with the blanks around it removed.
     void captionWithQuotes() {
         MessageRecorder messages;
@@ -340,33 +260,6 @@ private Q_SLOTS:
         QCOMPARE(preview(*form, "QVDBComboBox_STUDENTS_SEX")->y(), 530);
         QVERIFY(!preview(*form, "QVDBComboEdit_STUDENTS_BIRTHDAY")->isEnabled());
         QVERIFY(qobject_cast<TQVDBEdit*>(preview(*form, "QVDBEdit_STUDENTS_SEX"))->ReadOnly());
-    }
-
-    // An empty catalogue: the fixed slots' own captions, nothing in view, blank dialogs for the
-    // other slots and the defaults for the fixed ones; a new field is placed at once.
-    void emptyCatalogue() {
-        MessageRecorder messages;
-        auto form = designer();
-        QVERIFY(!form->HasCatalogue);
-        QCOMPARE(form->SpeedButton(1)->text(), QString("学员编号"));
-        QCOMPARE(form->SpeedButton(2)->text(), QString("学员姓名"));
-        QCOMPARE(form->SpeedButton(37)->text(), QString("备注"));
-        QCOMPARE(form->SpeedButton(3)->text(), QString("未定义"));
-        QString presetCaption;
-        editSlot(*form, 2, [&presetCaption](TSelectStudentsFieldForm* dialog) {
-            presetCaption = dialog->QVEdit1->text();
-            click(dialog->Button_Close);
-        });
-        QCOMPARE(presetCaption, QString("学员姓名"));
-        editSlot(*form, 12, [](TSelectStudentsFieldForm* dialog) {
-            QVERIFY(dialog->QVEdit1->text().isEmpty());
-            QVERIFY(dialog->QVComboBox1->currentText().isEmpty());
-            FillSlotDialog(dialog, {QStringLiteral("入学日期"), QStringLiteral("1日期字段"), QString()});
-            click(dialog->Button_ok);
-        });
-        QCOMPARE(row("STUDENTS_DATE_FIELD1"), QString("入学日期/Date/0/10/D/否/12"));
-        QCOMPARE(preview(*form, "QVDBComboEdit_STUDENTS_DATE_FIELD1")->geometry(), QRect(668, 50, 135, 20));
-        QCOMPARE(messages.texts(), QStringList());
     }
 };
 

@@ -25,6 +25,7 @@
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestData.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
 #include <QCheckBox>
@@ -46,9 +47,7 @@
 
 namespace {
 
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+using TestInput::click;
 
 QTreeWidgetItem* node(TQVTreeView* tree, const QString& key) {
     for (int length = 3; length < key.size(); length += 3) {

@@ -13,6 +13,7 @@
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
 #include <QDir>
@@ -27,9 +28,7 @@
 
 namespace {
 
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+using TestInput::click;
 
 // The start-up: the school year chosen, the find closed with all data, the first sort order.
 void answerStartUp() {

@@ -15,6 +15,7 @@
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PreviewTexts.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
 #include <QFile>
@@ -26,9 +27,7 @@
 // each through the template chooser with the template the installation ships.
 namespace {
 
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+using TestInput::click;
 
 // The school year chosen at the start, the find window closed with all data, the first sort.
 void answerStartUp() {

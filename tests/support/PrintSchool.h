@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/SchoolFixture.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QString>
@@ -10,9 +11,9 @@
 // telephone number with its area code, an 18-digit identity number, a 30-character address, a
 // score for every subject of the default sheet. Header-only.
 //
-//   2026学年 (001) / 一年级 (001001) / 一年级（1）班 (001001001)
+//   the school year and grade of SchoolFixture with one class, 一年级（1）班 (001001001)
 //   students P1 (first in the list) and P2, each with a score record of 2026上学期 and P1's
-//   comment; the departments of the department tests' school with two serving teachers in 教务处
+//   comment; the departments of SchoolFixture with two serving teachers in 教务处
 namespace PrintSchool {
 
 inline const QString ClassName = QStringLiteral("一年级（1）班");
@@ -53,8 +54,9 @@ inline QString ClassTotal(bool primarySchool) {
 inline void Fill(const TestDatabase& db, bool primarySchool) {
     db.exec(QStringLiteral("UPDATE SYS_ID_TABLE SET AUTO_ID = '%1' WHERE NAME_ID = '小学'")
                 .arg(primarySchool ? QStringLiteral("是") : QStringLiteral("否")));
+    SchoolFixture::addYear(db);
     db.exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
-            "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), ('001001001', '001001', '" +
+            "('001001001', '001001', '" +
             ClassName + "', 1)");
     db.exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_RECORD_ID, YEAR_CLASS_ID, STUDENTS_ID, "
             "STUDENTS_NAME, STUDENTS_SEX, STUDENTS_BIRTHDAY, STUDENTS_TEXT_FIELD2, STUDENTS_TEXT_FIELD3, "
@@ -87,8 +89,7 @@ inline void Fill(const TestDatabase& db, bool primarySchool) {
     db.exec("INSERT INTO QV_STUDENTS_SUBJECT_NOTE_TABLE (SUBJECT_RECORD_ID, SUBJECT_NOTE) VALUES ('S1', '" +
             Comment + "')");
 
-    db.exec("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME, ORDER_ID) VALUES "
-            "('001', 'G001', '教务处', 1)");
+    SchoolFixture::addDepartments(db);
     db.exec("INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, COMPANY_ID, "
             "EMPLOYEE_TYPE, EMPLOYEE_ORDER_ID, EMPLOYEE_SEX, EMPLOYEE_BIRTHDAY, EMPLOYEE_CARD_ID, "
             "EMPLOYEE_TEXT_FIELD1, EMPLOYEE_TEXT_FIELD2, EMPLOYEE_TEXT_FIELD3, EMPLOYEE_TEXT_FIELD4, "

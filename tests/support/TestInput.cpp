@@ -39,8 +39,12 @@ void rightClick(QWidget* widget, QPoint point) {
     QTest::mouseRelease(window, Qt::RightButton, {}, inWindow);
 }
 
+void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
 void clickButton(QWidget* window, const QString& objectName) {
-    QTest::mouseClick(part<QAbstractButton>(window, objectName), Qt::LeftButton);
+    click(part<QAbstractButton>(window, objectName));
 }
 
 void clickBox(QCheckBox* box) {

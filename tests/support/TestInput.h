@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QWidget>
 
+class QAbstractButton;
 class QAbstractItemView;
 class QCheckBox;
 class QComboBox;
@@ -37,6 +38,10 @@ template <typename T> T* part(QWidget* window, const QString& objectName) {
 // A right click on the widget at the point, as the windowing system delivers it: through the
 // window, so that the press also brings the context-menu request a real click brings.
 void rightClick(QWidget* widget, QPoint point);
+
+// A left click on the button, as the user makes it: through the application, which ends a command
+// that stops with its message without letting the stop reach the test.
+void click(QAbstractButton* button);
 
 // A left click on the button of the window with this object name.
 void clickButton(QWidget* window, const QString& objectName);

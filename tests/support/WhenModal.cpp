@@ -1,18 +1,18 @@
 #include "tests/support/WhenModal.h"
 
 #include "framework/OpenDirFormUnit.h"
+#include "tests/support/TestInput.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
-#include <QTest>
 
 void ChooseFolderWhenAsked(const QString& folder) {
     WhenModal<TDirOpenForm>([folder](TDirOpenForm* form) {
         form->SetDirectory(folder);
         form->DirectoryListBox1Click();
-        QTest::mouseClick(form->button_ok, Qt::LeftButton);
+        TestInput::click(form->button_ok);
     });
 }
 

@@ -31,6 +31,8 @@
 #include <functional>
 #include <memory>
 
+using TestInput::click;
+
 Q_DECLARE_METATYPE(std::function<int()>)
 
 namespace {
@@ -125,7 +127,7 @@ void TestChoiceDialogs::chooseOne() {
         for (int i = 0; i < qAbs(downs); ++i)
             TestInput::press(window, downs > 0 ? Qt::Key_Down : Qt::Key_Up);
         if (leave == "ok")
-            QTest::mouseClick(window->findChild<QPushButton*>("Button_ok"), Qt::LeftButton);
+            click(window->findChild<QPushButton*>("Button_ok"));
         else if (leave == "esc")
             TestInput::press(window, Qt::Key_Escape);
         else
@@ -141,9 +143,9 @@ void TestChoiceDialogs::noOptionChosen() {
     MessageRecorder recorder;
     TSelectItemQueryForm form;
     WhenModal<TSelectItemQueryForm>([&](TSelectItemQueryForm* window) {
-        QTest::mouseClick(window->Button_ok, Qt::LeftButton);
+        click(window->Button_ok);
         QVERIFY(window->isVisible());
-        QTest::mouseClick(window->Button_Close, Qt::LeftButton);
+        click(window->Button_Close);
     });
     QCOMPARE(form.exec(), mrCancel);
     QCOMPARE(recorder.texts(), QStringList{"必须选择一个选项"});
@@ -190,7 +192,7 @@ void TestChoiceDialogs::selectOrderBy() {
         }
         QTest::mouseClick(window->RadioGroup->Button(choice - 1), Qt::LeftButton, {},
                           QPoint(6, window->RadioGroup->Button(choice - 1)->height() / 2));
-        QTest::mouseClick(window->Button_ok, Qt::LeftButton);
+        click(window->Button_ok);
     });
     QCOMPARE(SelectOrderBy(captions, columns, alias, "排序方式选择"), expected);
     QCOMPARE(shown, offered);
@@ -232,7 +234,7 @@ void TestChoiceDialogs::sortKeysStandApart() {
             placed << shown;
         }
         QVERIFY(client.contains(window->Button_ok->geometry()));
-        QTest::mouseClick(window->Button_ok, Qt::LeftButton);
+        click(window->Button_ok);
     });
     QCOMPARE(SelectOrderBy(captions, columns, QString(), "排序方式选择"), QString(" ORDER BY COL1"));
 }
@@ -298,9 +300,9 @@ void TestChoiceDialogs::pickListKeys() {
         else if (action == "Esc")
             QTest::keyClick(grid, Qt::Key_Escape);
         else if (action == "ok")
-            QTest::mouseClick(window->Button_OK, Qt::LeftButton);
+            click(window->Button_OK);
         else if (action == "close")
-            QTest::mouseClick(window->Button_Cancel, Qt::LeftButton);
+            click(window->Button_Cancel);
         else {
             TestInput::doubleClickRow(window->DBGrid, 1);
         }
@@ -341,9 +343,9 @@ void TestChoiceDialogs::statusChooser() {
     WhenModal<TSetStatusForm>([&](TSetStatusForm* window) {
         shown = window->QVComboBox1->currentText();
         QCOMPARE(QApplication::focusWidget(), window->QVComboBox1);
-        QTest::mouseClick(window->Button_ok, Qt::LeftButton);
+        click(window->Button_ok);
         if (window->isVisible())
-            QTest::mouseClick(window->Button_Close, Qt::LeftButton);
+            click(window->Button_Close);
     });
     QCOMPARE(form.exec(), result);
     QCOMPARE(shown, offered);

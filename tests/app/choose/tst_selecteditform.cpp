@@ -22,6 +22,8 @@
 // The value-list window as a record editor opens it for one field: values added, refused as
 // duplicates, renamed, deleted, filtered and picked; the rows of the value table afterwards.
 
+using TestInput::click;
+
 namespace {
 
 const QString Column = QStringLiteral("STUDENTS_TEXT_FIELD1");
@@ -128,21 +130,21 @@ void TestSelectEditForm::addsAValueWithItsAuditColumns() {
 
 void TestSelectEditForm::duplicateIsRefusedWithTheCaption() {
     run([this](TSelectEditForm* form) {
-        QTest::mouseClick(form->button_add, Qt::LeftButton);
+        click(form->button_add);
         TestInput::typeText(form->QVDBEdit1, "北京");
-        QTest::mouseClick(form->button_save, Qt::LeftButton);
+        click(form->button_save);
         QCOMPARE(m_messages->texts(), QStringList{"籍贯重复"});
         QVERIFY(form->Query->Editing());
-        QTest::mouseClick(form->button_cancel, Qt::LeftButton);
+        click(form->button_cancel);
         QVERIFY(!form->Query->Editing());
         QCOMPARE(shownValues(form).size(), 3);
 
         // An empty value is refused before the table is asked.
         m_messages->clear();
-        QTest::mouseClick(form->button_add, Qt::LeftButton);
-        QTest::mouseClick(form->button_save, Qt::LeftButton);
+        click(form->button_add);
+        click(form->button_save);
         QCOMPARE(m_messages->texts(), QStringList{"籍贯必须有一个值"});
-        QTest::mouseClick(form->button_cancel, Qt::LeftButton);
+        click(form->button_cancel);
     });
     QCOMPARE(count("STUDENTS_TEXT_FIELD1 = '北京'"), 1);
     QCOMPARE(count(), 3);
@@ -154,10 +156,10 @@ void TestSelectEditForm::renameChangesOnlyTheList() {
         clickRow(form->DBGrid, 1);
         QCOMPARE(form->QVEdit1->text(), QString("上海"));
         pastMidnight();
-        QTest::mouseClick(form->button_edit, Qt::LeftButton);
+        click(form->button_edit);
         form->QVDBEdit1->clear();
         TestInput::typeText(form->QVDBEdit1, "深圳");
-        QTest::mouseClick(form->button_save, Qt::LeftButton);
+        click(form->button_save);
         QVERIFY(!form->Query->Editing());
         press(form, Qt::Key_F12);
     });
@@ -192,7 +194,7 @@ void TestSelectEditForm::filterShowsTheMatchingValues() {
         QTest::keyClick(form->QVEdit1, Qt::Key_Return);
         QCOMPARE(shownValues(form), QStringList{"北京"});
         QCOMPARE(QApplication::focusWidget(), form->QVEdit1);
-        QTest::mouseClick(form->button_All, Qt::LeftButton);
+        click(form->button_All);
         QCOMPARE(shownValues(form).size(), 3);
 
         form->QVEdit1->clear();
@@ -210,7 +212,7 @@ void TestSelectEditForm::filterWithAQuoteIsNoError() {
         QTest::keyClick(form->QVEdit1, Qt::Key_Return);
         QCOMPARE(shownValues(form), QStringList());
         QVERIFY(m_messages->messages().isEmpty());
-        QTest::mouseClick(form->button_Ok, Qt::LeftButton);
+        click(form->button_Ok);
         QCOMPARE(m_messages->texts(), QStringList{"必须选择一个记录"});
         QVERIFY(form->isVisible());
         press(form, Qt::Key_F12);
@@ -255,10 +257,10 @@ void TestSelectEditForm::render() {
     run([](TSelectEditForm* form) {
         clickRow(form->DBGrid, 1);
         QVERIFY(form->grab().save("/tmp/qv_TSelectEditForm.png"));
-        QTest::mouseClick(form->button_add, Qt::LeftButton);
+        click(form->button_add);
         TestInput::typeText(form->QVDBEdit1, "广州");
         QVERIFY(form->grab().save("/tmp/qv_TSelectEditForm_adding.png"));
-        QTest::mouseClick(form->button_cancel, Qt::LeftButton);
+        click(form->button_cancel);
     });
 }
 

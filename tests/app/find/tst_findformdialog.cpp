@@ -19,6 +19,8 @@
 // one removed, OK; all data; cancel; refusals; the value editors that a field shows; the date
 // picker and the owner's pop-ups. The conditions handed back are run on a small table.
 
+using TestInput::click;
+
 namespace {
 
 const QString WrongDate = QStringLiteral("错误的日期格式,正确的日期格式如2000年8月8日是:“2000-08-08”");
@@ -74,17 +76,17 @@ void TestFindFormDialog::threeConditionsRemoveTheFirstThenOk() {
 
         add(form, "姓名", "相似");
         TestInput::typeText(form->TextEdit, "张");
-        QTest::mouseClick(form->DownButton, Qt::LeftButton);
+        click(form->DownButton);
 
         add(form, "性别", "等于");
         TestInput::choose(form->ComboBox3, "男");
-        QTest::mouseClick(form->AndButton, Qt::LeftButton);
-        QTest::mouseClick(form->DownButton, Qt::LeftButton);
+        click(form->AndButton);
+        click(form->DownButton);
 
         add(form, "成绩", "小于等于");
         TestInput::typeText(form->TextEdit, "10");
-        QTest::mouseClick(form->OrButton, Qt::LeftButton);
-        QTest::mouseClick(form->DownButton, Qt::LeftButton);
+        click(form->OrButton);
+        click(form->DownButton);
 
         QCOMPARE(lines(form), (QStringList{" 姓名 相似 张", " 并且 性别 等于 男", " 或着 成绩 小于等于 10"}));
         QCOMPARE(form->SQLList,
@@ -96,7 +98,7 @@ void TestFindFormDialog::threeConditionsRemoveTheFirstThenOk() {
         QVERIFY(!form->ClearButton->isEnabled());
         TestInput::clickItem(form->ListBox1, 0);
         QVERIFY(form->ClearButton->isEnabled());
-        QTest::mouseClick(form->ClearButton, Qt::LeftButton);
+        click(form->ClearButton);
         QVERIFY(!form->ClearButton->isEnabled());
         QCOMPARE(lines(form), (QStringList{" 性别 等于 男", " 或着 成绩 小于等于 10"}));
 
@@ -117,13 +119,13 @@ void TestFindFormDialog::connectiveIsRequiredFromTheSecondCondition() {
     WhenModal<TQVFindForm>([this](TQVFindForm* form) {
         add(form, "姓名", "等于");
         TestInput::typeText(form->TextEdit, "O'Brien");
-        QTest::mouseClick(form->DownButton, Qt::LeftButton);
-        QTest::mouseClick(form->DownButton, Qt::LeftButton);
+        click(form->DownButton);
+        click(form->DownButton);
         QCOMPARE(m_messages->last(), QString("必须有一个查找逻辑"));
         QCOMPARE(form->ListBox1->count(), 1);
         QCOMPARE(form->SQLList.size(), 1);
         QCOMPARE(QApplication::focusWidget(), form->AndButton);
-        QTest::mouseClick(form->SureButton, Qt::LeftButton);
+        click(form->SureButton);
     });
     QVERIFY(m_find->Execute());
     QCOMPARE(FindFixture::rows(m_find->GetWhereText()), QList<int>{3});
@@ -134,9 +136,9 @@ void TestFindFormDialog::allDataEmptiesTheListForTheNextFind() {
     WhenModal<TQVFindForm>([](TQVFindForm* form) {
         add(form, "姓名", "相似");
         TestInput::typeText(form->TextEdit, "张");
-        QTest::mouseClick(form->DownButton, Qt::LeftButton);
+        click(form->DownButton);
         QVERIFY(form->AllDataButton->isVisible());
-        QTest::mouseClick(form->AllDataButton, Qt::LeftButton);
+        click(form->AllDataButton);
     });
     QVERIFY(m_find->Execute());
     QVERIFY(m_find->GetAllData());
@@ -154,8 +156,8 @@ void TestFindFormDialog::cancelKeepsTheConditionsForTheNextFind() {
     WhenModal<TQVFindForm>([](TQVFindForm* form) {
         add(form, "成绩", "等于");
         TestInput::typeText(form->TextEdit, "5");
-        QTest::mouseClick(form->DownButton, Qt::LeftButton);
-        QTest::mouseClick(form->CloseButton, Qt::LeftButton);
+        click(form->DownButton);
+        click(form->CloseButton);
     });
     QVERIFY(!m_find->Execute());
 
@@ -186,7 +188,7 @@ void TestFindFormDialog::badDateGivesTheFormatPromptAndNoCondition() {
         add(form, "出生日期", "大于等于");
         QVERIFY(form->DateEdit->isVisible());
         TestInput::typeText(form->DateEdit, "2000-8-8");
-        QTest::mouseClick(form->DownButton, Qt::LeftButton);
+        click(form->DownButton);
         QCOMPARE(m_messages->texts(), QStringList{WrongDate});
         QCOMPARE(m_messages->messages().last().caption, QString("提示信息"));
         QCOMPARE(form->ListBox1->count(), 0);
@@ -196,9 +198,9 @@ void TestFindFormDialog::badDateGivesTheFormatPromptAndNoCondition() {
 
         form->DateEdit->clear();
         TestInput::typeText(form->DateEdit, "2000-08-08");
-        QTest::mouseClick(form->DownButton, Qt::LeftButton);
+        click(form->DownButton);
         QCOMPARE(lines(form), QStringList{" 出生日期 大于等于 2000-08-08"});
-        QTest::mouseClick(form->SureButton, Qt::LeftButton);
+        click(form->SureButton);
     });
     QVERIFY(m_find->Execute());
     QCOMPARE(FindFixture::rows(m_find->GetWhereText()), (QList<int>{1, 3}));
@@ -224,14 +226,14 @@ void TestFindFormDialog::datePickerFillsTheValueBox() {
             QCOMPARE(picker->button_close->text(), QString("关闭[F12]"));
             QCOMPARE(picker->Calendar->palette().color(QPalette::Base), QColor(Qt::yellow));
             picker->Calendar->setSelectedDate(QDate(1999, 12, 31));
-            QTest::mouseClick(picker->button_ok, Qt::LeftButton);
+            click(picker->button_ok);
         });
         // Enter in the value box works as its button.
         form->DateEdit->setFocus();
         QTest::keyClick(form->DateEdit, Qt::Key_Return);
         QCOMPARE(form->DateEdit->text(), QString("1999-12-31"));
-        QTest::mouseClick(form->DownButton, Qt::LeftButton);
-        QTest::mouseClick(form->SureButton, Qt::LeftButton);
+        click(form->DownButton);
+        click(form->SureButton);
     });
     QVERIFY(m_find->Execute());
     QCOMPARE(FindFixture::rows(m_find->GetWhereText()), QList<int>{2});
@@ -247,19 +249,19 @@ void TestFindFormDialog::popupKeyIsComparedAndMayNotChange() {
     WhenModal<TQVFindForm>([this, &asked](TQVFindForm* form) {
         add(form, "班级", "等于");
         TestInput::typeText(form->DateEdit, "一");
-        QTest::mouseClick(form->DateEdit->Button(), Qt::LeftButton);
+        click(form->DateEdit->Button());
         QCOMPARE(asked, QStringList{"CLASS_NAME:一"});
         QCOMPARE(form->DateEdit->text(), QString("一班"));
 
         TestInput::typeText(form->DateEdit, "二");
-        QTest::mouseClick(form->DownButton, Qt::LeftButton);
+        click(form->DownButton);
         QCOMPARE(m_messages->last(), QString("选择出来的值不能改变"));
         QCOMPARE(form->ListBox1->count(), 0);
 
-        QTest::mouseClick(form->DateEdit->Button(), Qt::LeftButton);
-        QTest::mouseClick(form->DownButton, Qt::LeftButton);
+        click(form->DateEdit->Button());
+        click(form->DownButton);
         QCOMPARE(lines(form), QStringList{" 班级 等于 一班"});
-        QTest::mouseClick(form->SureButton, Qt::LeftButton);
+        click(form->SureButton);
     });
     QVERIFY(m_find->Execute());
     QCOMPARE(m_find->GetSQLList(), QStringList{"A.CLASS_ID =  1"});
@@ -277,8 +279,8 @@ void TestFindFormDialog::listFieldIsFilledByTheOwner() {
         QVERIFY(form->ComboBox3->isVisible());
         QCOMPARE(form->ComboBox3->count(), 2);
         TestInput::choose(form->ComboBox3, "2");
-        QTest::mouseClick(form->DownButton, Qt::LeftButton);
-        QTest::mouseClick(form->SureButton, Qt::LeftButton);
+        click(form->DownButton);
+        click(form->SureButton);
     });
     QVERIFY(m_find->Execute());
     QCOMPARE(FindFixture::rows(m_find->GetWhereText()), (QList<int>{1, 3}));
@@ -312,18 +314,18 @@ void TestFindFormDialog::lockedOperatorReadsEqual() {
         QVERIFY(form->ComboBox2->isEnabled());
         QVERIFY(form->DateEdit->ReadOnly());
         TestInput::choose(form->ComboBox2, "相似");
-        QTest::mouseClick(form->DateEdit->Button(), Qt::LeftButton);
-        QTest::mouseClick(form->DownButton, Qt::LeftButton);
+        click(form->DateEdit->Button());
+        click(form->DownButton);
         // The template ends in "@": 等于 is fixed, the comparison kept the chosen 相似.
         QVERIFY(!form->ComboBox2->isEnabled());
 
         TestInput::choose(form->ComboBox1, "班级条件");
         QVERIFY(!form->ComboBox2->isEnabled());
-        QTest::mouseClick(form->DateEdit->Button(), Qt::LeftButton);
-        QTest::mouseClick(form->OrButton, Qt::LeftButton);
-        QTest::mouseClick(form->DownButton, Qt::LeftButton);
+        click(form->DateEdit->Button());
+        click(form->OrButton);
+        click(form->DownButton);
         QCOMPARE(lines(form), (QStringList{" 姓名条件 等于 张", " 或着  班级条件 等于 二班"}));
-        QTest::mouseClick(form->SureButton, Qt::LeftButton);
+        click(form->SureButton);
     });
     QVERIFY(m_find->Execute());
     QCOMPARE(m_find->GetSQLList(),
@@ -399,8 +401,8 @@ void TestFindFormDialog::presetFieldAndOperator() {
         // The number field has no 相似: the fourth item is 大于等于.
         QCOMPARE(form->ComboBox2->currentText(), QString("大于等于"));
         TestInput::typeText(form->TextEdit, "75.5");
-        QTest::mouseClick(form->DownButton, Qt::LeftButton);
-        QTest::mouseClick(form->SureButton, Qt::LeftButton);
+        click(form->DownButton);
+        click(form->SureButton);
     });
     QVERIFY(m_find->Execute());
     QCOMPARE(FindFixture::rows(m_find->GetWhereText()), (QList<int>{1, 2}));
@@ -410,11 +412,11 @@ void TestFindFormDialog::render() {
     WhenModal<TQVFindForm>([](TQVFindForm* form) {
         add(form, "姓名", "相似");
         TestInput::typeText(form->TextEdit, "张");
-        QTest::mouseClick(form->DownButton, Qt::LeftButton);
+        click(form->DownButton);
         add(form, "性别", "等于");
         TestInput::choose(form->ComboBox3, "男");
-        QTest::mouseClick(form->AndButton, Qt::LeftButton);
-        QTest::mouseClick(form->DownButton, Qt::LeftButton);
+        click(form->AndButton);
+        click(form->DownButton);
         add(form, "班级", "等于");
         QVERIFY(form->grab().save("/tmp/qv_TQVFindForm.png"));
     });

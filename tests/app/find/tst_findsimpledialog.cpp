@@ -12,6 +12,8 @@
 // The single-condition find window as the users window drives it: one condition on OK, all
 // data, cancel, the checks that keep it open and the keys that move between its boxes.
 
+using TestInput::click;
+
 class TestFindSimpleDialog : public QObject, FindFixture::DialogTest<TFindSimpleFormDialog> {
     Q_OBJECT
 
@@ -86,12 +88,12 @@ void TestFindSimpleDialog::checksKeepTheWindowOpen() {
         TestInput::choose(form->ComboBox1, "出生日期");
         TestInput::choose(form->ComboBox2, "等于");
         TestInput::typeText(form->DateEdit, "2000-02-30");
-        QTest::mouseClick(form->SureButton, Qt::LeftButton);
+        click(form->SureButton);
         QCOMPARE(m_messages->last(), QString("错误的日期格式,正确的日期格式如2000年8月8日是:“2000-08-08”"));
         QCOMPARE(QApplication::focusWidget(), form->DateEdit);
         QVERIFY(form->isVisible());
         QVERIFY(form->ResultSQL.isEmpty());
-        QTest::mouseClick(form->CloseButton, Qt::LeftButton);
+        click(form->CloseButton);
     });
     QVERIFY(!m_find->Execute());
 }
@@ -101,7 +103,7 @@ void TestFindSimpleDialog::allDataKeepsTheLastCondition() {
         TestInput::choose(form->ComboBox1, "成绩");
         TestInput::choose(form->ComboBox2, "等于");
         TestInput::typeText(form->TextEdit, "5");
-        QTest::mouseClick(form->SureButton, Qt::LeftButton);
+        click(form->SureButton);
     });
     QVERIFY(m_find->Execute());
     WhenModal<TQVFindSimpleForm>([](TQVFindSimpleForm* form) {
@@ -109,7 +111,7 @@ void TestFindSimpleDialog::allDataKeepsTheLastCondition() {
         QCOMPARE(form->ComboBox1->currentText(), QString("成绩"));
         QCOMPARE(form->TextEdit->text(), QString("5"));
         QVERIFY(form->AllDataButton->isVisible());
-        QTest::mouseClick(form->AllDataButton, Qt::LeftButton);
+        click(form->AllDataButton);
     });
     QVERIFY(m_find->Execute());
     QVERIFY(m_find->GetAllData());

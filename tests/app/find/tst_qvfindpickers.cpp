@@ -6,6 +6,7 @@
 #include "platform/db/TQuery.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
 #include <QPushButton>
@@ -14,6 +15,8 @@
 
 // The value pickers of the find windows on a value table, and the department names read up the
 // department tree.
+
+using TestInput::click;
 
 namespace {
 
@@ -79,7 +82,7 @@ void TestQVFindPickers::emptySearchListsEverythingSorted() {
     WhenModal<TSelectForm>([](TSelectForm* form) {
         QCOMPARE(listed(form), (QStringList{"O'Brien街", "上海", "北京"}));
         QCOMPARE(form->Query_Select->Fields(0)->DisplayLabel(), QString("籍贯"));
-        QTest::mouseClick(form->Button_Cancel, Qt::LeftButton);
+        click(form->Button_Cancel);
     });
     PickStudentsTextField3(value, id, QStringLiteral("籍贯"));
     QVERIFY(value.isEmpty());
@@ -91,7 +94,7 @@ void TestQVFindPickers::pickReturnsTheEntryAndZero() {
     QString id;
     WhenModal<TSelectForm>([](TSelectForm* form) {
         form->Query_Select->Last();
-        QTest::mouseClick(form->Button_OK, Qt::LeftButton);
+        click(form->Button_OK);
     });
     PickStudentsTextField3(value, id, QStringLiteral("籍贯"));
     QCOMPARE(value, QString("北京"));
@@ -157,7 +160,7 @@ void TestQVFindPickers::everyColumnHasItsTable() {
     QString id;
     WhenModal<TSelectForm>([](TSelectForm* form) {
         QCOMPARE(listed(form), QStringList{"高级教师"});
-        QTest::mouseClick(form->Button_OK, Qt::LeftButton);
+        click(form->Button_OK);
     });
     PickEmployeeTextField16(value, id, QStringLiteral("职称"));
     QCOMPARE(value, QString("高级教师"));

@@ -9,6 +9,7 @@
 #include "platform/db/TDatabase.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
 #include <QCheckBox>
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+
+using TestInput::click;
 
 // The settings store, the options table, the tree-code conditions, the working date and the
 // numbering options dialog.
@@ -281,7 +284,7 @@ void TestQVAppFun::numberingDialog() {
         QTest::mouseClick(form->CheckBox2, Qt::LeftButton, {}, QPoint(5, form->CheckBox2->height() / 2));
         QTest::mouseClick(form->CheckBox6, Qt::LeftButton, {}, QPoint(5, form->CheckBox6->height() / 2));
         if (way == "ok")
-            QTest::mouseClick(form->Button_ok, Qt::LeftButton);
+            click(form->Button_ok);
         else if (way == "esc")
             QTest::keyClick(form, Qt::Key_Escape);
         else

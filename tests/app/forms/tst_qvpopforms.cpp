@@ -20,6 +20,8 @@
 #include <QTest>
 #include <memory>
 
+using TestInput::click;
+
 namespace {
 
 const QString AllOptions = "SELECT NAME_ID, AUTO_ID FROM SYS_ID_TABLE ORDER BY NAME_ID";
@@ -234,7 +236,7 @@ void TestQVPopForms::noteOkAndClose() {
     WhenModal<OptionsNote>([&](OptionsNote* window) {
         if (editing)
             window->Query->EditRecord();
-        QTest::mouseClick(window->button_Ok, Qt::LeftButton);
+        click(window->button_Ok);
         if (editing)
             window->close();
         if (window->isVisible()) {

@@ -8,6 +8,7 @@
 #include "tests/support/DatabaseFile.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+using TestInput::click;
 
 namespace {
 
@@ -90,14 +93,14 @@ private Q_SLOTS:
         if (!errorList.isEmpty()) {
             WhenModal<TErrorMsgForm>([&shownErrors](TErrorMsgForm* list) {
                 shownErrors = list->Memo1->toPlainText().split('\n');
-                QTest::mouseClick(list->Button_Close, Qt::LeftButton);
+                click(list->Button_Close);
             });
         }
         TDataRebuildForm form;
         form.show();
         QVERIFY(form.Label1->isVisible());
         QVERIFY(!form.PBProgressBar->isVisible());
-        QTest::mouseClick(form.Button_ok, Qt::LeftButton);
+        click(form.Button_ok);
 
         const QString copy =
             copies.path() + "/" + QVProductTitle::ProductTitle + "数据修复前2024-03-05 09.41备份文件";
@@ -137,15 +140,14 @@ private Q_SLOTS:
         QVERIFY(DatabaseFile::damagePage(databaseFile(), root, pageSize));
         const QByteArray before = DatabaseFile::hash(databaseFile());
         if (cancel) {
-            WhenModal<TDirOpenForm>(
-                [](TDirOpenForm* chooser) { QTest::mouseClick(chooser->button_close, Qt::LeftButton); });
+            WhenModal<TDirOpenForm>([](TDirOpenForm* chooser) { click(chooser->button_close); });
         } else {
             // A copy into the database folder itself cannot be taken.
             ChooseFolderWhenAsked(m_db->databaseFolder());
         }
         TDataRebuildForm form;
         form.show();
-        QTest::mouseClick(form.Button_ok, Qt::LeftButton);
+        click(form.Button_ok);
         QCOMPARE(m_messages->texts(), prompts);
         QCOMPARE(DatabaseFile::hash(databaseFile()), before);
         QVERIFY(form.Label1->isVisible());

@@ -1,14 +1,14 @@
-#include "app/maintenance/DeleteFormUnit.h"
-#include "app/maintenance/StartupRecoveryUnit.h"
 #include "app/forms/QVRadioGroup.h"
 #include "app/maintenance/DeleteFormUnit.h"
+#include "app/maintenance/StartupRecoveryUnit.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVThreadUnit.h"
 #include "platform/db/TDatabase.h"
 #include "tests/support/LoggedOnUser.h"
-#include "tests/support/PurgeFixture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PurgeFixture.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestInput.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +18,8 @@
 #include <QTest>
 
 #include <unistd.h>
+
+using TestInput::click;
 
 namespace {
 
@@ -85,7 +87,7 @@ class TestDeleteDataForm : public QObject {
             QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(8, item->height() / 2));
         }
         m_messages->answer({yes});
-        QTest::mouseClick(form.Button_ok, Qt::LeftButton);
+        click(form.Button_ok);
         QVERIFY(!form.QVThread->Active);
     }
 

@@ -57,11 +57,9 @@
 #include "tests/support/WhenModal.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,6 +77,8 @@
 // drives it: every window is reached from the main window's menus or from the windows they open,
 // through the program's own table of windows. Each step builds on the ones before it.
 
+using SchoolFixture::pictureBytes;
+using SchoolFixture::writeFile;
 using StudentsFixture::click;
 using StudentsFixture::whenEditor;
 using TestInput::typeText;
@@ -123,22 +123,6 @@ void typeOver(QWidget* control, const QString& text) {
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
     typeText(box, text);
-}
-
-QByteArray picture(QColor colour, const char* format = "JPG") {
-    QImage image(40, 50, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace
@@ -406,7 +390,7 @@ private Q_SLOTS:
     void photographAndDocument() {
         const QString photo = m_files.filePath("照片.jpg");
         const QString document = m_files.filePath("成绩单.txt");
-        writeFile(photo, picture(Qt::red));
+        writeFile(photo, pictureBytes("JPG", Qt::red));
         writeFile(document, "期中成绩");
         TStudentsForm* students = openStudents("001");
         select(students, "001001001");
@@ -574,7 +558,7 @@ private Q_SLOTS:
     // photograph.
     void fiveStaffTyped() {
         const QString photo = m_files.filePath("教师照片.bmp");
-        writeFile(photo, picture(Qt::blue, "BMP"));
+        writeFile(photo, pictureBytes("BMP", Qt::blue));
         TEmployeeForm* staff = openStaff();
         QVERIFY(staff);
         const QList<std::pair<QString, QStringList>> members{{"001", {"张明", "李华", "王芳"}},
@@ -634,7 +618,7 @@ private Q_SLOTS:
                  QString(".BMP"));
         QFile stored(m_db->databaseFolder() + "/" + id);
         QVERIFY(stored.open(QIODevice::ReadOnly));
-        QCOMPARE(stored.readAll(), picture(Qt::blue, "BMP"));
+        QCOMPARE(stored.readAll(), pictureBytes("BMP", Qt::blue));
     }
 
     // Two teachers of 一年级一班 added through the students list's "授课教师资料": each picked

@@ -104,7 +104,7 @@ class TestWindowQuestions : public QObject, StudentsFixture::StudentsWindowTest 
         case ListWindow::Staff: {
             GCompanyName = QStringLiteral("第一中学");
             GDataBasePath = m_db->databaseFolder();
-            DeptFixture::addSchool(*m_db);
+            SchoolFixture::addDepartments(*m_db);
             EmployeeFixture::addStaff(*m_db);
             EmployeeFixture::grantStaff(*m_db);
             EmployeeFixture::whenSortChosen(1);

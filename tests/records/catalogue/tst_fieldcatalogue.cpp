@@ -13,17 +13,15 @@
 #include "platform/db/TSession.h"
 #include "records/slots/SlotDesignerFormUnit.h"
 #include "records/slots/SlotDialogFormUnit.h"
-#include "tests/support/ChildWindowFixture.h"
 #include "tests/support/GridCaptions.h"
-#include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/SchoolFixture.h"
 #include "tests/support/WhenModal.h"
 
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
-#include <optional>
 
 // The field catalogue of every member, one table with the member's profile as a column: the
 // students' and the score sheet's per-year catalogues beside the staff's and the class teachers'
@@ -31,6 +29,8 @@
 // its own), what a list makes of it (columns, print lists, sort choices, field order), a key
 // that names no school year, and a second list window (the staff roll) that takes its catalogue,
 // its columns and the round after the designer from the kit.
+
+using SchoolFixture::click;
 
 using Profile = const TCatalogueProfile*;
 Q_DECLARE_METATYPE(Profile)
@@ -75,7 +75,7 @@ const QStringList StaffAudit{"CREATE_NAME", "CREATE_DATE", "EDIT_NAME", "EDIT_DA
 
 } // namespace
 
-class TestFieldCatalogue : public QObject, ChildWindowFixture::ChildWindowTest {
+class TestFieldCatalogue : public QObject, SchoolFixture::ClerkTest {
     Q_OBJECT
 
     // A list window's parts the catalogue works with.
@@ -98,12 +98,8 @@ class TestFieldCatalogue : public QObject, ChildWindowFixture::ChildWindowTest {
     QString table(Profile profile) const { return profile->Table; }
 
 private Q_SLOTS:
-    void init() {
-        openMainForm(QSize(1280, 900));
-        GMainClientWidth = 1270;
-        GMainClientHeight = 860;
-    }
-    void cleanup() { closeMainForm(); }
+    void init() { logOn(); }
+    void cleanup() { logOff(); }
 
     // The default catalogue turned into the list's columns, print lists, sort choices and field
     // order, each member with its own leading and trailing columns.
@@ -375,16 +371,14 @@ private Q_SLOTS:
     // user's columns of its grid are dropped and the list shows the catalogue as it now is.
     void secondListWindow() {
         MessageRecorder messages;
-        LoggedOnUser user(QStringLiteral("U01"), QStringLiteral("教务员"), true);
         m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
                    "BROWSE_RIGHT, "
                    "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 2, 2, '是', '是', '是', '是', '是')");
-        m_db->exec("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME, ORDER_ID) "
-                   "VALUES ('G00101', 'G001', '教务处', 1)");
+        SchoolFixture::addDepartments(*m_db);
         m_db->exec(
             "INSERT INTO QV_EMPLOYEE_TABLE (COMPANY_ID, EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, "
             "EMPLOYEE_TEXT_FIELD8, CREATE_NAME) "
-            "VALUES ('G00101', 'E1', '001', '张老师', '12345', '教务员')");
+            "VALUES ('001', 'E1', '001', '张老师', '12345', '教务员')");
         TStaffRollForm form(m_main.get());
         form.show();
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_EMPLOYEE_FIELD_TABLE"), 20);
@@ -404,13 +398,13 @@ private Q_SLOTS:
             QCOMPARE(designer->SpeedButton(15)->text(), QStringLiteral("联系电话"));
             WhenModal<TSlotDialogForm>([](TSlotDialogForm* dialog) {
                 dialog->QVEdit1->clear();
-                QTest::mouseClick(dialog->Button_ok, Qt::LeftButton);
+                click(dialog->Button_ok);
             });
-            QTest::mouseClick(designer->SpeedButton(15), Qt::LeftButton);
+            click(designer->SpeedButton(15));
             QVERIFY(designer->Changed);
-            QTest::mouseClick(designer->Button_Close, Qt::LeftButton);
+            click(designer->Button_Close);
         });
-        QTest::mouseClick(form.Button_Other, Qt::LeftButton);
+        click(form.Button_Other);
 
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_EMPLOYEE_FIELD_TABLE"), 19);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_EMPLOYEE_DBGRID_TABLE"), 0);

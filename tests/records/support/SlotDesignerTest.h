@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 // How the tests drive a member's layout designer: over its catalogue table as the member's list
 // window hands it over, slot by slot through the member's slot dialog, and what they read back
@@ -40,14 +41,25 @@ QString CatalogueSnapshot(const QString& table);
 // caption/type/width/display width/find type/sort flag/slot, empty when there is none.
 QString CatalogueRow(const QString& table, const QString& field, const QString& year = QString());
 
+// The school year a designer of a catalogue kept per year is opened on.
+inline const QString SlotDesignerYear = QStringLiteral("001");
+
 // What a test class of a member's designer holds beside its database: the designer's own form
-// and slot dialog classes, its catalogue table and, for a catalogue kept per school year, the
-// year the designer is opened on.
+// and slot dialog classes (or the kit's, given the member's profile), its catalogue table and,
+// for a catalogue kept per school year, the year the designer is opened on.
 template <typename Designer, typename Dialog> class SlotDesignerTest {
 protected:
     explicit SlotDesignerTest(QString table, QString year = QString())
         : m_table(std::move(table))
         , m_year(std::move(year)) {}
+    // The kit's designer over the member's catalogue, on SlotDesignerYear when it is kept per year.
+    explicit SlotDesignerTest(const TSlotDesignerProfile& profile)
+        : m_table(profile.Dialog->Table)
+        , m_year(profile.Dialog->YearColumn.isEmpty() ? QString() : SlotDesignerYear)
+        , m_profile(&profile) {}
+
+    const QString& table() const { return m_table; }
+    const QString& year() const { return m_year; }
 
     QString snapshot() const { return CatalogueSnapshot(m_table); }
     QString row(const QString& field) const { return CatalogueRow(m_table, field, m_year); }
@@ -55,7 +67,11 @@ protected:
     // The designer over the catalogue as it now stands.
     std::unique_ptr<Designer> designer() {
         m_catalogue = OpenSlotCatalogue(m_table, m_year);
-        auto form = std::make_unique<Designer>();
+        std::unique_ptr<Designer> form;
+        if constexpr (std::is_default_constructible_v<Designer>)
+            form = std::make_unique<Designer>();
+        else
+            form = std::make_unique<Designer>(*m_profile);
         ShowSlotDesigner(*form, *m_catalogue, m_year);
         return form;
     }
@@ -151,5 +167,6 @@ protected:
 private:
     const QString m_table;
     const QString m_year;
+    const TSlotDesignerProfile* m_profile = nullptr;
     std::unique_ptr<TQVQuery> m_catalogue;
 };
