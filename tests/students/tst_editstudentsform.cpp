@@ -389,7 +389,8 @@ private Q_SLOTS:
             QVERIFY(!query->Editing());
         });
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001001' AND "
-                             "STUDENTS_ORDER_ID = '00100100100002' AND STUDENTS_ID = '" + number + "'"),
+                             "STUDENTS_ORDER_ID = '00100100100002' AND STUDENTS_ID = '" +
+                             number + "'"),
                  1);
         // The next add of the selected node is numbered there again.
         QCOMPARE(m_form->Query->RecordCount(), 2);
