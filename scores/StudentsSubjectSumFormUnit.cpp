@@ -2,9 +2,6 @@
 
 #include "app/choose/QVChooseFun.h"
 #include "app/find/FindFormDialogUnit.h"
-#include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/QVAppFun.h"
-#include "app/forms/QVButtonBar.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVWindowNames.h"
 #include "app/forms/QVWindowRegistry.h"
@@ -12,12 +9,10 @@
 #include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
-#include "framework/QVModalResult.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/QVTreeView.h"
 #include "platform/db/TField.h"
-#include "platform/db/TSession.h"
 #include "records/catalogue/CatalogueList.h"
 #include "records/catalogue/FieldCatalogue.h"
 #include "records/linked/WindowLinks.h"
@@ -31,12 +26,11 @@
 #include "students/viewer/ShowStudentsFormUnit.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTreeWidgetItem>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -48,6 +42,13 @@ QPushButton* barButton(QFrame* bar, const char* name, const QString& caption) {
     button->setObjectName(QLatin1String(name));
     button->setFixedWidth(137);
     button->setAutoDefault(false);
+    bar->layout()->addWidget(button);
+    return button;
+}
+
+QRadioButton* modeButton(QFrame* bar, const char* name, const QString& caption) {
+    auto* button = new QRadioButton(caption, bar);
+    button->setObjectName(QLatin1String(name));
     bar->layout()->addWidget(button);
     return button;
 }
@@ -70,262 +71,148 @@ QString studentCaption(const QList<TCatalogueRow>& rows, const QString& field) {
 } // namespace
 
 TStudentsSubjectSumForm::TStudentsSubjectSumForm(QWidget* owner)
-    : TQVDForm(owner)
+    : TTreeListForm({.GridName = "DBGrid2"}, owner)
     , m_sumQuery(std::make_unique<TQVQuery>(this))
     , m_fieldQuery(std::make_unique<TQVQuery>(this))
     , m_studentsFieldQuery(std::make_unique<TQVQuery>(this))
     , m_yearClassQuery(std::make_unique<TQVQuery>(this)) {
     setObjectName(QVWindowNames::StudentsSubjectSumForm);
     setWindowTitle(QStringLiteral("学生成绩统计查询窗口"));
-    resize(1011, 630);
+    ComposeName = QStringLiteral("学生资料管理");
+    ProgramName = QStringLiteral("学生成绩统计查询");
 
-    QySum = m_sumQuery.get();
-    QySum->Name = QStringLiteral("QySum");
-    QySum->SetCachedUpdates(true);
-    QyFieldName = m_fieldQuery.get();
-    QyFieldName->Name = QStringLiteral("QyFieldName");
-    QyStudentsField = m_studentsFieldQuery.get();
-    QyStudentsField->Name = QStringLiteral("QyStudentsField");
-    QyYearClass = m_yearClassQuery.get();
-    QyYearClass->Name = QStringLiteral("QyYearClass");
-    QyYearClass->SetCachedUpdates(true);
-    QyYearClass->SetSQLText(QStringLiteral("SELECT  *  FROM  QV_YEAR_CLASS_TABLE"));
-    for (TQVQuery* dataSet : {QySum, QyFieldName, QyStudentsField, QyYearClass})
+    m_sumQuery->Name = QStringLiteral("QySum");
+    m_sumQuery->SetCachedUpdates(true);
+    m_fieldQuery->Name = QStringLiteral("QyFieldName");
+    m_studentsFieldQuery->Name = QStringLiteral("QyStudentsField");
+    m_yearClassQuery->Name = QStringLiteral("QyYearClass");
+    m_yearClassQuery->SetCachedUpdates(true);
+    m_yearClassQuery->SetSQLText(QStringLiteral("SELECT  *  FROM  QV_YEAR_CLASS_TABLE"));
+    for (TQVQuery* dataSet :
+         {m_sumQuery.get(), m_fieldQuery.get(), m_studentsFieldQuery.get(), m_yearClassQuery.get()})
         QVChild->AddDataSet(dataSet);
 
     // Nothing is written through the detail rows: they are the score records of many students.
     Query->SetTableName(QStringLiteral("QV_STUDENTS_SUBJECT_TABLE"));
-    Query->AddLookupField(QStringLiteral("CLASS_NAME"), QStringLiteral("YEAR_CLASS_ID"), QyYearClass,
-                          QStringLiteral("YEAR_CLASS_ID"), QStringLiteral("YEAR_CLASS_NAME"));
-    DSSum = new TQVDataSource(this);
-    DSSum->setObjectName(QStringLiteral("DSSum"));
-    DSSum->AutoEdit = false;
-    DSSum->SetDataSet(QySum);
+    Query->AddLookupField(QStringLiteral("CLASS_NAME"), QStringLiteral("YEAR_CLASS_ID"),
+                          m_yearClassQuery.get(), QStringLiteral("YEAR_CLASS_ID"),
+                          QStringLiteral("YEAR_CLASS_NAME"));
+    m_sumSource = new TQVDataSource(this);
+    m_sumSource->setObjectName(QStringLiteral("DSSum"));
+    m_sumSource->AutoEdit = false;
+    m_sumSource->SetDataSet(m_sumQuery.get());
+    FindDialog()->Caption = QStringLiteral("学生成绩");
 
-    FindFormDialog = new TFindFormDialog(this);
-    FindFormDialog->setObjectName(QStringLiteral("FindFormDialog"));
-    FindFormDialog->Caption = QStringLiteral("学生成绩");
-
-    buildFrame();
+    buildControls();
     Create();
 }
 
 TStudentsSubjectSumForm::~TStudentsSubjectSumForm() = default;
 
-void TStudentsSubjectSumForm::buildFrame() {
+void TStudentsSubjectSumForm::buildControls() {
     for (QToolButton* hidden :
-         {button_add, button_edit, button_delete, button_save, button_cancel, Button_Other, button_check})
+         {button_add, button_edit, button_delete, button_save, button_cancel, button_check})
         hidden->setVisible(false);
-    for (QToolButton* move : {button_First, button_Prior, button_next, button_Last})
-        move->setVisible(true);
 
-    auto* body = new QHBoxLayout(Panel1);
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    QVTreeView = new TQVTreeView(Panel1);
-    QVTreeView->setObjectName(QStringLiteral("QVTreeView"));
-    QVTreeView->setFixedWidth(220);
-    QVTreeView->setRootIsDecorated(false);
-    QVTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    body->addWidget(QVTreeView);
-
-    auto* rightPane = new QWidget(Panel1);
-    body->addWidget(rightPane, 1);
-    auto* right = new QVBoxLayout(rightPane);
-    right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(0);
-    Panel4 = NamedPanel(rightPane, "Panel4");
-    Panel4->setFixedHeight(22);
-    right->addWidget(Panel4);
-    QV3DLabel1 = new TQV3DLabel(Panel4);
-    QV3DLabel1->setObjectName(QStringLiteral("QV3DLabel1"));
-    QV3DLabel1->SetCaption(QStringLiteral("查找条件："));
-
-    auto makeGrid = [&](const char* name, TQVQuery* dataSet) {
-        auto* grid = new TQVNDBGrid(rightPane);
-        grid->setObjectName(QLatin1String(name));
-        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_averageGrid = AddGrid("DBGrid1", m_sumQuery.get());
+    m_averageGrid->hide();
+    for (TQVNDBGrid* grid : {Grid(), m_averageGrid})
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->SetDataSet(dataSet);
-        dataSet->DBNGride = grid;
-        right->addWidget(grid, 1);
-        return grid;
-    };
-    DBGrid1 = makeGrid("DBGrid1", QySum);
-    DBGrid2 = makeGrid("DBGrid2", Query);
-    DBGrid1->hide();
 
-    Panel6 = NamedPanel(rightPane, "Panel6");
-    Panel6->setFixedHeight(30);
-    right->addWidget(Panel6);
-    Panel3 = CentredButtonBar(Panel6, "Panel3");
-    SpeedButton3 = barButton(Panel3, "SpeedButton3", QStringLiteral("学生考试电子文档"));
-    SpeedButton2 = barButton(Panel3, "SpeedButton2", QStringLiteral("学生考试电子图片"));
-    SpeedButton1 = barButton(Panel3, "SpeedButton1", QStringLiteral("学生资料"));
+    QFrame* buttons = AddButtonBar("Panel6", "Panel3", 30);
+    m_detailButtons = static_cast<QFrame*>(buttons->parentWidget());
+    QPushButton* files = barButton(buttons, "SpeedButton3", QStringLiteral("学生考试电子文档"));
+    QPushButton* pictures = barButton(buttons, "SpeedButton2", QStringLiteral("学生考试电子图片"));
+    QPushButton* student = barButton(buttons, "SpeedButton1", QStringLiteral("学生资料"));
+    QFrame* modes = AddButtonBar("Panel5", "Panel8", 26);
+    m_detailMode = modeButton(modes, "RadioButton3", QStringLiteral("学生考试成绩明细"));
+    m_detailMode->setChecked(true);
+    m_averageMode = modeButton(modes, "RadioButton4", QStringLiteral("学生考试成绩平均分统计"));
 
-    Panel5 = NamedPanel(rightPane, "Panel5");
-    Panel5->setFixedHeight(26);
-    right->addWidget(Panel5);
-    Panel8 = CentredButtonBar(Panel5, "Panel8");
-    RadioButton3 = new QRadioButton(QStringLiteral("学生考试成绩明细"), Panel8);
-    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
-    RadioButton3->setChecked(true);
-    RadioButton4 = new QRadioButton(QStringLiteral("学生考试成绩平均分统计"), Panel8);
-    RadioButton4->setObjectName(QStringLiteral("RadioButton4"));
-    Panel8->layout()->addWidget(RadioButton3);
-    Panel8->layout()->addWidget(RadioButton4);
-
-    connect(RadioButton3, &QRadioButton::clicked, this, [this] {
-        Panel6->show();
-        OpenDetails();
+    connect(m_detailMode, &QRadioButton::clicked, this, [this] {
+        m_detailButtons->show();
+        openRows(TSubjectSumMode::Detail);
     });
-    connect(RadioButton4, &QRadioButton::clicked, this, [this] {
-        Panel6->hide();
-        OpenAverages();
+    connect(m_averageMode, &QRadioButton::clicked, this, [this] {
+        m_detailButtons->hide();
+        openRows(TSubjectSumMode::Averages);
     });
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(student, &QPushButton::clicked, this, [this] { showStudent(); });
     // Browse only: the statistics hand the lists no add right. The detail rows are the score
     // records and carry their students.
     auto browse = [this] { return TOwnerRequest{.MasterDataSet = Query, .OwnerDataSet = Query}; };
-    ConnectOwnerWindow(SpeedButton3, this, QStringLiteral("没有学生考试成绩记录,不能有相关电子文档"), browse,
+    ConnectOwnerWindow(files, this, QStringLiteral("没有学生考试成绩记录,不能有相关电子文档"), browse,
                        [] { return fixedHeight(std::make_unique<TSelectStudentsSubjectFileForm>()); });
-    ConnectOwnerWindow(SpeedButton2, this, QStringLiteral("没有学生考试成绩记录,不能有相关图片资料"), browse,
+    ConnectOwnerWindow(pictures, this, QStringLiteral("没有学生考试成绩记录,不能有相关图片资料"), browse,
                        [] { return fixedHeight(std::make_unique<TSelectStudentsSubjectPictureForm>()); });
-}
-
-void TStudentsSubjectSumForm::resizeEvent(QResizeEvent* event) {
-    TQVDForm::resizeEvent(event);
-    QV3DLabel1->setGeometry(5, 0, Panel4->width() - 10, Panel4->height());
+    // The documents and pictures go with the edit right.
+    GiveRight(files, rcEdit);
+    GiveRight(pictures, rcEdit);
 }
 
 // ----------------------------------------------------------------------- creation and show
 
 void TStudentsSubjectSumForm::FormCreate() {
-    if (GMainClientHeight > 35 && GMainClientWidth > 10)
-        setFixedSize(GMainClientWidth - 10, GMainClientHeight - 35);
-    TQVDForm::FormCreate();
-    ComposeName = QStringLiteral("学生资料管理");
-    ProgramName = QStringLiteral("学生成绩统计查询");
-    NotYetOpened = true;
-
-    const struct {
-        TQVNDBGrid* grid;
-        const char* formName;
-        TSubjectSumMode mode;
-    } grids[] = {{DBGrid1, "StudentsSubjectSum1", TSubjectSumMode::Averages},
-                 {DBGrid2, "StudentsSubjectSum2", TSubjectSumMode::Detail}};
-    for (const auto& layout : grids) {
-        layout.grid->FormName = QLatin1String(layout.formName);
-        layout.grid->LayoutTable = SubjectSumLayout(layout.mode).Table;
-        layout.grid->LayoutDatabase = TSession::MainDatabaseName;
-        layout.grid->UserId = GUserId;
-        layout.grid->SaveFieldOrder = true;
-    }
-
-    FindFormDialog->ColorOnFocus = GColorOnFocus;
-    FindFormDialog->ColorNotOnFocus = GEditColor;
-    FindFormDialog->Color = GEditColor;
-    FindFormDialog->SetFieldsData(Columns.DetailFields);
-    // Only makes the find window offer its all-data button.
-    FindFormDialog->AllDataSQL = QStringLiteral("ALL");
-
-    QVTreeView->HookEvents();
-    QVTreeView->OnExpanding = [this](QTreeWidgetItem* node) { QVTreeViewExpanding(node); };
-    QVTreeView->OnChange = [this](QTreeWidgetItem* node) { QVTreeViewChange(node); };
-    CurrentNodeKey = RootKey;
-    QVTreeView->RootKey = RootKey;
-    QVTreeView->RootCaption = QStringLiteral("学年班级");
-    QVTreeView->DataBaseName = TSession::MainDatabaseName;
-    QVTreeView->LevelImages = true;
-    QVTreeView->SetSQL(1, QString(), 0, QString(), QStringLiteral("A"), QString());
+    TTreeListForm::FormCreate();
+    m_notYetOpened = true;
+    KeepLayout(m_averageGrid, QStringLiteral("StudentsSubjectSum1"),
+               SubjectSumLayout(TSubjectSumMode::Averages).Table);
+    KeepLayout(Grid(), QStringLiteral("StudentsSubjectSum2"),
+               SubjectSumLayout(TSubjectSumMode::Detail).Table);
+    HookYearClassTree(*Tree());
+    Tree()->OnChange = [this](QTreeWidgetItem* node) { treeChange(node); };
+    m_currentNodeKey = RootKey;
 }
 
 void TStudentsSubjectSumForm::FormShow() {
-    TQVDForm::FormShow();
-    SetupQuery(QySum);
-    SetupDataSource(DSSum);
-    QyYearClass->OpenQuery();
+    TTreeListForm::FormShow();
+    SetupQuery(m_sumQuery.get());
+    SetupDataSource(m_sumSource);
+    m_yearClassQuery->OpenQuery();
 
-    QVTreeView->BuildRoot();
-    if (QVTreeView->topLevelItemCount() > 0) {
-        QVTreeView->setCurrentItem(QVTreeView->topLevelItem(0));
-        TSelectStudentsYearRootForm chooser(DialogOwner(this));
-        ForceForegroundFocus(&chooser);
-        if (chooser.exec() == mrOk) {
-            if (QTreeWidgetItem* node = QVTreeView->FindNodeByKey(chooser.YearId))
-                QVTreeView->setCurrentItem(node);
-            CurrentNodeKey = chooser.YearId;
-        }
-    }
-    // The documents and pictures go with the edit right.
-    SpeedButton3->setEnabled(Rights.Edit);
-    SpeedButton2->setEnabled(Rights.Edit);
-
+    QString yearName;
+    ChooseStartingYear(*Tree(), m_currentNodeKey, yearName);
     loadCatalogueSequence();
-    if (!runFind()) {
-        FindCondition = SubjectSumNoRowsCondition();
+    if (!RunFind()) {
+        SetFind(SubjectSumNoRowsCondition(), QStringLiteral("不显示资料"));
         // No order and no sort question for rows that cannot come.
-        DetailOrderBy = QStringLiteral(" ");
-        showFindCondition(QStringLiteral("不显示资料"));
+        m_detailOrderBy = QStringLiteral(" ");
     }
-    OpenDetails();
-}
-
-bool TStudentsSubjectSumForm::runFind() {
-    if (!FindFormDialog->Execute())
-        return false;
-    if (FindFormDialog->GetAllData())
-        FindCondition.clear();
-    else
-        FindCondition = QLatin1Char('(') + FindFormDialog->GetSQLList().join(QString()) + QLatin1Char(')');
-    QString text;
-    FindFormDialog->GetConditionText(text);
-    showFindCondition(text);
-    return true;
-}
-
-void TStudentsSubjectSumForm::showFindCondition(const QString& text) {
-    QV3DLabel1->SetCaption(QStringLiteral("查找条件：") + text);
-    QV3DLabel1->setGeometry(5, 0, Panel4->width() - 10, Panel4->height());
-    QV3DLabel1->SetAlignment(Qt::AlignCenter);
+    openRows(TSubjectSumMode::Detail);
 }
 
 void TStudentsSubjectSumForm::button_findClick() {
-    if (!runFind())
+    if (!RunFind())
         return;
-    DetailOrderBy.clear();
-    AverageOrderBy.clear();
-    OpenDetails();
-    OpenAverages();
+    m_detailOrderBy.clear();
+    m_averageOrderBy.clear();
+    openRows(TSubjectSumMode::Detail);
+    openRows(TSubjectSumMode::Averages);
 }
 
 // ---------------------------------------------------------------------------- the tree
 
-void TStudentsSubjectSumForm::QVTreeViewExpanding(QTreeWidgetItem* node) {
-    SetYearClassLevelSQL(*QVTreeView, node);
-}
-
-void TStudentsSubjectSumForm::QVTreeViewChange(QTreeWidgetItem* node) {
+void TStudentsSubjectSumForm::treeChange(QTreeWidgetItem* node) {
     if (!node) {
         Query->CloseQuery();
-        CurrentNodeKey = RootKey;
+        m_currentNodeKey = RootKey;
         return;
     }
-    const QString oldKey = CurrentNodeKey;
-    CurrentNodeKey = QVTreeView->GetNodeKey(node);
-    if (oldKey.left(3) != CurrentNodeKey.left(3)) {
-        DetailOrderBy.clear();
-        AverageOrderBy.clear();
+    const QString oldKey = m_currentNodeKey;
+    m_currentNodeKey = Tree()->GetNodeKey(node);
+    if (oldKey.left(3) != m_currentNodeKey.left(3)) {
+        m_detailOrderBy.clear();
+        m_averageOrderBy.clear();
         loadCatalogueSequence();
     }
-    if (NotYetOpened)
+    if (m_notYetOpened)
         return;
-    OpenDetails();
-    OpenAverages();
+    openRows(TSubjectSumMode::Detail);
+    openRows(TSubjectSumMode::Averages);
 }
 
 int TStudentsSubjectSumForm::nodeLevel() const {
-    return CurrentNodeKey == RootKey ? 0 : int(CurrentNodeKey.size() / 3);
+    return m_currentNodeKey == RootKey ? 0 : int(m_currentNodeKey.size() / 3);
 }
 
 // ---------------------------------------------------------------------- the catalogues
@@ -333,116 +220,95 @@ int TStudentsSubjectSumForm::nodeLevel() const {
 void TStudentsSubjectSumForm::loadCatalogueSequence() {
     // The rows of the old year's columns go; each mode builds its rows again under the new ones.
     Query->CloseQuery();
-    QySum->CloseQuery();
-    LoadStudentCatalogue();
-    LoadSubjectCatalogue();
-    BuildColumns();
+    m_sumQuery->CloseQuery();
+    loadStudentCatalogue();
+    loadSubjectCatalogue();
+    buildColumns();
 }
 
-void TStudentsSubjectSumForm::LoadStudentCatalogue() {
+void TStudentsSubjectSumForm::loadStudentCatalogue() {
     // The student catalogue gives the captions of the student number and name, and the viewer
     // its fields.
-    const QString yearId = CurrentNodeKey.left(3);
-    OpenCatalogue(*QyStudentsField, StudentsCatalogueProfile(), yearId, IsSchoolYear(yearId));
+    const QString yearId = m_currentNodeKey.left(3);
+    OpenCatalogue(*m_studentsFieldQuery, StudentsCatalogueProfile(), yearId, IsSchoolYear(yearId));
 }
 
-void TStudentsSubjectSumForm::LoadSubjectCatalogue() {
-    const QString yearId = CurrentNodeKey.left(3);
+void TStudentsSubjectSumForm::loadSubjectCatalogue() {
+    const QString yearId = m_currentNodeKey.left(3);
     const bool year = IsSchoolYear(yearId);
     // The users' layouts live per school year and grid; a node that is no year keeps none.
-    DBGrid1->FlushLayout();
-    DBGrid2->FlushLayout();
-    DBGrid1->FormName = year ? SubjectSumLayout(TSubjectSumMode::Averages).FormName(yearId) : QString();
-    DBGrid2->FormName = year ? SubjectSumLayout(TSubjectSumMode::Detail).FormName(yearId) : QString();
+    m_averageGrid->FlushLayout();
+    Grid()->FlushLayout();
+    m_averageGrid->FormName = year ? SubjectSumLayout(TSubjectSumMode::Averages).FormName(yearId) : QString();
+    Grid()->FormName = year ? SubjectSumLayout(TSubjectSumMode::Detail).FormName(yearId) : QString();
     // The year's sheet as the score list reads it, seeded by the kit with the statistics' sort
     // flags when the year has none.
-    OpenCatalogue(*QyFieldName, StatisticsSubjectCatalogueProfile(), yearId, year);
+    OpenCatalogue(*m_fieldQuery, StatisticsSubjectCatalogueProfile(), yearId, year);
 }
 
-void TStudentsSubjectSumForm::BuildColumns() {
-    const QList<TCatalogueRow> studentRows = CatalogueRows(*QyStudentsField);
+void TStudentsSubjectSumForm::buildColumns() {
+    const QList<TCatalogueRow> studentRows = CatalogueRows(*m_studentsFieldQuery);
     const QString idCaption = studentCaption(studentRows, QStringLiteral("STUDENTS_ID"));
     const QString nameCaption = studentCaption(studentRows, QStringLiteral("STUDENTS_NAME"));
     GStudentsFieldCaptions.set(QStringLiteral("STUDENTS_ID"), idCaption);
     GStudentsFieldCaptions.set(QStringLiteral("STUDENTS_NAME"), nameCaption);
 
-    Columns = BuildSubjectSumColumns(idCaption, nameCaption, CatalogueRows(*QyFieldName));
-    Query->FieldOrder = Columns.DetailFieldOrder;
-    Query->SetFieldsData(Columns.DetailFields);
-    DBGrid2->SetFieldsData(Columns.DetailFields);
-    QySum->SetFieldsData(Columns.AverageFields);
-    DBGrid1->SetFieldsData(Columns.AverageFields);
-    FindFormDialog->SetFieldsData(Columns.DetailFields);
+    m_columns = BuildSubjectSumColumns(idCaption, nameCaption, CatalogueRows(*m_fieldQuery));
+    Query->FieldOrder = m_columns.DetailFieldOrder;
+    Query->SetFieldsData(m_columns.DetailFields);
+    Grid()->SetFieldsData(m_columns.DetailFields);
+    m_sumQuery->SetFieldsData(m_columns.AverageFields);
+    m_averageGrid->SetFieldsData(m_columns.AverageFields);
+    FindDialog()->SetFieldsData(m_columns.DetailFields);
 }
 
 // ---------------------------------------------------------------------------- the rows
 
-void TStudentsSubjectSumForm::OpenDetails() {
-    if (!RadioButton3->isChecked())
+void TStudentsSubjectSumForm::openRows(TSubjectSumMode mode) {
+    const bool detail = mode == TSubjectSumMode::Detail;
+    if (!(detail ? m_detailMode : m_averageMode)->isChecked())
         return;
-    NotYetOpened = false;
-    DBGrid2->show();
-    DBGrid1->hide();
-    if (Query->Editing())
+    m_notYetOpened = false;
+    (detail ? Grid() : m_averageGrid)->show();
+    (detail ? m_averageGrid : Grid())->hide();
+    TQVQuery* rows = detail ? Query : m_sumQuery.get();
+    QString& builtFor = detail ? m_detailNodeKey : m_averageNodeKey;
+    QString& order = detail ? m_detailOrderBy : m_averageOrderBy;
+    if (rows->Editing())
         return;
-    if (Query->Active() && DetailNodeKey == CurrentNodeKey && !DetailOrderBy.isEmpty())
-        return;
-    const int level = nodeLevel();
-    DetailNodeKey = CurrentNodeKey;
-    const QString sql =
-        level == 0 ? SubjectSumDetailSQL(true, FindCondition, SubjectSumRootCondition())
-                   : SubjectSumDetailSQL(false, FindCondition,
-                                         YearClassCodeCondition(CurrentNodeKey, level, QStringLiteral("B")));
-    if (level > 0 && DetailOrderBy.isEmpty() && Columns.DetailSortCaptions.size() > 1) {
-        const QString chosen = SelectOrderBy(Columns.DetailSortCaptions, Columns.DetailSortColumns,
-                                             QStringLiteral("A"), SortTitle);
-        if (!chosen.isEmpty())
-            DetailOrderBy = chosen + SubjectSumOrderTail(TSubjectSumMode::Detail);
-    }
-    if (DetailOrderBy.isEmpty())
-        DetailOrderBy = SubjectSumDefaultOrder(TSubjectSumMode::Detail);
-    Query->CloseQuery();
-    Query->SetSQLText(sql + DetailOrderBy);
-    Query->OpenQuery();
-}
-
-void TStudentsSubjectSumForm::OpenAverages() {
-    if (!RadioButton4->isChecked())
-        return;
-    NotYetOpened = false;
-    DBGrid1->show();
-    DBGrid2->hide();
-    if (QySum->Editing())
-        return;
-    if (QySum->Active() && AverageNodeKey == CurrentNodeKey && !AverageOrderBy.isEmpty())
+    if (rows->Active() && builtFor == m_currentNodeKey && !order.isEmpty())
         return;
     const int level = nodeLevel();
-    AverageNodeKey = CurrentNodeKey;
-    const QString sql =
-        level == 0 ? SubjectSumAverageSQL(true, FindCondition, SubjectSumRootCondition())
-                   : SubjectSumAverageSQL(false, FindCondition,
-                                          YearClassCodeCondition(CurrentNodeKey, level, QStringLiteral("B")));
-    if (level > 0 && AverageOrderBy.isEmpty() && Columns.AverageSortCaptions.size() > 1) {
+    builtFor = m_currentNodeKey;
+    const auto statement = detail ? SubjectSumDetailSQL : SubjectSumAverageSQL;
+    const QString sql = level == 0
+                            ? statement(true, FindCondition(), SubjectSumRootCondition())
+                            : statement(false, FindCondition(),
+                                        YearClassCodeCondition(m_currentNodeKey, level, QStringLiteral("B")));
+    const QStringList& captions = detail ? m_columns.DetailSortCaptions : m_columns.AverageSortCaptions;
+    if (level > 0 && order.isEmpty() && captions.size() > 1) {
+        // The detail rows sort by the score records' columns, aliased A in the statement; the
+        // averages by the statement's own.
         const QString chosen =
-            SelectOrderBy(Columns.AverageSortCaptions, Columns.AverageSortColumns, QString(), SortTitle);
+            SelectOrderBy(captions, detail ? m_columns.DetailSortColumns : m_columns.AverageSortColumns,
+                          detail ? QStringLiteral("A") : QString(), SortTitle);
         if (!chosen.isEmpty())
-            AverageOrderBy = chosen + SubjectSumOrderTail(TSubjectSumMode::Averages);
+            order = chosen + SubjectSumOrderTail(mode);
     }
-    if (AverageOrderBy.isEmpty())
-        AverageOrderBy = SubjectSumDefaultOrder(TSubjectSumMode::Averages);
-    QySum->CloseQuery();
-    QySum->SetSQLText(sql + AverageOrderBy);
-    QySum->OpenQuery();
+    if (order.isEmpty())
+        order = SubjectSumDefaultOrder(mode);
+    rows->CloseQuery();
+    rows->SetSQLText(sql + order);
+    rows->OpenQuery();
 }
 
 // ------------------------------------------------------------------ printing and windows
 
 void TStudentsSubjectSumForm::button_printClick() {
-    // Each mode prints and exports its own rows under its own templates; the averages export
-    // writes the averages with their own columns.
-    const bool detail = RadioButton3->isChecked();
-    const TPrintFieldsArray& fields = detail ? Columns.DetailPrintFields : Columns.AveragePrintFields;
-    TQVQuery* rows = detail ? Query : QySum;
+    // The averages export writes the averages with their own columns.
+    const bool detail = m_detailMode->isChecked();
+    const TPrintFieldsArray& fields = detail ? m_columns.DetailPrintFields : m_columns.AveragePrintFields;
+    TQVQuery* rows = detail ? Query : m_sumQuery.get();
     PrintThroughChooser({.Title = detail ? QStringLiteral("设置学生考试成绩明细报表(报表模版)")
                                          : QStringLiteral("设置学生考试成绩平均分统计报表(报表模版)"),
                          .PrintIndex = detail ? QStringLiteral("StudentsSubjectSumForm1")
@@ -459,11 +325,11 @@ void TStudentsSubjectSumForm::button_printClick() {
                         this);
 }
 
-void TStudentsSubjectSumForm::SpeedButton1Click() {
+void TStudentsSubjectSumForm::showStudent() {
     TShowStudentsForm viewer(this);
     viewer.ShowDataSet = Query;
-    viewer.FieldDataSet = QyStudentsField;
-    viewer.YearClassDataSet = QyYearClass;
+    viewer.FieldDataSet = m_studentsFieldQuery.get();
+    viewer.YearClassDataSet = m_yearClassQuery.get();
     ForceForegroundFocus(&viewer);
     viewer.exec();
 }

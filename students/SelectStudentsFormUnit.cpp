@@ -154,13 +154,11 @@ void TSelectStudentsForm::PickClassAndFind() {
         return;
     ClassKey = ClassPicker->YearClassId;
     BuildColumns(ClassKey.left(3));
-    if (!FindFormDialog->Execute()) {
+    if (const std::optional<TFindAnswer> answer = FindFormDialog->Ask()) {
+        FindCondition = answer->Condition;
+    } else {
         FindCondition = NoStudent;
         OrderBy = QStringLiteral(" ORDER BY A.STUDENTS_ID");
-    } else if (FindFormDialog->GetAllData()) {
-        FindCondition.clear();
-    } else {
-        FindCondition = QLatin1Char('(') + FindFormDialog->GetSQLList().join(QString()) + QLatin1Char(')');
     }
     OpenStudents();
 }

@@ -78,3 +78,18 @@ void TSelectStudentsYearRootForm::keyPressEvent(QKeyEvent* event) {
     }
     TQVDialog::keyPressEvent(event);
 }
+
+bool ChooseStartingYear(TQVTreeView& tree, QString& yearId, QString& yearName) {
+    tree.BuildRoot();
+    if (tree.topLevelItemCount() > 0)
+        tree.setCurrentItem(tree.topLevelItem(0));
+    TSelectStudentsYearRootForm chooser(DialogOwner(&tree));
+    ForceForegroundFocus(&chooser);
+    if (chooser.exec() != mrOk)
+        return false;
+    if (QTreeWidgetItem* node = tree.FindNodeByKey(chooser.YearId))
+        tree.setCurrentItem(node);
+    yearId = chooser.YearId;
+    yearName = chooser.YearName;
+    return true;
+}

@@ -23,3 +23,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+// The school year a window of the years and classes starts on: its tree is built and its root
+// selected, then the chooser asks over the tree's window, and the node chosen is selected in the
+// tree. False, with the root left selected, when the chooser was closed without a choice.
+bool ChooseStartingYear(TQVTreeView& tree, QString& yearId, QString& yearName);

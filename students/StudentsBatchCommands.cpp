@@ -9,7 +9,6 @@
 #include "framework/QVModalResult.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/QVThreadUnit.h"
-#include "framework/QVTreeView.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
@@ -19,11 +18,10 @@
 #include "students/SelectStudentsFormUnit.h"
 #include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/StudentsBatch.h"
-#include "students/StudentsFormUnit.h"
+#include "students/YearClassTree.h"
 
 #include <QCheckBox>
 #include <QFile>
-#include <QTreeWidgetItem>
 
 namespace {
 
@@ -49,37 +47,31 @@ QString rowText(TQVQuery* query, int row, const char* field) {
 
 } // namespace
 
-TStudentsBatchCommands::TStudentsBatchCommands(TStudentsForm& form)
-    : m_form(form) {}
+TStudentsBatchCommands::TStudentsBatchCommands(TStudentsBatchList& list)
+    : m_list(list) {}
 
 QStringList TStudentsBatchCommands::shownRecordIds() const {
     QStringList ids;
-    TQVQuery* query = m_form.Query;
+    TQVQuery* query = m_list.Students();
     for (int row = 0; row < query->RecordCount(); ++row)
         ids << rowText(query, row, "STUDENTS_RECORD_ID");
     return ids;
 }
 
 QString TStudentsBatchCommands::currentText(const char* field) const {
-    const TField* f = m_form.Query->FindField(QLatin1String(field));
+    const TField* f = m_list.Students()->FindField(QLatin1String(field));
     return f ? f->AsString() : QString();
-}
-
-void TStudentsBatchCommands::reopenList() {
-    m_form.Query->CloseQuery();
-    m_form.OpenedNodeKey.clear();
-    m_form.OpenStudents();
 }
 
 bool TStudentsBatchCommands::runBatch(const QString& caption, int count,
                                       const std::function<void(const std::function<void(int)>&)>& work,
                                       const std::function<void(int)>& failed) {
-    TQVThread* thread = m_form.QVThread;
+    TQVThread* thread = m_list.Progress();
     thread->Caption = caption;
     thread->SetProgressBar1(true);
     thread->SetMax(count);
     thread->Start();
-    m_form.Query->DisableControls();
+    m_list.Students()->DisableControls();
     int position = 0;
     bool ok = true;
     try {
@@ -92,7 +84,7 @@ bool TStudentsBatchCommands::runBatch(const QString& caption, int count,
     } catch (const std::exception&) {
         ok = false;
     }
-    m_form.Query->EnableControls();
+    m_list.Students()->EnableControls();
     thread->Stop();
     if (!ok)
         failed(position);
@@ -102,10 +94,10 @@ bool TStudentsBatchCommands::runBatch(const QString& caption, int count,
 // ------------------------------------------------------------------------------ verification
 
 void TStudentsBatchCommands::Verify() {
-    TQVQuery* query = m_form.Query;
+    TQVQuery* query = m_list.Students();
     if (!query->Active() || query->IsEmpty())
         return;
-    TSetStatusForm chooser(&m_form);
+    TSetStatusForm chooser(m_list.Window());
     chooser.QVComboBox1->addItem(QStringLiteral("未审核"));
     chooser.QVComboBox1->addItem(QStringLiteral("已审核"));
     chooser.CheckBox1->setVisible(true);
@@ -129,29 +121,13 @@ void TStudentsBatchCommands::Verify() {
             VerifyStudents(mainDatabase(), ids, status, stamp, progress);
         },
         [](int) { ShowPrompt(QStringLiteral("数据保存过程发生错误")); });
-    reopenList();
+    m_list.ReadListAgain();
 }
 
 // ------------------------------------------------------------------------------ the batch
 
-bool TStudentsBatchCommands::classSelected() const {
-    if (GetSqlNumber(TSession::MainDatabaseName, QStringLiteral("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE"),
-                     {}) == 0) {
-        ShowPrompt(QStringLiteral("必须先录入学年班级资料"));
-        m_form.MenuItem1Click();
-        return false;
-    }
-    const QTreeWidgetItem* node = m_form.QVTreeView->currentItem();
-    if (!node || TQVTreeView::NodeLevel(node) == 0 || m_form.CurrentClassName.isEmpty()) {
-        ShowPrompt(QStringLiteral(
-            "必须选择学年班级树节点的第三级节点,就是选择班级节点,就是要先选择录入的学生是哪个班的"));
-        return false;
-    }
-    return true;
-}
-
 QString TStudentsBatchCommands::pickClass() const {
-    TSelectStudentsYearClassForm picker(&m_form);
+    TSelectStudentsYearClassForm picker(m_list.Window());
     picker.RootId = TreeRoot;
     picker.RootCaption = TreeRootCaption;
     picker.raise();
@@ -161,7 +137,7 @@ QString TStudentsBatchCommands::pickClass() const {
 }
 
 void TStudentsBatchCommands::Batch() {
-    TQVQuery* query = m_form.Query;
+    TQVQuery* query = m_list.Students();
     if (!query->Active())
         return;
     if (query->Editing())
@@ -174,7 +150,7 @@ void TStudentsBatchCommands::Batch() {
         ShowPrompt(QStringLiteral("没有学生资料,不可以删除、复制、移动学生"));
         return;
     }
-    if ((choice == 1 || choice == 3 || choice == 4) && !classSelected())
+    if ((choice == 1 || choice == 3 || choice == 4) && !m_list.RequireClass())
         return;
     switch (choice) {
     case 1:
@@ -199,7 +175,7 @@ void TStudentsBatchCommands::Batch() {
 
 void TStudentsBatchCommands::moveAll() {
     const QString target = pickClass();
-    if (target.isEmpty() || target == m_form.NodeKey)
+    if (target.isEmpty() || target == m_list.NodeKey())
         return;
     const QStringList ids = shownRecordIds();
     if (runBatch(
@@ -209,15 +185,15 @@ void TStudentsBatchCommands::moveAll() {
             },
             [](int) { ShowPrompt(QStringLiteral("数据保存过程发生错误")); }))
         ShowSuccess(QStringLiteral("学生批移动完成"));
-    reopenList();
+    m_list.ReadListAgain();
 }
 
 void TStudentsBatchCommands::moveOne() {
     const QString target = pickClass();
-    if (target.isEmpty() || target == m_form.NodeKey)
+    if (target.isEmpty() || target == m_list.NodeKey())
         return;
     // Through the list, so that the moved row shows its new class at once.
-    TQVQuery* query = m_form.Query;
+    TQVQuery* query = m_list.Students();
     try {
         query->Silent = true;
         query->EditRecord();
@@ -233,10 +209,10 @@ void TStudentsBatchCommands::moveOne() {
 void TStudentsBatchCommands::copy(bool all) {
     const QString caption =
         all ? QStringLiteral("从选择的班级复制全部学生") : QStringLiteral("从选择的班级复制一个学生");
-    TSelectStudentsYearClassForm classPicker(&m_form);
+    TSelectStudentsYearClassForm classPicker(m_list.Window());
     classPicker.RootId = TreeRoot;
     classPicker.RootCaption = TreeRootCaption;
-    TSelectStudentsForm picker(&m_form);
+    TSelectStudentsForm picker(m_list.Window());
     picker.ClassPicker = &classPicker;
     picker.setWindowTitle(caption);
     picker.raise();
@@ -253,10 +229,10 @@ void TStudentsBatchCommands::copy(bool all) {
     QStringList ids;
     for (int row : rows)
         ids << rowText(source, row, "STUDENTS_RECORD_ID");
-    const QString prefix = m_form.ClassNumberPrefix(m_form.NodeKey);
+    const QString prefix = YearClassNumberPrefix(m_list.NodeKey());
     const TStudentStamp stamp = stampNow();
-    const bool numberStudents = m_form.AutoStudentsId;
-    const QString target = m_form.NodeKey;
+    const bool numberStudents = m_list.NumberStudents();
+    const QString target = m_list.NodeKey();
     QList<TStudentCopy> copies;
     const bool ok = runBatch(
         QStringLiteral("正在复制......"), int(ids.size()),
@@ -280,14 +256,14 @@ void TStudentsBatchCommands::copy(bool all) {
         if (all)
             ShowSuccess(QStringLiteral("复制完成"));
     }
-    reopenList();
+    m_list.ReadListAgain();
 }
 
 void TStudentsBatchCommands::deleteAll() {
     if (!AskDeleteYesNo(
             QStringLiteral("学生资料删除时，学生的电子文件和学生考试成绩记录也同时被删除，是否开始删除")))
         return;
-    m_form.QVThread->Kind = crDelete;
+    m_list.Progress()->Kind = crDelete;
     const QStringList ids = shownRecordIds();
     QStringList files;
     const bool ok = runBatch(
@@ -305,21 +281,21 @@ void TStudentsBatchCommands::deleteAll() {
         for (const QString& file : files)
             QFile::remove(file);
     }
-    reopenList();
+    m_list.ReadListAgain();
 }
 
 // ------------------------------------------------------------------------------ the import
 
 void TStudentsBatchCommands::Import() {
-    if (!classSelected())
+    if (!m_list.RequireClass())
         return;
-    TSelectStudentsExcelIntoForm importer(&m_form);
-    importer.ClassKey = m_form.NodeKey;
-    importer.ClassCaption = m_form.NodeCaption;
-    importer.OrderPrefix = m_form.ClassNumberPrefix(m_form.NodeKey);
-    importer.NumberStudents = m_form.AutoStudentsId;
+    TSelectStudentsExcelIntoForm importer(m_list.Window());
+    importer.ClassKey = m_list.NodeKey();
+    importer.ClassCaption = m_list.NodeCaption();
+    importer.OrderPrefix = YearClassNumberPrefix(m_list.NodeKey());
+    importer.NumberStudents = m_list.NumberStudents();
     importer.raise();
     importer.exec();
     if (importer.Imported > 0)
-        reopenList();
+        m_list.ReadListAgain();
 }

@@ -4,7 +4,33 @@
 #include <QStringList>
 #include <functional>
 
-class TStudentsForm;
+class QWidget;
+class TQVQuery;
+class TQVThread;
+
+// What the commands on many students need of the students list they work on.
+class TStudentsBatchList {
+public:
+    // The window the commands' dialogs stand over.
+    virtual QWidget* Window() const = 0;
+    // The students shown; the commands on one student take its current row.
+    virtual TQVQuery* Students() const = 0;
+    // The progress dialog a batch runs under.
+    virtual TQVThread* Progress() const = 0;
+    // The node selected in the tree of years and classes: its key and its caption.
+    virtual QString NodeKey() const = 0;
+    virtual QString NodeCaption() const = 0;
+    // True when a class is selected; else the user is told to select one (and, with no school
+    // year at all, offered the tree's command that adds one).
+    virtual bool RequireClass() = 0;
+    // With the option 学生学号, a new student takes the next student number.
+    virtual bool NumberStudents() const = 0;
+    // Reads the list again from the database.
+    virtual void ReadListAgain() = 0;
+
+protected:
+    ~TStudentsBatchList() = default;
+};
 
 // The students window's commands on many students: verification ("审核"), the batch command
 // ("批处理": move, copy, delete all) and the spreadsheet import ("导入Excel"). Each batch is
@@ -12,7 +38,7 @@ class TStudentsForm;
 // from the database afterwards.
 class TStudentsBatchCommands {
 public:
-    explicit TStudentsBatchCommands(TStudentsForm& form);
+    explicit TStudentsBatchCommands(TStudentsBatchList& list);
 
     void Verify();
     void Batch();
@@ -22,9 +48,6 @@ private:
     // The record identifiers of the rows the list shows, in list order.
     QStringList shownRecordIds() const;
     QString currentText(const char* field) const;
-    // True when a class is selected; else the prompt (and, with no school year at all, the
-    // node command that adds one).
-    bool classSelected() const;
     // A class picked with the class picker, or empty.
     QString pickClass() const;
     void moveAll();
@@ -33,9 +56,9 @@ private:
     void deleteAll();
     // Runs a batch under the progress dialog with the list's controls disabled; false when it
     // failed (nothing written).
-    bool runBatch(const QString& caption, int count, const std::function<void(const std::function<void(int)>&)>& work,
+    bool runBatch(const QString& caption, int count,
+                  const std::function<void(const std::function<void(int)>&)>& work,
                   const std::function<void(int)>& failed);
-    void reopenList();
 
-    TStudentsForm& m_form;
+    TStudentsBatchList& m_list;
 };

@@ -50,6 +50,14 @@ bool TFindFormDialog::Execute() {
     return ShowModal();
 }
 
+std::optional<TFindAnswer> TFindFormDialog::Ask() {
+    if (!Execute())
+        return std::nullopt;
+    TFindAnswer answer{.Condition = GetWhereText()};
+    GetConditionText(answer.Text);
+    return answer;
+}
+
 const QStringList& TFindFormDialog::GetSQLList() const {
     return Form()->SQLList;
 }

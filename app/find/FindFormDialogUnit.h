@@ -2,9 +2,18 @@
 
 #include "app/find/FindDialogBase.h"
 
+#include <QString>
 #include <QStringList>
+#include <optional>
 
 class TQVFindForm;
+
+// What a find gave a list: the condition for its WHERE clause (empty after all data: every row)
+// and the text of the condition lines, for the caption over the list.
+struct TFindAnswer {
+    QString Condition;
+    QString Text;
+};
 
 // The find component of the list windows: Execute shows the multi-condition find window; after
 // OK the owner reads the fragments (GetSQLList) and puts them, in order and in one pair of
@@ -29,6 +38,8 @@ public:
 
     // Shows the window; true when it closed with OK or all data.
     bool Execute();
+    // Shows the window; what the find gave, or nothing when the window was closed without one.
+    std::optional<TFindAnswer> Ask();
     // The fragments: the first without a connective, every later one beginning with " and "
     // or " or "; empty after all data.
     const QStringList& GetSQLList() const;

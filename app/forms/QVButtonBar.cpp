@@ -26,7 +26,7 @@ QFrame* CentredButtonBar(QWidget* holder, const char* name) {
     return bar;
 }
 
-QToolButton* BarButton(QFrame* bar, const char* name, const QString& caption) {
+QToolButton* BarButton(QFrame* bar, const char* name, const QString& caption, int width) {
     auto* button = new QToolButton(bar);
     bar->layout()->addWidget(button);
     button->setObjectName(QLatin1String(name));
@@ -34,6 +34,8 @@ QToolButton* BarButton(QFrame* bar, const char* name, const QString& caption) {
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setAutoRaise(true);
     button->setEnabled(false);
+    if (width > 0)
+        button->setFixedWidth(width);
     return button;
 }
 

@@ -17,8 +17,9 @@ QFrame* NamedPanel(QWidget* parent, const char* name);
 // A bar of buttons kept centred in its holder (the buttons under a list's grid); BarButton adds
 // to it.
 QFrame* CentredButtonBar(QWidget* holder, const char* name);
-// A flat text button at the end of the bar, disabled until its window enables it.
-QToolButton* BarButton(QFrame* bar, const char* name, const QString& caption);
+// A flat text button at the end of the bar, of the width given (else its text's), disabled until
+// its window enables it.
+QToolButton* BarButton(QFrame* bar, const char* name, const QString& caption, int width = 0);
 
 // The strip heading a record window: a holder of the strip's height at the top of the window's
 // layout ("Panel4"), a panel of the strip's size in it ("QVPanel1") and the title label

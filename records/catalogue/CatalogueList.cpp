@@ -103,28 +103,21 @@ TCatalogueColumns TCatalogueList::ApplyColumns(TFindFormDialog* find) {
 bool TCatalogueList::Design(const std::function<std::unique_ptr<TSlotDesignerForm>()>& create,
                             const std::function<void()>& rebuild, const std::function<void()>& reopen,
                             QWidget* busy) {
-    return DesignBy(
-        [this, &create, busy] {
-            const std::unique_ptr<TSlotDesignerForm> designer = create();
-            GiveOwner(*designer, busy);
-            designer->FieldDataSet = m_catalogue;
-            designer->YearClassId = m_year;
-            ForceForegroundFocus(designer.get());
-            designer->exec();
-            return designer->Changed;
-        },
-        rebuild, reopen, busy);
-}
-
-bool TCatalogueList::DesignBy(const std::function<bool()>& show, const std::function<void()>& rebuild,
-                              const std::function<void()>& reopen, QWidget* busy) {
     // A key that names no school year has no catalogue of its own to design.
     if (!m_isYear) {
         ShowPrompt(m_profile.NoYearPrompt);
         return false;
     }
-    if (!show())
-        return false;
+    {
+        const std::unique_ptr<TSlotDesignerForm> designer = create();
+        GiveOwner(*designer, busy);
+        designer->FieldDataSet = m_catalogue;
+        designer->YearClassId = m_year;
+        ForceForegroundFocus(designer.get());
+        designer->exec();
+        if (!designer->Changed)
+            return false;
+    }
     WhileBusy(busy, [&] {
         m_catalogue->CloseQuery();
         m_catalogue->OpenQuery();

@@ -42,16 +42,6 @@ public:
     // Fresh columns from the catalogue, handed to the list query, the grid and the find dialog
     // (if any); the window keeps the print-field lists and sort choices.
     TCatalogueColumns ApplyColumns(TFindFormDialog* find = nullptr);
-    // The same, with the print-field lists and sort choices kept in the window's own members of
-    // those names (FieldsData, ListPrintFields, SheetPrintFields, SortCaptions, SortFields).
-    template <typename Window> void ApplyColumnsTo(Window& window, TFindFormDialog* find) {
-        const TCatalogueColumns columns = ApplyColumns(find);
-        window.FieldsData = columns.FieldsData;
-        window.ListPrintFields = columns.ListPrintFields;
-        window.SheetPrintFields = columns.SheetPrintFields;
-        window.SortCaptions = columns.SortCaptions;
-        window.SortFields = columns.SortFields;
-    }
 
     // The layout designer over the catalogue, made by create; a per-year catalogue opens it only
     // on a school year. When a slot dialog changed the catalogue, the list goes round (busy shown
@@ -62,10 +52,6 @@ public:
     bool Design(const std::function<std::unique_ptr<TSlotDesignerForm>()>& create,
                 const std::function<void()>& rebuild, const std::function<void()>& reopen,
                 QWidget* busy = nullptr);
-    // The same round after a designer that the window shows in its own way (one linked in by
-    // the program's table of windows): show is true when a slot dialog changed the catalogue.
-    bool DesignBy(const std::function<bool()>& show, const std::function<void()>& rebuild,
-                  const std::function<void()>& reopen, QWidget* busy = nullptr);
 
     // Runs work (the columns of another catalogue, a reload) with busy, if any, shown over the
     // grid; the grid comes back to the front however the work ends.

@@ -64,7 +64,7 @@ private Q_SLOTS:
             TestInput::press(window, Qt::Key_F9);
             window->done(0);
         });
-        QTest::mouseClick(students->SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(TestInput::part<QToolButton>(students, "SpeedButton1"), Qt::LeftButton);
         QVERIFY(teachers.Managed && picker.Managed);
         QCOMPARE(teachers.Owner, quint64(students->winId()));
         QVERIFY(teachers.Above(students->winId()));

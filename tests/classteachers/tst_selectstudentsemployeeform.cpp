@@ -722,7 +722,7 @@ private Q_SLOTS:
         TStudentsForm& students = open();
         select("001001003");
         messages.answer({true});
-        students.MenuItem3->trigger();
+        TestInput::part<QAction>(&students, "MenuItem3")->trigger();
         QCOMPARE(messages.last(), QString("是否删除学年班级：三班 ?"));
         QCOMPARE(m_db->value("SELECT group_concat(STUDENTS_EMPLOYEE_ID) FROM QV_STUDENTS_EMPLOYEE_TABLE")
                      .toString(),
@@ -805,7 +805,7 @@ private Q_SLOTS:
             click(window->button_delete);
             click(window->button_close);
         });
-        click(students.SpeedButton1);
+        click(TestInput::part<QToolButton>(&students, "SpeedButton1"));
         QCOMPARE(m_db->value("SELECT group_concat(STUDENTS_EMPLOYEE_ID || '=' || YEAR_CLASS_ID || '/' || "
                              "STUDENTS_EMPLOYEE_NAME || '/' || STUDENTS_E_TEXT_FIELD1) FROM "
                              "QV_STUDENTS_EMPLOYEE_TABLE")

@@ -216,7 +216,7 @@ private:
             TStudentsSubjectSumForm statistics(m_main.get());
             statistics.show();
             if (id == "200700000013")
-                statistics.RadioButton4->click();
+                TestInput::part<QRadioButton>(&statistics, "RadioButton4")->click();
             WhenModal<TSelectPrintTableForm>(inChooser);
             SchoolFixture::click(statistics.button_print);
             return;
@@ -224,7 +224,7 @@ private:
         StudentsFixture::answerStartUp({.year = "001"});
         TStudentsForm students(m_main.get());
         students.show();
-        SchoolFixture::select(students.QVTreeView, "001001001");
+        SchoolFixture::select(students.Tree(), "001001001");
         students.Query->First();
         if (id == "200700000014") {
             WhenModal<TSelectStudentsSubjectForm>([inChooser](TSelectStudentsSubjectForm* scores) {
@@ -232,7 +232,7 @@ private:
                 TestInput::press(scores, Qt::Key_F11);
                 SchoolFixture::click(scores->button_close);
             });
-            SchoolFixture::click(students.SpeedButton9);
+            SchoolFixture::click(TestInput::part<QToolButton>(&students, "SpeedButton9"));
             return;
         }
         whenAsked(id == "200700000008" ? 1 : 0, inChooser);

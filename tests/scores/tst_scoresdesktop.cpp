@@ -2,6 +2,7 @@
 #include "scores/SelectStudentsSubjectFormUnit.h"
 #include "tests/students/StudentsDesktop.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 #include "tests/support/XDesktop.h"
 
@@ -48,7 +49,7 @@ private Q_SLOTS:
             QTest::mouseClick(scores->button_add, Qt::LeftButton);
             scores->done(0);
         });
-        QTest::mouseClick(m_students->SpeedButton9, Qt::LeftButton);
+        QTest::mouseClick(TestInput::part<QToolButton>(m_students, "SpeedButton9"), Qt::LeftButton);
         QVERIFY(list.Managed && editor.Managed);
         QVERIFY2(editor.Frame.top() >= menuBottom(),
                  qPrintable(QString("frame %1, menu bar to %2").arg(editor.Frame.top()).arg(menuBottom())));

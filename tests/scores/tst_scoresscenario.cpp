@@ -106,7 +106,7 @@ private Q_SLOTS:
     void openedFromTheStudentsList() {
         MessageRecorder messages;
         TStudentsForm& students = open();
-        QVERIFY(students.SpeedButton9->isEnabled());
+        QVERIFY(TestInput::part<QToolButton>(&students, "SpeedButton9")->isEnabled());
         students.Query->Locate("STUDENTS_RECORD_ID", "E1");
         bool opened = false;
         WhenModal<TSelectStudentsSubjectForm>([&](TSelectStudentsSubjectForm* window) {
@@ -123,7 +123,7 @@ private Q_SLOTS:
             QCOMPARE(window->Query->RecordCount(), 1);
             click(window->button_close);
         });
-        click(students.SpeedButton9);
+        click(TestInput::part<QToolButton>(&students, "SpeedButton9"));
         QVERIFY(opened);
         QCOMPARE(
             m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_TABLE WHERE STUDENTS_RECORD_ID = 'E1'"), 1);
@@ -167,7 +167,7 @@ private Q_SLOTS:
         {
             // The list moves on to another year, whose sort chooser is closed.
             DialogRefuser refuser;
-            students.MenuItem3->trigger();
+            TestInput::part<QAction>(&students, "MenuItem3")->trigger();
         }
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '003'"), 0);
         QCOMPARE(stored("003"), 0);
@@ -188,7 +188,7 @@ private Q_SLOTS:
             scoreColumns = VisibleCaptions(window->DBGrid);
             click(window->button_close);
         });
-        click(next.SpeedButton9);
+        click(TestInput::part<QToolButton>(&next, "SpeedButton9"));
         const QStringList sheet{"学期", "语文", "数学", "英语", "思品",
                                 "科学", "音乐", "体育", "美术", "微机"};
         QCOMPARE(scoreColumns, (sheet + QStringList{"平均分", "总分", "备注", "修改人员", "修改日期",
@@ -198,7 +198,7 @@ private Q_SLOTS:
         WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
         const std::unique_ptr<TStudentsSubjectSumForm> statistics =
             ScoresFixture::ShowStatistics(m_main.get(), "003", true);
-        const QStringList statisticsColumns = VisibleCaptions(statistics->DBGrid2);
+        const QStringList statisticsColumns = VisibleCaptions(statistics->Grid());
         for (const QString& caption : sheet)
             QVERIFY2(statisticsColumns.contains(caption), qPrintable(statisticsColumns.join(", ")));
     }

@@ -170,7 +170,7 @@ private Q_SLOTS:
 
         SortQuestions sorts;
         TStudentsSubjectSumForm& statistics = openSum("001", true);
-        QCOMPARE(ShownRows(statistics.DBGrid2, {"姓名", "平均分", "总分"}),
+        QCOMPARE(ShownRows(statistics.Grid(), {"姓名", "平均分", "总分"}),
                  QStringList{"张三|" + average + "|" + sum});
     }
 
@@ -425,7 +425,7 @@ private Q_SLOTS:
 
         WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
         const std::unique_ptr<TStudentsSubjectSumForm> statistics = ShowStatistics(m_main.get(), "001", true);
-        const QStringList shown = VisibleCaptions(statistics->DBGrid2);
+        const QStringList shown = VisibleCaptions(statistics->Grid());
         for (const char* caption : {"学期", "语文", "数学", "微机", "信息技术", "平均分", "总分"})
             QVERIFY2(shown.contains(QString(caption)), qPrintable(shown.join(", ")));
     }

@@ -18,9 +18,11 @@
 #include "tests/support/DesktopStub.h"
 #include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 #include "tests/support/XlsxCells.h"
 
+#include <QFrame>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -82,7 +84,7 @@ class TestStudentsSubjectSum : public QObject, ScoresWindowTest {
     }
 
     void select(const QString& key) {
-        TQVTreeView* tree = m_sum->QVTreeView;
+        TQVTreeView* tree = m_sum->Tree();
         for (int length = 3; length < key.size(); length += 3)
             if (QTreeWidgetItem* parent = tree->FindNodeByKey(key.left(length)))
                 parent->setExpanded(true);
@@ -279,13 +281,13 @@ private Q_SLOTS:
     void rootAsksNothingAndStoresNothing() {
         SortQuestions sorts;
         auto& form = openSum(QString(), true);
-        QCOMPARE(form.CurrentNodeKey, QString("G001"));
+        QCOMPARE(form.CurrentNodeKey(), QString("G001"));
         QCOMPARE(form.Query->RecordCount(), 0);
-        form.RadioButton4->click();
-        QVERIFY(form.DBGrid1->isVisible());
-        QCOMPARE(form.QySum->RecordCount(), 0);
+        TestInput::part<QRadioButton>(&form, "RadioButton4")->click();
+        QVERIFY(form.AverageGrid()->isVisible());
+        QCOMPARE(form.Averages()->RecordCount(), 0);
         QCOMPARE(sorts.asked(), 0);
-        QVERIFY(form.DBGrid2->model()->columnCount() > 10);
+        QVERIFY(form.Grid()->model()->columnCount() > 10);
         form.close();
         m_sum.reset();
         QCOMPARE(count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE"), 0);
@@ -298,24 +300,24 @@ private Q_SLOTS:
     void cancelledFindShowsNothingUntilAllData() {
         SortQuestions sorts;
         auto& form = openSum(QStringLiteral("001"), false);
-        QCOMPARE(form.QV3DLabel1->Caption(), QString("查找条件：不显示资料"));
+        QCOMPARE(form.FindTitle()->Caption(), QString("查找条件：不显示资料"));
         QCOMPARE(form.Query->RecordCount(), 0);
         QCOMPARE(sorts.asked(), 0);
-        form.RadioButton4->click();
+        TestInput::part<QRadioButton>(&form, "RadioButton4")->click();
         QCOMPARE(sorts.asked(), 1);
-        QCOMPARE(form.QySum->RecordCount(), 0);
-        form.RadioButton3->click();
+        QCOMPARE(form.Averages()->RecordCount(), 0);
+        TestInput::part<QRadioButton>(&form, "RadioButton3")->click();
         WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
         click(form.button_find);
-        QCOMPARE(form.QV3DLabel1->Caption(), QString("查找条件："));
+        QCOMPARE(form.FindTitle()->Caption(), QString("查找条件："));
         QCOMPARE(form.Query->RecordCount(), 4);
         QCOMPARE(sorts.asked(), 2);
         // The year's catalogues were seeded under the year, and its layouts are the year's.
         QCOMPARE(count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001'"), 9);
         QVERIFY(count("SELECT COUNT(*) FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE YEAR_CLASS_ID = '001'") >
                 0);
-        QCOMPARE(form.DBGrid2->FormName, QString("0012"));
-        QCOMPARE(form.DBGrid1->FormName, QString("0011"));
+        QCOMPARE(form.Grid()->FormName, QString("0012"));
+        QCOMPARE(form.AverageGrid()->FormName, QString("0011"));
     }
 
     // A year without a score sheet gets the default sheet of the school's kind from the
@@ -343,7 +345,7 @@ private Q_SLOTS:
         auto& form = openSum(QStringLiteral("001"), true);
         QCOMPARE(count("SELECT COUNT(*) FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE YEAR_CLASS_ID = '001'"),
                  rows);
-        QCOMPARE(form.Columns.DetailSortCaptions, sortChoices);
+        QCOMPARE(form.SumColumns().DetailSortCaptions, sortChoices);
     }
 
     // Switching modes on one node rebuilds neither: the detail grid keeps its row. Another class
@@ -361,8 +363,8 @@ private Q_SLOTS:
         SortQuestions sorts;
         auto& form = openSum(QStringLiteral("001"), true);
         select(QStringLiteral("001002001"));
-        form.RadioButton4->click();
-        QCOMPARE(ShownRows(form.DBGrid1, {"班级", "学期", "语文", "数学", "总分"}),
+        TestInput::part<QRadioButton>(&form, "RadioButton4")->click();
+        QCOMPARE(ShownRows(form.AverageGrid(), {"班级", "学期", "语文", "数学", "总分"}),
                  QStringList{"一班|第一学期|50.33|40.67|91"});
     }
     // Each mode exported: the scores and totals of the records and the averages of the class in
@@ -395,9 +397,9 @@ private Q_SLOTS:
         const QStringList records = exported("明细");
         for (const char* shown : {"88.6", "92.3", "180.9", "64.6", "60.9", "125.5", "20.1", "13.9"})
             QVERIFY2(records.contains(shown), qPrintable(shown + (": " + records.join(' '))));
-        form.RadioButton4->click();
-        QVERIFY(
-            ShownRows(form.DBGrid1, {"学期", "语文", "数学", "总分"}).contains("第三学期|76.6|76.6|153.2"));
+        TestInput::part<QRadioButton>(&form, "RadioButton4")->click();
+        QVERIFY(ShownRows(form.AverageGrid(), {"学期", "语文", "数学", "总分"})
+                    .contains("第三学期|76.6|76.6|153.2"));
         const QStringList averages = exported("平均分");
         for (const char* shown : {"76.6", "153.2"})
             QVERIFY2(averages.contains(shown), qPrintable(shown + (": " + averages.join(' '))));
@@ -410,12 +412,12 @@ private Q_SLOTS:
         QCOMPARE(form.Query->RecordCount(), 4);
         form.Query->SetRecNo(3);
         const QString third = form.Query->FieldByName("SUBJECT_RECORD_ID")->AsString();
-        form.RadioButton4->click();
+        TestInput::part<QRadioButton>(&form, "RadioButton4")->click();
         QCOMPARE(sorts.asked(), 2);
-        QVERIFY(!form.Panel6->isVisible());
-        QCOMPARE(form.QySum->RecordCount(), 3);
-        form.RadioButton3->click();
-        QVERIFY(form.Panel6->isVisible());
+        QVERIFY(!TestInput::part<QFrame>(&form, "Panel6")->isVisible());
+        QCOMPARE(form.Averages()->RecordCount(), 3);
+        TestInput::part<QRadioButton>(&form, "RadioButton3")->click();
+        QVERIFY(TestInput::part<QFrame>(&form, "Panel6")->isVisible());
         QCOMPARE(form.Query->FieldByName("SUBJECT_RECORD_ID")->AsString(), third);
         QCOMPARE(sorts.asked(), 2);
 
@@ -432,8 +434,8 @@ private Q_SLOTS:
         select(QStringLiteral("002"));
         QCOMPARE(sorts.asked(), 3);
         QCOMPARE(rows(*form.Query, {"STUDENTS_NAME", "SUBJECT_NUMBER_FIELD1"}), QStringList{"王五|60"});
-        QVERIFY(visibleCaptions(form.Columns.DetailFields).contains("代数"));
-        QCOMPARE(form.DBGrid2->FormName, QString("0022"));
+        QVERIFY(visibleCaptions(form.SumColumns().DetailFields).contains("代数"));
+        QCOMPARE(form.Grid()->FormName, QString("0022"));
     }
 };
 

@@ -7,12 +7,15 @@
 #include "framework/QVQueryUnit.h"
 #include "framework/QVTreeView.h"
 #include "platform/db/TField.h"
+#include "staff/EditEmployeeFormUnit.h"
 #include "staff/EmployeeFormUnit.h"
 #include "tests/staff/DeptFixture.h"
 #include "tests/support/SchoolFixture.h"
 #include "tests/support/WhenModal.h"
 
+#include <QApplication>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 // What the tests of the staff register share: the school of the department tests with its
@@ -86,6 +89,23 @@ inline void whenSortChosen(int choice) {
     });
 }
 
+using Drive = std::function<void(TEditEmployeeForm*)>;
+
+// The record editor, once shown and active, driven; whatever the driver leaves pending (a failed check
+// returns early) is cancelled and the editor closed, so that a failing test ends.
+inline void whenEditor(const Drive& drive, bool* shown = nullptr) {
+    WhenModal<TEditEmployeeForm>([drive, shown](TEditEmployeeForm* editor) {
+        QApplication::setActiveWindow(editor);
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        if (shown)
+            *shown = true;
+        drive(editor);
+        if (editor->ShowDataSet && editor->ShowDataSet->Editing())
+            editor->ShowDataSet->CancelRecord();
+        editor->done(0);
+    });
+}
+
 // Makes the current member of the list the one with this record identifier.
 inline void goTo(TEmployeeForm& form, const QString& recordId) {
     TQVQuery* query = form.Query;
@@ -109,7 +129,6 @@ protected:
     }
     void closeSchool() {
         m_form.reset();
-        TEmployeeForm::LinkedWindows = {};
         QVClock::setSource({});
         logOff();
     }
@@ -123,7 +142,7 @@ protected:
         return *m_form;
     }
 
-    void select(const QString& key) { DeptFixture::select(m_form->QVTreeView, key); }
+    void select(const QString& key) { DeptFixture::select(m_form->Tree(), key); }
 
     std::unique_ptr<TEmployeeForm> m_form;
 };

@@ -37,23 +37,6 @@ using SchoolFixture::writeFile;
 
 namespace {
 
-using Drive = std::function<void(TEditEmployeeForm*)>;
-
-// The editor, once shown and active, driven; whatever the driver leaves pending (a failed check
-// returns early) is cancelled and the editor closed, so that a failing test ends.
-void whenEditor(const Drive& drive, bool* shown = nullptr) {
-    WhenModal<TEditEmployeeForm>([drive, shown](TEditEmployeeForm* editor) {
-        QApplication::setActiveWindow(editor);
-        QVERIFY(QTest::qWaitForWindowActive(editor));
-        if (shown)
-            *shown = true;
-        drive(editor);
-        if (editor->ShowDataSet && editor->ShowDataSet->Editing())
-            editor->ShowDataSet->CancelRecord();
-        editor->done(0);
-    });
-}
-
 void typeMember(TEditEmployeeForm* editor, const QString& number, const QString& name) {
     for (const auto& [edit, text] :
          {std::pair{editor->QVDBEdit41, number}, std::pair{editor->QVDBEdit5, name}}) {
@@ -117,7 +100,7 @@ class TestEditEmployeeForm : public QObject, RegisterTest {
         if (QAbstractButton* button = command(form))
             click(button);
         else
-            form.DBGrid1DblClick();
+            form.Grid()->OnDblClick();
         QVERIFY(shown);
     }
     static QAbstractButton* adding(TEmployeeForm& form) { return form.button_add; }

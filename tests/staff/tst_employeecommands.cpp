@@ -7,6 +7,7 @@
 #include "framework/QVModalResult.h"
 #include "framework/QVNDBGrid.h"
 #include "platform/db/TDatabase.h"
+#include "records/attachments/SelectAttachmentFormUnit.h"
 #include "staff/SelectDeptFormUnit.h"
 #include "staff/SetNoteFormUnit.h"
 #include "staff/SetResumeFormUnit.h"
@@ -163,26 +164,33 @@ private Q_SLOTS:
             m_db->exec("DELETE FROM QV_EMPLOYEE_TABLE");
         TEmployeeForm& form = open();
         if (node.isEmpty())
-            form.QVTreeView->setCurrentItem(nullptr);
+            form.Tree()->setCurrentItem(nullptr);
         else
             select(node);
         QString opened;
-        TEmployeeForm::LinkedWindows.Editor = [&opened](TEmployeeForm& register_, TEditorOpening opening) {
-            // The picker is there for the editor's department choice.
-            [&] { QVERIFY(register_.DeptPicker); }();
-            opened = opening == TEditorOpening::Add    ? QStringLiteral("add")
-                     : opening == TEditorOpening::Edit ? QStringLiteral("edit")
-                                                       : QStringLiteral("browse");
-        };
+        std::optional<DialogRefuser> refuser;
+        if (QStringList{"add", "edit", "browse"}.contains(result)) {
+            whenEditor([&opened](TEditEmployeeForm* editor) {
+                // The picker is there for the editor's department choice.
+                QVERIFY(editor->DeptPicker);
+                opened = editor->AddOnShow    ? QStringLiteral("add")
+                         : editor->EditOnShow ? QStringLiteral("edit")
+                                              : QStringLiteral("browse");
+            });
+        } else {
+            refuser.emplace();
+        }
         MessageRecorder messages;
         if (command == QLatin1String("add"))
             click(form.button_add);
         else if (command == QLatin1String("edit"))
             click(form.button_edit);
         else
-            form.DBGrid1DblClick();
+            form.Grid()->OnDblClick();
         QCOMPARE(opened.isEmpty() ? messages.last() : opened, result);
         QCOMPARE(messages.texts().size(), opened.isEmpty() ? 1 : 0);
+        if (refuser)
+            QCOMPARE(refuser->opened(), 0);
     }
 
     // A member added while the departed staff are shown is stored in service, in the
@@ -191,15 +199,13 @@ private Q_SLOTS:
         TEmployeeForm& form = open();
         DeptFixture::whenChoice(2);
         whenSortChosen(1);
-        click(form.SpeedButton1);
+        click(TestInput::part<QToolButton>(&form, "SpeedButton1"));
         select("003");
-        TEmployeeForm::LinkedWindows.Editor = [](TEmployeeForm& register_, TEditorOpening) {
-            AddRecordCommand(register_.Query);
-            register_.Query->FieldByName("COMPANY_ID")->SetAsString(register_.CurrentDeptId);
-            register_.Query->FieldByName("EMPLOYEE_ID")->SetAsString("T08");
-            register_.Query->FieldByName("EMPLOYEE_NAME")->SetAsString("郑十");
-            SaveRecordCommand(register_.Query);
-        };
+        whenEditor([](TEditEmployeeForm* editor) {
+            editor->ShowDataSet->FieldByName("EMPLOYEE_ID")->SetAsString("T08");
+            editor->ShowDataSet->FieldByName("EMPLOYEE_NAME")->SetAsString("郑十");
+            QTest::mouseClick(editor->button_save, Qt::LeftButton);
+        });
         MessageRecorder messages;
         click(form.button_add);
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
@@ -317,7 +323,7 @@ private Q_SLOTS:
         TEmployeeForm& form = open();
         select(selected);
         // Its departments in sight, as the clerk opened them.
-        form.QVTreeView->currentItem()->setExpanded(true);
+        form.Tree()->currentItem()->setExpanded(true);
         TDeptForm* departments = DeptFixture::openDepartmentWindow(m_main.get());
         MessageRecorder messages;
         if (change == "add")
@@ -326,9 +332,9 @@ private Q_SLOTS:
             DeptFixture::deleteDepartment(departments, messages, selected);
         QCOMPARE(messages.texts(), change == "add" ? QStringList() : QStringList{"请确认是否删除 ?"});
 
-        QCOMPARE(form.QVTreeView->GetNodeKey(form.QVTreeView->currentItem()), selectedAfter);
-        QCOMPARE(form.CurrentDeptId, selectedAfter);
-        QTreeWidgetItem* above = DeptFixture::node(form.QVTreeView, parent);
+        QCOMPARE(form.Tree()->GetNodeKey(form.Tree()->currentItem()), selectedAfter);
+        QCOMPARE(form.CurrentDeptId(), selectedAfter);
+        QTreeWidgetItem* above = DeptFixture::node(form.Tree(), parent);
         QVERIFY(above);
         above->setExpanded(true);
         QTEST(DeptFixture::childTexts(above), "departments");
@@ -374,10 +380,13 @@ private Q_SLOTS:
         grantStaff(*m_db, QStringLiteral("否"), QStringLiteral("否"));
         TEmployeeForm& form = open();
         for (QToolButton* button : {form.button_add, form.button_edit, form.button_delete, form.button_check,
-                                    form.button_close, form.SpeedButton2, form.SpeedButton3})
+                                    form.button_close, TestInput::part<QToolButton>(&form, "SpeedButton2"),
+                                    TestInput::part<QToolButton>(&form, "SpeedButton3")})
             QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
-        for (QToolButton* button : {form.button_print, form.button_find, form.button_closeNew,
-                                    form.SpeedButton4, form.SpeedButton5})
+        for (QToolButton* button :
+             {form.button_print, form.button_find, TestInput::part<QToolButton>(&form, "button_closeNew"),
+              TestInput::part<QToolButton>(&form, "SpeedButton4"),
+              TestInput::part<QToolButton>(&form, "SpeedButton5")})
             QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
     }
 
@@ -465,8 +474,8 @@ private Q_SLOTS:
             click(resume->button_save);
             click(resume->button_close);
         });
-        click(form.SpeedButton4);
-        QVERIFY(form.SpeedButton4->isEnabled());
+        click(TestInput::part<QToolButton>(&form, "SpeedButton4"));
+        QVERIFY(TestInput::part<QToolButton>(&form, "SpeedButton4")->isEnabled());
         WhenModal<TSetNoteForm>([](TSetNoteForm* note) {
             QVERIFY(note->Query->IsEmpty() || note->QVDBMemo1->toPlainText().isEmpty());
             click(note->button_edit);
@@ -474,7 +483,7 @@ private Q_SLOTS:
             click(note->button_save);
             click(note->button_close);
         });
-        click(form.SpeedButton5);
+        click(TestInput::part<QToolButton>(&form, "SpeedButton5"));
         QSqlQuery row =
             m_db->database().exec("SELECT EMPLOYEE_RESUME, EMPLOYEE_NOTE FROM QV_EMPLOYEE_NOTE_TABLE "
                                   "WHERE EMPLOYEE_RECORD_ID = 'E02'");
@@ -490,7 +499,7 @@ private Q_SLOTS:
             click(note->button_delete);
             click(note->button_close);
         });
-        click(form.SpeedButton5);
+        click(TestInput::part<QToolButton>(&form, "SpeedButton5"));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_EMPLOYEE_NOTE_TABLE"), 0);
     }
 
@@ -515,10 +524,6 @@ private Q_SLOTS:
         grantStaff(*m_db, QStringLiteral("否"), QStringLiteral("是"));
         TEmployeeForm& form = open();
         QString opened;
-        TEmployeeForm::LinkedWindows.Attachments = [&opened](TEmployeeForm& register_, bool pictures) {
-            opened = register_.Query->FieldByName("EMPLOYEE_NAME")->AsString() +
-                     (pictures ? QStringLiteral(" pictures") : QStringLiteral(" documents"));
-        };
         const auto readOnly = [&opened](TOwnerNoteForm* memo) {
             opened = memo->objectName();
             QVERIFY(!memo->button_edit->isEnabled());
@@ -529,10 +534,18 @@ private Q_SLOTS:
             WhenModal<TSetNoteForm>(readOnly);
         else if (button == QLatin1String("SpeedButton4"))
             WhenModal<TSetResumeForm>(readOnly);
+        else
+            WhenModal<TSelectAttachmentForm>([&opened](TSelectAttachmentForm* list) {
+                // The member's, under the department and the name, with the register's add right.
+                opened = list->Key + (list->Profile().Pictures ? QStringLiteral(" pictures")
+                                                               : QStringLiteral(" documents"));
+                QVERIFY2(list->Title.endsWith(QStringLiteral("政教处 赵六")), qPrintable(list->Title));
+                QVERIFY(!list->Rights.Add);
+            });
         auto* pressed = part<QToolButton>(&form, button);
         goTo(form, "E04");
         click(pressed);
-        const QStringList expected{"SetNoteForm", "SetResumeForm", "赵六 pictures", "赵六 documents"};
+        const QStringList expected{"SetNoteForm", "SetResumeForm", "E04 pictures", "E04 documents"};
         QCOMPARE(
             opened,
             expected.at(
@@ -542,7 +555,7 @@ private Q_SLOTS:
         select("003");
         DeptFixture::whenChoice(2);
         whenSortChosen(1);
-        click(form.SpeedButton1);
+        click(TestInput::part<QToolButton>(&form, "SpeedButton1"));
         QVERIFY(form.Query->IsEmpty());
         MessageRecorder messages;
         click(pressed);

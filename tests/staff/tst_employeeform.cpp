@@ -10,7 +10,9 @@
 #include "framework/SelectDateUnit.h"
 #include "platform/db/TDatabase.h"
 #include "staff/StaffCatalogue.h"
+#include "staff/layout/SetEmployeeFieldFormUnit.h"
 #include "tests/staff/EmployeeFixture.h"
+#include "tests/support/FindAnswer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 
@@ -64,20 +66,18 @@ int columnOf(const TQVNDBGrid* grid, const QString& heading) {
 // The find window answered with one condition: the field, then a typed value or, for the
 // birthday, the date picked through the value box's button; a sort choice follows.
 void whenFound(const QString& field, const QString& value) {
+    if (field != QStringLiteral("教师生日")) {
+        FindAnswer::whenFoundEqual(field, value);
+        return;
+    }
     WhenModal<TQVFindForm>([field, value](TQVFindForm* form) {
-        choose(form->ComboBox1, field);
-        if (field == QStringLiteral("教师生日")) {
+        FindAnswer::findOne(form, field, [form, value] {
             WhenModal<TDateForm>([value](TDateForm* picker) {
                 picker->Calendar->setSelectedDate(QDate::fromString(value, Qt::ISODate));
                 QTest::mouseClick(picker->button_ok, Qt::LeftButton);
             });
             QTest::mouseClick(form->DateEdit->Button(), Qt::LeftButton);
-        } else {
-            choose(form->ComboBox2, QStringLiteral("等于"));
-            typeText(form->DateEdit, value);
-        }
-        QTest::mouseClick(form->DownButton, Qt::LeftButton);
-        QTest::mouseClick(form->SureButton, Qt::LeftButton);
+        });
     });
 }
 
@@ -187,8 +187,9 @@ private Q_SLOTS:
         if (departed) {
             DeptFixture::whenChoice(2);
             whenSortChosen(1);
-            click(form.SpeedButton1);
-            QCOMPARE(form.SpeedButton1->text(), QStringLiteral("显示离职教师"));
+            click(TestInput::part<QToolButton>(&form, "SpeedButton1"));
+            QCOMPARE(TestInput::part<QToolButton>(&form, "SpeedButton1")->text(),
+                     QStringLiteral("显示离职教师"));
         }
         {
             // Another department keeps the order chosen.
@@ -200,9 +201,9 @@ private Q_SLOTS:
             whenFound(findField, findValue);
             whenSortChosen(1);
             click(form.button_find);
-            QVERIFY2(form.QV3DLabel1->Caption().startsWith(QStringLiteral("查找条件：")) &&
-                         form.QV3DLabel1->Caption().contains(findField + " 等于 "),
-                     qPrintable(form.QV3DLabel1->Caption()));
+            QVERIFY2(form.FindTitle()->Caption().startsWith(QStringLiteral("查找条件：")) &&
+                         form.FindTitle()->Caption().contains(findField + " 等于 "),
+                     qPrintable(form.FindTitle()->Caption()));
         }
         QCOMPARE(listedNames(form), names);
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
@@ -246,7 +247,7 @@ private Q_SLOTS:
         // The chooser again after a state change; the choice holds for the other state.
         DeptFixture::whenChoice(2);
         whenSortChosen(1);
-        click(m_form->SpeedButton1);
+        click(TestInput::part<QToolButton>(m_form.get(), "SpeedButton1"));
         QCOMPARE(listedNames(*m_form), (QStringList{"王五", "周八"}));
     }
 
@@ -257,22 +258,22 @@ private Q_SLOTS:
     void columnsFollowTheCatalogue() {
         TEmployeeForm& form = open();
         select("001");
-        QCOMPARE(headings(form.DBGrid1),
+        QCOMPARE(headings(form.Grid()),
                  (QStringList{"教师编号",   "教师姓名", "任职部门", "性别",     "出生日期", "身份证号",
                               "籍贯",       "民族",     "文化水平", "技术职称", "工作职务", "进单位日期",
                               "是否签合同", "合同起日", "合同止日", "联系电话", "养老保险", "医疗保险",
                               "基本工资",   "职务津贴", "备注",     "修改人员", "修改日期", "建档人员",
                               "建档日期",   "排列序号"}));
-        const TQVNDBGrid* grid = form.DBGrid1;
+        const TQVNDBGrid* grid = form.Grid();
         QCOMPARE(grid->FooterText(columnOf(grid, "教师编号")), QStringLiteral("合计:"));
         QCOMPARE(grid->FooterText(columnOf(grid, "教师姓名")), QStringLiteral("3"));
         QCOMPARE(grid->FooterText(columnOf(grid, "基本工资")).toDouble(), 3100.0 + 3200 + 2800);
         QCOMPARE(grid->model()->index(0, columnOf(grid, "任职部门")).data().toString(),
                  QStringLiteral("数学组"));
-        QCOMPARE(form.SortCaptions,
+        QCOMPARE(form.Columns().SortCaptions,
                  (QStringList{"排列序号", "教师编号", "教师姓名", "出生日期", "进单位日期", "合同起日",
                               "合同止日", "养老保险", "医疗保险", "基本工资", "职务津贴"}));
-        QCOMPARE(form.CheckData[1].Message, QStringLiteral("教师姓名重复"));
+        QCOMPARE(form.CheckData()[1].Message, QStringLiteral("教师姓名重复"));
 
         m_db->exec(
             "INSERT INTO SYS_EMPLOYEE_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, "
@@ -280,28 +281,32 @@ private Q_SLOTS:
             "('U01', 'EmployeeForm', 'DBGrid1', 'EMPLOYEE_ID', 120, 1), "
             "('U01', 'StudentsForm', 'DBGrid1', 'STUDENTS_ID', 120, 1)");
         // A designer closed without a slot dialog changes nothing.
-        TEmployeeForm::LinkedWindows.Designer = [](TEmployeeForm&) { return false; };
+        bool designed = false;
+        WhenModal<TSetEmployeeFieldForm>([&designed](TSetEmployeeFieldForm*) { designed = true; });
         click(form.Button_Other);
+        QVERIFY(designed);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_EMPLOYEE_DBGRID_TABLE"), 3);
 
-        TEmployeeForm::LinkedWindows.Designer = [this](TEmployeeForm& opener) {
+        WhenModal<TSetEmployeeFieldForm>([this](TSetEmployeeFieldForm* designer) {
             // The designer sees the catalogue the register reads.
-            [&] { QCOMPARE(opener.QyFieldName->RecordCount(), 20); }();
+            QCOMPARE(designer->FieldDataSet, static_cast<TDataSet*>(m_form->CatalogueQuery()));
+            QCOMPARE(designer->FieldDataSet->RecordCount(), 20);
+            // What a slot dialog would write.
             m_db->exec("UPDATE SYS_EMPLOYEE_FIELD_TABLE SET FIELD_DISPLAY_NAME = '姓名' WHERE FIELD_NAME = "
                        "'EMPLOYEE_NAME';"
                        "UPDATE SYS_EMPLOYEE_FIELD_TABLE SET FIELD_ORDER = 20 WHERE FIELD_NAME = "
                        "'EMPLOYEE_TEXT_FIELD1';"
                        "DELETE FROM SYS_EMPLOYEE_FIELD_TABLE WHERE FIELD_ORDER > 4 AND FIELD_ORDER < 20");
-            return true;
-        };
+            designer->Changed = true;
+        });
         click(form.Button_Other);
-        QVERIFY(!form.PanelShow->isVisible());
-        QCOMPARE(headings(form.DBGrid1),
+        QVERIFY(!form.BusyPanel()->isVisible());
+        QCOMPARE(headings(form.Grid()),
                  (QStringList{"教师编号", "姓名", "任职部门", "性别", "出生日期", "籍贯", "备注", "修改人员",
                               "修改日期", "建档人员", "建档日期", "排列序号"}));
         QCOMPARE(listedNames(form), (QStringList{"李四", "张三", "孙七"}));
-        QCOMPARE(form.SortCaptions, (QStringList{"排列序号", "教师编号", "姓名", "出生日期"}));
-        QCOMPARE(form.CheckData[1].Message, QStringLiteral("姓名重复"));
+        QCOMPARE(form.Columns().SortCaptions, (QStringList{"排列序号", "教师编号", "姓名", "出生日期"}));
+        QCOMPARE(form.CheckData()[1].Message, QStringLiteral("姓名重复"));
         QCOMPARE(GEmployeeFieldCaptions.value("EMPLOYEE_NAME"), QStringLiteral("姓名"));
         QCOMPARE(
             m_db->count("SELECT COUNT(*) FROM SYS_EMPLOYEE_DBGRID_TABLE WHERE FORM_NAME = 'EmployeeForm'"),
@@ -316,12 +321,11 @@ private Q_SLOTS:
         grantStaff(*m_db);
         TEmployeeForm& form = open();
         QVERIFY(!form.Button_Other->isVisible());
-        bool opened = false;
-        TEmployeeForm::LinkedWindows.Designer = [&opened](TEmployeeForm&) { return opened = true; };
+        DialogRefuser refuser;
         MessageRecorder messages;
-        form.Button_OtherClick();
+        form.Button_Other->click();
         QCOMPARE(messages.texts(), QStringList{"只有系统管理员才能设置"});
-        QVERIFY(!opened);
+        QCOMPARE(refuser.opened(), 0);
     }
 
     // A member whose state was changed stays in the list, drawn on its own colour until the
@@ -339,10 +343,10 @@ private Q_SLOTS:
         goTo(form, "E04");
         QApplication::processEvents();
         const QImage image = form.grab().toImage();
-        const QPoint origin = form.DBGrid1->viewport()->mapTo(&form, QPoint(0, 0));
-        const int nameColumn = columnOf(form.DBGrid1, QStringLiteral("教师姓名"));
+        const QPoint origin = form.Grid()->viewport()->mapTo(&form, QPoint(0, 0));
+        const int nameColumn = columnOf(form.Grid(), QStringLiteral("教师姓名"));
         const auto rowColour = [&](int row) {
-            const QRect cell = form.DBGrid1->visualRect(form.DBGrid1->model()->index(row, nameColumn));
+            const QRect cell = form.Grid()->visualRect(form.Grid()->model()->index(row, nameColumn));
             return image.pixelColor(origin + QPoint(cell.right() - 3, cell.center().y()));
         };
         const QColor changed = TColorToQColor(0xFFD2FF);
@@ -361,8 +365,8 @@ private Q_SLOTS:
     void functionKeys_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("effect");
-        QTest::newRow("F5") << int(Qt::Key_F5) << "editor 1";
-        QTest::newRow("F6") << int(Qt::Key_F6) << "editor 2";
+        QTest::newRow("F5") << int(Qt::Key_F5) << "editor add";
+        QTest::newRow("F6") << int(Qt::Key_F6) << "editor edit";
         QTest::newRow("F7") << int(Qt::Key_F7) << "请确认是否删除 ?";
         QTest::newRow("F8") << int(Qt::Key_F8) << "";
         QTest::newRow("F9") << int(Qt::Key_F9) << "";
@@ -377,11 +381,14 @@ private Q_SLOTS:
         TEmployeeForm& form = open();
         select("001001");
         QString seen;
-        TEmployeeForm::LinkedWindows.Editor = [&seen](TEmployeeForm&, TEditorOpening opening) {
-            seen = QStringLiteral("editor %1").arg(int(opening));
-        };
         std::optional<DialogRefuser> refuser;
-        if (effect == QLatin1String("find")) {
+        if (effect.startsWith(QLatin1String("editor"))) {
+            whenEditor([&seen](TEditEmployeeForm* editor) {
+                seen = editor->AddOnShow    ? QStringLiteral("editor add")
+                       : editor->EditOnShow ? QStringLiteral("editor edit")
+                                            : QStringLiteral("editor browse");
+            });
+        } else if (effect == QLatin1String("find")) {
             WhenModal<TQVFindForm>([&seen](TQVFindForm* find) {
                 seen = QStringLiteral("find");
                 find->reject();

@@ -129,7 +129,7 @@ private Q_SLOTS:
         TEmployeeForm& form = open();
         select("001");
         QCOMPARE(listedNames(form), (QStringList{"李四", "张三", "孙七"}));
-        TestInput::clickRow(form.DBGrid1, 1);
+        TestInput::clickRow(form.Grid(), 1);
         QCOMPARE(form.Query->FieldByName("EMPLOYEE_NAME")->AsString(), QStringLiteral("张三"));
         TSelectPrintTableForm::Exporter = ExportChooserList;
         const QString exported = m_db->root() + "/教师资料.xlsx";
@@ -152,7 +152,7 @@ private Q_SLOTS:
                  (QStringList{"李四", "张三", "孙七"}));
 
         QCOMPARE(form.Query->FieldByName("EMPLOYEE_NAME")->AsString(), QStringLiteral("张三"));
-        QCOMPARE(form.DBGrid1->currentIndex().row(), 1);
+        QCOMPARE(form.Grid()->currentIndex().row(), 1);
         QString edited;
         WhenModal<TEditEmployeeForm>([&edited](TEditEmployeeForm* editor) {
             edited = editor->QVDBEdit5->text();
@@ -219,7 +219,7 @@ private Q_SLOTS:
         if (images > 0)
             QCOMPARE(sizes.first(), QSize(48, 64));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_EMPLOYEE_PRINT_TABLE"), 0);
-        QVERIFY(!form.QyPrint->Active());
+        QVERIFY(!form.SheetQuery()->Active());
     }
 
     void cancelledQuestionPrintsNothing() {
@@ -228,7 +228,7 @@ private Q_SLOTS:
         DialogRefuser refuser;
         click(form.button_print);
         QCOMPARE(refuser.opened(), 1);
-        QVERIFY(!form.QyPrint);
+        QVERIFY(!form.SheetQuery());
     }
 };
 

@@ -8,6 +8,7 @@
 #include "students/EditStudentsFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsFormUnit.h"
+#include "tests/support/FindAnswer.h"
 #include "tests/support/SchoolFixture.h"
 #include "tests/support/WhenModal.h"
 
@@ -58,6 +59,13 @@ inline void whenEditor(std::function<void(TEditStudentsForm*)> drive) {
     });
 }
 
+// The find narrowed to a name no student has, as the user finds: the list is empty.
+inline void findNobody(TStudentsForm& form) {
+    FindAnswer::whenFoundEqual(QStringLiteral("姓名"), QStringLiteral("无此人"));
+    WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+    click(form.button_find);
+}
+
 class StudentsWindowTest : public SchoolFixture::ClerkTest {
 protected:
     // The clerk logged on, an administrator unless told otherwise.
@@ -69,7 +77,8 @@ protected:
 
     // The clerk's rights in the students (program 1) and the years and classes (program 3).
     void grantStudents(const QString& add = QStringLiteral("是")) {
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, BROWSE_RIGHT, "
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
+                   "BROWSE_RIGHT, "
                    "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 1, '" +
                    add + "', '是', '是', '是', '是'), ('U01', 1, 3, '" + add + "', '否', '是', '否', '否')");
     }
@@ -87,11 +96,11 @@ protected:
     // Selects a node, opening the levels above it; a node of another school year brings the
     // sort chooser, answered with its first choice.
     void select(const QString& key) {
-        QTreeWidgetItem* item = SchoolFixture::node(m_form->QVTreeView, key);
+        QTreeWidgetItem* item = SchoolFixture::node(m_form->Tree(), key);
         QVERIFY2(item, qPrintable(key));
-        if (m_form->YearId != key.left(3))
+        if (m_form->YearId() != key.left(3))
             WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
-        m_form->QVTreeView->setCurrentItem(item);
+        m_form->Tree()->setCurrentItem(item);
     }
 
     std::unique_ptr<TStudentsForm> m_form;

@@ -308,14 +308,13 @@ private Q_SLOTS:
         QVERIFY(!opened);
 
         addStudent("E1", "S01", "张三");
-        m_form->OpenedNodeKey.clear();
-        m_form->OpenStudents();
+        m_form->ReadListAgain();
         QString shown;
         whenEditor([&shown](TEditStudentsForm* editor) {
             shown = editor->QVDBEdit5->text();
             QCOMPARE(editor->ShowDataSet->State(), TDataSetState::dsBrowse);
         });
-        m_form->DBGrid1->OnDblClick();
+        m_form->Grid()->OnDblClick();
         QCOMPARE(shown, QStringLiteral("张三"));
     }
 

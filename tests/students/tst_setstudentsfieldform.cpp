@@ -107,9 +107,9 @@ private Q_SLOTS:
         m_form = std::make_unique<TStudentsForm>(m_main.get());
         m_form->show();
         TStudentsForm& form = *m_form;
-        form.QVTreeView->FindNodeByKey("001")->setExpanded(true);
-        form.QVTreeView->FindNodeByKey("001001")->setExpanded(true);
-        form.QVTreeView->setCurrentItem(form.QVTreeView->FindNodeByKey("001001001"));
+        form.Tree()->FindNodeByKey("001")->setExpanded(true);
+        form.Tree()->FindNodeByKey("001001")->setExpanded(true);
+        form.Tree()->setCurrentItem(form.Tree()->FindNodeByKey("001001001"));
         QCOMPARE(form.Query->RecordCount(), 2);
         QVERIFY(form.Button_Other->isVisible());
         m_db->exec(
@@ -146,11 +146,11 @@ private Q_SLOTS:
         QVERIFY(front);
 
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_DBGRID_TABLE WHERE FORM_NAME = '001'"), 0);
-        QVERIFY(!form.PanelShow->isVisible());
-        QVERIFY(VisibleCaptions(form.DBGrid1).contains("籍贯"));
+        QVERIFY(!form.BusyPanel()->isVisible());
+        QVERIFY(VisibleCaptions(form.Grid()).contains("籍贯"));
         QCOMPARE(form.Query->RecordCount(), 2);
         QCOMPARE(form.Query->FieldByName("STUDENTS_NAME")->AsString(), QString("张三"));
-        QCOMPARE(form.SortCaptions, QStringList({"学号", "姓名", "出生日期", "籍贯", "序号"}));
+        QCOMPARE(form.Columns().SortCaptions, QStringList({"学号", "姓名", "出生日期", "籍贯", "序号"}));
         QCOMPARE(messages.texts(), QStringList());
 
         // The sort chooser offers it when the list is next sorted anew.
@@ -160,9 +160,8 @@ private Q_SLOTS:
                 offered << sort->RadioGroup->Button(i)->text();
             click(sort->Button_ok);
         });
-        form.OrderBy.clear();
-        form.Query->CloseQuery();
-        form.OpenStudents();
+        WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
+        click(form.button_find);
         QVERIFY2(offered.contains("按籍贯排序"), qPrintable(offered.join(',')));
     }
 

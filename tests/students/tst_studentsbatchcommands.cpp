@@ -155,7 +155,7 @@ class TestStudentsBatchCommands : public QObject, ChildWindowFixture::ChildWindo
         });
         m_form = std::make_unique<TStudentsForm>(m_main.get());
         m_form->show();
-        m_form->QVTreeView->setCurrentItem(node(m_form->QVTreeView, classKey));
+        m_form->Tree()->setCurrentItem(node(m_form->Tree(), classKey));
         return *m_form;
     }
 
@@ -422,7 +422,7 @@ private Q_SLOTS:
                 "AND VERIFY_DATE = '2026-03-02'"),
             2);
 
-        form.QVTreeView->setCurrentItem(node(form.QVTreeView, "001001002"));
+        form.Tree()->setCurrentItem(node(form.Tree(), "001001002"));
         copyAllOf(form, "001001001");
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' AND "
                              "CREATE_DATE = '2026-03-02' AND CREATE_NAME = '教务员'"),

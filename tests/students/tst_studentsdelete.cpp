@@ -9,8 +9,9 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
-#include "students/SetStudentsNoteFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
+#include "students/SetStudentsNoteFormUnit.h"
+#include "tests/students/StudentsFixture.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
@@ -44,9 +45,12 @@ void answerStartUp() {
 
 // The rows and files that hang on students E1 and E2: a document, a picture, a score with a
 // document and a picture, a note and a photograph each.
-const QStringList Tables{"QV_STUDENTS_MASTER_FILE_TABLE",         "QV_STUDENTS_MASTER_PICTURE_TABLE",
-                         "QV_STUDENTS_SUBJECT_TABLE",             "QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE",
-                         "QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE", "QV_STUDENTS_NOTE_TABLE"};
+const QStringList Tables{"QV_STUDENTS_MASTER_FILE_TABLE",
+                         "QV_STUDENTS_MASTER_PICTURE_TABLE",
+                         "QV_STUDENTS_SUBJECT_TABLE",
+                         "QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE",
+                         "QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE",
+                         "QV_STUDENTS_NOTE_TABLE"};
 
 } // namespace
 
@@ -58,19 +62,29 @@ class TestStudentsDelete : public QObject, ChildWindowFixture::ChildWindowTest {
 
     void addStudent(const QString& key, const QString& name) {
         const QString n = key.mid(1);
-        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, STUDENTS_RECORD_ID) "
-                   "VALUES ('未审核', '0000" + n + "', '" + name + "', '001001001', '" + key + "')");
-        m_db->exec("INSERT INTO QV_STUDENTS_MASTER_FILE_TABLE (FILE_RECORD_ID, STUDENTS_RECORD_ID, FILE_TITLE_NAME) "
-                   "VALUES ('Y" + n + "', '" + key + "', 'a.doc')");
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                   "STUDENTS_RECORD_ID) "
+                   "VALUES ('未审核', '0000" +
+                   n + "', '" + name + "', '001001001', '" + key + "')");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_MASTER_FILE_TABLE (FILE_RECORD_ID, STUDENTS_RECORD_ID, FILE_TITLE_NAME) "
+            "VALUES ('Y" +
+            n + "', '" + key + "', 'a.doc')");
         m_db->exec("INSERT INTO QV_STUDENTS_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, STUDENTS_RECORD_ID, "
-                   "PICTURE_TITLE_NAME) VALUES ('X" + n + "', '" + key + "', 'a.jpg')");
-        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID) VALUES ('S" + n + "', '" +
-                   key + "')");
+                   "PICTURE_TITLE_NAME) VALUES ('X" +
+                   n + "', '" + key + "', 'a.jpg')");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID) VALUES ('S" + n +
+            "', '" + key + "')");
         m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE (FILE_RECORD_ID, SUBJECT_RECORD_ID, "
-                   "FILE_TITLE_NAME) VALUES ('SA" + n + "', 'S" + n + "', 'b.doc')");
-        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, SUBJECT_RECORD_ID, "
-                   "PICTURE_TITLE_NAME) VALUES ('SX" + n + "', 'S" + n + "', 'b.jpg')");
-        m_db->exec("INSERT INTO QV_STUDENTS_NOTE_TABLE (STUDENTS_RECORD_ID, STUDENTS_NOTE) VALUES ('" + key + "', 'x')");
+                   "FILE_TITLE_NAME) VALUES ('SA" +
+                   n + "', 'S" + n + "', 'b.doc')");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, SUBJECT_RECORD_ID, "
+            "PICTURE_TITLE_NAME) VALUES ('SX" +
+            n + "', 'S" + n + "', 'b.jpg')");
+        m_db->exec("INSERT INTO QV_STUDENTS_NOTE_TABLE (STUDENTS_RECORD_ID, STUDENTS_NOTE) VALUES ('" + key +
+                   "', 'x')");
         for (const QString& file : files(key)) {
             QFile out(m_files + "/" + file);
             QVERIFY(out.open(QIODevice::WriteOnly));
@@ -86,7 +100,8 @@ class TestStudentsDelete : public QObject, ChildWindowFixture::ChildWindowTest {
         const QString n = key.mid(1);
         int rows = 0;
         for (const QString& table : Tables) {
-            const QString column = table.contains("SUBJECT_MASTER") ? "SUBJECT_RECORD_ID" : "STUDENTS_RECORD_ID";
+            const QString column =
+                table.contains("SUBJECT_MASTER") ? "SUBJECT_RECORD_ID" : "STUDENTS_RECORD_ID";
             const QString value = table.contains("SUBJECT_MASTER") ? "S" + n : key;
             rows += m_db->count("SELECT COUNT(*) FROM " + table + " WHERE " + column + " = '" + value + "'");
         }
@@ -129,10 +144,14 @@ private Q_SLOTS:
         GDataPath = m_db->dataFolder();
         m_files = GDataPath + "/DataFile";
         QDir().mkpath(m_files);
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, BROWSE_RIGHT, "
-                   "PRINT_RIGHT, VERIFY_RIGHT, DElETE_RIGHT) VALUES ('U01', 1, 1, '是', '是', '是', '是', '是', '是')");
-        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
-                   "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), ('001001001', '001001', '一班', 1)");
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
+                   "BROWSE_RIGHT, "
+                   "PRINT_RIGHT, VERIFY_RIGHT, DElETE_RIGHT) VALUES ('U01', 1, 1, '是', '是', '是', '是', "
+                   "'是', '是')");
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), ('001001001', '001001', '一班', "
+            "1)");
         addStudent("E1", "张三");
         addStudent("E2", "李四");
     }
@@ -170,13 +189,16 @@ private Q_SLOTS:
     void failureHalfWayKeepsEverything_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("message");
-        QTest::newRow("scores") << "QV_STUDENTS_SUBJECT_TABLE" << "该学生的成绩资料的删除过程发生错误";
-        QTest::newRow("note") << "QV_STUDENTS_NOTE_TABLE" << "该学生附注删除过程发生错误";
+        QTest::newRow("scores") << "QV_STUDENTS_SUBJECT_TABLE"
+                                << "该学生的成绩资料的删除过程发生错误";
+        QTest::newRow("note") << "QV_STUDENTS_NOTE_TABLE"
+                              << "该学生附注删除过程发生错误";
     }
     void failureHalfWayKeepsEverything() {
         QFETCH(QString, table);
         QFETCH(QString, message);
-        m_db->database().exec("CREATE TRIGGER refuse BEFORE DELETE ON " + table + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        m_db->database().exec("CREATE TRIGGER refuse BEFORE DELETE ON " + table +
+                              " BEGIN SELECT RAISE(ABORT, 'refused'); END");
         MessageRecorder messages;
         TStudentsForm& form = open();
         deleteStudent(form, "E1", true, messages);
@@ -198,23 +220,21 @@ private Q_SLOTS:
             opened = list->objectName() + ":" + list->Query->FieldByName("STUDENTS_RECORD_ID")->AsString();
             click(list->button_close);
         });
-        click(form.SpeedButton6);
+        click(TestInput::part<QToolButton>(&form, "SpeedButton6"));
         QCOMPARE(opened, QString("SelectStudentsFileForm:E1"));
-        QVERIFY(form.SpeedButton6->isEnabled());
+        QVERIFY(TestInput::part<QToolButton>(&form, "SpeedButton6")->isEnabled());
         WhenModal<TSetStudentsNoteForm>([&opened](TSetStudentsNoteForm* note) {
             opened = note->Query->FieldByName("STUDENTS_NOTE")->AsString();
             click(note->button_close);
         });
-        click(form.SpeedButton7);
+        click(TestInput::part<QToolButton>(&form, "SpeedButton7"));
         QCOMPARE(opened, QString("x"));
-        QVERIFY(!form.SpeedButton1->isEnabled());
-        QVERIFY(!form.SpeedButton9->isEnabled());
+        QVERIFY(!TestInput::part<QToolButton>(&form, "SpeedButton1")->isEnabled());
+        QVERIFY(!TestInput::part<QToolButton>(&form, "SpeedButton9")->isEnabled());
 
-        form.FindCondition = "A.STUDENTS_RECORD_ID = 'none'";
-        form.OpenedNodeKey.clear();
-        form.OpenStudents();
+        StudentsFixture::findNobody(form);
         QVERIFY(form.Query->IsEmpty());
-        click(form.SpeedButton5);
+        click(TestInput::part<QToolButton>(&form, "SpeedButton5"));
         QCOMPARE(messages.last(), QString("没有学生记录,不能有学生图片资料"));
     }
 };

@@ -53,7 +53,7 @@ private Q_SLOTS:
         Screenshot("students-window");
 
         // The list's footer stands between its rows and its horizontal scroll bar.
-        TQVNDBGrid* grid = students->DBGrid1;
+        TQVNDBGrid* grid = students->Grid();
         auto* footer = grid->findChild<TQVGridFooter*>();
         QVERIFY(footer && footer->isVisible());
         QScrollBar* bar = grid->horizontalScrollBar();

@@ -2,37 +2,39 @@
 
 #include "app/choose/SelectItemFormUnit.h"
 #include "app/find/QVFindFormUnit.h"
+#include "app/forms/QV3DLABELUnit.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVRadioGroup.h"
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
+#include "framework/QVGridFooter.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/QVTreeView.h"
 #include "platform/db/TField.h"
-#include "students/SelectStudentsYearClassFormUnit.h"
-#include "students/SelectStudentsYearRootFormUnit.h"
-#include "students/YearClassFormUnit.h"
-#include "framework/QVGridFooter.h"
-#include "students/SetStudentsFieldFormUnit.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
-#include "app/forms/QV3DLABELUnit.h"
 #include "students/EditStudentsFormUnit.h"
 #include "students/SelectStudentsExcelFieldFormUnit.h"
 #include "students/SelectStudentsExcelIntoFormUnit.h"
-#include "tests/support/GridCaptions.h"
-#include "tests/support/TestData.h"
+#include "students/SelectStudentsYearClassFormUnit.h"
+#include "students/SelectStudentsYearRootFormUnit.h"
+#include "students/SetStudentsFieldFormUnit.h"
+#include "students/YearClassFormUnit.h"
+#include "students/YearClassTree.h"
 #include "tests/students/StudentsFixture.h"
-#include "tests/support/WhenModal.h"
+#include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestData.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
 
 #include <QAction>
 #include <QFile>
-#include <QScrollBar>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -70,8 +72,10 @@ class TestStudentsForm : public QObject, StudentsFixture::StudentsWindowTest {
     // One school year with one grade of two classes; three students in the first class.
     void addSchool() {
         addClasses();
-        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, STUDENTS_RECORD_ID) "
-                   "VALUES ('未审核', '00001', '张三', '001001001', 'E1'), ('已审核', '00002', '李四', '001001001', 'E2'), "
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                   "STUDENTS_RECORD_ID) "
+                   "VALUES ('未审核', '00001', '张三', '001001001', 'E1'), ('已审核', '00002', '李四', "
+                   "'001001001', 'E2'), "
                    "('未审核', '00003', '王五', '001001001', 'E3')");
     }
 
@@ -88,10 +92,11 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001'"), 9);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE"), 9);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE FIELD_ORDER = 8"), 0);
-        QCOMPARE(VisibleCaptions(form.DBGrid1),
-                 QStringList({"状态", "班级", "学号", "姓名", "性别", "出生日期", "民族", "父母姓名", "联系电话",
-                              "联系地址", "备注", "审核人员", "审核日期", "修改人员", "修改日期", "建档人员", "建档日期"}));
-        QCOMPARE(form.SortCaptions, QStringList({"学号", "姓名", "出生日期", "序号"}));
+        QCOMPARE(VisibleCaptions(form.Grid()),
+                 QStringList({"状态", "班级", "学号", "姓名", "性别", "出生日期", "民族", "父母姓名",
+                              "联系电话", "联系地址", "备注", "审核人员", "审核日期", "修改人员", "修改日期",
+                              "建档人员", "建档日期"}));
+        QCOMPARE(form.Columns().SortCaptions, QStringList({"学号", "姓名", "出生日期", "序号"}));
         QCOMPARE(GStudentsFieldCaptions.value("STUDENTS_TEXT_FIELD2"), QString("民族"));
         QCOMPARE(GStudentsForm.data(), &form);
 
@@ -117,10 +122,12 @@ private Q_SLOTS:
         addSchool();
         TStudentsForm& form = open({.year = "001", .allData = false});
         QCOMPARE(form.Query->RecordCount(), 0);
-        QCOMPARE(form.OrderBy, QString(" ORDER BY STUDENTS_NAME"));
-        form.FindCondition.clear();
-        form.Query->CloseQuery();
-        form.OpenStudents();
+        QCOMPARE(form.OrderBy(), QString(" ORDER BY STUDENTS_NAME"));
+        WhenModal<TQVFindForm>([](TQVFindForm* find) {
+            click(find->AllDataButton);
+            WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+        });
+        click(form.button_find);
         QCOMPARE(form.Query->RecordCount(), 3);
     }
 
@@ -138,7 +145,7 @@ private Q_SLOTS:
         });
         m_form = std::make_unique<TStudentsForm>(m_main.get());
         m_form->show();
-        QCOMPARE(m_form->YearId, QString("001"));
+        QCOMPARE(m_form->YearId(), QString("001"));
         QCOMPARE(m_form->Query->RecordCount(), 3);
     }
 
@@ -148,11 +155,11 @@ private Q_SLOTS:
         grantStudents(Yes);
         addSchool();
         TStudentsForm& form = open({.year = QString()});
-        QCOMPARE(form.YearId, QString("G00"));
+        QCOMPARE(form.YearId(), QString("G00"));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE"), 0);
-        QCOMPARE(VisibleCaptions(form.DBGrid1).size(), 17);
+        QCOMPARE(VisibleCaptions(form.Grid()).size(), 17);
         QCOMPARE(form.Query->RecordCount(), 0);
-        form.DBGrid1->setColumnWidth(2, 150);
+        form.Grid()->setColumnWidth(2, 150);
         m_form.reset();
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_DBGRID_TABLE"), 0);
     }
@@ -163,36 +170,39 @@ private Q_SLOTS:
         MessageRecorder messages;
         TStudentsForm& form = open({.year = QString()});
         whenNodeEditor("2026学年");
-        form.MenuItem1->trigger();
-        QCOMPARE(m_db->value("SELECT YEAR_CLASS_ID FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_NAME = '2026学年'").toString(),
-                 QString("001"));
+        TestInput::part<QAction>(&form, "MenuItem1")->trigger();
+        QCOMPARE(
+            m_db->value("SELECT YEAR_CLASS_ID FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_NAME = '2026学年'")
+                .toString(),
+            QString("001"));
         select("001");
         whenNodeEditor("一年级");
-        form.MenuItem1->trigger();
+        TestInput::part<QAction>(&form, "MenuItem1")->trigger();
         select("001001");
         whenNodeEditor("一班");
-        form.MenuItem1->trigger();
+        TestInput::part<QAction>(&form, "MenuItem1")->trigger();
         whenNodeEditor("二班");
-        form.MenuItem1->trigger();
+        TestInput::part<QAction>(&form, "MenuItem1")->trigger();
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001001' AND "
                              "PRIOR_ID = '001001' AND ORDER_ID = 1 AND YEAR_CLASS_NAME = '一班'"),
                  1);
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001002' AND ORDER_ID = 2"),
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001002' AND "
+                             "ORDER_ID = 2"),
                  1);
-        QVERIFY(form.QVTreeView->FindNodeByKey("001001002"));
+        QVERIFY(form.Tree()->FindNodeByKey("001001002"));
 
         // A class name twice under one grade is refused.
         whenNodeEditor("一班");
-        form.MenuItem1->trigger();
+        TestInput::part<QAction>(&form, "MenuItem1")->trigger();
         QVERIFY(messages.texts().contains("班级重复"));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = '001001'"), 2);
 
         // Nothing goes below a class.
         messages.clear();
         select("001001001");
-        form.MenuItem1->trigger();
+        TestInput::part<QAction>(&form, "MenuItem1")->trigger();
         QCOMPARE(messages.last(), QString("学年班级只能有三级，第一级学年、第二级年级、第三级班级"));
-        QCOMPARE(form.ClassNumberPrefix("001001002"), QString("001001002"));
+        QCOMPARE(YearClassNumberPrefix("001001002"), QString("001001002"));
     }
 
     // The node editor takes the level and the siblings from the row it edits: a grade added
@@ -222,7 +232,7 @@ private Q_SLOTS:
             click(editor->button_cancel);
             click(editor->button_close);
         });
-        form.MenuItem1->trigger();
+        TestInput::part<QAction>(&form, "MenuItem1")->trigger();
         QCOMPARE(messages.last(), QString("年级重复"));
         QCOMPARE(m_db->value("SELECT GROUP_CONCAT(YEAR_CLASS_NAME, ',') FROM (SELECT YEAR_CLASS_NAME FROM "
                              "QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = '001' ORDER BY YEAR_CLASS_ID)")
@@ -234,9 +244,12 @@ private Q_SLOTS:
     void fullLevelNamesItself_data() {
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QString>("message");
-        QTest::newRow("school years") << "G001" << "学年已经用完，不能再增加新的编号";
-        QTest::newRow("grades") << "001" << "年级已经用完，不能再增加新的编号";
-        QTest::newRow("classes") << "001001" << "班级已经用完，不能再增加新的编号";
+        QTest::newRow("school years") << "G001"
+                                      << "学年已经用完，不能再增加新的编号";
+        QTest::newRow("grades") << "001"
+                                << "年级已经用完，不能再增加新的编号";
+        QTest::newRow("classes") << "001001"
+                                 << "班级已经用完，不能再增加新的编号";
     }
     void fullLevelNamesItself() {
         QFETCH(QString, parent);
@@ -244,12 +257,16 @@ private Q_SLOTS:
         grantStudents(Yes);
         const QString prefix = parent == "G001" ? QString() : parent;
         for (int length = 3; length <= prefix.size(); length += 3)
-            m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES ('" +
-                       prefix.left(length) + "', '" + (length == 3 ? QString("G001") : prefix.left(length - 3)) +
-                       "', '上级" + QString::number(length) + "', 1)");
-        m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
-                   "INSERT OR IGNORE INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) "
-                   "SELECT '" + prefix + "' || SUBSTR('00' || i, -3), '" + parent + "', '节点' || i, i FROM n");
+            m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) "
+                       "VALUES ('" +
+                       prefix.left(length) + "', '" +
+                       (length == 3 ? QString("G001") : prefix.left(length - 3)) + "', '上级" +
+                       QString::number(length) + "', 1)");
+        m_db->exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
+            "INSERT OR IGNORE INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) "
+            "SELECT '" +
+            prefix + "' || SUBSTR('00' || i, -3), '" + parent + "', '节点' || i, i FROM n");
         MessageRecorder messages;
         open({.year = prefix.isEmpty() ? QString() : prefix.left(3)});
         if (!prefix.isEmpty())
@@ -258,9 +275,10 @@ private Q_SLOTS:
             QVERIFY(!editor->QyYearClass->Editing());
             click(editor->button_close);
         });
-        m_form->MenuItem1->trigger();
+        TestInput::part<QAction>(m_form.get(), "MenuItem1")->trigger();
         QVERIFY2(messages.texts().contains(message), qPrintable(messages.texts().join('|')));
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = '" + parent + "'"), 999);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = '" + parent + "'"),
+                 999);
     }
 
     // A renamed class is the selected node under its new name: the import asks for it, and a
@@ -272,14 +290,16 @@ private Q_SLOTS:
         TStudentsForm& form = open({"001"});
         select("001001002");
         whenNodeEditor("三班");
-        form.MenuItem2->trigger();
-        QCOMPARE(form.QVTreeView->FindNodeByKey("001001002")->text(0), QString("三班"));
+        TestInput::part<QAction>(&form, "MenuItem2")->trigger();
+        QCOMPARE(form.Tree()->FindNodeByKey("001001002")->text(0), QString("三班"));
 
-        m_db->exec("INSERT INTO QV_INTO_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, TABLE_FIELD_NAME, EXCEL_FIELD_NAME, "
-                   "FIELD_ORDER) VALUES ('001', 'STUDENTS_NAME', ' 姓名 ', 0)");
+        m_db->exec(
+            "INSERT INTO QV_INTO_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, TABLE_FIELD_NAME, EXCEL_FIELD_NAME, "
+            "FIELD_ORDER) VALUES ('001', 'STUDENTS_NAME', ' 姓名 ', 0)");
         WhenModal<TSelectStudentsExcelIntoForm>([](TSelectStudentsExcelIntoForm* importer) {
             QVERIFY(importer->OpenWorkbook(TestDataPath("sheets/import-class.xlsx")));
-            WhenModal<TSelectStudentsExcelFieldForm>([](TSelectStudentsExcelFieldForm* map) { click(map->Button_ok); });
+            WhenModal<TSelectStudentsExcelFieldForm>(
+                [](TSelectStudentsExcelFieldForm* map) { click(map->Button_ok); });
             click(importer->Button_ok);
             click(importer->Button_Close);
         });
@@ -309,12 +329,15 @@ private Q_SLOTS:
     void attachmentButtonsFollowTheRights() {
         QFETCH(QString, add);
         QFETCH(QString, edit);
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, BROWSE_RIGHT) "
-                   "VALUES ('U01', 1, 1, '" + add + "', '" + edit + "', '是')");
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
+                   "BROWSE_RIGHT) "
+                   "VALUES ('U01', 1, 1, '" +
+                   add + "', '" + edit + "', '是')");
         addSchool();
         TStudentsForm& form = open({"001"});
         select("001001001");
-        for (QToolButton* button : {form.SpeedButton5, form.SpeedButton6}) {
+        for (QToolButton* button : {TestInput::part<QToolButton>(&form, "SpeedButton5"),
+                                    TestInput::part<QToolButton>(&form, "SpeedButton6")}) {
             QCOMPARE(button->isEnabled(), edit == Yes);
             if (!button->isEnabled()) {
                 DialogRefuser refuser;
@@ -343,7 +366,7 @@ private Q_SLOTS:
         TStudentsForm& form = open({"001"});
         select("001001001");
         const auto check = [&form](const char* when) {
-            TQVNDBGrid* grid = form.DBGrid1;
+            TQVNDBGrid* grid = form.Grid();
             grid->setColumnWidth(3, 3000);
             QApplication::processEvents();
             auto* footer = grid->findChild<TQVGridFooter*>();
@@ -354,8 +377,11 @@ private Q_SLOTS:
             const QRect barAt(bar->mapTo(grid, QPoint(0, 0)), bar->size());
             QVERIFY2(footer->geometry().bottom() < barAt.top() &&
                          footer->geometry().top() > grid->viewport()->geometry().top(),
-                     qPrintable(QString("%1: footer %2..%3, bar from %4").arg(when).arg(footer->geometry().top())
-                                    .arg(footer->geometry().bottom()).arg(barAt.top())));
+                     qPrintable(QString("%1: footer %2..%3, bar from %4")
+                                    .arg(when)
+                                    .arg(footer->geometry().top())
+                                    .arg(footer->geometry().bottom())
+                                    .arg(barAt.top())));
         };
         check("opened");
         WhenModal<TSetStudentsFieldForm>([](TSetStudentsFieldForm* designer) {
@@ -389,10 +415,13 @@ private Q_SLOTS:
         MessageRecorder messages;
         TStudentsForm& form = open({"001"});
         // A class's note, documents and teachers go with it; its files after the commit.
-        m_db->exec("INSERT INTO QV_CLASS_NOTE_TABLE (YEAR_CLASS_ID, CLASS_NOTE) VALUES ('001001002', '班会')");
-        m_db->exec("INSERT INTO QV_CLASS_MASTER_FILE_TABLE (FILE_RECORD_ID, YEAR_CLASS_ID, FILE_TITLE_NAME) VALUES "
-                   "('F1', '001001002', 'a.doc')");
-        m_db->exec("INSERT INTO QV_STUDENTS_EMPLOYEE_TABLE (YEAR_CLASS_ID, STUDENTS_EMPLOYEE_NAME, STUDENTS_EMPLOYEE_ID) "
+        m_db->exec(
+            "INSERT INTO QV_CLASS_NOTE_TABLE (YEAR_CLASS_ID, CLASS_NOTE) VALUES ('001001002', '班会')");
+        m_db->exec(
+            "INSERT INTO QV_CLASS_MASTER_FILE_TABLE (FILE_RECORD_ID, YEAR_CLASS_ID, FILE_TITLE_NAME) VALUES "
+            "('F1', '001001002', 'a.doc')");
+        m_db->exec("INSERT INTO QV_STUDENTS_EMPLOYEE_TABLE (YEAR_CLASS_ID, STUDENTS_EMPLOYEE_NAME, "
+                   "STUDENTS_EMPLOYEE_ID) "
                    "VALUES ('001001002', '赵老师', 'C1')");
         // The teacher's document and picture go with the teacher.
         m_db->exec(
@@ -409,23 +438,25 @@ private Q_SLOTS:
         }
 
         select("001001001");
-        form.MenuItem3->trigger();
+        TestInput::part<QAction>(&form, "MenuItem3")->trigger();
         QCOMPARE(messages.last(), QString("该学年班级(节点)还有学生资料，不能删除"));
         select("001001");
         messages.clear();
-        form.MenuItem3->trigger();
+        TestInput::part<QAction>(&form, "MenuItem3")->trigger();
         QCOMPARE(messages.last(), QString("请先删除该学年班级(节点)的下级学年班级(节点)"));
 
         select("001001002");
         messages.answer({false});
-        form.MenuItem3->trigger();
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 1);
+        TestInput::part<QAction>(&form, "MenuItem3")->trigger();
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001002'"),
+                 1);
         messages.answer({true});
-        form.MenuItem3->trigger();
+        TestInput::part<QAction>(&form, "MenuItem3")->trigger();
         QCOMPARE(messages.last(), QString("是否删除学年班级：二班 ?"));
         QCOMPARE(messages.messages().last().kind, TMessageKind::DeleteQuestion);
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
-        QVERIFY(!form.QVTreeView->FindNodeByKey("001001002"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001002'"),
+                 0);
+        QVERIFY(!form.Tree()->FindNodeByKey("001001002"));
         for (const char* table :
              {"QV_CLASS_NOTE_TABLE", "QV_CLASS_MASTER_FILE_TABLE", "QV_STUDENTS_EMPLOYEE_TABLE",
               "QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE", "QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE"})
@@ -442,12 +473,14 @@ private Q_SLOTS:
     void deletingAYear() {
         grantStudents(Yes);
         MessageRecorder messages;
-        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
-                   "('001', 'G001', '2026学年', 1), ('002', 'G001', '2027学年', 2)");
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('001', 'G001', '2026学年', 1), ('002', 'G001', '2027学年', 2)");
         TStudentsForm& form = open({"002"});
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '002'"), 9);
-        m_db->exec("INSERT INTO SYS_STUDENTS_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, FIELD_WIDTH) "
-                   "VALUES ('U01', '002', 'DBGrid1', 'STUDENTS_ID', 20)");
+        m_db->exec(
+            "INSERT INTO SYS_STUDENTS_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, FIELD_WIDTH) "
+            "VALUES ('U01', '002', 'DBGrid1', 'STUDENTS_ID', 20)");
         // What a year keeps under its code besides, by the year's code in place of '#'.
         const QStringList kept{
             "SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE YEAR_CLASS_ID = '#'",
@@ -470,7 +503,7 @@ private Q_SLOTS:
         select("001");
         select("002");
         messages.answer({true});
-        form.MenuItem3->trigger();
+        TestInput::part<QAction>(&form, "MenuItem3")->trigger();
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '002'"), 0);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_DBGRID_TABLE WHERE FORM_NAME = '002'"), 0);
         for (const QString& rows : kept) {
@@ -492,12 +525,12 @@ private Q_SLOTS:
         TStudentsForm& form = open({"002"});
         select("001");
         select("002");
-        form.DBGrid1->setColumnWidth(2, 150);
+        form.Grid()->setColumnWidth(2, 150);
         messages.answer({true});
         {
             // The list moves on to the other year, whose sort chooser is closed.
             DialogRefuser refuser;
-            form.MenuItem3->trigger();
+            TestInput::part<QAction>(&form, "MenuItem3")->trigger();
         }
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '002'"), 0);
         m_form.reset();
@@ -512,7 +545,7 @@ private Q_SLOTS:
         addSchool();
         MessageRecorder messages;
         TStudentsForm& form = open({.year = QString()});
-        QCOMPARE(form.YearId, QString("G00"));
+        QCOMPARE(form.YearId(), QString("G00"));
         {
             DialogRefuser refuser;
             click(form.Button_Other);
@@ -536,27 +569,34 @@ private Q_SLOTS:
         GIsSysUser = false;
         MessageRecorder messages;
         TStudentsForm& form = open({"001"});
-        QVERIFY(!form.MenuItem1->isEnabled());
-        QVERIFY(!form.Panel5->isEnabled());
+        QVERIFY(!TestInput::part<QAction>(&form, "MenuItem1")->isEnabled());
+        QVERIFY(!TestInput::part<QFrame>(&form, "Panel5")->isEnabled());
         QVERIFY(!form.button_add->isEnabled());
         QVERIFY(!form.button_close->isEnabled());
         QVERIFY(!form.Button_Other->isVisibleTo(&form));
-        form.MenuItem1Click();
+
+        // With the add right in the students but not in the years and classes, the node command
+        // refuses.
+        m_form.reset();
+        m_db->exec("UPDATE SYS_RIGHT_TABLE SET ADD_RIGHT = '是' WHERE PROGRAM_ID = 1");
+        TStudentsForm& again = open({"001"});
+        QAction* addNode = TestInput::part<QAction>(&again, "MenuItem1");
+        QVERIFY(addNode->isEnabled());
+        addNode->trigger();
         QCOMPARE(messages.last(), QString("您没有学年班级的编辑权限，不能增加新的学年班级"));
     }
 
     // The order number's prefix: year, grade and class orders; a circle of damaged rows stops
     // after four levels.
     void classNumberPrefix() {
-        grantStudents(Yes);
         addSchool();
-        TStudentsForm& form = open({"001"});
-        QCOMPARE(form.ClassNumberPrefix("001001002"), QString("001001002"));
-        QCOMPARE(form.ClassNumberPrefix("001"), QString("001"));
-        QCOMPARE(form.ClassNumberPrefix("999"), QString());
-        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, ORDER_ID) VALUES ('X1', 'X2', 7), "
-                   "('X2', 'X1', 8)");
-        QCOMPARE(form.ClassNumberPrefix("X1"), QString("008007008007"));
+        QCOMPARE(YearClassNumberPrefix("001001002"), QString("001001002"));
+        QCOMPARE(YearClassNumberPrefix("001"), QString("001"));
+        QCOMPARE(YearClassNumberPrefix("999"), QString());
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, ORDER_ID) VALUES ('X1', 'X2', 7), "
+            "('X2', 'X1', 8)");
+        QCOMPARE(YearClassNumberPrefix("X1"), QString("008007008007"));
     }
 
     // F8 and F9 belong to the batch and import buttons here: they do nothing.

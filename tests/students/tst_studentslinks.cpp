@@ -6,6 +6,7 @@
 #include "tests/students/StudentsFixture.h"
 #include "tests/students/example/StudentTermsFormUnit.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
 
 #include <QToolButton>
 
@@ -53,28 +54,28 @@ private Q_SLOTS:
         grantScores("是");
         MessageRecorder messages;
         TStudentsForm& form = open();
-        QVERIFY(form.SpeedButton9->isEnabled());
-        QVERIFY(!form.SpeedButton1->isEnabled());
+        QVERIFY(TestInput::part<QToolButton>(&form, "SpeedButton9")->isEnabled());
+        QVERIFY(!TestInput::part<QToolButton>(&form, "SpeedButton1")->isEnabled());
         form.Query->Locate("STUDENTS_RECORD_ID", "E1");
         bool opened = false;
         WhenModal<TStudentTermsForm>([&](TStudentTermsForm* window) {
             opened = true;
-            QVERIFY(!form.SpeedButton9->isEnabled());
+            QVERIFY(!TestInput::part<QToolButton>(&form, "SpeedButton9")->isEnabled());
             QCOMPARE(window->Request.MasterDataSet, static_cast<TDataSet*>(form.Query));
             QCOMPARE(window->Label24->Caption(), QString("一班  张三"));
             QCOMPARE(window->Query->RecordCount(), 2);
             QVERIFY(window->Request.Rights.Browse && window->Request.Rights.Print &&
                     !window->Request.Rights.Add);
             QVERIFY(!window->button_add->isEnabled());
-            QCOMPARE(window->Request.PrintFields.length(), form.SheetPrintFields.length());
+            QCOMPARE(window->Request.PrintFields.length(), form.Columns().SheetPrintFields.length());
             QCOMPARE(window->Request.PrintFields[1].FieldName, QString("CLASS_NAME"));
             QCOMPARE(window->Request.LookupDataSets.value("CLASS_NAME"),
-                     static_cast<TDataSet*>(form.QyYearClass));
+                     static_cast<TDataSet*>(form.YearClasses()));
             click(window->button_close);
         });
-        click(form.SpeedButton9);
+        click(TestInput::part<QToolButton>(&form, "SpeedButton9"));
         QVERIFY(opened);
-        QVERIFY(form.SpeedButton9->isEnabled());
+        QVERIFY(TestInput::part<QToolButton>(&form, "SpeedButton9")->isEnabled());
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
     }
 
@@ -96,15 +97,13 @@ private Q_SLOTS:
         MessageRecorder messages;
         TStudentsForm& form = open();
         if (empty) {
-            form.FindCondition = "A.STUDENTS_RECORD_ID = 'none'";
-            form.OpenedNodeKey.clear();
-            form.OpenStudents();
+            findNobody(form);
         }
         DialogRefuser refuser;
-        click(form.SpeedButton9);
+        click(TestInput::part<QToolButton>(&form, "SpeedButton9"));
         QCOMPARE(refuser.opened(), 0);
         QCOMPARE(messages.texts(), QStringList{message});
-        QVERIFY(form.SpeedButton9->isEnabled());
+        QVERIFY(TestInput::part<QToolButton>(&form, "SpeedButton9")->isEnabled());
     }
 
     // The class teachers get the list's student and only its add right.
@@ -114,10 +113,10 @@ private Q_SLOTS:
             QVWindowNames::StudentsEmployeeForm,
             [&handed](const TLinkRequest& request, QWidget*) { handed = request; });
         TStudentsForm& form = open();
-        QVERIFY(form.SpeedButton1->isEnabled());
-        QVERIFY(!form.SpeedButton9->isEnabled());
+        QVERIFY(TestInput::part<QToolButton>(&form, "SpeedButton1")->isEnabled());
+        QVERIFY(!TestInput::part<QToolButton>(&form, "SpeedButton9")->isEnabled());
         QVERIFY(form.Rights.Print);
-        click(form.SpeedButton1);
+        click(TestInput::part<QToolButton>(&form, "SpeedButton1"));
         QCOMPARE(handed.MasterDataSet, static_cast<TDataSet*>(form.Query));
         QVERIFY(handed.Rights.Add && !handed.Rights.Print && !handed.Rights.Browse);
     }

@@ -8,9 +8,9 @@
 #include "framework/QVTreeView.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsFormUnit.h"
-#include "tests/support/WhenModal.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/WhenModal.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -39,10 +39,12 @@ private Q_SLOTS:
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
                    "('002', '职员', 'b', '否', '有效'), ('003', '门卫', 'c', '否', '有效')");
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, BROWSE_RIGHT) VALUES ('002', 1, 1, '是'), "
+        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, BROWSE_RIGHT) VALUES "
+                   "('002', 1, 1, '是'), "
                    "('003', 1, 1, '否')");
-        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
-                   "('001', 'G001', '2026学年', 1)");
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('001', 'G001', '2026学年', 1)");
         GIsSysUser = false;
         QVWindowRegistry::Clear();
         RegisterStudentsWindows();
@@ -63,7 +65,8 @@ private Q_SLOTS:
         WhenModal<TSelectStudentsYearRootForm>([](TSelectStudentsYearRootForm* chooser) {
             chooser->QVTreeView->setCurrentItem(chooser->QVTreeView->FindNodeByKey("001"));
             WhenModal<TQVFindForm>([](TQVFindForm* find) {
-                WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { QTest::mouseClick(sort->Button_ok, Qt::LeftButton); });
+                WhenModal<TSelectItemForm>(
+                    [](TSelectItemForm* sort) { QTest::mouseClick(sort->Button_ok, Qt::LeftButton); });
                 QTest::mouseClick(find->AllDataButton, Qt::LeftButton);
             });
             QTest::mouseClick(chooser->Button_ok, Qt::LeftButton);
@@ -72,7 +75,7 @@ private Q_SLOTS:
         QPointer<TStudentsForm> students = GStudentsForm.data();
         QVERIFY(students);
         QVERIFY(students->isVisible());
-        QCOMPARE(students->YearId, QString("001"));
+        QCOMPARE(students->YearId(), QString("001"));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001'"), 9);
 
         students->showMinimized();

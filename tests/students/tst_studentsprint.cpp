@@ -41,7 +41,6 @@ void answerStartUp() {
     });
 }
 
-
 // Answers the print command's questions: which printout, then in the chooser a preview whose
 // page texts are handed back, then closes the chooser.
 void whenPrinting(int printout, QStringList& previewed,
@@ -160,14 +159,14 @@ private Q_SLOTS:
         QVERIFY(previewed.contains(QStringLiteral("一班")));
         QVERIFY(!previewed.contains(QStringLiteral("张三")) && !previewed.contains(QStringLiteral("王五")));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_PRINT_TABLE"), 0);
-        QVERIFY(!form.QyPrint->Active());
+        QVERIFY(!form.SheetQuery()->Active());
     }
 
     void cancelledQuestionDoesNothing() {
         TStudentsForm& form = open();
         WhenModal<TSelectItemQueryForm>([](TSelectItemQueryForm* question) { question->reject(); });
         click(form.button_print);
-        QVERIFY(!form.QyPrint);
+        QVERIFY(!form.SheetQuery());
     }
 };
 

@@ -56,6 +56,7 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -169,11 +170,11 @@ class TestSchoolYear : public QObject {
     }
     // Selects a node of the students window's tree.
     void select(TStudentsForm* students, const QString& key) {
-        QTreeWidgetItem* item = node(students->QVTreeView, key);
+        QTreeWidgetItem* item = node(students->Tree(), key);
         QVERIFY2(item, qPrintable(key));
-        if (students->YearId != key.left(3))
+        if (students->YearId() != key.left(3))
             WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
-        students->QVTreeView->setCurrentItem(item);
+        students->Tree()->setCurrentItem(item);
     }
     void closeStudents() {
         if (GStudentsForm)
@@ -293,20 +294,20 @@ private Q_SLOTS:
     void schoolYearWithTwoGradesAndThreeClasses() {
         TStudentsForm* students = openStudents(QString());
         whenNodeEditor("2026学年");
-        students->MenuItem1->trigger();
+        TestInput::part<QAction>(students, "MenuItem1")->trigger();
         select(students, "001");
         whenNodeEditor("一年级");
-        students->MenuItem1->trigger();
+        TestInput::part<QAction>(students, "MenuItem1")->trigger();
         whenNodeEditor("二年级");
-        students->MenuItem1->trigger();
+        TestInput::part<QAction>(students, "MenuItem1")->trigger();
         select(students, "001001");
         whenNodeEditor("一班");
-        students->MenuItem1->trigger();
+        TestInput::part<QAction>(students, "MenuItem1")->trigger();
         whenNodeEditor("二班");
-        students->MenuItem1->trigger();
+        TestInput::part<QAction>(students, "MenuItem1")->trigger();
         select(students, "001002");
         whenNodeEditor("一班");
-        students->MenuItem1->trigger();
+        TestInput::part<QAction>(students, "MenuItem1")->trigger();
         closeStudents();
         checkNoMessages();
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE"), 6);
@@ -417,7 +418,7 @@ private Q_SLOTS:
             click(list->button_add);
             click(list->button_close);
         });
-        click(students->SpeedButton6);
+        click(TestInput::part<QToolButton>(students, "SpeedButton6"));
         closeStudents();
         checkNoMessages();
         QCOMPARE(m_db->value("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" +
@@ -448,7 +449,7 @@ private Q_SLOTS:
             click(designer->Button_Close);
         });
         click(students->Button_Other);
-        QVERIFY(students->SortCaptions.contains("籍贯"));
+        QVERIFY(students->Columns().SortCaptions.contains("籍贯"));
         closeStudents();
         checkNoMessages();
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001' AND "
@@ -481,7 +482,7 @@ private Q_SLOTS:
             QCOMPARE(window->Query->RecordCount(), 2);
             click(window->button_close);
         });
-        click(students->SpeedButton9);
+        click(TestInput::part<QToolButton>(students, "SpeedButton9"));
         students->Query->Next();
         WhenModal<TSelectStudentsSubjectForm>([&](TSelectStudentsSubjectForm* window) {
             saves("2026上学期", "70", "60");
@@ -489,7 +490,7 @@ private Q_SLOTS:
             QCOMPARE(window->Query->RecordCount(), 1);
             click(window->button_close);
         });
-        click(students->SpeedButton9);
+        click(TestInput::part<QToolButton>(students, "SpeedButton9"));
         closeStudents();
         checkNoMessages();
         QCOMPARE(
@@ -509,19 +510,19 @@ private Q_SLOTS:
     void statisticsInBothModes() {
         TStudentsSubjectSumForm* statistics = openStatistics();
         QVERIFY(statistics);
-        QVERIFY(statistics->DBGrid2->isVisible());
+        QVERIFY(statistics->Grid()->isVisible());
         const QStringList scores{"班级", "姓名", "学期", "语文", "数学", "总分"};
-        QCOMPARE(ShownRows(statistics->DBGrid2, scores),
+        QCOMPARE(ShownRows(statistics->Grid(), scores),
                  QStringList({"一班|学生1-1|2026上学期|90|80|170", "一班|学生1-2|2026上学期|70|60|130",
                               "一班|学生1-1|2026下学期|95|85|180"}));
         answerSort();
-        statistics->RadioButton4->click();
-        QVERIFY(statistics->DBGrid1->isVisible());
-        QCOMPARE(ShownRows(statistics->DBGrid1, {"班级", "学期", "语文", "数学", "总分"}),
+        TestInput::part<QRadioButton>(statistics, "RadioButton4")->click();
+        QVERIFY(statistics->AverageGrid()->isVisible());
+        QCOMPARE(ShownRows(statistics->AverageGrid(), {"班级", "学期", "语文", "数学", "总分"}),
                  QStringList({"一班|2026上学期|80|70|150", "一班|2026下学期|95|85|180"}));
         // Back to the detail rows, which stay as they were.
-        statistics->RadioButton3->click();
-        QCOMPARE(ShownRows(statistics->DBGrid2, scores).size(), 3);
+        TestInput::part<QRadioButton>(statistics, "RadioButton3")->click();
+        QCOMPARE(ShownRows(statistics->Grid(), scores).size(), 3);
         statistics->close();
         settle();
         checkNoMessages();
@@ -565,9 +566,9 @@ private Q_SLOTS:
                                                              {"001001", {"赵强", "刘洋"}}};
         int pay = 3000;
         for (const auto& [department, names] : members) {
-            QTreeWidgetItem* item = node(staff->QVTreeView, department);
+            QTreeWidgetItem* item = node(staff->Tree(), department);
             QVERIFY2(item, qPrintable(department));
-            staff->QVTreeView->setCurrentItem(item);
+            staff->Tree()->setCurrentItem(item);
             WhenModal<TEditEmployeeForm>([&, names](TEditEmployeeForm* editor) {
                 for (const QString& name : names) {
                     if (name != names.first())
@@ -593,9 +594,9 @@ private Q_SLOTS:
             });
             click(staff->button_add);
         }
-        staff->QVTreeView->setCurrentItem(node(staff->QVTreeView, "001"));
+        staff->Tree()->setCurrentItem(node(staff->Tree(), "001"));
         // 教务处 lists its own and its group's.
-        QCOMPARE(ShownRows(staff->DBGrid1, {"教师编号", "教师姓名", "基本工资"}),
+        QCOMPARE(ShownRows(staff->Grid(), {"教师编号", "教师姓名", "基本工资"}),
                  QStringList({"00001|张明|3000", "00002|李华|3100", "00003|王芳|3200", "00004|赵强|3300",
                               "00005|刘洋|3400"}));
         staff->close();
@@ -643,8 +644,8 @@ private Q_SLOTS:
             QCOMPARE(ShownRows(window->DBGrid, {"教师姓名"}), QStringList({"赵强", "刘洋"}));
             click(window->button_close);
         });
-        QVERIFY(students->SpeedButton1->isEnabled());
-        click(students->SpeedButton1);
+        QVERIFY(TestInput::part<QToolButton>(students, "SpeedButton1")->isEnabled());
+        click(TestInput::part<QToolButton>(students, "SpeedButton1"));
         closeStudents();
         checkNoMessages();
         QCOMPARE(
@@ -670,7 +671,7 @@ private Q_SLOTS:
             print([window] { TestInput::press(window, Qt::Key_F11); }, std::nullopt, {"学生考试成绩通知单"});
             click(window->button_close);
         });
-        click(students->SpeedButton9);
+        click(TestInput::part<QToolButton>(students, "SpeedButton9"));
         closeStudents();
 
         // The whole school's staff, 张明 first and current.
@@ -683,7 +684,7 @@ private Q_SLOTS:
         TStudentsSubjectSumForm* statistics = openStatistics();
         print([statistics] { click(statistics->button_print); }, std::nullopt, {"学生考试成绩"});
         answerSort();
-        statistics->RadioButton4->click();
+        TestInput::part<QRadioButton>(statistics, "RadioButton4")->click();
         print([statistics] { click(statistics->button_print); }, std::nullopt, {"学生考试成绩统计"});
         statistics->close();
         settle();

@@ -19,6 +19,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 
+#include <QAction>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
@@ -100,7 +101,7 @@ class TestWindowQuestions : public QObject, StudentsFixture::StudentsWindowTest 
     TQVNDBGrid* openList(ListWindow kind) {
         switch (kind) {
         case ListWindow::Students:
-            return open().DBGrid1;
+            return open().Grid();
         case ListWindow::Staff: {
             GCompanyName = QStringLiteral("第一中学");
             GDataBasePath = m_db->databaseFolder();
@@ -110,7 +111,7 @@ class TestWindowQuestions : public QObject, StudentsFixture::StudentsWindowTest 
             EmployeeFixture::whenSortChosen(1);
             auto* form = keep(std::make_unique<TEmployeeForm>(m_main.get()));
             form->show();
-            return form->DBGrid1;
+            return form->Grid();
         }
         case ListWindow::Scores: {
             m_classes = std::make_unique<TQuery>();
@@ -130,7 +131,7 @@ class TestWindowQuestions : public QObject, StudentsFixture::StudentsWindowTest 
             answerStartUp({});
             auto* form = keep(std::make_unique<TStudentsSubjectSumForm>(m_main.get()));
             form->show();
-            return form->DBGrid2;
+            return form->Grid();
         }
         case ListWindow::StudentAttachments: {
             auto* list = keep(std::make_unique<TSelectAttachmentForm>(StudentsFileProfile()));
@@ -184,7 +185,7 @@ class TestWindowQuestions : public QObject, StudentsFixture::StudentsWindowTest 
         case Deletion::ClassNode:
             open();
             select("001001002");
-            m_form->MenuItem3->trigger();
+            TestInput::part<QAction>(m_form.get(), "MenuItem3")->trigger();
             return;
         case Deletion::ShownStudents: {
             TStudentsForm& form = open();
@@ -195,7 +196,7 @@ class TestWindowQuestions : public QObject, StudentsFixture::StudentsWindowTest 
         }
         case Deletion::ColumnLayout: {
             TStudentsForm& form = open();
-            TestInput::rightClick(form.DBGrid1->viewport(), QPoint(20, 10));
+            TestInput::rightClick(form.Grid()->viewport(), QPoint(20, 10));
             return;
         }
         case Deletion::AllStudentData: {

@@ -63,7 +63,7 @@ private Q_SLOTS:
             "FIELD_WIDTH, FIELD_ORDER) VALUES ('U02', 'EmployeeForm', 'DBGrid1', 'EMPLOYEE_NAME', 90, 1), "
             "('U01', 'EmployeeForm', 'DBGrid1', 'EMPLOYEE_ID', 120, 1), "
             "('U01', 'StudentsForm', 'DBGrid1', 'STUDENTS_ID', 120, 1)");
-        QVERIFY(!headings(form.DBGrid1).contains("住址"));
+        QVERIFY(!headings(form.Grid()).contains("住址"));
 
         WhenModal<TSetEmployeeFieldForm>([](TSetEmployeeFieldForm* designer) {
             editSlot(*designer, 20, [](TSelectEmployeeFieldForm* dialog) {
@@ -74,7 +74,7 @@ private Q_SLOTS:
         });
         click(form.Button_Other);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_EMPLOYEE_DBGRID_TABLE"), 3);
-        QVERIFY(!headings(form.DBGrid1).contains("住址"));
+        QVERIFY(!headings(form.Grid()).contains("住址"));
 
         WhenModal<TSetEmployeeFieldForm>([](TSetEmployeeFieldForm* designer) {
             editSlot(*designer, 20, [](TSelectEmployeeFieldForm* dialog) {
@@ -88,7 +88,7 @@ private Q_SLOTS:
             click(designer->Button_Close);
         });
         click(form.Button_Other);
-        const QStringList columns = headings(form.DBGrid1);
+        const QStringList columns = headings(form.Grid());
         QVERIFY2(columns.contains("住址") && columns.contains("姓名") && !columns.contains("教师姓名"),
                  qPrintable(columns.join(',')));
         QCOMPARE(

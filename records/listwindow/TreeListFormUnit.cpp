@@ -1,0 +1,298 @@
+#include "records/listwindow/TreeListFormUnit.h"
+
+#include "app/choose/QVChooseFun.h"
+#include "app/find/FindFormDialogUnit.h"
+#include "app/forms/QV3DLABELUnit.h"
+#include "app/forms/QVButtonBar.h"
+#include "app/forms/QVChildUnit.h"
+#include "framework/QVDataSourceUnit.h"
+#include "framework/QVFun.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVGridPaint.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVQueryUnit.h"
+#include "framework/QVTreeView.h"
+#include "platform/db/TSession.h"
+#include "platform/gui/Colors.h"
+#include "records/catalogue/CatalogueList.h"
+#include "records/print/RecordSheet.h"
+#include "records/slots/SlotDesignerFormUnit.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString FindHead = QStringLiteral("查找条件：");
+
+} // namespace
+
+TTreeListForm::TTreeListForm(const TTreeListFrame& frame, QWidget* owner)
+    : TQVDForm(owner) {
+    resize(1011, 630);
+    for (QToolButton* move : {button_First, button_Prior, button_next, button_Last})
+        move->setVisible(true);
+    // The list is edited in a record editor: save and cancel are free for the window's own
+    // commands, and follow no editing state.
+    DS->ButtonSave = nullptr;
+    DS->ButtonCancel = nullptr;
+    m_find = new TFindFormDialog(this);
+    m_find->setObjectName(QStringLiteral("FindFormDialog"));
+    buildFrame(frame);
+}
+
+TTreeListForm::~TTreeListForm() = default;
+
+void TTreeListForm::buildFrame(const TTreeListFrame& frame) {
+    auto* body = new QHBoxLayout(Panel1);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+
+    QFrame* treePane = NamedPanel(Panel1, "Panel2");
+    treePane->setFixedWidth(220);
+    body->addWidget(treePane);
+    m_tree = new TQVTreeView(treePane);
+    m_tree->setObjectName(QStringLiteral("QVTreeView"));
+    m_tree->setRootIsDecorated(false);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (frame.TreeIndentation)
+        m_tree->setIndentation(*frame.TreeIndentation);
+    stack(treePane)->addWidget(m_tree, 1);
+
+    auto* rightPane = new QWidget(Panel1);
+    rightPane->setObjectName(QStringLiteral("rightPane"));
+    body->addWidget(rightPane, 1);
+    QVBoxLayout* right = stack(rightPane);
+    QFrame* findStrip = NamedPanel(rightPane, "Panel4");
+    findStrip->setFixedHeight(22);
+    right->addWidget(findStrip);
+    m_findTitle = new TQV3DLabel(findStrip);
+    m_findTitle->setObjectName(QStringLiteral("QV3DLabel1"));
+    m_findTitle->SetCaption(FindHead);
+    m_findTitle->SetAlignment(Qt::AlignCenter);
+
+    auto* client = new QWidget(rightPane);
+    client->setObjectName(QStringLiteral("ClientPanel"));
+    right->addWidget(client, 1);
+    stack(client);
+    m_grid = placeGrid(client, frame.GridName, Query);
+    m_busy = new QLabel(QStringLiteral("正在处理数据......"), client);
+    m_busy->setObjectName(QStringLiteral("PanelShow"));
+    m_busy->setAlignment(Qt::AlignCenter);
+    m_busy->setAutoFillBackground(true);
+    m_busy->hide();
+}
+
+QVBoxLayout* TTreeListForm::stack(QWidget* holder) {
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+TQVNDBGrid* TTreeListForm::placeGrid(QWidget* place, const char* name, TQVQuery* dataSet) {
+    auto* grid = new TQVNDBGrid(place);
+    grid->setObjectName(QLatin1String(name));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->SetDataSet(dataSet);
+    dataSet->DBNGride = grid;
+    static_cast<QVBoxLayout*>(place->layout())->addWidget(grid, 1);
+    return grid;
+}
+
+QFrame* TTreeListForm::findStrip() const {
+    return static_cast<QFrame*>(m_findTitle->parentWidget());
+}
+
+void TTreeListForm::resizeEvent(QResizeEvent* event) {
+    TQVDForm::resizeEvent(event);
+    m_findTitle->setGeometry(5, 0, findStrip()->width() - 10, findStrip()->height());
+    m_busy->setGeometry(m_grid->geometry());
+}
+
+void TTreeListForm::FormCreate() {
+    // The window fills the main window's client area.
+    if (GMainClientHeight > 35 && GMainClientWidth > 10)
+        setFixedSize(GMainClientWidth - 10, GMainClientHeight - 35);
+    TQVDForm::FormCreate();
+    m_find->ColorOnFocus = GColorOnFocus;
+    m_find->ColorNotOnFocus = GEditColor;
+    m_find->Color = GEditColor;
+    // Only makes the find window offer its all-data button.
+    m_find->AllDataSQL = QStringLiteral("ALL");
+}
+
+void TTreeListForm::FormShow() {
+    TQVDForm::FormShow();
+    if (!GIsSysUser)
+        Button_Other->setVisible(false);
+}
+
+// ------------------------------------------------------------------------------ the frame
+
+QWidget* TTreeListForm::TreePane() const {
+    return m_tree->parentWidget();
+}
+
+void TTreeListForm::PlaceAboveTree(QWidget* widget) {
+    static_cast<QVBoxLayout*>(TreePane()->layout())->insertWidget(0, widget);
+}
+
+void TTreeListForm::PlaceUnderTree(QWidget* widget) {
+    TreePane()->layout()->addWidget(widget);
+}
+
+QFrame* TTreeListForm::AddButtonBar(const char* holderName, const char* barName, int height) {
+    QWidget* rightPane = findStrip()->parentWidget();
+    QFrame* holder = NamedPanel(rightPane, holderName);
+    holder->setFixedHeight(height);
+    rightPane->layout()->addWidget(holder);
+    return CentredButtonBar(holder, barName);
+}
+
+void TTreeListForm::ReadLookupsAgain(TQVQuery* lookups) {
+    Query->DisableControls();
+    lookups->CloseQuery();
+    lookups->OpenQuery();
+    Query->EnableControls();
+    m_grid->viewport()->update();
+}
+
+TQVNDBGrid* TTreeListForm::AddGrid(const char* name, TQVQuery* dataSet) {
+    return placeGrid(m_grid->parentWidget(), name, dataSet);
+}
+
+void TTreeListForm::MarkRows(const std::function<bool(int row)>& marked, TColor selectedText,
+                             TColor background) {
+    m_grid->OnApplyCellAttr = [marked, selectedText, background](TField*, TGridCanvas& canvas,
+                                                                 TGridDrawState state) {
+        if (canvas.Row < 0 || !marked(canvas.Row))
+            return;
+        if (state.testFlag(gdSelected)) {
+            canvas.FontColor = TColorToQColor(selectedText);
+        } else {
+            canvas.Brush = TColorToQColor(background);
+            canvas.FontColor = Qt::black;
+        }
+    };
+}
+
+void TTreeListForm::KeepLayout(TQVNDBGrid* grid, const QString& formName, const QString& table) {
+    grid->FormName = formName;
+    grid->UserId = GUserId;
+    grid->SaveFieldOrder = true;
+    if (!table.isEmpty()) {
+        grid->LayoutTable = table;
+        grid->LayoutDatabase = TSession::MainDatabaseName;
+    }
+}
+
+// ------------------------------------------------------------------------ find and order
+
+bool TTreeListForm::RunFind() {
+    const std::optional<TFindAnswer> answer = m_find->Ask();
+    if (!answer)
+        return false;
+    SetFind(answer->Condition, answer->Text);
+    return true;
+}
+
+void TTreeListForm::SetFind(const QString& condition, const QString& caption) {
+    m_findCondition = condition;
+    m_findTitle->SetCaption(FindHead + caption);
+    m_findTitle->setGeometry(5, 0, findStrip()->width() - 10, findStrip()->height());
+    m_findTitle->SetAlignment(Qt::AlignCenter);
+}
+
+void TTreeListForm::ChooseOrder(const QString& defaultOrder) {
+    if (m_orderBy.isEmpty() && m_columns.SortCaptions.size() > 1)
+        m_orderBy = SelectOrderBy(m_columns.SortCaptions, m_columns.SortFields, QString(),
+                                  QStringLiteral("排序方式选择"));
+    if (m_orderBy.isEmpty())
+        m_orderBy = defaultOrder;
+}
+
+void TTreeListForm::SetOrderBy(const QString& order) {
+    m_orderBy = order;
+}
+
+// --------------------------------------------------------------------------- the catalogue
+
+void TTreeListForm::SetUpCatalogue(const TCatalogueProfile& profile) {
+    m_catalogueQuery = std::make_unique<TQVQuery>(this);
+    m_catalogueQuery->Name = QStringLiteral("QyFieldName");
+    QVChild->AddDataSet(m_catalogueQuery.get());
+    m_catalogue = std::make_unique<TCatalogueList>(profile, m_catalogueQuery.get(), Query, m_grid);
+    KeepLayout(m_grid, objectName());
+    m_grid->ShowEmptyRows = true;
+}
+
+void TTreeListForm::ApplyCatalogue() {
+    m_catalogue->ApplyFieldOrder();
+    m_columns = m_catalogue->ApplyColumns(m_find);
+    CatalogueApplied();
+}
+
+void TTreeListForm::OfferDesigner(const std::function<std::unique_ptr<TSlotDesignerForm>()>& create,
+                                  const std::function<void()>& reopen) {
+    Button_Other->setText(QStringLiteral("设 置"));
+    Button_Other->setVisible(true);
+    connect(Button_Other, &QToolButton::clicked, this, [this, create, reopen] {
+        if (!GIsSysUser) {
+            ShowPrompt(QStringLiteral("只有系统管理员才能设置"));
+            return;
+        }
+        // After a change the kit reads the catalogue again and drops every user's columns; the
+        // window's own are made again and the same node's list read again.
+        m_catalogue->Design(
+            create, [this] { ApplyCatalogue(); }, reopen, m_busy);
+    });
+}
+
+// ---------------------------------------------------------------------------- printing
+
+void TTreeListForm::SetUpSheet(const TRecordSheetProfile& profile, const QList<TDataSet*>& lookups) {
+    m_sheet = std::make_unique<TRecordSheet>(profile);
+    m_sheetLookups = lookups;
+}
+
+bool TTreeListForm::prepareSheet() {
+    return m_sheet->Prepare({Query}, m_sheetLookups);
+}
+
+TQuery* TTreeListForm::SheetQuery() const {
+    return m_sheet->Query();
+}
+
+void TTreeListForm::PrintListOrSheet(const TListOrSheetPrint& print) {
+    const int choice = ChooseOneOfTwo(print.ListChoice, print.SheetChoice, QStringLiteral("打印选择窗口"));
+    if (choice == 0)
+        return;
+    // The prepared row is dropped, never written.
+    const auto drop = qScopeGuard([this] { m_sheet->Close(); });
+    if (choice == 1) {
+        TPrintJob list = print.List;
+        list.Fields = m_columns.ListPrintFields;
+        list.PrintDataSet = Query;
+        list.ExportDataSet = Query;
+        list.ExportFields = ExportColumns(list.Fields);
+        if (print.GridStill)
+            Query->DisableControls();
+        const auto follow = qScopeGuard([this, &print] {
+            if (print.GridStill)
+                Query->EnableControls();
+        });
+        PrintThroughChooser(list, this);
+        return;
+    }
+    TPrintJob sheet = print.Sheet;
+    sheet.Fields = m_columns.SheetPrintFields;
+    const bool prepared = prepareSheet();
+    sheet.PrintDataSet = prepared ? static_cast<TDataSet*>(SheetQuery()) : Query;
+    sheet.ExportDataSet = SheetQuery();
+    PrintThroughChooser(sheet, this);
+}

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "app/forms/QVDFormUnit.h"
+#include "framework/QVFun.h"
+#include "platform/gui/Colors.h"
+#include "records/catalogue/FieldCatalogue.h"
+#include "records/print/RecordPrint.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QVBoxLayout;
+class TCatalogueList;
+class TDataSet;
+class TFindFormDialog;
+class TQuery;
+class TQV3DLabel;
+class TQVNDBGrid;
+class TQVQuery;
+class TQVTreeView;
+class TRecordSheet;
+class TSlotDesignerForm;
+struct TCatalogueProfile;
+struct TRecordSheetProfile;
+
+// What sets one tree-and-list window's frame apart from the others'.
+struct TTreeListFrame {
+    // The grid of the window's list, named as its users' stored column layouts know it.
+    const char* GridName = "DBGrid1";
+    // The indent of a level of the tree; none keeps the style's.
+    std::optional<int> TreeIndentation;
+};
+
+// The print command of a list whose current record also prints on a sheet of its own: the two
+// choices offered, the list's job and the sheet's. The list prints and exports the window's
+// Query with the catalogue's list print fields; the sheet the catalogue's sheet print fields
+// from the prepared sheet (from the list where no record could be prepared).
+struct TListOrSheetPrint {
+    QString ListChoice;
+    QString SheetChoice;
+    TPrintJob List;
+    // The grid does not follow the list while a template walks its rows.
+    bool GridStill = false;
+    TPrintJob Sheet;
+};
+
+// A list window of records under a tree: the tree on the left, on the right the caption of the
+// find over the grid of the list with its busy panel, and the bars of buttons the window adds
+// under them. It keeps the find's condition and the list's order, lays the list out from a field
+// catalogue when the window has one, keeps the users' column layouts of its grids, and prints the
+// list or the current record's sheet through the template chooser.
+class TTreeListForm : public TQVDForm {
+    Q_OBJECT
+
+public:
+    explicit TTreeListForm(const TTreeListFrame& frame, QWidget* owner = nullptr);
+    ~TTreeListForm() override;
+
+    TQVTreeView* Tree() const { return m_tree; }
+    // The grid of the window's Query.
+    TQVNDBGrid* Grid() const { return m_grid; }
+    // Shown over the grid while the list is laid out again.
+    QLabel* BusyPanel() const { return m_busy; }
+    TQV3DLabel* FindTitle() const { return m_findTitle; }
+    TFindFormDialog* FindDialog() const { return m_find; }
+
+    // The last find's condition for the list's WHERE clause; empty for every row.
+    const QString& FindCondition() const { return m_findCondition; }
+    // The list's ORDER BY clause; empty until the next list chooses one.
+    const QString& OrderBy() const { return m_orderBy; }
+    // What the window's field catalogue made of the list: its columns, print fields and sort
+    // choices.
+    const TCatalogueColumns& Columns() const { return m_columns; }
+    // The window's field catalogue, as the record editors and the designer read it.
+    TQVQuery* CatalogueQuery() const { return m_catalogueQuery.get(); }
+
+    // The current record's prepared sheet; null until the first one.
+    TQuery* SheetQuery() const;
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    // The window's own controls beside the tree, made with TreePane() as their parent.
+    QWidget* TreePane() const;
+    void PlaceAboveTree(QWidget* widget);
+    void PlaceUnderTree(QWidget* widget);
+    // A bar of buttons kept centred under the list, in a holder of its own of the height given.
+    QFrame* AddButtonBar(const char* holderName, const char* barName, int height);
+    // A dataset whose names the list looks up read again (after the window changed them), the
+    // grid showing them at once.
+    void ReadLookupsAgain(TQVQuery* lookups);
+    // A further grid in the grid's place, over another dataset of the window.
+    TQVNDBGrid* AddGrid(const char* name, TQVQuery* dataSet);
+    // The rows the window marks are drawn on their own background, and in their own text colour
+    // when selected.
+    void MarkRows(const std::function<bool(int row)>& marked, TColor selectedText, TColor background);
+    // Keeps each user's column widths and order of the grid under the window key; in the table
+    // given, else in the one the catalogue names.
+    static void KeepLayout(TQVNDBGrid* grid, const QString& formName, const QString& table = {});
+
+    // Shows the find window; with a find, its condition is kept and its text shown over the
+    // list. False when the window was closed without one.
+    bool RunFind();
+    // A condition of the window's own, with the caption shown for it.
+    void SetFind(const QString& condition, const QString& caption = {});
+    // The order of the next list: asked for among the sort choices when none is kept, else the
+    // default.
+    void ChooseOrder(const QString& defaultOrder);
+    void SetOrderBy(const QString& order = {});
+
+    // The field catalogue of the list (the window's QyFieldName) with the member's profile; the
+    // grid keeps its layouts under the window's name and rules its empty rows.
+    void SetUpCatalogue(const TCatalogueProfile& profile);
+    TCatalogueList& Catalogue() const { return *m_catalogue; }
+    // The list's field order and columns anew from the catalogue.
+    void ApplyCatalogue();
+    // What the window derives from the columns besides (the captions in its messages).
+    virtual void CatalogueApplied() {}
+    // The settings button "设 置", the administrators' alone: the layout designer that create
+    // makes, and after a change the list laid out again and reopened on its node.
+    void OfferDesigner(const std::function<std::unique_ptr<TSlotDesignerForm>()>& create,
+                       const std::function<void()>& reopen);
+
+    // Shows a record editor of the list modally: on the window's Query, with its rights and its
+    // field catalogue.
+    template <typename Editor> void ShowEditor(Editor& editor) {
+        editor.ShowDataSet = Query;
+        editor.Rights = Rights;
+        editor.FieldDataSet = CatalogueQuery();
+        ForceForegroundFocus(&editor);
+        editor.exec();
+    }
+
+    // The current record's sheet, with the datasets of its look-ups in the profile's order.
+    void SetUpSheet(const TRecordSheetProfile& profile, const QList<TDataSet*>& lookups);
+    // Asks between the list and the sheet and prints the one chosen; the sheet is dropped
+    // afterwards.
+    void PrintListOrSheet(const TListOrSheetPrint& print);
+
+private:
+    void buildFrame(const TTreeListFrame& frame);
+    // Fills the sheet with the current record of the list, its memos and its photograph; false
+    // when the list has no record. The sheet is never written.
+    bool prepareSheet();
+    // A column of widgets filling the holder, without margins or gaps.
+    static QVBoxLayout* stack(QWidget* holder);
+    // A grid of the dataset at the end of the place's column.
+    static TQVNDBGrid* placeGrid(QWidget* place, const char* name, TQVQuery* dataSet);
+    // The strip over the list that holds the find's caption.
+    QFrame* findStrip() const;
+
+    // The tree in its pane, the find's caption in its strip over the list and the grid with
+    // the busy panel in their place; the window's bars go under them.
+    TQVTreeView* m_tree;
+    TQV3DLabel* m_findTitle;
+    TQVNDBGrid* m_grid;
+    QLabel* m_busy;
+    TFindFormDialog* m_find;
+
+    QString m_findCondition;
+    QString m_orderBy;
+    TCatalogueColumns m_columns;
+    std::unique_ptr<TQVQuery> m_catalogueQuery;
+    std::unique_ptr<TCatalogueList> m_catalogue;
+    std::unique_ptr<TRecordSheet> m_sheet;
+    QList<TDataSet*> m_sheetLookups;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+class TQVQuery;
+class TSelectDeptForm;
+class QWidget;
+
+// The staff register's changes of one column of its current member, which the program makes
+// itself: no stamp and no check, and nothing left pending however the save ends.
+
+// "移动": the member to the department the picker, shown over the window given, gives. False when
+// there is no member (the user is told so), the picker is closed, or the member is in that
+// department already.
+bool MoveMember(TQVQuery& members, TSelectDeptForm& picker, QWidget* window);
+
+// "审核": the member's state as the user chooses it over the window given, in service or departed.
+void ChangeMemberState(TQVQuery& members, QWidget* window);

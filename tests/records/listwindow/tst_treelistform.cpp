@@ -1,0 +1,104 @@
+#include "app/forms/QV3DLABELUnit.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVQueryUnit.h"
+#include "framework/QVTreeView.h"
+#include "records/listwindow/TreeListFormUnit.h"
+#include "tests/support/ChildWindowFixture.h"
+#include "tests/support/LoggedOnUser.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QTest>
+#include <optional>
+
+// The frame of a list window under a tree, as a window of its own shows it: the tree on the left,
+// the find's caption over the grid and the window's bars under it.
+
+using ChildWindowFixture::rightsRow;
+
+namespace {
+
+// The smallest list window under a tree: a list of the staff table and one bar of its own.
+class ProbeListForm : public TTreeListForm {
+public:
+    ProbeListForm(const TTreeListFrame& frame, QWidget* owner)
+        : TTreeListForm(frame, owner) {
+        setObjectName(QStringLiteral("ProbeListForm"));
+        ComposeName = QStringLiteral("学生资料管理");
+        ProgramName = QStringLiteral("学生资料录入编辑");
+        Query->SetTableName(QStringLiteral("QV_EMPLOYEE_TABLE"));
+        Query->SetSQLText(QStringLiteral("SELECT * FROM QV_EMPLOYEE_TABLE"));
+        AddButtonBar("Panel6", "Panel3", 22);
+        Create();
+    }
+
+    using TTreeListForm::SetFind;
+};
+
+QRect inWindow(const QWidget* widget) {
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<int>)
+
+class TestTreeListForm : public QObject, ChildWindowFixture::ChildWindowTest {
+    Q_OBJECT
+
+    LoggedOnUser m_user{QStringLiteral("U01")};
+
+private Q_SLOTS:
+    void init() {
+        openMainForm(QSize(1280, 900));
+        GMainClientWidth = 1270;
+        GMainClientHeight = 860;
+        m_db->exec(rightsRow("是", "是"));
+    }
+    void cleanup() { closeMainForm(); }
+
+    // The frame as the window's own settings make it, its parts where the windows' users and
+    // their stored column layouts know them.
+    void frame_data() {
+        QTest::addColumn<QByteArray>("gridName");
+        QTest::addColumn<std::optional<int>>("indentation");
+        QTest::newRow("the default frame") << QByteArray("DBGrid1") << std::optional<int>();
+        QTest::newRow("a grid of its own name, a tree of its own indent")
+            << QByteArray("DBGrid2") << std::optional<int>(27);
+    }
+    void frame() {
+        QFETCH(QByteArray, gridName);
+        QFETCH(std::optional<int>, indentation);
+        ProbeListForm form({.GridName = gridName.constData(), .TreeIndentation = indentation}, m_main.get());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        QCOMPARE(form.Grid()->objectName(), QString::fromLatin1(gridName));
+        QCOMPARE(form.Query->DBNGride, form.Grid());
+        QCOMPARE(form.Tree()->indentation(), indentation.value_or(TQVTreeView().indentation()));
+
+        // The tree on the left, the find's strip over the grid and the window's bar under it.
+        const QRect tree = inWindow(form.Tree());
+        const QRect grid = inWindow(form.Grid());
+        const QRect strip = inWindow(form.FindTitle()->parentWidget());
+        const QRect bar = inWindow(form.findChild<QFrame*>(QStringLiteral("Panel6")));
+        QCOMPARE(tree.width(), 220);
+        QVERIFY(tree.right() < grid.left());
+        QVERIFY(strip.bottom() < grid.top());
+        QCOMPARE(strip.left(), grid.left());
+        QCOMPARE(strip.width(), grid.width());
+        QVERIFY(grid.bottom() < bar.top());
+        QCOMPARE(bar.height(), 22);
+        // A find's caption spans its strip but for a margin at each end; the busy panel waits
+        // hidden.
+        form.SetFind(QStringLiteral("EMPLOYEE_NAME = '张三'"), QStringLiteral("姓名 等于 张三"));
+        QCOMPARE(form.FindCondition(), QStringLiteral("EMPLOYEE_NAME = '张三'"));
+        QCOMPARE(form.FindTitle()->Caption(), QStringLiteral("查找条件：姓名 等于 张三"));
+        QCOMPARE(form.FindTitle()->geometry(), QRect(5, 0, strip.width() - 10, strip.height()));
+        QVERIFY(!form.BusyPanel()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestTreeListForm)
+#include "tst_treelistform.moc"

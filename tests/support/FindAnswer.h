@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/find/QVFindFormUnit.h"
+#include "framework/QVEditUnit.h"
+#include "tests/support/TestInput.h"
+#include "tests/support/WhenModal.h"
+
+#include <QPushButton>
+#include <QString>
+#include <QTest>
+#include <functional>
+
+// The find window of a list answered as the user answers it (header only; the tests that
+// include it link the find windows).
+namespace FindAnswer {
+
+// One condition: the field chosen, its value given by `enter`, the condition added and the find
+// confirmed.
+inline void findOne(TQVFindForm* form, const QString& field, const std::function<void()>& enter) {
+    TestInput::choose(form->ComboBox1, field);
+    enter();
+    QTest::mouseClick(form->DownButton, Qt::LeftButton);
+    QTest::mouseClick(form->SureButton, Qt::LeftButton);
+}
+
+// The next find window answered with the field equal to the value typed.
+inline void whenFoundEqual(const QString& field, const QString& value) {
+    WhenModal<TQVFindForm>([field, value](TQVFindForm* form) {
+        findOne(form, field, [form, value] {
+            TestInput::choose(form->ComboBox2, QStringLiteral("等于"));
+            // Typed into the value box the field shows: the text box, or the box with a button.
+            QWidget* box =
+                form->TextEdit->isVisible() ? static_cast<QWidget*>(form->TextEdit) : form->DateEdit;
+            TestInput::typeText(box, value);
+        });
+    });
+}
+
+} // namespace FindAnswer
