@@ -503,6 +503,8 @@ private Q_SLOTS:
         select("001");
         select("002");
         messages.answer({true});
+        // The list moves on to the other year, which asks for its order.
+        WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
         TestInput::part<QAction>(&form, "MenuItem3")->trigger();
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '002'"), 0);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_DBGRID_TABLE WHERE FORM_NAME = '002'"), 0);
