@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 TAboutForm::TAboutForm(QWidget* parent)
-    : QDialog(parent) {
+    : TQVDialog(parent) {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("关于"));
     setFixedSize(320, 190);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "app/forms/QVDialog.h"
 
 class QLabel;
 class QPushButton;
 
 // The about box of the help menu.
-class TAboutForm : public QDialog {
+class TAboutForm : public TQVDialog {
     Q_OBJECT
 
 public:

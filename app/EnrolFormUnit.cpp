@@ -55,7 +55,7 @@ constexpr std::array<std::pair<int, int>, 9> RightPairs{
 } // namespace
 
 TEnrolForm::TEnrolForm(QWidget* parent)
-    : QDialog(parent) {
+    : TQVDialog(parent) {
     setObjectName(QStringLiteral("EnrolForm"));
     setWindowTitle(QStringLiteral("注册窗口"));
     setFixedSize(487, 248);
@@ -147,13 +147,13 @@ void TEnrolForm::FormCreate() {
 }
 
 void TEnrolForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    TQVDialog::showEvent(event);
     QVEdit1->setFocus();
 }
 
 bool TEnrolForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
+        return TQVDialog::eventFilter(watched, event);
     switch (static_cast<QKeyEvent*>(event)->key()) {
     case Qt::Key_F3:
         Button_Ok->click();
@@ -171,7 +171,7 @@ bool TEnrolForm::eventFilter(QObject* watched, QEvent* event) {
     default:
         break;
     }
-    return QDialog::eventFilter(watched, event);
+    return TQVDialog::eventFilter(watched, event);
 }
 
 void TEnrolForm::Button_CloseClick() {

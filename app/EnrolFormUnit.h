@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/forms/QVDialog.h"
 
 class QLabel;
 class QPushButton;
@@ -13,7 +13,7 @@ class TUpdateSQL;
 // The first-run setup "注册窗口": names the school, creates the first administrator with every
 // right, records whether the school is a primary school, lets the administrator choose the
 // numbering options and registers the standard report templates, all in one transaction.
-class TEnrolForm : public QDialog {
+class TEnrolForm : public TQVDialog {
     Q_OBJECT
 
 public:

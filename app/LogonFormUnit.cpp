@@ -17,7 +17,7 @@
 #include <QSqlQuery>
 
 TLogonForm::TLogonForm(QWidget* parent)
-    : QDialog(parent) {
+    : TQVDialog(parent) {
     setObjectName(QStringLiteral("LogonForm"));
     setWindowTitle(QStringLiteral("用户登陆窗口"));
     setFixedSize(247, 121);
@@ -86,13 +86,13 @@ void TLogonForm::FormCreate() {
 }
 
 void TLogonForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    TQVDialog::showEvent(event);
     UserIDBox->setFocus();
 }
 
 bool TLogonForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
+        return TQVDialog::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {
     case Qt::Key_F3:
@@ -111,7 +111,7 @@ bool TLogonForm::eventFilter(QObject* watched, QEvent* event) {
     default:
         break;
     }
-    return QDialog::eventFilter(watched, event);
+    return TQVDialog::eventFilter(watched, event);
 }
 
 void TLogonForm::ButtonOKClick() {

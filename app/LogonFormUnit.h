@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/forms/QVDialog.h"
 
 class QFrame;
 class QLabel;
@@ -10,7 +10,7 @@ class TQVEdit;
 
 // The logon dialog "用户登陆窗口": a user number or name and a password, checked against the
 // active users of SYS_USER_TABLE. The fourth wrong attempt closes it, and the program ends.
-class TLogonForm : public QDialog {
+class TLogonForm : public TQVDialog {
     Q_OBJECT
 
 public:

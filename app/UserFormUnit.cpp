@@ -7,6 +7,7 @@
 #include "app/forms/QVListPreview.h"
 #include "app/forms/QVPageControl.h"
 #include "app/forms/QVWindowNames.h"
+#include "framework/QVAuditColumns.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
@@ -50,7 +51,7 @@ const QStringList UserTables = {
 };
 
 TFieldsDataArray userFields() {
-    return TFieldsDataArray{
+    QList<TFieldsData> fields{
         {.FieldName = QStringLiteral("USE_ID"),
          .Caption = QStringLiteral("用户编号"),
          .Kind = QStringLiteral("C"),
@@ -77,26 +78,12 @@ TFieldsDataArray userFields() {
          .Caption = QStringLiteral("备注"),
          .Kind = QStringLiteral("C"),
          .Visible = true},
-        {.FieldName = QStringLiteral("CREATE_NAME"),
-         .Caption = QStringLiteral("建档人员"),
-         .Kind = QStringLiteral("C"),
-         .Visible = true},
-        {.FieldName = QStringLiteral("CREATE_DATE"),
-         .Caption = QStringLiteral("建档日期"),
-         .Kind = QStringLiteral("D"),
-         .Visible = true},
-        {.FieldName = QStringLiteral("EDIT_NAME"),
-         .Caption = QStringLiteral("修改人员"),
-         .Kind = QStringLiteral("C"),
-         .Visible = true},
-        {.FieldName = QStringLiteral("EDIT_DATE"),
-         .Caption = QStringLiteral("修改日期"),
-         .Kind = QStringLiteral("D"),
-         .Visible = true},
-        {.FieldName = QStringLiteral("USE_PASSWORD"),
-         .Caption = QStringLiteral("用户口令"),
-         .Kind = QStringLiteral("C")},
     };
+    fields << AuditColumns(false)
+           << TFieldsData{.FieldName = QStringLiteral("USE_PASSWORD"),
+                          .Caption = QStringLiteral("用户口令"),
+                          .Kind = QStringLiteral("C")};
+    return TFieldsDataArray(fields);
 }
 
 // A number or a name already taken refuses the save.

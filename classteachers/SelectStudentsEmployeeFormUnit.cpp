@@ -43,24 +43,6 @@ const QString RecordId = QStringLiteral("STUDENTS_EMPLOYEE_ID");
 const QString ClassId = QStringLiteral("YEAR_CLASS_ID");
 const QString TeacherName = QStringLiteral("STUDENTS_EMPLOYEE_NAME");
 
-// The columns of the class-teacher records, in the table's order, which is also the grid's.
-const QStringList& TeacherColumns() {
-    static const QStringList columns = [] {
-        QStringList names{ClassId, TeacherName};
-        for (int n = 1; n <= 3; ++n)
-            names << QStringLiteral("STUDENTS_E_DATE_FIELD%1").arg(n);
-        for (int n = 1; n <= 8; ++n)
-            names << QStringLiteral("STUDENTS_E_TEXT_FIELD%1").arg(n);
-        names << QStringLiteral("STUDENTS_E_TEXT_NOTE");
-        for (int n = 1; n <= 4; ++n)
-            names << QStringLiteral("STUDENTS_E_NUMBER_FIELD%1").arg(n);
-        names << QStringLiteral("EDIT_NAME") << QStringLiteral("EDIT_DATE") << QStringLiteral("CREATE_NAME")
-              << QStringLiteral("CREATE_DATE") << RecordId;
-        return names;
-    }();
-    return columns;
-}
-
 } // namespace
 
 TSelectStudentsEmployeeForm::TSelectStudentsEmployeeForm(QWidget* owner)
@@ -125,21 +107,8 @@ TSelectStudentsEmployeeForm::TSelectStudentsEmployeeForm(QWidget* owner)
     // The editing query over the class's teachers, written through every column, found by the
     // record's key as it was.
     Query->SetTableName(Table);
-    QStringList assignments;
-    QStringList parameters;
-    for (const QString& column : TeacherColumns()) {
-        assignments << column + QStringLiteral(" = :") + column;
-        parameters << QLatin1Char(':') + column;
-    }
-    const QString key = QStringLiteral("where STUDENTS_EMPLOYEE_ID = :OLD_STUDENTS_EMPLOYEE_ID");
-    UpdateSQL1->ModifySQL = {QStringLiteral("update ") + Table,
-                             QStringLiteral("set ") + assignments.join(QStringLiteral(", ")), key};
-    UpdateSQL1->InsertSQL = {
-        QStringLiteral("insert into ") + Table,
-        QLatin1Char('(') + TeacherColumns().join(QStringLiteral(", ")) + QLatin1Char(')'),
-        QStringLiteral("values (") + parameters.join(QStringLiteral(", ")) + QLatin1Char(')')};
-    UpdateSQL1->DeleteSQL = {QStringLiteral("delete from ") + Table, key};
-    Query->FieldOrder = TeacherColumns();
+    UpdateSQL1->WriteTable(Query->Database(), Table, {RecordId});
+    Query->FieldOrder = Query->Database().tableColumns(Table);
     Query->AfterInsert = [this](TDataSet&) { QueryAfterInsert(); };
     Query->BeforeDelete = [this](TDataSet&) { QueryBeforeDelete(); };
     // The key and the stamps are taken when the row is added or edited, from the clock of then.

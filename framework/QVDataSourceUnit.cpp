@@ -74,6 +74,8 @@ void TQVDataSource::ApplyRights() {
         limitByRight(*button, RightPrint);
     for (const auto* button : {&ButtonCheck, &Button_Check})
         limitByRight(*button, RightCheck);
+    if (AfterApplyRights)
+        AfterApplyRights();
 }
 
 void TQVDataSource::UpdateControls() {

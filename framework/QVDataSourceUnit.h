@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 // The tags of the system's controls, as the data source restyles them by state (in detail mode
 // each value raised by tgDetail). The child component reads some of them for its colours and
@@ -90,8 +91,10 @@ public:
     void StateChanged();
     // Restyles the owner's controls by state and tag.
     void UpdateControls();
-    // Each rights-bound button stays enabled only when it was and its right is granted.
+    // Each rights-bound button stays enabled only when it was and its right is granted; then
+    // the window limits the controls it gave a right of their own.
     void ApplyRights();
+    std::function<void()> AfterApplyRights;
 
 protected:
     void StateChange() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 #include <memory>
 #include <vector>
@@ -13,6 +14,8 @@ public:
     TDynArray() = default;
     TDynArray(std::initializer_list<T> items)
         : m_items(std::make_shared<std::vector<T>>(items)) {}
+    explicit TDynArray(const QList<T>& items)
+        : m_items(std::make_shared<std::vector<T>>(items.cbegin(), items.cend())) {}
 
     int length() const { return m_items ? int(m_items->size()) : 0; }
     bool isEmpty() const { return length() == 0; }

@@ -32,7 +32,7 @@ TFormMemo::TFormMemo()
     : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("FormMemo"));
     setWindowTitle(QStringLiteral("Memofield"));
-    // A dialog border: the window keeps its size, so window managers offer no maximise button.
+    FrameDialog(*this);
     setFixedSize(461, 161);
     DBMemo1 = new QPlainTextEdit(this);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));

@@ -1,7 +1,8 @@
 #include "install/TShippedTemplates.h"
 
 #include "platform/base/Exceptions.h"
-#include "platform/db/TSession.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/TDatabase.h"
 #include "reports/TReportDescription.h"
 #include "reports/TReportTemplate.h"
 
@@ -10,8 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QSqlDatabase>
 #include <QSqlQuery>
+
+#include <memory>
 
 namespace TShippedTemplates {
 
@@ -26,25 +28,20 @@ struct Register {
     bool PrimarySchool = false;
 };
 
+// What cannot be read counts as no register row and no primary school.
 Register readRegister(const QString& folder) {
     Register found;
-    const QString connectionName = QStringLiteral("qvshippedtemplates");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setDatabaseName(TSession::databaseFile(folder));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            if (query.exec(QStringLiteral("SELECT PRINT_ID FROM SYS_PRINT_NAME_TABLE")))
-                while (query.next())
-                    found.Ids.insert(query.value(0).toString());
-            if (query.exec(QStringLiteral("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = '小学'")) &&
-                query.next())
-                found.PrimarySchool = query.value(0).toString() == QStringLiteral("是");
-            db.close();
-        }
+    try {
+        const std::unique_ptr<TDatabase> database =
+            TDatabase::openFolder(QStringLiteral("qvshippedtemplates"), folder);
+        QSqlQuery ids = database->exec(QStringLiteral("SELECT PRINT_ID FROM SYS_PRINT_NAME_TABLE"));
+        while (ids.next())
+            found.Ids.insert(ids.value(0).toString());
+        QSqlQuery primary = database->exec(
+            QStringLiteral("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = ?"), {QStringLiteral("小学")});
+        found.PrimarySchool = primary.next() && primary.value(0).toString() == QStringLiteral("是");
+    } catch (const EDatabaseError&) {
     }
-    QSqlDatabase::removeDatabase(connectionName);
     return found;
 }
 

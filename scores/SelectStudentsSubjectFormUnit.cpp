@@ -41,24 +41,6 @@ const QString RecordId = QStringLiteral("SUBJECT_RECORD_ID");
 const QString StudentId = QStringLiteral("STUDENTS_RECORD_ID");
 const QString Sum = QStringLiteral("SUBJECT_NUMBER_SUM_FIELD");
 const QString Average = QStringLiteral("SUBJECT_NUMBER_AVG_FIELD");
-const QString Remark = QStringLiteral("SUBJECT_TEXT_NOTE");
-
-// The columns of the score records, in the table's order.
-const QStringList& ScoreColumns() {
-    static const QStringList columns = [] {
-        QStringList names{RecordId, StudentId, QStringLiteral("SUBJECT_YEAR_FIELD")};
-        for (int n = 1; n <= 4; ++n)
-            names << QStringLiteral("SUBJECT_DATE_FIELD%1").arg(n);
-        for (int n = 1; n <= 4; ++n)
-            names << QStringLiteral("SUBJECT_TEXT_FIELD%1").arg(n);
-        for (int n = 1; n <= 36; ++n)
-            names << QStringLiteral("SUBJECT_NUMBER_FIELD%1").arg(n);
-        names << Sum << Average << Remark << QStringLiteral("EDIT_NAME") << QStringLiteral("EDIT_DATE")
-              << QStringLiteral("CREATE_NAME") << QStringLiteral("CREATE_DATE");
-        return names;
-    }();
-    return columns;
-}
 
 // A field offered to the score templates: a single value of the master row, or a column of the
 // detail rows.
@@ -143,22 +125,7 @@ TSelectStudentsSubjectForm::TSelectStudentsSubjectForm(QWidget* owner)
     // The editing query over the score records, written through every column and found by
     // the record and its student as they were.
     Query->SetTableName(Table);
-    QStringList assignments;
-    QStringList parameters;
-    for (const QString& column : ScoreColumns()) {
-        assignments << column + QStringLiteral(" = :") + column;
-        parameters << QLatin1Char(':') + column;
-    }
-    const QString key =
-        QStringLiteral("where SUBJECT_RECORD_ID = :OLD_SUBJECT_RECORD_ID and STUDENTS_RECORD_ID = "
-                       ":OLD_STUDENTS_RECORD_ID");
-    UpdateSQL1->ModifySQL = {QStringLiteral("update ") + Table,
-                             QStringLiteral("set ") + assignments.join(QStringLiteral(", ")), key};
-    UpdateSQL1->InsertSQL = {QStringLiteral("insert into ") + Table,
-                             QLatin1Char('(') + ScoreColumns().join(QStringLiteral(", ")) + QLatin1Char(')'),
-                             QStringLiteral("values (") + parameters.join(QStringLiteral(", ")) +
-                                 QLatin1Char(')')};
-    UpdateSQL1->DeleteSQL = {QStringLiteral("delete from ") + Table, key};
+    UpdateSQL1->WriteTable(Query->Database(), Table, {RecordId, StudentId});
 
     Query->AfterInsert = [this](TDataSet&) { QueryAfterInsert(); };
     Query->BeforePost = [this](TDataSet&) { QueryBeforePost(); };
@@ -168,11 +135,13 @@ TSelectStudentsSubjectForm::TSelectStudentsSubjectForm(QWidget* owner)
             .FieldName = RecordId, .Width = 12, .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("S")}};
     });
 
-    // While a record is edited the designer, the documents and the pictures wait too.
+    // While a record is edited the designer, the documents and the pictures wait too; the
+    // documents and pictures are the edit right's.
     DS->ButtonFirst = button_Ok;
     DS->ButtonPrior = button_File;
     DS->ButtonNext = button_Picture;
-    DS->OnStateChange = [this](TDataSource&) { DSStateChange(); };
+    GiveRight(button_File, rcEdit);
+    GiveRight(button_Picture, rcEdit);
     // The comment, documents and pictures of the current record: the comment with the list's
     // rights, the documents and pictures with its add right only.
     auto comment = [this] {
@@ -214,7 +183,6 @@ void TSelectStudentsSubjectForm::FormShow() {
     LoadFieldCatalogue();
     BuildColumns();
     button_Ok->setVisible(GIsSysUser);
-    DSStateChange();
     placeSecondRow({Button_Note, button_File, button_Picture, button_Ok, button1_first, button1_prior,
                     button1_next, button1_last},
                    GIsSysUser ? 57 : 95);
@@ -376,14 +344,6 @@ void TSelectStudentsSubjectForm::button_OkClick() {
     // the window builds its columns again and shows the student's records under them.
     m_catalogue->Design([] { return std::make_unique<TSetStudentsSubjectFieldForm>(); },
                         [this] { BuildColumns(); }, [this] { OpenStudentScores(); }, PanelShow);
-}
-
-void TSelectStudentsSubjectForm::DSStateChange() {
-    // The documents and pictures are the edit right's, once no record is being edited.
-    if (!Query->Editing()) {
-        button_File->setEnabled(Rights.Edit);
-        button_Picture->setEnabled(Rights.Edit);
-    }
 }
 
 bool TSelectStudentsSubjectForm::FormKeyDown(QKeyEvent* event) {

@@ -85,7 +85,6 @@ private:
     // After a move of the students list: a student of another school year brings that year's
     // sheet and columns.
     void showMovedStudent();
-    void DSStateChange();
     void QueryAfterInsert();
     void QueryBeforePost();
     void QueryBeforeDelete();

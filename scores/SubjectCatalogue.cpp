@@ -1,5 +1,6 @@
 #include "scores/SubjectCatalogue.h"
 
+#include "framework/QVAuditColumns.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVTypes.h"
 #include "scores/StudentsSubjectSumQueries.h"
@@ -74,17 +75,16 @@ const TCatalogueProfile& SubjectCatalogueProfile() {
                                                                .Visible = visible}};
         };
         const QString typed = QStringLiteral("T");
-        const QString date = QStringLiteral("D");
         sheet.TrailingColumns = {
             column("SUBJECT_NUMBER_AVG_FIELD", QStringLiteral("平均分"), "Float", typed, true),
             column("SUBJECT_NUMBER_SUM_FIELD", QStringLiteral("总分"), "Float", typed, true),
-            column("CREATE_NAME", QStringLiteral("建档人员"), "C", typed, true),
-            column("CREATE_DATE", QStringLiteral("建档日期"), "D", date, true),
-            column("EDIT_NAME", QStringLiteral("修改人员"), "C", typed, true),
-            column("EDIT_DATE", QStringLiteral("修改日期"), "D", date, true),
-            column("STUDENTS_RECORD_ID", QStringLiteral("STUDENTS_RECORD_ID"), "C", {}, false),
-            column("SUBJECT_RECORD_ID", QStringLiteral("SUBJECT_RECORD_ID"), "C", {}, false),
         };
+        for (const TFieldsData& audit : AuditColumns(true))
+            sheet.TrailingColumns.append({.Column = audit});
+        sheet.TrailingColumns << column("STUDENTS_RECORD_ID", QStringLiteral("STUDENTS_RECORD_ID"), "C", {},
+                                        false)
+                              << column("SUBJECT_RECORD_ID", QStringLiteral("SUBJECT_RECORD_ID"), "C", {},
+                                        false);
         sheet.Captions = &GSubjectFieldCaptions;
         // The users' columns of the score list are kept per school year, as its columns are the
         // year's sheet: a year's stored columns never hide the fields of another year's sheet.

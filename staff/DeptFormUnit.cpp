@@ -6,6 +6,7 @@
 #include "app/forms/QVFormCommands.h"
 #include "app/forms/QVListPreview.h"
 #include "app/forms/QVProductTitle.h"
+#include "framework/QVAuditColumns.h"
 #include "framework/QVCounter.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
@@ -208,24 +209,22 @@ void TDeptForm::buildPanels() {
 
 void TDeptForm::FormCreate() {
     TQVDForm::FormCreate();
-    Query->SetFieldsData(TFieldsDataArray{
-        describe("ORDER_ID", QStringLiteral("序号"), "C", true),
-        describe("COMPANY_ID", QStringLiteral("纪录编号"), "C", true),
-        describe("COMPANY_NAME", QStringLiteral("单位名称"), "C", true),
-        describe("COMPANY_ADDRESS", QStringLiteral("单位地址"), "C", false),
-        describe("COMPANY_POSTCODE", QStringLiteral("邮编"), "C", false),
-        describe("COMPANY_PHONE", QStringLiteral("电话"), "C", false),
-        describe("COMPANY_FAX", QStringLiteral("传真"), "C", false),
-        describe("COMPANY_EMAIL", QStringLiteral("电子邮箱"), "C", false),
-        describe("ACCOUNT_NUMBER", QStringLiteral("银行账号"), "C", false),
-        describe("COMPANY_BANK", QStringLiteral("开户银行"), "C", false),
-        describe("PRIOR_ID", QStringLiteral("PRIOR_ID"), "C", true),
-        describe("NOTE", QStringLiteral("备注"), "C", false),
-        describe("CREATE_NAME", QStringLiteral("建档人员"), "C", false),
-        describe("CREATE_DATE", QStringLiteral("建档日期"), "D", false),
-        describe("EDIT_NAME", QStringLiteral("修改人员"), "C", false),
-        describe("EDIT_DATE", QStringLiteral("修改日期"), "D", false),
-    });
+    Query->SetFieldsData(
+        TFieldsDataArray(QList<TFieldsData>{
+                             describe("ORDER_ID", QStringLiteral("序号"), "C", true),
+                             describe("COMPANY_ID", QStringLiteral("纪录编号"), "C", true),
+                             describe("COMPANY_NAME", QStringLiteral("单位名称"), "C", true),
+                             describe("COMPANY_ADDRESS", QStringLiteral("单位地址"), "C", false),
+                             describe("COMPANY_POSTCODE", QStringLiteral("邮编"), "C", false),
+                             describe("COMPANY_PHONE", QStringLiteral("电话"), "C", false),
+                             describe("COMPANY_FAX", QStringLiteral("传真"), "C", false),
+                             describe("COMPANY_EMAIL", QStringLiteral("电子邮箱"), "C", false),
+                             describe("ACCOUNT_NUMBER", QStringLiteral("银行账号"), "C", false),
+                             describe("COMPANY_BANK", QStringLiteral("开户银行"), "C", false),
+                             describe("PRIOR_ID", QStringLiteral("PRIOR_ID"), "C", true),
+                             describe("NOTE", QStringLiteral("备注"), "C", false),
+                         } +
+                         AuditColumns(false)));
     TCheckData order;
     order.Groups[0] = {.FieldName = QStringLiteral("PRIOR_ID"),
                        .CheckField = QStringLiteral("PRIOR_ID"),

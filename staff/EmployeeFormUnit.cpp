@@ -75,9 +75,8 @@ TEmployeeForm::TEmployeeForm(QWidget* owner)
     Query->SetTableName(QStringLiteral("QV_EMPLOYEE_TABLE"));
     Query->AddLookupField(QStringLiteral("COMPANY_DEPT_NAME"), QStringLiteral("COMPANY_ID"),
                           m_deptQuery.get(), QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME"));
-    UpdateSQL1->ModifySQL = EmployeeModifySQL();
-    UpdateSQL1->InsertSQL = EmployeeInsertSQL();
-    UpdateSQL1->DeleteSQL = EmployeeDeleteSQL();
+    UpdateSQL1->WriteTable(Query->Database(), QStringLiteral("QV_EMPLOYEE_TABLE"),
+                           {QStringLiteral("COMPANY_ID"), QStringLiteral("EMPLOYEE_RECORD_ID")});
     StampWhenWritten(Query, [this] { return EmployeeInsertRules(m_autoEmployeeId); });
     Query->AfterInsert = [this](TDataSet&) {
         Query->FieldByName(QStringLiteral("EMPLOYEE_TYPE"))->SetAsString(m_statusFilter);
@@ -345,7 +344,7 @@ void TEmployeeForm::openEditor(TEditorOpening opening) {
     editor.DeptId = m_currentDeptId;
     GetCompanyPath(m_currentDeptId, editor.DeptName);
     editor.DeptPicker = &picker();
-    editor.RegisterSource = DS;
+    editor.OpenerSource = DS;
     editor.AddOnShow = opening == TEditorOpening::Add;
     editor.EditOnShow = opening == TEditorOpening::Edit;
     ShowEditor(editor);

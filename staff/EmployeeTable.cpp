@@ -2,52 +2,7 @@
 
 #include "framework/QVGlobal.h"
 
-const QStringList& EmployeeColumns() {
-    static const QStringList columns = [] {
-        QStringList list{QStringLiteral("COMPANY_ID"),      QStringLiteral("EMPLOYEE_RECORD_ID"),
-                         QStringLiteral("EMPLOYEE_ID"),     QStringLiteral("EMPLOYEE_NAME"),
-                         QStringLiteral("EMPLOYEE_SEX"),    QStringLiteral("EMPLOYEE_BIRTHDAY"),
-                         QStringLiteral("EMPLOYEE_CARD_ID")};
-        for (int n = 1; n <= 5; ++n)
-            list << QStringLiteral("EMPLOYEE_DATE_FIELD%1").arg(n);
-        for (int n = 1; n <= 16; ++n)
-            list << QStringLiteral("EMPLOYEE_TEXT_FIELD%1").arg(n);
-        list << QStringLiteral("EMPLOYEE_TEXT_NOTE");
-        for (int n = 1; n <= 6; ++n)
-            list << QStringLiteral("EMPLOYEE_NUMBER_FIELD%1").arg(n);
-        list << QStringLiteral("EDIT_NAME") << QStringLiteral("EDIT_DATE") << QStringLiteral("CREATE_NAME")
-             << QStringLiteral("CREATE_DATE") << QStringLiteral("EMPLOYEE_ORDER_ID")
-             << QStringLiteral("EMPLOYEE_TYPE") << QStringLiteral("EMPLOYEE_PICTURE");
-        return list;
-    }();
-    return columns;
-}
-
-namespace {
-
-const QString ByKey =
-    QStringLiteral("where COMPANY_ID = :OLD_COMPANY_ID and EMPLOYEE_RECORD_ID = :OLD_EMPLOYEE_RECORD_ID");
-
-} // namespace
-
-QStringList EmployeeModifySQL() {
-    QStringList assignments;
-    for (const QString& column : EmployeeColumns())
-        assignments << column + QStringLiteral(" = :") + column;
-    return {QStringLiteral("update QV_EMPLOYEE_TABLE"),
-            QStringLiteral("set ") + assignments.join(QStringLiteral(", ")), ByKey};
-}
-
-QStringList EmployeeInsertSQL() {
-    const QStringList& columns = EmployeeColumns();
-    return {QStringLiteral("insert into QV_EMPLOYEE_TABLE"),
-            QLatin1Char('(') + columns.join(QStringLiteral(", ")) + QLatin1Char(')'),
-            QStringLiteral("values (:") + columns.join(QStringLiteral(", :")) + QLatin1Char(')')};
-}
-
-QStringList EmployeeDeleteSQL() {
-    return {QStringLiteral("delete from QV_EMPLOYEE_TABLE"), ByKey};
-}
+#include <QStringList>
 
 QString EmployeeListSQL(const QString& deptId, const QString& findCondition) {
     QStringList conditions;

@@ -3,18 +3,8 @@
 #include "framework/QVTypes.h"
 
 #include <QString>
-#include <QStringList>
 
-// The staff table QV_EMPLOYEE_TABLE as the register lists and writes it.
-
-// Its columns, in the table's order.
-const QStringList& EmployeeColumns();
-
-// The register's update statements over every column, keyed by the department and the record
-// identifier as they were.
-QStringList EmployeeModifySQL();
-QStringList EmployeeInsertSQL();
-QStringList EmployeeDeleteSQL();
+// The staff table QV_EMPLOYEE_TABLE as the register lists it.
 
 // The register's list: the members in one state, under a department (its code, empty for the
 // whole school: the department and every department below it), narrowed by a find condition

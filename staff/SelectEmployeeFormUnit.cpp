@@ -34,12 +34,11 @@ QString staffCaption(const QString& field, const QString& seeded) {
 } // namespace
 
 TSelectEmployeeForm::TSelectEmployeeForm(QWidget* owner)
-    : QDialog(owner)
+    : TQVDialog(owner)
     , m_staff(std::make_unique<TQVQuery>(this))
     , m_departments(std::make_unique<TQVQuery>(this)) {
     setObjectName(QStringLiteral("SelectEmployeeForm"));
     setWindowTitle(QStringLiteral("员工选择窗口"));
-    FrameDialog(*this);
     setFixedSize(700, 450);
 
     QVTreeView = new TQVTreeView(this);
@@ -127,7 +126,7 @@ TSelectEmployeeForm::~TSelectEmployeeForm() {
 
 void TSelectEmployeeForm::showEvent(QShowEvent* event) {
     FormShow();
-    QDialog::showEvent(event);
+    TQVDialog::showEvent(event);
 }
 
 void TSelectEmployeeForm::FormShow() {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/forms/QVDialog.h"
+
 #include <QByteArray>
-#include <QDialog>
 #include <QString>
 #include <memory>
 
@@ -18,7 +19,7 @@ class TQVTreeView;
 // stay as the user left them, while the list is read again at every showing and the tree built
 // again when the departments have changed since, so that nobody deleted, moved away or departed
 // meanwhile is offered.
-class TSelectEmployeeForm : public QDialog {
+class TSelectEmployeeForm : public TQVDialog {
     Q_OBJECT
 
 public:

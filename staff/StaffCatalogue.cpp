@@ -1,5 +1,6 @@
 #include "staff/StaffCatalogue.h"
 
+#include "framework/QVAuditColumns.h"
 #include "framework/QVGlobal.h"
 #include "records/catalogue/FieldCatalogue.h"
 
@@ -75,13 +76,6 @@ TCatalogueProfile makeStaffCatalogue() {
         return TCatalogueFixedColumn{.Column = staffColumn(field, caption, "C"),
                                      .SheetPrint = CataloguePrintField(QLatin1String(field), caption, false)};
     };
-    auto audit = [&typed](const char* field, const QString& caption, const char* kind) {
-        TFieldsData entry = staffColumn(field, caption, kind);
-        entry.FindType = QLatin1String(kind) == QLatin1String("D") ? QStringLiteral("D") : typed;
-        entry.Visible = true;
-        return TCatalogueFixedColumn{.Column = entry,
-                                     .ListPrint = CataloguePrintField(QLatin1String(field), caption, true)};
-    };
     auto required = [](const char* field, const QString& caption, bool visible) {
         TFieldsData entry = staffColumn(field, caption, "C");
         entry.Required = true;
@@ -91,10 +85,11 @@ TCatalogueProfile makeStaffCatalogue() {
     profile.TrailingColumns = {
         sheetOnly("EMPLOYEE_RESUME", QStringLiteral("教师简历")),
         sheetOnly("EMPLOYEE_NOTE", QStringLiteral("教师附注")),
-        audit("CREATE_NAME", QStringLiteral("建档人员"), "C"),
-        audit("CREATE_DATE", QStringLiteral("建档日期"), "D"),
-        audit("EDIT_NAME", QStringLiteral("修改人员"), "C"),
-        audit("EDIT_DATE", QStringLiteral("修改日期"), "D"),
+    };
+    for (const TFieldsData& audit : AuditColumns(true))
+        profile.TrailingColumns.append(
+            {.Column = audit, .ListPrint = CataloguePrintField(audit.FieldName, audit.Caption, true)});
+    profile.TrailingColumns += {
         required("EMPLOYEE_RECORD_ID", QStringLiteral("纪录编号"), false),
         required("COMPANY_ID", QStringLiteral("COMPANY_ID"), false),
         required("EMPLOYEE_ORDER_ID", QStringLiteral("排列序号"), true),

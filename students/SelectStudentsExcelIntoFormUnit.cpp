@@ -2,7 +2,6 @@
 
 #include "app/forms/QVAppFun.h"
 #include "framework/ErrorMsgUnit.h"
-#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
@@ -39,11 +38,10 @@ const QString ChooseCaption = QStringLiteral("选择记录学生资料的Excel�
 } // namespace
 
 TSelectStudentsExcelIntoForm::TSelectStudentsExcelIntoForm(QWidget* parent)
-    : QDialog(parent)
+    : TQVDialog(parent)
     , m_placeholder(new QStandardItemModel(0, 13, this)) {
     setObjectName(QStringLiteral("SelectStudentsExcelIntoForm"));
     setWindowTitle(QStringLiteral("学生资料从Excel文件导入窗口"));
-    FrameDialog(*this);
     setFixedSize(880, 480);
     Label1 = place<QLabel>(this, "Label1", QRect(8, 10, 200, 20));
     Label1->setText(ChooseCaption);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "app/forms/QVDialog.h"
+
 #include <QString>
 
 class QLabel;
@@ -15,7 +16,7 @@ class TSheetTableModel;
 // The import window "学生资料从Excel文件导入窗口": a workbook's first sheet shown, its columns
 // paired with the school year's student fields, and one student added to the class per sheet
 // row with data. The rows that could not be imported are listed at the end.
-class TSelectStudentsExcelIntoForm : public QDialog {
+class TSelectStudentsExcelIntoForm : public TQVDialog {
     Q_OBJECT
 
 public:

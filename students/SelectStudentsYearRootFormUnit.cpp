@@ -1,6 +1,5 @@
 #include "students/SelectStudentsYearRootFormUnit.h"
 
-#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVTreeView.h"
@@ -11,10 +10,9 @@
 #include <QVBoxLayout>
 
 TSelectStudentsYearRootForm::TSelectStudentsYearRootForm(QWidget* parent)
-    : QDialog(parent) {
+    : TQVDialog(parent) {
     setObjectName(QStringLiteral("SelectStudentsYearRootForm"));
     setWindowTitle(QStringLiteral("学年选择窗口"));
-    FrameDialog(*this);
     setFixedSize(324, 495);
 
     auto* layout = new QVBoxLayout(this);
@@ -78,7 +76,7 @@ void TSelectStudentsYearRootForm::keyPressEvent(QKeyEvent* event) {
         Button_okClick();
         return;
     }
-    QDialog::keyPressEvent(event);
+    TQVDialog::keyPressEvent(event);
 }
 
 bool ChooseStartingYear(TQVTreeView& tree, QString& yearId, QString& yearName) {

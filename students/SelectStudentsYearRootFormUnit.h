@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "app/forms/QVDialog.h"
 
 class QPushButton;
 class TQVTreeView;
 
 // The school-year chooser "学年选择窗口": the school years under the root "学年班级"; the
 // root itself may be chosen. After OK, YearId and YearName name the chosen node.
-class TSelectStudentsYearRootForm : public QDialog {
+class TSelectStudentsYearRootForm : public TQVDialog {
     Q_OBJECT
 
 public:

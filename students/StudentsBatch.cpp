@@ -6,7 +6,6 @@
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "records/kinds/KindDelete.h"
-#include "students/StudentsCatalogue.h"
 #include "students/profiles/StudentsKinds.h"
 
 #include <QFile>
@@ -26,20 +25,17 @@ void report(const TBatchProgress& progress, int position) {
 }
 
 // The columns a copy takes from its source.
-const QStringList& copiedColumns() {
-    static const QStringList columns = [] {
-        const QStringList own{QStringLiteral("YEAR_CLASS_ID"),     QStringLiteral("STUDENTS_RECORD_ID"),
-                              QStringLiteral("STUDENTS_ORDER_ID"), QStringLiteral("STATUS"),
-                              QStringLiteral("VERIFY_NAME"),       QStringLiteral("VERIFY_DATE"),
-                              QStringLiteral("CREATE_NAME"),       QStringLiteral("CREATE_DATE"),
-                              QStringLiteral("EDIT_NAME"),         QStringLiteral("EDIT_DATE")};
-        QStringList list;
-        for (const QString& column : StudentsColumns())
-            if (!own.contains(column))
-                list << column;
-        return list;
-    }();
-    return columns;
+QStringList copiedColumns(const TDatabase& database) {
+    const QStringList own{QStringLiteral("YEAR_CLASS_ID"),     QStringLiteral("STUDENTS_RECORD_ID"),
+                          QStringLiteral("STUDENTS_ORDER_ID"), QStringLiteral("STATUS"),
+                          QStringLiteral("VERIFY_NAME"),       QStringLiteral("VERIFY_DATE"),
+                          QStringLiteral("CREATE_NAME"),       QStringLiteral("CREATE_DATE"),
+                          QStringLiteral("EDIT_NAME"),         QStringLiteral("EDIT_DATE")};
+    QStringList list;
+    for (const QString& column : database.tableColumns(QStringLiteral("QV_STUDENTS_TABLE")))
+        if (!own.contains(column))
+            list << column;
+    return list;
 }
 
 } // namespace
@@ -190,7 +186,7 @@ QList<TStudentCopy> CopyStudents(const TDatabase& database, const QStringList& s
                                  const QString& targetClass, const QString& orderPrefix,
                                  const TStudentStamp& stamp, bool numberStudents,
                                  const TBatchProgress& progress) {
-    QStringList copied = copiedColumns();
+    QStringList copied = copiedColumns(database);
     copied.removeOne(QStringLiteral("STUDENTS_ID"));
     const QString columns = copied.join(QLatin1Char(','));
     QSqlQuery insert = database.prepare(

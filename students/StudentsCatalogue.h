@@ -1,14 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
-
-// The columns of QV_STUDENTS_TABLE, in the table's order.
-const QStringList& StudentsColumns();
-// The update statements of the students list over every column, keyed by the class and the
-// record identifier as they were.
-QStringList StudentsModifySQL();
-QStringList StudentsInsertSQL();
 
 // The students list's statement: the root shows the columns and no students; below it the
 // node's condition picks the students, and a find condition (with its brackets) narrows them.

@@ -87,11 +87,8 @@ TStudentsForm::TStudentsForm(QWidget* owner)
     Query->AddLookupField(QStringLiteral("CLASS_NAME"), QStringLiteral("YEAR_CLASS_ID"),
                           m_yearClassQuery.get(), QStringLiteral("YEAR_CLASS_ID"),
                           QStringLiteral("YEAR_CLASS_NAME"));
-    UpdateSQL1->ModifySQL = StudentsModifySQL();
-    UpdateSQL1->InsertSQL = StudentsInsertSQL();
-    UpdateSQL1->DeleteSQL = {QStringLiteral("delete from QV_STUDENTS_TABLE"),
-                             QStringLiteral("where YEAR_CLASS_ID = :OLD_YEAR_CLASS_ID and "
-                                            "STUDENTS_RECORD_ID = :OLD_STUDENTS_RECORD_ID")};
+    UpdateSQL1->WriteTable(Query->Database(), QStringLiteral("QV_STUDENTS_TABLE"),
+                           {QStringLiteral("YEAR_CLASS_ID"), QStringLiteral("STUDENTS_RECORD_ID")});
     Query->AfterInsert = [this](TDataSet&) { queryAfterInsert(); };
     Query->BeforeDelete = [this](TDataSet&) { queryBeforeDelete(); };
     StampWhenWritten(Query, [this] { return newStudentRules(); });
@@ -325,7 +322,7 @@ void TStudentsForm::button_editClick() {
 
 void TStudentsForm::openEditor(bool addOnShow) {
     TEditStudentsForm editor(this);
-    editor.CheckData = m_checkData;
+    editor.OpenerSource = DS;
     editor.CurrentClassName = m_currentClassName;
     editor.AddOnShow = addOnShow;
     editor.BeforeCopy = [this](const QString& classKey) { m_insertClass = classKey; };

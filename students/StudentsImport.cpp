@@ -4,11 +4,11 @@
 #include "platform/db/DbErrors.h"
 #include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
 #include "platform/sheet/TSheetReader.h"
 #include "platform/text/Gbk.h"
 #include "students/StudentsBatch.h"
-#include "students/StudentsCatalogue.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -179,6 +179,8 @@ QList<TStudentsImport::Target> TStudentsImport::targets(const QStringList& headi
     // blanks around either side aside.
     QList<Target> found;
     QStringList columns;
+    const QStringList studentColumns =
+        TDatabase::byName(TSession::MainDatabaseName).tableColumns(QStringLiteral("QV_STUDENTS_TABLE"));
     for (int c = 0; c < headings.size(); ++c) {
         for (const TImportPair& pair : Map) {
             if (pair.ExcelField.trimmed() != headings.at(c).trimmed())
@@ -190,7 +192,7 @@ QList<TStudentsImport::Target> TStudentsImport::targets(const QStringList& headi
                                          QStringLiteral("STUDENTS_ORDER_ID"),
                                          QStringLiteral("CREATE_NAME"),
                                          QStringLiteral("CREATE_DATE")};
-            if (StudentsColumns().contains(pair.TableField) && !own.contains(pair.TableField) &&
+            if (studentColumns.contains(pair.TableField) && !own.contains(pair.TableField) &&
                 !columns.contains(pair.TableField)) {
                 found << Target{c, pair.TableField, headings.at(c).trimmed()};
                 columns << pair.TableField;

@@ -2,6 +2,7 @@
 
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVFormCommands.h"
+#include "framework/QVAuditColumns.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
@@ -108,16 +109,14 @@ TYearClassForm::~TYearClassForm() = default;
 
 void TYearClassForm::FormCreate() {
     TQVBasePopEditShowForm::FormCreate();
-    TFieldsDataArray fields{
-        describe("YEAR_CLASS_NAME", QStringLiteral("学年班级"), "C", true, true, "T"),
-        describe("CREATE_NAME", QStringLiteral("建档人员"), "C", false, true, "T"),
-        describe("CREATE_DATE", QStringLiteral("建档日期"), "D", false, true, "D"),
-        describe("EDIT_NAME", QStringLiteral("修改人员"), "C", false, true, "T"),
-        describe("EDIT_DATE", QStringLiteral("修改日期"), "D", false, true, "D"),
-        describe("YEAR_CLASS_ID", QStringLiteral("纪录编号"), "C", true, false),
-        describe("PRIOR_ID", QStringLiteral("PRIOR_ID"), "C", true, false),
-        describe("ORDER_ID", QStringLiteral("序号"), "C", true, false),
-    };
+    TFieldsDataArray fields(
+        QList<TFieldsData>{describe("YEAR_CLASS_NAME", QStringLiteral("学年班级"), "C", true, true, "T")} +
+        AuditColumns(true) +
+        QList<TFieldsData>{
+            describe("YEAR_CLASS_ID", QStringLiteral("纪录编号"), "C", true, false),
+            describe("PRIOR_ID", QStringLiteral("PRIOR_ID"), "C", true, false),
+            describe("ORDER_ID", QStringLiteral("序号"), "C", true, false),
+        });
     fields[0].FocusControl = QVDBEdit2;
     QyYearClass->SetFieldsData(fields);
 

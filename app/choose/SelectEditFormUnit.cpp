@@ -1,6 +1,7 @@
 #include "app/choose/SelectEditFormUnit.h"
 
 #include "app/forms/QVFormCommands.h"
+#include "framework/QVAuditColumns.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
@@ -107,26 +108,11 @@ TSelectEditForm::~TSelectEditForm() {
 
 void TSelectEditForm::FormCreate() {
     // The first row describes the window's own column, whose name the caller gives.
-    m_fieldsData = TFieldsDataArray{{.FieldName = QStringLiteral("CREATE_NAME"),
-                                     .Kind = QStringLiteral("C"),
-                                     .Required = true,
-                                     .Visible = true},
-                                    {.FieldName = QStringLiteral("CREATE_NAME"),
-                                     .Caption = QStringLiteral("建档人员"),
-                                     .Kind = QStringLiteral("C"),
-                                     .Visible = true},
-                                    {.FieldName = QStringLiteral("CREATE_DATE"),
-                                     .Caption = QStringLiteral("建档日期"),
-                                     .Kind = QStringLiteral("D"),
-                                     .Visible = true},
-                                    {.FieldName = QStringLiteral("EDIT_NAME"),
-                                     .Caption = QStringLiteral("修改人员"),
-                                     .Kind = QStringLiteral("C"),
-                                     .Visible = true},
-                                    {.FieldName = QStringLiteral("EDIT_DATE"),
-                                     .Caption = QStringLiteral("修改日期"),
-                                     .Kind = QStringLiteral("D"),
-                                     .Visible = true}};
+    m_fieldsData = TFieldsDataArray(QList<TFieldsData>{{.FieldName = QStringLiteral("CREATE_NAME"),
+                                                        .Kind = QStringLiteral("C"),
+                                                        .Required = true,
+                                                        .Visible = true}} +
+                                    AuditColumns(false));
     Query->SetFieldsData(m_fieldsData);
     DBGrid->SetFieldsData(m_fieldsData);
     DBGrid->ShowEmptyRows = true;

@@ -1,7 +1,6 @@
 #include "app/choose/SelectImesFormUnit.h"
 
 #include "framework/QVControl.h"
-#include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
@@ -13,10 +12,9 @@
 #include <QPushButton>
 
 TSelectImesForm::TSelectImesForm(QWidget* parent)
-    : QDialog(parent) {
+    : TQVDialog(parent) {
     setObjectName(QStringLiteral("SelectImesForm"));
     setWindowTitle(QStringLiteral("输入法选择窗口"));
-    FrameDialog(*this);
     setFixedSize(297, 112);
     Label1 = PlaceWidget<QLabel>(this, "Label1", QRect(16, 22, 48, 16));
     Label1->setText(QStringLiteral("输入法"));
@@ -40,7 +38,7 @@ void TSelectImesForm::keyPressEvent(QKeyEvent* event) {
         Button_ok->click();
         return;
     }
-    QDialog::keyPressEvent(event);
+    TQVDialog::keyPressEvent(event);
 }
 
 void SetFormImeName(QWidget* window, const QString& imeName) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/forms/QVDialog.h"
 
 class QLabel;
 class QPushButton;
@@ -8,7 +8,7 @@ class TQVComboBox;
 
 // The input-method chooser: the input methods the system offers, then three empty entries
 // (choosing one selects no input method). After OK the caller reads the list's text.
-class TSelectImesForm : public QDialog {
+class TSelectImesForm : public TQVDialog {
     Q_OBJECT
 
 public:

@@ -1,7 +1,6 @@
 #include "app/choose/SelectItemFormUnit.h"
 
 #include "app/forms/QVRadioGroup.h"
-#include "framework/QVDialogFrame.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVPlaceWidget.h"
 
@@ -9,10 +8,9 @@
 #include <QPushButton>
 
 TSelectItemForm::TSelectItemForm(QWidget* parent)
-    : QDialog(parent) {
+    : TQVDialog(parent, TCloseBox::AnswersAsEsc) {
     setObjectName(QStringLiteral("SelectItemForm"));
     setWindowTitle(QStringLiteral("打印选择窗口"));
-    FrameDialog(*this, TCloseBox::AnswersAsEsc);
     resize(260, 186);
     RadioGroup = PlaceWidget<TRadioGroup>(this, "RadioGroup", QRect(8, 8, 244, 128));
     Button_ok = PlaceWidget<QPushButton>(this, "Button_ok", QRect(92, 148, 75, 25));
@@ -35,12 +33,12 @@ void TSelectItemForm::showEvent(QShowEvent* event) {
         resize(width(), height() + growth);
         RadioGroup->resize(RadioGroup->width(), RadioGroup->height() + growth);
     }
-    QDialog::showEvent(event);
+    TQVDialog::showEvent(event);
     RadioGroup->PrepareChoice();
 }
 
 void TSelectItemForm::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
+    TQVDialog::resizeEvent(event);
     Button_ok->move(Button_ok->x(), height() - 38);
 }
 
@@ -49,5 +47,5 @@ void TSelectItemForm::keyPressEvent(QKeyEvent* event) {
         Button_ok->click();
         return;
     }
-    QDialog::keyPressEvent(event);
+    TQVDialog::keyPressEvent(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/forms/QVDialog.h"
 
 class QPushButton;
 class TRadioGroup;
@@ -8,7 +8,7 @@ class TRadioGroup;
 // The radio choice window with "确定" only, which also answers Esc: the user picks one of the
 // options, and leaving always leaves one chosen. Used for a choice with a preselected option
 // and for the sort order of a list; it grows to the options it is given.
-class TSelectItemForm : public QDialog {
+class TSelectItemForm : public TQVDialog {
     Q_OBJECT
 
 public:

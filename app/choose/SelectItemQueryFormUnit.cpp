@@ -1,7 +1,6 @@
 #include "app/choose/SelectItemQueryFormUnit.h"
 
 #include "app/forms/QVRadioGroup.h"
-#include "framework/QVDialogFrame.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVPlaceWidget.h"
 
@@ -9,11 +8,10 @@
 #include <QPushButton>
 
 TSelectItemQueryForm::TSelectItemQueryForm(QWidget* parent)
-    : QDialog(parent) {
+    : TQVDialog(parent, TCloseBox::AnswersAsEsc) {
     setObjectName(QStringLiteral("SelectItemQueryForm"));
     setWindowTitle(QStringLiteral("打印选择窗口"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    FrameDialog(*this, TCloseBox::AnswersAsEsc);
     resize(260, 186);
     RadioGroup = PlaceWidget<TRadioGroup>(this, "RadioGroup", QRect(8, 8, 244, 128));
     Button_ok = PlaceWidget<QPushButton>(this, "Button_ok", QRect(44, 148, 75, 25));
@@ -33,12 +31,12 @@ void TSelectItemQueryForm::Button_okClick() {
 }
 
 void TSelectItemQueryForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    TQVDialog::showEvent(event);
     RadioGroup->PrepareChoice();
 }
 
 void TSelectItemQueryForm::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
+    TQVDialog::resizeEvent(event);
     Button_ok->move(Button_ok->x(), height() - 38);
     Button_Close->move(Button_Close->x(), height() - 38);
 }
@@ -48,5 +46,5 @@ void TSelectItemQueryForm::keyPressEvent(QKeyEvent* event) {
         Button_ok->click();
         return;
     }
-    QDialog::keyPressEvent(event);
+    TQVDialog::keyPressEvent(event);
 }

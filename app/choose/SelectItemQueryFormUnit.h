@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "app/forms/QVDialog.h"
 
 class QPushButton;
 class TRadioGroup;
 
 // The radio choice window with "确定" and "关闭": the user picks one of the options.
-class TSelectItemQueryForm : public QDialog {
+class TSelectItemQueryForm : public TQVDialog {
     Q_OBJECT
 
 public:

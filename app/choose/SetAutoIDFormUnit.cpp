@@ -10,10 +10,9 @@
 #include <QPushButton>
 
 TSetAutoIDForm::TSetAutoIDForm(QWidget* parent)
-    : QDialog(parent) {
+    : TQVDialog(parent, TCloseBox::AnswersAsEsc) {
     setObjectName(QStringLiteral("SetAutoIDForm"));
     setWindowTitle(QStringLiteral("编号方式设置窗口"));
-    FrameDialog(*this, TCloseBox::AnswersAsEsc);
     setFixedSize(265, 124);
     CheckBox2 = PlaceWidget<QCheckBox>(this, "CheckBox2", QRect(40, 16, 200, 20));
     CheckBox2->setText(QStringLiteral("系统自动填写教师编号"));
@@ -27,13 +26,13 @@ TSetAutoIDForm::TSetAutoIDForm(QWidget* parent)
 void TSetAutoIDForm::showEvent(QShowEvent* event) {
     CheckBox2->setChecked(IsSysOptionOn(QStringLiteral("教师编号")));
     CheckBox6->setChecked(!IsSysOptionOn(QStringLiteral("不自动数据备份")));
-    QDialog::showEvent(event);
+    TQVDialog::showEvent(event);
 }
 
 void TSetAutoIDForm::done(int result) {
     SetSysOption(QStringLiteral("不自动数据备份"), CheckBox6->isChecked() ? NoText : YesText);
     SetSysOption(QStringLiteral("教师编号"), CheckBox2->isChecked() ? YesText : NoText);
-    QDialog::done(result);
+    TQVDialog::done(result);
 }
 
 void TSetAutoIDForm::keyPressEvent(QKeyEvent* event) {
@@ -41,7 +40,7 @@ void TSetAutoIDForm::keyPressEvent(QKeyEvent* event) {
         Button_ok->click();
         return;
     }
-    QDialog::keyPressEvent(event);
+    TQVDialog::keyPressEvent(event);
 }
 
 void ShowSetAutoIDForm() {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "app/forms/QVDialog.h"
 
 class QCheckBox;
 class QPushButton;
 
 // The numbering options dialog: whether new teachers get an automatic staff number and
 // whether the program offers a backup at start-up. Every way out of it saves both options.
-class TSetAutoIDForm : public QDialog {
+class TSetAutoIDForm : public TQVDialog {
     Q_OBJECT
 
 public:

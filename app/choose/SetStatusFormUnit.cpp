@@ -1,6 +1,5 @@
 #include "app/choose/SetStatusFormUnit.h"
 
-#include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -13,10 +12,9 @@
 #include <QPushButton>
 
 TSetStatusForm::TSetStatusForm(QWidget* parent)
-    : QDialog(parent) {
+    : TQVDialog(parent) {
     setObjectName(QStringLiteral("SetStatusForm"));
     setWindowTitle(QStringLiteral("状态选择窗口"));
-    FrameDialog(*this);
     setFixedSize(257, 128);
     Label1 = PlaceWidget<QLabel>(this, "Label1", QRect(24, 22, 36, 16));
     Label1->setText(QStringLiteral("状态"));
@@ -35,7 +33,7 @@ TSetStatusForm::TSetStatusForm(QWidget* parent)
 }
 
 void TSetStatusForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    TQVDialog::showEvent(event);
     if (!CurrentStatus.isEmpty())
         QVComboBox1->setCurrentIndex(QVComboBox1->findText(CurrentStatus) == 0 ? 1 : 0);
     QVComboBox1->setFocus();
@@ -55,5 +53,5 @@ void TSetStatusForm::keyPressEvent(QKeyEvent* event) {
         Button_ok->click();
         return;
     }
-    QDialog::keyPressEvent(event);
+    TQVDialog::keyPressEvent(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/forms/QVDialog.h"
 
 class QCheckBox;
 class QLabel;
@@ -9,7 +9,7 @@ class TQVComboBox;
 
 // The status chooser. The caller adds the two statuses to the list, may show "全部审核", sets
 // the current status, shows the window and after OK reads the list's text and the box.
-class TSetStatusForm : public QDialog {
+class TSetStatusForm : public TQVDialog {
     Q_OBJECT
 
 public:

@@ -1,6 +1,5 @@
 #include "app/find/QVFindBaseForm.h"
 
-#include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVPlaceWidget.h"
@@ -28,9 +27,9 @@ QLabel* placeLabel(QWidget* parent, const char* name, const QRect& geometry, con
 } // namespace
 
 TQVFindBaseForm::TQVFindBaseForm(TFindWindow window, const QSize& clientSize)
-    : m_window(window) {
+    : TQVDialog(nullptr, TCloseBox::AnswersAsEsc)
+    , m_window(window) {
     setWindowTitle(QStringLiteral("查找窗口"));
-    FrameDialog(*this, TCloseBox::AnswersAsEsc);
     setFixedSize(clientSize);
 
     Panel1 = PlaceWidget<QFrame>(this, "Panel1", QRect(0, 0, clientSize.width(), clientSize.height()));
@@ -115,7 +114,7 @@ void TQVFindBaseForm::FormShow() {
 }
 
 void TQVFindBaseForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    TQVDialog::showEvent(event);
     FormShow();
 }
 
@@ -310,7 +309,7 @@ bool TQVFindBaseForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress)
         if (FormKeyDown(ownControl(watched), static_cast<QKeyEvent*>(event)))
             return true;
-    return QDialog::eventFilter(watched, event);
+    return TQVDialog::eventFilter(watched, event);
 }
 
 void TQVFindBaseForm::MoveFocus(bool forward) {

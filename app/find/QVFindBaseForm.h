@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/find/QVFindCondition.h"
+#include "app/forms/QVDialog.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVTypes.h"
 
-#include <QDialog>
 #include <functional>
 
 class QFrame;
@@ -19,7 +19,7 @@ class TQVEdit;
 // the chosen field's find type code shows, the window state the codes use, and the checks
 // that turn the boxes into one condition. The windows place these parts in their own panels
 // and add their own buttons.
-class TQVFindBaseForm : public QDialog {
+class TQVFindBaseForm : public TQVDialog {
     Q_OBJECT
 
 public:

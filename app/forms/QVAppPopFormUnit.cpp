@@ -116,6 +116,10 @@ void TQVAppPopForm::FormCreate() {
     GToday = QVClock::today().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+void TQVAppPopForm::GiveRight(QWidget* control, TRightColumn right) {
+    m_rightControls.Give(control, right);
+}
+
 TCommandButtons TQVAppPopForm::CommandButtons() const {
     return {.Ok = button_Ok,
             .Add = button_add,
@@ -138,7 +142,9 @@ void TQVAppPopForm::FormShow() {
     Query->SqlType = GSqlType;
 
     DS->HookStateChange();
+    DS->AfterApplyRights = [this] { m_rightControls.Limit(Rights); };
     ApplyWindowRights(CommandButtons(), {DS}, Rights);
+    m_rightControls.Apply(Rights);
     DS->EditColor = GEditColor;
     DS->BrowseColor = GBrowseColor;
     DS->ColorOnFocus = GColorOnFocus;

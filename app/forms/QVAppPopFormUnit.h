@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/forms/QVForm.h"
+#include "app/forms/QVRightControls.h"
 #include "framework/QVTypes.h"
 
 #include <memory>
@@ -49,6 +50,10 @@ public:
     QString ComposeName;
     QString ProgramName;
 
+    // Gives a control outside the command buttons one of the user's rights in the window: the
+    // show enables it by that right, and a state change of DS never enables it without that right.
+    void GiveRight(QWidget* control, TRightColumn right);
+
 protected:
     void FormCreate() override;
     virtual void FormShow();
@@ -75,4 +80,5 @@ protected:
 private:
     std::unique_ptr<TUpdateSQL> m_updateSQL;
     std::unique_ptr<TQVQuery> m_query;
+    TRightControls m_rightControls;
 };

@@ -83,26 +83,20 @@ void TQVBaseForm::ApplyRights(const TRights& rights) {
         if (dataSource)
             dataSources.append(dataSource);
     ApplyWindowRights(CommandButtons(), dataSources, Rights);
-    const bool granted[] = {Rights.Add,   Rights.Edit,   Rights.Delete,  Rights.Browse,
-                            Rights.Print, Rights.Verify, Rights.Currency};
-    for (const auto& [control, right] : std::as_const(m_rightControls)) {
-        if (auto* widget = qobject_cast<QWidget*>(control))
-            widget->setEnabled(granted[right]);
-        else if (auto* command = qobject_cast<QAction*>(control))
-            command->setEnabled(granted[right]);
-    }
+    m_rightControls.Apply(Rights);
 }
 
 void TQVBaseForm::GiveRight(QWidget* control, TRightColumn right) {
-    m_rightControls.append({control, right});
+    m_rightControls.Give(control, right);
 }
 
 void TQVBaseForm::GiveRight(QAction* command, TRightColumn right) {
-    m_rightControls.append({command, right});
+    m_rightControls.Give(command, right);
 }
 
 void TQVBaseForm::SetupDataSource(TQVDataSource* dataSource) {
     dataSource->HookStateChange();
+    dataSource->AfterApplyRights = [this] { m_rightControls.Limit(Rights); };
     if (!m_dataSources.contains(dataSource))
         m_dataSources.append(dataSource);
     ApplyWindowRights({}, {dataSource}, Rights);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/forms/QVForm.h"
+#include "app/forms/QVRightControls.h"
 #include "framework/QVTypes.h"
 
 #include <QList>
 #include <QPointer>
-#include <utility>
 
 class QAction;
 
@@ -41,7 +41,8 @@ public:
     // by its rights itself.
     void ApplyRights(const TRights& rights);
     // Gives a control outside the command buttons (a panel of buttons, a menu command) one of
-    // the user's rights in the window: every ApplyRights enables it by that right.
+    // the user's rights in the window: every ApplyRights enables it by that right, and a state
+    // change of a data source set up here never enables it without that right.
     void GiveRight(QWidget* control, TRightColumn right);
     void GiveRight(QAction* command, TRightColumn right);
 
@@ -65,5 +66,5 @@ private:
     bool m_fontSet = false;
     bool m_closing = false;
     QList<QPointer<TQVDataSource>> m_dataSources;
-    QList<std::pair<QPointer<QObject>, TRightColumn>> m_rightControls;
+    TRightControls m_rightControls;
 };

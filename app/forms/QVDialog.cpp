@@ -1,12 +1,10 @@
 #include "app/forms/QVDialog.h"
 
-#include "framework/QVDialogFrame.h"
-
 #include <QShowEvent>
 
-TQVDialog::TQVDialog(QWidget* parent)
+TQVDialog::TQVDialog(QWidget* parent, TCloseBox closeBox)
     : QDialog(parent) {
-    FrameDialog(*this);
+    FrameDialog(*this, closeBox);
 }
 
 void TQVDialog::showEvent(QShowEvent* event) {

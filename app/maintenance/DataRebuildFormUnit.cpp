@@ -4,7 +4,6 @@
 #include "framework/ErrorMsgUnit.h"
 #include "framework/OpenDirDialogUnit.h"
 #include "framework/QVClock.h"
-#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVThreadUnit.h"
 #include "platform/db/BDEUtilUnit.h"
@@ -41,11 +40,10 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, 
 } // namespace
 
 TDataRebuildForm::TDataRebuildForm(QWidget* parent)
-    : QDialog(parent) {
+    : TQVDialog(parent, TCloseBox::AnswersAsEsc) {
     setObjectName(QStringLiteral("DataRebuildForm"));
     setWindowTitle(QStringLiteral("数据修复管理窗口"));
     // A fixed dialog left through its own buttons; its close box does what Esc does.
-    FrameDialog(*this, TCloseBox::AnswersAsEsc);
     setFixedSize(460, 230);
 
     Label3 = makeLabel(
@@ -74,7 +72,7 @@ TDataRebuildForm::TDataRebuildForm(QWidget* parent)
 }
 
 void TDataRebuildForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    TQVDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "app/forms/QVDialog.h"
+
 #include <QStringList>
 
 class QLabel;
@@ -10,7 +11,7 @@ class QPushButton;
 // The repair window: it copies the database folder aside, then verifies every table and
 // rebuilds the database from the rows that can be read, table by table under its own progress
 // bar, and lists the tables that could not be carried over whole.
-class TDataRebuildForm : public QDialog {
+class TDataRebuildForm : public TQVDialog {
     Q_OBJECT
 
 public:

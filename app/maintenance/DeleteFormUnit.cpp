@@ -1,8 +1,8 @@
 #include "app/maintenance/DeleteFormUnit.h"
 
-#include "app/forms/QVWindowNames.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVRadioGroup.h"
+#include "app/forms/QVWindowNames.h"
 #include "app/maintenance/DataPurgeUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -32,6 +32,8 @@ TDeleteDataForm::TDeleteDataForm(QWidget* owner)
     Button_Close->setGeometry(213, 148, 75, 25);
     for (QPushButton* button : {Button_ok, Button_Close})
         button->setAutoDefault(false);
+    // The choice of what to delete goes with the add right.
+    GiveRight(RadioGroup1, rcAdd);
 
     QVThread->setObjectName(QStringLiteral("QVThread"));
     QVThread->Caption = QStringLiteral("正在处理数据.....");
@@ -50,8 +52,7 @@ void TDeleteDataForm::FormCreate() {
 
 void TDeleteDataForm::FormShow() {
     TQVBaseForm::FormShow();
-    Rights = QVChild->GetRights(ComposeName, ProgramName, GUserId);
-    RadioGroup1->setEnabled(Rights.Add);
+    ApplyRights(QVChild->GetRights(ComposeName, ProgramName, GUserId));
     if (TDatabase* db = TDatabase::find(TSession::MainDatabaseName))
         db->closeDataSets();
 }
@@ -63,7 +64,8 @@ void TDeleteDataForm::Button_okClick() {
         return;
     }
     QVThread->Caption = QStringLiteral("正在删除数据.....");
-    if (!AskDeleteYesNo(choice == 0 ? QStringLiteral("删除全部学生资料") : QStringLiteral("删除全部教师资料")))
+    if (!AskDeleteYesNo(choice == 0 ? QStringLiteral("删除全部学生资料")
+                                    : QStringLiteral("删除全部教师资料")))
         return;
     try {
         QVThread->Start();

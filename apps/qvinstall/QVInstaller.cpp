@@ -2,50 +2,42 @@
 #include "install/TShippedTemplates.h"
 
 #include "install/TSchemaUpgrade.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "platform/db/TTransaction.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace QVInstaller {
 
 namespace {
 
-QString buildDatabase(const QString& file)
-{
-    const QString connectionName = QStringLiteral("qvinstall");
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setDatabaseName(file);
-        if (!db.open()) {
-            error = db.lastError().text();
-        } else {
-            {
-                QSqlQuery q(db);
-                q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-            }
-            db.transaction();
-            error = TSchemaUpgrade().Create(db);
-            if (error.isEmpty() && !db.commit())
-                error = db.lastError().text();
-            if (!error.isEmpty())
-                db.rollback();
-            db.close();
-        }
+// Fills the empty database file of a folder in one transaction; the error, or empty.
+QString buildDatabase(const QString& folder) {
+    try {
+        const std::unique_ptr<TDatabase> database =
+            TDatabase::openFolder(QStringLiteral("qvinstall"), folder);
+        TTransaction transaction(*database);
+        QSqlDatabase connection = database->connection();
+        const QString error = TSchemaUpgrade().Create(connection);
+        if (!error.isEmpty())
+            return error;
+        transaction.commit();
+    } catch (const EDatabaseError& error) {
+        return error.message();
     }
-    QSqlDatabase::removeDatabase(connectionName);
-    return error;
+    return {};
 }
 
 // An existing database is brought to the program's schema rather than left behind.
-Result upgrade(const QString& folder, const QString& found)
-{
+Result upgrade(const QString& folder, const QString& found) {
     const TSchemaUpgrade::TOutcome outcome = TSchemaUpgrade().Upgrade(folder);
     if (!outcome.Ok())
         return {false, outcome.Message};
@@ -60,27 +52,27 @@ Result upgrade(const QString& folder, const QString& found)
 
 } // namespace
 
-Result Install(const QString& folder, bool force, const QString& alias)
-{
+Result Install(const QString& folder, bool force, const QString& alias) {
     const QString target = TSession::databaseFile(folder);
     if (QFileInfo::exists(target) && !force)
-        return {false, QStringLiteral("数据库已经存在: %1 (用 --force 覆盖)").arg(QDir::toNativeSeparators(target))};
+        return {false,
+                QStringLiteral("数据库已经存在: %1 (用 --force 覆盖)").arg(QDir::toNativeSeparators(target))};
     if (!QDir().mkpath(folder))
         return {false, QStringLiteral("不能建立数据库文件夹: %1").arg(QDir::toNativeSeparators(folder))};
 
-    // Built beside the target under a temporary name, then renamed into place.
-    QTemporaryFile temp(QDir(folder).filePath(QStringLiteral("install-XXXXXX.tmp")));
-    if (!temp.open())
+    // Built in a folder of its own beside the target, then renamed into place; the owner's
+    // alone from the start, since it will hold the users' passwords.
+    const QTemporaryDir temp(QDir(folder).filePath(QStringLiteral("install-XXXXXX")));
+    const QString built = TSession::databaseFile(temp.path());
+    if (!temp.isValid() || !QFile(built).open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner))
         return {false, QStringLiteral("不能写入数据库文件夹: %1").arg(QDir::toNativeSeparators(folder))};
-    temp.close();
-    const QString error = buildDatabase(temp.fileName());
+    const QString error = buildDatabase(temp.path());
     if (!error.isEmpty())
         return {false, QStringLiteral("建立数据库表失败: %1").arg(error)};
     if (QFileInfo::exists(target) && !QFile::remove(target))
         return {false, QStringLiteral("不能替换数据库文件: %1").arg(QDir::toNativeSeparators(target))};
-    if (!QFile::rename(temp.fileName(), target))
+    if (!QFile::rename(built, target))
         return {false, QStringLiteral("不能写入数据库文件: %1").arg(QDir::toNativeSeparators(target))};
-    temp.setAutoRemove(false);
 
     // The templates the print commands expect, beside the database; a present one may be the
     // user's own design and stays.
@@ -101,20 +93,22 @@ Result Install(const QString& folder, bool force, const QString& alias)
 
     if (!alias.isEmpty() && !TSession::registerAlias(alias, folder))
         return {false, QStringLiteral("不能登记数据库别名: %1").arg(TSession::aliasFile())};
-    return {true, QStringLiteral("数据库已安装到 %1").arg(QDir::toNativeSeparators(QDir(folder).absolutePath()))};
+    return {true,
+            QStringLiteral("数据库已安装到 %1").arg(QDir::toNativeSeparators(QDir(folder).absolutePath()))};
 }
 
-Result Ensure(const QString& folder, const QString& alias)
-{
+Result Ensure(const QString& folder, const QString& alias) {
     if (TSession::aliasExists(alias))
         return upgrade(TSession::aliasPath(alias),
-                       QStringLiteral("数据库别名 %1 已登记: %2").arg(alias, QDir::toNativeSeparators(TSession::aliasPath(alias))));
+                       QStringLiteral("数据库别名 %1 已登记: %2")
+                           .arg(alias, QDir::toNativeSeparators(TSession::aliasPath(alias))));
     if (QFileInfo(TSession::databaseFile(folder)).isFile()) {
         // The data is there but the alias went missing: name it again, keeping the data.
         if (!TSession::registerAlias(alias, folder))
             return {false, QStringLiteral("不能登记数据库别名: %1").arg(TSession::aliasFile())};
-        return upgrade(folder,
-                       QStringLiteral("数据库别名 %1 重新登记到 %2").arg(alias, QDir::toNativeSeparators(folder)));
+        return upgrade(
+            folder,
+            QStringLiteral("数据库别名 %1 重新登记到 %2").arg(alias, QDir::toNativeSeparators(folder)));
     }
     return Install(folder, false, alias);
 }

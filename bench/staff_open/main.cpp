@@ -39,7 +39,7 @@ void fill(TDatabase& db) {
     TTransaction transaction(db);
     QSqlQuery department = db.prepare(QStringLiteral(
         "INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME, ORDER_ID) VALUES (?, ?, ?, ?)"));
-    const QStringList& columns = EmployeeColumns();
+    const QStringList columns = db.tableColumns(QStringLiteral("QV_EMPLOYEE_TABLE"));
     QString marks = QStringLiteral("?");
     for (int i = 1; i < columns.size(); ++i)
         marks += QStringLiteral(", ?");

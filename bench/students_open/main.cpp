@@ -36,7 +36,7 @@ void fill(TDatabase& db) {
     TTransaction transaction(db);
     QSqlQuery node = db.prepare(QStringLiteral("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, "
                                                "YEAR_CLASS_NAME, ORDER_ID) VALUES (?, ?, ?, ?)"));
-    QStringList columns = StudentsColumns();
+    QStringList columns = db.tableColumns(QStringLiteral("QV_STUDENTS_TABLE"));
     QString marks = QStringLiteral("?");
     for (int i = 1; i < columns.size(); ++i)
         marks += QStringLiteral(", ?");

@@ -1,5 +1,6 @@
 #include "classteachers/profiles/ClassTeachersCatalogueProfile.h"
 
+#include "framework/QVAuditColumns.h"
 #include "framework/QVGlobal.h"
 
 namespace {
@@ -26,20 +27,8 @@ TCatalogueProfile makeCatalogue() {
     // The numbers are shown as they are, without a sum under them.
     for (int n = 1; n <= 4; ++n)
         profile.FieldFooters.insert(QStringLiteral("STUDENTS_E_NUMBER_FIELD%1").arg(n), QString());
-    auto stamp = [](const char* name, const QString& caption, const char* kind) {
-        const bool date = QByteArrayView(kind) == "D";
-        return TCatalogueFixedColumn{
-            .Column = TFieldsData{.FieldName = QLatin1String(name),
-                                  .Caption = caption,
-                                  .Kind = QLatin1String(kind),
-                                  .TableAlias = QStringLiteral("A"),
-                                  .FindType = date ? QStringLiteral("D") : QStringLiteral("T"),
-                                  .Visible = true}};
-    };
-    profile.TrailingColumns = {stamp("CREATE_NAME", QStringLiteral("建档人员"), "C"),
-                               stamp("CREATE_DATE", QStringLiteral("建档日期"), "D"),
-                               stamp("EDIT_NAME", QStringLiteral("修改人员"), "C"),
-                               stamp("EDIT_DATE", QStringLiteral("修改日期"), "D")};
+    for (const TFieldsData& audit : AuditColumns(true, profile.FieldAlias))
+        profile.TrailingColumns.append({.Column = audit});
     profile.Captions = &GStudentsEmployeeFieldCaptions;
     profile.LayoutTable = QStringLiteral("SYS_STUDENTS_EMPLOYEE_TABLE");
     return profile;

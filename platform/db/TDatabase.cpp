@@ -269,6 +269,14 @@ void TDatabase::loadCatalog() const {
     m_catalogLoaded = true;
 }
 
+QStringList TDatabase::tableColumns(const QString& table) const {
+    QSqlQuery info = exec(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+    QStringList columns;
+    while (info.next())
+        columns << info.value(0).toString();
+    return columns;
+}
+
 void TDatabase::reloadCatalog() {
     m_catalogLoaded = false;
 }

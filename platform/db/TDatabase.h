@@ -59,6 +59,9 @@ public:
     QSqlQuery exec(const QString& sql, const QVariantHash& named) const;
     // Runs a prepared query and throws EDBEngineError on failure.
     static void execPrepared(QSqlQuery& query);
+    // The columns of a table as this database declares them, in the table's order: the one list
+    // a window writes a record table through. Throws EDBEngineError on failure.
+    QStringList tableColumns(const QString& table) const;
 
     // Transactions nest: the outermost is BEGIN IMMEDIATE, inner ones are savepoints.
     // Use TTransaction rather than these.

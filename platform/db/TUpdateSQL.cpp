@@ -4,19 +4,36 @@
 #include "platform/db/SqlRewrite.h"
 #include "platform/db/TDatabase.h"
 
-QStringList& TUpdateSQL::SQL(TUpdateKind kind)
-{
+QStringList& TUpdateSQL::SQL(TUpdateKind kind) {
     return kind == TUpdateKind::ukModify ? ModifySQL : kind == TUpdateKind::ukInsert ? InsertSQL : DeleteSQL;
 }
 
-const QStringList& TUpdateSQL::SQL(TUpdateKind kind) const
-{
+const QStringList& TUpdateSQL::SQL(TUpdateKind kind) const {
     return kind == TUpdateKind::ukModify ? ModifySQL : kind == TUpdateKind::ukInsert ? InsertSQL : DeleteSQL;
+}
+
+void TUpdateSQL::WriteTable(TDatabase& database, const QString& table, const QStringList& keyColumns) {
+    const QStringList columns = database.tableColumns(table);
+    QStringList assignments;
+    QStringList parameters;
+    for (const QString& column : columns) {
+        assignments << column + QStringLiteral(" = :") + column;
+        parameters << QLatin1Char(':') + column;
+    }
+    QStringList found;
+    for (const QString& key : keyColumns)
+        found << key + QStringLiteral(" = :OLD_") + key;
+    const QString where = QStringLiteral("where ") + found.join(QStringLiteral(" and "));
+    ModifySQL = {QStringLiteral("update ") + table,
+                 QStringLiteral("set ") + assignments.join(QStringLiteral(", ")), where};
+    InsertSQL = {QStringLiteral("insert into ") + table,
+                 QLatin1Char('(') + columns.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                 QStringLiteral("values (") + parameters.join(QStringLiteral(", ")) + QLatin1Char(')')};
+    DeleteSQL = {QStringLiteral("delete from ") + table, where};
 }
 
 void TUpdateSQL::Apply(TDatabase& database, TUpdateKind kind, const QStringList& columns,
-                       const QVector<QVariant>& values, const QVector<QVariant>& oldValues) const
-{
+                       const QVector<QVariant>& values, const QVector<QVariant>& oldValues) const {
     const QString text = SQL(kind).join(QLatin1Char('\n'));
     if (text.trimmed().isEmpty())
         return;

@@ -17,8 +17,12 @@ public:
     QStringList& SQL(TUpdateKind kind);
     const QStringList& SQL(TUpdateKind kind) const;
 
+    // The three statements of a record table written through every column the database declares
+    // for it, the row to change or delete found by its key columns as they were.
+    void WriteTable(TDatabase& database, const QString& table, const QStringList& keyColumns);
+
     // Runs the statement of that kind. Throws EDBEngineError on a database error and
     // EDatabaseError when a modify or delete finds no row.
-    void Apply(TDatabase& database, TUpdateKind kind, const QStringList& columns, const QVector<QVariant>& values,
-               const QVector<QVariant>& oldValues) const;
+    void Apply(TDatabase& database, TUpdateKind kind, const QStringList& columns,
+               const QVector<QVariant>& values, const QVector<QVariant>& oldValues) const;
 };

@@ -2,6 +2,7 @@
 
 #include "app/forms/QV3DLABELUnit.h"
 #include "app/forms/QVFormCommands.h"
+#include "framework/QVAuditColumns.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVNDBGrid.h"
@@ -96,20 +97,10 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentProfile& profile, 
                           QStringLiteral("C"), QString(), true, true)
               << describe(QStringLiteral("NOTE"), QStringLiteral("备注"), QStringLiteral("C"),
                           QStringLiteral("T"), false, true)
-              << describe(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), QStringLiteral("C"),
-                          QStringLiteral("T"), false, true)
-              << describe(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), QStringLiteral("D"),
-                          QStringLiteral("D"), false, true)
-              << describe(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), QStringLiteral("C"),
-                          QStringLiteral("T"), false, true)
-              << describe(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), QStringLiteral("D"),
-                          QStringLiteral("D"), false, true)
+              << AuditColumns(true)
               << describe(ownerKey, ownerKey, QStringLiteral("C"), QString(), true, false)
               << describe(id, profile.IdCaption, QStringLiteral("C"), QString(), true, false);
-    TFieldsDataArray fields;
-    fields.setLength(int(described.size()));
-    for (int i = 0; i < described.size(); ++i)
-        fields[i] = described.at(i);
+    const TFieldsDataArray fields(described);
     Query->SetFieldsData(fields);
     DBGrid->SetFieldsData(fields);
     // Without a stored layout the grid shows the columns in the profile's order, or in the

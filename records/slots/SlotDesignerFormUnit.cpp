@@ -1,6 +1,5 @@
 #include "records/slots/SlotDesignerFormUnit.h"
 
-#include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
@@ -45,12 +44,11 @@ void setDataField(QWidget* widget, const QString& field) {
 } // namespace
 
 TSlotDesignerForm::TSlotDesignerForm(const TSlotDesignerProfile& profile, QWidget* parent)
-    : QDialog(parent)
+    : TQVDialog(parent)
     , m_profile(profile)
     , m_model(*profile.Layout) {
     setObjectName(profile.FormName);
     setWindowTitle(profile.Caption);
-    FrameDialog(*this);
     setFixedSize(profile.ClientWidth, profile.ClientHeight);
 
     auto* whole = new QVBoxLayout(this);
@@ -142,7 +140,7 @@ void TSlotDesignerForm::applyTabOrder() {
 }
 
 void TSlotDesignerForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    TQVDialog::showEvent(event);
     if (!m_loaded) {
         m_loaded = true;
         LoadFieldSlots();

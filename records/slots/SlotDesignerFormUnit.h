@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/forms/QVDialog.h"
 #include "records/slots/SlotDesigner.h"
 
-#include <QDialog>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -20,7 +20,7 @@ class TSlotDialogForm;
 // it. A slot button opens the slot definition dialog; the window itself
 // writes nothing. Changed tells the creator whether a slot was redefined, so that it reloads
 // its catalogue and column layouts. The slots, previews and rules are the profile's.
-class TSlotDesignerForm : public QDialog {
+class TSlotDesignerForm : public TQVDialog {
     Q_OBJECT
 
 public:

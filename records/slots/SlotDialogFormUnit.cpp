@@ -1,6 +1,5 @@
 #include "records/slots/SlotDialogFormUnit.h"
 
-#include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -25,11 +24,10 @@ const QString SaveFailed = QStringLiteral("设置保存错误");
 } // namespace
 
 TSlotDialogForm::TSlotDialogForm(const TSlotDialogProfile& profile, QWidget* parent)
-    : QDialog(parent)
+    : TQVDialog(parent)
     , m_rules(profile) {
     setObjectName(profile.FormName);
     setWindowTitle(QStringLiteral("字段选择窗口"));
-    FrameDialog(*this);
     setFixedSize(369, 149);
 
     auto label = [this](const char* name, const QString& text, int left) {
@@ -87,7 +85,7 @@ TSlotDialogForm::TSlotDialogForm(const TSlotDialogProfile& profile, QWidget* par
 }
 
 void TSlotDialogForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    TQVDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
@@ -117,7 +115,7 @@ void TSlotDialogForm::keyPressEvent(QKeyEvent* event) {
         Button_okClick();
         return;
     }
-    QDialog::keyPressEvent(event);
+    TQVDialog::keyPressEvent(event);
 }
 
 void TSlotDialogForm::refuse(const QString& text, QWidget* focus) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/forms/QVDialog.h"
 #include "records/slots/SlotDefinition.h"
 
-#include <QDialog>
 #include <QString>
 #include <QVariant>
 
@@ -17,7 +17,7 @@ class TQVEdit;
 // against the catalogue first and then replaces the slot's row in one transaction, so that a
 // refused definition leaves the catalogue as it was; "关闭" writes nothing. The catalogue, its
 // kinds and rules are the profile's.
-class TSlotDialogForm : public QDialog {
+class TSlotDialogForm : public TQVDialog {
     Q_OBJECT
 
 public:

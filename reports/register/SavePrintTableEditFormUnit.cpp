@@ -32,7 +32,7 @@ QPushButton* button(QWidget* owner, const char* name, const QString& caption, in
 } // namespace
 
 TSavePrintTableEditForm::TSavePrintTableEditForm(QWidget* owner)
-    : QDialog(owner) {
+    : TQVDialog(owner) {
     setObjectName(QStringLiteral("SavePrintTableEditForm"));
     setWindowTitle(QStringLiteral("报表模板资料录入编辑窗口"));
     setFixedSize(470, 366);
@@ -68,7 +68,7 @@ TSavePrintTableEditForm::TSavePrintTableEditForm(QWidget* owner)
 }
 
 void TSavePrintTableEditForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    TQVDialog::showEvent(event);
     Refresh();
 }
 
@@ -187,7 +187,7 @@ void TSavePrintTableEditForm::reject() {
         ShowPromptFor(this, QStringLiteral("必须保存或取消新增、修改的数据"));
         return;
     }
-    QDialog::reject();
+    TQVDialog::reject();
 }
 
 void TSavePrintTableEditForm::keyPressEvent(QKeyEvent* event) {
@@ -225,5 +225,5 @@ void TSavePrintTableEditForm::keyPressEvent(QKeyEvent* event) {
         target->click();
         return;
     }
-    QDialog::keyPressEvent(event);
+    TQVDialog::keyPressEvent(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "app/forms/QVDialog.h"
+
 #include <QList>
 #include <QString>
 
@@ -15,7 +16,7 @@ class QTableWidget;
 //
 // A delete removes the register row first and the template after it, in one transaction, so a
 // failed delete loses nothing.
-class TSavePrintTableEditForm : public QDialog {
+class TSavePrintTableEditForm : public TQVDialog {
     Q_OBJECT
 
 public:

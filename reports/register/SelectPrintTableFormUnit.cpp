@@ -2,7 +2,6 @@
 
 #include "app/forms/QVAppFun.h"
 #include "app/forms/QVRadioGroup.h"
-#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "platform/base/Exceptions.h"
@@ -43,10 +42,9 @@ QPushButton* button(QWidget* owner, const char* name, const QString& caption, in
 } // namespace
 
 TSelectPrintTableForm::TSelectPrintTableForm(QWidget* owner)
-    : QDialog(owner) {
+    : TQVDialog(owner) {
     setObjectName(QStringLiteral("SelectPrintTableForm"));
     setWindowTitle(QStringLiteral("打印报表选择窗口"));
-    FrameDialog(*this);
     setFixedSize(393, 270);
 
     RadioGroup = new TRadioGroup(this);
@@ -94,7 +92,7 @@ TReportDataSetAdapter* TSelectPrintTableForm::printAdapter() {
 }
 
 void TSelectPrintTableForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    TQVDialog::showEvent(event);
     if (m_shown)
         return;
     m_shown = true;
@@ -305,5 +303,5 @@ void TSelectPrintTableForm::keyPressEvent(QKeyEvent* event) {
         Button_Close->click();
         return;
     }
-    QDialog::keyPressEvent(event);
+    TQVDialog::keyPressEvent(event);
 }

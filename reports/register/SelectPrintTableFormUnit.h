@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/forms/QVDialog.h"
 #include "framework/QVTypes.h"
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -25,7 +25,7 @@ class TReportRunTime;
 //
 // Calling it: create, set the screen key, fields, store, datasets and export values below, show
 // it modally, free it.
-class TSelectPrintTableForm : public QDialog {
+class TSelectPrintTableForm : public TQVDialog {
     Q_OBJECT
 
 public:

@@ -1,5 +1,6 @@
 #include "students/profiles/StudentsCatalogueProfile.h"
 
+#include "framework/QVAuditColumns.h"
 #include "framework/QVGlobal.h"
 
 TFieldsData StudentsStatusColumn(const QString& alias) {
@@ -24,20 +25,17 @@ TFieldsData StudentsClassColumn() {
 }
 
 QList<TFieldsData> StudentsAuditColumns() {
-    auto column = [](const char* name, const QString& caption, const char* kind) {
+    const QString alias = QStringLiteral("A");
+    auto verify = [&alias](const char* name, const QString& caption, const char* kind, const char* findType) {
         return TFieldsData{.FieldName = QLatin1String(name),
                            .Caption = caption,
                            .Kind = QLatin1String(kind),
-                           .TableAlias = QStringLiteral("A"),
-                           .FindType = QLatin1String(kind == QByteArrayView("D") ? "D" : "T"),
+                           .TableAlias = alias,
+                           .FindType = QLatin1String(findType),
                            .Visible = true};
     };
-    return {column("CREATE_NAME", QStringLiteral("建档人员"), "C"),
-            column("CREATE_DATE", QStringLiteral("建档日期"), "D"),
-            column("EDIT_NAME", QStringLiteral("修改人员"), "C"),
-            column("EDIT_DATE", QStringLiteral("修改日期"), "D"),
-            column("VERIFY_NAME", QStringLiteral("审核人员"), "C"),
-            column("VERIFY_DATE", QStringLiteral("审核日期"), "D")};
+    return AuditColumns(true, alias) << verify("VERIFY_NAME", QStringLiteral("审核人员"), "C", "T")
+                                     << verify("VERIFY_DATE", QStringLiteral("审核日期"), "D", "D");
 }
 
 namespace {

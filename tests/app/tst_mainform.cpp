@@ -437,7 +437,9 @@ private Q_SLOTS:
         QVERIFY(form->StatusPanel0->width() > form->StatusPanel1->width());
     }
 
-    // Windows with a dialog border keep their size and ask for no minimise or maximise button.
+    // Windows with a dialog border keep their size and ask for their boxes themselves, the close
+    // box and no minimise or maximise button: the window manager gives a title bar that leaves
+    // its boxes to it every one.
     void dialogBordersHaveNoSizeButtons_data() {
         QTest::addColumn<std::function<QDialog*()>>("make");
         QTest::newRow("logon") << std::function<QDialog*()>([] { return new TLogonForm; });
@@ -458,6 +460,8 @@ private Q_SLOTS:
         const QSize maximum = dialog->maximumSize();
         if (owned)
             delete dialog;
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
         QCOMPARE(minimum, maximum);

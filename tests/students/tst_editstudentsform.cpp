@@ -17,6 +17,7 @@
 #include "framework/SelectDateUnit.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
+#include "records/slots/SlotLayoutApplier.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsFormUnit.h"
 #include "tests/students/StudentsFixture.h"
@@ -138,7 +139,7 @@ private Q_SLOTS:
             QCOMPARE(editor->QVDBEdit_STUDENTS_TEXT_FIELD[3]->geometry(), QRect(465, 30, 336, 20));
             QCOMPARE(editor->QVDBEdit_STUDENTS_TEXT_FIELD[15]->geometry(), QRect(63, 50, 738, 20));
             QCOMPARE(editor->QVDBEdit_STUDENTS_TEXT_NOTE->geometry(), QRect(63, 70, 738, 20));
-            QCOMPARE(editor->TextSlotControls.at(6), editor->QVDBEdit_STUDENTS_TEXT_FIELD[3]);
+            QCOMPARE(editor->Slots().TextSlotControl(7), editor->QVDBEdit_STUDENTS_TEXT_FIELD[3]);
             QCOMPARE(editor->Labels.at(36)->y(), 74);
             QCOMPARE(editor->Labels.at(0)->text(), QStringLiteral("学号"));
             QCOMPARE(editor->Labels.at(2)->text(), QStringLiteral("性别"));

@@ -9,9 +9,9 @@
 #include "framework/QVQueryUnit.h"
 #include "platform/db/TUpdateSQL.h"
 #include "platform/shell/ChildWindowEvent.h"
+#include "tests/app/forms/example/OptionsFormUnit.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/LoggedOnUser.h"
-#include "tests/app/forms/example/OptionsFormUnit.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
@@ -69,6 +69,8 @@ private Q_SLOTS:
     void rightsOnTheToolBar_data();
     void rightsOnTheToolBar();
     void rightsGivenLater();
+    void rightsOfGivenControls_data();
+    void rightsOfGivenControls();
     void functionKeys_data();
     void functionKeys();
     void editAndSave();
@@ -135,6 +137,37 @@ void TestQVDForm::rightsGivenLater() {
     form->Query->OpenQuery();
     QVERIFY(!form->button_add->isEnabled());
     QVERIFY(recorder.texts().isEmpty());
+    release(form);
+}
+
+// A button under the list that waits while a record is edited and goes with a right of its own:
+// the rights enable it by that right, and the end of an edit enables it again only with the
+// right.
+void TestQVDForm::rightsOfGivenControls_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("with the right") << "是" << true;
+    QTest::newRow("without the right") << "否" << false;
+}
+
+void TestQVDForm::rightsOfGivenControls() {
+    QFETCH(QString, edit);
+    QFETCH(bool, enabled);
+    m_db->exec(rightsRow("是", "是"));
+    m_db->exec("UPDATE SYS_RIGHT_TABLE SET EDIT_RIGHT = '" + edit + "'");
+    QPointer<OptionsForm> form = open();
+    auto* pictures = PlaceWidget<QToolButton>(form->Panel1, "Pictures", QRect(4, 360, 75, 25));
+    form->DS->ButtonOther = pictures;
+    form->GiveRight(pictures, rcEdit);
+    form->ApplyRights(form->Rights);
+    QCOMPARE(pictures->isEnabled(), enabled);
+
+    press(form, Qt::Key_F6);
+    QCOMPARE(form->Query->State(), TDataSetState::dsEdit);
+    QVERIFY(!pictures->isEnabled());
+    press(form, Qt::Key_F9);
+    QCOMPARE(form->Query->State(), TDataSetState::dsBrowse);
+    QCOMPARE(pictures->isEnabled(), enabled);
     release(form);
 }
 

@@ -360,6 +360,39 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE"), 3);
     }
 
+    // The statements made from the table itself write every column it has, one added after the
+    // window was written included, and change or delete the row its key had when it was read.
+    void tableStatementsWriteEveryColumnOfTheTable() {
+        m_db->exec("ALTER TABLE T_PEOPLE ADD COLUMN LATER VARCHAR(8)");
+        auto q = query();
+        TUpdateSQL u;
+        u.WriteTable(q->Database(), QStringLiteral("T_PEOPLE"), {QStringLiteral("ID")});
+        q->UpdateObject = &u;
+        q->SetCachedUpdates(true);
+        q->Open();
+        q->Edit();
+        q->FieldByName("ID")->SetAsString("101");
+        q->FieldByName("NOTE")->SetAsString("备注");
+        q->FieldByName("LATER")->SetAsString("后加");
+        q->Post();
+        q->Append();
+        q->FieldByName("ID")->SetAsString("104");
+        q->FieldByName("SCORE")->SetAsString("77.5");
+        q->FieldByName("LATER")->SetAsString("新");
+        q->Post();
+        q->First();
+        q->Next();
+        QCOMPARE(q->FieldByName("ID")->AsString(), QString("002"));
+        q->Delete();
+        q->ApplyUpdates();
+        QCOMPARE(m_db->value("SELECT NOTE || LATER FROM T_PEOPLE WHERE ID = '101'").toString(),
+                 QString("备注后加"));
+        QCOMPARE(m_db->value("SELECT SCORE || LATER FROM T_PEOPLE WHERE ID = '104'").toString(),
+                 QString("77.5新"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE WHERE ID IN ('001', '002')"), 0);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE"), 3);
+    }
+
     void failedApplyWritesNothingAndKeepsAllPending() {
         TUpdateSQL u;
         auto q = cachedQuery(u);
