@@ -8,6 +8,7 @@
 #include "staff/EditEmployeeFormUnit.h"
 #include "students/EditStudentsFormUnit.h"
 #include "students/viewer/ShowStudentsFormUnit.h"
+#include "tests/support/TestMain.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -196,7 +197,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
+QV_TEST_OWN_MAIN(argc, argv) {
     QVApplication app(argc, argv);
     TestRecordEditor test;
     return QTest::qExec(&test, argc, argv);

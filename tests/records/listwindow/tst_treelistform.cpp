@@ -6,6 +6,7 @@
 #include "records/listwindow/TreeListFormUnit.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/LoggedOnUser.h"
+#include "tests/support/TestMain.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -100,5 +101,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTreeListForm)
+QV_TEST_MAIN(TestTreeListForm)
 #include "tst_treelistform.moc"
