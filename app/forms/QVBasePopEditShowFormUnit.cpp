@@ -104,14 +104,17 @@ void TQVBasePopEditShowForm::setVisible(bool visible) {
 
 // No find here: F10 does nothing.
 TCommandButtons TQVBasePopEditShowForm::CommandButtons() const {
-    return {.Ok = button_Ok,
-            .Add = Button_add,
-            .Edit = button_edit,
-            .Delete = button_delete,
-            .Save = button_save,
-            .Cancel = button_cancel,
-            .Print = Button_Print,
-            .Close = button_close};
+    TCommandButtons buttons{.Ok = button_Ok,
+                            .Add = Button_add,
+                            .Edit = button_edit,
+                            .Delete = button_delete,
+                            .Save = button_save,
+                            .Cancel = button_cancel,
+                            .Print = Button_Print,
+                            .Close = button_close};
+    if (m_checkKeyedWhileHidden)
+        buttons.KeyedWhileHidden = {button_Ok};
+    return buttons;
 }
 
 void TQVBasePopEditShowForm::FormShow() {
@@ -210,7 +213,13 @@ void TQVBasePopEditShowForm::PlaceRecordButtons(int left) {
         row.at(i)->setMaximumWidth(QWIDGETSIZE_MAX);
         row.at(i)->setGeometry(left + 75 * i, 36, 75, 25);
     }
+    HideCheckButton();
+}
+
+void TQVBasePopEditShowForm::HideCheckButton() {
     button_Ok->setText(QStringLiteral("审核[F3]"));
     button_Ok->hide();
     Button_Print->hide();
+    DS->Button_Check = button_Ok;
+    m_checkKeyedWhileHidden = true;
 }

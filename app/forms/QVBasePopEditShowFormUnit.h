@@ -66,7 +66,12 @@ protected:
     virtual void button1_lastClick();
     TCommandButtons CommandButtons() const override;
     // The record editors' command panel, 72 high: add to cancel, the four moves and close in one
-    // row at Top 36, 75 wide each from left; the check button (captioned "审核[F3]") and the print
-    // button hidden, the check button still the data source's, so that F3 reaches it.
+    // row at Top 36, 75 wide each from left; the check and print buttons hidden (HideCheckButton).
     void PlaceRecordButtons(int left);
+    // The check button (captioned "审核[F3]") and the print button hidden; the check button stays
+    // the data source's, so that F3 still presses it whenever the data source enables it.
+    void HideCheckButton();
+
+private:
+    bool m_checkKeyedWhileHidden = false;
 };

@@ -182,9 +182,7 @@ void TRecordEditorForm::placeButtonRow() {
                                 button1_first, button1_prior, button1_next, button1_last, button_close})
         row->addWidget(button);
     row->addStretch(1);
-    button_Ok->setText(QStringLiteral("审核[F3]"));
-    button_Ok->hide();
-    Button_Print->hide();
+    HideCheckButton();
 }
 
 QPushButton* TRecordEditorForm::SideButton(const QString& name) const {

@@ -406,6 +406,32 @@ private Q_SLOTS:
         QCOMPARE(messages.last(), QStringLiteral("已到最后一个纪录"));
     }
 
+    // F3 presses the hidden check button, which the clerk's check right enables over a member
+    // being looked at: it closes the editor. Without the right, or while the member is being
+    // edited, the key does nothing.
+    void checkKey_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("checkRight");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("looking, with the right") << "browse" << "是" << true;
+        QTest::newRow("looking, without it") << "browse" << "否" << false;
+        QTest::newRow("editing") << "edit" << "是" << false;
+    }
+    void checkKey() {
+        QFETCH(QString, command);
+        QFETCH(QString, checkRight);
+        QFETCH(bool, closes);
+        m_db->exec("UPDATE SYS_RIGHT_TABLE SET VERIFY_RIGHT = '" + checkRight +
+                   "' WHERE USE_ID = 'U01' AND COMPOSE_ID = 2 AND PROGRAM_ID = 2");
+        MessageRecorder messages;
+        openOn("001001", "E01", command == "edit" ? editing : browsing, [&](TEditEmployeeForm* editor) {
+            QVERIFY(editor->button_Ok->isHidden());
+            TestInput::press(editor, Qt::Key_F3);
+            QCOMPARE(!editor->isVisible(), closes);
+        });
+        QCOMPARE(messages.texts(), QStringList());
+    }
+
     // Enter in an empty date control or in a value-list control opens its picker while the
     // record is being edited; a choice fills the field, a cancel keeps the focus there.
     void pickersOnEnter_data() {

@@ -317,6 +317,16 @@ private Q_SLOTS:
         });
         m_form->Grid()->OnDblClick();
         QCOMPARE(shown, QStringLiteral("张三"));
+
+        // F3 presses the hidden check button, which closes the editor over the student.
+        bool closed = false;
+        whenEditor([&closed](TEditStudentsForm* editor) {
+            QVERIFY(editor->button_Ok->isHidden());
+            TestInput::press(editor, Qt::Key_F3);
+            closed = !editor->isVisible();
+        });
+        m_form->Grid()->OnDblClick();
+        QVERIFY(closed);
     }
 
     // A copy is a new record with the source's fields, its own identifier, order number, status
