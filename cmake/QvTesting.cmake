@@ -19,11 +19,17 @@
 # file that still has a main of its own (QTEST_MAIN or int main) is built as a program of its
 # own, named as the test, and runs as well; it only misses the shared program.
 #
-# Each test remains a target named as the test (an object library, whose objects its program
-# links), so that target_compile_definitions(tst_foo ...), target_sources, target_link_libraries
-# and add_dependencies reach the test's own sources, as they did the test's program. What is
-# linked into a program is in every test of it: a test that must not share its program (a
-# resource compiled into it, say) is added with ALONE and gets one of its own.
+# Each test remains a target named as the test (an interface library that its program links),
+# so that target_compile_definitions(tst_foo INTERFACE ...), target_sources(tst_foo INTERFACE
+# ...), target_link_libraries and add_dependencies reach the program that compiles the test.
+# What is linked into a program is in every test of it: a test that must not share its program
+# (a resource compiled into it, say) is added with ALONE and gets one of its own.
+#
+# A program compiles its tests in unity batches, as the libraries compile their sources, so that
+# the headers and templates the tests share are compiled once a batch: a test's file-local names
+# (in an anonymous namespace, or static) must be unique within its program. A test whose names
+# are another's is compiled on its own when its folder's CMakeLists.txt names it before adding
+# it: list(APPEND QV_UNBATCHED_TESTS tst_foo).
 #
 # A test's own sources gain nothing from the optimiser and compile in three quarters of the time
 # without it (-O0), their line tables kept for a crash's backtrace; the code under test is built
@@ -42,12 +48,18 @@ qv_precompile_headers(NAME qv_test_pch OPTIONS -O0 LIBS Qt6::Core HEADERS ${QV_T
 qv_precompile_headers(NAME qv_test_pch_widgets OPTIONS -O0 LIBS Qt6::Widgets SEES Qt6::Sql Qt6::Network
                       HEADERS ${QV_TEST_PCH_CORE_HEADERS} ${QV_TEST_PCH_WIDGETS_HEADERS})
 
-# _qv_test_target(target): how a test's target compiles. Its moc output, mostly none, compiles
-# without the precompiled header, which would take longer to load than the file to compile.
+# _qv_test_target(target [pch]): how a target that compiles tests compiles, with the named
+# precompiled header (qv_test_pch or qv_test_pch_widgets) or the one its links choose. Its moc
+# output, mostly none, compiles without the precompiled header, which would take longer to load
+# than the file to compile.
 function(_qv_test_target target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
   target_compile_options(${target} PRIVATE -O0)
-  qv_reuse_precompiled_headers(${target} qv_test_pch)
+  if(ARGC GREATER 1)
+    target_precompile_headers(${target} REUSE_FROM ${ARGV1})
+  else()
+    qv_reuse_precompiled_headers(${target} qv_test_pch)
+  endif()
   qv_mocs_compilation(${target} mocs)
   set_source_files_properties(${mocs} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
@@ -71,30 +83,37 @@ function(qv_add_test)
   list(GET T_SOURCES 0 main_source)
   get_filename_component(registered ${main_source} NAME_WE)
   file(STRINGS ${main_source} own_main REGEX "^(QTEST_[A-Z_]*MAIN\\(|int main\\()")
-  if(own_main)
+  if(own_main OR T_ALONE)
     add_executable(${T_NAME} ${T_SOURCES})
     set(command ${T_NAME})
-  else()
-    if(T_ALONE)
-      add_executable(${T_NAME} ${T_SOURCES})
-      set(command ${T_NAME} ${registered})
-    else()
-      add_library(${T_NAME} OBJECT ${T_SOURCES})
+    if(NOT own_main)
+      target_link_libraries(${T_NAME} PRIVATE qv_test_main)
+      list(APPEND command ${registered})
     endif()
-    target_link_libraries(${T_NAME} PRIVATE qv_test_main)
-  endif()
-  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
-  _qv_test_target(${T_NAME})
-  if(NOT command)
+    target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+    _qv_test_target(${T_NAME})
+  else()
+    add_library(${T_NAME} INTERFACE)
+    target_link_libraries(${T_NAME} INTERFACE Qt6::Test ${T_LIBS})
     qv_widgets_linked(${T_NAME} widgets)
     file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
     string(REPLACE "/" "_" program "tests_${folder}")
+    set(pch qv_test_pch_widgets)
     if(NOT widgets)
       string(APPEND program "_core")
+      set(pch qv_test_pch)
     endif()
     if(NOT TARGET ${program})
       add_executable(${program})
-      set_target_properties(${program} PROPERTIES AUTOMOC OFF DISABLE_PRECOMPILE_HEADERS ON)
+      target_link_libraries(${program} PRIVATE qv_test_main)
+      _qv_test_target(${program} ${pch})
+      set_target_properties(${program} PROPERTIES UNITY_BUILD ${CMAKE_UNITY_BUILD})
+    endif()
+    target_sources(${program} PRIVATE ${T_SOURCES})
+    if(T_NAME IN_LIST QV_UNBATCHED_TESTS)
+      list(TRANSFORM T_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/" REGEX "^[^/]")
+      set_source_files_properties(${T_SOURCES} TARGET_DIRECTORY ${program}
+                                  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
     target_link_libraries(${program} PRIVATE ${T_NAME})
     set(command ${program} ${registered})

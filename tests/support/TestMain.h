@@ -21,10 +21,15 @@ public:
 
 // A test's own main, for a test that prepares something before its application starts or runs
 // more than one test object: QV_TEST_OWN_MAIN(argc, argv) { QVApplication app(argc, argv); ... }
-#define QV_TEST_OWN_MAIN(argc, argv)                                                                         \
-    static int qvTestMain(int argc, char** argv);                                                            \
-    static const TestMain::Registration qvTestRegistration(__FILE__, qvTestMain);                            \
-    static int qvTestMain(int argc, char** argv)
+// A program compiles its tests in unity batches: each file's main and registration get names
+// of their own.
+#define QV_TEST_OWN_MAIN(argc, argv) QV_TEST_NAMED_MAIN(QV_TEST_JOIN(qvTestMain, __COUNTER__), argc, argv)
+#define QV_TEST_NAMED_MAIN(function, argc, argv)                                                             \
+    static int function(int argc, char** argv);                                                              \
+    static const TestMain::Registration QV_TEST_JOIN(function, Registration)(__FILE__, function);            \
+    static int function(int argc, char** argv)
+#define QV_TEST_JOIN(first, second) QV_TEST_JOIN_TOKENS(first, second)
+#define QV_TEST_JOIN_TOKENS(first, second) first##second
 
 // What QTEST_MAIN does, run as a registered test.
 #define QV_TEST_RUN_OBJECT(TestObject, ...)                                                                  \
