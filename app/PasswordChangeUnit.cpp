@@ -1,7 +1,7 @@
 #include "app/PasswordChangeUnit.h"
 
-#include "app/forms/QVWindowNames.h"
 #include "app/forms/QVChildUnit.h"
+#include "app/forms/QVWindowNames.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"

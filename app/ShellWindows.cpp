@@ -8,6 +8,7 @@
 void RegisterShellWindows() {
     QVWindowRegistry::RegisterWindow(QVWindowNames::UserForm,
                                      [](QWidget* owner) -> QWidget* { return new TUserForm(owner); });
-    QVWindowRegistry::RegisterWindow(QVWindowNames::PasswordChangeForm,
-                                     [](QWidget* owner) -> QWidget* { return new TPasswordChangeForm(owner); });
+    QVWindowRegistry::RegisterWindow(QVWindowNames::PasswordChangeForm, [](QWidget* owner) -> QWidget* {
+        return new TPasswordChangeForm(owner);
+    });
 }

@@ -6,8 +6,7 @@
 
 namespace {
 
-void drawFolder(QPainter& p, const QRectF& r)
-{
+void drawFolder(QPainter& p, const QRectF& r) {
     p.setPen(QColor(0x80, 0x60, 0x00));
     p.setBrush(QColor(0xF0, 0xD0, 0x60));
     QPainterPath folder;
@@ -21,8 +20,7 @@ void drawFolder(QPainter& p, const QRectF& r)
     p.drawPath(folder);
 }
 
-void drawBin(QPainter& p, const QRectF& r)
-{
+void drawBin(QPainter& p, const QRectF& r) {
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.setBrush(QColor(0xC0, 0xC0, 0xC0));
     p.drawRect(QRectF(r.left() + 2, r.top() + 4, r.width() - 4, r.height() - 4));
@@ -33,20 +31,20 @@ void drawBin(QPainter& p, const QRectF& r)
     }
 }
 
-void drawSheet(QPainter& p, const QPointF& centre)
-{
+void drawSheet(QPainter& p, const QPointF& centre) {
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.setBrush(Qt::white);
     const QRectF sheet(centre.x() - 6, centre.y() - 8, 12, 16);
     p.drawRect(sheet);
     for (int i = 0; i < 3; ++i)
-        p.drawLine(QPointF(sheet.left() + 2, sheet.top() + 4 + 4 * i), QPointF(sheet.right() - 2, sheet.top() + 4 + 4 * i));
+        p.drawLine(QPointF(sheet.left() + 2, sheet.top() + 4 + 4 * i),
+                   QPointF(sheet.right() - 2, sheet.top() + 4 + 4 * i));
 }
 
 } // namespace
 
-TAnimate::TAnimate(QWidget* parent) : QWidget(parent)
-{
+TAnimate::TAnimate(QWidget* parent)
+    : QWidget(parent) {
     m_timer.setInterval(80);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         m_frame = (m_frame + 1) % qMax(1, StopFrame);
@@ -54,25 +52,21 @@ TAnimate::TAnimate(QWidget* parent) : QWidget(parent)
     });
 }
 
-void TAnimate::SetKind(TOptionKind kind)
-{
+void TAnimate::SetKind(TOptionKind kind) {
     m_kind = kind;
     m_frame = 0;
     update();
 }
 
-void TAnimate::Start()
-{
+void TAnimate::Start() {
     m_timer.start();
 }
 
-void TAnimate::Stop()
-{
+void TAnimate::Stop() {
     m_timer.stop();
 }
 
-void TAnimate::paintEvent(QPaintEvent*)
-{
+void TAnimate::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal h = height() - 8;

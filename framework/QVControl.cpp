@@ -88,8 +88,8 @@ bool TQVControl::isExit(const QFocusEvent* event) {
 void TQVControl::watchFocusReturn() {
     if (m_focusWatch)
         return;
-    m_focusWatch = QObject::connect(
-        qApp, &QApplication::focusChanged, m_widget, [this](QWidget*, QWidget* now) {
+    m_focusWatch =
+        QObject::connect(qApp, &QApplication::focusChanged, m_widget, [this](QWidget*, QWidget* now) {
             if (!m_entered || now == m_widget || (now && m_widget->isAncestorOf(now))) {
                 QObject::disconnect(m_focusWatch);
                 return;

@@ -12,8 +12,7 @@
 #include <QStyle>
 
 TQVDBGrid::TQVDBGrid(QWidget* parent)
-    : TQVGridBase(parent, TQVControlKind::ckDBGrid)
-{
+    : TQVGridBase(parent, TQVControlKind::ckDBGrid) {
     gridModel()->OnColumnsReset = [this] { columnsReset(); };
     gridModel()->OnDataChanged = [this] {
         followDataSet();
@@ -25,8 +24,7 @@ TQVDBGrid::TQVDBGrid(QWidget* parent)
 
 TQVDBGrid::~TQVDBGrid() = default;
 
-void TQVDBGrid::SetOptions(TDBGridOptions options)
-{
+void TQVDBGrid::SetOptions(TDBGridOptions options) {
     m_options = options;
     horizontalHeader()->setVisible(options.testFlag(dgTitles));
     verticalHeader()->setVisible(options.testFlag(dgIndicator));
@@ -41,23 +39,20 @@ void TQVDBGrid::SetOptions(TDBGridOptions options)
 }
 
 // The current cell stays in its column.
-void TQVDBGrid::moveCurrentToRow(int row)
-{
+void TQVDBGrid::moveCurrentToRow(int row) {
     setCurrentIndex(gridModel()->index(row, qMax(0, currentIndex().column())));
 }
 
 // New columns open at their fields' widths and take the field descriptions at their first
 // drawing.
-void TQVDBGrid::columnsReset()
-{
+void TQVDBGrid::columnsReset() {
     for (int c = 0; c < ColumnCount(); ++c)
         horizontalHeader()->resizeSection(c, fittedColumnWidth(ColumnField(c)));
     FieldsDataApplied = false;
     followDataSet();
 }
 
-void TQVDBGrid::ApplyFieldsData()
-{
+void TQVDBGrid::ApplyFieldsData() {
     if (FieldsDataApplied || FieldsData.isEmpty())
         return;
     for (const TFieldsData& item : FieldsData) {
@@ -80,16 +75,14 @@ void TQVDBGrid::ApplyFieldsData()
     gridModel()->RefreshHeaders();
 }
 
-QString TQVDBGrid::CellText(const QModelIndex& index) const
-{
+QString TQVDBGrid::CellText(const QModelIndex& index) const {
     if (NoText)
         return {};
     const QString text = index.data().toString();
     return text == QLatin1String("1900-01-01") ? QString() : text;
 }
 
-void TQVDBGrid::cellClicked(const QModelIndex& index)
-{
+void TQVDBGrid::cellClicked(const QModelIndex& index) {
     TDataSet* dataSet = DataSet();
     TField* field = ColumnField(index.column());
     if (!dataSet || !dataSet->IsOpen() || !field)
@@ -97,11 +90,11 @@ void TQVDBGrid::cellClicked(const QModelIndex& index)
     if (field->DataType() == TFieldType::ftBlob)
         TFormMemo::Instance()->ShowPicture(dataSet, field->FieldName(), field->DisplayLabel());
     else if (field->DataType() == TFieldType::ftMemo)
-        TFormMemo::Instance()->ShowMemo(dataSet, field->FieldName(), field->DisplayLabel(), font(), MemoEditable);
+        TFormMemo::Instance()->ShowMemo(dataSet, field->FieldName(), field->DisplayLabel(), font(),
+                                        MemoEditable);
 }
 
-void TQVDBGrid::paintEvent(QPaintEvent* event)
-{
+void TQVDBGrid::paintEvent(QPaintEvent* event) {
     if (!FieldsDataApplied && ColumnCount() > 0) {
         ApplyFieldsData();
         FieldsDataApplied = true;
@@ -114,8 +107,8 @@ void TQVDBGrid::paintEvent(QPaintEvent* event)
         drawTotalRow(painter);
 }
 
-void TQVDBGrid::drawDataCell(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index)
-{
+void TQVDBGrid::drawDataCell(QPainter& painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) {
     TField* field = ColumnField(index.column());
     TGridDrawState state;
     QStyleOptionViewItem drawn = option;
@@ -151,7 +144,8 @@ void TQVDBGrid::drawDataCell(QPainter& painter, const QStyleOptionViewItem& opti
     if (item && item->Money) {
         bool negative = false;
         const QString digits = MoneyDigits(DataSet()->RowValue(index.row(), field).toDouble(), &negative);
-        const bool totalRow = TotalRow > 0 && rowViewportPosition(index.row()) == (TotalRow - 1) * rowHeight(0);
+        const bool totalRow =
+            TotalRow > 0 && rowViewportPosition(index.row()) == (TotalRow - 1) * rowHeight(0);
         DrawMoneyCells(painter, option.rect, digits, item->DigitCount, negative, text.isEmpty(),
                        totalRow ? QBrush(TColorToQColor(TotalColor)) : canvas.Brush, Qt::black);
     }
@@ -160,8 +154,7 @@ void TQVDBGrid::drawDataCell(QPainter& painter, const QStyleOptionViewItem& opti
 
 // The total row lies over the record rows at its visual row: the total colour, and the text
 // of each entry in its field's column, the first left-aligned, the others right-aligned.
-void TQVDBGrid::drawTotalRow(QPainter& painter)
-{
+void TQVDBGrid::drawTotalRow(QPainter& painter) {
     const int height = verticalHeader()->defaultSectionSize();
     const int top = (TotalRow - 1) * height;
     if (top >= viewport()->height())
@@ -174,7 +167,8 @@ void TQVDBGrid::drawTotalRow(QPainter& painter)
         const TField* field = ColumnField(column);
         for (size_t i = 0; field && i < TotalEntries.size(); ++i) {
             TTotalEntry& entry = TotalEntries[i];
-            if (entry.FieldName.isEmpty() || entry.FieldName.compare(field->FieldName(), Qt::CaseInsensitive) != 0)
+            if (entry.FieldName.isEmpty() ||
+                entry.FieldName.compare(field->FieldName(), Qt::CaseInsensitive) != 0)
                 continue;
             entry.Rect = cell;
             painter.setPen(entry.FontColor.isValid() ? entry.FontColor : palette().color(QPalette::Text));

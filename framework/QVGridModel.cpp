@@ -126,7 +126,8 @@ QVariant TQVGridModel::headerData(int section, Qt::Orientation orientation, int 
     // The indicator column keeps one width whichever row holds the indicator.
     if (role == Qt::SizeHintRole)
         return QSize(20, 0);
-    if (role == Qt::DecorationRole && LinkedDataSet() && LinkedDataSet()->IsOpen() && section == LinkedDataSet()->RecNo() - 1) {
+    if (role == Qt::DecorationRole && LinkedDataSet() && LinkedDataSet()->IsOpen() &&
+        section == LinkedDataSet()->RecNo() - 1) {
         static const QPixmap browse = indicator(TDataSetState::dsBrowse);
         static const QPixmap edit = indicator(TDataSetState::dsEdit);
         static const QPixmap insert = indicator(TDataSetState::dsInsert);

@@ -88,13 +88,11 @@ void DrawCellText(QPainter& painter, const QRect& rect, const QString& text, Qt:
     painter.drawText(area, int(h | Qt::AlignTop) | Qt::TextSingleLine, text);
 }
 
-int CharsToPixels(int characters)
-{
+int CharsToPixels(int characters) {
     return RoundHalfEven(characters / 0.16);
 }
 
-int FieldColumnWidth(const TField* field)
-{
+int FieldColumnWidth(const TField* field) {
     int characters = 10;
     if (field && field->DisplayWidth() > 0)
         characters = field->DisplayWidth();
@@ -104,8 +102,7 @@ int FieldColumnWidth(const TField* field)
 }
 
 void DrawEmptyRows(QPainter& painter, const QTableView& view,
-                   const std::function<void(int column, const QRect& cell)>& cell)
-{
+                   const std::function<void(int column, const QRect& cell)>& cell) {
     const QAbstractItemModel* model = view.model();
     const int rows = model->rowCount();
     const int height = view.verticalHeader()->defaultSectionSize();
@@ -115,12 +112,14 @@ void DrawEmptyRows(QPainter& painter, const QTableView& view,
         return;
     QStyleOption option;
     option.initFrom(&view);
-    const QColor grid = QColor::fromRgba(QRgb(view.style()->styleHint(QStyle::SH_Table_GridLineColor, &option, &view)));
+    const QColor grid =
+        QColor::fromRgba(QRgb(view.style()->styleHint(QStyle::SH_Table_GridLineColor, &option, &view)));
     for (; top < bottom; top += height) {
         for (int column = 0; column < model->columnCount(); ++column) {
             if (view.isColumnHidden(column) || view.columnWidth(column) == 0)
                 continue;
-            const QRect rect(view.columnViewportPosition(column), top, view.columnWidth(column) - 1, height - 1);
+            const QRect rect(view.columnViewportPosition(column), top, view.columnWidth(column) - 1,
+                             height - 1);
             painter.fillRect(rect, view.palette().base());
             cell(column, rect);
             painter.setPen(grid);

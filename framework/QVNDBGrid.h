@@ -99,7 +99,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void updateGeometries() override;
     void moveCurrentToRow(int row) override;
-    void drawDataCell(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) override;
+    void drawDataCell(QPainter& painter, const QStyleOptionViewItem& option,
+                      const QModelIndex& index) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -11,8 +11,7 @@
 
 namespace {
 
-QProgressBar* bar(QWidget* parent, const char* name, int top)
-{
+QProgressBar* bar(QWidget* parent, const char* name, int top) {
     auto* progress = PlaceWidget<QProgressBar>(parent, name, QRect(8, top, 337, 18));
     progress->setTextVisible(false);
     progress->setRange(0, 1);
@@ -24,8 +23,7 @@ QProgressBar* bar(QWidget* parent, const char* name, int top)
 } // namespace
 
 TThreadForm::TThreadForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-{
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("ThreadForm"));
     setWindowTitle(QStringLiteral("提示窗口"));
     setModal(false);
@@ -44,13 +42,11 @@ TThreadForm::TThreadForm(QWidget* parent)
     connect(button_close, &QPushButton::clicked, this, &TThreadForm::button_closeClick);
 }
 
-void TThreadForm::button_closeClick()
-{
+void TThreadForm::button_closeClick() {
     StopRequest = true;
 }
 
-void TThreadForm::showEvent(QShowEvent* event)
-{
+void TThreadForm::showEvent(QShowEvent* event) {
     StopRequest = false;
     setCursor(Qt::ArrowCursor);
     if (const QScreen* screen = QGuiApplication::primaryScreen())

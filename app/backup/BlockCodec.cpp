@@ -19,29 +19,26 @@ struct BlockCodec::Streams {
     z_stream inflater{};
     bool inflaterReady = false;
 
-    ~Streams()
-    {
+    ~Streams() {
         if (deflaterReady)
             deflateEnd(&deflater);
         if (inflaterReady)
             inflateEnd(&inflater);
     }
 
-    bool prepareDeflater(int level)
-    {
+    bool prepareDeflater(int level) {
         if (deflaterReady && deflaterLevel == level)
             return deflateReset(&deflater) == Z_OK;
         if (deflaterReady)
             deflateEnd(&deflater);
         deflater = z_stream{};
-        deflaterReady
-            = deflateInit2(&deflater, level, Z_DEFLATED, WindowBits, MemoryLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+        deflaterReady =
+            deflateInit2(&deflater, level, Z_DEFLATED, WindowBits, MemoryLevel, Z_DEFAULT_STRATEGY) == Z_OK;
         deflaterLevel = level;
         return deflaterReady;
     }
 
-    bool prepareInflater()
-    {
+    bool prepareInflater() {
         if (inflaterReady)
             return inflateReset(&inflater) == Z_OK;
         inflaterReady = inflateInit(&inflater) == Z_OK;
@@ -50,14 +47,11 @@ struct BlockCodec::Streams {
 };
 
 BlockCodec::BlockCodec()
-    : m_streams(std::make_unique<Streams>())
-{
-}
+    : m_streams(std::make_unique<Streams>()) {}
 
 BlockCodec::~BlockCodec() = default;
 
-BlockCodec::Packed BlockCodec::deflateBlock(int level, const char* data, int size, char* out, int& outSize)
-{
+BlockCodec::Packed BlockCodec::deflateBlock(int level, const char* data, int size, char* out, int& outSize) {
     if (!m_streams->prepareDeflater(level))
         return Packed::Failed;
     z_stream& z = m_streams->deflater;
@@ -78,8 +72,7 @@ BlockCodec::Packed BlockCodec::deflateBlock(int level, const char* data, int siz
     }
 }
 
-bool BlockCodec::inflateBlock(const char* data, int size, char* out, int& outSize)
-{
+bool BlockCodec::inflateBlock(const char* data, int size, char* out, int& outSize) {
     if (!m_streams->prepareInflater())
         return false;
     z_stream& z = m_streams->inflater;

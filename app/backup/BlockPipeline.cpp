@@ -38,16 +38,14 @@ struct BlockPipeline::Batch {
     // Released by the thread that finished the batch.
     QSemaphore done;
 
-    Batch()
-    {
+    Batch() {
         for (Block& block : blocks) {
             block.input = QByteArray(ArchiveFormat::BlockSize, Qt::Uninitialized);
             block.output = QByteArray(ArchiveFormat::BlockSize, Qt::Uninitialized);
         }
     }
 
-    void run()
-    {
+    void run() {
         for (int i = 0; i < count; ++i) {
             Block& b = blocks[i];
             if (!work[i].needed)
@@ -57,45 +55,39 @@ struct BlockPipeline::Batch {
                                ? BlockCodec::Packed::Stream
                                : BlockCodec::Packed::Failed;
             else
-                b.result = codec.deflateBlock(work[i].level, b.input.constData(), b.inputSize, b.output.data(),
-                                              b.outputSize);
+                b.result = codec.deflateBlock(work[i].level, b.input.constData(), b.inputSize,
+                                              b.output.data(), b.outputSize);
         }
     }
 
-    void await()
-    {
+    void await() {
         if (inFlight)
             done.acquire();
         inFlight = false;
     }
 };
 
-BlockPipeline::BlockPipeline()
-{
+BlockPipeline::BlockPipeline() {
     const int threads = std::clamp(QThread::idealThreadCount(), 1, MaxThreads);
     m_pool.setMaxThreadCount(threads);
     for (int i = 0; i < std::max(2, BatchesPerThread * threads); ++i)
         m_ring.push_back(std::make_unique<Batch>());
 }
 
-BlockPipeline::~BlockPipeline()
-{
+BlockPipeline::~BlockPipeline() {
     clear();
 }
 
-bool BlockPipeline::full() const
-{
+bool BlockPipeline::full() const {
     return m_batches == m_ring.size() && batchAt(m_batches - 1).submitted;
 }
 
-bool BlockPipeline::lastBatchFilling() const
-{
+bool BlockPipeline::lastBatchFilling() const {
     return m_batches > 0 && !batchAt(m_batches - 1).submitted;
 }
 
 // The block is taken only once it is handed on, so that a block whose reading failed is none.
-BlockPipeline::Block& BlockPipeline::nextBlock()
-{
+BlockPipeline::Block& BlockPipeline::nextBlock() {
     Q_ASSERT(!full());
     if (lastBatchFilling()) {
         Batch& batch = batchAt(m_batches - 1);
@@ -104,19 +96,16 @@ BlockPipeline::Block& BlockPipeline::nextBlock()
     return batchAt(m_batches).blocks[0];
 }
 
-char* BlockPipeline::nextInput()
-{
+char* BlockPipeline::nextInput() {
     return nextBlock().input.data();
 }
 
-void BlockPipeline::pack(int level, int size)
-{
+void BlockPipeline::pack(int level, int size) {
     nextBlock().inputSize = size;
     added(true, false, level);
 }
 
-void BlockPipeline::unpack(int size, bool stream)
-{
+void BlockPipeline::unpack(int size, bool stream) {
     Block& block = nextBlock();
     block.inputSize = size;
     if (!stream) {
@@ -127,8 +116,7 @@ void BlockPipeline::unpack(int size, bool stream)
     added(stream, true, 0);
 }
 
-void BlockPipeline::added(bool work, bool inflate, int level)
-{
+void BlockPipeline::added(bool work, bool inflate, int level) {
     if (!lastBatchFilling()) {
         Batch& fresh = batchAt(m_batches++);
         fresh.count = 0;
@@ -140,8 +128,7 @@ void BlockPipeline::added(bool work, bool inflate, int level)
         submit(batch);
 }
 
-void BlockPipeline::submit(Batch& batch)
-{
+void BlockPipeline::submit(Batch& batch) {
     batch.submitted = true;
     if (std::none_of(batch.work.cbegin(), batch.work.cbegin() + batch.count,
                      [](const Batch::Work& w) { return w.needed; }))
@@ -154,8 +141,7 @@ void BlockPipeline::submit(Batch& batch)
     });
 }
 
-const BlockPipeline::Block& BlockPipeline::oldest()
-{
+const BlockPipeline::Block& BlockPipeline::oldest() {
     Q_ASSERT(!empty());
     Batch& batch = batchAt(0);
     // The oldest block's batch goes now, filled or not: its result is wanted.
@@ -165,8 +151,7 @@ const BlockPipeline::Block& BlockPipeline::oldest()
     return batch.blocks[m_popped];
 }
 
-void BlockPipeline::pop()
-{
+void BlockPipeline::pop() {
     Q_ASSERT(!empty());
     Batch& batch = batchAt(0);
     if (!batch.submitted)
@@ -179,8 +164,7 @@ void BlockPipeline::pop()
     --m_batches;
 }
 
-void BlockPipeline::clear()
-{
+void BlockPipeline::clear() {
     for (size_t i = 0; i < m_batches; ++i)
         batchAt(i).await();
     m_batches = 0;

@@ -18,7 +18,7 @@ class BlockPipeline {
 public:
     // One block in flight: its input and, once done, what came out of it.
     struct Block {
-        QByteArray input; // ArchiveFormat::BlockSize bytes
+        QByteArray input;  // ArchiveFormat::BlockSize bytes
         QByteArray output; // ArchiveFormat::BlockSize bytes
         int inputSize = 0;
         int outputSize = 0;

@@ -31,8 +31,7 @@ constexpr int CompressionError = 6;
 
 constexpr qint64 FloppySize = 1400000;
 
-int zlibLevel(TCompressionLevel level)
-{
+int zlibLevel(TCompressionLevel level) {
     switch (level) {
     case clFastest:
         return 1;
@@ -47,8 +46,7 @@ int zlibLevel(TCompressionLevel level)
 }
 
 // Matches a file name against a mask of "*" and "?", ignoring case as the masks always have.
-QRegularExpression maskMatcher(const QString& mask)
-{
+QRegularExpression maskMatcher(const QString& mask) {
     if (mask == QLatin1String("*.*"))
         return QRegularExpression(QStringLiteral(".*"));
     QString pattern;
@@ -64,20 +62,17 @@ QRegularExpression maskMatcher(const QString& mask)
                               QRegularExpression::CaseInsensitiveOption);
 }
 
-qsizetype lastSeparator(const QString& path)
-{
+qsizetype lastSeparator(const QString& path) {
     return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
 }
 
-QString withoutTrailingSeparator(QString path)
-{
+QString withoutTrailingSeparator(QString path) {
     while (path.size() > 1 && (path.endsWith(u'/') || path.endsWith(u'\\')))
         path.chop(1);
     return path;
 }
 
-QString absoluteClean(const QString& path)
-{
+QString absoluteClean(const QString& path) {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
@@ -85,9 +80,7 @@ QString absoluteClean(const QString& path)
 template <typename Action> class AtScopeEnd {
 public:
     explicit AtScopeEnd(Action action)
-        : m_action(std::move(action))
-    {
-    }
+        : m_action(std::move(action)) {}
     ~AtScopeEnd() { m_action(); }
     AtScopeEnd(const AtScopeEnd&) = delete;
     AtScopeEnd& operator=(const AtScopeEnd&) = delete;
@@ -102,15 +95,13 @@ TQVBackupFile::TQVBackupFile() = default;
 
 TQVBackupFile::~TQVBackupFile() = default;
 
-void TQVBackupFile::SetBackupMode(TBackupMode mode)
-{
+void TQVBackupFile::SetBackupMode(TBackupMode mode) {
     m_backupMode = mode;
     if (mode == bmIncremental)
         SetArchiveFlag = true;
 }
 
-QString TQVBackupFile::ErrorText(int code)
-{
+QString TQVBackupFile::ErrorText(int code) {
     switch (code) {
     case 1:
         return QStringLiteral("不能读文件");
@@ -131,8 +122,7 @@ QString TQVBackupFile::ErrorText(int code)
     }
 }
 
-void TQVBackupFile::ShowError(int code)
-{
+void TQVBackupFile::ShowError(int code) {
     const QString text = ErrorText(code);
     if (OnError)
         OnError(code, text);
@@ -143,8 +133,7 @@ void TQVBackupFile::ShowError(int code)
 // ---------------------------------------------------------------------------------------------
 // Backup
 
-bool TQVBackupFile::Backup(const QString& source, const QString& destination, bool sourceIsFolder)
-{
+bool TQVBackupFile::Backup(const QString& source, const QString& destination, bool sourceIsFolder) {
     const QString drive = destination.left(2).toUpper();
     if (drive == QLatin1String("A:") || drive == QLatin1String("B:")) {
         ask(TBackupMessageKind::Prompt, QStringLiteral("请插入一个空白的软盘到驱动器") + drive.front());
@@ -175,8 +164,8 @@ bool TQVBackupFile::Backup(const QString& source, const QString& destination, bo
         if (!encoded)
             fail(CannotReadFile);
         if (SaveFileID)
-            fileList += path + u'\t' + QString::number(qint32(toDosDateTime(info.lastModified()))) + u'='
-                        + QString::number(info.size()) + QLatin1String("\r\n");
+            fileList += path + u'\t' + QString::number(qint32(toDosDateTime(info.lastModified()))) + u'=' +
+                        QString::number(info.size()) + QLatin1String("\r\n");
     }
     const QByteArray fileListBytes = Gbk::encode(fileList);
     m_total += fileListBytes.size();
@@ -194,8 +183,8 @@ bool TQVBackupFile::Backup(const QString& source, const QString& destination, bo
         m_pipeline = std::make_unique<BlockPipeline>();
         m_destination = destination;
         QFile* firstVolume = openVolume() ? m_volumeFile : nullptr;
-        if (firstVolume
-            && write(int32Bytes(title.size()) + title + int32Bytes(headerTotal) + int32Bytes(files.size()))) {
+        if (firstVolume &&
+            write(int32Bytes(title.size()) + title + int32Bytes(headerTotal) + int32Bytes(files.size()))) {
             if (SaveFileID) {
                 QBuffer list;
                 list.setData(fileListBytes);
@@ -237,8 +226,7 @@ bool TQVBackupFile::Backup(const QString& source, const QString& destination, bo
 }
 
 void TQVBackupFile::CollectFiles(const QString& entry, const QString& destination, QStringList& files,
-                                 QSet<QString>& listed) const
-{
+                                 QSet<QString>& listed) const {
     // Only a trailing " /s" asks for sub-folders: "/s" inside a path is a folder name here.
     const bool subFolders = entry.endsWith(QLatin1String(" /s"), Qt::CaseInsensitive);
     const QString mask = subFolders ? entry.chopped(3).trimmed() : entry;
@@ -249,8 +237,8 @@ void TQVBackupFile::CollectFiles(const QString& entry, const QString& destinatio
 
     if (subFolders) {
         // Linked folders are not followed, so that a link back up cannot loop.
-        const QStringList subs
-            = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+        const QStringList subs =
+            dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
         for (const QString& sub : subs)
             CollectFiles(dir.absoluteFilePath(sub) + u'/' + pattern + QLatin1String(" /s"), destination,
                          files, listed);
@@ -269,8 +257,7 @@ void TQVBackupFile::CollectFiles(const QString& entry, const QString& destinatio
     }
 }
 
-void TQVBackupFile::backupOne(const QString& path, const QByteArray& name, QIODevice& source, quint32 date)
-{
+void TQVBackupFile::backupOne(const QString& path, const QByteArray& name, QIODevice& source, quint32 date) {
     m_currentFile = path;
     if (write(int32Bytes(name.size()) + name + int32Bytes(qint32(date))))
         WriteFileBlocks(source);
@@ -278,8 +265,7 @@ void TQVBackupFile::backupOne(const QString& path, const QByteArray& name, QIODe
 
 // The file is read and its blocks written in order on this thread; they are packed on the
 // pipeline's threads in between, a bounded number ahead of the one being written.
-void TQVBackupFile::WriteFileBlocks(QIODevice& source)
-{
+void TQVBackupFile::WriteFileBlocks(QIODevice& source) {
     BlockPipeline& pipeline = *m_pipeline;
     // Blocks still in flight when the run stops are waited for and dropped.
     const AtScopeEnd settle([&pipeline] { pipeline.clear(); });
@@ -315,8 +301,7 @@ void TQVBackupFile::WriteFileBlocks(QIODevice& source)
         write(int32Bytes(0));
 }
 
-bool TQVBackupFile::beginSection()
-{
+bool TQVBackupFile::beginSection() {
     // A continuation volume takes at least one block, so that every volume moves the file on
     // however small the limit.
     m_sectionStartsVolume = m_volumeFile->pos() == 0;
@@ -324,13 +309,12 @@ bool TQVBackupFile::beginSection()
     return write(SectionMarker.data(), SectionMarker.size());
 }
 
-void TQVBackupFile::writeOldestBlock()
-{
+void TQVBackupFile::writeOldestBlock() {
     const BlockPipeline::Block& block = m_pipeline->oldest();
     const AtScopeEnd done([this] { m_pipeline->pop(); });
     // A full volume ends the section; the file goes on in a section of the next volume.
-    if (MaxSize > 0 && m_volumeFile->pos() >= MaxSize - VolumeReserve
-        && (m_sectionHasBlock || !m_sectionStartsVolume)) {
+    if (MaxSize > 0 && m_volumeFile->pos() >= MaxSize - VolumeReserve &&
+        (m_sectionHasBlock || !m_sectionStartsVolume)) {
         if (!write(int32Bytes(0)))
             return;
         nextVolume();
@@ -358,8 +342,7 @@ void TQVBackupFile::writeOldestBlock()
     progress(m_currentFile, percentDone());
 }
 
-void TQVBackupFile::nextVolume()
-{
+void TQVBackupFile::nextVolume() {
     // Volume numbers are kept to three digits: one more would overwrite an earlier volume.
     if (m_volume == MaxVolumes) {
         fail(CannotWriteArchive);
@@ -374,8 +357,7 @@ void TQVBackupFile::nextVolume()
         openVolume();
 }
 
-bool TQVBackupFile::openVolume()
-{
+bool TQVBackupFile::openVolume() {
     const QString name = m_volume == 1 ? m_destination : volumeName(m_destination, volumeDigits(m_volume));
     m_volumeFile = m_staged->stage(name);
     if (m_volumeFile)
@@ -384,11 +366,10 @@ bool TQVBackupFile::openVolume()
     return false;
 }
 
-bool TQVBackupFile::rewriteFileCount(QFile* firstVolume, qint64 offset, qint32 count)
-{
+bool TQVBackupFile::rewriteFileCount(QFile* firstVolume, qint64 offset, qint32 count) {
     const QByteArray bytes = int32Bytes(count);
-    if (firstVolume->open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && firstVolume->seek(offset)
-        && firstVolume->write(bytes) == bytes.size() && firstVolume->flush()) {
+    if (firstVolume->open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && firstVolume->seek(offset) &&
+        firstVolume->write(bytes) == bytes.size() && firstVolume->flush()) {
         firstVolume->close();
         return true;
     }
@@ -397,8 +378,7 @@ bool TQVBackupFile::rewriteFileCount(QFile* firstVolume, qint64 offset, qint32 c
     return false;
 }
 
-bool TQVBackupFile::closeVolume()
-{
+bool TQVBackupFile::closeVolume() {
     const bool flushed = m_volumeFile->flush();
     m_volumeFile->close();
     if (!flushed)
@@ -406,8 +386,7 @@ bool TQVBackupFile::closeVolume()
     return flushed;
 }
 
-bool TQVBackupFile::write(const char* data, qint64 size)
-{
+bool TQVBackupFile::write(const char* data, qint64 size) {
     if (m_volumeFile->write(data, size) == size)
         return true;
     fail(CannotWriteArchive);
@@ -417,8 +396,7 @@ bool TQVBackupFile::write(const char* data, qint64 size)
 // ---------------------------------------------------------------------------------------------
 // Restore
 
-bool TQVBackupFile::Restore(const QString& archiveFile, const QString& targetFolder)
-{
+bool TQVBackupFile::Restore(const QString& archiveFile, const QString& targetFolder) {
     if (!QFileInfo(archiveFile).isFile())
         return false;
 
@@ -462,8 +440,7 @@ bool TQVBackupFile::Restore(const QString& archiveFile, const QString& targetFol
     return restored;
 }
 
-void TQVBackupFile::restoreRecords(const QString& targetFolder)
-{
+void TQVBackupFile::restoreRecords(const QString& targetFolder) {
     while (m_continue) {
         const qint32 length = readInt32();
         if (length == 0)
@@ -497,8 +474,7 @@ void TQVBackupFile::restoreRecords(const QString& targetFolder)
         fail(CannotReadFile);
 }
 
-void TQVBackupFile::restoreFile(const QByteArray& name, quint32 date, const QString& targetFolder)
-{
+void TQVBackupFile::restoreFile(const QByteArray& name, quint32 date, const QString& targetFolder) {
     m_file = {};
     m_file.date = date;
     if (name != FileListName) {
@@ -531,8 +507,7 @@ void TQVBackupFile::restoreFile(const QByteArray& name, quint32 date, const QStr
     ReadFileBlocks();
 }
 
-QString TQVBackupFile::targetOf(const QString& name, const QString& targetFolder) const
-{
+QString TQVBackupFile::targetOf(const QString& name, const QString& targetFolder) const {
     const QString part = filePart(name);
     if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
         return {};
@@ -547,8 +522,7 @@ QString TQVBackupFile::targetOf(const QString& name, const QString& targetFolder
     return path;
 }
 
-bool TQVBackupFile::decideRestore(const QString& target, quint32 date) const
-{
+bool TQVBackupFile::decideRestore(const QString& target, quint32 date) const {
     bool exists = false;
     quint32 age = 0;
     // A file this run has staged already counts as the target it will become.
@@ -575,11 +549,10 @@ bool TQVBackupFile::decideRestore(const QString& target, quint32 date) const
     return false;
 }
 
-void TQVBackupFile::openNextVolume(const QByteArray& record)
-{
+void TQVBackupFile::openNextVolume(const QByteArray& record) {
     const QByteArray digits = record.mid(ContinuationName.size(), 3);
-    if (digits.size() != 3
-        || !std::all_of(digits.cbegin(), digits.cend(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (digits.size() != 3 ||
+        !std::all_of(digits.cbegin(), digits.cend(), [](char c) { return c >= '0' && c <= '9'; }))
         throw Exception(ErrorText(InvalidArchive));
     // Each volume names the one after it. A volume naming itself or an earlier one would be
     // asked for and read again and again.
@@ -601,8 +574,7 @@ void TQVBackupFile::openNextVolume(const QByteArray& record)
         throw Exception(ErrorText(CannotReadArchive));
 }
 
-void TQVBackupFile::ReadFileBlocks()
-{
+void TQVBackupFile::ReadFileBlocks() {
     char marker[4];
     readExactly(marker, sizeof marker);
     if (QByteArrayView(marker, sizeof marker) != SectionMarker)
@@ -651,8 +623,7 @@ void TQVBackupFile::ReadFileBlocks()
         OnFileRestored(m_file.target, *m_file.stream);
 }
 
-void TQVBackupFile::skipFileBlocks()
-{
+void TQVBackupFile::skipFileBlocks() {
     while (m_continue) {
         const qint64 n = readInt32();
         if (n == 0)
@@ -667,22 +638,20 @@ void TQVBackupFile::skipFileBlocks()
     }
 }
 
-void TQVBackupFile::writeRestoredBlocks()
-{
+void TQVBackupFile::writeRestoredBlocks() {
     while (m_continue && !m_pipeline->empty())
         writeRestoredBlock();
 }
 
-void TQVBackupFile::writeRestoredBlock()
-{
+void TQVBackupFile::writeRestoredBlock() {
     const BlockPipeline::Block& block = m_pipeline->oldest();
     const AtScopeEnd done([this] { m_pipeline->pop(); });
     if (block.result == BlockCodec::Packed::Failed) {
         fail(CompressionError);
         return;
     }
-    const char* data = block.result == BlockCodec::Packed::Stream ? block.output.constData()
-                                                                  : block.input.constData();
+    const char* data =
+        block.result == BlockCodec::Packed::Stream ? block.output.constData() : block.input.constData();
     if (m_file.stream->write(data, block.outputSize) != block.outputSize) {
         fail(CannotReadFile);
         return;
@@ -692,42 +661,37 @@ void TQVBackupFile::writeRestoredBlock()
     progress(m_file.target, percentDone());
 }
 
-void TQVBackupFile::finishFile()
-{
+void TQVBackupFile::finishFile() {
     if (m_file.stream) {
         QFile& stream = *m_file.stream;
         const QDateTime time = fromDosDateTime(m_file.date);
         // The time is set after the last byte is out, or the flush on closing would move it.
-        if (!stream.flush()
-            || (time.isValid() && !stream.setFileTime(time, QFileDevice::FileModificationTime)))
+        if (!stream.flush() ||
+            (time.isValid() && !stream.setFileTime(time, QFileDevice::FileModificationTime)))
             fail(CannotReadFile);
         stream.close();
     }
     m_file = {};
 }
 
-void TQVBackupFile::requireBytes(qint64 size)
-{
+void TQVBackupFile::requireBytes(qint64 size) {
     if (size > m_archive->size() - m_archive->pos())
         throw Exception(ErrorText(CannotReadArchive));
 }
 
-void TQVBackupFile::readExactly(char* data, qint64 size)
-{
+void TQVBackupFile::readExactly(char* data, qint64 size) {
     requireBytes(size);
     if (m_archive->read(data, size) != size)
         throw Exception(ErrorText(CannotReadArchive));
 }
 
-void TQVBackupFile::skipBytes(qint64 size)
-{
+void TQVBackupFile::skipBytes(qint64 size) {
     requireBytes(size);
     if (!m_archive->seek(m_archive->pos() + size))
         throw Exception(ErrorText(CannotReadArchive));
 }
 
-qint32 TQVBackupFile::readInt32()
-{
+qint32 TQVBackupFile::readInt32() {
     char bytes[4];
     readExactly(bytes, sizeof bytes);
     return int32At(bytes);
@@ -736,35 +700,30 @@ qint32 TQVBackupFile::readInt32()
 // ---------------------------------------------------------------------------------------------
 // Shared by both runs
 
-void TQVBackupFile::fail(int code)
-{
+void TQVBackupFile::fail(int code) {
     // The first failure is the cause; what follows from it is not reported over it.
     if (m_errorCode == 0)
         m_errorCode = code;
     m_continue = false;
 }
 
-void TQVBackupFile::idle()
-{
+void TQVBackupFile::idle() {
     if (OnIdle)
         OnIdle();
 }
 
-TPercentage TQVBackupFile::percentDone() const
-{
+TPercentage TQVBackupFile::percentDone() const {
     if (m_total <= 0)
         return 100;
     return TPercentage(std::min<qint64>(100, m_processed * 100 / m_total));
 }
 
-void TQVBackupFile::progress(const QString& fileName, TPercentage percent)
-{
+void TQVBackupFile::progress(const QString& fileName, TPercentage percent) {
     if (OnProgress)
         OnProgress(fileName, percent, m_continue);
 }
 
-bool TQVBackupFile::ask(TBackupMessageKind kind, const QString& text)
-{
+bool TQVBackupFile::ask(TBackupMessageKind kind, const QString& text) {
     if (OnMessage)
         return OnMessage(kind, text);
     // Without a place to show it, an error goes to the log and a question takes its default.
@@ -773,8 +732,7 @@ bool TQVBackupFile::ask(TBackupMessageKind kind, const QString& text)
     return true;
 }
 
-void TQVBackupFile::needDisk(int volume)
-{
+void TQVBackupFile::needDisk(int volume) {
     if (OnNeedDisk)
         OnNeedDisk(quint16(volume), m_continue);
     else

@@ -15,8 +15,7 @@ namespace {
 // Attempts at a free temporary name before giving up; a clash is already unlikely.
 constexpr int NameAttempts = 16;
 
-QString& ledger()
-{
+QString& ledger() {
     static QString file;
     return file;
 }
@@ -26,8 +25,7 @@ QString& ledger()
 // turned out to be taken by a file that is not ours, that name again behind this mark.
 const char NotOurs = '-';
 
-bool record(const QByteArray& line)
-{
+bool record(const QByteArray& line) {
     if (ledger().isEmpty())
         return true;
     QFile file(ledger());
@@ -36,8 +34,7 @@ bool record(const QByteArray& line)
     return file.write(line + '\n') > 0 && file.flush();
 }
 
-bool isStagedName(const QString& path)
-{
+bool isStagedName(const QString& path) {
     static const QRegularExpression pattern(QStringLiteral("^\\.qv[0-9a-f]{8}\\.tmp$"));
     return pattern.match(QFileInfo(path).fileName()).hasMatch();
 }
@@ -45,17 +42,13 @@ bool isStagedName(const QString& path)
 } // namespace
 
 StagedFiles::LedgerScope::LedgerScope(const QString& ledgerFile)
-    : m_previous(std::exchange(ledger(), ledgerFile))
-{
-}
+    : m_previous(std::exchange(ledger(), ledgerFile)) {}
 
-StagedFiles::LedgerScope::~LedgerScope()
-{
+StagedFiles::LedgerScope::~LedgerScope() {
     ledger() = m_previous;
 }
 
-void StagedFiles::SweepLedger(const QString& ledgerFile)
-{
+void StagedFiles::SweepLedger(const QString& ledgerFile) {
     QFile file(ledgerFile);
     if (!file.open(QIODevice::ReadOnly))
         return;
@@ -78,8 +71,7 @@ void StagedFiles::SweepLedger(const QString& ledgerFile)
     file.remove();
 }
 
-StagedFiles::~StagedFiles()
-{
+StagedFiles::~StagedFiles() {
     for (size_t i = m_committed; i < m_entries.size(); ++i) {
         m_entries[i].file->close();
         m_entries[i].file->remove();
@@ -90,14 +82,13 @@ StagedFiles::~StagedFiles()
         QDir().rmdir(*folder);
 }
 
-QFile* StagedFiles::stage(const QString& target)
-{
+QFile* StagedFiles::stage(const QString& target) {
     const QString folder = QFileInfo(target).absolutePath();
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         // A short hidden name, so that a target name near the length limit still has one.
-        const QString name = folder
-                             + QStringLiteral("/.qv%1.tmp")
-                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QString name =
+            folder +
+            QStringLiteral("/.qv%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         if (!record(QFile::encodeName(name)))
             return nullptr;
         auto file = std::make_unique<QFile>(name);
@@ -113,8 +104,7 @@ QFile* StagedFiles::stage(const QString& target)
     return nullptr;
 }
 
-bool StagedFiles::makeFolder(const QString& folder)
-{
+bool StagedFiles::makeFolder(const QString& folder) {
     QStringList missing;
     for (QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); !QFileInfo::exists(path);
          path = QFileInfo(path).absolutePath())
@@ -125,8 +115,7 @@ bool StagedFiles::makeFolder(const QString& folder)
     return QFileInfo(folder).isDir();
 }
 
-bool StagedFiles::commit()
-{
+bool StagedFiles::commit() {
     for (; m_committed < m_entries.size(); ++m_committed) {
         Entry& entry = m_entries[m_committed];
         entry.file->close();
@@ -134,8 +123,7 @@ bool StagedFiles::commit()
             entry.file->setPermissions(QFile::permissions(entry.target));
         // rename(2) replaces the target in one step, which QFile::rename does not.
         if (std::rename(QFile::encodeName(entry.file->fileName()).constData(),
-                        QFile::encodeName(entry.target).constData())
-            != 0)
+                        QFile::encodeName(entry.target).constData()) != 0)
             return false;
     }
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/QVGlobal.h"
 #include "app/forms/QVFindComponent.h"
+#include "framework/QVGlobal.h"
 #include "framework/QVTypes.h"
 
 #include <QString>

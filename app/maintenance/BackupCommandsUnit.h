@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/maintenance/QVPackTableUnit.h"
 #include "app/backup/QVbackupUnit.h"
+#include "app/maintenance/QVPackTableUnit.h"
 
 #include <QObject>
 #include <QString>

@@ -9,9 +9,12 @@
 
 void RegisterMaintenanceWindows(std::function<bool()> anyChildOpen) {
     auto commands = std::make_shared<TBackupCommands>(std::move(anyChildOpen));
-    QVWindowRegistry::RegisterCommand(QVWindowNames::BackupDatabase, [commands] { commands->BackupDatabase(); });
-    QVWindowRegistry::RegisterCommand(QVWindowNames::StartupBackup, [commands] { commands->StartupBackup(); });
-    QVWindowRegistry::RegisterCommand(QVWindowNames::RestoreDatabase, [commands] { commands->RestoreDatabase(); });
+    QVWindowRegistry::RegisterCommand(QVWindowNames::BackupDatabase,
+                                      [commands] { commands->BackupDatabase(); });
+    QVWindowRegistry::RegisterCommand(QVWindowNames::StartupBackup,
+                                      [commands] { commands->StartupBackup(); });
+    QVWindowRegistry::RegisterCommand(QVWindowNames::RestoreDatabase,
+                                      [commands] { commands->RestoreDatabase(); });
     QVWindowRegistry::RegisterCommand(QVWindowNames::DataRebuild, [commands] { commands->DataRebuild(); });
     QVWindowRegistry::RegisterWindow(QVWindowNames::DeleteDataForm,
                                      [](QWidget* owner) { return new TDeleteDataForm(owner); });

@@ -5,26 +5,29 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qvinstall"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Creates a database folder and registers the alias ") + TSession::MainAlias);
+    parser.setApplicationDescription(QStringLiteral("Creates a database folder and registers the alias ") +
+                                     TSession::MainAlias);
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("the database folder to create"));
     QCommandLineOption force(QStringLiteral("force"), QStringLiteral("replace an existing database"));
     parser.addOption(force);
-    QCommandLineOption ensure(QStringLiteral("ensure"),
-                              QStringLiteral("only when the alias is not registered: register it to DIR's database, or install one"));
+    QCommandLineOption ensure(
+        QStringLiteral("ensure"),
+        QStringLiteral(
+            "only when the alias is not registered: register it to DIR's database, or install one"));
     parser.addOption(ensure);
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
 
     const QString folder = parser.positionalArguments().first();
-    const auto result = parser.isSet(ensure) ? QVInstaller::Ensure(folder, TSession::MainAlias)
-                                             : QVInstaller::Install(folder, parser.isSet(force), TSession::MainAlias);
+    const auto result = parser.isSet(ensure)
+                            ? QVInstaller::Ensure(folder, TSession::MainAlias)
+                            : QVInstaller::Install(folder, parser.isSet(force), TSession::MainAlias);
     QTextStream(result.ok ? stdout : stderr) << result.message << Qt::endl;
     return result.ok ? 0 : 1;
 }

@@ -31,15 +31,13 @@ constexpr qint64 MB = 1024 * 1024;
 constexpr int PageSize = 4096;
 constexpr int Rounds = 2;
 
-QByteArray randomBytes(qsizetype size, QRandomGenerator& random)
-{
+QByteArray randomBytes(qsizetype size, QRandomGenerator& random) {
     QByteArray bytes(size, Qt::Uninitialized);
     random.fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
     return bytes;
 }
 
-QByteArray textRow(int n, QRandomGenerator& random)
-{
+QByteArray textRow(int n, QRandomGenerator& random) {
     static const QStringList names{QStringLiteral("张伟"), QStringLiteral("王芳"), QStringLiteral("李娜"),
                                    QStringLiteral("刘洋"), QStringLiteral("陈静"), QStringLiteral("杨磊")};
     return QStringLiteral("S2023%1|%2%3|%4|2008-%5-%6|高一(%7)班|%8.%9|北京市海淀区学院路%10号|")
@@ -58,8 +56,7 @@ QByteArray textRow(int n, QRandomGenerator& random)
 
 // Pages as a database file holds them: table pages of rows with free room at their end,
 // index pages of sorted keys, empty pages, and pages of stored pictures.
-QByteArray databaseFile(qint64 size, QRandomGenerator& random)
-{
+QByteArray databaseFile(qint64 size, QRandomGenerator& random) {
     QByteArray file;
     file.reserve(size);
     int row = 0;
@@ -93,8 +90,7 @@ QByteArray databaseFile(qint64 size, QRandomGenerator& random)
 }
 
 // Entropy-coded picture data behind a JPEG header: as good as incompressible.
-QByteArray photograph(qint64 size, QRandomGenerator& random)
-{
+QByteArray photograph(qint64 size, QRandomGenerator& random) {
     QByteArray file = QByteArray::fromHex("FFD8FFE000104A46494600010100000100010000FFDB0043");
     file += randomBytes(size - file.size() - 2, random);
     file += QByteArray::fromHex("FFD9");
@@ -102,31 +98,28 @@ QByteArray photograph(qint64 size, QRandomGenerator& random)
 }
 
 // Half plain text, half an already compressed office file, as a folder of documents holds.
-QByteArray document(qint64 size, bool packed, QRandomGenerator& random)
-{
+QByteArray document(qint64 size, bool packed, QRandomGenerator& random) {
     if (packed)
         return randomBytes(size, random);
     QByteArray text;
     text.reserve(size);
     int line = 0;
     while (text.size() < size)
-        text
-            += QStringLiteral("第%1条 学生应当遵守学校的各项规章制度，按时到校，认真完成作业。成绩 %2 分。\n")
-                   .arg(++line)
-                   .arg(random.bounded(100))
-                   .toUtf8();
+        text +=
+            QStringLiteral("第%1条 学生应当遵守学校的各项规章制度，按时到校，认真完成作业。成绩 %2 分。\n")
+                .arg(++line)
+                .arg(random.bounded(100))
+                .toUtf8();
     text.truncate(size);
     return text;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
+bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QStringList makeFolder(const QString& folder)
-{
+QStringList makeFolder(const QString& folder) {
     QRandomGenerator random(2024);
     QDir().mkpath(folder);
     QStringList files;
@@ -146,8 +139,7 @@ QStringList makeFolder(const QString& folder)
 }
 
 // The better of the rounds' times, in seconds.
-double bestOf(const std::function<void()>& prepare, const std::function<void()>& run)
-{
+double bestOf(const std::function<void()>& prepare, const std::function<void()>& run) {
     double best = 1e9;
     for (int round = 0; round < Rounds; ++round) {
         prepare();
@@ -159,8 +151,7 @@ double bestOf(const std::function<void()>& prepare, const std::function<void()>&
     return best;
 }
 
-void runTool(const QString& program, const QStringList& arguments, const QString& output)
-{
+void runTool(const QString& program, const QStringList& arguments, const QString& output) {
     QProcess process;
     process.setStandardOutputFile(output);
     process.start(program, arguments);
@@ -168,8 +159,7 @@ void runTool(const QString& program, const QStringList& arguments, const QString
         qFatal("%s failed", qPrintable(program));
 }
 
-qint64 folderSize(const QString& folder)
-{
+qint64 folderSize(const QString& folder) {
     qint64 size = 0;
     for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files))
         size += info.size();
@@ -178,8 +168,7 @@ qint64 folderSize(const QString& folder)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir work;
     if (!work.isValid())
@@ -203,27 +192,27 @@ int main(int argc, char** argv)
                                         if (!backup.Backup(source, archive, true))
                                             qFatal("backup failed");
                                     });
-    const double gzipTime
-        = bestOf([] {},
-                 [&] {
-                     for (const QString& file : files)
-                         runTool(QStringLiteral("gzip"), {QStringLiteral("-6"), QStringLiteral("-c"), file},
-                                 gzipped + u'/' + QFileInfo(file).fileName() + QLatin1String(".gz"));
-                 });
+    const double gzipTime =
+        bestOf([] {},
+               [&] {
+                   for (const QString& file : files)
+                       runTool(QStringLiteral("gzip"), {QStringLiteral("-6"), QStringLiteral("-c"), file},
+                               gzipped + u'/' + QFileInfo(file).fileName() + QLatin1String(".gz"));
+               });
     const double ourRestore = bestOf([&] { QDir(restored).removeRecursively(); },
                                      [&] {
                                          if (!backup.Restore(archive, restored))
                                              qFatal("restore failed");
                                      });
-    const double gunzipTime
-        = bestOf([] {},
-                 [&] {
-                     for (const QString& file : files)
-                         runTool(QStringLiteral("gunzip"),
-                                 {QStringLiteral("-c"),
-                                  gzipped + u'/' + QFileInfo(file).fileName() + QLatin1String(".gz")},
-                                 gunzipped + u'/' + QFileInfo(file).fileName());
-                 });
+    const double gunzipTime =
+        bestOf([] {},
+               [&] {
+                   for (const QString& file : files)
+                       runTool(QStringLiteral("gunzip"),
+                               {QStringLiteral("-c"),
+                                gzipped + u'/' + QFileInfo(file).fileName() + QLatin1String(".gz")},
+                               gunzipped + u'/' + QFileInfo(file).fileName());
+               });
 
     const qint64 gzipBytes = folderSize(gzipped);
 
@@ -238,22 +227,22 @@ int main(int argc, char** argv)
                                   runTool(pigz, {QStringLiteral("-6"), QStringLiteral("-c"), file},
                                           gzipped + u'/' + QFileInfo(file).fileName() + QLatin1String(".gz"));
                           });
-        unpigzTime
-            = bestOf([] {},
-                     [&] {
-                         for (const QString& file : files)
-                             runTool(pigz,
-                                     {QStringLiteral("-d"), QStringLiteral("-c"),
-                                      gzipped + u'/' + QFileInfo(file).fileName() + QLatin1String(".gz")},
-                                     gunzipped + u'/' + QFileInfo(file).fileName());
-                     });
+        unpigzTime =
+            bestOf([] {},
+                   [&] {
+                       for (const QString& file : files)
+                           runTool(pigz,
+                                   {QStringLiteral("-d"), QStringLiteral("-c"),
+                                    gzipped + u'/' + QFileInfo(file).fileName() + QLatin1String(".gz")},
+                                   gunzipped + u'/' + QFileInfo(file).fileName());
+                   });
     }
 
     for (const QString& file : files) {
         QFile original(file);
         QFile copy(restored + u'/' + QFileInfo(file).fileName());
-        if (!original.open(QIODevice::ReadOnly) || !copy.open(QIODevice::ReadOnly)
-            || original.readAll() != copy.readAll())
+        if (!original.open(QIODevice::ReadOnly) || !copy.open(QIODevice::ReadOnly) ||
+            original.readAll() != copy.readAll())
             qFatal("restored %s differs", qPrintable(file));
     }
 

@@ -12,8 +12,8 @@
 #include "platform/db/TSession.h"
 
 #include <QCoreApplication>
-#include <QSqlDriver>
 #include <QElapsedTimer>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -24,8 +24,7 @@
 namespace {
 
 // The values that are not null come back in nonNull, so the loop reads every one of them.
-double bareLoop(TDatabase& db, qint64& nonNull)
-{
+double bareLoop(TDatabase& db, qint64& nonNull) {
     QElapsedTimer t;
     t.start();
     QSqlQuery q = db.prepare(QStringLiteral("SELECT * FROM BENCH_STUDENTS"));
@@ -40,8 +39,7 @@ double bareLoop(TDatabase& db, qint64& nonNull)
 }
 
 // The same rows read with SQLite's own calls, every value taken as its kind.
-double cLoop(TDatabase& db, qint64& nonNull)
-{
+double cLoop(TDatabase& db, qint64& nonNull) {
     QElapsedTimer t;
     t.start();
     const QVariant handle = db.connection().driver()->handle();
@@ -78,9 +76,9 @@ double cLoop(TDatabase& db, qint64& nonNull)
 }
 
 // 2,000 classes, the students' twenty among them near the end, as a school's years pile up.
-void fillClasses(TDatabase& db)
-{
-    db.exec(QStringLiteral("CREATE TABLE BENCH_CLASSES (YEAR_CLASS_ID VARCHAR(9) PRIMARY KEY, CLASS_NAME VARCHAR(20))"));
+void fillClasses(TDatabase& db) {
+    db.exec(QStringLiteral(
+        "CREATE TABLE BENCH_CLASSES (YEAR_CLASS_ID VARCHAR(9) PRIMARY KEY, CLASS_NAME VARCHAR(20))"));
     db.beginTransaction();
     for (int grade = 1; grade <= 2; ++grade)
         for (int k = 0; k < 1000; ++k)
@@ -92,8 +90,7 @@ void fillClasses(TDatabase& db)
 
 // Opens the students with the class name as a lookup column and reads it for every row, as
 // a grid scrolled from top to bottom or an export does.
-double lookupOpen(TQuery& classes)
-{
+double lookupOpen(TQuery& classes) {
     QElapsedTimer t;
     t.start();
     TQuery query;
@@ -113,8 +110,7 @@ double lookupOpen(TQuery& classes)
     return ms;
 }
 
-double datasetOpen(TQuery& query)
-{
+double datasetOpen(TQuery& query) {
     QElapsedTimer t;
     t.start();
     query.Open();
@@ -123,8 +119,7 @@ double datasetOpen(TQuery& query)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     if (!BenchStudents::Install(dir))
@@ -148,12 +143,14 @@ int main(int argc, char* argv[])
         query.SetSQLText(QStringLiteral("SELECT * FROM BENCH_STUDENTS"));
         dataset = std::min(dataset, datasetOpen(query));
         if (query.RecordCount() != BenchStudents::Rows || query.FieldCount() != 70) {
-            QTextStream(stderr) << "unexpected shape " << query.RecordCount() << " x " << query.FieldCount() << Qt::endl;
+            QTextStream(stderr) << "unexpected shape " << query.RecordCount() << " x " << query.FieldCount()
+                                << Qt::endl;
             return 1;
         }
     }
     if (cNonNull != nonNull || lookup == 0) {
-        QTextStream(stderr) << "the loops read different values: " << nonNull << " and " << cNonNull << Qt::endl;
+        QTextStream(stderr) << "the loops read different values: " << nonNull << " and " << cNonNull
+                            << Qt::endl;
         return 1;
     }
     TQuery held;

@@ -33,11 +33,16 @@ const QStringList Headings{QStringLiteral("学号"),     QStringLiteral("姓名"
                            QStringLiteral("出生日期"), QStringLiteral("民族"),     QStringLiteral("父母姓名"),
                            QStringLiteral("联系电话"), QStringLiteral("联系地址"), QStringLiteral("身高"),
                            QStringLiteral("备注")};
-const QStringList Columns{QStringLiteral("STUDENTS_ID"),          QStringLiteral("STUDENTS_NAME"),
-                          QStringLiteral("STUDENTS_SEX"),         QStringLiteral("STUDENTS_BIRTHDAY"),
-                          QStringLiteral("STUDENTS_TEXT_FIELD2"), QStringLiteral("STUDENTS_TEXT_FIELD3"),
-                          QStringLiteral("STUDENTS_TEXT_FIELD4"), QStringLiteral("STUDENTS_TEXT_FIELD16"),
-                          QStringLiteral("STUDENTS_NUMBER_FIELD1"), QStringLiteral("STUDENTS_TEXT_NOTE")};
+const QStringList Columns{QStringLiteral("STUDENTS_ID"),
+                          QStringLiteral("STUDENTS_NAME"),
+                          QStringLiteral("STUDENTS_SEX"),
+                          QStringLiteral("STUDENTS_BIRTHDAY"),
+                          QStringLiteral("STUDENTS_TEXT_FIELD2"),
+                          QStringLiteral("STUDENTS_TEXT_FIELD3"),
+                          QStringLiteral("STUDENTS_TEXT_FIELD4"),
+                          QStringLiteral("STUDENTS_TEXT_FIELD16"),
+                          QStringLiteral("STUDENTS_NUMBER_FIELD1"),
+                          QStringLiteral("STUDENTS_TEXT_NOTE")};
 
 struct Student {
     QString id, name, sex;
@@ -97,9 +102,12 @@ bool writeCsv(const QString& path) {
     for (int n = 1; n <= Rows; ++n) {
         const Student s = student(n);
         out << s.id << ',' << s.name << ',' << s.sex << ','
-            << QStringLiteral("%1-%2-%3").arg(s.year).arg(s.month, 2, 10, QLatin1Char('0')).arg(s.day, 2, 10, QLatin1Char('0'))
-            << ',' << s.nation << ',' << s.parents << ',' << s.phone << ',' << s.address << ',' << s.height << ','
-            << s.note << '\n';
+            << QStringLiteral("%1-%2-%3")
+                   .arg(s.year)
+                   .arg(s.month, 2, 10, QLatin1Char('0'))
+                   .arg(s.day, 2, 10, QLatin1Char('0'))
+            << ',' << s.nation << ',' << s.parents << ',' << s.phone << ',' << s.address << ',' << s.height
+            << ',' << s.note << '\n';
     }
     return true;
 }
@@ -111,9 +119,13 @@ double floorRun(TDatabase& db, const QString& csv) {
     timer.start();
     QFile file(csv);
     file.open(QIODevice::ReadOnly);
-    const QByteArray names = (QStringLiteral("STATUS,YEAR_CLASS_ID,STUDENTS_RECORD_ID,STUDENTS_ORDER_ID,CREATE_NAME,"
-                                             "CREATE_DATE,") + Columns.join(QLatin1Char(','))).toUtf8();
-    const QByteArray sql = "INSERT INTO QV_STUDENTS_TABLE (" + names + ") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    const QByteArray names =
+        (QStringLiteral("STATUS,YEAR_CLASS_ID,STUDENTS_RECORD_ID,STUDENTS_ORDER_ID,CREATE_NAME,"
+                        "CREATE_DATE,") +
+         Columns.join(QLatin1Char(',')))
+            .toUtf8();
+    const QByteArray sql =
+        "INSERT INTO QV_STUDENTS_TABLE (" + names + ") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
     sqlite3_stmt* insert = nullptr;
     sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &insert, nullptr);
@@ -135,7 +147,8 @@ double floorRun(TDatabase& db, const QString& csv) {
             if (c == 8)
                 sqlite3_bind_double(insert, 7 + c, cells.at(c).toDouble());
             else
-                sqlite3_bind_text(insert, 7 + c, cells.at(c).constData(), int(cells.at(c).size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(insert, 7 + c, cells.at(c).constData(), int(cells.at(c).size()),
+                                  SQLITE_TRANSIENT);
         }
         sqlite3_step(insert);
         sqlite3_reset(insert);
@@ -175,9 +188,10 @@ int main(int argc, char* argv[]) {
     if (!BenchStudents::Install(dir))
         return 1;
     TDatabase& db = TDatabase::byName(TSession::MainDatabaseName);
-    db.exec(QStringLiteral("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
-                           "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
-                           "('001001001', '001001', '一班', 1)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+        "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
+        "('001001001', '001001', '一班', 1)"));
     QList<TImportPair> map;
     for (int c = 0; c < Headings.size(); ++c)
         map << TImportPair{Columns.at(c), Headings.at(c)};

@@ -23,12 +23,19 @@ namespace {
 
 // The columns a students list shows: number, name, sex, birthday, a few texts and scores,
 // the number summed and the name counted in the footer.
-TFieldsDataArray listFields()
-{
-    const QStringList names{"STUDENTS_ID",          "STUDENTS_NAME",         "STUDENTS_SEX",
-                            "STUDENTS_BIRTHDAY",    "STUDENTS_TEXT_FIELD1",  "STUDENTS_TEXT_FIELD2",
-                            "STUDENTS_NUMBER_FIELD1", "STUDENTS_NUMBER_FIELD2", "STUDENTS_NUMBER_FIELD3",
-                            "STUDENTS_DATE_FIELD1", "STUDENTS_TEXT_NOTE",    "STATUS"};
+TFieldsDataArray listFields() {
+    const QStringList names{"STUDENTS_ID",
+                            "STUDENTS_NAME",
+                            "STUDENTS_SEX",
+                            "STUDENTS_BIRTHDAY",
+                            "STUDENTS_TEXT_FIELD1",
+                            "STUDENTS_TEXT_FIELD2",
+                            "STUDENTS_NUMBER_FIELD1",
+                            "STUDENTS_NUMBER_FIELD2",
+                            "STUDENTS_NUMBER_FIELD3",
+                            "STUDENTS_DATE_FIELD1",
+                            "STUDENTS_TEXT_NOTE",
+                            "STATUS"};
     TFieldsDataArray fields;
     fields.setLength(int(names.size()));
     for (int i = 0; i < names.size(); ++i) {
@@ -43,8 +50,7 @@ TFieldsDataArray listFields()
 }
 
 // What the editing dataset does with its field descriptions after opening.
-void applyFieldsData(const TFieldsDataArray& fields, TDataSet& dataSet)
-{
+void applyFieldsData(const TFieldsDataArray& fields, TDataSet& dataSet) {
     for (int i = 0; i < dataSet.FieldCount(); ++i) {
         TField* field = dataSet.Fields(i);
         const TFieldsData* item = nullptr;
@@ -64,15 +70,13 @@ void applyFieldsData(const TFieldsDataArray& fields, TDataSet& dataSet)
     }
 }
 
-double ms(const QElapsedTimer& t)
-{
+double ms(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -82,13 +86,17 @@ int main(int argc, char* argv[])
     TDatabase& db = TDatabase::byName(TSession::MainDatabaseName);
     BenchStudents::Fill(db);
     // The user moved and widened columns before.
-    db.exec("INSERT INTO SYS_STUDENTS_DBGRID_TABLE VALUES ('0001','StudentsForm','DBGrid1','STUDENTS_NAME',150,0)");
-    db.exec("INSERT INTO SYS_STUDENTS_DBGRID_TABLE VALUES ('0001','StudentsForm','DBGrid1','STUDENTS_ID',100,1)");
+    db.exec("INSERT INTO SYS_STUDENTS_DBGRID_TABLE VALUES "
+            "('0001','StudentsForm','DBGrid1','STUDENTS_NAME',150,0)");
+    db.exec(
+        "INSERT INTO SYS_STUDENTS_DBGRID_TABLE VALUES ('0001','StudentsForm','DBGrid1','STUDENTS_ID',100,1)");
     for (const char* f : {"STUDENTS_SEX", "STUDENTS_BIRTHDAY", "STUDENTS_TEXT_FIELD1", "STUDENTS_TEXT_FIELD2",
-                             "STUDENTS_NUMBER_FIELD1", "STUDENTS_NUMBER_FIELD2", "STUDENTS_NUMBER_FIELD3",
-                             "STUDENTS_DATE_FIELD1", "STUDENTS_TEXT_NOTE", "STATUS"})
-        db.exec(QStringLiteral("INSERT INTO SYS_STUDENTS_DBGRID_TABLE VALUES ('0001','StudentsForm','DBGrid1','%1',80,9)")
-                    .arg(QLatin1String(f)));
+                          "STUDENTS_NUMBER_FIELD1", "STUDENTS_NUMBER_FIELD2", "STUDENTS_NUMBER_FIELD3",
+                          "STUDENTS_DATE_FIELD1", "STUDENTS_TEXT_NOTE", "STATUS"})
+        db.exec(
+            QStringLiteral(
+                "INSERT INTO SYS_STUDENTS_DBGRID_TABLE VALUES ('0001','StudentsForm','DBGrid1','%1',80,9)")
+                .arg(QLatin1String(f)));
     db.reloadCatalog();
     const QString sql = QStringLiteral("SELECT * FROM BENCH_STUDENTS");
 
@@ -134,7 +142,8 @@ int main(int argc, char* argv[])
         grid->ApplyLayout();
         window.repaint();
         gridOpen = std::min(gridOpen, ms(t));
-        if (grid->ColumnCount() != 12 || grid->FooterText(grid->FieldColumn("STUDENTS_NAME")) != QString::number(BenchStudents::Rows)) {
+        if (grid->ColumnCount() != 12 ||
+            grid->FooterText(grid->FieldColumn("STUDENTS_NAME")) != QString::number(BenchStudents::Rows)) {
             QTextStream(stderr) << "unexpected grid: " << grid->ColumnCount() << " columns" << Qt::endl;
             return 1;
         }

@@ -8,7 +8,9 @@
 // reaches the error mapper, which turns it into a Chinese message by its class.
 class Exception : public std::exception {
 public:
-    explicit Exception(QString message = {}) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    explicit Exception(QString message = {})
+        : m_message(std::move(message))
+        , m_utf8(m_message.toUtf8()) {}
     const QString& message() const { return m_message; }
     const char* what() const noexcept override { return m_utf8.constData(); }
     // The class name the error box shows in front of the message.
@@ -22,7 +24,8 @@ private:
 // The silent abort: the message, if any, has been shown already.
 class EAbort : public Exception {
 public:
-    EAbort() : Exception(QStringLiteral("Operation aborted")) {}
+    EAbort()
+        : Exception(QStringLiteral("Operation aborted")) {}
     QString className() const override { return QStringLiteral("EAbort"); }
 };
 
@@ -41,8 +44,7 @@ public:
 };
 
 // Throws the silent abort.
-[[noreturn]] inline void Abort()
-{
+[[noreturn]] inline void Abort() {
     throw EAbort();
 }
 

@@ -12,8 +12,7 @@ constexpr int SqliteTooBig = 18;
 constexpr int SqliteConstraint = 19;
 constexpr int SqliteNotADb = 26;
 
-DbEngineErrorEntry entryFor(int sqliteCode, const QString& text)
-{
+DbEngineErrorEntry entryFor(int sqliteCode, const QString& text) {
     DbEngineErrorEntry e;
     e.message = text;
     auto set = [&e](unsigned code) {
@@ -26,8 +25,8 @@ DbEngineErrorEntry entryFor(int sqliteCode, const QString& text)
     case SqliteConstraint:
         if (text.contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive))
             set(EDBEngineError::ForeignKeyReference);
-        else if (text.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive)
-                 || text.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive))
+        else if (text.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive) ||
+                 text.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive))
             set(EDBEngineError::KeyViolation);
         else
             e.nativeError = sqliteCode;
@@ -53,13 +52,11 @@ DbEngineErrorEntry entryFor(int sqliteCode, const QString& text)
 
 } // namespace
 
-EDBEngineError EDBEngineError::fromSqlite(int resultCode, const QString& message)
-{
+EDBEngineError EDBEngineError::fromSqlite(int resultCode, const QString& message) {
     return EDBEngineError(message, {entryFor(resultCode, message)});
 }
 
-EDBEngineError EDBEngineError::fromSqlError(const QSqlError& error)
-{
+EDBEngineError EDBEngineError::fromSqlError(const QSqlError& error) {
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
     QString text = error.databaseText();

@@ -27,9 +27,8 @@ struct DbEngineErrorEntry {
 class EDBEngineError : public EDatabaseError {
 public:
     EDBEngineError(QString message, QList<DbEngineErrorEntry> entries)
-        : EDatabaseError(std::move(message)), m_entries(std::move(entries))
-    {
-    }
+        : EDatabaseError(std::move(message))
+        , m_entries(std::move(entries)) {}
     QString className() const override { return QStringLiteral("EDBEngineError"); }
     const QList<DbEngineErrorEntry>& entries() const { return m_entries; }
 

@@ -2,22 +2,25 @@
 
 #include <QRegularExpression>
 
-ColumnType ParseDeclaredType(const QString& declared)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z ]+?)\s*(?:\(\s*(\d+)\s*(?:,\s*\d+\s*)?\))?\s*$)"));
+ColumnType ParseDeclaredType(const QString& declared) {
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*([A-Za-z ]+?)\s*(?:\(\s*(\d+)\s*(?:,\s*\d+\s*)?\))?\s*$)"));
     const auto m = re.match(declared);
     if (!m.hasMatch())
         return {};
     const QString name = m.captured(1).toUpper();
     const int size = m.captured(2).toInt();
-    if (name == QLatin1String("VARCHAR") || name == QLatin1String("CHAR") || name == QLatin1String("NVARCHAR")
-        || name == QLatin1String("CHARACTER") || name == QLatin1String("VARYING CHARACTER"))
+    if (name == QLatin1String("VARCHAR") || name == QLatin1String("CHAR") ||
+        name == QLatin1String("NVARCHAR") || name == QLatin1String("CHARACTER") ||
+        name == QLatin1String("VARYING CHARACTER"))
         return {TFieldType::ftString, size > 0 ? size : 255};
-    if (name == QLatin1String("INTEGER") || name == QLatin1String("INT") || name == QLatin1String("SMALLINT")
-        || name == QLatin1String("BIGINT") || name == QLatin1String("AUTOINC"))
+    if (name == QLatin1String("INTEGER") || name == QLatin1String("INT") ||
+        name == QLatin1String("SMALLINT") || name == QLatin1String("BIGINT") ||
+        name == QLatin1String("AUTOINC"))
         return {TFieldType::ftInteger, 0};
-    if (name == QLatin1String("FLOAT") || name == QLatin1String("REAL") || name == QLatin1String("DOUBLE")
-        || name == QLatin1String("NUMERIC") || name == QLatin1String("DECIMAL") || name == QLatin1String("MONEY"))
+    if (name == QLatin1String("FLOAT") || name == QLatin1String("REAL") || name == QLatin1String("DOUBLE") ||
+        name == QLatin1String("NUMERIC") || name == QLatin1String("DECIMAL") ||
+        name == QLatin1String("MONEY"))
         return {TFieldType::ftFloat, 0};
     if (name == QLatin1String("DATE"))
         return {TFieldType::ftDate, 0};

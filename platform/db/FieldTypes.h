@@ -2,7 +2,18 @@
 
 #include <QString>
 
-enum class TFieldType { ftUnknown, ftString, ftInteger, ftFloat, ftDate, ftTime, ftDateTime, ftBoolean, ftMemo, ftBlob };
+enum class TFieldType {
+    ftUnknown,
+    ftString,
+    ftInteger,
+    ftFloat,
+    ftDate,
+    ftTime,
+    ftDateTime,
+    ftBoolean,
+    ftMemo,
+    ftBlob
+};
 
 // A column's kind and size as its table declares them ("VARCHAR(20)", "DATE", "FLOAT").
 struct ColumnType {

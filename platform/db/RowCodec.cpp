@@ -10,17 +10,23 @@ namespace RowCodec {
 
 namespace {
 
-enum Tag : char { TagNull = 0, TagInt = 1, TagDouble = 2, TagString = 3, TagBytes = 4, TagBool = 5, TagUtf8 = 6 };
+enum Tag : char {
+    TagNull = 0,
+    TagInt = 1,
+    TagDouble = 2,
+    TagString = 3,
+    TagBytes = 4,
+    TagBool = 5,
+    TagUtf8 = 6
+};
 
-quint32 offsetAt(const char* data, int column)
-{
+quint32 offsetAt(const char* data, int column) {
     quint32 off;
     std::memcpy(&off, data + column * sizeof(quint32), sizeof off);
     return off;
 }
 
-QVariant readValue(const char* p, quint32 length)
-{
+QVariant readValue(const char* p, quint32 length) {
     const char tag = *p++;
     --length;
     switch (tag) {
@@ -49,52 +55,45 @@ QVariant readValue(const char* p, quint32 length)
 
 } // namespace
 
-Builder::Builder(int columns) : m_columns(columns)
-{
+Builder::Builder(int columns)
+    : m_columns(columns) {
     const qsizetype table = qsizetype(columns) * qsizetype(sizeof(quint32));
     m_data.reserve(table + columns * 16);
     m_data.resize(table);
 }
 
-void Builder::begin(char tag)
-{
+void Builder::begin(char tag) {
     const quint32 off = quint32(m_data.size());
     std::memcpy(m_data.data() + m_next * sizeof(quint32), &off, sizeof off);
     ++m_next;
     m_data.append(tag);
 }
 
-void Builder::addNull()
-{
+void Builder::addNull() {
     begin(TagNull);
 }
 
-void Builder::addInt(qint64 value)
-{
+void Builder::addInt(qint64 value) {
     begin(TagInt);
     m_data.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-void Builder::addDouble(double value)
-{
+void Builder::addDouble(double value) {
     begin(TagDouble);
     m_data.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-void Builder::addString(const char16_t* text, qsizetype length)
-{
+void Builder::addString(const char16_t* text, qsizetype length) {
     begin(TagString);
     m_data.append(reinterpret_cast<const char*>(text), length * qsizetype(sizeof(char16_t)));
 }
 
-void Builder::addBytes(const char* bytes, qsizetype length)
-{
+void Builder::addBytes(const char* bytes, qsizetype length) {
     begin(TagBytes);
     m_data.append(bytes, length);
 }
 
-void Builder::add(const QVariant& value)
-{
+void Builder::add(const QVariant& value) {
     if (value.isNull())
         return addNull();
     switch (value.typeId()) {
@@ -133,23 +132,20 @@ void Builder::add(const QVariant& value)
     }
 }
 
-QByteArray Builder::finish()
-{
+QByteArray Builder::finish() {
     while (m_next < m_columns)
         add(QVariant());
     return std::move(m_data);
 }
 
-QByteArray encode(const QVector<QVariant>& values)
-{
+QByteArray encode(const QVector<QVariant>& values) {
     Builder b(int(values.size()));
     for (const QVariant& v : values)
         b.add(v);
     return b.finish();
 }
 
-QByteArray encode(const Cell* cells, int columns)
-{
+QByteArray encode(const Cell* cells, int columns) {
     const qsizetype table = qsizetype(columns) * qsizetype(sizeof(quint32));
     qsizetype size = table + columns;
     for (int i = 0; i < columns; ++i) {
@@ -201,8 +197,7 @@ QByteArray encode(const Cell* cells, int columns)
     return row;
 }
 
-QVariant value(const QByteArray& row, int columns, int column)
-{
+QVariant value(const QByteArray& row, int columns, int column) {
     if (column < 0 || column >= columns || row.isEmpty())
         return {};
     const char* data = row.constData();
@@ -211,15 +206,13 @@ QVariant value(const QByteArray& row, int columns, int column)
     return readValue(data + start, end - start);
 }
 
-bool isNull(const QByteArray& row, int columns, int column)
-{
+bool isNull(const QByteArray& row, int columns, int column) {
     if (column < 0 || column >= columns || row.isEmpty())
         return true;
     return row.constData()[offsetAt(row.constData(), column)] == TagNull;
 }
 
-QVector<QVariant> decode(const QByteArray& row, int columns)
-{
+QVector<QVariant> decode(const QByteArray& row, int columns) {
     QVector<QVariant> out;
     out.reserve(columns);
     for (int i = 0; i < columns; ++i)

@@ -4,16 +4,17 @@
 
 namespace {
 
-QString rewriteCode(QString code)
-{
+QString rewriteCode(QString code) {
     static const QRegularExpression extract(
-        QStringLiteral(R"(\bEXTRACT\s*\(\s*(YEAR|MONTH|DAY)\s+FROM\s+([A-Za-z_]\w*(?:\s*\.\s*[A-Za-z_]\w*)?)\s*\))"),
+        QStringLiteral(
+            R"(\bEXTRACT\s*\(\s*(YEAR|MONTH|DAY)\s+FROM\s+([A-Za-z_]\w*(?:\s*\.\s*[A-Za-z_]\w*)?)\s*\))"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression substring(
-        QStringLiteral(R"(\bSUBSTRING\s*\(\s*([A-Za-z_]\w*(?:\s*\.\s*[A-Za-z_]\w*)?)\s+FROM\s+([^\s()]+)\s+FOR\s+([^\s()]+)\s*\))"),
+        QStringLiteral(
+            R"(\bSUBSTRING\s*\(\s*([A-Za-z_]\w*(?:\s*\.\s*[A-Za-z_]\w*)?)\s+FROM\s+([^\s()]+)\s+FOR\s+([^\s()]+)\s*\))"),
         QRegularExpression::CaseInsensitiveOption);
-    if (!code.contains(QLatin1String("EXTRACT"), Qt::CaseInsensitive)
-        && !code.contains(QLatin1String("SUBSTRING"), Qt::CaseInsensitive))
+    if (!code.contains(QLatin1String("EXTRACT"), Qt::CaseInsensitive) &&
+        !code.contains(QLatin1String("SUBSTRING"), Qt::CaseInsensitive))
         return code;
 
     QString out;
@@ -21,12 +22,12 @@ QString rewriteCode(QString code)
     for (auto it = extract.globalMatch(code); it.hasNext();) {
         const auto m = it.next();
         const QString part = m.captured(1).toUpper();
-        const QString fmt = part == QLatin1String("YEAR") ? QStringLiteral("%Y")
-            : part == QLatin1String("MONTH")             ? QStringLiteral("%m")
-                                                          : QStringLiteral("%d");
+        const QString fmt = part == QLatin1String("YEAR")    ? QStringLiteral("%Y")
+                            : part == QLatin1String("MONTH") ? QStringLiteral("%m")
+                                                             : QStringLiteral("%d");
         out += code.mid(last, m.capturedStart() - last);
-        out += QStringLiteral("CAST(strftime('") + fmt + QStringLiteral("', ") + m.captured(2)
-            + QStringLiteral(") AS INTEGER)");
+        out += QStringLiteral("CAST(strftime('") + fmt + QStringLiteral("', ") + m.captured(2) +
+               QStringLiteral(") AS INTEGER)");
         last = m.capturedEnd();
     }
     out += code.mid(last);
@@ -37,8 +38,8 @@ QString rewriteCode(QString code)
     for (auto it = substring.globalMatch(code); it.hasNext();) {
         const auto m = it.next();
         out += code.mid(last, m.capturedStart() - last);
-        out += QStringLiteral("substr(") + m.captured(1) + QStringLiteral(", ") + m.captured(2)
-            + QStringLiteral(", ") + m.captured(3) + QStringLiteral(")");
+        out += QStringLiteral("substr(") + m.captured(1) + QStringLiteral(", ") + m.captured(2) +
+               QStringLiteral(", ") + m.captured(3) + QStringLiteral(")");
         last = m.capturedEnd();
     }
     out += code.mid(last);
@@ -47,8 +48,7 @@ QString rewriteCode(QString code)
 
 } // namespace
 
-QString RewriteSql(const QString& sql)
-{
+QString RewriteSql(const QString& sql) {
     // Split on single quotes: even pieces are code, odd pieces are literals ('' inside a
     // literal simply yields an empty code piece between two literal pieces).
     QString out;
@@ -67,8 +67,7 @@ QString RewriteSql(const QString& sql)
     return out;
 }
 
-QStringList SqlParamNames(const QString& sql)
-{
+QStringList SqlParamNames(const QString& sql) {
     QStringList names;
     bool inLiteral = false;
     for (qsizetype i = 0; i < sql.size(); ++i) {
@@ -93,14 +92,14 @@ QStringList SqlParamNames(const QString& sql)
     return names;
 }
 
-QStringList SplitSqlScript(const QString& script)
-{
+QStringList SplitSqlScript(const QString& script) {
     QStringList out;
     QString current;
     bool inLiteral = false;
     for (qsizetype i = 0; i < script.size(); ++i) {
         const QChar c = script.at(i);
-        if (!inLiteral && c == QLatin1Char('-') && i + 1 < script.size() && script.at(i + 1) == QLatin1Char('-')) {
+        if (!inLiteral && c == QLatin1Char('-') && i + 1 < script.size() &&
+            script.at(i + 1) == QLatin1Char('-')) {
             while (i < script.size() && script.at(i) != QLatin1Char('\n'))
                 ++i;
             current += QLatin1Char('\n');

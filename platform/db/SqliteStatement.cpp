@@ -8,43 +8,39 @@
 #include <QSqlDriver>
 #include <sqlite3.h>
 
-SqliteStatement::SqliteStatement(const TDatabase& database, const QString& sql)
-{
+SqliteStatement::SqliteStatement(const TDatabase& database, const QString& sql) {
     const QVariant handle = database.connection().driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         throw EDatabaseError(QStringLiteral("No SQLite connection for ") + database.name());
     m_db = *static_cast<sqlite3* const*>(handle.constData());
-    const int rc = sqlite3_prepare16_v2(m_db, sql.utf16(), int(sql.size() * qsizetype(sizeof(char16_t))), &m_stmt, nullptr);
+    const int rc = sqlite3_prepare16_v2(m_db, sql.utf16(), int(sql.size() * qsizetype(sizeof(char16_t))),
+                                        &m_stmt, nullptr);
     if (rc != SQLITE_OK)
         fail(rc);
 }
 
-SqliteStatement::~SqliteStatement()
-{
+SqliteStatement::~SqliteStatement() {
     sqlite3_finalize(m_stmt);
 }
 
-void SqliteStatement::fail(int code) const
-{
+void SqliteStatement::fail(int code) const {
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
-    throw EDBEngineError::fromSqlite(sqlite3_extended_errcode(m_db) ? sqlite3_extended_errcode(m_db) : code, message);
+    throw EDBEngineError::fromSqlite(sqlite3_extended_errcode(m_db) ? sqlite3_extended_errcode(m_db) : code,
+                                     message);
 }
 
-void SqliteStatement::bind(const QString& name, const QVariant& value)
-{
+void SqliteStatement::bind(const QString& name, const QVariant& value) {
     const int index = sqlite3_bind_parameter_index(m_stmt, (QLatin1Char(':') + name).toUtf8().constData());
     if (index != 0)
         bind(index, value);
 }
 
-void SqliteStatement::reset()
-{
+void SqliteStatement::reset() {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
 }
 
-void SqliteStatement::bind(int index, const QVariant& value)
-{
+void SqliteStatement::bind(int index, const QVariant& value) {
     int rc = SQLITE_OK;
     if (value.isNull()) {
         rc = sqlite3_bind_null(m_stmt, index);
@@ -68,7 +64,8 @@ void SqliteStatement::bind(int index, const QVariant& value)
             break;
         }
         default: {
-            const QString text = value.typeId() == QMetaType::QDate ? value.toDate().toString(Qt::ISODate) : value.toString();
+            const QString text =
+                value.typeId() == QMetaType::QDate ? value.toDate().toString(Qt::ISODate) : value.toString();
             // The database keeps UTF-8: converted here, SQLite stores the bytes as they are.
             const QByteArray utf8 = text.toUtf8();
             rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
@@ -80,8 +77,7 @@ void SqliteStatement::bind(int index, const QVariant& value)
         fail(rc);
 }
 
-bool SqliteStatement::step()
-{
+bool SqliteStatement::step() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -90,24 +86,20 @@ bool SqliteStatement::step()
     fail(rc);
 }
 
-int SqliteStatement::columnCount() const
-{
+int SqliteStatement::columnCount() const {
     return sqlite3_column_count(m_stmt);
 }
 
-QString SqliteStatement::columnName(int column) const
-{
+QString SqliteStatement::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
 }
 
-QString SqliteStatement::columnDeclaredType(int column) const
-{
+QString SqliteStatement::columnDeclaredType(int column) const {
     const char* declared = sqlite3_column_decltype(m_stmt, column);
     return declared ? QString::fromUtf8(declared) : QString();
 }
 
-QByteArray SqliteStatement::row()
-{
+QByteArray SqliteStatement::row() {
     const int n = columnCount();
     m_cells.resize(size_t(n));
     for (int i = 0; i < n; ++i) {

@@ -10,8 +10,7 @@
 
 TDataSet::TDataSet() = default;
 
-TDataSet::~TDataSet()
-{
+TDataSet::~TDataSet() {
     // A window's query may go before the data source or grid that shows it.
     for (TDataLink* link : QList<TDataLink*>(m_links)) {
         link->m_linked = nullptr;
@@ -19,13 +18,11 @@ TDataSet::~TDataSet()
     }
 }
 
-TDataLink::~TDataLink()
-{
+TDataLink::~TDataLink() {
     LinkTo(nullptr);
 }
 
-void TDataLink::LinkTo(TDataSet* dataSet)
-{
+void TDataLink::LinkTo(TDataSet* dataSet) {
     if (dataSet == m_linked)
         return;
     if (m_linked)
@@ -36,8 +33,7 @@ void TDataLink::LinkTo(TDataSet* dataSet)
 
 // ---------------------------------------------------------------- notifications
 
-void TDataSet::notifyState()
-{
+void TDataSet::notifyState() {
     if (m_disableCount > 0) {
         m_pendingState = true;
         return;
@@ -46,8 +42,7 @@ void TDataSet::notifyState()
         link->DataSetStateChanged();
 }
 
-void TDataSet::notifyDataChanged()
-{
+void TDataSet::notifyDataChanged() {
     ++m_generation;
     if (m_disableCount > 0) {
         m_pendingData = true;
@@ -57,8 +52,7 @@ void TDataSet::notifyDataChanged()
         link->DataSetChanged();
 }
 
-void TDataSet::notifyRecord(TField* field)
-{
+void TDataSet::notifyRecord(TField* field) {
     ++m_generation;
     if (m_disableCount > 0) {
         m_pendingData = true;
@@ -68,8 +62,7 @@ void TDataSet::notifyRecord(TField* field)
         link->RecordChanged(field);
 }
 
-void TDataSet::notifyScrolled()
-{
+void TDataSet::notifyScrolled() {
     if (m_disableCount > 0) {
         m_pendingData = true;
         return;
@@ -78,16 +71,14 @@ void TDataSet::notifyScrolled()
         link->DataSetScrolled();
 }
 
-void TDataSet::setState(TDataSetState state)
-{
+void TDataSet::setState(TDataSetState state) {
     if (m_state == state)
         return;
     m_state = state;
     notifyState();
 }
 
-void TDataSet::AddDataLink(TDataLink* link)
-{
+void TDataSet::AddDataLink(TDataLink* link) {
     if (link->m_linked && link->m_linked != this)
         link->m_linked->RemoveDataLink(link);
     link->m_linked = this;
@@ -95,20 +86,17 @@ void TDataSet::AddDataLink(TDataLink* link)
         m_links.append(link);
 }
 
-void TDataSet::RemoveDataLink(TDataLink* link)
-{
+void TDataSet::RemoveDataLink(TDataLink* link) {
     m_links.removeAll(link);
     if (link->m_linked == this)
         link->m_linked = nullptr;
 }
 
-void TDataSet::DisableControls()
-{
+void TDataSet::DisableControls() {
     ++m_disableCount;
 }
 
-void TDataSet::EnableControls()
-{
+void TDataSet::EnableControls() {
     if (m_disableCount == 0)
         return;
     if (--m_disableCount > 0)
@@ -122,16 +110,14 @@ void TDataSet::EnableControls()
 
 // ---------------------------------------------------------------- open and close
 
-void TDataSet::SetActive(bool active)
-{
+void TDataSet::SetActive(bool active) {
     if (active)
         Open();
     else
         Close();
 }
 
-void TDataSet::Open()
-{
+void TDataSet::Open() {
     if (m_state != TDataSetState::dsInactive)
         return;
     DoBeforeOpen();
@@ -178,8 +164,7 @@ void TDataSet::Open()
         DoAfterScroll();
 }
 
-void TDataSet::Close()
-{
+void TDataSet::Close() {
     if (m_state == TDataSetState::dsInactive)
         return;
     fire(BeforeClose);
@@ -204,45 +189,39 @@ void TDataSet::Close()
 
 // ---------------------------------------------------------------- fields
 
-void TDataSet::indexFields()
-{
+void TDataSet::indexFields() {
     m_fieldByName.clear();
     // The first field of a name in field order wins, as a search in that order finds it.
     for (auto it = m_fields.rbegin(); it != m_fields.rend(); ++it)
         m_fieldByName.insert((*it)->FieldName().toUpper(), *it);
 }
 
-TField* TDataSet::FindField(const QString& name) const
-{
+TField* TDataSet::FindField(const QString& name) const {
     // Column names are upper case nearly always: the name as given is tried first.
     if (TField* f = m_fieldByName.value(name))
         return f;
     return m_fieldByName.value(name.toUpper());
 }
 
-TField* TDataSet::FieldByName(const QString& name) const
-{
+TField* TDataSet::FieldByName(const QString& name) const {
     if (TField* f = FindField(name))
         return f;
     throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(Name, name));
 }
 
-QStringList TDataSet::FieldNames() const
-{
+QStringList TDataSet::FieldNames() const {
     QStringList names;
     for (TField* f : m_fields)
         names << f->FieldName();
     return names;
 }
 
-int TDataSet::FieldIndexOf(const TField* field) const
-{
+int TDataSet::FieldIndexOf(const TField* field) const {
     const auto it = std::find(m_fields.begin(), m_fields.end(), field);
     return it == m_fields.end() ? -1 : int(it - m_fields.begin());
 }
 
-void TDataSet::MoveField(TField* field, int index)
-{
+void TDataSet::MoveField(TField* field, int index) {
     const int from = FieldIndexOf(field);
     if (from < 0)
         return;
@@ -256,13 +235,11 @@ void TDataSet::MoveField(TField* field, int index)
 }
 
 void TDataSet::AddLookupField(const QString& name, const QString& keyFields, TDataSet* lookupDataSet,
-                              const QString& lookupKeyFields, const QString& resultField, int size)
-{
+                              const QString& lookupKeyFields, const QString& resultField, int size) {
     m_lookups.append({name, keyFields, lookupKeyFields, resultField, lookupDataSet, size});
 }
 
-QVariant TDataSet::slotValue(int row, int slot) const
-{
+QVariant TDataSet::slotValue(int row, int slot) const {
     if (row < 0 || row >= RecordCount() || slot < 0)
         return {};
     if (row == m_current && Editing())
@@ -270,8 +247,7 @@ QVariant TDataSet::slotValue(int row, int slot) const
     return RowCodec::value(m_rows[size_t(row)].data, columnCount(), slot);
 }
 
-void TDataSet::resolveLookupKeys()
-{
+void TDataSet::resolveLookupKeys() {
     for (TField* field : m_fields) {
         if (field->FieldKind() != TFieldKind::fkLookup)
             continue;
@@ -283,8 +259,7 @@ void TDataSet::resolveLookupKeys()
     }
 }
 
-QVariant TDataSet::RowValue(int row, const TField* field) const
-{
+QVariant TDataSet::RowValue(int row, const TField* field) const {
     if (field->FieldKind() == TFieldKind::fkLookup) {
         if (!field->LookupDataSet)
             return {};
@@ -297,34 +272,31 @@ QVariant TDataSet::RowValue(int row, const TField* field) const
     return slotValue(row, field->Slot());
 }
 
-bool TDataSet::RowIsNull(int row, const TField* field) const
-{
-    if (field->FieldKind() != TFieldKind::fkData || (row == m_current && Editing()) || row < 0 || row >= RecordCount())
+bool TDataSet::RowIsNull(int row, const TField* field) const {
+    if (field->FieldKind() != TFieldKind::fkData || (row == m_current && Editing()) || row < 0 ||
+        row >= RecordCount())
         return RowValue(row, field).isNull();
     return RowCodec::isNull(m_rows[size_t(row)].data, columnCount(), field->Slot());
 }
 
-QVariant TDataSet::FieldValue(const TField* field) const
-{
+QVariant TDataSet::FieldValue(const TField* field) const {
     if (m_current < 0)
         return {};
     return RowValue(m_current, field);
 }
 
-void TDataSet::requireEditing() const
-{
+void TDataSet::requireEditing() const {
     if (!Editing())
         throw EDatabaseError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(Name));
 }
 
-void TDataSet::requireBrowse(const char* what) const
-{
+void TDataSet::requireBrowse(const char* what) const {
     if (m_state == TDataSetState::dsInactive)
-        throw EDatabaseError(QStringLiteral("%1: Cannot perform %2 on a closed dataset").arg(Name, QLatin1String(what)));
+        throw EDatabaseError(
+            QStringLiteral("%1: Cannot perform %2 on a closed dataset").arg(Name, QLatin1String(what)));
 }
 
-void TDataSet::SetFieldValue(TField* field, const QVariant& value)
-{
+void TDataSet::SetFieldValue(TField* field, const QVariant& value) {
     requireEditing();
     if (field->FieldKind() == TFieldKind::fkLookup)
         return;
@@ -333,8 +305,7 @@ void TDataSet::SetFieldValue(TField* field, const QVariant& value)
     notifyRecord(field);
 }
 
-QVariant TDataSet::FieldOldValue(const TField* field) const
-{
+QVariant TDataSet::FieldOldValue(const TField* field) const {
     if (m_current < 0 || field->Slot() < 0)
         return {};
     if (Editing())
@@ -343,8 +314,7 @@ QVariant TDataSet::FieldOldValue(const TField* field) const
     return RowCodec::value(r.original.isEmpty() ? r.data : r.original, columnCount(), field->Slot());
 }
 
-QVector<QVariant> TDataSet::CurrentValues() const
-{
+QVector<QVariant> TDataSet::CurrentValues() const {
     if (Editing())
         return m_editBuffer;
     if (m_current < 0)
@@ -352,8 +322,7 @@ QVector<QVariant> TDataSet::CurrentValues() const
     return RowCodec::decode(m_rows[size_t(m_current)].data, columnCount());
 }
 
-QVector<QVariant> TDataSet::CurrentOldValues() const
-{
+QVector<QVariant> TDataSet::CurrentOldValues() const {
     if (Editing())
         return m_editOriginal;
     if (m_current < 0)
@@ -364,8 +333,7 @@ QVector<QVariant> TDataSet::CurrentOldValues() const
 
 // ---------------------------------------------------------------- navigation
 
-void TDataSet::scrollTo(int row)
-{
+void TDataSet::scrollTo(int row) {
     CheckBrowseMode();
     fire(BeforeScroll);
     m_current = row;
@@ -373,8 +341,7 @@ void TDataSet::scrollTo(int row)
     DoAfterScroll();
 }
 
-void TDataSet::moveTo(int row)
-{
+void TDataSet::moveTo(int row) {
     requireBrowse("a move");
     if (m_rows.empty()) {
         m_bof = m_eof = true;
@@ -385,30 +352,25 @@ void TDataSet::moveTo(int row)
     scrollTo(row);
 }
 
-void TDataSet::First()
-{
+void TDataSet::First() {
     moveTo(0);
     m_bof = true;
 }
 
-void TDataSet::Last()
-{
+void TDataSet::Last() {
     moveTo(RecordCount() - 1);
     m_eof = true;
 }
 
-void TDataSet::Next()
-{
+void TDataSet::Next() {
     MoveBy(1);
 }
 
-void TDataSet::Prior()
-{
+void TDataSet::Prior() {
     MoveBy(-1);
 }
 
-int TDataSet::MoveBy(int distance)
-{
+int TDataSet::MoveBy(int distance) {
     requireBrowse("a move");
     if (m_rows.empty()) {
         m_bof = m_eof = true;
@@ -424,15 +386,13 @@ int TDataSet::MoveBy(int distance)
     return moved;
 }
 
-void TDataSet::SetRecNo(int recNo)
-{
+void TDataSet::SetRecNo(int recNo) {
     moveTo(recNo - 1);
 }
 
 namespace {
 
-bool sameValue(const TField* field, const QVariant& have, const QVariant& want, bool caseInsensitive)
-{
+bool sameValue(const TField* field, const QVariant& have, const QVariant& want, bool caseInsensitive) {
     if (have.isNull() || want.isNull())
         return have.isNull() && (want.isNull() || want.toString().isEmpty());
     if (field && field->IsNumeric()) {
@@ -447,8 +407,7 @@ bool sameValue(const TField* field, const QVariant& have, const QVariant& want, 
 
 } // namespace
 
-bool TDataSet::Locate(const QString& fields, const QVariantList& values, bool caseInsensitive)
-{
+bool TDataSet::Locate(const QString& fields, const QVariantList& values, bool caseInsensitive) {
     requireBrowse("a locate");
     CheckBrowseMode();
     QList<const TField*> keys;
@@ -472,8 +431,7 @@ namespace {
 // One key value of a row as an index of several key fields files it, so that equal keys in
 // the sense of a search (numbers by value, other kinds by their text) file alike. Null is
 // apart from every text.
-QString keyPart(const TField* field, const QVariant& value)
-{
+QString keyPart(const TField* field, const QVariant& value) {
     if (value.isNull())
         return QStringLiteral("\x01");
     if (field->IsNumeric()) {
@@ -487,8 +445,7 @@ QString keyPart(const TField* field, const QVariant& value)
 
 // The same for a wanted value: by number where both sides are numbers, else the wanted text
 // as given against the row's text.
-QString wantedPart(const TField* field, const QVariant& want)
-{
+QString wantedPart(const TField* field, const QVariant& want) {
     if (want.isNull())
         return QStringLiteral("\x01");
     bool number = false;
@@ -511,8 +468,7 @@ struct TDataSet::KeyIndex {
     int nullRow = -1;
 };
 
-const TDataSet::KeyIndex& TDataSet::keyIndex(const QString& keyFields, const QString& resultField) const
-{
+const TDataSet::KeyIndex& TDataSet::keyIndex(const QString& keyFields, const QString& resultField) const {
     // A dataset serves one or two lookup columns: a walk over its indexes beats hashing.
     KeyIndex* index = nullptr;
     for (const std::unique_ptr<KeyIndex>& i : m_keyIndexes)
@@ -565,8 +521,8 @@ const TDataSet::KeyIndex& TDataSet::keyIndex(const QString& keyFields, const QSt
     return *index;
 }
 
-QVariant TDataSet::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultField) const
-{
+QVariant TDataSet::Lookup(const QString& keyFields, const QVariantList& values,
+                          const QString& resultField) const {
     if (!Active())
         return {};
     const KeyIndex& index = keyIndex(keyFields, resultField);
@@ -611,19 +567,16 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariantList& values, 
     return best < 0 ? QVariant() : RowValue(best, index.result);
 }
 
-TBookmark TDataSet::GetBookmark() const
-{
+TBookmark TDataSet::GetBookmark() const {
     return m_current < 0 ? 0 : m_rows[size_t(m_current)].id;
 }
 
-bool TDataSet::BookmarkValid(TBookmark bookmark) const
-{
-    return bookmark != 0
-        && std::any_of(m_rows.begin(), m_rows.end(), [bookmark](const Row& r) { return r.id == bookmark; });
+bool TDataSet::BookmarkValid(TBookmark bookmark) const {
+    return bookmark != 0 &&
+           std::any_of(m_rows.begin(), m_rows.end(), [bookmark](const Row& r) { return r.id == bookmark; });
 }
 
-void TDataSet::GotoBookmark(TBookmark bookmark)
-{
+void TDataSet::GotoBookmark(TBookmark bookmark) {
     for (int row = 0; row < RecordCount(); ++row) {
         if (m_rows[size_t(row)].id == bookmark) {
             moveTo(row);
@@ -635,8 +588,7 @@ void TDataSet::GotoBookmark(TBookmark bookmark)
 
 // ---------------------------------------------------------------- editing
 
-void TDataSet::CheckBrowseMode()
-{
+void TDataSet::CheckBrowseMode() {
     requireBrowse("this operation");
     if (!Editing())
         return;
@@ -647,16 +599,14 @@ void TDataSet::CheckBrowseMode()
         Cancel();
 }
 
-void TDataSet::UpdateRecord()
-{
+void TDataSet::UpdateRecord() {
     if (!Editing())
         return;
     for (TDataLink* link : QList<TDataLink*>(m_links))
         link->UpdateData();
 }
 
-void TDataSet::Edit()
-{
+void TDataSet::Edit() {
     requireBrowse("an edit");
     if (Editing())
         return;
@@ -672,8 +622,7 @@ void TDataSet::Edit()
     DoAfterEdit();
 }
 
-void TDataSet::Append()
-{
+void TDataSet::Append() {
     requireBrowse("an append");
     CheckBrowseMode();
     DoBeforeInsert();
@@ -697,8 +646,7 @@ void TDataSet::Append()
     DoAfterScroll();
 }
 
-void TDataSet::markChanged(Row& row, TUpdateStatus status)
-{
+void TDataSet::markChanged(Row& row, TUpdateStatus status) {
     if (row.status == TUpdateStatus::usUnmodified) {
         if (status != TUpdateStatus::usInserted)
             row.original = row.data;
@@ -708,8 +656,8 @@ void TDataSet::markChanged(Row& row, TUpdateStatus status)
         row.status = status;
 }
 
-void TDataSet::writeRow(Row& row, TUpdateKind kind, const QVector<QVariant>& values, const QVector<QVariant>& oldValues)
-{
+void TDataSet::writeRow(Row& row, TUpdateKind kind, const QVector<QVariant>& values,
+                        const QVector<QVariant>& oldValues) {
     if (!m_cachedUpdates) {
         ApplyChange(kind, values, oldValues);
         row.data = RowCodec::encode(values);
@@ -719,14 +667,12 @@ void TDataSet::writeRow(Row& row, TUpdateKind kind, const QVector<QVariant>& val
     row.data = RowCodec::encode(values);
 }
 
-void TDataSet::Post()
-{
+void TDataSet::Post() {
     UpdateRecord();
     postRecord();
 }
 
-void TDataSet::postRecord()
-{
+void TDataSet::postRecord() {
     if (!Editing())
         return;
     DoBeforePost();
@@ -736,8 +682,7 @@ void TDataSet::postRecord()
     finishPost();
 }
 
-void TDataSet::finishPost()
-{
+void TDataSet::finishPost() {
     m_insertedAt = -1;
     m_editBuffer.clear();
     m_editOriginal.clear();
@@ -747,8 +692,7 @@ void TDataSet::finishPost()
     fire(AfterPost);
 }
 
-void TDataSet::PostCommitted()
-{
+void TDataSet::PostCommitted() {
     UpdateRecord();
     requireEditing();
     DoBeforePost();
@@ -762,8 +706,7 @@ void TDataSet::PostCommitted()
     finishPost();
 }
 
-void TDataSet::Cancel()
-{
+void TDataSet::Cancel() {
     if (!Editing())
         return;
     fire(BeforeCancel);
@@ -783,8 +726,7 @@ void TDataSet::Cancel()
         DoAfterScroll();
 }
 
-void TDataSet::removeInserted(int row)
-{
+void TDataSet::removeInserted(int row) {
     m_rows.erase(m_rows.begin() + row);
     // Back to the record that was current before the append.
     m_current = std::min(m_current, RecordCount() - 1);
@@ -794,23 +736,22 @@ void TDataSet::removeInserted(int row)
     setEnds();
 }
 
-void TDataSet::setEnds()
-{
+void TDataSet::setEnds() {
     if (m_rows.empty())
         m_bof = m_eof = true;
     else
         m_eof = false;
 }
 
-void TDataSet::Delete()
-{
+void TDataSet::Delete() {
     requireBrowse("a delete");
     if (m_state == TDataSetState::dsInsert) {
         Cancel();
         return;
     }
     if (m_rows.empty())
-        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(Name));
+        throw EDatabaseError(
+            QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(Name));
     DoBeforeDelete();
     fire(BeforeScroll);
     Row& row = m_rows[size_t(m_current)];
@@ -824,8 +765,7 @@ void TDataSet::Delete()
     removeCurrent();
 }
 
-void TDataSet::removeCurrent()
-{
+void TDataSet::removeCurrent() {
     m_rows.erase(m_rows.begin() + m_current);
     m_current = std::min(m_current, RecordCount() - 1);
     m_editBuffer.clear();
@@ -838,8 +778,7 @@ void TDataSet::removeCurrent()
     DoAfterScroll();
 }
 
-void TDataSet::DeleteCommitted()
-{
+void TDataSet::DeleteCommitted() {
     requireBrowse("a delete");
     if (m_state == TDataSetState::dsInsert) {
         Cancel();
@@ -854,8 +793,7 @@ void TDataSet::DeleteCommitted()
 
 // ---------------------------------------------------------------- cached updates
 
-void TDataSet::SetCachedUpdates(bool cached)
-{
+void TDataSet::SetCachedUpdates(bool cached) {
     if (cached == m_cachedUpdates)
         return;
     if (!cached && UpdatesPending())
@@ -863,25 +801,22 @@ void TDataSet::SetCachedUpdates(bool cached)
     m_cachedUpdates = cached;
 }
 
-bool TDataSet::UpdatesPending() const
-{
-    return !m_deleted.empty()
-        || std::any_of(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.status != TUpdateStatus::usUnmodified; });
+bool TDataSet::UpdatesPending() const {
+    return !m_deleted.empty() || std::any_of(m_rows.begin(), m_rows.end(), [](const Row& r) {
+        return r.status != TUpdateStatus::usUnmodified;
+    });
 }
 
-TUpdateStatus TDataSet::UpdateStatus() const
-{
+TUpdateStatus TDataSet::UpdateStatus() const {
     return m_current < 0 ? TUpdateStatus::usUnmodified : m_rows[size_t(m_current)].status;
 }
 
-void TDataSet::DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action)
-{
+void TDataSet::DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action) {
     if (OnUpdateError)
         OnUpdateError(*this, error, kind, action);
 }
 
-bool TDataSet::ApplyUpdates()
-{
+bool TDataSet::ApplyUpdates() {
     if (!m_cachedUpdates || !Active())
         return true;
     CheckBrowseMode();
@@ -898,20 +833,23 @@ bool TDataSet::ApplyUpdates()
         pending.push_back({r.changeSeq, r.id, true});
     if (pending.empty())
         return true;
-    std::sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) { return a.seq < b.seq; });
+    std::sort(pending.begin(), pending.end(),
+              [](const Pending& a, const Pending& b) { return a.seq < b.seq; });
     QList<TBookmark> skipped;
 
     BeginApply();
     try {
         for (const Pending& p : pending) {
             const auto& list = p.deleted ? m_deleted : m_rows;
-            const auto it = std::find_if(list.begin(), list.end(), [&p](const Row& r) { return r.id == p.id; });
+            const auto it =
+                std::find_if(list.begin(), list.end(), [&p](const Row& r) { return r.id == p.id; });
             const Row& row = *it;
-            const TUpdateKind kind = p.deleted ? TUpdateKind::ukDelete
-                : row.status == TUpdateStatus::usInserted ? TUpdateKind::ukInsert
-                                                           : TUpdateKind::ukModify;
+            const TUpdateKind kind = p.deleted                                 ? TUpdateKind::ukDelete
+                                     : row.status == TUpdateStatus::usInserted ? TUpdateKind::ukInsert
+                                                                               : TUpdateKind::ukModify;
             const QVector<QVariant> values = RowCodec::decode(row.data, columnCount());
-            const QVector<QVariant> old = row.original.isEmpty() ? values : RowCodec::decode(row.original, columnCount());
+            const QVector<QVariant> old =
+                row.original.isEmpty() ? values : RowCodec::decode(row.original, columnCount());
             for (;;) {
                 try {
                     ApplyChange(kind, values, old);
@@ -954,8 +892,7 @@ bool TDataSet::ApplyUpdates()
     return skipped.isEmpty();
 }
 
-void TDataSet::CommitUpdates()
-{
+void TDataSet::CommitUpdates() {
     for (Row& r : m_rows) {
         r.status = TUpdateStatus::usUnmodified;
         r.original.clear();
@@ -964,8 +901,7 @@ void TDataSet::CommitUpdates()
     m_deleted.clear();
 }
 
-void TDataSet::CancelUpdates()
-{
+void TDataSet::CancelUpdates() {
     if (Editing())
         Cancel();
     const TBookmark current = GetBookmark();
@@ -994,8 +930,7 @@ void TDataSet::CancelUpdates()
         DoAfterScroll();
 }
 
-void TDataSet::RevertRecord()
-{
+void TDataSet::RevertRecord() {
     if (Editing())
         Cancel();
     if (m_current < 0)

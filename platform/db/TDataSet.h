@@ -59,7 +59,8 @@ private:
 class TDataSet {
 public:
     using Event = std::function<void(TDataSet&)>;
-    using UpdateErrorEvent = std::function<void(TDataSet&, const EDatabaseError&, TUpdateKind, TUpdateAction&)>;
+    using UpdateErrorEvent =
+        std::function<void(TDataSet&, const EDatabaseError&, TUpdateKind, TUpdateAction&)>;
 
     TDataSet();
     virtual ~TDataSet();
@@ -184,7 +185,8 @@ protected:
     // Runs the statement and hands back the columns and the rows (encoded with RowCodec).
     virtual void InternalOpen(QVector<ColumnDef>& columns, std::vector<QByteArray>& rows) = 0;
     // Writes one change to the table (outside the cache). Throws on failure.
-    virtual void ApplyChange(TUpdateKind kind, const QVector<QVariant>& values, const QVector<QVariant>& oldValues) = 0;
+    virtual void ApplyChange(TUpdateKind kind, const QVector<QVariant>& values,
+                             const QVector<QVariant>& oldValues) = 0;
     virtual void InternalClose() {}
     // Brackets an apply of cached updates: all of it is written or none.
     virtual void BeginApply() {}
@@ -203,8 +205,7 @@ protected:
     virtual void DoAfterScroll() { fire(AfterScroll); }
     virtual void DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action);
 
-    void fire(const Event& event)
-    {
+    void fire(const Event& event) {
         if (event)
             event(*this);
     }
@@ -234,7 +235,8 @@ private:
     void scrollTo(int row);
     void requireBrowse(const char* what) const;
     void requireEditing() const;
-    void writeRow(Row& row, TUpdateKind kind, const QVector<QVariant>& values, const QVector<QVariant>& oldValues);
+    void writeRow(Row& row, TUpdateKind kind, const QVector<QVariant>& values,
+                  const QVector<QVariant>& oldValues);
     void markChanged(Row& row, TUpdateStatus status);
     struct KeyIndex;
     const KeyIndex& keyIndex(const QString& keyFields, const QString& resultField) const;
@@ -250,7 +252,7 @@ private:
     TDataSetState m_state = TDataSetState::dsInactive;
     QVector<ColumnDef> m_columns;
     std::vector<std::unique_ptr<TField>> m_ownedFields;
-    std::vector<TField*> m_fields; // display order
+    std::vector<TField*> m_fields;         // display order
     QHash<QString, TField*> m_fieldByName; // upper-case name -> field: grids ask per cell
     struct LookupDef {
         QString name, keyFields, lookupKeyFields, resultField;

@@ -11,50 +11,43 @@
 
 TQuery::TQuery() = default;
 
-TQuery::~TQuery()
-{
+TQuery::~TQuery() {
     if (m_openOn)
         m_openOn->unregisterDataSet(this);
 }
 
-void TQuery::SetSQLText(const QString& text)
-{
+void TQuery::SetSQLText(const QString& text) {
     SQL = text.split(QLatin1Char('\n'));
 }
 
-TDatabase& TQuery::Database() const
-{
+TDatabase& TQuery::Database() const {
     return TDatabase::byName(DatabaseName);
 }
 
-QString TQuery::WriteTable() const
-{
+QString TQuery::WriteTable() const {
     if (!UpdateTableName.isEmpty())
         return UpdateTableName;
-    static const QRegularExpression single(QStringLiteral(R"(\bFROM\s+([A-Za-z_]\w*)\s*(?:$|WHERE\b|ORDER\b|GROUP\b))"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression single(
+        QStringLiteral(R"(\bFROM\s+([A-Za-z_]\w*)\s*(?:$|WHERE\b|ORDER\b|GROUP\b))"),
+        QRegularExpression::CaseInsensitiveOption);
     const auto m = single.match(SQLText().simplified());
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-QSqlQuery TQuery::bound(const QString& sql) const
-{
+QSqlQuery TQuery::bound(const QString& sql) const {
     QSqlQuery query = Database().prepare(sql);
     for (const QString& name : SqlParamNames(sql))
         query.bindValue(QLatin1Char(':') + name, m_params.value(name.toUpper()));
     return query;
 }
 
-int TQuery::ExecSQL()
-{
+int TQuery::ExecSQL() {
     QSqlQuery query = bound(SQLText());
     TDatabase::execPrepared(query);
     return query.numRowsAffected();
 }
 
-
-void TQuery::InternalOpen(QVector<ColumnDef>& columns, std::vector<QByteArray>& rows)
-{
+void TQuery::InternalOpen(QVector<ColumnDef>& columns, std::vector<QByteArray>& rows) {
     TDatabase& db = Database();
     const QString sql = SQLText();
     SqliteStatement statement(db, RewriteSql(sql));
@@ -97,15 +90,14 @@ void TQuery::InternalOpen(QVector<ColumnDef>& columns, std::vector<QByteArray>& 
     m_openOn = &db;
 }
 
-void TQuery::InternalClose()
-{
+void TQuery::InternalClose() {
     if (m_openOn)
         m_openOn->unregisterDataSet(this);
     m_openOn = nullptr;
 }
 
-void TQuery::ApplyChange(TUpdateKind kind, const QVector<QVariant>& values, const QVector<QVariant>& oldValues)
-{
+void TQuery::ApplyChange(TUpdateKind kind, const QVector<QVariant>& values,
+                         const QVector<QVariant>& oldValues) {
     if (UpdateObject) {
         QStringList names;
         for (const ColumnDef& c : Columns())
@@ -116,8 +108,8 @@ void TQuery::ApplyChange(TUpdateKind kind, const QVector<QVariant>& values, cons
     writeLive(kind, values, oldValues);
 }
 
-void TQuery::writeLive(TUpdateKind kind, const QVector<QVariant>& values, const QVector<QVariant>& oldValues)
-{
+void TQuery::writeLive(TUpdateKind kind, const QVector<QVariant>& values,
+                       const QVector<QVariant>& oldValues) {
     const QString table = WriteTable();
     if (table.isEmpty())
         throw EDatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name));
@@ -166,14 +158,16 @@ void TQuery::writeLive(TUpdateKind kind, const QVector<QVariant>& values, const 
             marks << QStringLiteral("?");
             bind << values.value(slots[k]);
         }
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     } else if (kind == TUpdateKind::ukModify) {
         QStringList sets;
         for (int k = 0; k < names.size(); ++k) {
             sets << names[k] + QStringLiteral(" = ?");
             bind << values.value(slots[k]);
         }
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QLatin1Char(',')), where.join(QLatin1String(" AND ")));
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                  .arg(table, sets.join(QLatin1Char(',')), where.join(QLatin1String(" AND ")));
         bind += whereValues;
     } else {
         sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where.join(QLatin1String(" AND ")));
@@ -190,13 +184,11 @@ void TQuery::writeLive(TUpdateKind kind, const QVector<QVariant>& values, const 
     }
 }
 
-void TQuery::BeginApply()
-{
+void TQuery::BeginApply() {
     Database().beginTransaction();
 }
 
-void TQuery::EndApply(bool commit)
-{
+void TQuery::EndApply(bool commit) {
     if (commit) {
         Database().commitTransaction();
         return;

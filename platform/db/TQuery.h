@@ -43,7 +43,8 @@ public:
 protected:
     void InternalOpen(QVector<ColumnDef>& columns, std::vector<QByteArray>& rows) override;
     void InternalClose() override;
-    void ApplyChange(TUpdateKind kind, const QVector<QVariant>& values, const QVector<QVariant>& oldValues) override;
+    void ApplyChange(TUpdateKind kind, const QVector<QVariant>& values,
+                     const QVector<QVariant>& oldValues) override;
     void BeginApply() override;
     void EndApply(bool commit) override;
 

@@ -2,13 +2,12 @@
 
 #include "platform/db/TDatabase.h"
 
-TTransaction::TTransaction(TDatabase& database) : m_database(database)
-{
+TTransaction::TTransaction(TDatabase& database)
+    : m_database(database) {
     m_database.beginTransaction();
 }
 
-TTransaction::~TTransaction()
-{
+TTransaction::~TTransaction() {
     if (!m_done) {
         try {
             m_database.rollbackTransaction();
@@ -18,13 +17,11 @@ TTransaction::~TTransaction()
     }
 }
 
-void TTransaction::commit()
-{
+void TTransaction::commit() {
     m_database.commitTransaction();
     m_done = true;
 }
 
-void TTransaction::removeFileAfterCommit(const QString& path)
-{
+void TTransaction::removeFileAfterCommit(const QString& path) {
     m_database.removeFileAfterCommit(path);
 }

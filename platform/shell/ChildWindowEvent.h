@@ -11,10 +11,12 @@ class ChildWindowEvent : public QEvent {
 public:
     enum Message { ShowForm, HideForm, CloseForm };
 
-    ChildWindowEvent(Message message, QWidget* child) : QEvent(eventType()), m_message(message), m_child(child) {}
+    ChildWindowEvent(Message message, QWidget* child)
+        : QEvent(eventType())
+        , m_message(message)
+        , m_child(child) {}
 
-    static QEvent::Type eventType()
-    {
+    static QEvent::Type eventType() {
         static const auto type = QEvent::Type(QEvent::registerEventType());
         return type;
     }

@@ -9,15 +9,13 @@ namespace Gbk {
 namespace {
 
 // GBK: ASCII takes one byte, everything else two (or is unrepresentable, counted as two).
-int charBytes(char32_t ucs4)
-{
+int charBytes(char32_t ucs4) {
     return ucs4 < 0x80 ? 1 : 2;
 }
 
 } // namespace
 
-int byteLength(const QString& text)
-{
+int byteLength(const QString& text) {
     // Read in place, without a copy: long exports count every value.
     int bytes = 0;
     const qsizetype size = text.size();
@@ -35,14 +33,14 @@ int byteLength(const QString& text)
     return bytes;
 }
 
-QString truncateToBytes(const QString& text, int maxBytes)
-{
+QString truncateToBytes(const QString& text, int maxBytes) {
     if (maxBytes <= 0)
         return {};
     int bytes = 0;
     qsizetype i = 0;
     while (i < text.size()) {
-        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const bool pair =
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
         const char32_t c = pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
         const int n = charBytes(c);
         if (bytes + n > maxBytes)
@@ -53,8 +51,7 @@ QString truncateToBytes(const QString& text, int maxBytes)
     return text.left(i);
 }
 
-QByteArray encode(const QString& text, bool* ok)
-{
+QByteArray encode(const QString& text, bool* ok) {
     QStringEncoder encoder("GBK");
     QByteArray out = encoder.encode(text);
     if (ok)
@@ -62,8 +59,7 @@ QByteArray encode(const QString& text, bool* ok)
     return out;
 }
 
-QString decode(const QByteArray& bytes, bool* ok)
-{
+QString decode(const QByteArray& bytes, bool* ok) {
     QStringDecoder decoder("GBK");
     QString out = decoder.decode(bytes);
     if (ok)

@@ -26,9 +26,12 @@ TBorderForm::TBorderForm(QWidget* owner)
         grid->addWidget(box, index, 0);
         grid->addWidget(spin, index, 1);
     };
-    row(0, QStringLiteral("左边线"), QStringLiteral("LeftBox"), QStringLiteral("SpinEdit1"), LeftBox, SpinEdit1);
-    row(1, QStringLiteral("上边线"), QStringLiteral("TopBox"), QStringLiteral("SpinEdit2"), TopBox, SpinEdit2);
-    row(2, QStringLiteral("右边线"), QStringLiteral("RightBox"), QStringLiteral("SpinEdit3"), RightBox, SpinEdit3);
+    row(0, QStringLiteral("左边线"), QStringLiteral("LeftBox"), QStringLiteral("SpinEdit1"), LeftBox,
+        SpinEdit1);
+    row(1, QStringLiteral("上边线"), QStringLiteral("TopBox"), QStringLiteral("SpinEdit2"), TopBox,
+        SpinEdit2);
+    row(2, QStringLiteral("右边线"), QStringLiteral("RightBox"), QStringLiteral("SpinEdit3"), RightBox,
+        SpinEdit3);
     row(3, QStringLiteral("下边线"), QStringLiteral("BottomBox"), QStringLiteral("SpinEdit4"), BottomBox,
         SpinEdit4);
 

@@ -36,9 +36,11 @@ bool TMarginFields::Inside(QWidget* owner, int left, int top, int right, int bot
                            int pageHeight) {
     const int widthMm = TMarginkForm::WidthToMillimetres(pageWidth);
     const int heightMm = TMarginkForm::HeightToMillimetres(pageHeight);
-    if (left >= 0 && top >= 0 && right >= 0 && bottom >= 0 && left + right < widthMm && top + bottom < heightMm)
+    if (left >= 0 && top >= 0 && right >= 0 && bottom >= 0 && left + right < widthMm &&
+        top + bottom < heightMm)
         return true;
-    ShowPromptFor(owner, QStringLiteral("页边距必须在纸张之内(纸张 %1 x %2 毫米)").arg(widthMm).arg(heightMm));
+    ShowPromptFor(owner,
+                  QStringLiteral("页边距必须在纸张之内(纸张 %1 x %2 毫米)").arg(widthMm).arg(heightMm));
     return false;
 }
 
@@ -80,8 +82,8 @@ TMarginkForm::TMarginkForm(QWidget* owner, TReportControl* grid, std::function<v
     RightMargin->setValue(right);
     BottomMargin->setValue(bottom);
     TReportTemplate& page = grid->Page();
-    m_remembered = {page.PaperSize, page.PaperOrientation, page.PaperLength, page.PaperWidth,
-                    page.SavedPageWidth, page.SavedPageHeight};
+    m_remembered = {page.PaperSize,  page.PaperOrientation, page.PaperLength,
+                    page.PaperWidth, page.SavedPageWidth,   page.SavedPageHeight};
     if (TReportDesignEngine::Current().HandPaperToPrinter)
         TReportDesignEngine::Current().HandPaperToPrinter(page);
     grid->CustomPaperWidth = page.PageWidth;
@@ -99,8 +101,8 @@ int TMarginkForm::Execute(QWidget* designer, TReportControl* grid, std::function
 }
 
 void TMarginkForm::SetupPaper() {
-    const int choice = ChooseOneOfTwo(QStringLiteral("设置自定义纸张大小"), QStringLiteral("设置标准纸张大小"),
-                                      QStringLiteral("设置选择窗口"));
+    const int choice = ChooseOneOfTwo(QStringLiteral("设置自定义纸张大小"),
+                                      QStringLiteral("设置标准纸张大小"), QStringLiteral("设置选择窗口"));
     TReportTemplate& page = m_grid->Page();
     TReportDesignEngine& engine = TReportDesignEngine::Current();
     if (choice == 1) {

@@ -20,9 +20,9 @@ struct TReportDesignEngine {
     struct Run {
         QByteArray Template; // the template stream, as the grid writes it
         QString ReportTitle;
-        QString UnitName;    // the report variable "单位名称"
+        QString UnitName; // the report variable "单位名称"
         TPrintFieldsArray PrintFields;
-        QStringList SetData; // "SetDataSet(name);" lines
+        QStringList SetData;                // "SetDataSet(name);" lines
         TDataSet* DefaultDataSet = nullptr; // preview only
     };
 

@@ -51,7 +51,8 @@ std::optional<TReportRegister::Row> TReportRegister::Find(const QString& id) con
 }
 
 QString TReportRegister::SaveTitle(const QString& id, const QString& printIndex, const QString& printType,
-                                   const QString& title, const QString& userName, const QDateTime& now) const {
+                                   const QString& title, const QString& userName,
+                                   const QDateTime& now) const {
     TDatabase& database = TDatabase::byName(m_databaseName);
     TTransaction transaction(database);
     QString rowId = id;
@@ -87,9 +88,10 @@ void TReportRegister::Remove(const QString& id, const QString& filePath, const Q
 }
 
 std::optional<QByteArray> TReportRegister::ReadBlob(const QString& dataTable, const QString& id) const {
-    QSqlQuery query = TDatabase::byName(m_databaseName)
-                          .exec(QStringLiteral("SELECT PRINT_TABLE FROM %1 WHERE PRINT_ID = ?").arg(tableName(dataTable)),
-                                {id});
+    QSqlQuery query =
+        TDatabase::byName(m_databaseName)
+            .exec(QStringLiteral("SELECT PRINT_TABLE FROM %1 WHERE PRINT_ID = ?").arg(tableName(dataTable)),
+                  {id});
     if (!query.next())
         return std::nullopt;
     return query.value(0).toByteArray();
@@ -99,8 +101,9 @@ void TReportRegister::WriteBlob(const QString& dataTable, const QString& id, con
     TDatabase& database = TDatabase::byName(m_databaseName);
     TTransaction transaction(database);
     database.exec(QStringLiteral("DELETE FROM %1 WHERE PRINT_ID = ?").arg(tableName(dataTable)), {id});
-    database.exec(QStringLiteral("INSERT INTO %1 (PRINT_ID, PRINT_TABLE) VALUES (?, ?)").arg(tableName(dataTable)),
-                  {id, stream});
+    database.exec(
+        QStringLiteral("INSERT INTO %1 (PRINT_ID, PRINT_TABLE) VALUES (?, ?)").arg(tableName(dataTable)),
+        {id, stream});
     transaction.commit();
 }
 

@@ -1,5 +1,5 @@
-#include "app/forms/QVChildUnit.h"
 #include "app/QVMainUnit.h"
+#include "app/forms/QVChildUnit.h"
 #include "platform/shell/ChildWindowEvent.h"
 #include "platform/shell/TSingleInstance.h"
 #include "tests/support/MessageRecorder.h"

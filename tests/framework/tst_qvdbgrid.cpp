@@ -21,8 +21,7 @@ struct NotesWindow {
     TQVDBGrid* grid;
     TQuery query;
 
-    explicit NotesWindow(const QString& sql = QStringLiteral("SELECT * FROM T_NOTES ORDER BY ID"))
-    {
+    explicit NotesWindow(const QString& sql = QStringLiteral("SELECT * FROM T_NOTES ORDER BY ID")) {
         window.resize(600, 300);
         grid = new TQVDBGrid(&window);
         grid->setObjectName("DBGrid1");
@@ -33,13 +32,11 @@ struct NotesWindow {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
-    ~NotesWindow()
-    {
+    ~NotesWindow() {
         query.Close();
         grid->SetDataSet(nullptr);
     }
-    QPoint cellCentre(int row, const QString& field) const
-    {
+    QPoint cellCentre(int row, const QString& field) const {
         return grid->visualRect(grid->model()->index(row, grid->FieldColumn(field))).center();
     }
 };
@@ -52,31 +49,28 @@ class TestQVDBGrid : public QObject {
     std::unique_ptr<TestDatabase> m_db;
 
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         m_db = std::make_unique<TestDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
-        m_db->exec("CREATE TABLE T_NOTES (ID VARCHAR(10) PRIMARY KEY, BORN DATE, NOTE1 MEMO, NOTE2 MEMO, AMOUNT FLOAT);"
+        m_db->exec("CREATE TABLE T_NOTES (ID VARCHAR(10) PRIMARY KEY, BORN DATE, NOTE1 MEMO, NOTE2 MEMO, "
+                   "AMOUNT FLOAT);"
                    "INSERT INTO T_NOTES VALUES ('001','1900-01-01','第一条','另一条',-12.34);"
                    "INSERT INTO T_NOTES VALUES ('002','2007-09-01','第二条',NULL,5);"
                    "INSERT INTO T_NOTES VALUES ('003',NULL,NULL,NULL,NULL)");
     }
-    void cleanup()
-    {
+    void cleanup() {
         TFormMemo::Instance()->Unbind();
         m_db.reset();
     }
 
-    void emptyDateShowsAsEmptyCell_data()
-    {
+    void emptyDateShowsAsEmptyCell_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("shown");
         QTest::newRow("1900-01-01") << 0 << "";
         QTest::newRow("a real date") << 1 << "2007-09-01";
         QTest::newRow("no date") << 2 << "";
     }
-    void emptyDateShowsAsEmptyCell()
-    {
+    void emptyDateShowsAsEmptyCell() {
         QFETCH(int, row);
         QFETCH(QString, shown);
         NotesWindow w;
@@ -85,15 +79,13 @@ private Q_SLOTS:
         QCOMPARE(w.grid->CellText(w.grid->model()->index(1, w.grid->FieldColumn("ID"))), QString());
     }
 
-    void fieldDescriptionsGiveCaptionsWidthsAndVisibility_data()
-    {
+    void fieldDescriptionsGiveCaptionsWidthsAndVisibility_data() {
         QTest::addColumn<int>("tag");
         QTest::addColumn<int>("noteWidth");
         QTest::newRow("tag 100: width -1 opens 200 wide") << 100 << 200;
         QTest::newRow("other tags keep the field's width") << 0 << CharsToPixels(10);
     }
-    void fieldDescriptionsGiveCaptionsWidthsAndVisibility()
-    {
+    void fieldDescriptionsGiveCaptionsWidthsAndVisibility() {
         QFETCH(int, tag);
         QFETCH(int, noteWidth);
         NotesWindow w;
@@ -118,11 +110,11 @@ private Q_SLOTS:
         QCOMPARE(w.grid->columnWidth(w.grid->FieldColumn("ID")), 80);
         QCOMPARE(w.grid->columnWidth(w.grid->FieldColumn("NOTE1")), noteWidth);
         QVERIFY(w.grid->isColumnHidden(w.grid->FieldColumn("AMOUNT")));
-        QCOMPARE(w.grid->model()->headerData(w.grid->FieldColumn("NOTE1"), Qt::Horizontal).toString(), QString("备注"));
+        QCOMPARE(w.grid->model()->headerData(w.grid->FieldColumn("NOTE1"), Qt::Horizontal).toString(),
+                 QString("备注"));
     }
 
-    void memoOfAClickedCellShowsInThePopUp()
-    {
+    void memoOfAClickedCellShowsInThePopUp() {
         NotesWindow w;
         TFormMemo* memo = TFormMemo::Instance();
         QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, w.cellCentre(1, "NOTE1"));
@@ -133,8 +125,7 @@ private Q_SLOTS:
         QCOMPARE(w.query.RecNo(), 2);
     }
 
-    void editedMemoIsPostedBeforeAnotherFieldShows()
-    {
+    void editedMemoIsPostedBeforeAnotherFieldShows() {
         NotesWindow w;
         TFormMemo* memo = TFormMemo::Instance();
         QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, w.cellCentre(0, "NOTE1"));
@@ -147,8 +138,7 @@ private Q_SLOTS:
         QCOMPARE(memo->DBMemo1->toPlainText(), QString("另一条"));
     }
 
-    void closingTheDataSetClosesThePopUp()
-    {
+    void closingTheDataSetClosesThePopUp() {
         NotesWindow w;
         TFormMemo* memo = TFormMemo::Instance();
         QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, w.cellCentre(0, "NOTE1"));
@@ -160,14 +150,12 @@ private Q_SLOTS:
 
     // As a table of cells the grid shows the chosen cell only while it has the focus; as a
     // list of rows it selects the whole row and keeps showing it when the focus moves on.
-    void selectionAndTheFocus_data()
-    {
+    void selectionAndTheFocus_data() {
         QTest::addColumn<bool>("list");
         QTest::newRow("table of cells") << false;
         QTest::newRow("list of rows") << true;
     }
-    void selectionAndTheFocus()
-    {
+    void selectionAndTheFocus() {
         QFETCH(bool, list);
         NotesWindow w;
         w.grid->setGeometry(0, 0, 600, 250);

@@ -14,31 +14,33 @@ class TestQVFooterSums : public QObject {
     std::unique_ptr<TestDatabase> m_db;
 
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         m_db = std::make_unique<TestDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         m_db->exec("CREATE TABLE T_AMOUNTS (ID INTEGER PRIMARY KEY, A FLOAT, B FLOAT)");
     }
     void cleanup() { m_db.reset(); }
 
-    void sumsAreExactToTheDecimalsOfTheData_data()
-    {
+    void sumsAreExactToTheDecimalsOfTheData_data() {
         QTest::addColumn<QStringList>("a");
         QTest::addColumn<QStringList>("b");
         QTest::addColumn<QString>("sumA");
         QTest::addColumn<QString>("sumB");
-        QTest::newRow("0.1 three times") << QStringList{"0.1", "0.1", "0.1"} << QStringList{"", "", ""} << "0.3"
-                                         << "0";
-        QTest::newRow("1.1 and 2.2") << QStringList{"1.1", "2.2"} << QStringList{"", ""} << "3.3" << "0";
+        QTest::newRow("0.1 three times")
+            << QStringList{"0.1", "0.1", "0.1"} << QStringList{"", "", ""} << "0.3"
+            << "0";
+        QTest::newRow("1.1 and 2.2") << QStringList{"1.1", "2.2"} << QStringList{"", ""} << "3.3"
+                                     << "0";
         QTest::newRow("a third decimal in the other column")
-            << QStringList{"0.1", "0.2", "0.7"} << QStringList{"", "0.001", "0.01"} << "1" << "0.011";
-        QTest::newRow("negative values") << QStringList{"-1.5", "0.25"} << QStringList{"", ""} << "-1.25" << "0";
+            << QStringList{"0.1", "0.2", "0.7"} << QStringList{"", "0.001", "0.01"} << "1"
+            << "0.011";
+        QTest::newRow("negative values") << QStringList{"-1.5", "0.25"} << QStringList{"", ""} << "-1.25"
+                                         << "0";
         QTest::newRow("more than 8 decimals kept to 8")
-            << QStringList{"0.123456789"} << QStringList{""} << "0.12345679" << "0";
+            << QStringList{"0.123456789"} << QStringList{""} << "0.12345679"
+            << "0";
     }
-    void sumsAreExactToTheDecimalsOfTheData()
-    {
+    void sumsAreExactToTheDecimalsOfTheData() {
         QFETCH(QStringList, a);
         QFETCH(QStringList, b);
         QFETCH(QString, sumA);
@@ -61,8 +63,7 @@ private Q_SLOTS:
         QCOMPARE(query.RecNo(), a.size());
     }
 
-    void averagesAndCounts()
-    {
+    void averagesAndCounts() {
         m_db->exec("INSERT INTO T_AMOUNTS VALUES (1,1,NULL);"
                    "INSERT INTO T_AMOUNTS VALUES (2,NULL,NULL);"
                    "INSERT INTO T_AMOUNTS VALUES (3,2,NULL)");
@@ -88,8 +89,7 @@ private Q_SLOTS:
         QCOMPARE(sums.Item(3).Value, 3.0);
     }
 
-    void moneyDigits_data()
-    {
+    void moneyDigits_data() {
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("digits");
         QTest::addColumn<bool>("negative");
@@ -99,8 +99,7 @@ private Q_SLOTS:
         QTest::newRow("-12.34") << -12.34 << "1234" << true;
         QTest::newRow("8640.25") << 8640.25 << "864025" << false;
     }
-    void moneyDigits()
-    {
+    void moneyDigits() {
         QFETCH(double, amount);
         QFETCH(QString, digits);
         QFETCH(bool, negative);
@@ -109,8 +108,7 @@ private Q_SLOTS:
         QCOMPARE(isNegative, negative);
     }
 
-    void moneyCellCount_data()
-    {
+    void moneyCellCount_data() {
         QTest::addColumn<int>("digits");
         QTest::addColumn<int>("digitCount");
         QTest::addColumn<int>("width");
@@ -120,8 +118,7 @@ private Q_SLOTS:
         QTest::newRow("50 px hold 5") << 3 << 10 << 50 << 5;
         QTest::newRow("no width") << 3 << 6 << 0 << 0;
     }
-    void moneyCellCount()
-    {
+    void moneyCellCount() {
         QFETCH(int, digits);
         QFETCH(int, digitCount);
         QFETCH(int, width);

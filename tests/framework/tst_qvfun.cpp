@@ -10,8 +10,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
-#include <QFontMetrics>
 #include <QFile>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>

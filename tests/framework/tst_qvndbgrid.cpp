@@ -18,8 +18,7 @@ namespace {
 const QString LayoutTable = QStringLiteral("SYS_STUDENTS_DBGRID_TABLE");
 
 // The field descriptions a list window hands to its grid and query.
-TFieldsDataArray scoreFields()
-{
+TFieldsDataArray scoreFields() {
     TFieldsDataArray fields;
     fields.setLength(5);
     const struct {
@@ -43,8 +42,7 @@ TFieldsDataArray scoreFields()
 }
 
 // What the editing dataset does with its field descriptions after opening.
-void applyFieldsData(const TFieldsDataArray& fields, TDataSet& dataSet)
-{
+void applyFieldsData(const TFieldsDataArray& fields, TDataSet& dataSet) {
     for (int i = 0; i < dataSet.FieldCount(); ++i) {
         TField* field = dataSet.Fields(i);
         const TFieldsData* item = nullptr;
@@ -79,8 +77,7 @@ struct ListWindow {
     TFieldsDataArray fields;
 
     explicit ListWindow(const QString& user, const QString& formName = QStringLiteral("StudentsForm"))
-        : fields(scoreFields())
-    {
+        : fields(scoreFields()) {
         window.resize(700, 400);
         grid = new TQVNDBGrid(&window);
         grid->setObjectName(QStringLiteral("DBGrid1"));
@@ -99,8 +96,7 @@ struct ListWindow {
     }
     ~ListWindow() { close(); }
 
-    void open()
-    {
+    void open() {
         query.DisableControls();
         grid->SetColWidthChange = false;
         query.Open();
@@ -111,8 +107,7 @@ struct ListWindow {
         grid->LayoutApplied = false;
         grid->ApplyLayout();
     }
-    void close()
-    {
+    void close() {
         if (!grid)
             return;
         query.Close();
@@ -124,8 +119,7 @@ struct ListWindow {
     }
 
     int column(const QString& field) const { return grid->FieldColumn(field); }
-    QStringList columnOrder() const
-    {
+    QStringList columnOrder() const {
         QStringList names;
         for (int c = 0; c < grid->ColumnCount(); ++c)
             names << grid->ColumnField(c)->FieldName();
@@ -134,26 +128,24 @@ struct ListWindow {
     QHeaderView* header() const { return grid->horizontalHeader(); }
 
     // The mouse on the title row, as a person drags a column edge or a column title.
-    void drag(QPoint from, QPoint to) const
-    {
+    void drag(QPoint from, QPoint to) const {
         QWidget* titles = header()->viewport();
         QTest::mousePress(titles, Qt::LeftButton, {}, from);
         for (int step = 1; step <= 4; ++step) {
             const QPoint at = from + (to - from) * step / 4;
-            QMouseEvent move(QEvent::MouseMove, at, titles->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+            QMouseEvent move(QEvent::MouseMove, at, titles->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                             {});
             QApplication::sendEvent(titles, &move);
         }
         QTest::mouseRelease(titles, Qt::LeftButton, {}, to);
     }
-    void dragEdge(const QString& field, int dx) const
-    {
+    void dragEdge(const QString& field, int dx) const {
         const int c = column(field);
         const int edge = header()->sectionViewportPosition(c) + header()->sectionSize(c) - 1;
         const int y = header()->height() / 2;
         drag(QPoint(edge, y), QPoint(edge + dx, y));
     }
-    void dragTitle(const QString& field, const QString& ontoField) const
-    {
+    void dragTitle(const QString& field, const QString& ontoField) const {
         const int from = column(field), to = column(ontoField);
         const int y = header()->height() / 2;
         const QPoint start(header()->sectionViewportPosition(from) + header()->sectionSize(from) / 2, y);
@@ -170,45 +162,42 @@ class TestQVNDBGrid : public QObject {
 
     std::unique_ptr<TestDatabase> m_db;
 
-    int storedRows(const QString& user) const
-    {
+    int storedRows(const QString& user) const {
         return m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_DBGRID_TABLE WHERE USE_ID = '" + user +
                            "' AND FORM_NAME = 'StudentsForm' AND DBGRID_NAME = 'DBGrid1'");
     }
-    QVariant storedWidth(const QString& user, const QString& field) const
-    {
+    QVariant storedWidth(const QString& user, const QString& field) const {
         return m_db->value("SELECT FIELD_WIDTH FROM SYS_STUDENTS_DBGRID_TABLE WHERE USE_ID = '" + user +
-                           "' AND FORM_NAME = 'StudentsForm' AND DBGRID_NAME = 'DBGrid1' AND FIELD_NAME = '" + field +
-                           "'");
+                           "' AND FORM_NAME = 'StudentsForm' AND DBGRID_NAME = 'DBGrid1' AND FIELD_NAME = '" +
+                           field + "'");
     }
     // The user's stored layout: every column at a normal width in table order, one of them at
     // the width given.
-    void storeLayout(const QString& user, const QString& field, int width) const
-    {
+    void storeLayout(const QString& user, const QString& field, int width) const {
         const QStringList names{"ID", "NAME", "CLASS_NAME", "SCORE", "NOTE"};
         for (int i = 0; i < names.size(); ++i)
-            m_db->exec(QStringLiteral("INSERT INTO SYS_STUDENTS_DBGRID_TABLE VALUES ('%1','StudentsForm','DBGrid1',"
-                                      "'%2',%3,%4)")
-                           .arg(user, names[i])
-                           .arg(names[i] == field ? width : 100)
-                           .arg(i));
+            m_db->exec(
+                QStringLiteral("INSERT INTO SYS_STUDENTS_DBGRID_TABLE VALUES ('%1','StudentsForm','DBGrid1',"
+                               "'%2',%3,%4)")
+                    .arg(user, names[i])
+                    .arg(names[i] == field ? width : 100)
+                    .arg(i));
     }
 
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         m_db = std::make_unique<TestDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
-        m_db->exec("CREATE TABLE T_SCORES (ID VARCHAR(10) PRIMARY KEY, NAME VARCHAR(20), CLASS_NAME VARCHAR(20),"
-                   " SCORE FLOAT, NOTE VARCHAR(40), STATUS VARCHAR(6));"
-                   "INSERT INTO T_SCORES VALUES ('001','张三','一年级一班',0.1,NULL,'已审核');"
-                   "INSERT INTO T_SCORES VALUES ('002','李四','一年级一班',0.1,'转学','未审核');"
-                   "INSERT INTO T_SCORES VALUES ('003','王五','一年级二班',0.1,NULL,'已审核')");
+        m_db->exec(
+            "CREATE TABLE T_SCORES (ID VARCHAR(10) PRIMARY KEY, NAME VARCHAR(20), CLASS_NAME VARCHAR(20),"
+            " SCORE FLOAT, NOTE VARCHAR(40), STATUS VARCHAR(6));"
+            "INSERT INTO T_SCORES VALUES ('001','张三','一年级一班',0.1,NULL,'已审核');"
+            "INSERT INTO T_SCORES VALUES ('002','李四','一年级一班',0.1,'转学','未审核');"
+            "INSERT INTO T_SCORES VALUES ('003','王五','一年级二班',0.1,NULL,'已审核')");
     }
     void cleanup() { m_db.reset(); }
 
-    void firstUserWidensAndMovesAndFindsItSoAfterReopening()
-    {
+    void firstUserWidensAndMovesAndFindsItSoAfterReopening() {
         int widened = 0;
         {
             ListWindow w("0001");
@@ -229,11 +218,11 @@ private Q_SLOTS:
         // Widths come back through the characters of the field descriptions: within the
         // 6.25 pixels a character takes.
         QVERIFY(qAbs(again.header()->sectionSize(again.column("SCORE")) - widened) <= 3);
-        QCOMPARE(again.grid->model()->headerData(again.column("SCORE"), Qt::Horizontal).toString(), QString("成绩"));
+        QCOMPARE(again.grid->model()->headerData(again.column("SCORE"), Qt::Horizontal).toString(),
+                 QString("成绩"));
     }
 
-    void anotherUserSeesTheDefault()
-    {
+    void anotherUserSeesTheDefault() {
         int defaultWidth = 0;
         {
             ListWindow w("0001");
@@ -247,8 +236,7 @@ private Q_SLOTS:
         QCOMPARE(storedRows("0002"), 0);
     }
 
-    void storedWidthDecidesTheColumn_data()
-    {
+    void storedWidthDecidesTheColumn_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("hasColumn");
@@ -261,8 +249,7 @@ private Q_SLOTS:
         QTest::newRow("sum footer at 5 px: shown at 0") << "SCORE" << 5 << true << true << 0 << true;
         QTest::newRow("count footer at 0 px: shown at 0") << "CLASS_NAME" << 0 << true << true << 0 << true;
     }
-    void storedWidthDecidesTheColumn()
-    {
+    void storedWidthDecidesTheColumn() {
         QFETCH(QString, field);
         QFETCH(int, width);
         QFETCH(bool, hasColumn);
@@ -281,8 +268,7 @@ private Q_SLOTS:
         QCOMPARE(storedRows("0001"), rowKept ? 5 : 4);
     }
 
-    void columnNarrowedByTheUserIsHiddenNextTime()
-    {
+    void columnNarrowedByTheUserIsHiddenNextTime() {
         {
             ListWindow w("0001");
             w.dragEdge("NOTE", -(w.header()->sectionSize(w.column("NOTE")) - 5));
@@ -297,8 +283,7 @@ private Q_SLOTS:
         QCOMPARE(again.grid->FooterText(again.column("SCORE")), QString("0.3"));
     }
 
-    void smallChangesOfWideColumnsAreNotStored_data()
-    {
+    void smallChangesOfWideColumnsAreNotStored_data() {
         QTest::addColumn<int>("stored");
         QTest::addColumn<int>("change");
         QTest::addColumn<int>("expected");
@@ -308,8 +293,7 @@ private Q_SLOTS:
         QTest::newRow("100 px, 13 wider: stored") << 100 << 13 << 113;
         QTest::newRow("50 px, 1 wider: stored") << 50 << 1 << 51;
     }
-    void smallChangesOfWideColumnsAreNotStored()
-    {
+    void smallChangesOfWideColumnsAreNotStored() {
         QFETCH(int, stored);
         QFETCH(int, change);
         QFETCH(int, expected);
@@ -322,14 +306,12 @@ private Q_SLOTS:
         QCOMPARE(storedWidth("0001", "NAME").toInt(), expected);
     }
 
-    void resetAsksAndRestoresTheDefault_data()
-    {
+    void resetAsksAndRestoresTheDefault_data() {
         QTest::addColumn<bool>("yes");
         QTest::newRow("no") << false;
         QTest::newRow("yes") << true;
     }
-    void resetAsksAndRestoresTheDefault()
-    {
+    void resetAsksAndRestoresTheDefault() {
         QFETCH(bool, yes);
         storeLayout("0001", "SCORE", 200);
         storeLayout("0002", "SCORE", 300);
@@ -361,12 +343,12 @@ private Q_SLOTS:
             QVERIFY(qAbs(width - 240) <= 3);
     }
 
-    void flushSavesUnderTheOldKeyAndTheNewKeyIsReadNext()
-    {
-        m_db->exec("INSERT INTO SYS_STUDENTS_DBGRID_TABLE VALUES ('0001','001','DBGrid1','SCORE',150,3);"
-                   "INSERT INTO SYS_STUDENTS_DBGRID_TABLE VALUES ('0001','001','DBGrid1','ID',100,0);"
-                   "INSERT INTO SYS_STUDENTS_DBGRID_TABLE VALUES ('0001','001','DBGrid1','NAME',100,1);"
-                   "INSERT INTO SYS_STUDENTS_DBGRID_TABLE VALUES ('0001','001','DBGrid1','CLASS_NAME',100,2)");
+    void flushSavesUnderTheOldKeyAndTheNewKeyIsReadNext() {
+        m_db->exec(
+            "INSERT INTO SYS_STUDENTS_DBGRID_TABLE VALUES ('0001','001','DBGrid1','SCORE',150,3);"
+            "INSERT INTO SYS_STUDENTS_DBGRID_TABLE VALUES ('0001','001','DBGrid1','ID',100,0);"
+            "INSERT INTO SYS_STUDENTS_DBGRID_TABLE VALUES ('0001','001','DBGrid1','NAME',100,1);"
+            "INSERT INTO SYS_STUDENTS_DBGRID_TABLE VALUES ('0001','001','DBGrid1','CLASS_NAME',100,2)");
         ListWindow w("0001");
         w.dragEdge("SCORE", 30);
         w.grid->FlushLayout();
@@ -380,8 +362,7 @@ private Q_SLOTS:
         QCOMPARE(w.column("NOTE"), -1);
     }
 
-    void gridOfOneColumnStoresNothing()
-    {
+    void gridOfOneColumnStoresNothing() {
         ListWindow w("0001");
         w.query.Close();
         w.query.SetSQLText("SELECT NAME FROM T_SCORES");
@@ -392,8 +373,7 @@ private Q_SLOTS:
         QCOMPARE(storedRows("0001"), 0);
     }
 
-    void footersSumCountAndFixedText()
-    {
+    void footersSumCountAndFixedText() {
         ListWindow w("0001");
         QCOMPARE(w.grid->FooterText(w.column("SCORE")), QString("0.3"));
         QCOMPARE(w.grid->FooterText(w.column("CLASS_NAME")), QString("3"));
@@ -401,8 +381,7 @@ private Q_SLOTS:
         QCOMPARE(w.grid->FooterText(w.column("ID")), QString());
     }
 
-    void postedChangeShowsInTheFooterAndTheRowStaysCurrent()
-    {
+    void postedChangeShowsInTheFooterAndTheRowStaysCurrent() {
         ListWindow w("0001");
         w.query.Locate("ID", "002");
         QCOMPARE(w.grid->currentIndex().row(), 1);
@@ -423,15 +402,15 @@ private Q_SLOTS:
         QCOMPARE(w.grid->FooterText(w.column("SCORE")), QString("2.45"));
     }
 
-    void footerRoundedByItsRule_data()
-    {
+    void footerRoundedByItsRule_data() {
         QTest::addColumn<QString>("rule");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("五舍六入") << "五舍六入" << "2.2";
-        QTest::newRow("三舍四入") << "三舍四入" << "2.3";
+        QTest::newRow("五舍六入") << "五舍六入"
+                                  << "2.2";
+        QTest::newRow("三舍四入") << "三舍四入"
+                                  << "2.3";
     }
-    void footerRoundedByItsRule()
-    {
+    void footerRoundedByItsRule() {
         QFETCH(QString, rule);
         QFETCH(QString, expected);
         m_db->exec("UPDATE T_SCORES SET SCORE = 0.75");
@@ -444,8 +423,7 @@ private Q_SLOTS:
         QCOMPARE(w.grid->FooterText(w.column("SCORE")), expected);
     }
 
-    void clickedRowBecomesTheCurrentRecordAndBack()
-    {
+    void clickedRowBecomesTheCurrentRecordAndBack() {
         ListWindow w("0001");
         TestInput::clickRow(w.grid, 2, w.column("NAME"));
         QCOMPARE(w.query.FieldByName("ID")->AsString(), QString("003"));
@@ -453,8 +431,7 @@ private Q_SLOTS:
         QCOMPARE(w.grid->currentIndex().row(), 0);
     }
 
-    void windowColoursRowsByTheirContent()
-    {
+    void windowColoursRowsByTheirContent() {
         ListWindow w("0001");
         TField* status = w.query.FieldByName("STATUS");
         w.grid->OnApplyCellAttr = [&](TField*, TGridCanvas& canvas, TGridDrawState state) {
@@ -464,7 +441,8 @@ private Q_SLOTS:
         const QImage shot = w.grid->grab().toImage();
         const auto colourAt = [&](int row) {
             const QRect cell = w.grid->visualRect(w.grid->model()->index(row, w.column("NAME")));
-            return QColor(shot.pixel(w.grid->viewport()->mapTo(w.grid, cell.topLeft() + QPoint(cell.width() - 4, 3))));
+            return QColor(
+                shot.pixel(w.grid->viewport()->mapTo(w.grid, cell.topLeft() + QPoint(cell.width() - 4, 3))));
         };
         QCOMPARE(colourAt(1), QColor(Qt::yellow));
         QVERIFY(colourAt(2) != QColor(Qt::yellow));

@@ -22,8 +22,7 @@ class TestQVQuery : public QObject {
     std::unique_ptr<MessageRecorder> m_messages;
     TUpdateSQL m_update;
 
-    std::unique_ptr<TQVQuery> query(bool cached = true)
-    {
+    std::unique_ptr<TQVQuery> query(bool cached = true) {
         auto q = std::make_unique<TQVQuery>();
         q->Name = "Query";
         q->SetTableName("T_STU");
@@ -37,13 +36,14 @@ class TestQVQuery : public QObject {
         q->SetEditData({{"EDIT_NAME", "", "管理员"}, {"EDIT_DATE", "", "2007-01-05"}});
         return q;
     }
-    int count(const QString& where = "1=1") { return m_db->count("SELECT COUNT(*) FROM T_STU WHERE " + where); }
-    QString nameOf(const QString& id)
-    {
-        return m_db->value("SELECT NAME FROM T_STU WHERE ID = '" + QString(id).replace("'", "''") + "'").toString();
+    int count(const QString& where = "1=1") {
+        return m_db->count("SELECT COUNT(*) FROM T_STU WHERE " + where);
     }
-    static TCheckData duplicateCheck(const QString& message, bool noRenumber = true)
-    {
+    QString nameOf(const QString& id) {
+        return m_db->value("SELECT NAME FROM T_STU WHERE ID = '" + QString(id).replace("'", "''") + "'")
+            .toString();
+    }
+    static TCheckData duplicateCheck(const QString& message, bool noRenumber = true) {
         TCheckData c;
         c.BaseSQL = "SELECT ID FROM T_STU WHERE ";
         c.Groups[0] = {"ID", "ID", "", "", "C"};
@@ -55,30 +55,43 @@ class TestQVQuery : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         m_db = std::make_unique<TestDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
-        m_db->exec("CREATE TABLE T_STU (ID VARCHAR(13) PRIMARY KEY, YEAR_CLASS_ID VARCHAR(9), NAME VARCHAR(20),"
-                   " SCORE FLOAT, BIRTH DATE, STATUS VARCHAR(6), VERIFY_NAME VARCHAR(20), VERIFY_DATE VARCHAR(20),"
-                   " CREATE_NAME VARCHAR(20), EDIT_NAME VARCHAR(20), EDIT_DATE DATE, ORDER_ID INTEGER);"
-                   "CREATE TABLE T_NOTE (ID VARCHAR(13), NOTE VARCHAR(40));"
-                   "INSERT INTO T_STU (ID, YEAR_CLASS_ID, NAME, STATUS) VALUES ('E001', '001002003', '张三', '未审核');"
-                   "INSERT INTO T_STU (ID, YEAR_CLASS_ID, NAME, STATUS) VALUES ('E002', '001002003', '李四', '已审核');"
-                   "INSERT INTO T_NOTE VALUES ('E001', '甲'); INSERT INTO T_NOTE VALUES ('E001', '乙');"
-                   "INSERT INTO T_NOTE VALUES ('E002', '丙')");
-        m_update.ModifySQL = QStringList{"update T_STU", "set", "  ID = :ID,", "  YEAR_CLASS_ID = :YEAR_CLASS_ID,",
-                                         "  NAME = :NAME,", "  SCORE = :SCORE,", "  BIRTH = :BIRTH,", "  STATUS = :STATUS,",
-                                         "  VERIFY_NAME = :VERIFY_NAME,", "  VERIFY_DATE = :VERIFY_DATE,",
-                                         "  EDIT_NAME = :EDIT_NAME,", "  EDIT_DATE = :EDIT_DATE,", "  ORDER_ID = :ORDER_ID",
-                                         "where", "  YEAR_CLASS_ID = :OLD_YEAR_CLASS_ID and", "  ID = :OLD_ID"};
-        m_update.InsertSQL = QStringList{"insert into T_STU", "  (ID, YEAR_CLASS_ID, NAME, SCORE, BIRTH, STATUS, ORDER_ID)",
-                                         "values", "  (:ID, :YEAR_CLASS_ID, :NAME, :SCORE, :BIRTH, :STATUS, :ORDER_ID)"};
+        m_db->exec(
+            "CREATE TABLE T_STU (ID VARCHAR(13) PRIMARY KEY, YEAR_CLASS_ID VARCHAR(9), NAME VARCHAR(20),"
+            " SCORE FLOAT, BIRTH DATE, STATUS VARCHAR(6), VERIFY_NAME VARCHAR(20), VERIFY_DATE VARCHAR(20),"
+            " CREATE_NAME VARCHAR(20), EDIT_NAME VARCHAR(20), EDIT_DATE DATE, ORDER_ID INTEGER);"
+            "CREATE TABLE T_NOTE (ID VARCHAR(13), NOTE VARCHAR(40));"
+            "INSERT INTO T_STU (ID, YEAR_CLASS_ID, NAME, STATUS) VALUES ('E001', '001002003', '张三', "
+            "'未审核');"
+            "INSERT INTO T_STU (ID, YEAR_CLASS_ID, NAME, STATUS) VALUES ('E002', '001002003', '李四', "
+            "'已审核');"
+            "INSERT INTO T_NOTE VALUES ('E001', '甲'); INSERT INTO T_NOTE VALUES ('E001', '乙');"
+            "INSERT INTO T_NOTE VALUES ('E002', '丙')");
+        m_update.ModifySQL = QStringList{"update T_STU",
+                                         "set",
+                                         "  ID = :ID,",
+                                         "  YEAR_CLASS_ID = :YEAR_CLASS_ID,",
+                                         "  NAME = :NAME,",
+                                         "  SCORE = :SCORE,",
+                                         "  BIRTH = :BIRTH,",
+                                         "  STATUS = :STATUS,",
+                                         "  VERIFY_NAME = :VERIFY_NAME,",
+                                         "  VERIFY_DATE = :VERIFY_DATE,",
+                                         "  EDIT_NAME = :EDIT_NAME,",
+                                         "  EDIT_DATE = :EDIT_DATE,",
+                                         "  ORDER_ID = :ORDER_ID",
+                                         "where",
+                                         "  YEAR_CLASS_ID = :OLD_YEAR_CLASS_ID and",
+                                         "  ID = :OLD_ID"};
+        m_update.InsertSQL =
+            QStringList{"insert into T_STU", "  (ID, YEAR_CLASS_ID, NAME, SCORE, BIRTH, STATUS, ORDER_ID)",
+                        "values", "  (:ID, :YEAR_CLASS_ID, :NAME, :SCORE, :BIRTH, :STATUS, :ORDER_ID)"};
         m_update.DeleteSQL = QStringList{"delete from T_STU", "where", "  ID = :OLD_ID"};
         m_messages = std::make_unique<MessageRecorder>();
     }
-    void cleanup()
-    {
+    void cleanup() {
         QVClock::setSource({});
         m_messages.reset();
         m_db.reset();
@@ -86,8 +99,7 @@ private Q_SLOTS:
 
     // ------------------------------------------------------------ opening, editing, saving
 
-    void savingInBrowseDoesNothingAndSaysNothing()
-    {
+    void savingInBrowseDoesNothingAndSaysNothing() {
         auto q = query();
         q->OpenQuery();
         QVERIFY_THROWS_EXCEPTION(EAbort, q->SaveRecord());
@@ -95,8 +107,7 @@ private Q_SLOTS:
         QCOMPARE(q->State(), TDataSetState::dsBrowse);
     }
 
-    void editedKeyIsWrittenToItsOldRowOnce()
-    {
+    void editedKeyIsWrittenToItsOldRowOnce() {
         auto q = query();
         q->OpenQuery();
         q->EditRecord();
@@ -111,8 +122,7 @@ private Q_SLOTS:
         QVERIFY(!q->UpdatesPending());
     }
 
-    void keyConditionComesFromTheModifyStatement()
-    {
+    void keyConditionComesFromTheModifyStatement() {
         auto q = query();
         q->OpenQuery();
         q->EditRecord();
@@ -123,8 +133,7 @@ private Q_SLOTS:
         q->CancelRecord();
     }
 
-    void updateTableRetargetsTheCopiedStatements()
-    {
+    void updateTableRetargetsTheCopiedStatements() {
         auto q = query();
         m_update.ModifySQL.first() = "update QV_SHOW_T_STU";
         q->UpDateTable = true;
@@ -136,8 +145,7 @@ private Q_SLOTS:
         QCOMPARE(nameOf("E001"), QString("改名"));
     }
 
-    void recordDeletedElsewhereStaysInEdit()
-    {
+    void recordDeletedElsewhereStaysInEdit() {
         auto q = query();
         q->OpenQuery();
         q->EditRecord();
@@ -150,8 +158,7 @@ private Q_SLOTS:
         QCOMPARE(count(), 1);
     }
 
-    void failedSaveKeepsTheRecordAndASecondSaveRetries()
-    {
+    void failedSaveKeepsTheRecordAndASecondSaveRetries() {
         auto q = query();
         TFieldsDataArray fields;
         fields.setLength(1);
@@ -173,8 +180,7 @@ private Q_SLOTS:
         QCOMPARE(nameOf("E003"), QString("王五"));
     }
 
-    void aKeyWithAQuoteSaves()
-    {
+    void aKeyWithAQuoteSaves() {
         auto q = query();
         q->OpenQuery();
         q->AddRecord();
@@ -194,8 +200,7 @@ private Q_SLOTS:
 
     // A save the database refuses, then cancel: the list is as it was before the add or edit,
     // nothing waits in the cache, and the next record saves.
-    void cancelAfterARefusedSaveAbandonsTheRecord_data()
-    {
+    void cancelAfterARefusedSaveAbandonsTheRecord_data() {
         QTest::addColumn<bool>("byStatement");
         QTest::addColumn<bool>("adding");
         QTest::newRow("new record, by statement") << true << true;
@@ -203,8 +208,7 @@ private Q_SLOTS:
         QTest::newRow("new record, post and apply") << false << true;
         QTest::newRow("edited record, post and apply") << false << false;
     }
-    void cancelAfterARefusedSaveAbandonsTheRecord()
-    {
+    void cancelAfterARefusedSaveAbandonsTheRecord() {
         QFETCH(bool, byStatement);
         QFETCH(bool, adding);
         auto q = query();
@@ -246,8 +250,7 @@ private Q_SLOTS:
         QVERIFY(!q->UpdatesPending());
     }
 
-    void skippedUpdateIsNotDone()
-    {
+    void skippedUpdateIsNotDone() {
         auto q = query();
         q->UpdateObject = nullptr;
         q->OnUpdateError = [](TDataSet&, const EDatabaseError&, TUpdateKind, TUpdateAction& action) {
@@ -265,8 +268,7 @@ private Q_SLOTS:
         QCOMPARE(q->FieldByName("ID")->AsString(), QString("E001"));
     }
 
-    void savesWithoutAnUpdateObjectPostAndApply()
-    {
+    void savesWithoutAnUpdateObjectPostAndApply() {
         auto q = query();
         q->UpdateObject = nullptr;
         q->OpenQuery();
@@ -277,8 +279,7 @@ private Q_SLOTS:
         QCOMPARE(nameOf("E001"), QString("直接"));
     }
 
-    void editStampsUnlessNotEditIsSetOnce()
-    {
+    void editStampsUnlessNotEditIsSetOnce() {
         auto q = query();
         q->OpenQuery();
         q->NotEdit = true;
@@ -290,11 +291,11 @@ private Q_SLOTS:
         QCOMPARE(q->FieldByName("EDIT_NAME")->AsString(), QString("管理员"));
         QCOMPARE(q->FieldByName("EDIT_DATE")->AsString(), QString("2007-01-05"));
         q->SaveRecord();
-        QCOMPARE(m_db->value("SELECT EDIT_DATE FROM T_STU WHERE ID = 'E001'").toString(), QString("2007-01-05"));
+        QCOMPARE(m_db->value("SELECT EDIT_DATE FROM T_STU WHERE ID = 'E001'").toString(),
+                 QString("2007-01-05"));
     }
 
-    void fieldDescriptionsDecideWhatIsShown()
-    {
+    void fieldDescriptionsDecideWhatIsShown() {
         auto q = query();
         TFieldsDataArray fields;
         fields.setLength(3);
@@ -318,8 +319,7 @@ private Q_SLOTS:
         QCOMPARE(q->FieldByName("BIRTH")->DisplayWidth(), 0);
     }
 
-    void openingFailureSaysSoAndAborts()
-    {
+    void openingFailureSaysSoAndAborts() {
         auto q = query();
         q->SetSQLText("SELECT * FROM NO_SUCH_TABLE");
         QVERIFY_THROWS_EXCEPTION(EAbort, q->OpenQuery());
@@ -327,10 +327,10 @@ private Q_SLOTS:
         QVERIFY(!q->Active());
     }
 
-    void boundGridIsDisabledWhileEditingAndItsFootersFollowASave()
-    {
+    void boundGridIsDisabledWhileEditingAndItsFootersFollowASave() {
         m_db->exec("UPDATE T_STU SET SCORE = 0.1");
-        m_db->exec("INSERT INTO T_STU (ID, YEAR_CLASS_ID, NAME, SCORE) VALUES ('E003', '001002003', '王五', 0.1)");
+        m_db->exec(
+            "INSERT INTO T_STU (ID, YEAR_CLASS_ID, NAME, SCORE) VALUES ('E003', '001002003', '王五', 0.1)");
         TFieldsDataArray fields;
         fields.setLength(2);
         fields[0].FieldName = "NAME";
@@ -366,31 +366,41 @@ private Q_SLOTS:
 
     // ------------------------------------------------------------ insert rules and numbering
 
-    void counters_data()
-    {
+    void counters_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<QString>("condition");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("C width 5, empty table") << "C" << 5 << "P" << QStringList{} << "" << "P00001";
-        QTest::newRow("C width 3 after 998") << "C" << 3 << "001002" << QStringList{"001002998"} << "" << "001002999";
-        QTest::newRow("C Chinese prefix") << "C" << 3 << "初一" << QStringList{"初一001", "初一002", "初二007"} << ""
-                                          << "初一003";
-        QTest::newRow("Y Chinese prefix") << "Y" << 8 << "学" << QStringList{"学20070004"} << "" << "学20070005";
-        QTest::newRow("C classes of a grade") << "C" << 3 << "001002" << QStringList{"001002001", "001002002", "001003005"}
-                                              << "" << "001002003";
-        QTest::newRow("C with a condition") << "C" << 3 << "001002" << QStringList{"001002001", "001002002"}
-                                            << "  NAME = 'x'" << "001002001";
-        QTest::newRow("C without prefix") << "C" << 3 << "" << QStringList{"004", "012"} << "  NAME = 'y'" << "013";
-        QTest::newRow("Y width 8 in 2007") << "Y" << 8 << "N" << QStringList{"N20060007"} << "" << "N20070001";
-        QTest::newRow("Y continues its year") << "Y" << 8 << "N" << QStringList{"N20070007", "N20060009"} << "" << "N20070008";
-        QTest::newRow("M") << "M" << 9 << "" << QStringList{"200701005"} << "" << "200701006";
-        QTest::newRow("D") << "D" << 10 << "" << QStringList{"2007010509"} << "" << "2007010510";
+        QTest::newRow("C width 5, empty table") << "C" << 5 << "P" << QStringList{} << ""
+                                                << "P00001";
+        QTest::newRow("C width 3 after 998") << "C" << 3 << "001002" << QStringList{"001002998"} << ""
+                                             << "001002999";
+        QTest::newRow("C Chinese prefix")
+            << "C" << 3 << "初一" << QStringList{"初一001", "初一002", "初二007"} << ""
+            << "初一003";
+        QTest::newRow("Y Chinese prefix") << "Y" << 8 << "学" << QStringList{"学20070004"} << ""
+                                          << "学20070005";
+        QTest::newRow("C classes of a grade")
+            << "C" << 3 << "001002" << QStringList{"001002001", "001002002", "001003005"} << ""
+            << "001002003";
+        QTest::newRow("C with a condition")
+            << "C" << 3 << "001002" << QStringList{"001002001", "001002002"} << "  NAME = 'x'"
+            << "001002001";
+        QTest::newRow("C without prefix") << "C" << 3 << "" << QStringList{"004", "012"} << "  NAME = 'y'"
+                                          << "013";
+        QTest::newRow("Y width 8 in 2007") << "Y" << 8 << "N" << QStringList{"N20060007"} << ""
+                                           << "N20070001";
+        QTest::newRow("Y continues its year")
+            << "Y" << 8 << "N" << QStringList{"N20070007", "N20060009"} << ""
+            << "N20070008";
+        QTest::newRow("M") << "M" << 9 << "" << QStringList{"200701005"} << ""
+                           << "200701006";
+        QTest::newRow("D") << "D" << 10 << "" << QStringList{"2007010509"} << ""
+                           << "2007010510";
     }
-    void counters()
-    {
+    void counters() {
         QFETCH(QString, kind);
         QFETCH(int, width);
         QFETCH(QString, prefix);
@@ -414,8 +424,7 @@ private Q_SLOTS:
         QVERIFY(m_messages->messages().isEmpty());
     }
 
-    void unpaddedCounterCountsOn()
-    {
+    void unpaddedCounterCountsOn() {
         m_db->exec("UPDATE T_STU SET ORDER_ID = 9 WHERE ID = 'E001'");
         auto q = query();
         TInsertData rule;
@@ -427,23 +436,29 @@ private Q_SLOTS:
         QCOMPARE(q->FieldByName("ORDER_ID")->AsString(), QString("10"));
     }
 
-    void failingRules_data()
-    {
+    void failingRules_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("day");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("inserting");
         QTest::newRow("A with an empty value cancels")
-            << "A" << "" << "20070105" << QStringList{"姓名字段需插入的值是空的", "数据插入错误"} << false;
+            << "A"
+            << ""
+            << "20070105" << QStringList{"姓名字段需插入的值是空的", "数据插入错误"} << false;
         QTest::newRow("L with an empty value cancels")
-            << "L" << "" << "20070105" << QStringList{"姓名字段需插入的值是空的", "数据插入错误"} << false;
+            << "L"
+            << ""
+            << "20070105" << QStringList{"姓名字段需插入的值是空的", "数据插入错误"} << false;
         QTest::newRow("D without a day stays in insert")
-            << "D" << "" << "" << QStringList{"没有Day值", "数据插入错误"} << true;
-        QTest::newRow("unknown kind") << "Q" << "" << "20070105" << QStringList{"数据插入错误"} << true;
+            << "D"
+            << ""
+            << "" << QStringList{"没有Day值", "数据插入错误"} << true;
+        QTest::newRow("unknown kind") << "Q"
+                                      << ""
+                                      << "20070105" << QStringList{"数据插入错误"} << true;
     }
-    void failingRules()
-    {
+    void failingRules() {
         QFETCH(QString, kind);
         QFETCH(QString, value);
         QFETCH(QString, day);
@@ -467,16 +482,14 @@ private Q_SLOTS:
 
     // A counter whose digits are all used is refused: wrapping to "000" would reuse the
     // first code of the level.
-    void exhaustedCounterIsRefused_data()
-    {
+    void exhaustedCounterIsRefused_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("last");
         QTest::newRow("C width 3 after 999") << "C" << 3 << "001002999";
         QTest::newRow("Y width 6 after 99") << "Y" << 6 << "001002200799";
     }
-    void exhaustedCounterIsRefused()
-    {
+    void exhaustedCounterIsRefused() {
         QFETCH(QString, kind);
         QFETCH(int, width);
         QFETCH(QString, last);
@@ -497,8 +510,7 @@ private Q_SLOTS:
         QVERIFY(!q->UpdatesPending());
     }
 
-    void counterOnAMissingFieldIsSkipped()
-    {
+    void counterOnAMissingFieldIsSkipped() {
         auto q = query();
         TInsertData rule;
         rule.FieldName = "NO_FIELD";
@@ -511,8 +523,7 @@ private Q_SLOTS:
         QCOMPARE(q->State(), TDataSetState::dsInsert);
     }
 
-    void timeIdentifiersNeverRepeatWithinASecond()
-    {
+    void timeIdentifiersNeverRepeatWithinASecond() {
         QVClock::setSource([] { return QDateTime(QDate(2007, 1, 5), QTime(9, 30, 0)); });
         auto q = query();
         TInsertData rule;
@@ -532,8 +543,7 @@ private Q_SLOTS:
         QCOMPARE(second.size(), 13);
     }
 
-    void duplicateCounterIsRenumberedAtSave()
-    {
+    void duplicateCounterIsRenumberedAtSave() {
         auto q = query();
         TInsertData rule;
         rule.FieldName = "ID";
@@ -556,8 +566,7 @@ private Q_SLOTS:
 
     // ------------------------------------------------------------ validation and checks
 
-    void duplicateIsRefusedWithItsMessageAndNothingIsWritten()
-    {
+    void duplicateIsRefusedWithItsMessageAndNothingIsWritten() {
         auto q = query();
         q->SetCheckData({duplicateCheck("学生编号重复")});
         q->OpenQuery();
@@ -569,8 +578,7 @@ private Q_SLOTS:
         QCOMPARE(count(), 2);
     }
 
-    void editWithoutChangingTheCheckedFieldDoesNotCheck()
-    {
+    void editWithoutChangingTheCheckedFieldDoesNotCheck() {
         auto q = query();
         q->SetCheckData({duplicateCheck("学生编号重复")});
         q->OpenQuery();
@@ -581,20 +589,34 @@ private Q_SLOTS:
         QVERIFY(m_messages->messages().isEmpty());
     }
 
-    void fieldValidation_data()
-    {
+    void fieldValidation_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("number with a thousands comma") << "NAME" << "N" << "1,234" << "值是错误的数据" << "";
-        QTest::newRow("number") << "NAME" << "N" << "12.5" << "" << "12.5";
-        QTest::newRow("date not a date") << "NAME" << "D" << "2007-13-01" << "值是错误的数据" << "";
-        QTest::newRow("date padded") << "NAME" << "D" << "2007-1-5" << "" << "2007-01-05";
+        QTest::newRow("number with a thousands comma") << "NAME"
+                                                       << "N"
+                                                       << "1,234"
+                                                       << "值是错误的数据"
+                                                       << "";
+        QTest::newRow("number") << "NAME"
+                                << "N"
+                                << "12.5"
+                                << ""
+                                << "12.5";
+        QTest::newRow("date not a date") << "NAME"
+                                         << "D"
+                                         << "2007-13-01"
+                                         << "值是错误的数据"
+                                         << "";
+        QTest::newRow("date padded") << "NAME"
+                                     << "D"
+                                     << "2007-1-5"
+                                     << ""
+                                     << "2007-01-05";
     }
-    void fieldValidation()
-    {
+    void fieldValidation() {
         QFETCH(QString, field);
         QFETCH(QString, kind);
         QFETCH(QString, text);
@@ -620,8 +642,7 @@ private Q_SLOTS:
         }
     }
 
-    void failingFieldTakesTheFocus()
-    {
+    void failingFieldTakesTheFocus() {
         QWidget window;
         auto* name = new QLineEdit(&window);
         auto* other = new QLineEdit(&window);
@@ -648,8 +669,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), name);
     }
 
-    void askedCheckIsNotAskedAgainOnRetry()
-    {
+    void askedCheckIsNotAskedAgainOnRetry() {
         auto q = query();
         TCheckData ask = duplicateCheck("同名学生已经存在,是否继续");
         ask.Groups[0] = {"NAME", "NAME", "", "", "C"};
@@ -671,8 +691,7 @@ private Q_SLOTS:
         QCOMPARE(count("NAME = '李四'"), 2);
     }
 
-    void lookupCheckFillsTheListedFields()
-    {
+    void lookupCheckFillsTheListedFields() {
         m_db->exec("CREATE TABLE T_CLASS (CODE VARCHAR(9), CNAME VARCHAR(20), CSCORE FLOAT);"
                    "INSERT INTO T_CLASS VALUES ('001002003', '一班', 88)");
         auto q = query();
@@ -699,8 +718,7 @@ private Q_SLOTS:
 
     // ------------------------------------------------------------ locks, delete, verify
 
-    void verifiedRecordCannotBeEditedOrDeleted()
-    {
+    void verifiedRecordCannotBeEditedOrDeleted() {
         auto q = query();
         q->ActiveStatus = true;
         q->SetStatusEditValue("未审核");
@@ -714,8 +732,7 @@ private Q_SLOTS:
         QCOMPARE(count(), 2);
     }
 
-    void blankStatusNeverLocks()
-    {
+    void blankStatusNeverLocks() {
         m_db->exec("UPDATE T_STU SET STATUS = '  ' WHERE ID = 'E002'");
         auto q = query();
         q->ActiveStatus = true;
@@ -726,24 +743,24 @@ private Q_SLOTS:
         QCOMPARE(q->State(), TDataSetState::dsEdit);
     }
 
-    void verifyStampsAndWorksOnALockedRecord()
-    {
+    void verifyStampsAndWorksOnALockedRecord() {
         auto q = query();
         q->ActiveStatus = true;
         q->SetStatusEditValue("未审核");
         q->OpenQuery();
         q->VerifyRecord("已审核");
         QCOMPARE(m_db->value("SELECT STATUS FROM T_STU WHERE ID = 'E001'").toString(), QString("已审核"));
-        QCOMPARE(m_db->value("SELECT VERIFY_NAME FROM T_STU WHERE ID = 'E001'").toString(), QString("管理员"));
-        QCOMPARE(m_db->value("SELECT VERIFY_DATE FROM T_STU WHERE ID = 'E001'").toString(), QString("2007-01-05"));
+        QCOMPARE(m_db->value("SELECT VERIFY_NAME FROM T_STU WHERE ID = 'E001'").toString(),
+                 QString("管理员"));
+        QCOMPARE(m_db->value("SELECT VERIFY_DATE FROM T_STU WHERE ID = 'E001'").toString(),
+                 QString("2007-01-05"));
         q->VerifyRecord("未审核");
         QCOMPARE(m_db->value("SELECT STATUS FROM T_STU WHERE ID = 'E001'").toString(), QString("未审核"));
         QVERIFY(!q->Silent);
         QCOMPARE(q->State(), TDataSetState::dsBrowse);
     }
 
-    void deleteAsksAndNoKeepsTheRow()
-    {
+    void deleteAsksAndNoKeepsTheRow() {
         auto q = query();
         q->OpenQuery();
         m_messages->answer({false});
@@ -753,8 +770,7 @@ private Q_SLOTS:
         QCOMPARE(q->RecordCount(), 2);
     }
 
-    void deleteTakesTheDetailRowsInOneTransaction()
-    {
+    void deleteTakesTheDetailRowsInOneTransaction() {
         auto q = query();
         q->DetailTable = "T_NOTE";
         q->KeyValue = "ID";
@@ -768,9 +784,9 @@ private Q_SLOTS:
         QCOMPARE(q->RecordCount(), 1);
     }
 
-    void failingMasterDeleteLeavesTheDetailRows()
-    {
-        m_db->database().exec("CREATE TRIGGER T_STU_KEEP BEFORE DELETE ON T_STU BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    void failingMasterDeleteLeavesTheDetailRows() {
+        m_db->database().exec(
+            "CREATE TRIGGER T_STU_KEEP BEFORE DELETE ON T_STU BEGIN SELECT RAISE(ABORT, 'kept'); END");
         auto q = query();
         q->DetailTable = "T_NOTE";
         q->KeyValue = "ID";
@@ -786,16 +802,14 @@ private Q_SLOTS:
 
     // The window's before-delete step runs first, inside the delete's transaction: it may
     // refuse, and the files it names go only once the row has gone.
-    void beforeDeleteRunsFirstInsideTheDelete_data()
-    {
+    void beforeDeleteRunsFirstInsideTheDelete_data() {
         QTest::addColumn<bool>("cached");
         QTest::addColumn<bool>("withUpdateObject");
         QTest::newRow("cached, by statement") << true << true;
         QTest::newRow("cached, post and apply") << true << false;
         QTest::newRow("not cached") << false << false;
     }
-    void beforeDeleteRunsFirstInsideTheDelete()
-    {
+    void beforeDeleteRunsFirstInsideTheDelete() {
         QFETCH(bool, cached);
         QFETCH(bool, withUpdateObject);
         const QString photo = m_db->dataFolder() + "/E001.jpg";
@@ -843,9 +857,9 @@ private Q_SLOTS:
         QVERIFY(!q->UpdatesPending());
     }
 
-    void failedDeleteKeepsTheRowsFiles()
-    {
-        m_db->database().exec("CREATE TRIGGER T_STU_KEEP BEFORE DELETE ON T_STU BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    void failedDeleteKeepsTheRowsFiles() {
+        m_db->database().exec(
+            "CREATE TRIGGER T_STU_KEEP BEFORE DELETE ON T_STU BEGIN SELECT RAISE(ABORT, 'kept'); END");
         const QString photo = m_db->dataFolder() + "/E001.jpg";
         QFile(photo).open(QIODevice::WriteOnly);
         auto q = query();
@@ -859,8 +873,7 @@ private Q_SLOTS:
         QCOMPARE(q->RecordCount(), 2);
     }
 
-    void deleteWithoutKeyValueSaysSo()
-    {
+    void deleteWithoutKeyValueSaysSo() {
         auto q = query(false);
         q->DetailTable = "T_NOTE";
         q->NoDeleteConfirm = true;
@@ -870,8 +883,7 @@ private Q_SLOTS:
         QCOMPARE(count(), 2);
     }
 
-    void deleteOnAnEmptyListDoesNothing()
-    {
+    void deleteOnAnEmptyListDoesNothing() {
         auto q = query();
         q->SetSQLText("SELECT * FROM T_STU WHERE ID = 'none'");
         q->OpenQuery();
@@ -879,8 +891,7 @@ private Q_SLOTS:
         QVERIFY(m_messages->messages().isEmpty());
     }
 
-    void lockedMasterRefusesNewDetailRows()
-    {
+    void lockedMasterRefusesNewDetailRows() {
         auto master = query();
         master->ActiveStatus = true;
         master->SetStatusEditValue("未审核");
@@ -896,8 +907,7 @@ private Q_SLOTS:
         QCOMPARE(detail->State(), TDataSetState::dsBrowse);
     }
 
-    void detailFollowsTheMasterBackFromACancelledNewRecord()
-    {
+    void detailFollowsTheMasterBackFromACancelledNewRecord() {
         TQuery notes;
         auto q = query();
         q->ChildOpen.Enabled = true;
@@ -921,8 +931,7 @@ private Q_SLOTS:
         QCOMPARE(notes.RecordCount(), 0);
     }
 
-    void detailFollowsTheMaster()
-    {
+    void detailFollowsTheMaster() {
         TQuery notes;
         auto q = query();
         q->ChildOpen.Enabled = true;

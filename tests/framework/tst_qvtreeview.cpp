@@ -9,9 +9,10 @@
 
 namespace {
 
-const QString ChildrenHead =
-    QStringLiteral("SELECT YEAR_CLASS_ID,YEAR_CLASS_NAME,ORDER_ID FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = ");
-const QString CountHead = QStringLiteral("SELECT Count(YEAR_CLASS_ID) FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = ");
+const QString ChildrenHead = QStringLiteral(
+    "SELECT YEAR_CLASS_ID,YEAR_CLASS_NAME,ORDER_ID FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = ");
+const QString CountHead =
+    QStringLiteral("SELECT Count(YEAR_CLASS_ID) FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = ");
 
 // The class tree of a picker window: school years, grades, classes, each level read when its
 // parent is first opened.
@@ -20,8 +21,7 @@ struct ClassTreeWindow {
     TQVTreeView* tree;
     QStringList expandedKeys; // one entry per call of the window's expanding handler
 
-    ClassTreeWindow()
-    {
+    ClassTreeWindow() {
         window.resize(300, 400);
         tree = new TQVTreeView(&window);
         tree->setObjectName("QVTreeView");
@@ -48,18 +48,15 @@ struct ClassTreeWindow {
 
     QTreeWidgetItem* root() const { return tree->topLevelItem(0); }
     // A person opens and closes a node with the arrow keys.
-    void open(QTreeWidgetItem* node) const
-    {
+    void open(QTreeWidgetItem* node) const {
         tree->setCurrentItem(node);
         QTest::keyClick(tree, Qt::Key_Right);
     }
-    void shut(QTreeWidgetItem* node) const
-    {
+    void shut(QTreeWidgetItem* node) const {
         tree->setCurrentItem(node);
         QTest::keyClick(tree, Qt::Key_Left);
     }
-    QStringList texts(QTreeWidgetItem* node) const
-    {
+    QStringList texts(QTreeWidgetItem* node) const {
         QStringList out;
         for (int i = 0; i < node->childCount(); ++i)
             out << node->child(i)->text(0);
@@ -74,17 +71,16 @@ class TestQVTreeView : public QObject {
 
     std::unique_ptr<TestDatabase> m_db;
 
-    void addRow(const QString& id, const QString& prior, const QString& name, int order) const
-    {
-        m_db->exec(QStringLiteral("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID,PRIOR_ID,YEAR_CLASS_NAME,ORDER_ID) "
-                                  "VALUES ('%1','%2','%3',%4)")
+    void addRow(const QString& id, const QString& prior, const QString& name, int order) const {
+        m_db->exec(QStringLiteral(
+                       "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID,PRIOR_ID,YEAR_CLASS_NAME,ORDER_ID) "
+                       "VALUES ('%1','%2','%3',%4)")
                        .arg(QString(id).replace("'", "''"), QString(prior).replace("'", "''"), name)
                        .arg(order));
     }
 
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         m_db = std::make_unique<TestDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         m_db->exec("DELETE FROM QV_YEAR_CLASS_TABLE");
@@ -96,8 +92,7 @@ private Q_SLOTS:
     }
     void cleanup() { m_db.reset(); }
 
-    void buildingTheRootListsTheFirstLevel()
-    {
+    void buildingTheRootListsTheFirstLevel() {
         ClassTreeWindow w;
         QCOMPARE(w.texts(w.root()), (QStringList{"2007学年", "2008学年"}));
         // A year with grades can be opened; one without has nothing to open.
@@ -106,8 +101,7 @@ private Q_SLOTS:
         QCOMPARE(w.tree->ImageIndex(w.root()->child(0)), 1);
     }
 
-    void aNodeIsReadOnceWhateverHowOftenItIsOpened()
-    {
+    void aNodeIsReadOnceWhateverHowOftenItIsOpened() {
         ClassTreeWindow w;
         QTreeWidgetItem* year = w.root()->child(0);
         w.open(year);
@@ -121,8 +115,7 @@ private Q_SLOTS:
 
     // Folder pictures instead of level pictures: a node shows the open folder while it is
     // expanded and the closed one again once it is collapsed, its children keep theirs.
-    void folderImagesFollowExpandAndCollapse()
-    {
+    void folderImagesFollowExpandAndCollapse() {
         ClassTreeWindow w;
         w.tree->LevelImages = false;
         QTreeWidgetItem* year = w.root()->child(0);
@@ -136,8 +129,7 @@ private Q_SLOTS:
         QCOMPARE(w.tree->ImageIndex(year), 1);
     }
 
-    void captionsAreZeroFilledAndSuffixed()
-    {
+    void captionsAreZeroFilledAndSuffixed() {
         addRow("001001002", "001001", "2", 2);
         ClassTreeWindow w;
         w.tree->OnExpanding = [&](QTreeWidgetItem*) {
@@ -151,8 +143,7 @@ private Q_SLOTS:
         QCOMPARE(w.tree->GetNodeCaption(year->child(0)->child(1)), QString("2"));
     }
 
-    void keysReachTheStatementsAsValues()
-    {
+    void keysReachTheStatementsAsValues() {
         addRow("00'1", "G001", "引号学年", 3);
         addRow("00'1001", "00'1", "一年级", 1);
         ClassTreeWindow w;
@@ -163,8 +154,7 @@ private Q_SLOTS:
         QCOMPARE(w.texts(year), QStringList{"一年级"});
     }
 
-    void addingUnderANodeNotYetReadWaitsForItsReading()
-    {
+    void addingUnderANodeNotYetReadWaitsForItsReading() {
         ClassTreeWindow w;
         QTreeWidgetItem* year = w.root()->child(0);
         addRow("001003", "001", "三年级", 3);
@@ -174,8 +164,7 @@ private Q_SLOTS:
         QCOMPARE(w.texts(year), (QStringList{"一年级", "二年级", "三年级"}));
     }
 
-    void addingUnderALeafOpensIt()
-    {
+    void addingUnderALeafOpensIt() {
         ClassTreeWindow w;
         QTreeWidgetItem* year = w.root()->child(1);
         QCOMPARE(year->childCount(), 0);
@@ -186,8 +175,7 @@ private Q_SLOTS:
         QCOMPARE(w.tree->GetParentCaption(grade), QString("2008学年"));
     }
 
-    void findAndRenameByKeySeeLoadedNodesOnly()
-    {
+    void findAndRenameByKeySeeLoadedNodesOnly() {
         ClassTreeWindow w;
         QCOMPARE(w.tree->FindNodeByKey("001001"), nullptr);
         w.tree->SetCaptionByKey("001001", "初一");
@@ -209,8 +197,7 @@ private Q_SLOTS:
         QCOMPARE(grade->text(0), QString("初一"));
     }
 
-    void deletingANodeWithChildrenNeedsForce()
-    {
+    void deletingANodeWithChildrenNeedsForce() {
         MessageRecorder messages;
         ClassTreeWindow w;
         QTreeWidgetItem* year = w.root()->child(0);
@@ -228,8 +215,7 @@ private Q_SLOTS:
         QCOMPARE(w.root()->childCount(), 0);
     }
 
-    void firstSelectionChangeIsNotReportedWhenAsked()
-    {
+    void firstSelectionChangeIsNotReportedWhenAsked() {
         ClassTreeWindow w;
         // As a picker shows: the tree built anew and its root selected, which the window is not
         // told of.
@@ -244,8 +230,7 @@ private Q_SLOTS:
         QVERIFY(!w.tree->SetColor);
     }
 
-    void rootNeedsKeyAndCaption()
-    {
+    void rootNeedsKeyAndCaption() {
         MessageRecorder messages;
         ClassTreeWindow w;
         w.tree->RootCaption.clear();

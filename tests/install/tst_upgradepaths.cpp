@@ -1,19 +1,19 @@
-#include "app/maintenance/DatabaseRestoreUnit.h"
-#include "app/maintenance/StartupRecoveryUnit.h"
 #include "app/MainFormUnit.h"
 #include "app/QVStartup.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "app/backup/QVbackupUnit.h"
+#include "app/forms/QVWindowRegistry.h"
+#include "app/maintenance/DatabaseRestoreUnit.h"
+#include "app/maintenance/StartupRecoveryUnit.h"
 #include "apps/qvinstall/QVInstaller.h"
 #include "framework/QVGlobal.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/shell/TSingleInstance.h"
-#include "tests/support/WhenModal.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/SchemaFixture.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WhenModal.h"
 
 #include <QApplication>
 #include <QDir>

@@ -68,7 +68,8 @@ inline void answerStatisticsStartUp(const QString& year, bool allData) {
 
 // The score statistics shown over the main window as the menu shows them, the start answered as
 // above.
-inline std::unique_ptr<TStudentsSubjectSumForm> ShowStatistics(QWidget* main, const QString& year, bool allData) {
+inline std::unique_ptr<TStudentsSubjectSumForm> ShowStatistics(QWidget* main, const QString& year,
+                                                               bool allData) {
     answerStatisticsStartUp(year, allData);
     auto statistics = std::make_unique<TStudentsSubjectSumForm>(main);
     statistics->show();
@@ -96,7 +97,8 @@ protected:
             "('002', 'G001', '2027学年', 2), ('002001', '002', '一年级', 1), "
             "('002001001', '002001', '三班', 1)");
         SchoolFixture::addStudents(*m_db);
-        m_db->exec("UPDATE QV_STUDENTS_TABLE SET YEAR_CLASS_ID = '002001001' WHERE STUDENTS_RECORD_ID = 'E3'");
+        m_db->exec(
+            "UPDATE QV_STUDENTS_TABLE SET YEAR_CLASS_ID = '002001001' WHERE STUDENTS_RECORD_ID = 'E3'");
     }
     void closeSchool() {
         m_sum.reset();

@@ -413,9 +413,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("checkRight");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("looking, with the right") << "browse" << "是" << true;
-        QTest::newRow("looking, without it") << "browse" << "否" << false;
-        QTest::newRow("editing") << "edit" << "是" << false;
+        QTest::newRow("looking, with the right") << "browse"
+                                                 << "是" << true;
+        QTest::newRow("looking, without it") << "browse"
+                                             << "否" << false;
+        QTest::newRow("editing") << "edit"
+                                 << "是" << false;
     }
     void checkKey() {
         QFETCH(QString, command);

@@ -82,29 +82,39 @@ class TestStudentsBatch : public QObject {
     const TStudentStamp m_stamp{QStringLiteral("教务员"), QStringLiteral("2026-12-12")};
 
     TDatabase& db() const { return m_db->database(); }
-    QString dataFile(const QString& id) const { return m_db->dataFolder() + QStringLiteral("/DataFile/") + id; }
+    QString dataFile(const QString& id) const {
+        return m_db->dataFolder() + QStringLiteral("/DataFile/") + id;
+    }
 
     // A class of three students: E1 unverified with a photo, E2 verified, E3 unverified;
     // E1 has a document, a picture, a score with its own document and note, and a note.
     void addClass() {
-        m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
-                   "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
-                   "('001001001', '001001', '一班', 1), ('001001002', '001001', '二班', 2)");
-        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, STUDENTS_BIRTHDAY, "
-                   "STUDENTS_ORDER_ID, STUDENTS_PICTURE, VERIFY_NAME, VERIFY_DATE, EDIT_NAME, YEAR_CLASS_ID, "
-                   "STUDENTS_RECORD_ID) VALUES "
-                   "('未审核', '00001', '张三', '2013-02-01', '00100100100001', '有', '', '', '改过', '001001001', 'E1'), "
-                   "('已审核', '00002', '李四', NULL, '00100100100002', '', '校长', '2026-01-01', '', '001001001', 'E2'), "
-                   "('未审核', '00003', '王五', NULL, '00100100100003', '有', '', '', '', '001001001', 'E3')");
-        m_db->exec("INSERT INTO QV_STUDENTS_MASTER_FILE_TABLE (FILE_RECORD_ID, STUDENTS_RECORD_ID, FILE_TITLE_NAME) "
-                   "VALUES ('F1', 'E1', '成绩单.doc')");
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "
+            "('001001001', '001001', '一班', 1), ('001001002', '001001', '二班', 2)");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, STUDENTS_BIRTHDAY, "
+            "STUDENTS_ORDER_ID, STUDENTS_PICTURE, VERIFY_NAME, VERIFY_DATE, EDIT_NAME, YEAR_CLASS_ID, "
+            "STUDENTS_RECORD_ID) VALUES "
+            "('未审核', '00001', '张三', '2013-02-01', '00100100100001', '有', '', '', '改过', '001001001', "
+            "'E1'), "
+            "('已审核', '00002', '李四', NULL, '00100100100002', '', '校长', '2026-01-01', '', '001001001', "
+            "'E2'), "
+            "('未审核', '00003', '王五', NULL, '00100100100003', '有', '', '', '', '001001001', 'E3')");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_MASTER_FILE_TABLE (FILE_RECORD_ID, STUDENTS_RECORD_ID, FILE_TITLE_NAME) "
+            "VALUES ('F1', 'E1', '成绩单.doc')");
         m_db->exec("INSERT INTO QV_STUDENTS_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, STUDENTS_RECORD_ID, "
                    "PICTURE_TITLE_NAME) VALUES ('P1', 'E1', '合影.jpg')");
-        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID) VALUES ('S1', 'E1')");
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID) VALUES "
+                   "('S1', 'E1')");
         m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE (FILE_RECORD_ID, SUBJECT_RECORD_ID, "
                    "FILE_TITLE_NAME) VALUES ('SF1', 'S1', '试卷.doc')");
-        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_NOTE_TABLE (SUBJECT_RECORD_ID, SUBJECT_NOTE) VALUES ('S1', '好')");
-        m_db->exec("INSERT INTO QV_STUDENTS_NOTE_TABLE (STUDENTS_RECORD_ID, STUDENTS_NOTE) VALUES ('E1', '附注')");
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_NOTE_TABLE (SUBJECT_RECORD_ID, SUBJECT_NOTE) VALUES "
+                   "('S1', '好')");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_NOTE_TABLE (STUDENTS_RECORD_ID, STUDENTS_NOTE) VALUES ('E1', '附注')");
         QDir().mkpath(m_db->dataFolder() + QStringLiteral("/DataFile"));
         for (const char* id : {"E1", "F1", "P1", "SF1"})
             writeFile(dataFile(QLatin1String(id)), QByteArray("file ") + id);
@@ -112,9 +122,10 @@ class TestStudentsBatch : public QObject {
 
     int dependants(const QString& id) const {
         int n = 0;
-        for (const QString& table : {QStringLiteral("QV_STUDENTS_MASTER_FILE_TABLE"),
-                                     QStringLiteral("QV_STUDENTS_MASTER_PICTURE_TABLE"),
-                                     QStringLiteral("QV_STUDENTS_SUBJECT_TABLE"), QStringLiteral("QV_STUDENTS_NOTE_TABLE")})
+        for (const QString& table :
+             {QStringLiteral("QV_STUDENTS_MASTER_FILE_TABLE"),
+              QStringLiteral("QV_STUDENTS_MASTER_PICTURE_TABLE"), QStringLiteral("QV_STUDENTS_SUBJECT_TABLE"),
+              QStringLiteral("QV_STUDENTS_NOTE_TABLE")})
             n += m_db->count("SELECT COUNT(*) FROM " + table + " WHERE STUDENTS_RECORD_ID = '" + id + "'");
         return n + m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE") +
                m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_NOTE_TABLE");
@@ -122,7 +133,8 @@ class TestStudentsBatch : public QObject {
 
     std::unique_ptr<TSheetReader> sheet(const char* name) {
         QString error;
-        auto reader = TSheetReader::Open(TestDataPath(QStringLiteral("sheets/") + QLatin1String(name)), error);
+        auto reader =
+            TSheetReader::Open(TestDataPath(QStringLiteral("sheets/") + QLatin1String(name)), error);
         if (!reader)
             qWarning() << error;
         return reader;
@@ -145,10 +157,13 @@ private Q_SLOTS:
         TTransaction transaction(db());
         QCOMPARE(VerifyStudents(db(), {"E1", "E2", "E3"}, "已审核", m_stamp), 2);
         transaction.commit();
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STATUS = '已审核' AND VERIFY_NAME = '教务员' "
-                             "AND VERIFY_DATE = '2026-12-12'"),
-                 2);
-        QCOMPARE(m_db->value("SELECT VERIFY_NAME || VERIFY_DATE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E2'")
+        QCOMPARE(
+            m_db->count(
+                "SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STATUS = '已审核' AND VERIFY_NAME = '教务员' "
+                "AND VERIFY_DATE = '2026-12-12'"),
+            2);
+        QCOMPARE(m_db->value("SELECT VERIFY_NAME || VERIFY_DATE FROM QV_STUDENTS_TABLE WHERE "
+                             "STUDENTS_RECORD_ID = 'E2'")
                      .toString(),
                  QString("校长2026-01-01"));
     }
@@ -160,7 +175,8 @@ private Q_SLOTS:
         MoveStudents(db(), {"E1"}, "001001002");
         transaction.commit();
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1' AND "
-                             "YEAR_CLASS_ID = '001001002' AND STUDENTS_ORDER_ID = '00100100100001' AND EDIT_NAME = '改过'"),
+                             "YEAR_CLASS_ID = '001001002' AND STUDENTS_ORDER_ID = '00100100100001' AND "
+                             "EDIT_NAME = '改过'"),
                  1);
         QCOMPARE(dependants("E1"), 6);
         QVERIFY(QFile::exists(dataFile("E1")));
@@ -187,16 +203,20 @@ private Q_SLOTS:
             ids.insert(copy.second);
         }
         QCOMPARE(ids.size(), 3);
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' AND STATUS = '未审核' "
-                             "AND CREATE_NAME = '教务员' AND CREATE_DATE = '2026-12-12' AND COALESCE(VERIFY_NAME, '') = '' "
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' AND "
+                             "STATUS = '未审核' "
+                             "AND CREATE_NAME = '教务员' AND CREATE_DATE = '2026-12-12' AND "
+                             "COALESCE(VERIFY_NAME, '') = '' "
                              "AND COALESCE(EDIT_NAME, '') = ''"),
                  3);
-        QCOMPARE(m_db->value("SELECT GROUP_CONCAT(STUDENTS_ORDER_ID, ',') FROM (SELECT STUDENTS_ORDER_ID FROM "
-                             "QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ORDER_ID)")
-                     .toString(),
-                 QString("00100100200001,00100100200002,00100100200003"));
+        QCOMPARE(
+            m_db->value("SELECT GROUP_CONCAT(STUDENTS_ORDER_ID, ',') FROM (SELECT STUDENTS_ORDER_ID FROM "
+                        "QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ORDER_ID)")
+                .toString(),
+            QString("00100100200001,00100100200002,00100100200003"));
         const QString first = copies.at(0).second;
-        QCOMPARE(m_db->value("SELECT STUDENTS_NAME || STUDENTS_BIRTHDAY FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" +
+        QCOMPARE(m_db->value("SELECT STUDENTS_NAME || STUDENTS_BIRTHDAY FROM QV_STUDENTS_TABLE WHERE "
+                             "STUDENTS_RECORD_ID = '" +
                              first + "'")
                      .toString(),
                  QString("张三2013-02-01"));
@@ -224,10 +244,12 @@ private Q_SLOTS:
             CopyStudents(db(), {"E1", "E2", "E3"}, "001001002", "001001002", m_stamp, numberStudents);
             transaction.commit();
         }
-        QCOMPARE(m_db->value("SELECT GROUP_CONCAT(STUDENTS_ID, ',') FROM (SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE "
-                             "WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ORDER_ID)")
-                     .toString(),
-                 numbers);
+        QCOMPARE(
+            m_db->value(
+                    "SELECT GROUP_CONCAT(STUDENTS_ID, ',') FROM (SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE "
+                    "WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ORDER_ID)")
+                .toString(),
+            numbers);
     }
 
     // Numbers used up refuse the copy whole, as the add refuses the one student.
@@ -255,11 +277,14 @@ private Q_SLOTS:
         const QString last = NewTimeId(QStringLiteral("E"));
         const QDateTime next = QDateTime::fromString("20" + last.mid(1), "yyyyMMddHHmmss").addSecs(1);
         const QString taken = "E" + next.toString("yyMMddHHmmss") + "0";
-        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (YEAR_CLASS_ID, STUDENTS_RECORD_ID) VALUES ('001001002', '" + taken + "')");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_TABLE (YEAR_CLASS_ID, STUDENTS_RECORD_ID) VALUES ('001001002', '" +
+            taken + "')");
         QSet<QString> ids;
         for (int run = 0; run < 2; ++run) {
             TTransaction transaction(db());
-            for (const TStudentCopy& copy : CopyStudents(db(), {"E1", "E2"}, "001001002", "001001002", m_stamp, false))
+            for (const TStudentCopy& copy :
+                 CopyStudents(db(), {"E1", "E2"}, "001001002", "001001002", m_stamp, false))
                 ids.insert(copy.second);
             transaction.commit();
         }
@@ -287,7 +312,7 @@ private Q_SLOTS:
     void failedCopyCopiesNothing() {
         addClass();
         db().exec("CREATE TRIGGER refuse BEFORE INSERT ON QV_STUDENTS_TABLE WHEN NEW.STUDENTS_NAME = '王五' "
-                   "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+                  "BEGIN SELECT RAISE(ABORT, 'refused'); END");
         bool failed = false;
         try {
             TTransaction transaction(db());
@@ -313,8 +338,8 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 0);
         QCOMPARE(dependants("E1"), 0);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE"), 0);
-        QStringList expected{dataFile("E1"), dataFile("E2"), dataFile("E3"), dataFile("F1"), dataFile("P1"),
-                             dataFile("SF1")};
+        QStringList expected{dataFile("E1"), dataFile("E2"), dataFile("E3"),
+                             dataFile("F1"), dataFile("P1"), dataFile("SF1")};
         files.sort();
         QCOMPARE(files, expected);
     }
@@ -322,8 +347,9 @@ private Q_SLOTS:
     // A failure at a later student keeps every student whole, the first one's dependants too.
     void failedDeleteKeepsEveryStudent() {
         addClass();
-        db().exec("CREATE TRIGGER refuse BEFORE DELETE ON QV_STUDENTS_TABLE WHEN OLD.STUDENTS_RECORD_ID = 'E3' "
-                   "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        db().exec(
+            "CREATE TRIGGER refuse BEFORE DELETE ON QV_STUDENTS_TABLE WHEN OLD.STUDENTS_RECORD_ID = 'E3' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
         bool failed = false;
         try {
             TTransaction transaction(db());
@@ -348,18 +374,27 @@ private Q_SLOTS:
         import.OrderPrefix = "001001002";
         import.UserName = m_stamp.UserName;
         import.Today = m_stamp.Today;
-        import.Map = {{"STUDENTS_ID", "学号"}, {"STUDENTS_NAME", "姓名"}, {"STUDENTS_BIRTHDAY", "出生日期"},
-                      {"STUDENTS_NUMBER_FIELD1", "身高"}, {"STUDENTS_TEXT_NOTE", "备注"}};
+        import.Map = {{"STUDENTS_ID", "学号"},
+                      {"STUDENTS_NAME", "姓名"},
+                      {"STUDENTS_BIRTHDAY", "出生日期"},
+                      {"STUDENTS_NUMBER_FIELD1", "身高"},
+                      { "STUDENTS_TEXT_NOTE",
+                        "备注" }};
         const TStudentsImportResult result = import.Run(db(), *reader);
         QCOMPARE(result.Imported, 2);
         QCOMPARE(result.Skipped, 1);
         QCOMPARE(result.Messages,
-                 QStringList({"学生资料:钱二\r\n该学生资料导入过程发生错误，没能导入到学生资料中", QString(50, '-')}));
-        QCOMPARE(m_db->value("SELECT GROUP_CONCAT(STUDENTS_ID || STUDENTS_NAME || STUDENTS_BIRTHDAY || "
-                             "STUDENTS_NUMBER_FIELD1 || STUDENTS_TEXT_NOTE || STUDENTS_ORDER_ID || STATUS, ',') FROM "
-                             "(SELECT * FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ORDER_ID)")
-                     .toString(),
-                 QString("00021赵一2013-02-011.52班长00100100200001未审核,00023孙三2013-03-051.5住校00100100200002未审核"));
+                 QStringList({"学生资料:钱二\r\n该学生资料导入过程发生错误，没能导入到学生资料中",
+                              QString(50, '-')}));
+        QCOMPARE(
+            m_db->value(
+                    "SELECT GROUP_CONCAT(STUDENTS_ID || STUDENTS_NAME || STUDENTS_BIRTHDAY || "
+                    "STUDENTS_NUMBER_FIELD1 || STUDENTS_TEXT_NOTE || STUDENTS_ORDER_ID || STATUS, ',') FROM "
+                    "(SELECT * FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' ORDER BY "
+                    "STUDENTS_ORDER_ID)")
+                .toString(),
+            QString("00021赵一2013-02-011.52班长00100100200001未审核,00023孙三2013-03-051."
+                    "5住校00100100200002未审核"));
         QCOMPARE(m_db->count("SELECT COUNT(DISTINCT STUDENTS_RECORD_ID) FROM QV_STUDENTS_TABLE"), 5);
     }
 
@@ -369,33 +404,36 @@ private Q_SLOTS:
     void importRefusesRowByRow() {
         addClass();
         const QString tenChinese = QString("欧阳").repeated(5);
-        ListSheet reader({"学号", "姓名", "备注", "其它"},
-                         {{"", tenChinese, "", ""},
-                          {"00100", tenChinese + "长", "", ""},
-                          {"", " ", "", "只有不导入的列"},
-                          {"00200", "钱二", QString("x").repeated(161), ""},
-                          {"", "孙三", QString("备").repeated(80), ""}});
+        ListSheet reader({"学号", "姓名", "备注", "其它"}, {{"", tenChinese, "", ""},
+                                                            {"00100", tenChinese + "长", "", ""},
+                                                            {"", " ", "", "只有不导入的列"},
+                                                            {"00200", "钱二", QString("x").repeated(161), ""},
+                                                            {"", "孙三", QString("备").repeated(80), ""}});
         TStudentsImport import;
         import.ClassId = "001001002";
         import.OrderPrefix = "001001002";
         import.NumberStudents = true;
-        import.Map = {{"STUDENTS_ID", "学号"}, {"STUDENTS_NAME", "姓名"}, {"STUDENTS_TEXT_NOTE", "备注"}};
+        import.Map = {{"STUDENTS_ID", "学号"}, {"STUDENTS_NAME", "姓名"}, { "STUDENTS_TEXT_NOTE", "备注" }};
         const TStudentsImportResult result = import.Run(db(), reader);
         QCOMPARE(result.Imported, 2);
         QCOMPARE(result.Skipped, 3);
         const QString head = "该学生资料导入过程发生错误，没能导入到学生资料中\r\n";
         QCOMPARE(result.Messages,
-                 QStringList({"学生资料:" + tenChinese + "长\r\n" + head + "Excel字段“姓名”的内容超过20个字节(一个汉字算两个字节)",
-                              QString(50, '-'), "学生资料: \r\n" + head + "这一行设置要导入的Excel字段都没有资料",
-                              QString(50, '-'),
-                              "学生资料:钱二\r\n" + head + "Excel字段“备注”的内容超过160个字节(一个汉字算两个字节)",
-                              QString(50, '-')}));
+                 QStringList(
+                     {"学生资料:" + tenChinese + "长\r\n" + head +
+                          "Excel字段“姓名”的内容超过20个字节(一个汉字算两个字节)",
+                      QString(50, '-'), "学生资料: \r\n" + head + "这一行设置要导入的Excel字段都没有资料",
+                      QString(50, '-'),
+                      "学生资料:钱二\r\n" + head + "Excel字段“备注”的内容超过160个字节(一个汉字算两个字节)",
+                      QString(50, '-')}));
         // Twenty bytes fill the name exactly; the number comes after the highest of the table.
-        QCOMPARE(m_db->value("SELECT GROUP_CONCAT(STUDENTS_ID || ' ' || STUDENTS_NAME || ' ' || "
-                             "LENGTH(COALESCE(STUDENTS_TEXT_NOTE, '')), ',') FROM (SELECT * FROM QV_STUDENTS_TABLE "
-                             "WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ORDER_ID)")
-                     .toString(),
-                 QString("00004 " + tenChinese + " 0,00005 孙三 80"));
+        QCOMPARE(
+            m_db->value(
+                    "SELECT GROUP_CONCAT(STUDENTS_ID || ' ' || STUDENTS_NAME || ' ' || "
+                    "LENGTH(COALESCE(STUDENTS_TEXT_NOTE, '')), ',') FROM (SELECT * FROM QV_STUDENTS_TABLE "
+                    "WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ORDER_ID)")
+                .toString(),
+            QString("00004 " + tenChinese + " 0,00005 孙三 80"));
     }
 
     // A map that names no heading of the sheet would import rows with nothing in them: the
@@ -405,7 +443,7 @@ private Q_SLOTS:
         ListSheet reader({"学生编号", "学生姓名"}, {{"1", "赵一"}, {"2", "钱二"}});
         TStudentsImport import;
         import.ClassId = "001001002";
-        import.Map = {{"STUDENTS_ID", "学号"}, {"STUDENTS_NAME", "姓名"}};
+        import.Map = {{"STUDENTS_ID", "学号"}, { "STUDENTS_NAME", "姓名" }};
         QVERIFY(!import.NamesAHeading(reader.Headings()));
         try {
             import.Run(db(), reader);
@@ -425,7 +463,7 @@ private Q_SLOTS:
         QVERIFY(reader);
         TStudentsImport import;
         import.ClassId = "001001002";
-        import.Map = {{"STUDENTS_ID", "学号"}, {"STUDENTS_NAME", "姓名"}};
+        import.Map = {{"STUDENTS_ID", "学号"}, { "STUDENTS_NAME", "姓名" }};
         const TStudentsImportResult result = import.Run(db(), *reader);
         QCOMPARE(result.Imported, 3);
         QCOMPARE(result.Skipped, 0);
@@ -438,7 +476,7 @@ private Q_SLOTS:
         BrokenSheet reader;
         TStudentsImport import;
         import.ClassId = "001001002";
-        import.Map = {{"STUDENTS_NAME", "姓名"}};
+        import.Map = {{ "STUDENTS_NAME", "姓名" }};
         QVERIFY_THROWS_EXCEPTION(std::exception, import.Run(db(), reader));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
     }

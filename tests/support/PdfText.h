@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QList>
-#include <QSize>
 #include <QMap>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 

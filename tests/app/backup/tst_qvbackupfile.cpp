@@ -27,8 +27,7 @@ namespace {
 constexpr int Block = 16384;
 
 // The zlib level each compression level stands for, as the second reader is told it.
-int zlibLevelOf(TCompressionLevel level)
-{
+int zlibLevelOf(TCompressionLevel level) {
     switch (level) {
     case clFastest:
         return 1;
@@ -43,8 +42,7 @@ int zlibLevelOf(TCompressionLevel level)
 }
 
 // The packed DOS form of a local time, worked out by hand for the fixtures' times.
-quint32 dosOf(const QDateTime& local)
-{
+quint32 dosOf(const QDateTime& local) {
     const QDate d = local.date();
     const QTime t = local.time();
     const quint32 date = (d.year() - 1980) * 512 + d.month() * 32 + d.day();
@@ -52,13 +50,11 @@ quint32 dosOf(const QDateTime& local)
     return date * 65536 + time;
 }
 
-QDateTime localTime(int year, int month, int day, int hour = 10, int minute = 0, int second = 0)
-{
+QDateTime localTime(int year, int month, int day, int hour = 10, int minute = 0, int second = 0) {
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime);
 }
 
-QByteArray compressible(qsizetype size, int seed)
-{
+QByteArray compressible(qsizetype size, int seed) {
     QByteArray bytes;
     QRandomGenerator random(seed);
     while (bytes.size() < size)
@@ -72,8 +68,7 @@ QByteArray compressible(qsizetype size, int seed)
     return bytes;
 }
 
-QByteArray incompressible(qsizetype size, int seed)
-{
+QByteArray incompressible(qsizetype size, int seed) {
     QByteArray bytes(size, Qt::Uninitialized);
     QRandomGenerator random(seed);
     for (char& c : bytes)
@@ -81,20 +76,17 @@ QByteArray incompressible(qsizetype size, int seed)
     return bytes;
 }
 
-QByteArray int32(qint32 value)
-{
+QByteArray int32(qint32 value) {
     QByteArray bytes(4, Qt::Uninitialized);
     qToLittleEndian(value, bytes.data());
     return bytes;
 }
 
-qint32 int32At(const QByteArray& bytes, qsizetype offset)
-{
+qint32 int32At(const QByteArray& bytes, qsizetype offset) {
     return qFromLittleEndian<qint32>(bytes.constData() + offset);
 }
 
-void writeFile(const QString& path, const QByteArray& bytes, const QDateTime& modified)
-{
+void writeFile(const QString& path, const QByteArray& bytes, const QDateTime& modified) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
@@ -103,16 +95,14 @@ void writeFile(const QString& path, const QByteArray& bytes, const QDateTime& mo
     QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
 }
 
-QByteArray readFile(const QString& path)
-{
+QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Everything under a folder, by relative path: contents and modification times. Two equal
 // snapshots mean the folder was left as it was, temporary files included.
-QMap<QString, QPair<QByteArray, QDateTime>> snapshot(const QString& folder)
-{
+QMap<QString, QPair<QByteArray, QDateTime>> snapshot(const QString& folder) {
     QMap<QString, QPair<QByteArray, QDateTime>> entries;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
@@ -125,24 +115,21 @@ QMap<QString, QPair<QByteArray, QDateTime>> snapshot(const QString& folder)
     return entries;
 }
 
-QStringList namesIn(const QString& folder)
-{
-    QStringList names
-        = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+QStringList namesIn(const QString& folder) {
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.sort();
     return names;
 }
 
-void patch(const QString& path, qint64 offset, const QByteArray& bytes)
-{
+void patch(const QString& path, qint64 offset, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.seek(offset));
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-void flipByte(const QString& path, qint64 offset)
-{
+void flipByte(const QString& path, qint64 offset) {
     QByteArray all = readFile(path);
     patch(path, offset, QByteArray(1, char(all.at(offset) ^ 0xFF)));
 }
@@ -150,8 +137,7 @@ void flipByte(const QString& path, qint64 offset)
 // A hand-made archive of raw blocks, for names the program's own backup never writes.
 class ArchiveBuilder {
 public:
-    ArchiveBuilder& file(const QString& name, const QByteArray& content, quint32 date)
-    {
+    ArchiveBuilder& file(const QString& name, const QByteArray& content, quint32 date) {
         const QByteArray encoded = Gbk::encode(name);
         m_records += int32(encoded.size()) + encoded + int32(qint32(date)) + QByteArray("EC2", 4);
         if (!content.isEmpty())
@@ -250,8 +236,7 @@ private:
 
 // "python3" may be a launcher that takes longer to start than the reading itself; the
 // interpreter it names is asked for once and run directly after that.
-void TestQVBackupFile::initTestCase()
-{
+void TestQVBackupFile::initTestCase() {
     QProcess python;
     python.start(QStringLiteral("python3"),
                  {QStringLiteral("-c"), QStringLiteral("import sys; print(sys.executable)")});
@@ -261,21 +246,18 @@ void TestQVBackupFile::initTestCase()
     QVERIFY(QFileInfo(m_python).isExecutable());
 }
 
-void TestQVBackupFile::init()
-{
+void TestQVBackupFile::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_errors.clear();
 }
 
-void TestQVBackupFile::cleanup()
-{
+void TestQVBackupFile::cleanup() {
     m_dir.reset();
 }
 
 std::optional<QJsonObject> TestQVBackupFile::readWithPython(const QString& archive, const QString& outDir,
-                                                            std::optional<int> level)
-{
+                                                            std::optional<int> level) {
     QDir().mkpath(outDir);
     QStringList arguments{QStringLiteral(QV_BACKUP_READER), archive, outDir};
     if (level)
@@ -285,8 +267,8 @@ std::optional<QJsonObject> TestQVBackupFile::readWithPython(const QString& archi
     environment.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
     python.setProcessEnvironment(environment);
     python.start(m_python, arguments);
-    if (!python.waitForFinished(120000) || python.exitStatus() != QProcess::NormalExit
-        || python.exitCode() != 0) {
+    if (!python.waitForFinished(120000) || python.exitStatus() != QProcess::NormalExit ||
+        python.exitCode() != 0) {
         qWarning().noquote() << "python3:" << python.errorString()
                              << QString::fromUtf8(python.readAllStandardError());
         return std::nullopt;
@@ -298,32 +280,31 @@ std::optional<QJsonObject> TestQVBackupFile::readWithPython(const QString& archi
     return document.object();
 }
 
-bool TestQVBackupFile::writeWithPython(const QString& archive, int level, qint64 maxSize, const QString& title,
-                                       const QStringList& files)
-{
+bool TestQVBackupFile::writeWithPython(const QString& archive, int level, qint64 maxSize,
+                                       const QString& title, const QStringList& files) {
     QDir().mkpath(QFileInfo(archive).absolutePath());
     QProcess python;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
     python.setProcessEnvironment(environment);
     python.start(m_python, QStringList{QStringLiteral(QV_BACKUP_WRITER), archive, QString::number(level),
-                                       QString::number(maxSize), title}
-                               + files);
-    if (python.waitForFinished(120000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0)
+                                       QString::number(maxSize), title} +
+                               files);
+    if (python.waitForFinished(120000) && python.exitStatus() == QProcess::NormalExit &&
+        python.exitCode() == 0)
         return true;
-    qWarning().noquote() << "python3:" << python.errorString() << QString::fromUtf8(python.readAllStandardError());
+    qWarning().noquote() << "python3:" << python.errorString()
+                         << QString::fromUtf8(python.readAllStandardError());
     return false;
 }
 
-void TestQVBackupFile::recordErrors(TQVBackupFile& backup)
-{
+void TestQVBackupFile::recordErrors(TQVBackupFile& backup) {
     backup.OnError = [this](int code, const QString& text) { m_errors.append({code, text}); };
 }
 
 // ---------------------------------------------------------------------------------------------
 
-void TestQVBackupFile::sizeExample_data()
-{
+void TestQVBackupFile::sizeExample_data() {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("title");
 
@@ -335,8 +316,7 @@ void TestQVBackupFile::sizeExample_data()
 
 // One file of 3 bytes: the header, one record with one zlib block, the end marks, and nothing
 // else: 36 bytes, the title, the name and the block.
-void TestQVBackupFile::sizeExample()
-{
+void TestQVBackupFile::sizeExample() {
     QFETCH(QString, fileName);
     QFETCH(QString, title);
     const QString source = path(QStringLiteral("db/") + fileName);
@@ -372,8 +352,7 @@ void TestQVBackupFile::sizeExample()
     QCOMPARE(readFile(path(QStringLiteral("py/")) + fileName), QByteArray("abc"));
 }
 
-void TestQVBackupFile::blockBoundaries_data()
-{
+void TestQVBackupFile::blockBoundaries_data() {
     QTest::addColumn<int>("size");
     QTest::addColumn<TCompressionLevel>("level");
     QTest::addColumn<bool>("random");
@@ -399,8 +378,7 @@ void TestQVBackupFile::blockBoundaries_data()
     }
 }
 
-void TestQVBackupFile::blockBoundaries()
-{
+void TestQVBackupFile::blockBoundaries() {
     QFETCH(int, size);
     QFETCH(TCompressionLevel, level);
     QFETCH(bool, random);
@@ -413,8 +391,8 @@ void TestQVBackupFile::blockBoundaries()
     backup.CompressionLevel = level;
     QVERIFY(backup.Backup(source, path(QStringLiteral("a.bak")), false));
 
-    const auto manifest
-        = readWithPython(path(QStringLiteral("a.bak")), path(QStringLiteral("py")), zlibLevelOf(level));
+    const auto manifest =
+        readWithPython(path(QStringLiteral("a.bak")), path(QStringLiteral("py")), zlibLevelOf(level));
     QVERIFY(manifest);
     const QJsonObject file = manifest->value("files").toArray().at(0).toObject();
     QString kinds;
@@ -429,8 +407,7 @@ void TestQVBackupFile::blockBoundaries()
     QCOMPARE(readFile(path(QStringLiteral("out/data.db"))), content);
 }
 
-void TestQVBackupFile::roundTrip_data()
-{
+void TestQVBackupFile::roundTrip_data() {
     QTest::addColumn<qint64>("maxSize");
     QTest::addColumn<TCompressionLevel>("level");
     QTest::addColumn<bool>("saveFileId");
@@ -443,8 +420,7 @@ void TestQVBackupFile::roundTrip_data()
 
 // A folder of Chinese names in mixed case, backed up into an archive inside it, read by the
 // second reader and restored into another folder: every byte, name and time comes back.
-void TestQVBackupFile::roundTrip()
-{
+void TestQVBackupFile::roundTrip() {
     QFETCH(qint64, maxSize);
     QFETCH(TCompressionLevel, level);
     QFETCH(bool, saveFileId);
@@ -500,8 +476,8 @@ void TestQVBackupFile::roundTrip()
     if (saveFileId) {
         const QJsonObject list = records.takeAt(0).toObject();
         QCOMPARE(list.value("name").toString(), QStringLiteral("FILE:LIST"));
-        const QStringList lines
-            = list.value("text").toString().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const QStringList lines =
+            list.value("text").toString().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), files.size());
         const QString photo = QStringLiteral("照片 张三.JPG");
         QVERIFY(lines.contains(
@@ -521,9 +497,9 @@ void TestQVBackupFile::roundTrip()
     stored.sort();
     QCOMPARE(stored, files.keys());
     QCOMPARE(manifest->value("total").toInteger(),
-             total
-                 + (saveFileId ? manifest->value("files").toArray().at(0).toObject().value("size").toInteger()
-                               : 0));
+             total + (saveFileId
+                          ? manifest->value("files").toArray().at(0).toObject().value("size").toInteger()
+                          : 0));
 
     TQVBackupFile restore;
     int restoreIdles = 0;
@@ -540,8 +516,7 @@ void TestQVBackupFile::roundTrip()
 
 // The volume fills just as the second file's record is written: its record and an empty
 // section stay in the first volume and all its blocks go to the second.
-void TestQVBackupFile::volumeSwitchBeforeFirstBlock()
-{
+void TestQVBackupFile::volumeSwitchBeforeFirstBlock() {
     const QString source = path(QStringLiteral("src"));
     writeFile(source + QStringLiteral("/a.bin"), incompressible(Block, 7), localTime(2021, 3, 4));
     writeFile(source + QStringLiteral("/b.txt"), compressible(100, 8), localTime(2021, 3, 4));
@@ -572,8 +547,7 @@ void TestQVBackupFile::volumeSwitchBeforeFirstBlock()
     QCOMPARE(readFile(path(QStringLiteral("out/a.bin"))), incompressible(Block, 7));
 }
 
-void TestQVBackupFile::sameAsOneThread_data()
-{
+void TestQVBackupFile::sameAsOneThread_data() {
     QTest::addColumn<TCompressionLevel>("level");
     QTest::addColumn<qint64>("maxSize");
 
@@ -585,8 +559,7 @@ void TestQVBackupFile::sameAsOneThread_data()
 
 // The blocks are packed side by side on several threads; the archive is still, byte for byte
 // and volume for volume, the one a writer working block after block on one thread makes.
-void TestQVBackupFile::sameAsOneThread()
-{
+void TestQVBackupFile::sameAsOneThread() {
     QFETCH(TCompressionLevel, level);
     QFETCH(qint64, maxSize);
     const QString source = path(QStringLiteral("src"));
@@ -619,7 +592,8 @@ void TestQVBackupFile::sameAsOneThread()
     QCOMPARE(volumes, namesIn(path(QStringLiteral("one"))));
     QVERIFY(maxSize == 0 ? volumes.size() == 1 : volumes.size() > 2);
     for (const QString& volume : volumes)
-        QVERIFY2(readFile(path(QStringLiteral("ours/")) + volume) == readFile(path(QStringLiteral("one/")) + volume),
+        QVERIFY2(readFile(path(QStringLiteral("ours/")) + volume) ==
+                     readFile(path(QStringLiteral("one/")) + volume),
                  qPrintable(volume));
 
     // Unpacked side by side, the blocks still come back in their order.
@@ -631,8 +605,7 @@ void TestQVBackupFile::sameAsOneThread()
 
 // A stop with many blocks in flight ends both runs at the block it came at: no block is
 // reported after it, nothing is reported as an error, and nothing is left behind.
-void TestQVBackupFile::stoppedWithBlocksInFlight()
-{
+void TestQVBackupFile::stoppedWithBlocksInFlight() {
     writeFile(path(QStringLiteral("src/a.db")), compressible(60 * Block, 31), localTime(2022, 3, 1));
     const auto stopAt = [](int block, QStringList& seen) {
         return [block, &seen](const QString& file, TPercentage, bool& cont) {
@@ -663,8 +636,7 @@ void TestQVBackupFile::stoppedWithBlocksInFlight()
     QVERIFY(namesIn(path(QStringLiteral("dst"))).isEmpty());
 }
 
-void TestQVBackupFile::listing_data()
-{
+void TestQVBackupFile::listing_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<bool>("sourceIsFolder");
     QTest::addColumn<QString>("destination");
@@ -698,8 +670,7 @@ void TestQVBackupFile::listing_data()
         << "src/sub/s/*.db" << false << "out.bak" << QStringList{QStringLiteral("src/sub/s/f.db")};
 }
 
-void TestQVBackupFile::listing()
-{
+void TestQVBackupFile::listing() {
     QFETCH(QString, entry);
     QFETCH(bool, sourceIsFolder);
     QFETCH(QString, destination);
@@ -721,8 +692,7 @@ void TestQVBackupFile::listing()
 
 // A file that disappears after the listing gets no record, and the header counts only the
 // files stored, so that the archive restores as a whole one.
-void TestQVBackupFile::vanishedFileIsLeftOut()
-{
+void TestQVBackupFile::vanishedFileIsLeftOut() {
     writeFile(path(QStringLiteral("src/keep.db")), "keep", localTime(2020, 1, 1));
     writeFile(path(QStringLiteral("src/gone.db")), "gone", localTime(2020, 1, 1));
     TQVBackupFile backup;
@@ -747,8 +717,7 @@ void TestQVBackupFile::vanishedFileIsLeftOut()
     QCOMPARE(namesIn(path(QStringLiteral("dst"))), QStringList{QStringLiteral("keep.db")});
 }
 
-void TestQVBackupFile::restoreModes_data()
-{
+void TestQVBackupFile::restoreModes_data() {
     QTest::addColumn<TRestoreMode>("mode");
     QTest::addColumn<QDateTime>("stored");
     QTest::addColumn<QDateTime>("target"); // invalid: no target file
@@ -780,8 +749,7 @@ void TestQVBackupFile::restoreModes_data()
         << rmExistingNewer << localTime(2043, 6, 1) << localTime(2045, 6, 1) << false;
 }
 
-void TestQVBackupFile::restoreModes()
-{
+void TestQVBackupFile::restoreModes() {
     QFETCH(TRestoreMode, mode);
     QFETCH(QDateTime, stored);
     QFETCH(QDateTime, target);
@@ -810,8 +778,7 @@ void TestQVBackupFile::restoreModes()
 }
 
 // The event sees every file but the list, with its date, and may redirect or refuse it.
-void TestQVBackupFile::restoreFileEvent()
-{
+void TestQVBackupFile::restoreFileEvent() {
     const QDateTime date = localTime(2022, 2, 2, 2, 2, 2);
     writeFile(path(QStringLiteral("src/a.db")), "a", date);
     writeFile(path(QStringLiteral("src/b.db")), "b", date);
@@ -842,8 +809,7 @@ void TestQVBackupFile::restoreFileEvent()
     QVERIFY(namesIn(path(QStringLiteral("dst"))).isEmpty());
 }
 
-void TestQVBackupFile::restoreToStoredPaths()
-{
+void TestQVBackupFile::restoreToStoredPaths() {
     writeFile(path(QStringLiteral("库/学生.db")), "students", localTime(2021, 1, 1));
     writeFile(path(QStringLiteral("库/Photo.JPG")), incompressible(20000, 4), localTime(2021, 1, 1));
     TQVBackupFile backup;
@@ -860,8 +826,7 @@ void TestQVBackupFile::restoreToStoredPaths()
 // 学校 with the title "学校备份") restores to the files kept beside it and their dates, in this
 // program and in the second reader alike: a change to the format that leaves earlier backups
 // unreadable fails here.
-void TestQVBackupFile::goldenArchive()
-{
+void TestQVBackupFile::goldenArchive() {
     const QString archive = TestDataPath(QStringLiteral("backup/school.bak"));
     const QString expected = TestDataPath(QStringLiteral("backup/school/"));
     const QList<QPair<QString, QDateTime>> files = {
@@ -894,8 +859,7 @@ void TestQVBackupFile::goldenArchive()
 }
 
 // An archive that is not there is no error to report: the restore just does not happen.
-void TestQVBackupFile::missingArchive()
-{
+void TestQVBackupFile::missingArchive() {
     TQVBackupFile restore;
     recordErrors(restore);
     bool asked = false;
@@ -906,8 +870,7 @@ void TestQVBackupFile::missingArchive()
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("dst"))));
 }
 
-void TestQVBackupFile::makeSourceAndTarget()
-{
+void TestQVBackupFile::makeSourceAndTarget() {
     writeFile(path(QStringLiteral("src/1-首.db")), compressible(3000, 11), localTime(2024, 5, 1));
     writeFile(path(QStringLiteral("src/2-中.db")), compressible(2 * Block + 500, 12), localTime(2024, 5, 1));
     writeFile(path(QStringLiteral("src/3-尾.db")), incompressible(30000, 13), localTime(2024, 5, 1));
@@ -915,8 +878,7 @@ void TestQVBackupFile::makeSourceAndTarget()
         writeFile(path(QStringLiteral("dst/")) + QString::fromUtf8(name), "older", localTime(2020, 1, 1));
 }
 
-void TestQVBackupFile::damagedArchive_data()
-{
+void TestQVBackupFile::damagedArchive_data() {
     QTest::addColumn<Damage>("damage");
     QTest::addColumn<qint64>("maxSize");
     QTest::addColumn<QString>("exception");
@@ -948,8 +910,7 @@ void TestQVBackupFile::damagedArchive_data()
 
 // Damage to the second or a later file: the first is already read, and still nothing in the
 // target folder changes.
-void TestQVBackupFile::damagedArchive()
-{
+void TestQVBackupFile::damagedArchive() {
     QFETCH(Damage, damage);
     QFETCH(qint64, maxSize);
     QFETCH(QString, exception);
@@ -962,8 +923,8 @@ void TestQVBackupFile::damagedArchive()
     const auto manifest = readWithPython(archive, path(QStringLiteral("py")));
     QVERIFY(manifest);
     const QJsonArray volumes = manifest->value("volumes").toArray();
-    const QJsonObject block
-        = manifest->value("files").toArray().at(1).toObject().value("blocks").toArray().at(0).toObject();
+    const QJsonObject block =
+        manifest->value("files").toArray().at(1).toObject().value("blocks").toArray().at(0).toObject();
     const QString volume = volumes.at(block.value("volume").toInt()).toString();
     const qint64 offset = block.value("offset").toInteger();
     QVERIFY(block.value("size").toInt() > 0);
@@ -997,7 +958,8 @@ void TestQVBackupFile::damagedArchive()
         QVERIFY(QFile::remove(volumes.last().toString()));
         break;
     case Damage::StreamTrailerThenCut: {
-        const QJsonArray blocks = manifest->value("files").toArray().at(1).toObject().value("blocks").toArray();
+        const QJsonArray blocks =
+            manifest->value("files").toArray().at(1).toObject().value("blocks").toArray();
         QCOMPARE(blocks.size(), 3);
         flipByte(volume, offset + 4 + block.value("size").toInt() - 1);
         QVERIFY(QFile::resize(volume, blocks.at(2).toObject().value("offset").toInteger() + 10));
@@ -1023,8 +985,7 @@ void TestQVBackupFile::damagedArchive()
     QCOMPARE(snapshot(path(QStringLiteral("dst"))), before);
 }
 
-void TestQVBackupFile::damagedHeader_data()
-{
+void TestQVBackupFile::damagedHeader_data() {
     // The bytes written from the file count's place on (title empty: offset 8).
     QTest::addColumn<QByteArray>("bytes");
 
@@ -1036,8 +997,7 @@ void TestQVBackupFile::damagedHeader_data()
 
 // A header whose count disagrees with the records is a damaged archive: the restore reports
 // it and changes nothing, also when every record it finds reads well.
-void TestQVBackupFile::damagedHeader()
-{
+void TestQVBackupFile::damagedHeader() {
     QFETCH(QByteArray, bytes);
     makeSourceAndTarget();
     const QString archive = path(QStringLiteral("a.bak"));
@@ -1054,8 +1014,7 @@ void TestQVBackupFile::damagedHeader()
     QCOMPARE(snapshot(path(QStringLiteral("dst"))), before);
 }
 
-void TestQVBackupFile::volumeNamesNoNextOne_data()
-{
+void TestQVBackupFile::volumeNamesNoNextOne_data() {
     QTest::addColumn<int>("volume");
     QTest::addColumn<QByteArray>("digits");
 
@@ -1068,8 +1027,7 @@ void TestQVBackupFile::volumeNamesNoNextOne_data()
 
 // A continuation record that names any volume but the next is refused as damage at once, not
 // asked for again and again.
-void TestQVBackupFile::volumeNamesNoNextOne()
-{
+void TestQVBackupFile::volumeNamesNoNextOne() {
     QFETCH(int, volume);
     QFETCH(QByteArray, digits);
     makeSourceAndTarget();
@@ -1110,8 +1068,7 @@ void TestQVBackupFile::volumeNamesNoNextOne()
     QCOMPARE(snapshot(path(QStringLiteral("dst"))), before);
 }
 
-void TestQVBackupFile::refusedNames_data()
-{
+void TestQVBackupFile::refusedNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("storedPaths");
 
@@ -1125,8 +1082,7 @@ void TestQVBackupFile::refusedNames_data()
 
 // A name that is no file name stops the restore as a file that cannot be written; the file
 // restored before it does not reach the target.
-void TestQVBackupFile::refusedNames()
-{
+void TestQVBackupFile::refusedNames() {
     QFETCH(QString, name);
     QFETCH(bool, storedPaths);
     const QString target = path(QStringLiteral("dst"));
@@ -1146,16 +1102,14 @@ void TestQVBackupFile::refusedNames()
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("escaped.db"))));
 }
 
-void TestQVBackupFile::backupStopped_data()
-{
+void TestQVBackupFile::backupStopped_data() {
     QTest::addColumn<bool>("atVolumePrompt");
     QTest::newRow("stopped from the progress event") << false;
     QTest::newRow("volume prompt cancelled") << true;
 }
 
 // A stopped backup reports nothing and leaves the archive of the same name as it was.
-void TestQVBackupFile::backupStopped()
-{
+void TestQVBackupFile::backupStopped() {
     QFETCH(bool, atVolumePrompt);
     makeSourceAndTarget();
     writeFile(path(QStringLiteral("out/a.bak")), "the previous archive", localTime(2020, 1, 1));
@@ -1171,8 +1125,8 @@ void TestQVBackupFile::backupStopped()
             cont = false;
     };
     backup.OnMessage = [&](TBackupMessageKind kind, const QString& text) {
-        return !(kind == TBackupMessageKind::Information
-                 && text == QStringLiteral("请插入一个空白的磁盘2并且按《确定》按钮继续。"));
+        return !(kind == TBackupMessageKind::Information &&
+                 text == QStringLiteral("请插入一个空白的磁盘2并且按《确定》按钮继续。"));
     };
     QVERIFY(!backup.Backup(path(QStringLiteral("src")), path(QStringLiteral("out/a.bak")), true));
     QVERIFY(m_errors.isEmpty());
@@ -1180,15 +1134,13 @@ void TestQVBackupFile::backupStopped()
     QCOMPARE(snapshot(path(QStringLiteral("out"))), before);
 }
 
-void TestQVBackupFile::restoreStopped_data()
-{
+void TestQVBackupFile::restoreStopped_data() {
     QTest::addColumn<bool>("atVolumePrompt");
     QTest::newRow("stopped from the progress event") << false;
     QTest::newRow("volume prompt cancelled") << true;
 }
 
-void TestQVBackupFile::restoreStopped()
-{
+void TestQVBackupFile::restoreStopped() {
     QFETCH(bool, atVolumePrompt);
     makeSourceAndTarget();
     TQVBackupFile backup;
@@ -1214,8 +1166,7 @@ void TestQVBackupFile::restoreStopped()
     QCOMPARE(snapshot(path(QStringLiteral("dst"))), before);
 }
 
-void TestQVBackupFile::backupErrors_data()
-{
+void TestQVBackupFile::backupErrors_data() {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("destination");
     QTest::addColumn<int>("code");
@@ -1228,8 +1179,7 @@ void TestQVBackupFile::backupErrors_data()
                                       << "a.bak" << 1 << "不能读文件";
 }
 
-void TestQVBackupFile::backupErrors()
-{
+void TestQVBackupFile::backupErrors() {
     QFETCH(QString, fileName);
     QFETCH(QString, destination);
     QFETCH(int, code);
@@ -1244,8 +1194,7 @@ void TestQVBackupFile::backupErrors()
 
 // Past 21 MB, bytes times 100 no longer fit 32 bits: the percentages must still climb from 0
 // to 100 in both directions.
-void TestQVBackupFile::progressStaysInRange()
-{
+void TestQVBackupFile::progressStaysInRange() {
     writeFile(path(QStringLiteral("src/big.db")), QByteArray(30 * 1024 * 1024, 'x'), localTime(2020, 1, 1));
     QList<int> percents;
     const auto record = [&](const QString&, TPercentage percent, bool&) { percents << percent; };

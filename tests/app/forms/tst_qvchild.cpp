@@ -309,13 +309,18 @@ void TestQVChild::placement_data() {
     QTest::addColumn<QSize>("form");
     QTest::addColumn<int>("tag");
     QTest::addColumn<QPoint>("expected");
-    QTest::newRow("high main window") << QSize(1000, 700) << QPoint() << QSize(400, 400) << 0 << QPoint(299, 90);
-    QTest::newRow("low main window") << QSize(1000, 600) << QPoint() << QSize(400, 500) << 0 << QPoint(299, 55);
-    QTest::newRow("halves to even") << QSize(1001, 201) << QPoint() << QSize(400, 100) << 0 << QPoint(300, 56);
-    QTest::newRow("halves to even, odd side") << QSize(1003, 203) << QPoint() << QSize(400, 100) << 0 << QPoint(300, 56);
-    QTest::newRow("wider than the main window") << QSize(600, 700) << QPoint() << QSize(800, 300) << 0 << QPoint(2, 90);
-    QTest::newRow("main window off the corner") << QSize(1000, 700) << QPoint(100, 40) << QSize(400, 400) << 0
-                                                << QPoint(399, 130);
+    QTest::newRow("high main window")
+        << QSize(1000, 700) << QPoint() << QSize(400, 400) << 0 << QPoint(299, 90);
+    QTest::newRow("low main window") << QSize(1000, 600) << QPoint() << QSize(400, 500) << 0
+                                     << QPoint(299, 55);
+    QTest::newRow("halves to even") << QSize(1001, 201) << QPoint() << QSize(400, 100) << 0
+                                    << QPoint(300, 56);
+    QTest::newRow("halves to even, odd side")
+        << QSize(1003, 203) << QPoint() << QSize(400, 100) << 0 << QPoint(300, 56);
+    QTest::newRow("wider than the main window")
+        << QSize(600, 700) << QPoint() << QSize(800, 300) << 0 << QPoint(2, 90);
+    QTest::newRow("main window off the corner")
+        << QSize(1000, 700) << QPoint(100, 40) << QSize(400, 400) << 0 << QPoint(399, 130);
     QTest::newRow("tag 10") << QSize(1000, 700) << QPoint() << QSize(400, 400) << 10 << QPoint(-4, -4);
 }
 

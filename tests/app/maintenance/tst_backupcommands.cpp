@@ -1,8 +1,3 @@
-#include "app/maintenance/BackupCommandsUnit.h"
-#include "app/maintenance/DeleteFormUnit.h"
-#include "app/maintenance/StartupRecoveryUnit.h"
-#include "app/maintenance/MaintenanceWindows.h"
-#include "app/forms/QVChildUnit.h"
 #include "app/QVMainUnit.h"
 #include "app/backup/QVbackupUnit.h"
 #include "app/forms/QVChildUnit.h"
@@ -11,6 +6,8 @@
 #include "app/forms/QVWindowRegistry.h"
 #include "app/maintenance/BackupCommandsUnit.h"
 #include "app/maintenance/DeleteFormUnit.h"
+#include "app/maintenance/MaintenanceWindows.h"
+#include "app/maintenance/StartupRecoveryUnit.h"
 #include "framework/QVClock.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVThreadUnit.h"
@@ -41,15 +38,15 @@
 #include <QTest>
 #include <QTimer>
 
-#include <sys/stat.h>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
 const QString Stamp = QStringLiteral("2024-03-05 14.07");
-const QString Restored =
-    QStringLiteral("备份的数据库文件已成功恢复,必须重新启动本程序\r\n档案电子文档需要手工恢复,如果要恢复档案电子文档请将备份"
-                   "的档案电子文档复制到软件安装目录下的DataFile目录里");
+const QString Restored = QStringLiteral(
+    "备份的数据库文件已成功恢复,必须重新启动本程序\r\n档案电子文档需要手工恢复,如果要恢复档案电子文档请将备份"
+    "的档案电子文档复制到软件安装目录下的DataFile目录里");
 const QString RestoreFailed = QStringLiteral("备份的数据库文件恢复失败");
 
 void storeBackupFolder(const QString& folder) {
@@ -265,7 +262,7 @@ private Q_SLOTS:
         QTest::newRow("another program's database") << "other tables"
                                                     << "" << QStringList{RestoreFailed};
         QTest::newRow("a newer program's database") << "newer"
-                                                   << "" << QStringList{RestoreFailed};
+                                                    << "" << QStringList{RestoreFailed};
     }
 
     // Whatever is wrong with the archive, the database stays as it was and the user is told:
@@ -306,9 +303,11 @@ private Q_SLOTS:
         } else if (kind == "newer") {
             const QString copy = TSession::databaseFile(source);
             QVERIFY(QFile::copy(databaseFile(), copy));
-            QCOMPARE(SchemaFixture::Exec(source, {QStringLiteral("PRAGMA user_version = %1")
-                                                      .arg(TSchemaUpgrade().CurrentVersion() + 1)}),
-                     QString());
+            QCOMPARE(
+                SchemaFixture::Exec(
+                    source,
+                    {QStringLiteral("PRAGMA user_version = %1").arg(TSchemaUpgrade().CurrentVersion() + 1)}),
+                QString());
             QVERIFY(writeArchive(source, archive));
         } else {
             {

@@ -26,14 +26,12 @@ class TestQvInstall : public QObject {
         return mask;
     }();
 
-    static int mode(const QString& path)
-    {
+    static int mode(const QString& path) {
         struct stat info {};
         return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
     }
 
-    int run(const QStringList& args, QString* output = nullptr)
-    {
+    int run(const QStringList& args, QString* output = nullptr) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QV_ALIAS_FILE", m_dir.filePath("aliases.ini"));
@@ -45,8 +43,7 @@ class TestQvInstall : public QObject {
         return p.exitCode();
     }
 
-    QStringList tables(const QString& file)
-    {
+    QStringList tables(const QString& file) {
         QStringList names;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "inspect");
@@ -61,14 +58,12 @@ class TestQvInstall : public QObject {
         return names;
     }
 
-    static QByteArray bytes(const QString& file)
-    {
+    static QByteArray bytes(const QString& file) {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    int userVersion(const QString& file)
-    {
+    int userVersion(const QString& file) {
         int version = -1;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "version");
@@ -82,8 +77,7 @@ class TestQvInstall : public QObject {
         return version;
     }
 
-    void setUserVersion(const QString& file, int version)
-    {
+    void setUserVersion(const QString& file, int version) {
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "version");
             db.setDatabaseName(file);
@@ -94,8 +88,7 @@ class TestQvInstall : public QObject {
     }
 
 private Q_SLOTS:
-    void installsTheTablesAndRegistersTheAlias()
-    {
+    void installsTheTablesAndRegistersTheAlias() {
         const QString folder = m_dir.filePath("school/db");
         QString out;
         QCOMPARE(run({folder}, &out), 0);
@@ -109,17 +102,17 @@ private Q_SLOTS:
         QCOMPARE(mode(file), 0600);
         QCOMPARE(mode(m_dir.filePath("school")), 0777 & ~m_mask);
         const QStringList names = tables(file);
-        for (const char* t : {"SYS_USER_TABLE", "SYS_RIGHT_TABLE", "SYS_COMPOSE_TABLE", "SYS_PROGRAM_TABLE", "SYS_ID_TABLE",
-                              "SYS_COMPANY_TABLE", "SYS_STUDENTS_DBGRID_TABLE", "SYS_PRINT_NAME_TABLE", "SYS_BACK_TABLE",
-                              "QV_STUDENTS_TABLE", "QV_YEAR_CLASS_TABLE", "SYS_STUDENTS_FIELD_TABLE"})
+        for (const char* t :
+             {"SYS_USER_TABLE", "SYS_RIGHT_TABLE", "SYS_COMPOSE_TABLE", "SYS_PROGRAM_TABLE", "SYS_ID_TABLE",
+              "SYS_COMPANY_TABLE", "SYS_STUDENTS_DBGRID_TABLE", "SYS_PRINT_NAME_TABLE", "SYS_BACK_TABLE",
+              "QV_STUDENTS_TABLE", "QV_YEAR_CLASS_TABLE", "SYS_STUDENTS_FIELD_TABLE"})
             QVERIFY2(names.contains(t), t);
         qputenv("QV_ALIAS_FILE", m_dir.filePath("aliases.ini").toLocal8Bit());
         QCOMPARE(TSession::aliasPath(TSession::MainAlias), QDir(folder).absolutePath());
         qunsetenv("QV_ALIAS_FILE");
     }
 
-    void secondRunWithoutForceRefusesAndChangesNothing()
-    {
+    void secondRunWithoutForceRefusesAndChangesNothing() {
         const QString folder = m_dir.filePath("again/db");
         QCOMPARE(run({folder}), 0);
         const QString file = TSession::databaseFile(folder);
@@ -130,7 +123,11 @@ private Q_SLOTS:
             QSqlQuery(db).exec("INSERT INTO SYS_BACK_TABLE (BACK_FILE) VALUES ('mark')");
         }
         QSqlDatabase::removeDatabase("mark");
-        const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const QByteArray before = [&] {
+            QFile f(file);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
         QString out;
         QVERIFY(run({folder}, &out) != 0);
         QVERIFY2(out.contains("--force"), qPrintable(out));
@@ -142,8 +139,7 @@ private Q_SLOTS:
         QVERIFY(!tables(file).isEmpty());
     }
 
-    void ensureInstallsOnceThenRegistersAgainOrLeavesAlone()
-    {
+    void ensureInstallsOnceThenRegistersAgainOrLeavesAlone() {
         const QString folder = m_dir.filePath("ensure/db");
         QFile::remove(m_dir.filePath("aliases.ini"));
         QCOMPARE(run({"--ensure", folder}), 0);
@@ -165,8 +161,7 @@ private Q_SLOTS:
 
     // A registered database is brought to the program's schema, never left behind: one of the
     // current version is left as it is, one a newer program made is refused untouched.
-    void ensureChecksTheVersionOfTheRegisteredDatabase()
-    {
+    void ensureChecksTheVersionOfTheRegisteredDatabase() {
         const QString folder = m_dir.filePath("versions/db");
         QFile::remove(m_dir.filePath("aliases.ini"));
         QCOMPARE(run({"--ensure", folder}), 0);
@@ -183,12 +178,12 @@ private Q_SLOTS:
         QVERIFY(run({"--ensure", folder}, &out) != 0);
         QVERIFY2(out.contains("较新版本的程序"), qPrintable(out));
         QCOMPARE(bytes(file), newer);
-        QCOMPARE(QDir(m_dir.filePath("versions")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(m_dir.filePath("versions"))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList{"DataFile", "db"}));
     }
 
-    void unwritableFolderGetsAClearMessage()
-    {
+    void unwritableFolderGetsAClearMessage() {
         if (QFileInfo("/proc").isWritable())
             QSKIP("running with a writable /proc");
         QString out;

@@ -13,8 +13,7 @@ class TestDatabaseConnection : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void opensByNameFromTheAlias()
-    {
+    void opensByNameFromTheAlias() {
         TestDatabase db;
         QVERIFY2(db.isValid(), qPrintable(db.error()));
         TDatabase& main = TDatabase::byName(TSession::MainDatabaseName);
@@ -25,8 +24,7 @@ private Q_SLOTS:
 
     // While a backup or restore holds the database unavailable, the open connection is closed
     // and no caller opens it again; afterwards it opens as before.
-    void unavailableDatabaseRefusesToOpen()
-    {
+    void unavailableDatabaseRefusesToOpen() {
         TestDatabase db;
         QVERIFY2(db.isValid(), qPrintable(db.error()));
         TDatabase::byName(TSession::MainDatabaseName);
@@ -41,8 +39,7 @@ private Q_SLOTS:
         QCOMPARE(db.count("SELECT COUNT(*) FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = 'G001'"), 1);
     }
 
-    void missingAliasOrFileIsAnOpenError()
-    {
+    void missingAliasOrFileIsAnOpenError() {
         TestDatabase db;
         TDatabase::closeAll();
         QFile::remove(TSession::databaseFile(db.databaseFolder()));
@@ -57,16 +54,14 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(TSession::databaseFile(db.databaseFolder())));
     }
 
-    void closedConnectionOpensAgainOnNextUse()
-    {
+    void closedConnectionOpensAgainOnNextUse() {
         TestDatabase db;
         db.exec("CREATE TABLE T_X (A VARCHAR(4)); INSERT INTO T_X VALUES ('1')");
         db.database().close();
         QCOMPARE(db.count("SELECT COUNT(*) FROM T_X"), 1);
     }
 
-    void transactionsRollBackUnlessCommitted()
-    {
+    void transactionsRollBackUnlessCommitted() {
         TestDatabase db;
         db.exec("CREATE TABLE T_X (A VARCHAR(4))");
         {
@@ -94,8 +89,7 @@ private Q_SLOTS:
     }
 
     // Files that belong to deleted rows go only once the rows are gone for good.
-    void filesAreRemovedOnlyAfterTheCommit()
-    {
+    void filesAreRemovedOnlyAfterTheCommit() {
         TestDatabase db;
         const QString dir = db.dataFolder() + "/DataFile";
         QVERIFY(QDir().mkpath(dir));
@@ -141,25 +135,26 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(rolledBack));
     }
 
-    void quotedAndChineseValuesSurviveBoundStatements()
-    {
+    void quotedAndChineseValuesSurviveBoundStatements() {
         TestDatabase db;
         db.exec("CREATE TABLE T_X (A VARCHAR(20))");
         db.database().exec("INSERT INTO T_X VALUES (?)", {QString("O'Neil 王小明")});
         QCOMPARE(db.value("SELECT A FROM T_X").toString(), QString("O'Neil 王小明"));
-        QCOMPARE(db.database().exec("SELECT COUNT(*) FROM T_X WHERE A = :a", QVariantHash{{"a", "O'Neil 王小明"}}).next(), true);
+        QCOMPARE(db.database()
+                     .exec("SELECT COUNT(*) FROM T_X WHERE A = :a", QVariantHash{{"a", "O'Neil 王小明"}})
+                     .next(),
+                 true);
     }
 
-    void sqliteErrorsMapToEngineCodes_data()
-    {
+    void sqliteErrorsMapToEngineCodes_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<uint>("code");
         QTest::addColumn<bool>("native");
-        QTest::newRow("duplicate key") << "INSERT INTO T_K VALUES ('a')" << uint(EDBEngineError::KeyViolation) << false;
+        QTest::newRow("duplicate key")
+            << "INSERT INTO T_K VALUES ('a')" << uint(EDBEngineError::KeyViolation) << false;
         QTest::newRow("syntax error is unlisted") << "SELEKT 1" << 0u << true;
     }
-    void sqliteErrorsMapToEngineCodes()
-    {
+    void sqliteErrorsMapToEngineCodes() {
         QFETCH(QString, sql);
         QFETCH(uint, code);
         QFETCH(bool, native);

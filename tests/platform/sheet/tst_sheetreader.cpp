@@ -11,7 +11,8 @@
 namespace {
 
 QString sheet(const char* name) {
-    return qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/tests/data/sheets/") + QLatin1String(name);
+    return qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/tests/data/sheets/") +
+           QLatin1String(name);
 }
 
 QList<QStringList> allRows(TSheetReader& reader) {
@@ -74,7 +75,8 @@ private Q_SLOTS:
     // A sheet opened for streaming tells of its damage when the rows reach it.
     void streamedDamage() {
         QString error;
-        const auto reader = TSheetReader::Open(sheet("cut-sheet.xlsx"), error, TSheetReader::TOpenCheck::Start);
+        const auto reader =
+            TSheetReader::Open(sheet("cut-sheet.xlsx"), error, TSheetReader::TOpenCheck::Start);
         QVERIFY2(reader, qPrintable(error));
         allRows(*reader);
         QCOMPARE(reader->Error(), QString("Excel文件已损坏"));
@@ -108,7 +110,8 @@ private Q_SLOTS:
         QTest::newRow("archive cut in half") << sheet("truncated.xlsx") << "Excel文件已损坏或不是Excel工作簿";
         QTest::newRow("sheet part missing") << sheet("missing-sheet.xlsx") << "Excel文件里的工作表不能读取";
         QTest::newRow("sheet cut inside a row") << sheet("cut-sheet.xlsx") << "Excel文件已损坏";
-        QTest::newRow("compound file without workbook") << sheet("no-workbook.xls") << "Excel文件有密码保护或已损坏";
+        QTest::newRow("compound file without workbook")
+            << sheet("no-workbook.xls") << "Excel文件有密码保护或已损坏";
         QTest::newRow("text renamed") << QString("text") << "不是Excel工作簿文件";
         QTest::newRow("no such file") << QString("/nonexistent/学生.xlsx") << "文件不能打开";
     }
@@ -135,9 +138,11 @@ private Q_SLOTS:
         QTest::newRow("long student number") << SheetText::Number(201912345678.0) << "201912345678";
         QTest::newRow("first of March 1900") << SheetText::FromSerial(61, true, false, false) << "1900-03-01";
         QTest::newRow("first day") << SheetText::FromSerial(1, true, false, false) << "1900-01-01";
-        QTest::newRow("date and time") << SheetText::FromSerial(45000.5, true, true, false) << "2023-03-15 12:00:00";
+        QTest::newRow("date and time")
+            << SheetText::FromSerial(45000.5, true, true, false) << "2023-03-15 12:00:00";
         QTest::newRow("1904 system") << SheetText::FromSerial(0, true, false, true) << "1904-01-01";
-        QTest::newRow("time rounds to a second") << SheetText::FromSerial(0.999999999, false, true, false) << "00:00:00";
+        QTest::newRow("time rounds to a second")
+            << SheetText::FromSerial(0.999999999, false, true, false) << "00:00:00";
     }
     void typedText() {
         QFETCH(QString, text);

@@ -7,24 +7,24 @@ class TestGbk : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void lengthAndTruncation_data()
-    {
+    void lengthAndTruncation_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("bytes");
         QTest::addColumn<int>("limit");
         QTest::addColumn<QString>("kept");
         QTest::newRow("ascii") << "abc" << 3 << 2 << "ab";
         QTest::newRow("chinese") << "学生资料" << 8 << 5 << "学生";
-        QTest::newRow("16 bytes take 8 characters, not 9") << "一二三四五六七八九" << 18 << 16 << "一二三四五六七八";
+        QTest::newRow("16 bytes take 8 characters, not 9")
+            << "一二三四五六七八九" << 18 << 16 << "一二三四五六七八";
         QTest::newRow("mixed, never split") << "a学b" << 4 << 2 << "a";
         QTest::newRow("empty") << "" << 0 << 4 << "";
         QTest::newRow("zero limit") << "abc" << 3 << 0 << "";
-        QTest::newRow("a character outside the basic plane is one") << QString::fromUtf8("a𠀀b") << 4 << 3 << QString::fromUtf8("a𠀀");
-        QTest::newRow("a lone half of a pair is one") << QString(QChar(0xDC00)) + QStringLiteral("b") << 3 << 2
-                                                      << QString(QChar(0xDC00));
+        QTest::newRow("a character outside the basic plane is one")
+            << QString::fromUtf8("a𠀀b") << 4 << 3 << QString::fromUtf8("a𠀀");
+        QTest::newRow("a lone half of a pair is one")
+            << QString(QChar(0xDC00)) + QStringLiteral("b") << 3 << 2 << QString(QChar(0xDC00));
     }
-    void lengthAndTruncation()
-    {
+    void lengthAndTruncation() {
         QFETCH(QString, text);
         QFETCH(int, bytes);
         QFETCH(int, limit);
@@ -33,12 +33,12 @@ private Q_SLOTS:
         QCOMPARE(Gbk::truncateToBytes(text, limit), kept);
     }
 
-    void roundTrip()
-    {
+    void roundTrip() {
         bool ok = false;
         const QByteArray bytes = Gbk::encode(QStringLiteral("学生A"), &ok);
         QVERIFY(ok);
-        QCOMPARE(bytes, QByteArray("\xd1\xa7\xc9\xfa" "A"));
+        QCOMPARE(bytes, QByteArray("\xd1\xa7\xc9\xfa"
+                                   "A"));
         QCOMPARE(Gbk::decode(bytes, &ok), QStringLiteral("学生A"));
         QVERIFY(ok);
         QCOMPARE(bytes.size(), Gbk::byteLength(QStringLiteral("学生A")));

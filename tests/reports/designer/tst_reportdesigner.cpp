@@ -4,9 +4,9 @@
 #include "reports/TReportLine.h"
 #include "reports/control/TReportControl.h"
 #include "reports/designer/TReportDesignForm.h"
-#include "reports/register/SavePrintTableEditFormUnit.h"
 #include "reports/designer/TSavePrintTableForm.h"
 #include "reports/designer/TfrmNewTable.h"
+#include "reports/register/SavePrintTableEditFormUnit.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
@@ -20,10 +20,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -82,7 +82,9 @@ private:
         newTableWhenAsked(rows, columns);
         m_form->Action(QStringLiteral("新建表格(&N)"))->trigger();
     }
-    TReportCell* cell(int line, int index) { return m_form->ReportControl1->Page().LineAt(line)->CellAt(index); }
+    TReportCell* cell(int line, int index) {
+        return m_form->ReportControl1->Page().LineAt(line)->CellAt(index);
+    }
     void select(int line, int index) { m_form->ReportControl1->Editor().AddSelectedCell(cell(line, index)); }
     bool saveAsFile(const QString& path) {
         chooseOption(2);
@@ -138,8 +140,9 @@ private Q_SLOTS:
         QVERIFY2(db.isValid(), qPrintable(db.error()));
         m_form.reset();
         newForm();
-        TPrintFieldsArray fields{{QStringLiteral("NAME"), QStringLiteral("姓名"), QStringLiteral("M"), true, false},
-                                 {QStringLiteral("SCORE"), QStringLiteral("成绩"), QStringLiteral("D"), false, true}};
+        TPrintFieldsArray fields{
+            {QStringLiteral("NAME"), QStringLiteral("姓名"), QStringLiteral("M"), true, false},
+            {QStringLiteral("SCORE"), QStringLiteral("成绩"), QStringLiteral("D"), false, true}};
         m_form->PrintFields = fields;
         m_form->PrintIndex = QStringLiteral("TESTSCREEN");
         m_form->PrintType = QStringLiteral("M");
@@ -163,9 +166,10 @@ private Q_SLOTS:
         QCOMPARE(db.count("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE"), 1);
         const QString id = db.value("SELECT PRINT_ID FROM SYS_PRINT_NAME_TABLE").toString();
         QVERIFY2(QRegularExpression(QStringLiteral("^BX[0-9]{12}$")).match(id).hasMatch(), qPrintable(id));
-        QCOMPARE(db.value("SELECT PRINT_INDEX || '/' || PRINT_TYPE || '/' || PRINT_NAME FROM SYS_PRINT_NAME_TABLE")
-                     .toString(),
-                 QStringLiteral("TESTSCREEN/M/学生名单"));
+        QCOMPARE(
+            db.value("SELECT PRINT_INDEX || '/' || PRINT_TYPE || '/' || PRINT_NAME FROM SYS_PRINT_NAME_TABLE")
+                .toString(),
+            QStringLiteral("TESTSCREEN/M/学生名单"));
         QVERIFY(QFile::exists(db.databaseFolder() + QStringLiteral("/") + id));
         QVERIFY(m_form->RegisterMode);
         QCOMPARE(m_form->TemplateId, id);
@@ -174,8 +178,9 @@ private Q_SLOTS:
         titleWhenAsked(QStringLiteral("学生名单二"));
         QVERIFY(m_form->SaveAs());
         QCOMPARE(db.count("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE"), 1);
-        QCOMPARE(db.value("SELECT PRINT_NAME FROM SYS_PRINT_NAME_TABLE WHERE PRINT_ID = '" + id + "'").toString(),
-                 QStringLiteral("学生名单二"));
+        QCOMPARE(
+            db.value("SELECT PRINT_NAME FROM SYS_PRINT_NAME_TABLE WHERE PRINT_ID = '" + id + "'").toString(),
+            QStringLiteral("学生名单二"));
 
         // Opening from the register: a row whose file is gone leaves the id, title and grid.
         db.exec("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME) "
@@ -297,7 +302,8 @@ private Q_SLOTS:
         QTest::newRow("colours") << QStringLiteral("颜色...") << QStringLiteral("请选择单元格!!!");
         QTest::newRow("set picture") << QStringLiteral("填图片") << QStringLiteral("请先选择单元格!!!");
         QTest::newRow("clear picture") << QStringLiteral("清图片") << QStringLiteral("请先选择单元格!!!");
-        QTest::newRow("master field") << QStringLiteral("MasterInsert") << QStringLiteral("请先选择单元格!!!");
+        QTest::newRow("master field")
+            << QStringLiteral("MasterInsert") << QStringLiteral("请先选择单元格!!!");
     }
     void commandsWithoutASelectedCellPrompt() {
         QFETCH(QString, command);

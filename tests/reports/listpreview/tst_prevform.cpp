@@ -80,12 +80,8 @@ class TestPrevForm : public QObject {
     static QString status(TPrevForm* form) { return form->sbarPrint->currentMessage(); }
 
 private Q_SLOTS:
-    void initTestCase() {
-        RegisterListPreview();
-    }
-    void cleanupTestCase() {
-        QVListPreview::Register(nullptr);
-    }
+    void initTestCase() { RegisterListPreview(); }
+    void cleanupTestCase() { QVListPreview::Register(nullptr); }
     void init() {
         m_db = std::make_unique<TestDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
