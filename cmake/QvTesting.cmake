@@ -54,7 +54,9 @@ qv_precompile_headers(NAME qv_test_pch_widgets OPTIONS -O0 LIBS Qt6::Widgets SEE
 # than the file to compile.
 function(_qv_test_target target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
-  target_compile_options(${target} PRIVATE -O0)
+  # A batch includes the tests' files, which GCC then takes for headers: it warns of a test class
+  # whose members use the file's own anonymous namespace, which is all one file still.
+  target_compile_options(${target} PRIVATE -O0 -Wno-subobject-linkage)
   if(ARGC GREATER 1)
     target_precompile_headers(${target} REUSE_FROM ${ARGV1})
   else()
