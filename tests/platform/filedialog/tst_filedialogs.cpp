@@ -47,12 +47,13 @@ QList<QStringList> listedRows(QFileDialog* dialog, const QString& folder, int en
         }
         return read;
     };
-    QTest::qWaitFor([&] {
+    // The caller compares what is listed by then, whole or not.
+    static_cast<void>(QTest::qWaitFor([&] {
         const QList<QStringList> read = rows();
         return read.size() == entries && std::all_of(read.begin(), read.end(), [](const QStringList& row) {
                    return row.size() == 4 && !row[2].isEmpty();
                });
-    });
+    }));
     return rows();
 }
 
