@@ -2,6 +2,7 @@
 
 #include "app/choose/QVChooseFun.h"
 #include "app/find/FindFormDialogUnit.h"
+#include "app/forms/QVAppFun.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVWindowNames.h"
 #include "app/forms/QVWindowRegistry.h"

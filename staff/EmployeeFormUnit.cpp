@@ -4,6 +4,7 @@
 #include "app/find/FindFormDialogUnit.h"
 #include "app/find/QVCompanyNames.h"
 #include "app/find/QVFindPickers.h"
+#include "app/forms/QVAppFun.h"
 #include "app/forms/QVButtonBar.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVFormCommands.h"
