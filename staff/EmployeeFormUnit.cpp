@@ -8,6 +8,7 @@
 #include "app/forms/QVButtonBar.h"
 #include "app/forms/QVChildUnit.h"
 #include "app/forms/QVFormCommands.h"
+#include "framework/QVAuditColumns.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -276,9 +277,11 @@ void TEmployeeForm::refreshList() {
         Query->ParamByName(QStringLiteral("DEPT")) = m_currentDeptId;
     Query->ParamByName(QStringLiteral("STATUS")) = m_statusFilter;
     Query->OpenQuery();
-    for (const char* name :
-         {"EMPLOYEE_ID", "EMPLOYEE_NAME", "CREATE_NAME", "CREATE_DATE", "EDIT_NAME", "EDIT_DATE"}) {
-        if (TField* field = Query->FindField(QLatin1String(name)))
+    QStringList shown{QStringLiteral("EMPLOYEE_ID"), QStringLiteral("EMPLOYEE_NAME")};
+    for (const TFieldsData& audit : AuditColumns(false))
+        shown << audit.FieldName;
+    for (const QString& name : std::as_const(shown)) {
+        if (TField* field = Query->FindField(name))
             field->SetVisible(true);
     }
 }

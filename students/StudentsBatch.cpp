@@ -6,6 +6,7 @@
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "records/kinds/KindDelete.h"
+#include "students/profiles/StudentsEditorProfiles.h"
 #include "students/profiles/StudentsKinds.h"
 
 #include <QFile>
@@ -24,13 +25,11 @@ void report(const TBatchProgress& progress, int position) {
         progress(position);
 }
 
-// The columns a copy takes from its source.
+// The columns a copy takes from its source: those the editor's copy of one student takes, in a
+// class of its own.
 QStringList copiedColumns(const TDatabase& database) {
-    const QStringList own{QStringLiteral("YEAR_CLASS_ID"),     QStringLiteral("STUDENTS_RECORD_ID"),
-                          QStringLiteral("STUDENTS_ORDER_ID"), QStringLiteral("STATUS"),
-                          QStringLiteral("VERIFY_NAME"),       QStringLiteral("VERIFY_DATE"),
-                          QStringLiteral("CREATE_NAME"),       QStringLiteral("CREATE_DATE"),
-                          QStringLiteral("EDIT_NAME"),         QStringLiteral("EDIT_DATE")};
+    const QStringList own =
+        StudentsEditorProfile().CopyOwnFields + QStringList{QStringLiteral("YEAR_CLASS_ID")};
     QStringList list;
     for (const QString& column : database.tableColumns(QStringLiteral("QV_STUDENTS_TABLE")))
         if (!own.contains(column))
