@@ -8,12 +8,15 @@
 #include <QWidget>
 #include <QWindow>
 
-Qt::WindowFlags DialogFlags() {
+namespace {
+
+// The title bar of every dialog: the caption, the window menu and the close box. A title bar
+// asked for without any box at all leaves the boxes to the window manager, which then gives it
+// every one, minimise and maximise included; so a dialog without a close box of its own gets one.
+Qt::WindowFlags dialogFlags() {
     return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
            Qt::WindowCloseButtonHint;
 }
-
-namespace {
 
 // What a framed dialog does with its showing and its close box.
 class DialogFrameFilter final : public QObject {
@@ -27,6 +30,7 @@ public:
         if (watched != &m_dialog)
             return false;
         if (event->type() == QEvent::Show && !event->spontaneous()) {
+            announceType();
             // Once the dialog has the size it shows with: a chooser grows to its options as it
             // shows. The window manager reads the new size hints of a window it already frames.
             QTimer::singleShot(0, &m_dialog, [dialog = &m_dialog] { dialog->setFixedSize(dialog->size()); });
@@ -43,6 +47,17 @@ public:
     }
 
 private:
+    // Openbox draws a minimise and a maximise box on every dialog whatever the program asks of its
+    // title bar (it reads no box from the Motif hints), and draws neither on a toolbar torn off
+    // from its program; so a dialog tells the manager first that it is such a toolbar, then that
+    // it is a dialog, for the managers that know no toolbar. The type reaches the server only when
+    // set on a native window, which a dialog has by its showing and gets anew with a new owner:
+    // it is set afresh at every showing, before the window maps.
+    void announceType() {
+        m_dialog.setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, false);
+        m_dialog.setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, true);
+    }
+
     QDialog& m_dialog;
     const TCloseBox m_closeBox;
 };
@@ -57,7 +72,7 @@ bool onScreen(const QWidget* window) {
 
 void FrameDialog(QDialog& dialog, TCloseBox closeBox) {
     const Qt::WindowFlags onTop = dialog.windowFlags() & Qt::WindowStaysOnTopHint;
-    dialog.setWindowFlags(DialogFlags() | onTop);
+    dialog.setWindowFlags(dialogFlags() | onTop);
     dialog.installEventFilter(new DialogFrameFilter(dialog, closeBox));
 }
 

@@ -1,26 +1,19 @@
 #pragma once
 
-#include <Qt>
-
 class QDialog;
 class QWidget;
 
 // How a dialog of the program stands on the desktop: over the window it serves, which the window
 // manager holds as its owner, and under a title bar without a minimise or a maximise box.
 
-// The title bar of every dialog: the caption, the window menu and the close box. A title bar
-// asked for without any box at all leaves the boxes to the window manager, which then gives it
-// every one, minimise and maximise included; so a dialog without a close box of its own gets one.
-Qt::WindowFlags DialogFlags();
-
 // How a framed dialog's close box answers: as any dialog's close (the dialog rejected), or, for a
 // dialog designed without a close box, as its Esc does, so that the box gives no answer the
 // dialog did not offer.
 enum class TCloseBox { Rejects, AnswersAsEsc };
 
-// Makes a dialog one of the program's dialogs on the desktop: the title bar above (a dialog that
-// stays on top still does), its close box answering as told, and the size the dialog has when it
-// shows kept, so that no window manager offers to maximise it.
+// Makes a dialog one of the program's dialogs on the desktop: the title bar above with only a close
+// box (a dialog that stays on top still does), its close box answering as told, and the size the
+// dialog has when it shows kept, so that no window manager offers to maximise it.
 void FrameDialog(QDialog& dialog, TCloseBox closeBox = TCloseBox::Rejects);
 
 // The window a dialog opened now serves: the given owner's window once it shows, else the modal

@@ -79,8 +79,8 @@ std::unique_ptr<QMessageBox> CreateMessageBox(TMessageKind kind, const QString& 
     // it stays over the program's windows and out of the way of other programs. Only a box before
     // any window must stay on top.
     QWidget* parent = DialogOwner(owner);
-    auto box = std::make_unique<QMessageBox>(icon, caption, displayText(text), buttons, parent,
-                                             DialogFlags() | Qt::MSWindowsFixedSizeDialogHint);
+    auto box = std::make_unique<QMessageBox>(icon, caption, displayText(text), buttons, parent);
+    FrameDialog(*box);
     box->setTextFormat(Qt::PlainText);
     box->setDefaultButton(defaultButton);
     if (!parent)

@@ -14,7 +14,7 @@
 
 // The program's dialogs on a real X server under a window manager, as the office sees them over
 // the window they serve: the server holds that window as their owner, their title bars carry no
-// minimise or maximise box (neither asked of the manager nor allowed by it), and their close box,
+// minimise or maximise box (neither asked of the manager, allowed by it nor drawn), and their close box,
 // pressed through the manager (Alt+F4), answers as their Esc does.
 
 using namespace XDesktop;
@@ -106,6 +106,7 @@ private Q_SLOTS:
             QCOMPARE(TransientFor(dialog), quint64(m_served->winId()));
             QVERIFY(Above(dialog, m_served.get()));
             QCOMPARE(MinimiseOrMaximise(dialog), QStringList());
+            QCOMPARE(TitleBarBoxes(dialog), 1);
             seen = true;
             // The close box, through the manager's key for it.
             QVERIFY(QTest::qWaitForWindowActive(dialog));

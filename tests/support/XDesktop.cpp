@@ -192,6 +192,44 @@ QStringList AllowedActions(const QWidget* window) {
     return actions;
 }
 
+int TitleBarBoxes(const QWidget* window) {
+    // The frame is the window's ancestor just below the root.
+    const QRegularExpression parentLine(
+        QStringLiteral("Parent window id: (0x[0-9a-f]+)( \\(the root window\\))?"));
+    QString frame = HexId(window);
+    for (int depth = 0; depth < 8; ++depth) {
+        const QRegularExpressionMatch parent = parentLine.match(
+            Run(QStringLiteral("xwininfo"), {QStringLiteral("-children"), QStringLiteral("-id"), frame}));
+        if (!parent.hasMatch() || !parent.captured(2).isEmpty())
+            break;
+        frame = parent.captured(1);
+    }
+    const QRect outer = Frame(window);
+    const QList<quint64> extents = numbers(property(window, "_NET_FRAME_EXTENTS"));
+    const int titleBottom = outer.top() + (extents.size() == 4 ? int(extents.at(2)) : 0);
+    // Each descendant: "0x... (name): ()  WxH+x+y  +X+Y", X and Y on the screen.
+    const QRegularExpression square(
+        QStringLiteral("(0x[0-9a-f]+).*\\s(\\d+)x(\\d+)[+-]-?\\d+[+-]-?\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)"));
+    int boxes = 0;
+    const QString tree =
+        Run(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), frame});
+    for (const QString& line : tree.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch part = square.match(line);
+        if (!part.hasMatch())
+            continue;
+        const int width = part.captured(2).toInt();
+        const int x = part.captured(4).toInt();
+        const int y = part.captured(5).toInt();
+        if (width != part.captured(3).toInt() || width < 6 || y + width > titleBottom ||
+            x < outer.center().x())
+            continue;
+        const QString state = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), part.captured(1)});
+        if (state.contains(QLatin1String("IsViewable")))
+            ++boxes;
+    }
+    return boxes;
+}
+
 QStringList MinimiseOrMaximise(const QWidget* window) {
     QStringList offers;
     // flags, functions, decorations; the functions flag 1 and the decorations flag 2, the
@@ -207,9 +245,11 @@ QStringList MinimiseOrMaximise(const QWidget* window) {
             offers << QStringLiteral("hints: maximise");
     }
     for (const QString& action : AllowedActions(window)) {
-        if (action.startsWith(QLatin1String("MAXIMIZE")))
+        if (action.startsWith(QLatin1String("MAXIMIZE")) || action == QLatin1String("MINIMIZE"))
             offers << action;
     }
+    if (const int drawn = TitleBarBoxes(window); drawn > 1)
+        offers << QStringLiteral("drawn: %1 boxes").arg(drawn);
     return offers;
 }
 

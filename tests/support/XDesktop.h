@@ -46,10 +46,14 @@ QRect Frame(const QWidget* window);
 // common prefix: "MINIMIZE", "MAXIMIZE_HORZ", ...
 QStringList AllowedActions(const QWidget* window);
 
+// The boxes the manager drew at the right end of the window's title bar, as the user sees them:
+// openbox draws each box as a small square window of the frame, mapped while it shows.
+int TitleBarBoxes(const QWidget* window);
+
 // What offers the window a minimise or a maximise box: the program's hints to the manager for
-// its title bar (_MOTIF_WM_HINTS: "hints: none", "hints: minimise", "hints: maximise") and the
-// manager's allowed actions ("MAXIMIZE_HORZ", "MAXIMIZE_VERT"). Openbox lets the user minimise
-// every window it frames whatever its hints say, so its minimise action is not counted.
+// its title bar (_MOTIF_WM_HINTS: "hints: none", "hints: minimise", "hints: maximise"), the
+// manager's allowed actions ("MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT") and the boxes it drew
+// beside the close box ("drawn: 3 boxes"). The manager may draw a box the hints refuse.
 QStringList MinimiseOrMaximise(const QWidget* window);
 
 // What the server holds for a window at one moment, kept to be compared once the window has been
