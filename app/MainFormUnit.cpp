@@ -23,6 +23,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "platform/desktop/CloseBoxOnly.h"
 
 #include <QAction>
 #include <QApplication>
@@ -186,6 +187,7 @@ TMainForm::TMainForm(QWidget* parent)
     ColorDialog1 = named(new QColorDialog(this), "ColorDialog1");
     // Qt's own dialog speaks the program's language; a desktop's own speaks the session's.
     ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
+    CloseBoxOnly(*ColorDialog1);
 
     try {
         FormCreate();

@@ -1,5 +1,7 @@
 #include "framework/QVDialogFrame.h"
 
+#include "platform/desktop/CloseBoxOnly.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -30,7 +32,6 @@ public:
         if (watched != &m_dialog)
             return false;
         if (event->type() == QEvent::Show && !event->spontaneous()) {
-            announceType();
             // Once the dialog has the size it shows with: a chooser grows to its options as it
             // shows. The window manager reads the new size hints of a window it already frames.
             QTimer::singleShot(0, &m_dialog, [dialog = &m_dialog] { dialog->setFixedSize(dialog->size()); });
@@ -47,17 +48,6 @@ public:
     }
 
 private:
-    // Openbox draws a minimise and a maximise box on every dialog whatever the program asks of its
-    // title bar (it reads no box from the Motif hints), and draws neither on a toolbar torn off
-    // from its program; so a dialog tells the manager first that it is such a toolbar, then that
-    // it is a dialog, for the managers that know no toolbar. The type reaches the server only when
-    // set on a native window, which a dialog has by its showing and gets anew with a new owner:
-    // it is set afresh at every showing, before the window maps.
-    void announceType() {
-        m_dialog.setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, false);
-        m_dialog.setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, true);
-    }
-
     QDialog& m_dialog;
     const TCloseBox m_closeBox;
 };
@@ -73,6 +63,7 @@ bool onScreen(const QWidget* window) {
 void FrameDialog(QDialog& dialog, TCloseBox closeBox) {
     const Qt::WindowFlags onTop = dialog.windowFlags() & Qt::WindowStaysOnTopHint;
     dialog.setWindowFlags(dialogFlags() | onTop);
+    CloseBoxOnly(dialog);
     dialog.installEventFilter(new DialogFrameFilter(dialog, closeBox));
 }
 

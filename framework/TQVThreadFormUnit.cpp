@@ -2,7 +2,9 @@
 
 #include "framework/QVAnimate.h"
 #include "framework/QVPlaceWidget.h"
+#include "platform/desktop/CloseBoxOnly.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QProgressBar>
@@ -23,9 +25,11 @@ QProgressBar* bar(QWidget* parent, const char* name, int top) {
 } // namespace
 
 TThreadForm::TThreadForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("ThreadForm"));
     setWindowTitle(QStringLiteral("提示窗口"));
+    CloseBoxOnly(*this);
     setModal(false);
     resize(355, 169);
     Panel1 = PlaceWidget<QFrame>(this, "Panel1", QRect(0, 0, 355, 169));
@@ -44,6 +48,11 @@ TThreadForm::TThreadForm(QWidget* parent)
 
 void TThreadForm::button_closeClick() {
     StopRequest = true;
+}
+
+void TThreadForm::closeEvent(QCloseEvent* event) {
+    button_closeClick();
+    event->ignore();
 }
 
 void TThreadForm::showEvent(QShowEvent* event) {

@@ -5,6 +5,7 @@
 class QFrame;
 class QProgressBar;
 class QPushButton;
+class QCloseEvent;
 class QShowEvent;
 class TAnimate;
 
@@ -31,4 +32,9 @@ public:
 protected:
     // FormShow: a fresh stop request and the default cursor over the window.
     void showEvent(QShowEvent* event) override;
+    // The window asks for a close box it was designed without: a title bar asked for without any
+    // box leaves the boxes to the window manager, which then gives it every one. The box asks the
+    // work to stop, as "停止" does, and the window stays until the work ends, so that a closed
+    // window never hides work still going on.
+    void closeEvent(QCloseEvent* event) override;
 };

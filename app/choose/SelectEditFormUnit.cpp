@@ -10,6 +10,7 @@
 #include "framework/QVPlaceWidget.h"
 #include "framework/QVQueryUnit.h"
 #include "platform/db/TSession.h"
+#include "platform/desktop/CloseBoxOnly.h"
 
 #include <QFont>
 #include <QFrame>
@@ -33,6 +34,7 @@ TSelectEditForm::TSelectEditForm(QWidget* owner)
     , m_query(std::make_unique<TQVQuery>(this)) {
     setObjectName(QStringLiteral("SelectEditForm"));
     setWindowTitle(QStringLiteral("数据选择编辑窗口"));
+    CloseBoxOnly(*this);
     resize(780, 400);
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(12);

@@ -4,6 +4,7 @@
 #include "framework/QVModalResult.h"
 #include "framework/QVNDBGrid.h"
 #include "platform/db/TQuery.h"
+#include "platform/desktop/CloseBoxOnly.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@ TSelectForm::TSelectForm(QWidget* parent)
     , m_query(std::make_unique<TQuery>()) {
     setObjectName(QStringLiteral("SelectForm"));
     setWindowTitle(QStringLiteral("数据选择窗口"));
+    CloseBoxOnly(*this);
     resize(660, 384);
     Query_Select = m_query.get();
     Query_Select->Name = QStringLiteral("Query_Select");

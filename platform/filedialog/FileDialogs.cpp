@@ -1,5 +1,6 @@
 #include "platform/filedialog/FileDialogs.h"
 
+#include "platform/desktop/CloseBoxOnly.h"
 #include "platform/filedialog/TFileListModel.h"
 
 #include <QAbstractItemView>
@@ -40,6 +41,7 @@ QString chooseFile(QWidget* parent, QFileDialog::AcceptMode mode, const QString&
 
 void PrepareFileDialog(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    CloseBoxOnly(dialog);
     dialog.setProxyModel(new TFileListModel(&dialog));
 }
 

@@ -1,5 +1,6 @@
 #include "platform/print/TPrintDialog.h"
 
+#include "platform/desktop/CloseBoxOnly.h"
 #include "platform/filedialog/FileDialogs.h"
 
 #include <QCheckBox>
@@ -24,6 +25,7 @@ TPrintDialog::TPrintDialog(const QStringList& printers, const QString& current, 
     , m_last(last) {
     setWindowTitle(QStringLiteral("打印"));
     setObjectName(QStringLiteral("TPrintDialog"));
+    CloseBoxOnly(*this);
 
     auto* printerGroup = new QGroupBox(QStringLiteral("打印机"), this);
     PrinterBox = new QComboBox(printerGroup);

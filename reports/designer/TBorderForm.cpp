@@ -1,5 +1,7 @@
 #include "reports/designer/TBorderForm.h"
 
+#include "framework/QVDialogFrame.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -11,6 +13,7 @@
 TBorderForm::TBorderForm(QWidget* owner)
     : QDialog(owner) {
     setObjectName(QStringLiteral("BorderForm"));
+    FrameDialog(*this);
     setWindowTitle(QStringLiteral("边框线"));
     auto* group = new QGroupBox(QStringLiteral("边框线"), this);
     auto* grid = new QGridLayout(group);

@@ -1,5 +1,8 @@
 #include "reports/designer/TColorForm.h"
 
+#include "framework/QVDialogFrame.h"
+#include "platform/desktop/CloseBoxOnly.h"
+
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -11,6 +14,7 @@ TColorForm::TColorForm(QWidget* owner)
     : QDialog(owner)
     , Sample(new QLabel(QStringLiteral("颜色设置"), this)) {
     setObjectName(QStringLiteral("ColorForm"));
+    FrameDialog(*this);
     setWindowTitle(QStringLiteral("颜色设置"));
     Sample->setObjectName(QStringLiteral("Sample"));
     Sample->setAlignment(Qt::AlignCenter);
@@ -65,6 +69,7 @@ void TColorForm::pick(bool text) {
     QColorDialog dialog(text ? TextColor() : BackColor(), this);
     // Qt's own dialog speaks the program's language; a desktop's own speaks the session's.
     dialog.setOption(QColorDialog::DontUseNativeDialog);
+    CloseBoxOnly(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (text)

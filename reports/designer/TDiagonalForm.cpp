@@ -1,5 +1,7 @@
 #include "reports/designer/TDiagonalForm.h"
 
+#include "framework/QVDialogFrame.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -10,6 +12,7 @@
 TDiagonalForm::TDiagonalForm(QWidget* owner)
     : QDialog(owner) {
     setObjectName(QStringLiteral("DiagonalForm"));
+    FrameDialog(*this);
     setWindowTitle(QStringLiteral("斜线设置"));
     auto* group = new QGroupBox(QStringLiteral("斜线"), this);
     auto* grid = new QGridLayout(group);

@@ -4,6 +4,7 @@
 #include "framework/QVFun.h"
 #include "framework/QVMessageSink.h"
 #include "platform/base/Exceptions.h"
+#include "platform/desktop/CloseBoxOnly.h"
 #include "platform/filedialog/FileDialogs.h"
 #include "platform/gui/Colors.h"
 #include "reports/TReportCell.h"
@@ -866,6 +867,7 @@ void TReportDesignForm::cmdFont() {
     QFontDialog dialog(start, this);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     dialog.setOption(QFontDialog::ScalableFonts);
+    CloseBoxOnly(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QFont chosen = dialog.selectedFont();

@@ -1,5 +1,6 @@
 #include "reports/designer/TSavePrintTableForm.h"
 
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@ TSavePrintTableForm::TSavePrintTableForm(QWidget* owner)
     : QDialog(owner)
     , TitleEdit(new QLineEdit(this)) {
     setObjectName(QStringLiteral("SavePrintTableForm"));
+    FrameDialog(*this);
     setWindowTitle(QStringLiteral("报表模板标题录入编辑选择窗口"));
     TitleEdit->setObjectName(QStringLiteral("TitleEdit"));
     TitleEdit->setMaxLength(50);

@@ -1,5 +1,6 @@
 #include "reports/designer/TSetPrintPaperForm.h"
 
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 
 #include <QGridLayout>
@@ -21,6 +22,7 @@ TSetPrintPaperForm::TSetPrintPaperForm(QWidget* owner)
     , QVEdit1(new QLineEdit(this))
     , QVEdit2(new QLineEdit(this)) {
     setObjectName(QStringLiteral("SetPrintPaperForm"));
+    FrameDialog(*this);
     setWindowTitle(QStringLiteral("自定义纸张大小设置窗口"));
     QVEdit1->setObjectName(QStringLiteral("QVEdit1"));
     QVEdit2->setObjectName(QStringLiteral("QVEdit2"));

@@ -1,5 +1,6 @@
 #include "reports/designer/TTavrinForm.h"
 
+#include "framework/QVDialogFrame.h"
 #include "reports/designer/TMarginkForm.h"
 
 #include <QGridLayout>
@@ -12,7 +13,7 @@
 
 TTavrinForm::TTavrinForm(QWidget* owner, DialogTag)
     : QDialog(owner) {
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    FrameDialog(*this);
 }
 
 TTavrinForm::MarginBody TTavrinForm::buildMarginBody(const QString& groupTitle) {

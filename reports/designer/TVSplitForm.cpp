@@ -1,5 +1,7 @@
 #include "reports/designer/TVSplitForm.h"
 
+#include "framework/QVDialogFrame.h"
+
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -9,6 +11,7 @@
 TVSplitForm::TVSplitForm(QWidget* owner)
     : QDialog(owner) {
     setObjectName(QStringLiteral("VSplitForm"));
+    FrameDialog(*this);
     setWindowTitle(QStringLiteral("横向拆分单元格"));
     auto* group = new QGroupBox(QStringLiteral("拆分个数"), this);
     VSplitCount = new QSpinBox(group);

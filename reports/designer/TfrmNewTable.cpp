@@ -1,5 +1,7 @@
 #include "reports/designer/TfrmNewTable.h"
 
+#include "framework/QVDialogFrame.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -12,6 +14,7 @@ TfrmNewTable::TfrmNewTable(QWidget* owner)
     , Edit1(new QLineEdit(QStringLiteral("10"), this))
     , Edit2(new QLineEdit(QStringLiteral("6"), this)) {
     setObjectName(QStringLiteral("frmNewTable"));
+    FrameDialog(*this);
     setWindowTitle(QStringLiteral("请输入表格的行列的数目"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2->setObjectName(QStringLiteral("Edit2"));

@@ -1,5 +1,7 @@
 #include "reports/run/REPMESS.h"
 
+#include "platform/desktop/CloseBoxOnly.h"
+
 #include <QFont>
 #include <QLabel>
 
@@ -28,6 +30,7 @@ TREPmessform::TREPmessform(QWidget* parent)
     setObjectName(QStringLiteral("REPmessform"));
     setWindowTitle(QStringLiteral("提示"));
     setFixedSize(237, 91);
+    CloseBoxOnly(*this);
     Label2 = label(this, "Label2", QStringLiteral("正在处理："), Qt::blue, 16, true, 80, 20);
     Label3 = label(this, "Label3", QStringLiteral("第"), Qt::yellow, 14, false, 86, 51);
     Label1 = label(this, "Label1", QString(), Qt::red, 14, true, 109, 51);

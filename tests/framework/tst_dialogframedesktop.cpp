@@ -1,12 +1,16 @@
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
+#include "framework/QVThreadUnit.h"
 #include "framework/QVValueFun.h"
 #include "framework/SelectDateUnit.h"
 #include "framework/SelectReportFormUnit.h"
+#include "framework/TQVThreadFormUnit.h"
+#include "platform/filedialog/FileDialogs.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/WhenModal.h"
 #include "tests/support/XDesktop.h"
 
+#include <QDir>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTest>
@@ -21,7 +25,14 @@ using namespace XDesktop;
 
 namespace {
 
-enum class Opening { PrintChooser, PrintChooserWithoutChoice, DatePicker, DateOfAnEdit, PromptBox };
+enum class Opening {
+    PrintChooser,
+    PrintChooserWithoutChoice,
+    DatePicker,
+    DateOfAnEdit,
+    PromptBox,
+    FileDialog
+};
 
 } // namespace
 
@@ -55,6 +66,13 @@ class TestDialogFrameDesktop : public QObject {
         case Opening::PromptBox:
             ShowPromptFor(m_served.get(), QStringLiteral("必须选择一个选项"));
             return 0;
+        case Opening::FileDialog:
+            // A dialog that changes size: its edges do, no box.
+            return ChooseOpenFile(m_served.get(), QStringLiteral("选择文件"), QDir::tempPath(),
+                                  QStringLiteral("*.txt"))
+                           .isEmpty()
+                       ? 0
+                       : mrOk;
         }
         return -1;
     }
@@ -89,6 +107,7 @@ private Q_SLOTS:
         QTest::newRow("date of an edit")
             << Opening::DateOfAnEdit << "日期选择窗口" << true << 0 << QStringList();
         QTest::newRow("prompt box") << Opening::PromptBox << "提示信息" << true << 0 << QStringList();
+        QTest::newRow("file dialog") << Opening::FileDialog << "选择文件" << true << 0 << QStringList();
     }
     void dialogsStandOverTheWindowTheyServe() {
         QFETCH(Opening, opening);
@@ -120,6 +139,30 @@ private Q_SLOTS:
         QCOMPARE(open(opening), result);
         QVERIFY(seen);
         QCOMPARE(prompted, prompts);
+    }
+
+    // The progress window, designed without any box, shows the close box the manager will not
+    // take away and no other; the box asks the work to stop and leaves the window up until the
+    // work ends.
+    void progressWindowStopsItsWorkByItsCloseBox() {
+        TQVThread progress(m_served.get());
+        progress.Caption = QStringLiteral("正在备份数据......");
+        progress.SetProgressBar1(true);
+        progress.Start();
+        TThreadForm* window = progress.Form();
+        const Held held = Hold(window);
+        QVERIFY(held.Managed);
+        QVERIFY(held.Above(m_served->winId()));
+        QCOMPARE(held.Boxes, QStringList());
+        QCOMPARE(TitleBarBoxes(window), 1);
+        Screenshot("progress-window");
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        Run(QStringLiteral("xdotool"), {"key", "--clearmodifiers", "alt+F4"});
+        QTest::qWait(500);
+        QVERIFY(window->isVisible());
+        progress.ProgressBar1();
+        QVERIFY(progress.StopRequested);
     }
 };
 

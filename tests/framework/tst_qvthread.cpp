@@ -93,6 +93,19 @@ private Q_SLOTS:
         QVERIFY(progress.Active);
     }
 
+    // The close box the window manager adds stops the work as the stop button does; the window
+    // stays until the work ends.
+    void closingTheWindowAsksToStop() {
+        TQVThread progress;
+        progress.SetProgressBar1(true);
+        progress.Start();
+        QVERIFY(!progress.Form()->close());
+        QVERIFY(progress.Form()->isVisible());
+        progress.ProgressBar1();
+        QVERIFY(progress.StopRequested);
+        QVERIFY(progress.Active);
+    }
+
     void stopReturnsTheDefaultCursorWhateverWasSet() {
         QApplication::setOverrideCursor(Qt::CrossCursor);
         QApplication::setOverrideCursor(Qt::IBeamCursor);
