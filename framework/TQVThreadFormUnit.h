@@ -2,10 +2,10 @@
 
 #include <QDialog>
 
+class QCloseEvent;
 class QFrame;
 class QProgressBar;
 class QPushButton;
-class QCloseEvent;
 class QShowEvent;
 class TAnimate;
 

@@ -2,6 +2,7 @@
 
 class QWidget;
 
-// Keeps a dialog's title bar to its caption and its close box on every desktop, from its next
-// showing on: no minimise and no maximise box, a resizable dialog's edges still resizing it.
+// Takes the minimise and the maximise box off a dialog's title bar, from its next showing on, under
+// openbox too, which draws them whatever the dialog's window flags ask; the flags still decide the
+// rest of the title bar elsewhere. A resizable dialog's edges still resize it.
 void CloseBoxOnly(QWidget& dialog);
