@@ -23,7 +23,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
-#include "platform/desktop/CloseBoxOnly.h"
+#include "platform/desktop/QtDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -185,9 +185,7 @@ TMainForm::TMainForm(QWidget* parent)
     QVMain->ImageFile = QStringLiteral("QVQVStudents");
 
     ColorDialog1 = named(new QColorDialog(this), "ColorDialog1");
-    // Qt's own dialog speaks the program's language; a desktop's own speaks the session's.
-    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
-    CloseBoxOnly(*ColorDialog1);
+    PrepareQtDialog(*ColorDialog1);
 
     try {
         FormCreate();

@@ -8,8 +8,8 @@
 # name (in an anonymous namespace, or static) must therefore be unique within its library; two
 # files of one library that each define, say, `namespace { QString valueText(...) }` fail with
 # "redefinition of '{anonymous}::valueText'". Give such helpers names of their own, or share one.
-# A test's sources stay out of the batches (see QvTesting.cmake). -DCMAKE_UNITY_BUILD=OFF compiles
-# file by file.
+# The tests of a folder's program are batched too; a test with a program of its own is not (see
+# QvTesting.cmake). -DCMAKE_UNITY_BUILD=OFF compiles file by file.
 if(NOT DEFINED CMAKE_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
 endif()

@@ -36,8 +36,8 @@
 # as the program builds it, in the libraries. They compile with a precompiled header of their
 # own (see QvBuild.cmake), made with -O0: Qt's core classes for the tests that link no widgets,
 # the widget classes besides for the others. QtTest's own headers stay out of it: they differ
-# from folder to folder (QT_TESTCASE_BUILDDIR), which GCC would refuse. A test stays out of unity
-# batches: its sources are its own.
+# from folder to folder (QT_TESTCASE_BUILDDIR), which GCC would refuse. A test with a program of
+# its own stays out of unity batches: its sources are its own.
 
 set(QV_TEST_PCH_CORE_HEADERS ${QV_PCH_CORE_HEADERS} <QBuffer> <QCoreApplication> <QDebug> <QMetaEnum>
     <QSettings> <QTemporaryDir> <QThread> <QUrl> <QUuid> <QtCore/qtestsupport_core.h>)
@@ -49,11 +49,10 @@ qv_precompile_headers(NAME qv_test_pch_widgets OPTIONS -O0 LIBS Qt6::Widgets SEE
                       HEADERS ${QV_TEST_PCH_CORE_HEADERS} ${QV_TEST_PCH_WIDGETS_HEADERS})
 
 # _qv_test_target(target [pch]): how a target that compiles tests compiles, with the named
-# precompiled header (qv_test_pch or qv_test_pch_widgets) or the one its links choose. Its moc
-# output, mostly none, compiles without the precompiled header, which would take longer to load
-# than the file to compile.
+# precompiled header (qv_test_pch or qv_test_pch_widgets) or the one its links choose. Outside a
+# unity batch its moc output, mostly none, compiles without the precompiled header, which would
+# take longer to load than the file to compile.
 function(_qv_test_target target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
   # A batch includes the tests' files, which GCC then takes for headers: it warns of a test class
   # whose members use the file's own anonymous namespace, which is all one file still.
   target_compile_options(${target} PRIVATE -O0 -Wno-subobject-linkage)
@@ -93,6 +92,7 @@ function(qv_add_test)
       list(APPEND command ${registered})
     endif()
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
     _qv_test_target(${T_NAME})
   else()
     add_library(${T_NAME} INTERFACE)
@@ -109,7 +109,6 @@ function(qv_add_test)
       add_executable(${program})
       target_link_libraries(${program} PRIVATE qv_test_main)
       _qv_test_target(${program} ${pch})
-      set_target_properties(${program} PROPERTIES UNITY_BUILD ${CMAKE_UNITY_BUILD})
     endif()
     target_sources(${program} PRIVATE ${T_SOURCES})
     if(T_NAME IN_LIST QV_UNBATCHED_TESTS)

@@ -1,8 +1,8 @@
 #include "framework/TQVThreadFormUnit.h"
 
 #include "framework/QVAnimate.h"
+#include "framework/QVDialogFrame.h"
 #include "framework/QVPlaceWidget.h"
-#include "platform/desktop/CloseBoxOnly.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -25,11 +25,10 @@ QProgressBar* bar(QWidget* parent, const char* name, int top) {
 } // namespace
 
 TThreadForm::TThreadForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("ThreadForm"));
     setWindowTitle(QStringLiteral("提示窗口"));
-    CloseBoxOnly(*this);
+    FrameDialog(*this);
     setModal(false);
     resize(355, 169);
     Panel1 = PlaceWidget<QFrame>(this, "Panel1", QRect(0, 0, 355, 169));

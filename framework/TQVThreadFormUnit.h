@@ -32,9 +32,8 @@ public:
 protected:
     // FormShow: a fresh stop request and the default cursor over the window.
     void showEvent(QShowEvent* event) override;
-    // The window asks for a close box it was designed without: a title bar asked for without any
-    // box leaves the boxes to the window manager, which then gives it every one. The box asks the
-    // work to stop, as "停止" does, and the window stays until the work ends, so that a closed
-    // window never hides work still going on.
+    // The window has the close box of every dialog (FrameDialog), although it was designed without
+    // one: the box asks the work to stop, as "停止" does, and the window stays until the work ends,
+    // so that a closed window never hides work still going on.
     void closeEvent(QCloseEvent* event) override;
 };

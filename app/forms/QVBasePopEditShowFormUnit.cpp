@@ -112,7 +112,8 @@ TCommandButtons TQVBasePopEditShowForm::CommandButtons() const {
                             .Cancel = button_cancel,
                             .Print = Button_Print,
                             .Close = button_close};
-    if (m_checkKeyedWhileHidden)
+    // The hidden check button still answers F3 (HideCheckButton).
+    if (DS->Button_Check == button_Ok)
         buttons.KeyedWhileHidden = {button_Ok};
     return buttons;
 }
@@ -221,5 +222,4 @@ void TQVBasePopEditShowForm::HideCheckButton() {
     button_Ok->hide();
     Button_Print->hide();
     DS->Button_Check = button_Ok;
-    m_checkKeyedWhileHidden = true;
 }

@@ -71,7 +71,4 @@ protected:
     // The check button (captioned "审核[F3]") and the print button hidden; the check button stays
     // the data source's, so that F3 still presses it whenever the data source enables it.
     void HideCheckButton();
-
-private:
-    bool m_checkKeyedWhileHidden = false;
 };

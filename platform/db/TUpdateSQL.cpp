@@ -12,7 +12,7 @@ const QStringList& TUpdateSQL::SQL(TUpdateKind kind) const {
     return kind == TUpdateKind::ukModify ? ModifySQL : kind == TUpdateKind::ukInsert ? InsertSQL : DeleteSQL;
 }
 
-void TUpdateSQL::WriteTable(TDatabase& database, const QString& table, const QStringList& keyColumns) {
+QStringList TUpdateSQL::WriteTable(TDatabase& database, const QString& table, const QStringList& keyColumns) {
     const QStringList columns = database.tableColumns(table);
     QStringList assignments;
     QStringList parameters;
@@ -30,6 +30,7 @@ void TUpdateSQL::WriteTable(TDatabase& database, const QString& table, const QSt
                  QLatin1Char('(') + columns.join(QStringLiteral(", ")) + QLatin1Char(')'),
                  QStringLiteral("values (") + parameters.join(QStringLiteral(", ")) + QLatin1Char(')')};
     DeleteSQL = {QStringLiteral("delete from ") + table, where};
+    return columns;
 }
 
 void TUpdateSQL::Apply(TDatabase& database, TUpdateKind kind, const QStringList& columns,

@@ -18,8 +18,9 @@ public:
     const QStringList& SQL(TUpdateKind kind) const;
 
     // The three statements of a record table written through every column the database declares
-    // for it, the row to change or delete found by its key columns as they were.
-    void WriteTable(TDatabase& database, const QString& table, const QStringList& keyColumns);
+    // for it, the row to change or delete found by its key columns as they were. The columns, in
+    // the table's order.
+    QStringList WriteTable(TDatabase& database, const QString& table, const QStringList& keyColumns);
 
     // Runs the statement of that kind. Throws EDBEngineError on a database error and
     // EDatabaseError when a modify or delete finds no row.

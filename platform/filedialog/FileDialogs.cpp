@@ -1,6 +1,6 @@
 #include "platform/filedialog/FileDialogs.h"
 
-#include "platform/desktop/CloseBoxOnly.h"
+#include "platform/desktop/QtDialog.h"
 #include "platform/filedialog/TFileListModel.h"
 
 #include <QAbstractItemView>
@@ -29,10 +29,11 @@ bool run(QFileDialog& dialog) {
 }
 
 QString chooseFile(QWidget* parent, QFileDialog::AcceptMode mode, const QString& caption, const QString& path,
-                   const QString& filter) {
+                   const QString& filter, const QString& suffix = QString()) {
     QFileDialog dialog(parent, caption, path, filter);
     PrepareFileDialog(dialog);
     dialog.setAcceptMode(mode);
+    dialog.setDefaultSuffix(suffix);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     return run(dialog) ? dialog.selectedFiles().constFirst() : QString();
 }
@@ -40,8 +41,7 @@ QString chooseFile(QWidget* parent, QFileDialog::AcceptMode mode, const QString&
 } // namespace
 
 void PrepareFileDialog(QFileDialog& dialog) {
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    CloseBoxOnly(dialog);
+    PrepareQtDialog(dialog);
     dialog.setProxyModel(new TFileListModel(&dialog));
 }
 
@@ -60,8 +60,9 @@ QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& p
     return chooseFile(parent, QFileDialog::AcceptOpen, caption, path, filter);
 }
 
-QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& path, const QString& filter) {
-    return chooseFile(parent, QFileDialog::AcceptSave, caption, path, filter);
+QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& path, const QString& filter,
+                       const QString& suffix) {
+    return chooseFile(parent, QFileDialog::AcceptSave, caption, path, filter, suffix);
 }
 
 QString PictureFileFilter() {

@@ -25,8 +25,10 @@ bool ExecFileDialog(QFileDialog& dialog, const QString& fileName = QString());
 QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& path,
                        const QString& filter = QString());
 
-// The file the user names to write, asked as above.
-QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& path, const QString& filter);
+// The file the user names to write, asked as above; a name typed without a suffix gets the given
+// one.
+QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& path, const QString& filter,
+                       const QString& suffix = QString());
 
 // The filter of the dialogs that choose pictures and photographs: the kinds the program shows.
 QString PictureFileFilter();

@@ -1,7 +1,7 @@
 #include "reports/designer/TColorForm.h"
 
 #include "framework/QVDialogFrame.h"
-#include "platform/desktop/CloseBoxOnly.h"
+#include "platform/desktop/QtDialog.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -67,9 +67,7 @@ void TColorForm::SetBackColor(const QColor& color) {
 
 void TColorForm::pick(bool text) {
     QColorDialog dialog(text ? TextColor() : BackColor(), this);
-    // Qt's own dialog speaks the program's language; a desktop's own speaks the session's.
-    dialog.setOption(QColorDialog::DontUseNativeDialog);
-    CloseBoxOnly(dialog);
+    PrepareQtDialog(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (text)

@@ -4,7 +4,7 @@
 #include "framework/QVFun.h"
 #include "framework/QVMessageSink.h"
 #include "platform/base/Exceptions.h"
-#include "platform/desktop/CloseBoxOnly.h"
+#include "platform/desktop/QtDialog.h"
 #include "platform/filedialog/FileDialogs.h"
 #include "platform/gui/Colors.h"
 #include "reports/TReportCell.h"
@@ -27,7 +27,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -581,13 +580,8 @@ void TReportDesignForm::OpenTemplate() {
         }
         TemplateTitle = list.PrintName;
     } else if (choice == 2) {
-        QFileDialog dialog(this, QStringLiteral("打开报表文件"), QString(), ReportFilter);
-        PrepareFileDialog(dialog);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return;
-        const QString file = dialog.selectedFiles().constFirst();
-        if (!OpenTemplateFile(file))
+        const QString file = ChooseOpenFile(this, QStringLiteral("打开报表文件"), QString(), ReportFilter);
+        if (file.isEmpty() || !OpenTemplateFile(file))
             return;
         TemplateTitle = QFileInfo(file).completeBaseName();
         UpdateOldies();
@@ -691,15 +685,10 @@ bool TReportDesignForm::SaveAs() {
     }
     if (choice != 2)
         return false;
-    QFileDialog dialog(this, QStringLiteral("保存报表文件"), FileMode ? TemplateFile : QString(),
-                       ReportFilter);
-    PrepareFileDialog(dialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("Rep"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    const QString file = dialog.selectedFiles().constFirst();
-    if (!writeFile(file))
+    const QString file =
+        ChooseSaveFile(this, QStringLiteral("保存报表文件"), FileMode ? TemplateFile : QString(),
+                       ReportFilter, QStringLiteral("Rep"));
+    if (file.isEmpty() || !writeFile(file))
         return false;
     OpenTemplateFile(file);
     UpdateOldies();
@@ -865,9 +854,8 @@ void TReportDesignForm::cmdFont() {
     QFont start(current.FaceName());
     start.setPointSize(qMax(1, heightToPoints(current.Height())));
     QFontDialog dialog(start, this);
-    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    PrepareQtDialog(dialog);
     dialog.setOption(QFontDialog::ScalableFonts);
-    CloseBoxOnly(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QFont chosen = dialog.selectedFont();
@@ -898,17 +886,14 @@ void TReportDesignForm::cmdColors() {
 void TReportDesignForm::cmdSetPicture() {
     if (!hasCell(SelectCellFirstText))
         return;
-    QFileDialog dialog(
+    const QString file = ChooseOpenFile(
         this, QString(), QString(),
         QStringLiteral("Bitmaps (*.bmp *.jpg *.jpeg *.ico);;*.bmp (*.bmp);;*.jpg (*.jpg);;*.jpeg (*.jpeg);;"
                        "*.ico (*.ico)"));
-    PrepareFileDialog(dialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (file.isEmpty())
         return;
     try {
-        ReportControl1->LoadCellPicture(ReportControl1->Editor().CurrentCell,
-                                        dialog.selectedFiles().constFirst());
+        ReportControl1->LoadCellPicture(ReportControl1->Editor().CurrentCell, file);
     } catch (const Exception&) {
         return; // a picture that cannot be read leaves the cell as it was
     }

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QUrl>
 
 #include <vector>
@@ -115,12 +114,10 @@ void TQVExcel::Export(const TExcelFieldArray& fields, const TExcelFieldArray& he
                       const TExcelFieldArray& foot) {
     if (!CanExport())
         return;
-    QString path = ChooseSaveFile(QApplication::activeWindow(), QString(), ProposedFile(),
-                                  QStringLiteral("Excel文件 (*.xlsx)"));
+    const QString path = ChooseSaveFile(QApplication::activeWindow(), QString(), ProposedFile(),
+                                        QStringLiteral("Excel文件 (*.xlsx)"), QStringLiteral("xlsx"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".xlsx");
     if (!WriteFile(path, fields, head, foot))
         return;
     // Where no program takes the workbook, the user still learns where it is.

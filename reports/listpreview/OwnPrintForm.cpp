@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
@@ -231,12 +230,10 @@ void TPrevForm::PrintReport() {
     }
     QString name = m_report->Title.trimmed();
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    QString path = ChooseSaveFile(this, QString(), QDir::home().filePath(name + QStringLiteral(".pdf")),
-                                  QStringLiteral("PDF文件 (*.pdf)"));
+    const QString path = ChooseSaveFile(this, QString(), QDir::home().filePath(name + QStringLiteral(".pdf")),
+                                        QStringLiteral("PDF文件 (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pdf");
     if (!printToPdf(*m_report, path))
         ShowPrompt(QStringLiteral("PDF文件不能写入：") + QDir::toNativeSeparators(path));
 }

@@ -30,6 +30,9 @@ TREPmessform::TREPmessform(QWidget* parent)
     setObjectName(QStringLiteral("REPmessform"));
     setWindowTitle(QStringLiteral("提示"));
     setFixedSize(237, 91);
+    // No box of its own: the engine hides the box when its pages are written, and passes no window
+    // events on while it writes them, so a close box could do nothing. Openbox draws one anyway;
+    // this keeps its minimise and maximise boxes off.
     CloseBoxOnly(*this);
     Label2 = label(this, "Label2", QStringLiteral("正在处理："), Qt::blue, 16, true, 80, 20);
     Label3 = label(this, "Label3", QStringLiteral("第"), Qt::yellow, 14, false, 86, 51);

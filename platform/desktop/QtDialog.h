@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/desktop/CloseBoxOnly.h"
+
+// Qt's standard dialogs (file, colour, font) are Qt's own on every desktop, so that they speak the
+// program's language (a desktop's own dialog speaks the session's), with the title bar of the
+// program's other dialogs.
+template <class Dialog> void PrepareQtDialog(Dialog& dialog) {
+    dialog.setOption(Dialog::DontUseNativeDialog);
+    CloseBoxOnly(dialog);
+}
