@@ -49,8 +49,6 @@ QPointer<TEmployeeForm> GEmployeeForm;
 namespace {
 
 const QString RootKey = QStringLiteral("G001");
-const QString Serving = QStringLiteral("在职教师");
-const QString Departed = QStringLiteral("离职教师");
 const QString ShowServing = QStringLiteral("显示在职教师");
 const QString ShowDeparted = QStringLiteral("显示离职教师");
 const QString ChooseDepartment = QStringLiteral("必须选择一个部门名称节点");
@@ -198,7 +196,7 @@ void TEmployeeForm::FormCreate() {
 
 void TEmployeeForm::FormShow() {
     TTreeListForm::FormShow();
-    m_statusFilter = Serving;
+    m_statusFilter = EmployeeServing;
     buildTree(RootKey);
     refreshList();
 }
@@ -244,8 +242,11 @@ void TEmployeeForm::queryBeforePost() {
 
 void TEmployeeForm::CatalogueApplied() {
     // The checks' messages name the fields by the catalogue's captions.
-    m_checkData = EmployeeChecks();
-    Query->SetCheckData(m_checkData);
+    Query->SetCheckData(EmployeeChecks());
+}
+
+const TCheckDataArray& TEmployeeForm::CheckData() const {
+    return Query->CheckData();
 }
 
 // --------------------------------------------------------------------------- the list
@@ -310,7 +311,7 @@ void TEmployeeForm::chooseState() {
     if (choice == 0)
         return;
     m_stateFilter->setText(choice == 1 ? ShowServing : ShowDeparted);
-    const QString chosen = choice == 1 ? Serving : Departed;
+    const QString chosen = choice == 1 ? EmployeeServing : EmployeeDeparted;
     if (chosen == m_statusFilter)
         return;
     m_statusFilter = chosen;
@@ -348,7 +349,6 @@ void TEmployeeForm::openEditor(TEditorOpening opening) {
     editor.DeptId = m_currentDeptId;
     GetCompanyPath(m_currentDeptId, editor.DeptName);
     editor.DeptPicker = &picker();
-    editor.OpenerSource = DS;
     editor.AddOnShow = opening == TEditorOpening::Add;
     editor.EditOnShow = opening == TEditorOpening::Edit;
     ShowEditor(editor);

@@ -199,8 +199,7 @@ void TStudentsForm::FormCreate() {
     recordId.Message = QStringLiteral("纪录编号重复");
     recordId.RefuseIfFound = true;
     recordId.Always = true;
-    m_checkData = TCheckDataArray{recordId};
-    Query->SetCheckData(m_checkData);
+    Query->SetCheckData(TCheckDataArray{recordId});
 
     m_loading = true;
     m_yearId = RootKey;
@@ -322,7 +321,6 @@ void TStudentsForm::button_editClick() {
 
 void TStudentsForm::openEditor(bool addOnShow) {
     TEditStudentsForm editor(this);
-    editor.OpenerSource = DS;
     editor.CurrentClassName = m_currentClassName;
     editor.AddOnShow = addOnShow;
     editor.BeforeCopy = [this](const QString& classKey) { m_insertClass = classKey; };

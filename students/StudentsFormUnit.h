@@ -116,7 +116,6 @@ private:
     QString m_openedNodeKey;
     QString m_insertClass;
     TRights m_yearClassRights;
-    TCheckDataArray m_checkData;
 
     std::unique_ptr<TQVQuery> m_yearClassQuery;
 };

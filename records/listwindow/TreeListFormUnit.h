@@ -128,10 +128,11 @@ protected:
     void OfferDesigner(const std::function<std::unique_ptr<TSlotDesignerForm>()>& create,
                        const std::function<void()>& reopen);
 
-    // Shows a record editor of the list modally: on the window's Query, with its rights and its
-    // field catalogue.
+    // Shows a record editor of the list modally: on the window's Query and its data source, with
+    // its rights and its field catalogue.
     template <typename Editor> void ShowEditor(Editor& editor) {
         editor.ShowDataSet = Query;
+        editor.OpenerSource = DS;
         editor.Rights = Rights;
         editor.FieldDataSet = CatalogueQuery();
         ForceForegroundFocus(&editor);
