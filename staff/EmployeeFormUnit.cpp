@@ -190,7 +190,6 @@ void TEmployeeForm::FormCreate() {
 
     HookCompanyTree(*Tree());
     Tree()->OnChange = [this](QTreeWidgetItem* node) { treeChange(node); };
-    m_refreshSuspended = true;
     m_currentDeptId = RootKey;
 }
 
@@ -203,7 +202,7 @@ void TEmployeeForm::FormShow() {
 
 void TEmployeeForm::buildTree(const QString& keepKey) {
     // The selection reads no list while the tree is built; the caller reads it once.
-    m_refreshSuspended = true;
+    HoldList();
     if (QTreeWidgetItem* node = RebuildCompanyTree(
             *Tree(), RootKey, GCompanyName.isEmpty() ? QStringLiteral("单位部门") : GCompanyName, keepKey))
         treeChange(node);
@@ -252,12 +251,12 @@ const TCheckDataArray& TEmployeeForm::CheckData() const {
 // --------------------------------------------------------------------------- the list
 
 void TEmployeeForm::refreshList() {
-    m_refreshSuspended = false;
-    if (Query->Active() && m_queriedDeptId == m_currentDeptId)
+    ReleaseList();
+    if (ListIsOpenFor(m_currentDeptId))
         return;
     const QTreeWidgetItem* node = Tree()->currentItem();
     const bool root = !node || TQVTreeView::NodeLevel(node) == 0;
-    m_queriedDeptId = m_currentDeptId;
+    ListOpenedFor(m_currentDeptId);
     ChooseOrder(QStringLiteral(" ORDER BY EMPLOYEE_ID,EMPLOYEE_NAME"));
 
     Query->DisableControls();
@@ -294,16 +293,13 @@ void TEmployeeForm::treeChange(QTreeWidgetItem* node) {
         return;
     }
     m_currentDeptId = Tree()->GetNodeKey(node);
-    if (!m_refreshSuspended)
+    if (!ListHeld())
         refreshList();
 }
 
 void TEmployeeForm::button_findClick() {
-    if (!RunFind())
-        return;
-    m_queriedDeptId.clear();
-    SetOrderBy();
-    refreshList();
+    if (RunFind())
+        refreshList();
 }
 
 void TEmployeeForm::chooseState() {
@@ -315,7 +311,7 @@ void TEmployeeForm::chooseState() {
     if (chosen == m_statusFilter)
         return;
     m_statusFilter = chosen;
-    m_queriedDeptId.clear();
+    ForgetList();
     SetOrderBy();
     refreshList();
 }

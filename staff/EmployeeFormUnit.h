@@ -82,10 +82,8 @@ private:
     QToolButton* m_closeButton = nullptr;
 
     QString m_currentDeptId;
-    QString m_queriedDeptId;
     QString m_statusFilter;
     bool m_autoEmployeeId = false;
-    bool m_refreshSuspended = false;
 
     // The department names the list looks up.
     std::unique_ptr<TQVQuery> m_deptQuery;

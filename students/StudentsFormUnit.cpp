@@ -201,7 +201,6 @@ void TStudentsForm::FormCreate() {
     recordId.Always = true;
     Query->SetCheckData(TCheckDataArray{recordId});
 
-    m_loading = true;
     m_yearId = RootKey;
     m_yearClassQuery->OpenQuery();
     HookYearClassTree(*Tree());
@@ -231,11 +230,8 @@ void TStudentsForm::FormShow() {
 }
 
 void TStudentsForm::button_findClick() {
-    if (!RunFind())
-        return;
-    m_openedNodeKey.clear();
-    SetOrderBy();
-    openStudents();
+    if (RunFind())
+        openStudents();
 }
 
 // --------------------------------------------------------------------------- the catalogue
@@ -254,22 +250,22 @@ int TStudentsForm::selectedLevel() const {
 
 void TStudentsForm::ReadListAgain() {
     Query->CloseQuery();
-    m_openedNodeKey.clear();
+    ForgetList();
     openStudents();
 }
 
 void TStudentsForm::openStudents() {
-    m_loading = false;
+    ReleaseList();
     if (Query->Editing())
         return;
-    if (Query->Active() && m_openedNodeKey == m_nodeKey)
+    if (ListIsOpenFor(m_nodeKey))
         return;
     const int level = selectedLevel();
     // A list reopened on its node (after a layout change or a find) shows that node's
     // students again.
     const QString nodeCondition = level != 0 ? YearClassCodeCondition(m_nodeKey, level, QStringLiteral("A"))
                                              : QStringLiteral("A.YEAR_CLASS_ID = 'NO'");
-    m_openedNodeKey = m_nodeKey;
+    ListOpenedFor(m_nodeKey);
     ChooseOrder(DefaultOrder);
     Query->CloseQuery();
     Query->SetSQLText(StudentsListSQL(level == 0, FindCondition(), nodeCondition) + OrderBy());
@@ -378,7 +374,7 @@ void TStudentsForm::treeChange(QTreeWidgetItem* node) {
     m_nodeCaption = Tree()->GetNodeCaption(node);
     const QString newYear = m_nodeKey.left(3);
     m_currentClassName = TQVTreeView::NodeLevel(node) == 3 ? m_nodeCaption : QString();
-    if (m_loading)
+    if (ListHeld())
         return;
     if (m_yearId != newYear) {
         SetFind(QString());
