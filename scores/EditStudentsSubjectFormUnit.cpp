@@ -2,7 +2,6 @@
 
 #include "app/forms/QV3DLABELUnit.h"
 #include "app/forms/QVButtonBar.h"
-#include "app/forms/QVChildUnit.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -38,17 +37,13 @@ TEditStudentsSubjectForm::TEditStudentsSubjectForm(QWidget* owner)
     setObjectName(QStringLiteral("EditStudentsSubjectForm"));
     setWindowTitle(QStringLiteral("学生考试成绩录入编辑窗口"));
     setFixedSize(839, 338);
+    RestoreAtEditorTop();
 
     const TTitleStrip strip = AddTitleStrip(this, QSize(839, 32), QRect(5, 4, 829, 24), false);
     Panel4 = strip.Holder;
     QVPanel1 = strip.Panel;
     Label2400 = strip.Label;
-    QVPanel1->SetFaceColor(0xFFC246);
-    QVPanel1->SetShadowWidth(0);
-    Label2400->SetDrawType(dtLightInsert);
-    Label2400->SetLightColor(0xFFFFFF);
-    Label2400->SetDarkColor(0x000000);
-    Label2400->SetTransparent(true);
+    GildTitleStrip(strip);
 
     Panel1->setFixedHeight(234);
     m_slots = std::make_unique<TSlotPanel>(Panel1, ScoresEditorSlotProfile());
@@ -61,11 +56,6 @@ TEditStudentsSubjectForm::~TEditStudentsSubjectForm() = default;
 
 void TEditStudentsSubjectForm::buildCommandPanel() {
     PlaceRecordButtons(45);
-}
-
-void TEditStudentsSubjectForm::FormCreate() {
-    TQVBasePopEditShowForm::FormCreate();
-    QVChild->RestoreTop = 160;
 }
 
 void TEditStudentsSubjectForm::FormShow() {

@@ -38,7 +38,6 @@ public:
     void LoadFieldSlots();
 
 protected:
-    void FormCreate() override;
     void FormShow() override;
     void Button_addClick() override;
     void button_editClick() override;

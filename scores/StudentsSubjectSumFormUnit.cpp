@@ -7,7 +7,6 @@
 #include "app/forms/QVWindowNames.h"
 #include "app/forms/QVWindowRegistry.h"
 #include "framework/QVDataSourceUnit.h"
-#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVNDBGrid.h"
@@ -155,7 +154,6 @@ void TStudentsSubjectSumForm::buildControls() {
 
 void TStudentsSubjectSumForm::FormCreate() {
     TTreeListForm::FormCreate();
-    m_notYetOpened = true;
     KeepLayout(m_averageGrid, QStringLiteral("StudentsSubjectSum1"),
                SubjectSumLayout(TSubjectSumMode::Averages).Table);
     KeepLayout(Grid(), QStringLiteral("StudentsSubjectSum2"),
@@ -206,7 +204,7 @@ void TStudentsSubjectSumForm::treeChange(QTreeWidgetItem* node) {
         m_averageOrderBy.clear();
         loadCatalogueSequence();
     }
-    if (m_notYetOpened)
+    if (ListHeld())
         return;
     openRows(TSubjectSumMode::Detail);
     openRows(TSubjectSumMode::Averages);
@@ -269,7 +267,7 @@ void TStudentsSubjectSumForm::openRows(TSubjectSumMode mode) {
     const bool detail = mode == TSubjectSumMode::Detail;
     if (!(detail ? m_detailMode : m_averageMode)->isChecked())
         return;
-    m_notYetOpened = false;
+    ReleaseList();
     (detail ? Grid() : m_averageGrid)->show();
     (detail ? m_averageGrid : Grid())->hide();
     TQVQuery* rows = detail ? Query : m_sumQuery.get();

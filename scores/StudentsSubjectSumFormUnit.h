@@ -65,7 +65,6 @@ private:
     TQVDataSource* m_sumSource = nullptr;
 
     QString m_currentNodeKey;
-    bool m_notYetOpened = true;
     QString m_detailNodeKey;
     QString m_averageNodeKey;
     QString m_detailOrderBy;

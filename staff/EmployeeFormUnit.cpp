@@ -49,8 +49,6 @@ QPointer<TEmployeeForm> GEmployeeForm;
 namespace {
 
 const QString RootKey = QStringLiteral("G001");
-const QString Serving = QStringLiteral("在职教师");
-const QString Departed = QStringLiteral("离职教师");
 const QString ShowServing = QStringLiteral("显示在职教师");
 const QString ShowDeparted = QStringLiteral("显示离职教师");
 const QString ChooseDepartment = QStringLiteral("必须选择一个部门名称节点");
@@ -192,20 +190,19 @@ void TEmployeeForm::FormCreate() {
 
     HookCompanyTree(*Tree());
     Tree()->OnChange = [this](QTreeWidgetItem* node) { treeChange(node); };
-    m_refreshSuspended = true;
     m_currentDeptId = RootKey;
 }
 
 void TEmployeeForm::FormShow() {
     TTreeListForm::FormShow();
-    m_statusFilter = Serving;
+    m_statusFilter = EmployeeServing;
     buildTree(RootKey);
     refreshList();
 }
 
 void TEmployeeForm::buildTree(const QString& keepKey) {
     // The selection reads no list while the tree is built; the caller reads it once.
-    m_refreshSuspended = true;
+    HoldList();
     if (QTreeWidgetItem* node = RebuildCompanyTree(
             *Tree(), RootKey, GCompanyName.isEmpty() ? QStringLiteral("单位部门") : GCompanyName, keepKey))
         treeChange(node);
@@ -244,19 +241,22 @@ void TEmployeeForm::queryBeforePost() {
 
 void TEmployeeForm::CatalogueApplied() {
     // The checks' messages name the fields by the catalogue's captions.
-    m_checkData = EmployeeChecks();
-    Query->SetCheckData(m_checkData);
+    Query->SetCheckData(EmployeeChecks());
+}
+
+const TCheckDataArray& TEmployeeForm::CheckData() const {
+    return Query->CheckData();
 }
 
 // --------------------------------------------------------------------------- the list
 
 void TEmployeeForm::refreshList() {
-    m_refreshSuspended = false;
-    if (Query->Active() && m_queriedDeptId == m_currentDeptId)
+    ReleaseList();
+    if (ListIsOpenFor(m_currentDeptId))
         return;
     const QTreeWidgetItem* node = Tree()->currentItem();
     const bool root = !node || TQVTreeView::NodeLevel(node) == 0;
-    m_queriedDeptId = m_currentDeptId;
+    ListOpenedFor(m_currentDeptId);
     ChooseOrder(QStringLiteral(" ORDER BY EMPLOYEE_ID,EMPLOYEE_NAME"));
 
     Query->DisableControls();
@@ -293,16 +293,13 @@ void TEmployeeForm::treeChange(QTreeWidgetItem* node) {
         return;
     }
     m_currentDeptId = Tree()->GetNodeKey(node);
-    if (!m_refreshSuspended)
+    if (!ListHeld())
         refreshList();
 }
 
 void TEmployeeForm::button_findClick() {
-    if (!RunFind())
-        return;
-    m_queriedDeptId.clear();
-    SetOrderBy();
-    refreshList();
+    if (RunFind())
+        refreshList();
 }
 
 void TEmployeeForm::chooseState() {
@@ -310,11 +307,11 @@ void TEmployeeForm::chooseState() {
     if (choice == 0)
         return;
     m_stateFilter->setText(choice == 1 ? ShowServing : ShowDeparted);
-    const QString chosen = choice == 1 ? Serving : Departed;
+    const QString chosen = choice == 1 ? EmployeeServing : EmployeeDeparted;
     if (chosen == m_statusFilter)
         return;
     m_statusFilter = chosen;
-    m_queriedDeptId.clear();
+    ForgetList();
     SetOrderBy();
     refreshList();
 }
@@ -348,7 +345,6 @@ void TEmployeeForm::openEditor(TEditorOpening opening) {
     editor.DeptId = m_currentDeptId;
     GetCompanyPath(m_currentDeptId, editor.DeptName);
     editor.DeptPicker = &picker();
-    editor.OpenerSource = DS;
     editor.AddOnShow = opening == TEditorOpening::Add;
     editor.EditOnShow = opening == TEditorOpening::Edit;
     ShowEditor(editor);

@@ -28,7 +28,7 @@ public:
     // The department whose members are listed (with those of every department below it).
     const QString& CurrentDeptId() const { return m_currentDeptId; }
     // The duplicate checks of a member, whose messages name the catalogue's captions.
-    const TCheckDataArray& CheckData() const { return m_checkData; }
+    const TCheckDataArray& CheckData() const;
 
     // Told by the department window after it added, changed or deleted a department: the tree
     // built again at the department selected (the nearest one above it when it is gone, with its
@@ -81,12 +81,9 @@ private:
     // "审核" (button_close) changes a member's state; this one closes the window.
     QToolButton* m_closeButton = nullptr;
 
-    TCheckDataArray m_checkData;
     QString m_currentDeptId;
-    QString m_queriedDeptId;
     QString m_statusFilter;
     bool m_autoEmployeeId = false;
-    bool m_refreshSuspended = false;
 
     // The department names the list looks up.
     std::unique_ptr<TQVQuery> m_deptQuery;

@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+const QString EmployeeServing = QStringLiteral("在职教师");
+const QString EmployeeDeparted = QStringLiteral("离职教师");
+
 QString EmployeeListSQL(const QString& deptId, const QString& findCondition) {
     QStringList conditions;
     if (!findCondition.isEmpty())
@@ -49,7 +52,7 @@ QList<TInsertData> EmployeeInsertRules(bool numbered) {
     if (numbered)
         rules.append({.FieldName = QStringLiteral("EMPLOYEE_ID"), .Width = 5, .Kind = QStringLiteral("C")});
     rules.append({.FieldName = QStringLiteral("EMPLOYEE_TYPE"),
-                  .Value = QStringLiteral("在职教师"),
+                  .Value = EmployeeServing,
                   .Kind = QStringLiteral("A")});
     return rules;
 }

@@ -6,6 +6,10 @@
 
 // The staff table QV_EMPLOYEE_TABLE as the register lists it.
 
+// A member's state (EMPLOYEE_TYPE): in service, or departed.
+extern const QString EmployeeServing;
+extern const QString EmployeeDeparted;
+
 // The register's list: the members in one state, under a department (its code, empty for the
 // whole school: the department and every department below it), narrowed by a find condition
 // (with its brackets, or empty). The department and the state are bound as :DEPT and :STATUS;

@@ -7,6 +7,7 @@
 #include "framework/QVModalResult.h"
 #include "framework/QVQueryUnit.h"
 #include "platform/db/TField.h"
+#include "staff/EmployeeTable.h"
 #include "staff/SelectDeptFormUnit.h"
 
 #include <QScopeGuard>
@@ -46,7 +47,7 @@ void ChangeMemberState(TQVQuery& members, QWidget* window) {
     if (!members.Active() || members.IsEmpty())
         return;
     TSetStatusForm chooser(window);
-    chooser.QVComboBox1->addItems({QStringLiteral("在职教师"), QStringLiteral("离职教师")});
+    chooser.QVComboBox1->addItems({EmployeeServing, EmployeeDeparted});
     // Nothing is chosen until the user chooses.
     chooser.QVComboBox1->setCurrentIndex(-1);
     ForceForegroundFocus(&chooser);

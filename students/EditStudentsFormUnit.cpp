@@ -21,15 +21,11 @@ TEditStudentsForm::TEditStudentsForm(QWidget* owner)
     QVDBComboBox_STUDENTS_SEX = Slots().Control<TQVDBComboBox>(QStringLiteral("QVDBComboBox_STUDENTS_SEX"));
     QVDBEdit_STUDENTS_SEX = edit(QStringLiteral("STUDENTS_SEX"));
     QVDBComboEdit_STUDENTS_BIRTHDAY = comboEdit(QStringLiteral("STUDENTS_BIRTHDAY"));
-    for (int n = 1; n <= 5; ++n)
-        QVDBComboEdit_STUDENTS_DATE_FIELD[n - 1] = comboEdit(QStringLiteral("STUDENTS_DATE_FIELD%1").arg(n));
     for (int n = 1; n <= 16; ++n) {
         const QString text = QStringLiteral("STUDENTS_TEXT_FIELD%1").arg(n);
         QVDBComboEdit_STUDENTS_TEXT_FIELD[n - 1] = comboEdit(text);
         QVDBEdit_STUDENTS_TEXT_FIELD[n - 1] = edit(text);
-        QVDBEdit_STUDENTS_NUMBER_FIELD[n - 1] = edit(QStringLiteral("STUDENTS_NUMBER_FIELD%1").arg(n));
     }
-    QVDBEdit_STUDENTS_CARD_ID = edit(QStringLiteral("STUDENTS_CARD_ID"));
     QVDBEdit_STUDENTS_TEXT_NOTE = edit(QStringLiteral("STUDENTS_TEXT_NOTE"));
     Create();
 }

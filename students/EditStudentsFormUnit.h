@@ -22,11 +22,8 @@ public:
     TQVDBEdit* QVDBEdit_STUDENTS_SEX; // the read-only view over the drop-down while browsing
     TQVDBComboEdit* QVDBComboEdit_STUDENTS_BIRTHDAY;
     // Index 0 is field 1.
-    std::array<TQVDBComboEdit*, 5> QVDBComboEdit_STUDENTS_DATE_FIELD{};
     std::array<TQVDBComboEdit*, 16> QVDBComboEdit_STUDENTS_TEXT_FIELD{};
     std::array<TQVDBEdit*, 16> QVDBEdit_STUDENTS_TEXT_FIELD{};
-    std::array<TQVDBEdit*, 16> QVDBEdit_STUDENTS_NUMBER_FIELD{};
-    TQVDBEdit* QVDBEdit_STUDENTS_CARD_ID;
     TQVDBEdit* QVDBEdit_STUDENTS_TEXT_NOTE;
 
     // Set by the opener before the show: the class a new student joins.

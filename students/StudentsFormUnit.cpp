@@ -199,10 +199,8 @@ void TStudentsForm::FormCreate() {
     recordId.Message = QStringLiteral("纪录编号重复");
     recordId.RefuseIfFound = true;
     recordId.Always = true;
-    m_checkData = TCheckDataArray{recordId};
-    Query->SetCheckData(m_checkData);
+    Query->SetCheckData(TCheckDataArray{recordId});
 
-    m_loading = true;
     m_yearId = RootKey;
     m_yearClassQuery->OpenQuery();
     HookYearClassTree(*Tree());
@@ -232,11 +230,8 @@ void TStudentsForm::FormShow() {
 }
 
 void TStudentsForm::button_findClick() {
-    if (!RunFind())
-        return;
-    m_openedNodeKey.clear();
-    SetOrderBy();
-    openStudents();
+    if (RunFind())
+        openStudents();
 }
 
 // --------------------------------------------------------------------------- the catalogue
@@ -255,22 +250,22 @@ int TStudentsForm::selectedLevel() const {
 
 void TStudentsForm::ReadListAgain() {
     Query->CloseQuery();
-    m_openedNodeKey.clear();
+    ForgetList();
     openStudents();
 }
 
 void TStudentsForm::openStudents() {
-    m_loading = false;
+    ReleaseList();
     if (Query->Editing())
         return;
-    if (Query->Active() && m_openedNodeKey == m_nodeKey)
+    if (ListIsOpenFor(m_nodeKey))
         return;
     const int level = selectedLevel();
     // A list reopened on its node (after a layout change or a find) shows that node's
     // students again.
     const QString nodeCondition = level != 0 ? YearClassCodeCondition(m_nodeKey, level, QStringLiteral("A"))
                                              : QStringLiteral("A.YEAR_CLASS_ID = 'NO'");
-    m_openedNodeKey = m_nodeKey;
+    ListOpenedFor(m_nodeKey);
     ChooseOrder(DefaultOrder);
     Query->CloseQuery();
     Query->SetSQLText(StudentsListSQL(level == 0, FindCondition(), nodeCondition) + OrderBy());
@@ -322,7 +317,6 @@ void TStudentsForm::button_editClick() {
 
 void TStudentsForm::openEditor(bool addOnShow) {
     TEditStudentsForm editor(this);
-    editor.OpenerSource = DS;
     editor.CurrentClassName = m_currentClassName;
     editor.AddOnShow = addOnShow;
     editor.BeforeCopy = [this](const QString& classKey) { m_insertClass = classKey; };
@@ -380,7 +374,7 @@ void TStudentsForm::treeChange(QTreeWidgetItem* node) {
     m_nodeCaption = Tree()->GetNodeCaption(node);
     const QString newYear = m_nodeKey.left(3);
     m_currentClassName = TQVTreeView::NodeLevel(node) == 3 ? m_nodeCaption : QString();
-    if (m_loading)
+    if (ListHeld())
         return;
     if (m_yearId != newYear) {
         SetFind(QString());

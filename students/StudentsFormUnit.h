@@ -106,17 +106,13 @@ private:
     QToolButton* m_scores = nullptr;
     TQVThread* m_progress = nullptr;
 
-    // Set from the creation until the first list: the tree's selection opens no list meanwhile.
-    bool m_loading = false;
     bool m_autoStudentsId = false;
     QString m_nodeKey;
     QString m_nodeCaption;
     QString m_yearId;
     QString m_currentClassName;
-    QString m_openedNodeKey;
     QString m_insertClass;
     TRights m_yearClassRights;
-    TCheckDataArray m_checkData;
 
     std::unique_ptr<TQVQuery> m_yearClassQuery;
 };

@@ -174,13 +174,13 @@ bool TStudentsImport::ConvertValue(const QString& column, const QString& text, Q
     return true;
 }
 
-QList<TStudentsImport::Target> TStudentsImport::targets(const QStringList& headings) const {
+QList<TStudentsImport::Target> TStudentsImport::targets(const TDatabase& database,
+                                                        const QStringList& headings) const {
     // Which student column each sheet column fills: the first pair whose heading matches,
     // blanks around either side aside.
     QList<Target> found;
     QStringList columns;
-    const QStringList studentColumns =
-        TDatabase::byName(TSession::MainDatabaseName).tableColumns(QStringLiteral("QV_STUDENTS_TABLE"));
+    const QStringList studentColumns = database.tableColumns(QStringLiteral("QV_STUDENTS_TABLE"));
     for (int c = 0; c < headings.size(); ++c) {
         for (const TImportPair& pair : Map) {
             if (pair.ExcelField.trimmed() != headings.at(c).trimmed())
@@ -204,12 +204,12 @@ QList<TStudentsImport::Target> TStudentsImport::targets(const QStringList& headi
 }
 
 bool TStudentsImport::NamesAHeading(const QStringList& headings) const {
-    return !targets(headings).isEmpty();
+    return !targets(TDatabase::byName(TSession::MainDatabaseName), headings).isEmpty();
 }
 
 TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& reader,
                                            const std::function<void(int)>& progress) const {
-    const QList<Target> mapped = targets(reader.Headings());
+    const QList<Target> mapped = targets(database, reader.Headings());
     if (mapped.isEmpty())
         throw EDatabaseError(ImportMapNamesNoHeading);
     // The longest text each column holds, in GBK bytes; 0 where nothing is counted.

@@ -47,7 +47,7 @@ public:
     QList<TImportPair> Map;
 
     // False when no pair of the map names one of these headings (blanks around either aside):
-    // the import would have nothing to take from the sheet.
+    // the import would have nothing to take from the sheet. The columns are the main database's.
     bool NamesAHeading(const QStringList& headings) const;
 
     TStudentsImportResult Run(TDatabase& database, TSheetReader& reader,
@@ -63,7 +63,7 @@ private:
         QString Column;
         QString Heading;
     };
-    QList<Target> targets(const QStringList& headings) const;
+    QList<Target> targets(const TDatabase& database, const QStringList& headings) const;
 };
 
 // Why an import refuses a map that names no heading of the open sheet.

@@ -217,6 +217,10 @@ void TQVBasePopEditShowForm::PlaceRecordButtons(int left) {
     HideCheckButton();
 }
 
+void TQVBasePopEditShowForm::RestoreAtEditorTop() {
+    QVChild->RestoreTop = 160;
+}
+
 void TQVBasePopEditShowForm::HideCheckButton() {
     button_Ok->setText(QStringLiteral("审核[F3]"));
     button_Ok->hide();

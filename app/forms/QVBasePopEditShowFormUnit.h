@@ -71,4 +71,6 @@ protected:
     // The check button (captioned "审核[F3]") and the print button hidden; the check button stays
     // the data source's, so that F3 still presses it whenever the data source enables it.
     void HideCheckButton();
+    // A record or attachment editor restored from minimised or maximised comes back at Top 160.
+    void RestoreAtEditorTop();
 };

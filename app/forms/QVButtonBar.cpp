@@ -59,3 +59,12 @@ TTitleStrip AddTitleStrip(QWidget* window, const QSize& size, const QRect& label
     strip.Label->setFont(titleFont);
     return strip;
 }
+
+void GildTitleStrip(const TTitleStrip& strip) {
+    strip.Panel->SetFaceColor(0xFFC246);
+    strip.Panel->SetShadowWidth(0);
+    strip.Label->SetDrawType(dtLightInsert);
+    strip.Label->SetLightColor(0xFFFFFF);
+    strip.Label->SetDarkColor(0x000000);
+    strip.Label->SetTransparent(true);
+}

@@ -31,3 +31,6 @@ struct TTitleStrip {
     TQV3DLabel* Label;
 };
 TTitleStrip AddTitleStrip(QWidget* window, const QSize& size, const QRect& labelGeometry, bool labelAutoSize);
+// The gold strip of the record editors: the panel's face gold without a shadow, the title drawn
+// raised in white over black on it.
+void GildTitleStrip(const TTitleStrip& strip);

@@ -1,7 +1,6 @@
 #include "records/attachments/EditAttachmentFormUnit.h"
 
 #include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/QVChildUnit.h"
 #include "app/forms/QVFormCommands.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
@@ -56,7 +55,7 @@ TEditAttachmentForm::TEditAttachmentForm(const TAttachmentProfile& profile, QWid
     setWindowTitle(profile.EditorCaption);
     const TAttachmentEditorLayout& layout = profile.Editor;
     setFixedSize(807, layout.Height);
-    QVChild->RestoreTop = 160;
+    RestoreAtEditorTop();
 
     Label24 = PlaceWidget<TQV3DLabel>(Panel1, "Label24", layout.Title);
     Label24->SetAutoSize(false);

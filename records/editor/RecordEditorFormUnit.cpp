@@ -2,7 +2,6 @@
 
 #include "app/forms/QV3DLABELUnit.h"
 #include "app/forms/QVButtonBar.h"
-#include "app/forms/QVChildUnit.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFieldCaptions.h"
@@ -56,6 +55,7 @@ TRecordEditorForm::TRecordEditorForm(const TRecordEditorProfile& profile, QWidge
     setWindowTitle(profile.Caption);
     setFixedSize(950, 338);
 
+    RestoreAtEditorTop();
     buildTitle();
     Panel1->setFixedHeight(234);
     m_slots = std::make_unique<TSlotPanel>(Panel1, profile.Slots);
@@ -94,13 +94,8 @@ void TRecordEditorForm::buildTitle() {
     Label2400 = strip.Label;
     if (!gold)
         return;
-    QVPanel1->SetFaceColor(0xFFC246);
+    GildTitleStrip(strip);
     QVPanel1->SetBorderLine(blNone);
-    QVPanel1->SetShadowWidth(0);
-    Label2400->SetDrawType(dtLightInsert);
-    Label2400->SetLightColor(0xFFFFFF);
-    Label2400->SetDarkColor(0x000000);
-    Label2400->SetTransparent(true);
 }
 
 void TRecordEditorForm::buildPhotoFrame() {
@@ -191,11 +186,6 @@ QPushButton* TRecordEditorForm::SideButton(const QString& name) const {
             return button;
     }
     return nullptr;
-}
-
-void TRecordEditorForm::FormCreate() {
-    TQVBasePopEditShowForm::FormCreate();
-    QVChild->RestoreTop = 160;
 }
 
 void TRecordEditorForm::FormShow() {

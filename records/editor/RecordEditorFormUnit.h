@@ -86,7 +86,6 @@ protected:
     bool Editing() const;
     void SetTitle(const QString& title);
 
-    void FormCreate() override;
     void FormShow() override;
     void Button_addClick() override;
     void button_editClick() override;

@@ -198,6 +198,8 @@ bool TTreeListForm::RunFind() {
     if (!answer)
         return false;
     SetFind(answer->Condition, answer->Text);
+    ForgetList();
+    SetOrderBy();
     return true;
 }
 
@@ -218,6 +220,10 @@ void TTreeListForm::ChooseOrder(const QString& defaultOrder) {
 
 void TTreeListForm::SetOrderBy(const QString& order) {
     m_orderBy = order;
+}
+
+bool TTreeListForm::ListIsOpenFor(const QString& key) const {
+    return Query->Active() && m_listKey == key;
 }
 
 // --------------------------------------------------------------------------- the catalogue

@@ -106,7 +106,8 @@ protected:
     static void KeepLayout(TQVNDBGrid* grid, const QString& formName, const QString& table = {});
 
     // Shows the find window; with a find, its condition is kept and its text shown over the
-    // list. False when the window was closed without one.
+    // list, and the list is forgotten with its order, to be read anew. False when the window was
+    // closed without one.
     bool RunFind();
     // A condition of the window's own, with the caption shown for it.
     void SetFind(const QString& condition, const QString& caption = {});
@@ -114,6 +115,17 @@ protected:
     // default.
     void ChooseOrder(const QString& defaultOrder);
     void SetOrderBy(const QString& order = {});
+
+    // The tree node the open list was read for: while it is open, the list of the same node is
+    // read again only once the window forgot it (as a find does).
+    bool ListIsOpenFor(const QString& key) const;
+    void ListOpenedFor(const QString& key) { m_listKey = key; }
+    void ForgetList() { m_listKey.clear(); }
+    // From the creation until the window reads its list, and while the window holds it again, a
+    // selection in the tree reads no list.
+    bool ListHeld() const { return m_listHeld; }
+    void HoldList() { m_listHeld = true; }
+    void ReleaseList() { m_listHeld = false; }
 
     // The field catalogue of the list (the window's QyFieldName) with the member's profile; the
     // grid keeps its layouts under the window's name and rules its empty rows.
@@ -128,10 +140,11 @@ protected:
     void OfferDesigner(const std::function<std::unique_ptr<TSlotDesignerForm>()>& create,
                        const std::function<void()>& reopen);
 
-    // Shows a record editor of the list modally: on the window's Query, with its rights and its
-    // field catalogue.
+    // Shows a record editor of the list modally: on the window's Query and its data source, with
+    // its rights and its field catalogue.
     template <typename Editor> void ShowEditor(Editor& editor) {
         editor.ShowDataSet = Query;
+        editor.OpenerSource = DS;
         editor.Rights = Rights;
         editor.FieldDataSet = CatalogueQuery();
         ForceForegroundFocus(&editor);
@@ -166,6 +179,8 @@ private:
 
     QString m_findCondition;
     QString m_orderBy;
+    QString m_listKey;
+    bool m_listHeld = true;
     TCatalogueColumns m_columns;
     std::unique_ptr<TQVQuery> m_catalogueQuery;
     std::unique_ptr<TCatalogueList> m_catalogue;

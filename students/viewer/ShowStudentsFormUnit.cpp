@@ -56,8 +56,7 @@ void TShowStudentsForm::ShowCurrent(bool) {
 }
 
 void TShowStudentsForm::LoadCurrentStudent() {
-    const QString className = CurrentText(QStringLiteral("CLASS_NAME"));
-    SetTitle(className.isEmpty() ? ClassCaption : className);
+    SetTitle(CurrentText(QStringLiteral("CLASS_NAME")));
 
     QyStudents->CloseQuery();
     QyStudents->SetSQLText(

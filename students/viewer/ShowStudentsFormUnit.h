@@ -2,7 +2,6 @@
 
 #include "records/editor/RecordEditorFormUnit.h"
 
-#include <QString>
 #include <memory>
 
 // The student record viewer "学生资料录入编辑窗口": the whole student record behind each row of
@@ -24,9 +23,8 @@ public:
     TQVQuery* QyStudents;
 
     // Set by the creator before the show: the dataset of the classes that names a student's
-    // class, and the title where the creator's row has no class name.
+    // class.
     TDataSet* YearClassDataSet = nullptr;
-    QString ClassCaption;
 
     // The title and the student of the creator's current row, with the photograph.
     void LoadCurrentStudent();
