@@ -14,12 +14,11 @@
 #include "platform/db/TSession.h"
 #include "records/catalogue/FieldCatalogue.h"
 #include "students/SelectStudentsFieldFormUnit.h"
-#include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsFormUnit.h"
 #include "students/profiles/StudentsCatalogueProfile.h"
 #include "tests/records/support/SlotDesignerTest.h"
 #include "tests/records/support/SlotDialogInput.h"
-#include "tests/support/ChildWindowFixture.h"
+#include "tests/students/StudentsFixture.h"
 #include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
@@ -42,11 +41,9 @@
 using TestInput::click;
 
 class TestSetStudentsFieldForm : public QObject,
-                                 ChildWindowFixture::ChildWindowTest,
+                                 StudentsFixture::StudentsWindowTest,
                                  SlotDesignerTest<TSetStudentsFieldForm, TSelectStudentsFieldForm> {
     Q_OBJECT
-
-    std::unique_ptr<TStudentsForm> m_form;
 
     void addSchool() {
         m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
@@ -76,19 +73,13 @@ public:
 
 private Q_SLOTS:
     void init() {
-        openMainForm(QSize(1280, 900));
-        GMainClientWidth = 1270;
-        GMainClientHeight = 860;
-        GUserId = "U01";
-        GUserName = "教务员";
-        GIsSysUser = true;
-        GDataPath = m_db->dataFolder();
+        openSchool();
         addSchool();
     }
     void cleanup() {
         m_form.reset();
         closeCatalogue();
-        closeMainForm();
+        logOff();
     }
 
     // The whole road: slot 8 defined as the native place from the students window; the row is
@@ -97,20 +88,8 @@ private Q_SLOTS:
     // the year.
     void nativePlaceThroughTheStudentsWindow() {
         MessageRecorder messages;
-        WhenModal<TSelectStudentsYearRootForm>([](TSelectStudentsYearRootForm* chooser) {
-            chooser->QVTreeView->setCurrentItem(chooser->QVTreeView->FindNodeByKey("001"));
-            WhenModal<TQVFindForm>([](TQVFindForm* find) {
-                click(find->AllDataButton);
-                WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
-            });
-            click(chooser->Button_ok);
-        });
-        m_form = std::make_unique<TStudentsForm>(m_main.get());
-        m_form->show();
-        TStudentsForm& form = *m_form;
-        form.Tree()->FindNodeByKey("001")->setExpanded(true);
-        form.Tree()->FindNodeByKey("001001")->setExpanded(true);
-        form.Tree()->setCurrentItem(form.Tree()->FindNodeByKey("001001001"));
+        TStudentsForm& form = open();
+        select(QStringLiteral("001001001"));
         QCOMPARE(form.Query->RecordCount(), 2);
         QVERIFY(form.Button_Other->isVisible());
         m_db->exec(

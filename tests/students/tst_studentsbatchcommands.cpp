@@ -1,7 +1,6 @@
 #include "students/StudentsFormUnit.h"
 #include "tests/support/TestMain.h"
 
-#include "app/choose/SelectItemFormUnit.h"
 #include "app/choose/SelectItemQueryFormUnit.h"
 #include "app/choose/SetStatusFormUnit.h"
 #include "app/find/QVFindFormUnit.h"
@@ -21,9 +20,8 @@
 #include "students/SelectStudentsExcelIntoFormUnit.h"
 #include "students/SelectStudentsFormUnit.h"
 #include "students/SelectStudentsYearClassFormUnit.h"
-#include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsImport.h"
-#include "tests/support/ChildWindowFixture.h"
+#include "tests/students/StudentsFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestData.h"
 #include "tests/support/TestInput.h"
@@ -49,14 +47,6 @@
 namespace {
 
 using TestInput::click;
-
-QTreeWidgetItem* node(TQVTreeView* tree, const QString& key) {
-    for (int length = 3; length < key.size(); length += 3) {
-        if (QTreeWidgetItem* parent = tree->FindNodeByKey(key.left(length)))
-            parent->setExpanded(true);
-    }
-    return tree->FindNodeByKey(key);
-}
 
 void whenChoice(int option) {
     WhenModal<TSelectItemQueryForm>([option](TSelectItemQueryForm* form) {
@@ -103,7 +93,7 @@ void whenMapped(const QStringList& columns) {
 
 void whenClassPicked(const QString& key) {
     WhenModal<TSelectStudentsYearClassForm>([key](TSelectStudentsYearClassForm* picker) {
-        QTreeWidgetItem* item = node(picker->QVTreeView, key);
+        QTreeWidgetItem* item = SchoolFixture::node(picker->QVTreeView, key);
         QVERIFY2(item, qPrintable(key));
         picker->QVTreeView->setCurrentItem(item);
         click(picker->Button_ok);
@@ -122,10 +112,9 @@ void copyAllOf(TStudentsForm& form, const QString& source) {
 
 } // namespace
 
-class TestStudentsBatchCommands : public QObject, ChildWindowFixture::ChildWindowTest {
+class TestStudentsBatchCommands : public QObject, StudentsFixture::StudentsWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TStudentsForm> m_form;
     QTemporaryDir m_files;
 
     void addSchool() {
@@ -146,34 +135,17 @@ class TestStudentsBatchCommands : public QObject, ChildWindowFixture::ChildWindo
 
     // The window opened on the school year with all data, then the class selected.
     TStudentsForm& open(const QString& classKey) {
-        WhenModal<TSelectStudentsYearRootForm>([](TSelectStudentsYearRootForm* chooser) {
-            chooser->QVTreeView->setCurrentItem(chooser->QVTreeView->FindNodeByKey("001"));
-            WhenModal<TQVFindForm>([](TQVFindForm* find) {
-                click(find->AllDataButton);
-                WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
-            });
-            click(chooser->Button_ok);
-        });
-        m_form = std::make_unique<TStudentsForm>(m_main.get());
-        m_form->show();
-        m_form->Tree()->setCurrentItem(node(m_form->Tree(), classKey));
+        StudentsWindowTest::open();
+        select(classKey);
         return *m_form;
     }
 
 private Q_SLOTS:
-    void init() {
-        openMainForm(QSize(1280, 900));
-        GMainClientWidth = 1270;
-        GMainClientHeight = 860;
-        GUserId = "U01";
-        GUserName = "教务员";
-        GIsSysUser = true;
-        GDataPath = m_db->dataFolder();
-    }
+    void init() { openSchool(); }
     void cleanup() {
         m_form.reset();
         QVClock::setSource({});
-        closeMainForm();
+        logOff();
     }
 
     // The verify button is given by the verify right; verify all stamps the unverified rows
@@ -423,7 +395,7 @@ private Q_SLOTS:
                 "AND VERIFY_DATE = '2026-03-02'"),
             2);
 
-        form.Tree()->setCurrentItem(node(form.Tree(), "001001002"));
+        select("001001002");
         copyAllOf(form, "001001001");
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' AND "
                              "CREATE_DATE = '2026-03-02' AND CREATE_NAME = '教务员'"),

@@ -1,24 +1,18 @@
 #include "students/StudentsFormUnit.h"
 #include "tests/support/TestMain.h"
 
-#include "app/choose/SelectItemFormUnit.h"
-#include "app/find/QVFindFormUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVQueryUnit.h"
-#include "framework/QVTreeView.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
-#include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/SetStudentsNoteFormUnit.h"
 #include "tests/students/StudentsFixture.h"
-#include "tests/support/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
-#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -32,18 +26,6 @@ namespace {
 
 using TestInput::click;
 
-// The start-up: the school year chosen, the find closed with all data, the first sort order.
-void answerStartUp() {
-    WhenModal<TSelectStudentsYearRootForm>([](TSelectStudentsYearRootForm* chooser) {
-        chooser->QVTreeView->setCurrentItem(chooser->QVTreeView->FindNodeByKey("001"));
-        WhenModal<TQVFindForm>([](TQVFindForm* find) {
-            click(find->AllDataButton);
-            WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
-        });
-        click(chooser->Button_ok);
-    });
-}
-
 // The rows and files that hang on students E1 and E2: a document, a picture, a score with a
 // document and a picture, a note and a photograph each.
 const QStringList Tables{"QV_STUDENTS_MASTER_FILE_TABLE",
@@ -55,10 +37,9 @@ const QStringList Tables{"QV_STUDENTS_MASTER_FILE_TABLE",
 
 } // namespace
 
-class TestStudentsDelete : public QObject, ChildWindowFixture::ChildWindowTest {
+class TestStudentsDelete : public QObject, StudentsFixture::StudentsWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TStudentsForm> m_form;
     QString m_files;
 
     void addStudent(const QString& key, const QString& name) {
@@ -118,13 +99,6 @@ class TestStudentsDelete : public QObject, ChildWindowFixture::ChildWindowTest {
         return found;
     }
 
-    TStudentsForm& open() {
-        answerStartUp();
-        m_form = std::make_unique<TStudentsForm>(m_main.get());
-        m_form->show();
-        return *m_form;
-    }
-
     // Deletes the named student from the list, answering the question.
     void deleteStudent(TStudentsForm& form, const QString& key, bool yes, MessageRecorder& messages) {
         form.Query->First();
@@ -136,15 +110,8 @@ class TestStudentsDelete : public QObject, ChildWindowFixture::ChildWindowTest {
 
 private Q_SLOTS:
     void init() {
-        openMainForm(QSize(1280, 900));
-        GMainClientWidth = 1270;
-        GMainClientHeight = 860;
-        GUserId = "U01";
-        GUserName = "教务员";
-        GIsSysUser = true;
-        GDataPath = m_db->dataFolder();
+        openSchool();
         m_files = GDataPath + "/DataFile";
-        QDir().mkpath(m_files);
         m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
                    "BROWSE_RIGHT, "
                    "PRINT_RIGHT, VERIFY_RIGHT, DElETE_RIGHT) VALUES ('U01', 1, 1, '是', '是', '是', '是', "
@@ -156,10 +123,7 @@ private Q_SLOTS:
         addStudent("E1", "张三");
         addStudent("E2", "李四");
     }
-    void cleanup() {
-        m_form.reset();
-        closeMainForm();
-    }
+    void cleanup() { closeSchool(); }
 
     // Yes: the student goes with everything of theirs, files after the rows; the other student
     // keeps all of theirs.

@@ -1,17 +1,14 @@
-#include "app/choose/SelectItemFormUnit.h"
 #include "app/choose/SelectItemQueryFormUnit.h"
-#include "app/find/QVFindFormUnit.h"
 #include "app/forms/QVRadioGroup.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVQueryUnit.h"
-#include "framework/QVTreeView.h"
 #include "reports/TReportCell.h"
 #include "reports/TReportLine.h"
 #include "reports/control/TReportControl.h"
 #include "reports/register/SelectPrintTableFormUnit.h"
 #include "reports/run/Preview.h"
-#include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsFormUnit.h"
+#include "tests/students/StudentsFixture.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PreviewTexts.h"
@@ -29,18 +26,6 @@
 namespace {
 
 using TestInput::click;
-
-// The school year chosen at the start, the find window closed with all data, the first sort.
-void answerStartUp() {
-    WhenModal<TSelectStudentsYearRootForm>([](TSelectStudentsYearRootForm* chooser) {
-        chooser->QVTreeView->setCurrentItem(chooser->QVTreeView->FindNodeByKey(QStringLiteral("001")));
-        WhenModal<TQVFindForm>([](TQVFindForm* find) {
-            click(find->AllDataButton);
-            WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
-        });
-        click(chooser->Button_ok);
-    });
-}
 
 // Answers the print command's questions: which printout, then in the chooser a preview whose
 // page texts are handed back, then closes the chooser.
@@ -64,10 +49,8 @@ void whenPrinting(int printout, QStringList& previewed,
 
 } // namespace
 
-class TestStudentsPrint : public QObject, ChildWindowFixture::ChildWindowTest {
+class TestStudentsPrint : public QObject, StudentsFixture::StudentsWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<TStudentsForm> m_form;
 
     TStudentsForm& open() {
         m_db->exec(ChildWindowFixture::rightsRow(QStringLiteral("是"), QStringLiteral("是")));
@@ -83,27 +66,16 @@ class TestStudentsPrint : public QObject, ChildWindowFixture::ChildWindowTest {
         m_db->exec("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME) VALUES "
                    "('StudentsForm1', '200700000007', 'M', '学生资料报表'), "
                    "('StudentsForm2', '200700000008', 'M', '学生登记表')");
-        answerStartUp();
-        m_form = std::make_unique<TStudentsForm>(m_main.get());
-        m_form->show();
-        return *m_form;
+        return StudentsWindowTest::open();
     }
 
 private Q_SLOTS:
     void init() {
-        openMainForm(QSize(1280, 900));
-        GMainClientWidth = 1270;
-        GMainClientHeight = 860;
-        GUserId = "U01";
-        GUserName = "教务员";
-        GIsSysUser = false;
-        GDataPath = m_db->dataFolder();
-        GDataBasePath = m_db->databaseFolder();
+        logOn(false);
         GCompanyName = "育才实验学校";
     }
     void cleanup() {
-        m_form.reset();
-        closeMainForm();
+        closeSchool();
         TSelectPrintTableForm::Exporter = nullptr;
     }
 

@@ -79,6 +79,7 @@
 // drives it: every window is reached from the main window's menus or from the windows they open,
 // through the program's own table of windows. Each step builds on the ones before it.
 
+using SchoolFixture::node;
 using SchoolFixture::pictureBytes;
 using SchoolFixture::writeFile;
 using StudentsFixture::click;
@@ -88,15 +89,6 @@ using TestInput::typeText;
 namespace {
 
 const QString Password = QStringLiteral("secret");
-
-// The node of the key in a tree, the levels above it opened first as a person opens them.
-QTreeWidgetItem* node(TQVTreeView* tree, const QString& key) {
-    for (int length = 3; length < key.size(); length += 3) {
-        if (QTreeWidgetItem* parent = tree->FindNodeByKey(key.left(length)))
-            parent->setExpanded(true);
-    }
-    return tree->FindNodeByKey(key);
-}
 
 // The only window of this type the program shows.
 template <typename T> T* shown() {

@@ -1,11 +1,10 @@
 #include "app/forms/QV3DLABELUnit.h"
-#include "framework/QVGlobal.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/QVTreeView.h"
 #include "records/listwindow/TreeListFormUnit.h"
 #include "tests/support/ChildWindowFixture.h"
-#include "tests/support/LoggedOnUser.h"
+#include "tests/support/SchoolFixture.h"
 #include "tests/support/TestMain.h"
 
 #include <QFrame>
@@ -45,19 +44,15 @@ QRect inWindow(const QWidget* widget) {
 
 Q_DECLARE_METATYPE(std::optional<int>)
 
-class TestTreeListForm : public QObject, ChildWindowFixture::ChildWindowTest {
+class TestTreeListForm : public QObject, SchoolFixture::ClerkTest {
     Q_OBJECT
-
-    LoggedOnUser m_user{QStringLiteral("U01")};
 
 private Q_SLOTS:
     void init() {
-        openMainForm(QSize(1280, 900));
-        GMainClientWidth = 1270;
-        GMainClientHeight = 860;
+        logOn(false);
         m_db->exec(rightsRow("是", "是"));
     }
-    void cleanup() { closeMainForm(); }
+    void cleanup() { logOff(); }
 
     // The frame as the window's own settings make it, its parts where the windows' users and
     // their stored column layouts know them.
