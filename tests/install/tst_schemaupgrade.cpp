@@ -1,6 +1,7 @@
 #include "install/TSchemaUpgrade.h"
 #include "platform/db/TSession.h"
 #include "tests/support/SchemaFixture.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -182,7 +183,7 @@ private Q_SLOTS:
         const QString folder = newFolder();
         QCOMPARE(SchemaFixture::LoadVersionOne(folder), QString());
         const QString file = TSession::databaseFile(folder);
-        const QByteArray before = SchemaFixture::FileBytes(file);
+        const QByteArray before = TestFiles::readFile(file);
         const Snapshot old = snapshot(folder);
         QCOMPARE(old.userVersion, 0);
 
@@ -192,14 +193,14 @@ private Q_SLOTS:
         const QString parent = QFileInfo(folder).path();
         if (steps.isEmpty()) {
             QCOMPARE(outcome.Status, TStatus::UpToDate);
-            QCOMPARE(SchemaFixture::FileBytes(file), before);
+            QCOMPARE(TestFiles::readFile(file), before);
         } else {
             QCOMPARE(outcome.Status, TStatus::Upgraded);
             QCOMPARE(outcome.FromVersion, 1);
             QCOMPARE(QFileInfo(outcome.CopyFolder).path(), parent);
             QVERIFY2(QFileInfo(outcome.CopyFolder).fileName().startsWith("db-升级前备份-版本1-"),
                      qPrintable(outcome.CopyFolder));
-            QCOMPARE(SchemaFixture::FileBytes(TSession::databaseFile(outcome.CopyFolder)), before);
+            QCOMPARE(TestFiles::readFile(TSession::databaseFile(outcome.CopyFolder)), before);
             QCOMPARE(snapshot(folder).userVersion, outcome.ToVersion);
         }
 
@@ -219,11 +220,11 @@ private Q_SLOTS:
         }
 
         const QStringList beside = SchemaFixture::Entries(parent);
-        const QByteArray upgradedBytes = SchemaFixture::FileBytes(file);
+        const QByteArray upgradedBytes = TestFiles::readFile(file);
         const TSchemaUpgrade::TOutcome again = upgrade.Upgrade(folder);
         QCOMPARE(again.Status, TStatus::UpToDate);
         QVERIFY(again.CopyFolder.isEmpty());
-        QCOMPARE(SchemaFixture::FileBytes(file), upgradedBytes);
+        QCOMPARE(TestFiles::readFile(file), upgradedBytes);
         QCOMPARE(SchemaFixture::Entries(parent), beside);
     }
 
@@ -270,7 +271,7 @@ private Q_SLOTS:
         const QString folder = newFolder();
         QCOMPARE(SchemaFixture::LoadVersionOne(folder), QString());
         const QString file = TSession::databaseFile(folder);
-        const QByteArray before = SchemaFixture::FileBytes(file);
+        const QByteArray before = TestFiles::readFile(file);
         const QStringList inFolder = SchemaFixture::Entries(folder);
 
         const TSchemaUpgrade::TOutcome outcome = TSchemaUpgrade(steps).Upgrade(folder);
@@ -281,9 +282,9 @@ private Q_SLOTS:
                  qPrintable(outcome.Message));
         QVERIFY2(outcome.Message.contains(QDir::toNativeSeparators(outcome.CopyFolder)),
                  qPrintable(outcome.Message));
-        QCOMPARE(SchemaFixture::FileBytes(file), before);
+        QCOMPARE(TestFiles::readFile(file), before);
         QCOMPARE(SchemaFixture::Entries(folder), inFolder);
-        QCOMPARE(SchemaFixture::FileBytes(TSession::databaseFile(outcome.CopyFolder)), before);
+        QCOMPARE(TestFiles::readFile(TSession::databaseFile(outcome.CopyFolder)), before);
         // Only the whole copy stays beside the folder, under its recognisable name.
         QCOMPARE(SchemaFixture::Entries(QFileInfo(folder).path()),
                  (QStringList{"db", QFileInfo(outcome.CopyFolder).fileName()}));
@@ -295,7 +296,7 @@ private Q_SLOTS:
         const QString folder = newFolder();
         QCOMPARE(SchemaFixture::LoadVersionOne(folder), QString());
         QCOMPARE(SchemaFixture::Exec(folder, {"PRAGMA user_version = 4"}), QString());
-        const QByteArray before = SchemaFixture::FileBytes(TSession::databaseFile(folder));
+        const QByteArray before = TestFiles::readFile(TSession::databaseFile(folder));
         const QStringList beside = SchemaFixture::Entries(QFileInfo(folder).path());
 
         const TSchemaUpgrade::TOutcome outcome = upgrade.Upgrade(folder);
@@ -304,7 +305,7 @@ private Q_SLOTS:
         QVERIFY2(outcome.Message.contains("较新版本的程序") && outcome.Message.contains("数据库版本 4") &&
                      outcome.Message.contains("版本 3") && outcome.Message.contains("数据库没有改动"),
                  qPrintable(outcome.Message));
-        QCOMPARE(SchemaFixture::FileBytes(TSession::databaseFile(folder)), before);
+        QCOMPARE(TestFiles::readFile(TSession::databaseFile(folder)), before);
         QCOMPARE(SchemaFixture::Entries(QFileInfo(folder).path()), beside);
     }
 
@@ -326,12 +327,12 @@ private Q_SLOTS:
         QFETCH(bool, sound);
         const QString folder = newFolder();
         QCOMPARE(SchemaFixture::LoadVersionOne(folder), QString());
-        const QByteArray before = SchemaFixture::FileBytes(TSession::databaseFile(folder));
+        const QByteArray before = TestFiles::readFile(TSession::databaseFile(folder));
         const TSchemaUpgrade::TOutcome outcome = TSchemaUpgrade(steps).Upgrade(folder);
         QVERIFY2(outcome.Ok() == sound, qPrintable(outcome.Message));
         if (!sound) {
             QVERIFY2(outcome.Message.contains("编号有误"), qPrintable(outcome.Message));
-            QCOMPARE(SchemaFixture::FileBytes(TSession::databaseFile(folder)), before);
+            QCOMPARE(TestFiles::readFile(TSession::databaseFile(folder)), before);
             QCOMPARE(SchemaFixture::Entries(QFileInfo(folder).path()), QStringList{"db"});
         }
     }

@@ -12,6 +12,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/SchemaFixture.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
@@ -173,7 +174,7 @@ private Q_SLOTS:
         makeVersionOne(db);
         QCOMPARE(SchemaFixture::Exec(db.databaseFolder(), {statement}), QString());
         const QString file = TSession::databaseFile(db.databaseFolder());
-        const QByteArray before = SchemaFixture::FileBytes(file);
+        const QByteArray before = TestFiles::readFile(file);
         MessageRecorder messages;
         QString dialog;
         WhenModal<QDialog>([&dialog](QDialog* window) { dialog = window->objectName(); });
@@ -186,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(dialog.isEmpty());
         for (QWidget* window : QApplication::topLevelWidgets())
             QVERIFY2(!qobject_cast<TMainForm*>(window), "no main window");
-        QCOMPARE(SchemaFixture::FileBytes(file), before);
+        QCOMPARE(TestFiles::readFile(file), before);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "scores/SetStudentsSubjectNoteFormUnit.h"
 #include "tests/scores/ScoresFixture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
@@ -29,17 +30,13 @@
 
 using namespace ScoresFixture;
 
+using TestFiles::writeFile;
+
 namespace {
 
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // The attachment editor: a file chosen through the name box's button, the row saved.
@@ -68,7 +65,7 @@ class TestScoreAttachments : public QObject, ScoresWindowTest {
 
     QString source(const QString& name, const QByteArray& bytes) {
         const QString path = m_db->root() + "/" + name;
-        write(path, bytes);
+        writeFile(path, bytes);
         return path;
     }
 
@@ -216,7 +213,7 @@ private Q_SLOTS:
         m_db->exec(
             "INSERT INTO QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, SUBJECT_RECORD_ID, "
             "PICTURE_TITLE_NAME, PICTURE_ORDER) VALUES ('SX1', 'S1', 'old.jpg', 1)");
-        write(GDataPath + "/DataFile/SX1", "old");
+        writeFile(GDataPath + "/DataFile/SX1", "old");
         TSelectStudentsSubjectForm& list = openScores();
         QVERIFY(list.Query->Locate("SUBJECT_RECORD_ID", "S1"));
         MessageRecorder messages;

@@ -14,6 +14,7 @@
 #include "staff/SetResumeFormUnit.h"
 #include "tests/staff/EmployeeFixture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 
 #include <QFile>
@@ -27,15 +28,11 @@
 using namespace EmployeeFixture;
 using namespace TestInput;
 
+using TestFiles::writeFile;
+
 namespace {
 
 const QString DepartmentGone = QStringLiteral("所选部门已被其它用户删除或在其它窗口被删除,请重新选择部门");
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Every write of a member's row is counted.
 void countWrites(const TestDatabase& db) {

@@ -10,6 +10,7 @@
 #include "platform/sheet/TSheetReader.h"
 #include "tests/support/TestData.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,18 +21,10 @@
 // The work on many students behind the students window's commands: every batch written whole
 // or not at all, identifiers that never repeat, and the import of a class list from a sheet.
 
+using TestFiles::readFile;
+using TestFiles::writeFile;
+
 namespace {
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A sheet that gives one good row and then turns out damaged.
 class BrokenSheet : public TSheetReader {

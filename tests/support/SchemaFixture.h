@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -15,8 +14,6 @@ QString LoadVersionOne(const QString& databaseFolder);
 // Runs statements on the database file of a folder through a connection of its own.
 // Returns the error, empty on success.
 QString Exec(const QString& databaseFolder, const QStringList& statements);
-
-QByteArray FileBytes(const QString& file);
 
 // The entries of a folder, hidden ones included: what an upgrade left beside a database.
 QStringList Entries(const QString& folder);

@@ -4,7 +4,6 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QTest>
 
@@ -68,17 +67,6 @@ QByteArray pictureBytes(const char* format, const QColor& colour) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace SchoolFixture

@@ -3,6 +3,7 @@
 #include "framework/QVGlobal.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/LoggedOnUser.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 
 #include <QByteArray>
@@ -55,10 +56,8 @@ void select(TQVTreeView* tree, const QString& key);
 // A picture of 40 x 50 pixels in one colour, as a file of the format ("JPG", "BMP", "PNG")
 // holds it.
 QByteArray pictureBytes(const char* format, const QColor& colour = Qt::darkCyan);
-// Writes the bytes into the file, failing the test when it cannot.
-void writeFile(const QString& path, const QByteArray& bytes);
-// The bytes of the file; none when there is no such file.
-QByteArray readFile(const QString& path);
+using TestFiles::readFile;
+using TestFiles::writeFile;
 
 // What a test class of the school's windows holds, fresh for every test: the database and the
 // main window of a child-window test, and the clerk logged on.

@@ -2,6 +2,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/text/Gbk.h"
 #include "tests/support/TestData.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
 #include <QDateTime>
@@ -21,6 +22,9 @@
 
 #include <memory>
 #include <optional>
+
+using TestFiles::readFile;
+using TestFiles::writeFile;
 
 namespace {
 
@@ -84,20 +88,6 @@ QByteArray int32(qint32 value) {
 
 qint32 int32At(const QByteArray& bytes, qsizetype offset) {
     return qFromLittleEndian<qint32>(bytes.constData() + offset);
-}
-
-void writeFile(const QString& path, const QByteArray& bytes, const QDateTime& modified) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-    QVERIFY(file.flush());
-    QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Everything under a folder, by relative path: contents and modification times. Two equal

@@ -2,6 +2,7 @@
 #include "framework/QVApplication.h"
 #include "platform/filedialog/FileDialogs.h"
 #include "platform/print/TPrintDialog.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
@@ -21,6 +22,8 @@
 
 // The program's file dialogs on a folder: what the list shows of each file, in a session whose
 // locale is C (as the tests run).
+
+using TestFiles::writeFile;
 
 namespace {
 
@@ -72,14 +75,6 @@ QStringList dialogTexts(QFileDialog* dialog) {
     for (int column = 0; view && column < view->model()->columnCount(); ++column)
         texts << view->model()->headerData(column, Qt::Horizontal).toString();
     return texts;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes, const QDateTime& modified) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.flush();
-    QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
 }
 
 // The first row of the list that names this entry.
