@@ -14,11 +14,11 @@
 #include "staff/layout/SetEmployeeFieldFormUnit.h"
 #include "tests/staff/EmployeeFixture.h"
 #include "tests/support/FindAnswer.h"
+#include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 
 #include <QCalendarWidget>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -44,17 +44,6 @@ QStringList catalogueRows(const TestDatabase& db) {
         rows << values.join(' ');
     }
     return rows;
-}
-
-QStringList headings(const TQVNDBGrid* grid) {
-    QStringList texts;
-    const QHeaderView* header = grid->horizontalHeader();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int column = header->logicalIndex(visual);
-        if (!grid->isColumnHidden(column))
-            texts << grid->model()->headerData(column, Qt::Horizontal).toString();
-    }
-    return texts;
 }
 
 int columnOf(const TQVNDBGrid* grid, const QString& heading) {
@@ -259,7 +248,7 @@ private Q_SLOTS:
     void columnsFollowTheCatalogue() {
         TEmployeeForm& form = open();
         select("001");
-        QCOMPARE(headings(form.Grid()),
+        QCOMPARE(VisibleCaptions(form.Grid()),
                  (QStringList{"教师编号",   "教师姓名", "任职部门", "性别",     "出生日期", "身份证号",
                               "籍贯",       "民族",     "文化水平", "技术职称", "工作职务", "进单位日期",
                               "是否签合同", "合同起日", "合同止日", "联系电话", "养老保险", "医疗保险",
@@ -302,7 +291,7 @@ private Q_SLOTS:
         });
         click(form.Button_Other);
         QVERIFY(!form.BusyPanel()->isVisible());
-        QCOMPARE(headings(form.Grid()),
+        QCOMPARE(VisibleCaptions(form.Grid()),
                  (QStringList{"教师编号", "姓名", "任职部门", "性别", "出生日期", "籍贯", "备注", "修改人员",
                               "修改日期", "建档人员", "建档日期", "排列序号"}));
         QCOMPARE(listedNames(form), (QStringList{"李四", "张三", "孙七"}));

@@ -8,10 +8,10 @@
 #include "tests/records/support/SlotDesignerTest.h"
 #include "tests/records/support/SlotDialogInput.h"
 #include "tests/staff/EmployeeFixture.h"
+#include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 
-#include <QHeaderView>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -20,21 +20,6 @@
 // tested with the kit's designer (tests/records/slots/tst_slotdesignerform.cpp).
 
 using namespace EmployeeFixture;
-
-namespace {
-
-QStringList headings(const TQVNDBGrid* grid) {
-    QStringList texts;
-    const QHeaderView* header = grid->horizontalHeader();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int column = header->logicalIndex(visual);
-        if (!grid->isColumnHidden(column))
-            texts << grid->model()->headerData(column, Qt::Horizontal).toString();
-    }
-    return texts;
-}
-
-} // namespace
 
 class TestSetEmployeeFieldForm : public QObject,
                                  RegisterTest,
@@ -64,7 +49,7 @@ private Q_SLOTS:
             "FIELD_WIDTH, FIELD_ORDER) VALUES ('U02', 'EmployeeForm', 'DBGrid1', 'EMPLOYEE_NAME', 90, 1), "
             "('U01', 'EmployeeForm', 'DBGrid1', 'EMPLOYEE_ID', 120, 1), "
             "('U01', 'StudentsForm', 'DBGrid1', 'STUDENTS_ID', 120, 1)");
-        QVERIFY(!headings(form.Grid()).contains("住址"));
+        QVERIFY(!VisibleCaptions(form.Grid()).contains("住址"));
 
         WhenModal<TSetEmployeeFieldForm>([](TSetEmployeeFieldForm* designer) {
             editSlot(*designer, 20, [](TSelectEmployeeFieldForm* dialog) {
@@ -75,7 +60,7 @@ private Q_SLOTS:
         });
         click(form.Button_Other);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_EMPLOYEE_DBGRID_TABLE"), 3);
-        QVERIFY(!headings(form.Grid()).contains("住址"));
+        QVERIFY(!VisibleCaptions(form.Grid()).contains("住址"));
 
         WhenModal<TSetEmployeeFieldForm>([](TSetEmployeeFieldForm* designer) {
             editSlot(*designer, 20, [](TSelectEmployeeFieldForm* dialog) {
@@ -89,7 +74,7 @@ private Q_SLOTS:
             click(designer->Button_Close);
         });
         click(form.Button_Other);
-        const QStringList columns = headings(form.Grid());
+        const QStringList columns = VisibleCaptions(form.Grid());
         QVERIFY2(columns.contains("住址") && columns.contains("姓名") && !columns.contains("教师姓名"),
                  qPrintable(columns.join(',')));
         QCOMPARE(
