@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,24 +32,15 @@ using SchoolFixture::writeFile;
 namespace {
 
 // A member's record table and the one record of the tests.
-struct Member {
+struct PhotographMember {
     const TPhotographProfile* profile;
     QString table;
     QString insert;
 };
 
-void whenFileDialog(const QString& path) {
-    WhenModal<QFileDialog>([path](QFileDialog* dialog) {
-        QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        QVERIFY(name);
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-}
-
 } // namespace
 
-Q_DECLARE_METATYPE(Member)
+Q_DECLARE_METATYPE(PhotographMember)
 
 class TestPhotographs : public QObject, SchoolFixture::ClerkTest {
     Q_OBJECT
@@ -70,7 +60,7 @@ class TestPhotographs : public QObject, SchoolFixture::ClerkTest {
         std::unique_ptr<TPhotographStore> store;
     };
 
-    std::unique_ptr<Window> open(const Member& member) {
+    std::unique_ptr<Window> open(const PhotographMember& member) {
         m_db->exec(member.insert);
         auto window = std::make_unique<Window>();
         const TPhotographProfile& profile = *member.profile;
@@ -92,31 +82,35 @@ class TestPhotographs : public QObject, SchoolFixture::ClerkTest {
         return window;
     }
 
-    QString tableText(const Member& member) const {
+    QString tableText(const PhotographMember& member) const {
         return m_db->value(QStringLiteral("SELECT %1 FROM %2").arg(member.profile->KindColumn, member.table))
             .toString();
     }
 
-    QString file(const Member& member) const { return PhotographFile(*member.profile, QStringLiteral("R1")); }
+    QString file(const PhotographMember& member) const {
+        return PhotographFile(*member.profile, QStringLiteral("R1"));
+    }
 
 private Q_SLOTS:
     void init() { logOn(); }
     void cleanup() { logOff(); }
 
     void members_data() {
-        QTest::addColumn<Member>("member");
+        QTest::addColumn<PhotographMember>("member");
         QTest::addColumn<QString>("folder");
         QTest::newRow("students")
-            << Member{&StudentsPhotographProfile(), QStringLiteral("QV_STUDENTS_TABLE"),
-                      QStringLiteral("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, "
-                                     "STUDENTS_NAME, YEAR_CLASS_ID, STUDENTS_RECORD_ID, "
-                                     "STUDENTS_PICTURE) VALUES ('已审核', '1', '张三', '001001001', "
-                                     "'R1', '.JPG')")}
+            << PhotographMember{&StudentsPhotographProfile(), QStringLiteral("QV_STUDENTS_TABLE"),
+                                QStringLiteral(
+                                    "INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, "
+                                    "STUDENTS_NAME, YEAR_CLASS_ID, STUDENTS_RECORD_ID, "
+                                    "STUDENTS_PICTURE) VALUES ('已审核', '1', '张三', '001001001', "
+                                    "'R1', '.JPG')")}
             << "data/DataFile";
         QTest::newRow("staff")
-            << Member{&StaffPhotographProfile(), QStringLiteral("QV_EMPLOYEE_TABLE"),
-                      QStringLiteral("INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_NAME, "
-                                     "EMPLOYEE_PICTURE) VALUES ('R1', '张三', '.JPG')")}
+            << PhotographMember{&StaffPhotographProfile(), QStringLiteral("QV_EMPLOYEE_TABLE"),
+                                QStringLiteral(
+                                    "INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_NAME, "
+                                    "EMPLOYEE_PICTURE) VALUES ('R1', '张三', '.JPG')")}
             << "data/db";
     }
 
@@ -125,7 +119,7 @@ private Q_SLOTS:
     // the old kind, and drops the new picture.
     void load_data() { members_data(); }
     void load() {
-        QFETCH(Member, member);
+        QFETCH(PhotographMember, member);
         QFETCH(QString, folder);
         MessageRecorder messages;
         QCOMPARE(QDir(m_db->root()).relativeFilePath(PhotographFolder(*member.profile)), folder);
@@ -140,7 +134,7 @@ private Q_SLOTS:
             QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, "
                            "'refused'); END")
                 .arg(member.table));
-        whenFileDialog(chosen);
+        TypeFileWhenAsked(chosen);
         window->store->Load();
         QCOMPARE(messages.last(), QStringLiteral("照片文件转存过程发生错误"));
         QCOMPARE(readFile(file(member)), old);
@@ -149,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(QDir(PhotographFolder(*member.profile)).entryList(QDir::Files), before);
 
         m_db->database().exec(QStringLiteral("DROP TRIGGER refuse"));
-        whenFileDialog(chosen);
+        TypeFileWhenAsked(chosen);
         window->store->Load();
         QCOMPARE(readFile(file(member)), readFile(chosen));
         QCOMPARE(tableText(member), QStringLiteral(".BMP"));
@@ -161,7 +155,7 @@ private Q_SLOTS:
     // the kind stay. A record without a photograph is refused with the member's message.
     void deleteOnSave_data() { members_data(); }
     void deleteOnSave() {
-        QFETCH(Member, member);
+        QFETCH(PhotographMember, member);
         MessageRecorder messages;
         auto window = open(member);
         writeFile(file(member), pictureBytes("JPG", Qt::red));
@@ -188,7 +182,7 @@ private Q_SLOTS:
     // A photograph whose file is gone: the frame empty and the member's message with the name.
     void missingFile_data() { members_data(); }
     void missingFile() {
-        QFETCH(Member, member);
+        QFETCH(PhotographMember, member);
         MessageRecorder messages;
         auto window = open(member);
         window->image->setPixmap(QPixmap(10, 10));

@@ -8,6 +8,7 @@
 #include "framework/QVGlobal.h"
 #include "framework/QVTreeView.h"
 #include "staff/DeptFormUnit.h"
+#include "tests/support/ChoiceAnswer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/SchoolFixture.h"
 #include "tests/support/TestInput.h"
@@ -23,6 +24,7 @@
 // departments.
 namespace DeptFixture {
 
+using ChoiceAnswer::whenChoice;
 using SchoolFixture::click;
 using SchoolFixture::node;
 using SchoolFixture::select;
@@ -66,14 +68,6 @@ inline void deleteDepartment(TDeptForm* form, MessageRecorder& messages, const Q
     select(form->QVTreeView, key);
     messages.answer({true});
     click(form->button_delete);
-}
-
-// The next choice between two (or more) options is answered with the option counted from 1.
-inline void whenChoice(int option) {
-    WhenModal<TSelectItemQueryForm>([option](TSelectItemQueryForm* form) {
-        form->RadioGroup->SetItemIndex(option - 1);
-        click(form->Button_ok);
-    });
 }
 
 // A school with its departments and staff, the clerk logged on, not an administrator.

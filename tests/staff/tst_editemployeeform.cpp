@@ -2,9 +2,7 @@
 #include "tests/support/TestMain.h"
 
 #include "app/choose/SelectEditFormUnit.h"
-#include "app/choose/SelectItemQueryFormUnit.h"
 #include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/QVRadioGroup.h"
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVNDBGrid.h"
@@ -14,13 +12,12 @@
 #include "staff/SelectDeptFormUnit.h"
 #include "staff/StaffWindows.h"
 #include "tests/staff/EmployeeFixture.h"
+#include "tests/support/ChoiceAnswer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -36,6 +33,8 @@ using SchoolFixture::pictureBytes;
 using SchoolFixture::readFile;
 using SchoolFixture::writeFile;
 
+using ChoiceAnswer::whenChoice;
+
 namespace {
 
 void typeMember(TEditEmployeeForm* editor, const QString& number, const QString& name) {
@@ -47,25 +46,6 @@ void typeMember(TEditEmployeeForm* editor, const QString& number, const QString&
         if (!text.isEmpty())
             TestInput::typeText(edit, text);
     }
-}
-
-// The photo button's chooser answered with option n (1 load, 2 delete, 3 export).
-void whenChoice(int n, const std::function<void()>& next = {}) {
-    WhenModal<TSelectItemQueryForm>([n, next](TSelectItemQueryForm* choice) {
-        choice->RadioGroup->SetItemIndex(n - 1);
-        if (next)
-            next();
-        click(choice->Button_ok);
-    });
-}
-
-void whenFileDialog(const QString& path) {
-    WhenModal<QFileDialog>([path](QFileDialog* dialog) {
-        QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        QVERIFY(name);
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
 }
 
 QString stateName(const TQVQuery* query) {
@@ -506,7 +486,7 @@ private Q_SLOTS:
         writeFile(chosen, bytes);
         MessageRecorder messages;
         openOn("001001", "E01", browsing, [&](TEditEmployeeForm* editor) {
-            whenChoice(1, [chosen] { whenFileDialog(chosen); });
+            whenChoice(1, [chosen] { TypeFileWhenAsked(chosen); });
             click(editor->button_photo);
             QCOMPARE(editor->Image->isVisible(), shown);
             QCOMPARE(stateName(editor->ShowDataSet), QStringLiteral("browse"));

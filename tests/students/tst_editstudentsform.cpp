@@ -3,10 +3,8 @@
 
 #include "app/choose/SelectEditFormUnit.h"
 #include "app/choose/SelectItemFormUnit.h"
-#include "app/choose/SelectItemQueryFormUnit.h"
 #include "app/find/QVFindFormUnit.h"
 #include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/QVRadioGroup.h"
 #include "framework/QVApplication.h"
 #include "framework/QVClock.h"
 #include "framework/QVEditUnit.h"
@@ -21,6 +19,7 @@
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsFormUnit.h"
 #include "tests/students/StudentsFixture.h"
+#include "tests/support/ChoiceAnswer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
@@ -41,6 +40,8 @@
 // the selected class, students added, refused, copied, deleted, value lists and dates picked,
 // and the photograph loaded, shown, exported and deleted.
 
+using ChoiceAnswer::whenChoice;
+
 namespace {
 
 using namespace StudentsFixture;
@@ -56,26 +57,6 @@ void typeStudent(TEditStudentsForm* editor, const QString& number, const QString
     editor->QVDBEdit5->setFocus();
     editor->QVDBEdit5->selectAll();
     TestInput::typeText(editor->QVDBEdit5, name);
-}
-
-// The option chooser of the photo button, answered with option n (1 to 3).
-void whenChoice(int n, std::function<void()> next = {}) {
-    WhenModal<TSelectItemQueryForm>([n, next](TSelectItemQueryForm* choice) {
-        choice->RadioGroup->SetItemIndex(n - 1);
-        if (next)
-            next();
-        click(choice->Button_ok);
-    });
-}
-
-// A file dialog answered with a path.
-void whenFileDialog(const QString& path) {
-    WhenModal<QFileDialog>([path](QFileDialog* dialog) {
-        QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        QVERIFY(name);
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
 }
 
 } // namespace
@@ -531,14 +512,14 @@ private Q_SLOTS:
         open();
         select("001001001");
         edit([&](TEditStudentsForm* editor) {
-            whenChoice(1, [first] { whenFileDialog(first); });
+            whenChoice(1, [first] { TypeFileWhenAsked(first); });
             click(editor->button_photo);
             QCOMPARE(readFile(photoFile("E1")), readFile(first));
             QCOMPARE(tableText("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE"), QStringLiteral(".JPG"));
             QVERIFY(editor->Image->isVisible());
             QVERIFY(!editor->ShowDataSet->Editing());
 
-            whenChoice(1, [second] { whenFileDialog(second); });
+            whenChoice(1, [second] { TypeFileWhenAsked(second); });
             click(editor->button_photo);
             QCOMPARE(readFile(photoFile("E1")), readFile(second));
             QCOMPARE(tableText("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE"), QStringLiteral(".BMP"));
@@ -561,7 +542,7 @@ private Q_SLOTS:
             // file can be written beside a name this long to be renamed over it).
             const QString unwritable = m_files.filePath(QString(250, QLatin1Char('x')));
             writeFile(unwritable, "old");
-            whenChoice(3, [&] { whenFileDialog(unwritable); });
+            whenChoice(3, [&] { TypeFileWhenAsked(unwritable); });
             click(editor->button_photo);
             QCOMPARE(m_messages->last(), QStringLiteral("图片成功导出错误"));
             QCOMPARE(readFile(unwritable), QByteArray("old"));
@@ -631,7 +612,7 @@ private Q_SLOTS:
         open();
         select("001001001");
         edit([&](TEditStudentsForm* editor) {
-            whenChoice(1, [chosen] { whenFileDialog(chosen); });
+            whenChoice(1, [chosen] { TypeFileWhenAsked(chosen); });
             click(editor->button_photo);
             QCOMPARE(m_messages->last(), QStringLiteral("照片文件转存过程发生错误"));
         });
@@ -653,7 +634,7 @@ private Q_SLOTS:
         open();
         select("001001001");
         edit([&](TEditStudentsForm* editor) {
-            whenChoice(1, [chosen] { whenFileDialog(chosen); });
+            whenChoice(1, [chosen] { TypeFileWhenAsked(chosen); });
             click(editor->button_photo);
             QCOMPARE(m_messages->last(), QStringLiteral("照片文件转存过程发生错误"));
             QVERIFY(!editor->ShowDataSet->Editing());
@@ -713,7 +694,7 @@ private Q_SLOTS:
             QVERIFY(editor->Image->pixmap().isNull());
 
             editor->Rights.Add = false;
-            whenFileDialog(m_files.filePath("李四.JPG"));
+            TypeFileWhenAsked(m_files.filePath("李四.JPG"));
             click(editor->button_photo);
             QCOMPARE(m_messages->last(), QStringLiteral("\"E2\"图片文件不存在"));
         });

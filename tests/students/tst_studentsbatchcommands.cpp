@@ -1,10 +1,8 @@
 #include "students/StudentsFormUnit.h"
 #include "tests/support/TestMain.h"
 
-#include "app/choose/SelectItemQueryFormUnit.h"
 #include "app/choose/SetStatusFormUnit.h"
 #include "app/find/QVFindFormUnit.h"
-#include "app/forms/QVRadioGroup.h"
 #include "framework/ErrorMsgUnit.h"
 #include "framework/QVClock.h"
 #include "framework/QVEditUnit.h"
@@ -22,6 +20,7 @@
 #include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/StudentsImport.h"
 #include "tests/students/StudentsFixture.h"
+#include "tests/support/ChoiceAnswer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestData.h"
 #include "tests/support/TestInput.h"
@@ -44,16 +43,11 @@
 // all, copy a class's students through the student picker, move one, delete all, and import a
 // class list from a workbook through the import window and its column map.
 
+using ChoiceAnswer::whenChoice;
+
 namespace {
 
 using TestInput::click;
-
-void whenChoice(int option) {
-    WhenModal<TSelectItemQueryForm>([option](TSelectItemQueryForm* form) {
-        form->RadioGroup->SetItemIndex(option - 1);
-        click(form->Button_ok);
-    });
-}
 
 // The status chooser answered: the status, and whether all shown students are verified.
 void whenStatus(const QString& status, bool all) {

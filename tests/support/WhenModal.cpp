@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QTest>
 
 void ChooseFolderWhenAsked(const QString& folder) {
     WhenModal<TDirOpenForm>([folder](TDirOpenForm* form) {
@@ -22,6 +23,15 @@ void ChooseFileWhenAsked(const QString& file) {
         if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
             name->setText(file);
         QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+void TypeFileWhenAsked(const QString& path) {
+    WhenModal<QFileDialog>([path](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
     });
 }
 

@@ -41,6 +41,9 @@ void ChooseFolderWhenAsked(const QString& folder);
 // The next file-open dialog: the user picks the file and opens it.
 void ChooseFileWhenAsked(const QString& file);
 
+// The next file dialog: the user types the path into its name box and presses Enter.
+void TypeFileWhenAsked(const QString& path);
+
 // While it lives, every modal dialog that opens is counted and closed at once: a guard for the
 // paths on which no dialog may open.
 class DialogRefuser {

@@ -1,4 +1,3 @@
-#include "app/choose/SelectItemQueryFormUnit.h"
 #include "app/forms/QVRadioGroup.h"
 #include "app/maintenance/DeleteFormUnit.h"
 #include "framework/QVApplication.h"
@@ -16,6 +15,7 @@
 #include "students/profiles/StudentsAttachmentProfiles.h"
 #include "tests/staff/EmployeeFixture.h"
 #include "tests/students/StudentsFixture.h"
+#include "tests/support/ChoiceAnswer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
@@ -33,6 +33,8 @@
 // grid asks once whether to go back to the default columns, and every question whose Yes
 // deletes is answered No by Enter, so that a key pressed too soon deletes nothing.
 
+using ChoiceAnswer::whenChoice;
+
 namespace {
 
 using namespace StudentsFixture;
@@ -46,12 +48,6 @@ enum class ListWindow { Students, Staff, Scores, ScoreStatistics, StudentAttachm
 enum class Deletion { Photograph, Student, ClassNode, ShownStudents, ColumnLayout, AllStudentData };
 
 // The option of the next choice among several (the photograph's and the batch commands').
-void whenChoice(int option) {
-    WhenModal<TSelectItemQueryForm>([option](TSelectItemQueryForm* choice) {
-        choice->RadioGroup->SetItemIndex(option - 1);
-        click(choice->Button_ok);
-    });
-}
 
 } // namespace
 
