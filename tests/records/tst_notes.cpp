@@ -33,7 +33,7 @@ namespace {
 // How the creator hands the owner over.
 enum class OwnerFrom { MasterRow, ScoreRow, Key };
 
-struct Member {
+struct NoteMember {
     const TNoteProfile* Profile = nullptr;
     OwnerFrom Owner = OwnerFrom::MasterRow;
     QString FirstKey;
@@ -46,21 +46,21 @@ struct Member {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Member)
+Q_DECLARE_METATYPE(NoteMember)
 
 namespace {
 
-void memberRows() {
-    QTest::addColumn<Member>("member");
-    QTest::newRow("student note") << Member{&StudentsNoteProfile(), OwnerFrom::MasterRow, "E1",
-                                            "一班  张三",           "一班  李四",         true};
-    QTest::newRow("class note") << Member{
+void noteMemberRows() {
+    QTest::addColumn<NoteMember>("member");
+    QTest::newRow("student note") << NoteMember{&StudentsNoteProfile(), OwnerFrom::MasterRow, "E1",
+                                                "一班  张三",           "一班  李四",         true};
+    QTest::newRow("class note") << NoteMember{
         &ClassNoteProfile(), OwnerFrom::MasterRow, "001001001", "一班", QString(), false};
-    QTest::newRow("score note") << Member{&ScoresNoteProfile(),     OwnerFrom::ScoreRow,      "S1",
-                                          "一班  张三  2026上学期", "一班  张三  2026下学期", false};
-    QTest::newRow("staff resume") << Member{
+    QTest::newRow("score note") << NoteMember{&ScoresNoteProfile(),     OwnerFrom::ScoreRow,      "S1",
+                                              "一班  张三  2026上学期", "一班  张三  2026下学期", false};
+    QTest::newRow("staff resume") << NoteMember{
         &EmployeeResumeProfile(), OwnerFrom::Key, "T1", QString(), QString(), false};
-    QTest::newRow("staff note") << Member{
+    QTest::newRow("staff note") << NoteMember{
         &EmployeeNoteProfile(), OwnerFrom::Key, "T1", QString(), QString(), false};
 }
 
@@ -71,7 +71,7 @@ using SchoolFixture::click;
 class TestNotes : public QObject, RecordOwnersTest {
     Q_OBJECT
 
-    std::unique_ptr<TOwnerNoteForm> openNote(const Member& member, bool add = true) {
+    std::unique_ptr<TOwnerNoteForm> openNote(const NoteMember& member, bool add = true) {
         auto note = std::make_unique<TOwnerNoteForm>(*member.Profile);
         switch (member.Owner) {
         case OwnerFrom::ScoreRow:
@@ -99,9 +99,9 @@ private Q_SLOTS:
 
     // The first edit of a note makes the owner's row; the second changes it. Walking to the
     // next owner shows its heading and its (empty) note; an edit cancelled there makes no row.
-    void noteRowMadeByTheFirstEdit_data() { memberRows(); }
+    void noteRowMadeByTheFirstEdit_data() { noteMemberRows(); }
     void noteRowMadeByTheFirstEdit() {
-        QFETCH(Member, member);
+        QFETCH(NoteMember, member);
         const TNoteProfile& profile = *member.Profile;
         MessageRecorder messages;
         auto note = openNote(member);
@@ -140,9 +140,9 @@ private Q_SLOTS:
     }
 
     // An owner has one note: F5, the key of the hidden add, makes no second row beside it.
-    void oneNoteAnOwner_data() { memberRows(); }
+    void oneNoteAnOwner_data() { noteMemberRows(); }
     void oneNoteAnOwner() {
-        QFETCH(Member, member);
+        QFETCH(NoteMember, member);
         const TNoteProfile& profile = *member.Profile;
         MessageRecorder messages;
         auto note = openNote(member);
@@ -162,9 +162,9 @@ private Q_SLOTS:
     // The add and OK buttons are not shown, yet their keys act: F3 without a note says a record
     // must be chosen and keeps the window, F5 writes the first note, F3 on it closes the window
     // with the choice made. Without the add right F5 writes nothing.
-    void addAndOkKeys_data() { memberRows(); }
+    void addAndOkKeys_data() { noteMemberRows(); }
     void addAndOkKeys() {
-        QFETCH(Member, member);
+        QFETCH(NoteMember, member);
         const TNoteProfile& profile = *member.Profile;
         MessageRecorder messages;
         auto reader = openNote(member, false);
@@ -194,9 +194,9 @@ private Q_SLOTS:
 
     // While a note is edited the walking buttons are off: a move would drop what is typed.
     // Saved or cancelled, they walk again.
-    void walkingWaitsForTheEdit_data() { memberRows(); }
+    void walkingWaitsForTheEdit_data() { noteMemberRows(); }
     void walkingWaitsForTheEdit() {
-        QFETCH(Member, member);
+        QFETCH(NoteMember, member);
         auto note = openNote(member);
         if (!note->Panel4)
             return;
@@ -223,9 +223,9 @@ private Q_SLOTS:
 
     // Without the add right the note is only read: the members that hide the editing buttons
     // hide them, the others keep them, disabled.
-    void withoutTheAddRight_data() { memberRows(); }
+    void withoutTheAddRight_data() { noteMemberRows(); }
     void withoutTheAddRight() {
-        QFETCH(Member, member);
+        QFETCH(NoteMember, member);
         auto note = openNote(member, false);
         for (QPushButton* button : {note->button_edit, note->button_delete})
             QVERIFY2(button->isVisible() != member.HidesWithoutAdd && !button->isEnabled(),
