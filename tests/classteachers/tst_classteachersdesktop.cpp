@@ -10,7 +10,6 @@
 
 #include <QPointer>
 #include <QTest>
-#include <QToolButton>
 
 // The class teachers window on a real X server under a window manager, opened from the students
 // list as the office opens it: the staff picker it lends from the list opens over the class
@@ -64,7 +63,7 @@ private Q_SLOTS:
             TestInput::press(window, Qt::Key_F9);
             window->done(0);
         });
-        QTest::mouseClick(TestInput::part<QToolButton>(students, "SpeedButton1"), Qt::LeftButton);
+        TestInput::clickButton(students, "SpeedButton1");
         QVERIFY(teachers.Managed && picker.Managed);
         QCOMPARE(teachers.Owner, quint64(students->winId()));
         QVERIFY(teachers.Above(students->winId()));

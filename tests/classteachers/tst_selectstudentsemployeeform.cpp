@@ -38,7 +38,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-#include <QToolButton>
 
 // The class teachers window as the office uses it: the teachers of the students list's class,
 // their columns and edit panel from the class-teacher catalogue (seeded when empty), the stamps
@@ -806,7 +805,7 @@ private Q_SLOTS:
             click(window->button_delete);
             click(window->button_close);
         });
-        click(TestInput::part<QToolButton>(&students, "SpeedButton1"));
+        TestInput::clickButton(&students, "SpeedButton1");
         QCOMPARE(m_db->value("SELECT group_concat(STUDENTS_EMPLOYEE_ID || '=' || YEAR_CLASS_ID || '/' || "
                              "STUDENTS_EMPLOYEE_NAME || '/' || STUDENTS_E_TEXT_FIELD1) FROM "
                              "QV_STUDENTS_EMPLOYEE_TABLE")

@@ -43,7 +43,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
 #include <QTreeWidgetItem>
 
 namespace {
@@ -233,7 +232,7 @@ private:
                 TestInput::press(scores, Qt::Key_F11);
                 SchoolFixture::click(scores->button_close);
             });
-            SchoolFixture::click(TestInput::part<QToolButton>(&students, "SpeedButton9"));
+            TestInput::clickButton(&students, "SpeedButton9");
             return;
         }
         whenAsked(id == "200700000008" ? 1 : 0, inChooser);

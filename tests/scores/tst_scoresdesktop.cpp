@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 
 // The score list on a real X server under a window manager, opened from the students list as the
 // office opens it: the score editor opens over the score list, below the main window's menus, as
@@ -49,7 +48,7 @@ private Q_SLOTS:
             QTest::mouseClick(scores->button_add, Qt::LeftButton);
             scores->done(0);
         });
-        QTest::mouseClick(TestInput::part<QToolButton>(m_students, "SpeedButton9"), Qt::LeftButton);
+        TestInput::clickButton(m_students, "SpeedButton9");
         QVERIFY(list.Managed && editor.Managed);
         QVERIFY2(editor.Frame.top() >= menuBottom(),
                  qPrintable(QString("frame %1, menu bar to %2").arg(editor.Frame.top()).arg(menuBottom())));

@@ -124,7 +124,7 @@ private Q_SLOTS:
             QCOMPARE(window->Query->RecordCount(), 1);
             click(window->button_close);
         });
-        click(TestInput::part<QToolButton>(&students, "SpeedButton9"));
+        TestInput::clickButton(&students, "SpeedButton9");
         QVERIFY(opened);
         QCOMPARE(
             m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_TABLE WHERE STUDENTS_RECORD_ID = 'E1'"), 1);
@@ -189,7 +189,7 @@ private Q_SLOTS:
             scoreColumns = VisibleCaptions(window->DBGrid);
             click(window->button_close);
         });
-        click(TestInput::part<QToolButton>(&next, "SpeedButton9"));
+        TestInput::clickButton(&next, "SpeedButton9");
         const QStringList sheet{"学期", "语文", "数学", "英语", "思品",
                                 "科学", "音乐", "体育", "美术", "微机"};
         QCOMPARE(scoreColumns, (sheet + QStringList{"平均分", "总分", "备注", "修改人员", "修改日期",

@@ -197,7 +197,7 @@ private Q_SLOTS:
         TEmployeeForm& form = open();
         DeptFixture::whenChoice(2);
         whenSortChosen(1);
-        click(TestInput::part<QToolButton>(&form, "SpeedButton1"));
+        TestInput::clickButton(&form, "SpeedButton1");
         select("003");
         whenEditor([](TEditEmployeeForm* editor) {
             editor->ShowDataSet->FieldByName("EMPLOYEE_ID")->SetAsString("T08");
@@ -472,7 +472,7 @@ private Q_SLOTS:
             click(resume->button_save);
             click(resume->button_close);
         });
-        click(TestInput::part<QToolButton>(&form, "SpeedButton4"));
+        TestInput::clickButton(&form, "SpeedButton4");
         QVERIFY(TestInput::part<QToolButton>(&form, "SpeedButton4")->isEnabled());
         WhenModal<TSetNoteForm>([](TSetNoteForm* note) {
             QVERIFY(note->Query->IsEmpty() || note->QVDBMemo1->toPlainText().isEmpty());
@@ -481,7 +481,7 @@ private Q_SLOTS:
             click(note->button_save);
             click(note->button_close);
         });
-        click(TestInput::part<QToolButton>(&form, "SpeedButton5"));
+        TestInput::clickButton(&form, "SpeedButton5");
         QSqlQuery row =
             m_db->database().exec("SELECT EMPLOYEE_RESUME, EMPLOYEE_NOTE FROM QV_EMPLOYEE_NOTE_TABLE "
                                   "WHERE EMPLOYEE_RECORD_ID = 'E02'");
@@ -497,7 +497,7 @@ private Q_SLOTS:
             click(note->button_delete);
             click(note->button_close);
         });
-        click(TestInput::part<QToolButton>(&form, "SpeedButton5"));
+        TestInput::clickButton(&form, "SpeedButton5");
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_EMPLOYEE_NOTE_TABLE"), 0);
     }
 
@@ -553,7 +553,7 @@ private Q_SLOTS:
         select("003");
         DeptFixture::whenChoice(2);
         whenSortChosen(1);
-        click(TestInput::part<QToolButton>(&form, "SpeedButton1"));
+        TestInput::clickButton(&form, "SpeedButton1");
         QVERIFY(form.Query->IsEmpty());
         MessageRecorder messages;
         click(pressed);

@@ -177,7 +177,7 @@ private Q_SLOTS:
         if (departed) {
             DeptFixture::whenChoice(2);
             whenSortChosen(1);
-            click(TestInput::part<QToolButton>(&form, "SpeedButton1"));
+            TestInput::clickButton(&form, "SpeedButton1");
             QCOMPARE(TestInput::part<QToolButton>(&form, "SpeedButton1")->text(),
                      QStringLiteral("显示离职教师"));
         }
@@ -237,7 +237,7 @@ private Q_SLOTS:
         // The chooser again after a state change; the choice holds for the other state.
         DeptFixture::whenChoice(2);
         whenSortChosen(1);
-        click(TestInput::part<QToolButton>(m_form.get(), "SpeedButton1"));
+        TestInput::clickButton(m_form.get(), "SpeedButton1");
         QCOMPARE(listedNames(*m_form), (QStringList{"王五", "周八"}));
     }
 

@@ -185,21 +185,21 @@ private Q_SLOTS:
             opened = list->objectName() + ":" + list->Query->FieldByName("STUDENTS_RECORD_ID")->AsString();
             click(list->button_close);
         });
-        click(TestInput::part<QToolButton>(&form, "SpeedButton6"));
+        TestInput::clickButton(&form, "SpeedButton6");
         QCOMPARE(opened, QString("SelectStudentsFileForm:E1"));
         QVERIFY(TestInput::part<QToolButton>(&form, "SpeedButton6")->isEnabled());
         WhenModal<TSetStudentsNoteForm>([&opened](TSetStudentsNoteForm* note) {
             opened = note->Query->FieldByName("STUDENTS_NOTE")->AsString();
             click(note->button_close);
         });
-        click(TestInput::part<QToolButton>(&form, "SpeedButton7"));
+        TestInput::clickButton(&form, "SpeedButton7");
         QCOMPARE(opened, QString("x"));
         QVERIFY(!TestInput::part<QToolButton>(&form, "SpeedButton1")->isEnabled());
         QVERIFY(!TestInput::part<QToolButton>(&form, "SpeedButton9")->isEnabled());
 
         StudentsFixture::findNobody(form);
         QVERIFY(form.Query->IsEmpty());
-        click(TestInput::part<QToolButton>(&form, "SpeedButton5"));
+        TestInput::clickButton(&form, "SpeedButton5");
         QCOMPARE(messages.last(), QString("没有学生记录,不能有学生图片资料"));
     }
 };

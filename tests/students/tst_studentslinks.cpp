@@ -74,7 +74,7 @@ private Q_SLOTS:
                      static_cast<TDataSet*>(form.YearClasses()));
             click(window->button_close);
         });
-        click(TestInput::part<QToolButton>(&form, "SpeedButton9"));
+        TestInput::clickButton(&form, "SpeedButton9");
         QVERIFY(opened);
         QVERIFY(TestInput::part<QToolButton>(&form, "SpeedButton9")->isEnabled());
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
@@ -101,7 +101,7 @@ private Q_SLOTS:
             findNobody(form);
         }
         DialogRefuser refuser;
-        click(TestInput::part<QToolButton>(&form, "SpeedButton9"));
+        TestInput::clickButton(&form, "SpeedButton9");
         QCOMPARE(refuser.opened(), 0);
         QCOMPARE(messages.texts(), QStringList{message});
         QVERIFY(TestInput::part<QToolButton>(&form, "SpeedButton9")->isEnabled());
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(TestInput::part<QToolButton>(&form, "SpeedButton1")->isEnabled());
         QVERIFY(!TestInput::part<QToolButton>(&form, "SpeedButton9")->isEnabled());
         QVERIFY(form.Rights.Print);
-        click(TestInput::part<QToolButton>(&form, "SpeedButton1"));
+        TestInput::clickButton(&form, "SpeedButton1");
         QCOMPARE(handed.MasterDataSet, static_cast<TDataSet*>(form.Query));
         QVERIFY(handed.Rights.Add && !handed.Rights.Print && !handed.Rights.Browse);
     }

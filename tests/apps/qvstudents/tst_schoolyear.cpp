@@ -411,7 +411,7 @@ private Q_SLOTS:
             click(list->button_add);
             click(list->button_close);
         });
-        click(TestInput::part<QToolButton>(students, "SpeedButton6"));
+        TestInput::clickButton(students, "SpeedButton6");
         closeStudents();
         checkNoMessages();
         QCOMPARE(m_db->value("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = '" +
@@ -475,7 +475,7 @@ private Q_SLOTS:
             QCOMPARE(window->Query->RecordCount(), 2);
             click(window->button_close);
         });
-        click(TestInput::part<QToolButton>(students, "SpeedButton9"));
+        TestInput::clickButton(students, "SpeedButton9");
         students->Query->Next();
         WhenModal<TSelectStudentsSubjectForm>([&](TSelectStudentsSubjectForm* window) {
             saves("2026上学期", "70", "60");
@@ -483,7 +483,7 @@ private Q_SLOTS:
             QCOMPARE(window->Query->RecordCount(), 1);
             click(window->button_close);
         });
-        click(TestInput::part<QToolButton>(students, "SpeedButton9"));
+        TestInput::clickButton(students, "SpeedButton9");
         closeStudents();
         checkNoMessages();
         QCOMPARE(
@@ -638,7 +638,7 @@ private Q_SLOTS:
             click(window->button_close);
         });
         QVERIFY(TestInput::part<QToolButton>(students, "SpeedButton1")->isEnabled());
-        click(TestInput::part<QToolButton>(students, "SpeedButton1"));
+        TestInput::clickButton(students, "SpeedButton1");
         closeStudents();
         checkNoMessages();
         QCOMPARE(
@@ -664,7 +664,7 @@ private Q_SLOTS:
             print([window] { TestInput::press(window, Qt::Key_F11); }, std::nullopt, {"学生考试成绩通知单"});
             click(window->button_close);
         });
-        click(TestInput::part<QToolButton>(students, "SpeedButton9"));
+        TestInput::clickButton(students, "SpeedButton9");
         closeStudents();
 
         // The whole school's staff, 张明 first and current.
