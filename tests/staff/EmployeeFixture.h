@@ -10,10 +10,10 @@
 #include "staff/EditEmployeeFormUnit.h"
 #include "staff/EmployeeFormUnit.h"
 #include "tests/staff/DeptFixture.h"
+#include "tests/support/RecordEditorAnswer.h"
 #include "tests/support/SchoolFixture.h"
 #include "tests/support/WhenModal.h"
 
-#include <QApplication>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -91,19 +91,9 @@ inline void whenSortChosen(int choice) {
 
 using Drive = std::function<void(TEditEmployeeForm*)>;
 
-// The record editor, once shown and active, driven; whatever the driver leaves pending (a failed check
-// returns early) is cancelled and the editor closed, so that a failing test ends.
+// The staff record editor driven (see WhenRecordEditor).
 inline void whenEditor(const Drive& drive, bool* shown = nullptr) {
-    WhenModal<TEditEmployeeForm>([drive, shown](TEditEmployeeForm* editor) {
-        QApplication::setActiveWindow(editor);
-        QVERIFY(QTest::qWaitForWindowActive(editor));
-        if (shown)
-            *shown = true;
-        drive(editor);
-        if (editor->ShowDataSet && editor->ShowDataSet->Editing())
-            editor->ShowDataSet->CancelRecord();
-        editor->done(0);
-    });
+    WhenRecordEditor(drive, shown);
 }
 
 // Makes the current member of the list the one with this record identifier.

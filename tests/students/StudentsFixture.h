@@ -2,17 +2,19 @@
 
 #include "app/choose/SelectItemFormUnit.h"
 #include "app/find/QVFindFormUnit.h"
+#include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/QVTreeView.h"
 #include "students/EditStudentsFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsFormUnit.h"
+#include "students/YearClassFormUnit.h"
 #include "tests/support/FindAnswer.h"
+#include "tests/support/RecordEditorAnswer.h"
 #include "tests/support/SchoolFixture.h"
 #include "tests/support/WhenModal.h"
 
-#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -46,16 +48,22 @@ inline void answerStartUp(const StartUp& answers) {
     });
 }
 
-// The student record editor, once shown, active and driven; whatever the driver leaves (a failed
-// check returns early) is cancelled and the editor closed, so that a failing test ends.
-inline void whenEditor(std::function<void(TEditStudentsForm*)> drive) {
-    WhenModal<TEditStudentsForm>([drive](TEditStudentsForm* editor) {
-        QApplication::setActiveWindow(editor);
-        QVERIFY2(QTest::qWaitForWindowActive(editor), "the record editor did not become active");
-        drive(editor);
-        if (editor->ShowDataSet && editor->ShowDataSet->Editing())
-            editor->ShowDataSet->CancelRecord();
-        editor->done(0);
+// The student record editor driven (see WhenRecordEditor).
+inline void whenEditor(const std::function<void(TEditStudentsForm*)>& drive) {
+    WhenRecordEditor(drive);
+}
+
+// The node editor of the tree of years, grades and classes: the name typed and saved, the edit
+// cancelled when the save left it open, and the editor closed.
+inline void whenNodeEditor(const QString& name) {
+    WhenModal<TYearClassForm>([name](TYearClassForm* editor) {
+        editor->QVDBEdit2->setFocus();
+        editor->QVDBEdit2->selectAll();
+        TestInput::typeText(editor->QVDBEdit2, name);
+        click(editor->button_save);
+        if (editor->QyYearClass->Editing())
+            click(editor->button_cancel);
+        click(editor->button_close);
     });
 }
 

@@ -49,22 +49,6 @@ using namespace StudentsFixture;
 
 const QString Yes = QStringLiteral("是");
 
-// The node editor, answered: the name typed and saved, then closed.
-void whenNodeEditor(const QString& name) {
-    WhenModal<TYearClassForm>([name](TYearClassForm* editor) {
-        editor->QVDBEdit2->setFocus();
-        editor->QVDBEdit2->selectAll();
-        TestInput::typeText(editor->QVDBEdit2, name);
-        click(editor->button_save);
-        if (!editor->QyYearClass->Editing())
-            click(editor->button_close);
-        else {
-            click(editor->button_cancel);
-            click(editor->button_close);
-        }
-    });
-}
-
 } // namespace
 
 class TestStudentsForm : public QObject, StudentsFixture::StudentsWindowTest {

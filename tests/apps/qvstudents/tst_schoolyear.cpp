@@ -84,6 +84,7 @@ using SchoolFixture::pictureBytes;
 using SchoolFixture::writeFile;
 using StudentsFixture::click;
 using StudentsFixture::whenEditor;
+using StudentsFixture::whenNodeEditor;
 using TestInput::typeText;
 
 namespace {
@@ -96,19 +97,6 @@ template <typename T> T* shown() {
         if (auto* found = qobject_cast<T*>(window); found && found->isVisible())
             return found;
     return nullptr;
-}
-
-// The node editor of the tree of years, grades and classes: the name typed and saved.
-void whenNodeEditor(const QString& name) {
-    WhenModal<TYearClassForm>([name](TYearClassForm* editor) {
-        editor->QVDBEdit2->setFocus();
-        editor->QVDBEdit2->selectAll();
-        typeText(editor->QVDBEdit2, name);
-        click(editor->button_save);
-        if (editor->QyYearClass->Editing())
-            click(editor->button_cancel);
-        click(editor->button_close);
-    });
 }
 
 void typeOver(QWidget* control, const QString& text) {
