@@ -6,7 +6,6 @@
 #include "tests/support/WhenModal.h"
 #include "tests/support/XDesktop.h"
 
-#include <QDebug>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -50,10 +49,8 @@ private Q_SLOTS:
         });
         TestInput::clickButton(m_students, "SpeedButton9");
         QVERIFY(list.Managed && editor.Managed);
-        QVERIFY2(editor.Frame.top() >= menuBottom(),
-                 qPrintable(QString("frame %1, menu bar to %2").arg(editor.Frame.top()).arg(menuBottom())));
-        QVERIFY2(list.Frame.contains(editor.Frame),
-                 qPrintable(QDebug::toString(editor.Frame) + " in " + QDebug::toString(list.Frame)));
+        const QString misplaced = Misplaced(editor.Frame, menuBottom(), list.Frame);
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
         QCOMPARE(list.Owner, quint64(m_students->winId()));
         QCOMPARE(editor.Owner, list.Id);
         QVERIFY(editor.Above(list.Id));

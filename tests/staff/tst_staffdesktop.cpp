@@ -10,7 +10,6 @@
 #include "tests/support/WhenModal.h"
 #include "tests/support/XDesktop.h"
 
-#include <QDebug>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -81,10 +80,8 @@ private Q_SLOTS:
         QTest::mouseClick(m_register->button_edit, Qt::LeftButton);
 
         QVERIFY(editor.Managed);
-        QVERIFY2(editor.Frame.top() >= menuBottom(),
-                 qPrintable(QString("frame %1, menu bar to %2").arg(editor.Frame.top()).arg(menuBottom())));
-        QVERIFY2(Frame(m_register).contains(editor.Frame),
-                 qPrintable(QDebug::toString(editor.Frame) + " in " + QDebug::toString(Frame(m_register))));
+        const QString misplaced = Misplaced(editor.Frame, menuBottom(), Frame(m_register));
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
         QCOMPARE(editor.Owner, quint64(m_register->winId()));
         QVERIFY(picker.Managed);
         QCOMPARE(pickerCaption, QStringLiteral("部门选择窗口"));

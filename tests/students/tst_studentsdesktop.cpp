@@ -6,7 +6,6 @@
 #include "tests/support/WhenModal.h"
 #include "tests/support/XDesktop.h"
 
-#include <QDebug>
 #include <QDialog>
 #include <QDir>
 #include <QScrollBar>
@@ -42,8 +41,8 @@ private Q_SLOTS:
 
         QCOMPARE(TransientFor(students), quint64(m_main->winId()));
         const int menuBar = menuBottom();
-        QVERIFY2(Frame(students).top() >= menuBar,
-                 qPrintable(QString("frame %1, menu bar to %2").arg(Frame(students).top()).arg(menuBar)));
+        const QString listMisplaced = Misplaced(Frame(students), menuBar);
+        QVERIFY2(listMisplaced.isEmpty(), qPrintable(listMisplaced));
 
         // A click on the main window's status bar, which the students window leaves free.
         const QPoint free = m_main->QVStatusBar->mapToGlobal(m_main->QVStatusBar->rect().center());
@@ -83,10 +82,8 @@ private Q_SLOTS:
         });
         QTest::mouseClick(students->button_edit, Qt::LeftButton);
         QVERIFY(checked);
-        QVERIFY2(editorFrame.top() >= menuBar,
-                 qPrintable(QString("frame %1, menu bar to %2").arg(editorFrame.top()).arg(menuBar)));
-        QVERIFY2(Frame(students).contains(editorFrame),
-                 qPrintable(QDebug::toString(editorFrame) + " in " + QDebug::toString(Frame(students))));
+        const QString misplaced = Misplaced(editorFrame, menuBar, Frame(students));
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
         QVERIFY(messages.texts().isEmpty());
     }
 

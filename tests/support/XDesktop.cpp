@@ -2,6 +2,7 @@
 
 #include "framework/QVApplication.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -262,6 +263,14 @@ Held Hold(const QWidget* window) {
     held.Boxes = MinimiseOrMaximise(window);
     held.Stacking = Stacking();
     return held;
+}
+
+QString Misplaced(const QRect& frame, int menuBottom, const QRect& within) {
+    if (frame.top() < menuBottom)
+        return QStringLiteral("frame %1, menu bar to %2").arg(frame.top()).arg(menuBottom);
+    if (within.isValid() && !within.contains(frame))
+        return QDebug::toString(frame) + QStringLiteral(" in ") + QDebug::toString(within);
+    return {};
 }
 
 void ClickAt(QPoint global) {

@@ -77,6 +77,11 @@ struct Held {
 // stacking of all windows.
 Held Hold(const QWidget* window);
 
+// Where a window stands below the main window's menus (menuBottom, their lower edge on the
+// screen) and, when a frame to stay within is given, inside it: empty when the frame stands so,
+// else what is amiss, the failure text of a test.
+QString Misplaced(const QRect& frame, int menuBottom, const QRect& within = {});
+
 void ClickAt(QPoint global);
 // A picture of the whole screen in the temporary folder, named after the case, to look at.
 void Screenshot(const QString& name);
