@@ -30,6 +30,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
 
 // The layout designer window of every member, shown over its catalogue as the member's list
 // window hands it over: the buttons' captions, the slots that cannot be edited, the previews in
@@ -43,11 +44,6 @@ Q_DECLARE_METATYPE(Designer)
 using TestInput::click;
 
 namespace {
-
-// The catalogue table of a designer and the statement its list window opens it with.
-QString catalogueTable(Designer designer) {
-    return designer->Dialog->Table;
-}
 
 TDatabase& database() {
     return TDatabase::byName(TSession::MainDatabaseName);
@@ -66,14 +62,6 @@ void seedDefaultCatalogue(Designer designer) {
     } else {
         SeedCatalogue(database(), ClassTeachersCatalogueProfile());
     }
-}
-
-QString nameOf(const QString& pair) {
-    return pair.section(QLatin1Char('='), 0, 0);
-}
-
-QString valueOf(const QString& pair) {
-    return pair.section(QLatin1Char('='), 1);
 }
 
 QString dataField(QWidget* preview) {
@@ -123,12 +111,13 @@ class TestSlotDesignerForm : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TQVQuery> m_catalogue;
+    // The member whose designer open() showed, which holds the designer's catalogue open.
+    std::optional<MemberDesigner> m_member;
 
     // Rows of the catalogue, the year's for one kept per year: FIELD_NAME, FIELD_FIND_TYPE,
     // FIELD_DISPLAY_NAME, FIELD_ORDER.
     void addRows(Designer designer, const QStringList& rows, const QString& year = SlotDesignerYear) {
-        const QString table = catalogueTable(designer);
+        const QString table = designer->Dialog->Table;
         const bool perYear = !designer->Dialog->YearColumn.isEmpty();
         for (const QString& values : rows)
             m_db->exec(QStringLiteral(
@@ -140,12 +129,8 @@ class TestSlotDesignerForm : public QObject {
 
     std::unique_ptr<TSlotDesignerForm> open(Designer designer, const QStringList& rows) {
         addRows(designer, rows);
-        const bool perYear = !designer->Dialog->YearColumn.isEmpty();
-        const QString year = perYear ? SlotDesignerYear : QString();
-        m_catalogue = OpenSlotCatalogue(catalogueTable(designer), year);
-        auto form = std::make_unique<TSlotDesignerForm>(*designer);
-        ShowSlotDesigner(*form, *m_catalogue, year);
-        return form;
+        m_member.emplace(designer);
+        return m_member->designer();
     }
 
 private Q_SLOTS:
@@ -154,7 +139,7 @@ private Q_SLOTS:
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
     }
     void cleanup() {
-        m_catalogue.reset();
+        m_member.reset();
         m_db.reset();
     }
 
@@ -344,9 +329,9 @@ private Q_SLOTS:
         auto form = open(designer, rows);
         QCOMPARE(form->HasCatalogue, !rows.isEmpty());
         for (const QString& caption : captions)
-            QCOMPARE(form->SpeedButton(nameOf(caption).toInt())->text(), valueOf(caption));
+            QCOMPARE(form->SpeedButton(PairName(caption).toInt())->text(), PairValue(caption));
         for (const QString& preview : previews)
-            QCOMPARE(PreviewPlace(*form, nameOf(preview)), valueOf(preview));
+            QCOMPARE(PreviewPlace(*form, PairName(preview)), PairValue(preview));
         const QObjectList& children = form->Panel3->children();
         for (const QString& front : fronts)
             QVERIFY2(
@@ -714,9 +699,9 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(), QStringList());
         // A number is always typed: its mode box is locked.
         QCOMPARE(numberTyped, kind.contains(QStringLiteral("数据字段")));
-        QCOMPARE(member.row(nameOf(row)), valueOf(row));
+        QCOMPARE(member.row(PairName(row)), PairValue(row));
         QCOMPARE(form->SpeedButton(slot)->text(), caption);
-        QCOMPARE(MemberDesigner::place(*form, nameOf(placed)), valueOf(placed));
+        QCOMPARE(MemberDesigner::place(*form, PairName(placed)), PairValue(placed));
         QVERIFY(form->Changed);
     }
 
@@ -891,13 +876,13 @@ private Q_SLOTS:
                     click(dialog->Button_Close);
                     return;
                 }
-                QCOMPARE(dialog->FieldName, nameOf(fixedRow));
+                QCOMPARE(dialog->FieldName, PairName(fixedRow));
                 FillSlotDialog(dialog, {preset, QString(), QString()});
                 click(dialog->Button_ok);
             });
             QCOMPARE(shown, preset);
             if (!fixedRow.isEmpty())
-                QCOMPARE(member.row(nameOf(fixedRow)), valueOf(fixedRow));
+                QCOMPARE(member.row(PairName(fixedRow)), PairValue(fixedRow));
         }
         for (int round = 0; round < 2; ++round) {
             MemberDesigner::editSlot(*form, slot, [&, round](TSlotDialogForm* dialog) {
@@ -912,8 +897,8 @@ private Q_SLOTS:
                 click(round == 0 ? dialog->Button_ok : dialog->Button_Close);
             });
         }
-        QCOMPARE(member.row(nameOf(row)), valueOf(row));
-        QCOMPARE(MemberDesigner::place(*form, nameOf(placed)), valueOf(placed));
+        QCOMPARE(member.row(PairName(row)), PairValue(row));
+        QCOMPARE(MemberDesigner::place(*form, PairName(placed)), PairValue(placed));
         QCOMPARE(form->SpeedButton(slot)->text(), caption);
         QVERIFY(form->Changed);
         QCOMPARE(messages.texts(), QStringList());
@@ -963,7 +948,7 @@ private Q_SLOTS:
             QCOMPARE(form->windowTitle(), title);
         QCOMPARE(form->size(), size.isValid() ? size : QSize(designer->ClientWidth, designer->ClientHeight));
         for (const QString& caption : captions)
-            QCOMPARE(form->SpeedButton(nameOf(caption).toInt())->text(), valueOf(caption));
+            QCOMPARE(form->SpeedButton(PairName(caption).toInt())->text(), PairValue(caption));
         if (!closeButton.isNull())
             QCOMPARE(form->Button_Close->geometry(), closeButton);
         if (!noteButton.isNull())

@@ -41,6 +41,15 @@ QString CatalogueSnapshot(const QString& table);
 // caption/type/width/display width/find type/sort flag/slot, empty when there is none.
 QString CatalogueRow(const QString& table, const QString& field, const QString& year = QString());
 
+// The two halves of a test table's "name=value" entry: a field and its row, a preview and its
+// place, a slot and its caption.
+inline QString PairName(const QString& pair) {
+    return pair.section(QLatin1Char('='), 0, 0);
+}
+inline QString PairValue(const QString& pair) {
+    return pair.section(QLatin1Char('='), 1);
+}
+
 // The school year a designer of a catalogue kept per year is opened on.
 inline const QString SlotDesignerYear = QStringLiteral("001");
 
@@ -154,13 +163,11 @@ protected:
         QVERIFY(form->Changed);
         const QString trimmed = caption.trimmed();
         QCOMPARE(form->SpeedButton(slot)->text(), trimmed.isEmpty() ? FreeSlotCaption() : trimmed);
-        const auto nameOf = [](const QString& pair) { return pair.section(QLatin1Char('='), 0, 0); };
-        const auto valueOf = [](const QString& pair) { return pair.section(QLatin1Char('='), 1); };
         for (const QString& expected : rows)
-            QCOMPARE(row(nameOf(expected)), valueOf(expected));
+            QCOMPARE(row(PairName(expected)), PairValue(expected));
         if (!placed.isEmpty()) {
-            QCOMPARE(place(*form, nameOf(placed)), valueOf(placed));
-            QVERIFY(preview(*form, nameOf(placed))->isVisible());
+            QCOMPARE(place(*form, PairName(placed)), PairValue(placed));
+            QVERIFY(preview(*form, PairName(placed))->isVisible());
         }
     }
 
