@@ -14,6 +14,7 @@
 #   QV_TEST_MAIN(TestFoo)               where it had QTEST_MAIN(TestFoo),
 #   QV_TEST_GUILESS_MAIN(TestFoo)       where it had QTEST_GUILESS_MAIN(TestFoo),
 #   QV_TEST_APPLESS_MAIN(TestFoo)       where it had QTEST_APPLESS_MAIN(TestFoo),
+#   QV_TEST_QVAPP_MAIN(TestFoo)         for a test of the program's windows, run in a QVApplication,
 #   QV_TEST_OWN_MAIN(argc, argv) { ...} where it had int main(int argc, char** argv) { ... }
 # for a test that prepares something before its application or runs several test objects. A
 # file that still has a main of its own (QTEST_MAIN or int main) is built as a program of its

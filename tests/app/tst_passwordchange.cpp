@@ -229,10 +229,6 @@ void TestPasswordChange::render() {
     delete form.data();
 }
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestPasswordChange test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestPasswordChange)
 
 #include "tst_passwordchange.moc"

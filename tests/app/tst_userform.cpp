@@ -616,10 +616,6 @@ void TestUserForm::render() {
     release(form);
 }
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestUserForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestUserForm)
 
 #include "tst_userform.moc"

@@ -820,10 +820,6 @@ private Q_SLOTS:
     }
 };
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestSelectStudentsEmployeeForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestSelectStudentsEmployeeForm)
 
 #include "tst_selectstudentsemployeeform.moc"

@@ -198,10 +198,6 @@ void TestQVApplication::chineseStandardButtons() {
     QVERIFY(buttons.button(QDialogButtonBox::StandardButton(button))->text().startsWith(text));
 }
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestQVApplication test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestQVApplication)
 
 #include "tst_qvapplication.moc"

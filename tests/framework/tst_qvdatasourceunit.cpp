@@ -713,10 +713,6 @@ private Q_SLOTS:
     }
 };
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestQVDataSource test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestQVDataSource)
 
 #include "tst_qvdatasourceunit.moc"

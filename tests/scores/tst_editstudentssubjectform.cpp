@@ -433,9 +433,5 @@ private Q_SLOTS:
     }
 };
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestEditStudentsSubjectForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestEditStudentsSubjectForm)
 #include "tst_editstudentssubjectform.moc"

@@ -479,9 +479,5 @@ private Q_SLOTS:
     }
 };
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestSelectStudentsSubjectForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestSelectStudentsSubjectForm)
 #include "tst_selectstudentssubjectform.moc"

@@ -440,9 +440,5 @@ private Q_SLOTS:
     }
 };
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestStudentsSubjectSum test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestStudentsSubjectSum)
 #include "tst_studentssubjectsum.moc"

@@ -411,10 +411,6 @@ private Q_SLOTS:
     }
 };
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestEmployeeForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestEmployeeForm)
 
 #include "tst_employeeform.moc"

@@ -701,9 +701,5 @@ private Q_SLOTS:
     }
 };
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestEditStudentsForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestEditStudentsForm)
 #include "tst_editstudentsform.moc"

@@ -204,9 +204,5 @@ private Q_SLOTS:
     }
 };
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestStudentsDelete test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestStudentsDelete)
 #include "tst_studentsdelete.moc"

@@ -604,9 +604,5 @@ private Q_SLOTS:
     }
 };
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestStudentsForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestStudentsForm)
 #include "tst_studentsform.moc"

@@ -123,9 +123,5 @@ private Q_SLOTS:
     }
 };
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestStudentsLinks test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestStudentsLinks)
 #include "tst_studentslinks.moc"

@@ -47,3 +47,6 @@ public:
 #define QV_TEST_GUILESS_MAIN(TestObject) QV_TEST_RUN_OBJECT(TestObject, QTEST_QAPP_SETUP(QCoreApplication))
 // In place of QTEST_APPLESS_MAIN.
 #define QV_TEST_APPLESS_MAIN(TestObject) QV_TEST_RUN_OBJECT(TestObject)
+// In place of QTEST_MAIN in a test of the program's windows, which run in the program's own
+// application: the test file includes "framework/QVApplication.h".
+#define QV_TEST_QVAPP_MAIN(TestObject) QV_TEST_RUN_OBJECT(TestObject, QVApplication app(argc, argv);)

@@ -542,10 +542,6 @@ void TestChoiceDialogs::render() {
     }
 }
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestChoiceDialogs test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestChoiceDialogs)
 
 #include "tst_choicedialogs.moc"

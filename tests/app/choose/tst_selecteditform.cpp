@@ -265,10 +265,6 @@ void TestSelectEditForm::render() {
     });
 }
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestSelectEditForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestSelectEditForm)
 
 #include "tst_selecteditform.moc"

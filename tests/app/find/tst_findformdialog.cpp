@@ -424,10 +424,6 @@ void TestFindFormDialog::render() {
     QVERIFY(!m_find->Execute());
 }
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestFindFormDialog test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestFindFormDialog)
 
 #include "tst_findformdialog.moc"

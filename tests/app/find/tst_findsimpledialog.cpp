@@ -152,10 +152,6 @@ void TestFindSimpleDialog::render() {
     QVERIFY(!m_find->Execute());
 }
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestFindSimpleDialog test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestFindSimpleDialog)
 
 #include "tst_findsimpledialog.moc"

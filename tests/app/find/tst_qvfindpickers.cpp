@@ -213,10 +213,6 @@ void TestQVFindPickers::companyNames() {
     QCOMPARE(name, path);
 }
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestQVFindPickers test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestQVFindPickers)
 
 #include "tst_qvfindpickers.moc"

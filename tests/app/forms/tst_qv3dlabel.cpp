@@ -212,10 +212,6 @@ void TestQV3DLabel::render() {
     QVERIFY(panel.grab().save("/tmp/qv3dlabel.png"));
 }
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestQV3DLabel test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestQV3DLabel)
 
 #include "tst_qv3dlabel.moc"

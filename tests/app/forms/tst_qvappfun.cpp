@@ -301,10 +301,6 @@ void TestQVAppFun::numberingDialog() {
     QVERIFY(recorder.texts().isEmpty());
 }
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestQVAppFun test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestQVAppFun)
 
 #include "tst_qvappfun.moc"

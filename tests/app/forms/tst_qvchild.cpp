@@ -632,10 +632,6 @@ void TestQVChild::gridStyle() {
     }
 }
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestQVChild test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestQVChild)
 
 #include "tst_qvchild.moc"

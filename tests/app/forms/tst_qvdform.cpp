@@ -360,10 +360,6 @@ void TestQVDForm::render() {
     release(form);
 }
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestQVDForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestQVDForm)
 
 #include "tst_qvdform.moc"

@@ -343,10 +343,6 @@ void TestQVPopForms::editorMoves() {
     QVERIFY(editor.isVisible());
 }
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestQVPopForms test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestQVPopForms)
 
 #include "tst_qvpopforms.moc"

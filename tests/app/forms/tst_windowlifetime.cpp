@@ -98,10 +98,6 @@ void TestWindowLifetime::destroyedWithoutFault() {
     QVERIFY(recorder.messages().isEmpty());
 }
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestWindowLifetime test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestWindowLifetime)
 
 #include "tst_windowlifetime.moc"

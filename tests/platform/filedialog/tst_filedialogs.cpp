@@ -185,10 +185,6 @@ void TestFileDialogs::sizesInChineseUnits() {
     QCOMPARE(rowOf(rows, QStringLiteral("档案.dat")).value(1), shown);
 }
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestFileDialogs test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestFileDialogs)
 
 #include "tst_filedialogs.moc"

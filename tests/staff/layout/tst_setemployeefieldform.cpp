@@ -85,9 +85,5 @@ private Q_SLOTS:
     }
 };
 
-QV_TEST_OWN_MAIN(argc, argv) {
-    QVApplication app(argc, argv);
-    TestSetEmployeeFieldForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_QVAPP_MAIN(TestSetEmployeeFieldForm)
 #include "tst_setemployeefieldform.moc"
