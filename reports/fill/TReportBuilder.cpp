@@ -134,25 +134,24 @@ QString TReportBuilder::TranslateCellText(const QString& text) const {
         name = text.mid(from + 1, to - from - 1).trimmed();
         return true;
     };
-    const auto lookup = [this](const QString& name, bool detail) -> const TPrintFields* {
-        for (int i = 0; i < PrintFields.length(); ++i) {
-            const TPrintFields& field = PrintFields[i];
-            if (field.Caption == name && (detail ? field.Detail : field.Master))
-                return &field;
-        }
-        return nullptr;
+    // A caption wins over a field name, so that a template written by captions prints as it
+    // always has. A field name the list does not offer (a subject taken off the score sheet)
+    // prints nothing rather than its brackets.
+    const auto reference = [&](QChar mark, const QString& name, bool detail) -> QString {
+        const auto offered = detail ? &TPrintFields::Detail : &TPrintFields::Master;
+        const bool byFieldName = name.startsWith(FieldNameMark);
+        const TPrintFields* field = printField(name, false, offered);
+        if (!field && byFieldName)
+            field = printField(name.mid(1), true, offered);
+        if (field)
+            return mark + field->DataSetKind + QLatin1Char('.') + field->FieldName;
+        return byFieldName ? QString() : text;
     };
     QString name;
-    if (bracketed(QLatin1Char('{'), QLatin1Char('}'), name)) {
-        if (const TPrintFields* field = name.isEmpty() ? nullptr : lookup(name, false))
-            return QLatin1Char('@') + field->DataSetKind + QLatin1Char('.') + field->FieldName;
-        return text;
-    }
-    if (bracketed(QLatin1Char('['), QLatin1Char(']'), name)) {
-        if (const TPrintFields* field = name.isEmpty() ? nullptr : lookup(name, true))
-            return QLatin1Char('#') + field->DataSetKind + QLatin1Char('.') + field->FieldName;
-        return text;
-    }
+    if (bracketed(QLatin1Char('{'), QLatin1Char('}'), name))
+        return reference(QLatin1Char('@'), name, false);
+    if (bracketed(QLatin1Char('['), QLatin1Char(']'), name))
+        return reference(QLatin1Char('#'), name, true);
     if (bracketed(QLatin1Char('<'), QLatin1Char('>'), name) && !name.isEmpty())
         return VarMark + name;
     return text;
@@ -226,6 +225,10 @@ QString TReportBuilder::GetVariableText(const QString& text) const {
     for (const TVarTableItem& item : Variables)
         if (item.Name == name)
             return item.Value;
+    if (name.startsWith(FieldNameMark)) {
+        const TPrintFields* field = printField(name.mid(1), true, nullptr);
+        return field ? field->Caption : QString();
+    }
     const QDateTime now = QDateTime::currentDateTime();
     if (name == QLatin1String("DATE"))
         return now.date().toString(QStringLiteral("yyyy-MM-dd"));
@@ -239,6 +242,22 @@ QString TReportBuilder::GetVariableText(const QString& text) const {
         return date + QLatin1Char(' ') + time.toString(QStringLiteral("H:mm:ss"));
     }
     return QString();
+}
+
+const TPrintFields* TReportBuilder::printField(const QString& name, bool byFieldName,
+                                               bool TPrintFields::*offered) const {
+    // Captions are matched as written; field names in any case, as the datasets find them.
+    const QString wanted = byFieldName ? name.trimmed() : name;
+    if (wanted.isEmpty())
+        return nullptr;
+    for (int i = 0; i < PrintFields.length(); ++i) {
+        const TPrintFields& field = PrintFields[i];
+        const bool named =
+            byFieldName ? field.FieldName.compare(wanted, Qt::CaseInsensitive) == 0 : field.Caption == wanted;
+        if (named && (!offered || field.*offered))
+            return &field;
+    }
+    return nullptr;
 }
 
 QString TReportBuilder::GetRefAlias(const QString& reference) {

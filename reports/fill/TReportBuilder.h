@@ -30,6 +30,10 @@ class TReportBuilder {
 public:
     // The variable mark that starts variable, page-number, total and running-number forms.
     static constexpr QChar VarMark = QChar(0x60);
+    // In front of a name in a placeholder, it names a print field by its field name instead of
+    // its caption: {=FIELD} its value, [=FIELD] its column, <=FIELD> its caption. A template
+    // so written follows a catalogue whose captions the users change.
+    static constexpr QChar FieldNameMark = QChar(u'=');
     static constexpr int SumColumns = 41;
 
     struct TDatasetItem {
@@ -143,6 +147,9 @@ private:
     std::unique_ptr<TReportLine> newPageLine(const TReportLine& templateLine) const;
     TReportDataSet* detailDataSet(const TReportLine& detailLine) const;
     TReportDataSet* findRefDataSet(const QString& reference) const;
+    // The first print field of that caption (or field name), among those with the flag given
+    // (any without); none for an empty name.
+    const TPrintFields* printField(const QString& name, bool byFieldName, bool TPrintFields::*offered) const;
     int fieldOf(TReportDataSet* dataSet, const QString& name) const;
     void setFieldText(TReportCell* pageCell, TReportDataSet* dataSet, const QString& fieldName);
     void rebuildMerge(TReportCell* pageCell, const TReportCell* templateCell);

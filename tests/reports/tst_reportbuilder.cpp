@@ -257,15 +257,48 @@ private Q_SLOTS:
         QTest::newRow("fixed text") << QStringLiteral("学生名单") << QStringLiteral("学生名单");
         // "踇" is GBK DB 5B and "踋" DB 5D: their trail bytes are "[" and "]".
         QTest::newRow("trail bytes") << QStringLiteral("踇姓名踋") << QStringLiteral("踇姓名踋");
+        QTest::newRow("column by field name")
+            << QStringLiteral("[=STUDENTS_NAME]") << QStringLiteral("#D.STUDENTS_NAME");
+        QTest::newRow("field name in any case")
+            << QStringLiteral("{ = school }") << QStringLiteral("@M.SCHOOL");
+        QTest::newRow("field name, flag off") << QStringLiteral("{=STUDENTS_NAME}") << QString();
+        QTest::newRow("field name not offered") << QStringLiteral("[=SUBJECT_NUMBER_FIELD9]") << QString();
+        QTest::newRow("caption before field name")
+            << QStringLiteral("{=SCHOOL}") << QStringLiteral("@M.MOTTO");
+        QTest::newRow("caption by field name") << QStringLiteral("<=SCHOOL>") << QStringLiteral("`=SCHOOL");
     }
     void translation() {
         QFETCH(QString, text);
         QFETCH(QString, translated);
         Builder engine;
         engine.PrintFields = {
+            {QStringLiteral("MOTTO"), QStringLiteral("=SCHOOL"), QStringLiteral("M"), true, false},
             {QStringLiteral("SCHOOL"), QStringLiteral("学校"), QStringLiteral("M"), true, false},
             {QStringLiteral("STUDENTS_NAME"), QStringLiteral("姓名"), QStringLiteral("D"), false, true}};
         QCOMPARE(engine.TranslateCellText(text), translated);
+    }
+
+    // A template that names its columns by field name prints each under the caption the list now
+    // gives it; a field the list no longer offers prints an empty column under an empty head,
+    // beside a column named by its caption as before.
+    void columnsNamedByFieldName() {
+        Builder engine;
+        auto data = students(2);
+        engine.AddDataSet(data.get(), QStringLiteral("D"));
+        engine.PrintFields = {
+            {QStringLiteral("NAME"), QStringLiteral("姓名"), QStringLiteral("D"), true, true},
+            {QStringLiteral("SCORE"), QStringLiteral("#期中"), QStringLiteral("D"), true, true}};
+        TReportTemplate page;
+        addLine(page, {QStringLiteral("<=score>"), QStringLiteral("<=GONE>"), QStringLiteral("姓名")}, 100);
+        addLine(page, {QStringLiteral("[=SCORE]"), QStringLiteral("[=GONE]"), QStringLiteral("[姓名]")}, 100);
+        page.UpdateLines();
+        load(engine, TReportStream::Write(page));
+        QCOMPARE(build(engine), 1);
+        QCOMPARE(pageTexts(*engine.Pages[0]),
+                 (QList<QStringList>{{QStringLiteral("#期中"), QString(), QStringLiteral("姓名")},
+                                     {QStringLiteral("1"), QString(), QStringLiteral("学生1")},
+                                     {QStringLiteral("2"), QString(), QStringLiteral("学生2")}}));
+        QVERIFY2(engine.Messages.isEmpty(), qPrintable(engine.Messages.join('\n')));
     }
 
     void setDataLines_data() {
