@@ -18,7 +18,9 @@ class TReportTemplate;
 //
 // TEXT is what the designer would type: fixed text, {caption} for a value of the printed
 // record, [caption] for a column of the list, <name> for a report variable (<单位名称>,
-// <PAGENUM/>, <DATE>), or a field reference such as @M.STUDENTS_PHOTO.
+// <PAGENUM/>, <DATE>), the same with "=" and a field name for a print field named by its field
+// ({=STUDENTS_ID}, [=SUBJECT_NUMBER_FIELD1], and <=SUBJECT_NUMBER_FIELD1> for its caption), or
+// a field reference such as @M.STUDENTS_PHOTO.
 // OPTIONs: size=POINTS, bold, center, right, top, bottom (vertical alignment; the middle when
 // neither), noborder, nosides (top and bottom borders only), format=DISPLAYFORMAT, and
 // join (the cell merges with the cell at the same place in the line above, which grows down).

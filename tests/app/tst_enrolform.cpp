@@ -142,25 +142,18 @@ private Q_SLOTS:
     void setsUpTheSchool_data() {
         QTest::addColumn<int>("schoolType");
         QTest::addColumn<QString>("primary");
-        // A subject of the school's own default sheet on the score notice, the other kind's not.
-        QTest::addColumn<QString>("subject");
-        QTest::addColumn<QString>("otherSubject");
-        QTest::newRow("primary school") << 1 << "是"
-                                        << "[思品]"
-                                        << "[物理]";
-        QTest::newRow("secondary school") << 2 << "否"
-                                          << "[物理]"
-                                          << "[思品]";
-        QTest::newRow("choice window closed") << 0 << "否"
-                                              << "[物理]"
-                                              << "[思品]";
+        // The score notice has a column for each subject of the school's own default sheet: nine
+        // in a primary school, thirteen in another.
+        QTest::addColumn<int>("subjects");
+        QTest::newRow("primary school") << 1 << "是" << 9;
+        QTest::newRow("secondary school") << 2 << "否" << 13;
+        QTest::newRow("choice window closed") << 0 << "否" << 13;
     }
 
     void setsUpTheSchool() {
         QFETCH(int, schoolType);
         QFETCH(QString, primary);
-        QFETCH(QString, subject);
-        QFETCH(QString, otherSubject);
+        QFETCH(int, subjects);
         // The departments under a school of another name, another user with rights, and templates
         // that must all come out right.
         SchoolFixture::addDepartments(*m_db);
@@ -217,7 +210,9 @@ private Q_SLOTS:
                      .toString(),
                  QString("EmployeeFormMaster1/教师保险及薪金资料"));
         const QStringList texts = TemplateTexts(m_db->databaseFolder() + "/200700000014");
-        QVERIFY2(texts.contains(subject) && !texts.contains(otherSubject), qPrintable(texts.join(' ')));
+        const QString column = QStringLiteral("[=SUBJECT_NUMBER_FIELD%1]");
+        QVERIFY2(texts.contains(column.arg(subjects)) && !texts.contains(column.arg(subjects + 1)),
+                 qPrintable(texts.join(' ')));
         QCOMPARE(GUserId, QString("ADM1"));
         QCOMPARE(GUserName, QString("王老师"));
         QVERIFY(GIsSysUser);

@@ -13,8 +13,11 @@
 #include "reports/run/TReportRunTime.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
 #include "scores/StudentsSubjectSumFormUnit.h"
+#include "scores/layout/SelectStudentsSubjectFieldFormUnit.h"
+#include "scores/layout/SetStudentsSubjectFieldFormUnit.h"
 #include "staff/EmployeeFormUnit.h"
 #include "students/StudentsFormUnit.h"
+#include "tests/records/support/SlotDialogInput.h"
 #include "tests/reports/ReportMemoryDataSet.h"
 #include "tests/scores/ScoresFixture.h"
 #include "tests/staff/EmployeeFixture.h"
@@ -50,20 +53,24 @@ namespace {
 const QStringList ShippedIds = {"200700000007", "200700000008", "200700000009", "200700000010",
                                 "200700000011", "200700000012", "200700000013", "200700000014"};
 
-// The record every template is filled from, by caption, as a school's data reads: an 18-digit
-// identity number, 11-digit phone numbers, a class name of six characters, a 30-character
-// address; how each prints, and on how many lines at most (0: any). Other captions print "-".
+// The record every template is filled from, by caption or by the field name a template may name
+// it by, as a school's data reads: an 18-digit identity number, 11-digit phone numbers, a class
+// name of six characters, a 30-character address; how each prints, and on how many lines at
+// most (0: any). Other captions print "-".
 struct FixtureValue {
     QString Caption;
     QVariant Value;
     QString Printed;
     int MaxLines = 0;
+    QString FieldName;
 };
 const QString Address = QStringLiteral("浙江省杭州市西湖区文三路一百二十八号阳光花园小区三幢二单元五");
 const QList<FixtureValue> FixtureValues = {
     {QStringLiteral("班级"), QStringLiteral("一年级(1)班"), QStringLiteral("一年级(1)班"), 1},
-    {QStringLiteral("学号"), QStringLiteral("200700000001"), QStringLiteral("200700000001"), 1},
-    {QStringLiteral("姓名"), QStringLiteral("欧阳晓明"), QStringLiteral("欧阳晓明"), 1},
+    {QStringLiteral("学号"), QStringLiteral("200700000001"), QStringLiteral("200700000001"), 1,
+     QStringLiteral("STUDENTS_ID")},
+    {QStringLiteral("姓名"), QStringLiteral("欧阳晓明"), QStringLiteral("欧阳晓明"), 1,
+     QStringLiteral("STUDENTS_NAME")},
     {QStringLiteral("出生日期"), QStringLiteral("2013-09-01"), QStringLiteral("2013-09-01"), 1},
     {QStringLiteral("联系电话"), QStringLiteral("13912345678"), QStringLiteral("13912345678"), 1},
     {QStringLiteral("联系地址"), Address, Address, 2},
@@ -73,20 +80,26 @@ const QList<FixtureValue> FixtureValues = {
     {QStringLiteral("教师姓名"), QStringLiteral("李文华"), QStringLiteral("李文华"), 1},
     {QStringLiteral("技术职称"), QStringLiteral("中学高级教师"), QStringLiteral("中学高级教师"), 1},
     {QStringLiteral("进单位日期"), QStringLiteral("2001-08-28"), QStringLiteral("2001-08-28"), 1},
-    {QStringLiteral("学期"), QStringLiteral("2026上"), QStringLiteral("2026上")},
-    {QStringLiteral("语文"), 91.0, QStringLiteral("91")},
+    {QStringLiteral("学期"), QStringLiteral("2026上"), QStringLiteral("2026上"), 0,
+     QStringLiteral("SUBJECT_YEAR_FIELD")},
+    {QStringLiteral("语文"), 91.0, QStringLiteral("91"), 0, QStringLiteral("SUBJECT_NUMBER_FIELD1")},
     {QStringLiteral("养老保险"), 1234.5, QStringLiteral("1,234.50")},
     {QStringLiteral("基本工资"), 3000.0, QStringLiteral("3,000.00")},
 };
 
-const FixtureValue* fixture(const QString& caption) {
+// A placeholder's name: a caption, or "=" and a field name.
+bool byFieldName(const QString& name) {
+    return name.startsWith(QLatin1Char('='));
+}
+
+const FixtureValue* fixture(const QString& name) {
     for (const FixtureValue& value : FixtureValues)
-        if (value.Caption == caption)
+        if (byFieldName(name) ? value.FieldName == name.mid(1) : value.Caption == name)
             return &value;
     return nullptr;
 }
 
-// The captions a description's cells name in braces or square brackets.
+// The names a description's cells give in braces or square brackets.
 QStringList captionsOf(const QString& description) {
     QStringList captions;
     static const QRegularExpression placeholder(QStringLiteral("[{\\[]([^}\\]]+)[}\\]]"));
@@ -107,21 +120,22 @@ QString pdfText(const QString& pdf) {
 }
 
 // The fixture record for a shipped template, as a window hands it to the engine: every caption
-// the template names, for both kinds of placeholder, over one record, and the photograph where
-// a record sheet prints one by its field.
+// or field the template names, for both kinds of placeholder, over one record, and the
+// photograph where a record sheet prints one by its field.
 class Record {
 public:
     Record(const QString& id, const QImage& photo) {
         const QString description = TShippedTemplates::Description(id);
-        const QStringList captions = captionsOf(description);
-        m_fields.setLength(int(captions.size()));
+        const QStringList names = captionsOf(description);
+        m_fields.setLength(int(names.size()));
         QStringList columns;
         QVariantList row;
-        for (int i = 0; i < captions.size(); ++i) {
-            const QString field = QStringLiteral("F%1").arg(i);
-            m_fields[i] = TPrintFields{field, captions[i], QStringLiteral("M"), true, true};
+        for (int i = 0; i < names.size(); ++i) {
+            const FixtureValue* value = fixture(names[i]);
+            const QString field = byFieldName(names[i]) ? names[i].mid(1) : QStringLiteral("F%1").arg(i);
+            const QString caption = !byFieldName(names[i]) ? names[i] : value ? value->Caption : field;
+            m_fields[i] = TPrintFields{field, caption, QStringLiteral("M"), true, true};
             columns << field;
-            const FixtureValue* value = fixture(captions[i]);
             row << (value ? value->Value : QVariant(QStringLiteral("-")));
         }
         for (const QString& field : {QStringLiteral("STUDENTS_PHOTO"), QStringLiteral("EMPLOYEE_PHOTO")}) {
@@ -239,6 +253,83 @@ private:
         SchoolFixture::click(students.button_print);
     }
 
+    // The small school of PrintSchool, of the kind given, with the shipped templates registered
+    // and the clerk's rights to print them.
+    void openPrintSchool(bool primary) {
+        GCompanyName = QStringLiteral("育才实验学校");
+        for (const Registered& row : SetUpRows)
+            m_db->exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_ID, PRINT_INDEX, PRINT_NAME, "
+                                      "PRINT_TYPE) VALUES ('%1', '%2', '%3', '%4')")
+                           .arg(row.Id, row.Index, row.Title, row.Kind));
+        for (const auto& [group, program] :
+             {std::pair{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 1}, {2, 2}, {3, 1}, {3, 2}})
+            m_db->exec(
+                QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, "
+                               "EDIT_RIGHT, BROWSE_RIGHT, PRINT_RIGHT) VALUES ('U01', %1, %2, '是', '是', "
+                               "'是', '是')")
+                    .arg(group)
+                    .arg(program));
+        // The school's kind chosen as the first-run setup chooses it.
+        PrintSchool::Fill(*m_db, primary);
+        QCOMPARE(TShippedTemplates::FitSchoolKind(m_db->databaseFolder()), QString());
+    }
+
+    // The printout of that title printed from its window to a PDF file, its pages as read back:
+    // the paper names its title and holds no placeholder the engine left unfilled, and no
+    // message was shown. The caller checks QTest::currentTestFailed() before going on.
+    void print(const QString& title, QString& paper) {
+        const QString pdf = m_db->root() + QStringLiteral("/printout.pdf");
+        QFile::remove(pdf);
+        QStringList previewed;
+        MessageRecorder messages;
+        printFrom(title, [&](TSelectPrintTableForm* chooser) {
+            PreviewAndPrint(chooser, title, previewed, pdf);
+            chooser->Button_Close->click();
+        });
+        paper = PdfPages(pdf).join(QLatin1Char('\n'));
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+        QVERIFY2(paper.contains(title), qPrintable(paper));
+        // A bracket of a placeholder, also one its cell broke over two lines.
+        static const QRegularExpression placeholder(QStringLiteral("[\\[\\]{}]|<[^>\\n]*>"));
+        QVERIFY2(!paper.contains(placeholder), qPrintable(paper));
+    }
+
+    // A number stands alone on the paper, as the window shows it (76.5, not 76.50); a text as a
+    // part of its line.
+    static bool onPaper(const QString& paper, const QString& value) {
+        static const QRegularExpression number(QStringLiteral("^[0-9.,]+$"));
+        if (!number.match(value).hasMatch())
+            return paper.contains(value);
+        return paper.split(QRegularExpression(QStringLiteral("\\s+"))).contains(value);
+    }
+
+    // The year's score sheet changed slot by slot in the score designer, which the score records
+    // window of the class's first student opens.
+    void changeScoreSheet(const QStringList& changes) {
+        StudentsFixture::answerStartUp({.year = "001"});
+        TStudentsForm students(m_main.get());
+        students.show();
+        SchoolFixture::select(students.Tree(), "001001001");
+        students.Query->First();
+        WhenModal<TSelectStudentsSubjectForm>([&changes](TSelectStudentsSubjectForm* scores) {
+            WhenModal<TSetStudentsSubjectFieldForm>([&changes](TSetStudentsSubjectFieldForm* designer) {
+                for (const QString& change : changes) {
+                    const QStringList parts = change.split(QLatin1Char('='));
+                    WhenModal<TSelectStudentsSubjectFieldForm>(
+                        [&parts](TSelectStudentsSubjectFieldForm* dialog) {
+                            FillSlotDialog(dialog, {parts.at(1), parts.value(2, QString()), QString()});
+                            SchoolFixture::click(dialog->Button_ok);
+                        });
+                    QTest::mouseClick(designer->SpeedButton(parts.at(0).toInt()), Qt::LeftButton);
+                }
+                SchoolFixture::click(designer->Button_Close);
+            });
+            SchoolFixture::click(scores->button_Ok);
+            SchoolFixture::click(scores->button_close);
+        });
+        TestInput::clickButton(&students, "SpeedButton9");
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         qputenv("QV_ALIAS_FILE", m_home.filePath(QStringLiteral("aliases.ini")).toUtf8());
@@ -334,18 +425,20 @@ private Q_SLOTS:
     // whose records hold ordinary values at their longest, the score printouts for a primary
     // and for another school: the paper holds no placeholder the engine left unfilled, shows
     // the values (every score of the notice, which add up to its total; the averages with the
-    // decimals the statistics show), and each ordinary value of a list on one line.
+    // decimals the statistics show), and each ordinary value of a list on one line, the longest
+    // class name of the school's grades among them.
     void eachFillsFromItsWindow_data() {
         using namespace PrintSchool;
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("primary");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QStringList>("oneLine");
+        const QString className = ClassName(false);
         QTest::newRow("学生资料报表")
             << "学生资料报表" << false << QStringList{"李四"}
-            << QStringList{ClassName, StudentNumber, StudentName, Phone, "2013-09-01", "欧阳振华"};
+            << QStringList{className, StudentNumber, StudentName, Phone, "2013-09-01", "欧阳振华"};
         QTest::newRow("学生登记表") << "学生登记表" << false
-                                    << QStringList{ClassName, StudentNumber,        StudentName,
+                                    << QStringList{className, StudentNumber,        StudentName,
                                                    Phone,     PrintSchool::Address, "班长",
                                                    "爱好绘画"}
                                     << QStringList{};
@@ -369,14 +462,14 @@ private Q_SLOTS:
             }
             QTest::newRow(qPrintable("学生考试成绩" + kind))
                 << "学生考试成绩" << primary << QStringList{Total(primary), Average(primary), "李四"} + scores
-                << QStringList{ClassName, StudentNumber, StudentName, Term};
+                << QStringList{ClassName(primary), StudentNumber, StudentName, Term};
             QTest::newRow(qPrintable("学生考试成绩统计" + kind))
                 << "学生考试成绩统计" << primary << QStringList{ClassTotal(primary)} + averages
-                << QStringList{ClassName, Term};
+                << QStringList{ClassName(primary), Term};
             QTest::newRow(qPrintable("学生考试成绩通知单" + kind))
                 << "学生考试成绩通知单" << primary
-                << QStringList{ClassName,        StudentNumber, StudentName, Total(primary),
-                               Average(primary), Comment,       "进步明显"} +
+                << QStringList{ClassName(primary), StudentNumber, StudentName, Total(primary),
+                               Average(primary),   Comment,       "进步明显"} +
                        scores
                 << QStringList{Term};
         }
@@ -388,43 +481,13 @@ private Q_SLOTS:
         QFETCH(QStringList, oneLine);
         logOn();
         const auto loggedOff = qScopeGuard([this] { logOff(); });
-        GCompanyName = QStringLiteral("育才实验学校");
-        for (const Registered& row : SetUpRows)
-            m_db->exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_ID, PRINT_INDEX, PRINT_NAME, "
-                                      "PRINT_TYPE) VALUES ('%1', '%2', '%3', '%4')")
-                           .arg(row.Id, row.Index, row.Title, row.Kind));
-        for (const auto& [group, program] :
-             {std::pair{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 1}, {2, 2}, {3, 1}, {3, 2}})
-            m_db->exec(
-                QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, "
-                               "EDIT_RIGHT, BROWSE_RIGHT, PRINT_RIGHT) VALUES ('U01', %1, %2, '是', '是', "
-                               "'是', '是')")
-                    .arg(group)
-                    .arg(program));
-        // The school's kind chosen as the first-run setup chooses it.
-        PrintSchool::Fill(*m_db, primary);
-        QCOMPARE(TShippedTemplates::FitSchoolKind(m_db->databaseFolder()), QString());
-
-        const QString pdf = m_db->root() + QStringLiteral("/printout.pdf");
-        QStringList previewed;
-        MessageRecorder messages;
-        printFrom(title, [&](TSelectPrintTableForm* chooser) {
-            PreviewAndPrint(chooser, title, previewed, pdf);
-            chooser->Button_Close->click();
-        });
-        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
-        const QString paper = PdfPages(pdf).join(QLatin1Char('\n'));
-        QVERIFY2(paper.contains(title), qPrintable(paper));
-        static const QRegularExpression placeholder(
-            QStringLiteral("\\[[^\\]\\n]*\\]|\\{[^}\\n]*\\}|<[^>\\n]*>"));
-        QVERIFY2(!paper.contains(placeholder), qPrintable(paper));
-        // A number stands alone, as the window shows it (76.5, not 76.50); a text as a part of
-        // its line.
-        static const QRegularExpression number(QStringLiteral("^[0-9.,]+$"));
-        const QStringList words = paper.split(QRegularExpression(QStringLiteral("\\s+")));
+        openPrintSchool(primary);
+        QString paper;
+        print(title, paper);
+        if (QTest::currentTestFailed())
+            return;
         for (const QString& value : shown + oneLine)
-            QVERIFY2(number.match(value).hasMatch() ? words.contains(value) : paper.contains(value),
-                     qPrintable(value + QStringLiteral(": ") + paper));
+            QVERIFY2(onPaper(paper, value), qPrintable(value + QStringLiteral(": ") + paper));
         const QStringList lines = paper.split(QLatin1Char('\n'));
         for (const QString& value : oneLine) {
             bool whole = false;
@@ -432,6 +495,57 @@ private Q_SLOTS:
                 whole = whole || line.contains(value);
             QVERIFY2(whole, qPrintable(value + QStringLiteral(" is cut: ") + paper));
         }
+    }
+
+    // The school year's score sheet changed in the score designer, opened from the score records
+    // window as an administrator opens it: each score printout prints every subject of the sheet
+    // under its caption with its value, a subject taken off the sheet nowhere, and no placeholder.
+    // A slot's change is "slot=caption" (an empty caption takes the subject off) or
+    // "slot=caption=kind" for a subject given a field of its own.
+    void followTheYearsScoreSheet_data() {
+        using namespace PrintSchool;
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("primary");
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("gone");
+        for (const QString title : {"学生考试成绩", "学生考试成绩统计", "学生考试成绩通知单"}) {
+            // The statistics print the class's averages; P2 has ten less than P1.
+            const int less = title == "学生考试成绩统计" ? 5 : 0;
+            for (const bool primary : {true, false}) {
+                // 微机, the last subject of the sheet.
+                const int last = int(Subjects(primary).size());
+                QTest::newRow(qPrintable(title + (primary ? "，小学，微机改为期中" : "，中学，微机改为期中")))
+                    << title << primary << QStringList{QStringLiteral("%1=期中").arg(last + 1)}
+                    << QStringList{"期中", Score(last, less)} << QStringList{"微机"};
+            }
+            // 音乐 (slot 11) and 体育 (slot 12) taken off, then 书法 put in slot 15 with 体育's field,
+            // whose scores it takes over.
+            QTest::newRow(qPrintable(title + "，中学，音乐取消，体育改为书法"))
+                << title << false << QStringList{"11=", "12=", "15=书法=11数据字段"}
+                << QStringList{"书法", Score(11, less)} << QStringList{"音乐", "体育", Score(10, less)};
+        }
+    }
+    void followTheYearsScoreSheet() {
+        QFETCH(QString, title);
+        QFETCH(bool, primary);
+        QFETCH(QStringList, changes);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, gone);
+        logOn();
+        const auto loggedOff = qScopeGuard([this] { logOff(); });
+        openPrintSchool(primary);
+        MessageRecorder messages;
+        changeScoreSheet(changes);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+        QString paper;
+        print(title, paper);
+        if (QTest::currentTestFailed())
+            return;
+        for (const QString& value : shown)
+            QVERIFY2(onPaper(paper, value), qPrintable(value + QStringLiteral(": ") + paper));
+        for (const QString& value : gone)
+            QVERIFY2(!onPaper(paper, value), qPrintable(value + QStringLiteral(" printed: ") + paper));
     }
 
     // A photograph of any size prints inside its cell on the record sheets, fitted to it as on
@@ -563,12 +677,14 @@ private Q_SLOTS:
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(QStringLiteral("kinds"));
         };
-        QVERIFY(texts("200700000014").contains("[物理]"));
+        // Another school's sheet has thirteen subjects, a primary school's nine.
+        const QString thirteenth = QStringLiteral("[=SUBJECT_NUMBER_FIELD13]");
+        QVERIFY(texts("200700000014").contains(thirteenth));
         choose("是");
         QCOMPARE(TShippedTemplates::FitSchoolKind(folder), QString());
         for (const QString& id : {QStringLiteral("200700000013"), QStringLiteral("200700000014")}) {
-            QVERIFY2(texts(id).contains("[思品]"), qPrintable(id));
-            QVERIFY2(!texts(id).contains("[物理]"), qPrintable(id));
+            QVERIFY2(texts(id).contains("[=SUBJECT_NUMBER_FIELD9]"), qPrintable(id));
+            QVERIFY2(!texts(id).contains(thirteenth), qPrintable(id));
         }
         QFile own(dir.filePath(QStringLiteral("200700000012")));
         QVERIFY(own.open(QIODevice::ReadOnly));
@@ -576,8 +692,7 @@ private Q_SLOTS:
         QVERIFY(texts("200700000007").contains("[联系电话]"));
         choose("否");
         QCOMPARE(TShippedTemplates::FitSchoolKind(folder), QString());
-        QVERIFY(texts("200700000014").contains("[物理]"));
-        QVERIFY(!texts("200700000014").contains("[思品]"));
+        QVERIFY(texts("200700000014").contains(thirteenth));
     }
 
     // qvinstall --ensure on a database made before the templates shipped writes the files its

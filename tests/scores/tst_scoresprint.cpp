@@ -81,7 +81,8 @@ private Q_SLOTS:
                                  "2026下学期", "95.5", "88", "93", "262.5", "270", "进步明显"})
             QVERIFY2(previewed.contains(QString::fromUtf8(text)),
                      qPrintable(text + (": " + previewed.join(' '))));
-        QVERIFY(!previewed.contains("[学期]") && !previewed.contains("{姓名}"));
+        for (const QString& text : previewed)
+            QVERIFY2(!text.contains(QLatin1Char('[')) && !text.contains(QLatin1Char('{')), qPrintable(text));
         const QStringList pages = PdfPages(pdf);
         QCOMPARE(pages.size(), 1);
         const QString& page = pages.first();

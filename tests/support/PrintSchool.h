@@ -6,17 +6,22 @@
 #include <QString>
 #include <QStringList>
 
-// A small school whose records hold ordinary values at their longest, for the printouts: a
-// class name with full-width brackets, a 12-digit student number, a four-character name, a
+// A small school whose records hold ordinary values at their longest, for the printouts: the
+// longest class name of its kind of school, a 12-digit student number, a four-character name, a
 // telephone number with its area code, an 18-digit identity number, a 30-character address, a
 // score for every subject of the default sheet. Header-only.
 //
-//   the school year and grade of SchoolFixture with one class, 一年级（1）班 (001001001)
+//   the school year and grade of SchoolFixture with one class, named by ClassName (001001001)
 //   students P1 (first in the list) and P2, each with a score record of 2026上学期 and P1's
 //   comment; the departments of SchoolFixture with two serving teachers in 教务处
 namespace PrintSchool {
 
-inline const QString ClassName = QStringLiteral("一年级（1）班");
+// The longest name of a class of the grades a school gives itself: 一年级 to 六年级 in a primary
+// school, 初一年级 to 初三年级 and 高一年级 to 高三年级 in another, each class numbered after its
+// grade in full-width brackets, 初一年级（1）班, up to two digits.
+inline QString ClassName(bool primarySchool) {
+    return primarySchool ? QStringLiteral("六年级（12）班") : QStringLiteral("高三年级（12）班");
+}
 inline const QString StudentNumber = QStringLiteral("200700000001");
 inline const QString StudentName = QStringLiteral("欧阳晓明");
 inline const QString Phone = QStringLiteral("0571-88886666");
@@ -57,7 +62,7 @@ inline void Fill(const TestDatabase& db, bool primarySchool) {
     SchoolFixture::addYear(db);
     db.exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
             "('001001001', '001001', '" +
-            ClassName + "', 1)");
+            ClassName(primarySchool) + "', 1)");
     db.exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_RECORD_ID, YEAR_CLASS_ID, STUDENTS_ID, "
             "STUDENTS_NAME, STUDENTS_SEX, STUDENTS_BIRTHDAY, STUDENTS_TEXT_FIELD2, STUDENTS_TEXT_FIELD3, "
             "STUDENTS_TEXT_FIELD4, STUDENTS_TEXT_FIELD16, STUDENTS_TEXT_NOTE) VALUES "
