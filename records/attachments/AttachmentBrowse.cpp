@@ -8,14 +8,13 @@
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 #include "platform/filedialog/FileDialogs.h"
+#include "platform/shell/TShellOpen.h"
 #include "records/attachments/AttachmentFiles.h"
 #include "records/attachments/AttachmentProfile.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QRadioButton>
-#include <QUrl>
 
 namespace AttachmentFiles {
 
@@ -80,7 +79,7 @@ void BrowseOrExport(const TAttachmentProfile& profile, TDataSet& rows, bool ask,
     if (profile.Pictures)
         ShowPictureFile(QStringLiteral("图片显示窗口"), copy, title);
     else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(copy));
+        TShellOpen::Current().Open(copy);
 }
 
 } // namespace AttachmentFiles

@@ -5,12 +5,11 @@
 #include "platform/db/TField.h"
 #include "platform/filedialog/FileDialogs.h"
 #include "platform/sheet/TSheetWriter.h"
+#include "platform/shell/TShellOpen.h"
 #include "platform/text/Gbk.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
-#include <QUrl>
 
 #include <vector>
 
@@ -121,7 +120,7 @@ void TQVExcel::Export(const TExcelFieldArray& fields, const TExcelFieldArray& he
     if (!WriteFile(path, fields, head, foot))
         return;
     // Where no program takes the workbook, the user still learns where it is.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    if (!TShellOpen::Current().Open(path))
         ShowSuccess(QStringLiteral("没有能打开Excel文件的程序，数据已导出到文件：\r\n") +
                     QDir::toNativeSeparators(path));
 }

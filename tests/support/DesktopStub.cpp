@@ -1,14 +1,17 @@
 #include "tests/support/DesktopStub.h"
 
-#include <QDesktopServices>
-
-DesktopStub::DesktopStub(Programs programs) {
-    // The desktop reports a failed open when its handler cannot be called: a name this class
-    // has no slot of stands for the missing program.
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), this,
-                                    programs == Programs::Installed ? "open" : "noProgramForThisFile");
+DesktopStub::DesktopStub(Programs programs)
+    : m_programs(programs) {
+    TShellOpen::SetCurrent(this);
 }
 
 DesktopStub::~DesktopStub() {
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    TShellOpen::SetCurrent(nullptr);
+}
+
+bool DesktopStub::Open(const QString& path) {
+    if (m_programs == Programs::Missing)
+        return false;
+    opened << QUrl::fromLocalFile(path);
+    return true;
 }
