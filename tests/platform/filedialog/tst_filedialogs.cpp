@@ -11,9 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -77,6 +81,24 @@ QStringList dialogTexts(QFileDialog* dialog) {
     return texts;
 }
 
+// The texts of the size, kind and date columns that their column cuts, each with its column's
+// width: the list draws a text whole where it fits between the cell's margins.
+QStringList cutTexts(QTreeView* view) {
+    const QAbstractItemModel* model = view->model();
+    const QFontMetrics metrics(view->font());
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    QStringList cut;
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        for (int column = 1; column < model->columnCount(view->rootIndex()); ++column) {
+            const QString text = model->index(row, column, view->rootIndex()).data().toString();
+            const int width = view->header()->sectionSize(column);
+            if (metrics.horizontalAdvance(text) + margins > width)
+                cut << QStringLiteral("%1 (%2 px)").arg(text).arg(width);
+        }
+    }
+    return cut;
+}
+
 // The first row of the list that names this entry.
 QStringList rowOf(const QList<QStringList>& rows, const QString& name) {
     for (const QStringList& row : rows) {
@@ -93,12 +115,22 @@ Q_DECLARE_METATYPE(Opener)
 class TestFileDialogs : public QObject {
     Q_OBJECT
 
+    // Qt's dialog keeps its column widths among the user's settings and starts with them the
+    // next time: each test starts from Qt's own and from the widths the tests before it left.
+    QTemporaryDir m_settings;
+
 private Q_SLOTS:
+    void initTestCase();
     void listInChinese_data();
     void listInChinese();
     void sizesInChineseUnits_data();
     void sizesInChineseUnits();
+    void columnsShowTheirTextsWhole();
 };
+
+void TestFileDialogs::initTestCase() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+}
 
 // Each way the program asks for a file shows the list the same way: a folder is a 文件夹, a
 // size is counted in 字节, a date is written the Chinese way, and nothing reads in English.
@@ -183,6 +215,34 @@ void TestFileDialogs::sizesInChineseUnits() {
     });
     ChooseOpenFile(nullptr, QString(), dir.path());
     QCOMPARE(rowOf(rows, QStringLiteral("档案.dat")).value(1), shown);
+}
+
+// The size, kind and date of a file are drawn whole: the widest size (a byte short of a
+// 兆字节), a kind of many characters and a date with a two-digit month and day.
+void TestFileDialogs::columnsShowTheirTextsWhole() {
+    QTemporaryDir dir;
+    const QDateTime late(QDate(2026, 12, 28), QTime(23, 58));
+    writeFile(dir.filePath(QStringLiteral("成绩统计.xlsx")), QByteArray(1024 * 1024 - 1, 'x'), late);
+    writeFile(dir.filePath(QStringLiteral("说明.txt")), "1", late);
+
+    QList<QStringList> rows;
+    QStringList cut;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        rows = listedRows(dialog, dir.path(), 2);
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        // The columns follow the list once it is read; a cut one stays cut.
+        static_cast<void>(QTest::qWaitFor([view] { return cutTexts(view).isEmpty(); }));
+        cut = cutTexts(view);
+        // Wide enough for every column, as the user widens it.
+        dialog->resize(900, dialog->height());
+        QVERIFY(dialog->grab().save(QStringLiteral("/tmp/filedialog-columns.png")));
+        dialog->reject();
+    });
+    ChooseOpenFile(nullptr, QStringLiteral("打开"), dir.path());
+    QCOMPARE(rowOf(rows, QStringLiteral("成绩统计.xlsx")).mid(1, 1),
+             QStringList{QStringLiteral("1,024.0 千字节")});
+    QCOMPARE(rowOf(rows, QStringLiteral("说明.txt")).value(3), QStringLiteral("2026/12/28 23:58"));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
 }
 
 QV_TEST_QVAPP_MAIN(TestFileDialogs)
