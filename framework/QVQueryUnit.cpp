@@ -741,6 +741,13 @@ TQVQuery::CheckStatement TQVQuery::BuildCheckSQL(int index) const {
     return statement;
 }
 
+QString TQVQuery::checkMessage(const TCheckData& check) const {
+    if (!check.MessageFor)
+        return check.Message;
+    const TField* trigger = FindField(check.TriggerField);
+    return check.MessageFor(trigger ? trigger->AsString().trimmed() : QString());
+}
+
 void TQVQuery::FocusFieldControl(const QString& fieldName) const {
     if (!m_owner)
         return;
@@ -822,14 +829,15 @@ bool TQVQuery::ValidateRecord() {
                 FocusFieldControl(check.TriggerField);
         };
         if (failed) {
+            const QString message = checkMessage(check);
             if (!check.Ask) {
-                if (!check.Message.isEmpty())
-                    ShowPrompt(check.Message);
+                if (!message.isEmpty())
+                    ShowPrompt(message);
                 focus();
                 return false;
             }
             if (!(statement == m_acceptedQuestion)) {
-                if (!AskYesNo(check.Message)) {
+                if (!AskYesNo(message)) {
                     m_acceptedQuestion = CheckStatement();
                     focus();
                     return false;

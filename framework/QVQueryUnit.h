@@ -141,6 +141,8 @@ private:
     void focusActiveControl() const;
     void focusFirstField() const;
     void takeCheckOldValues();
+    // The message a failed check shows.
+    QString checkMessage(const TCheckData& check) const;
     void refreshDetail();
     bool saveBySql(const KeyWhere& key, bool edited);
     QStringList currentTexts() const;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 class QAction;
 class QWidget;
@@ -80,6 +81,9 @@ struct TCheckData {
     bool SkipIfEmpty = false;
     bool Ask = false;
     bool NoRenumber = false;
+    // Where set, the message instead of Message, made at the check from the trigger field's
+    // value, blanks around it aside: a message that names what the user typed.
+    std::function<QString(const QString& value)> MessageFor;
 };
 using TCheckDataArray = TDynArray<TCheckData>;
 
