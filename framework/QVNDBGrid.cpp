@@ -3,6 +3,7 @@
 #include "framework/QVFun.h"
 #include "framework/QVGridFooter.h"
 #include "framework/QVGridModel.h"
+#include "framework/QVStoredLayouts.h"
 #include "framework/QVValueFun.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDatabase.h"
@@ -316,6 +317,7 @@ void TQVNDBGrid::loadLayout(bool byOrder) {
     if (!m_layout)
         m_layout.emplace();
     m_layout->clear();
+    m_layoutGeneration = StoredLayouts::Generation(LayoutTable, FormName);
     const QString columns = SaveFieldOrder ? QStringLiteral("SELECT FIELD_WIDTH,FIELD_NAME,FIELD_ORDER FROM ")
                                            : QStringLiteral("SELECT FIELD_WIDTH,FIELD_NAME FROM ");
     const QString order = byOrder && SaveFieldOrder ? QStringLiteral(" ORDER BY FIELD_ORDER")
@@ -336,9 +338,14 @@ void TQVNDBGrid::loadLayout(bool byOrder) {
 }
 
 void TQVNDBGrid::LoadLayout() {
-    if (FormName.isEmpty() || (m_layout && !m_layout->empty()))
+    if (FormName.isEmpty() || (m_layout && !m_layout->empty() && !LayoutOutdated()))
         return;
     loadLayout(false);
+}
+
+bool TQVNDBGrid::LayoutOutdated() const {
+    return m_layout && !FormName.isEmpty() &&
+           StoredLayouts::Generation(LayoutTable, FormName) != m_layoutGeneration;
 }
 
 void TQVNDBGrid::DeleteLayoutField(const QString& fieldName) {
@@ -391,6 +398,10 @@ void TQVNDBGrid::FlushLayout() {
 }
 
 void TQVNDBGrid::saveLayout(bool flushing) {
+    if (LayoutOutdated()) {
+        m_layout.reset();
+        return;
+    }
     if (FormName.isEmpty() || LayoutReset || !m_layout || m_layout->size() < 2)
         return;
     std::vector<LayoutEntry>& entries = *m_layout;
@@ -608,7 +619,7 @@ void TQVNDBGrid::applyLayoutSteps() {
     if (!FormName.isEmpty()) {
         if (ColumnCount() <= 1)
             return;
-        if (!m_layout || m_layout->empty())
+        if (!m_layout || m_layout->empty() || LayoutOutdated())
             loadLayout(true);
         for (const TFieldsData& item : FieldsData) {
             if (!item.Visible || item.FieldName.isEmpty())

@@ -70,6 +70,9 @@ public:
     void SaveLayout();
     // Writes the changed entries and empties the layout, before the window key changes.
     void FlushLayout();
+    // Every user's stored layouts of the window key were removed since the grid read the layout
+    // it holds (StoredLayouts): it is never written, and the next showing reads the key's again.
+    bool LayoutOutdated() const;
     void DeleteLayoutField(const QString& fieldName);
     // Asks, then deletes the user's rows of this window key and grid (a right press).
     void ResetUserLayout();
@@ -154,6 +157,8 @@ private:
     int footerHeight() const;
 
     TQVGridFooter* m_footer = nullptr;
+    // The key's removals counted when the layout held was read.
+    quint64 m_layoutGeneration = 0;
     std::optional<std::vector<LayoutEntry>> m_layout; // absent until loaded
     QHash<QString, Footer> m_footers;                 // by upper-case field name
     TQVFooterSums m_sums;

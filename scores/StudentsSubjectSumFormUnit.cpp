@@ -189,6 +189,14 @@ void TStudentsSubjectSumForm::button_findClick() {
     openRows(TSubjectSumMode::Averages);
 }
 
+void TStudentsSubjectSumForm::LayoutsRemovedElsewhere() {
+    if (Query->Editing() || m_sumQuery->Editing())
+        return;
+    loadCatalogueSequence();
+    openRows(TSubjectSumMode::Detail);
+    openRows(TSubjectSumMode::Averages);
+}
+
 // ---------------------------------------------------------------------------- the tree
 
 void TStudentsSubjectSumForm::treeChange(QTreeWidgetItem* node) {

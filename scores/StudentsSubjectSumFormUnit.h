@@ -41,6 +41,8 @@ protected:
     void button_findClick() override;
     // Each mode prints and exports its own rows under its own templates.
     void button_printClick() override;
+    // The year's sheet designed anew in the score list: both modes take its subjects.
+    void LayoutsRemovedElsewhere() override;
 
 private:
     void buildControls();

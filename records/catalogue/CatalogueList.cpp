@@ -6,6 +6,7 @@
 #include "framework/QVFun.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
+#include "framework/QVStoredLayouts.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "records/slots/SlotDesignerFormUnit.h"
@@ -124,15 +125,16 @@ bool TCatalogueList::Design(const std::function<std::unique_ptr<TSlotDesignerFor
         m_list->CloseQuery();
         m_grid->ResetLayoutAllUsers();
         // Every grid's layouts of the catalogue's list go: those of the school year, or of the
-        // window; and those of the other lists of the year.
-        ExecSql(TSession::MainDatabaseName,
-                QStringLiteral("DELETE FROM ") + m_profile.LayoutTable +
-                    QStringLiteral(" WHERE   FORM_NAME = ?"),
-                {m_profile.PerYear() ? m_profile.LayoutPrefix + m_year : m_grid->FormName});
-        for (const TYearLayoutKey& other : m_profile.OtherLayouts)
-            ExecSql(TSession::MainDatabaseName,
-                    QStringLiteral("DELETE FROM ") + other.Table + QStringLiteral(" WHERE FORM_NAME = ?"),
-                    {other.FormName(m_year)});
+        // window; and those of the other lists of the year, also where one of them is open.
+        try {
+            const TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
+            StoredLayouts::Remove(database, m_profile.LayoutTable,
+                                  m_profile.PerYear() ? m_profile.LayoutPrefix + m_year : m_grid->FormName);
+            for (const TYearLayoutKey& other : m_profile.OtherLayouts)
+                StoredLayouts::Remove(database, other.Table, other.FormName(m_year));
+        } catch (const std::exception&) {
+            ShowPrompt(QStringLiteral("恢复默认显示设置过程发生错误"));
+        }
         m_grid->LayoutApplied = false;
         rebuild();
         m_grid->ApplyLayout();
@@ -157,12 +159,8 @@ void TCatalogueList::WhileBusy(QWidget* busy, const std::function<void()>& work)
 }
 
 void TCatalogueList::Forget(const QString& year) {
-    if (!m_profile.PerYear() || m_grid->FormName != m_profile.LayoutPrefix + year)
-        return;
-    // The pending widths are dropped, not written: a new year under the freed code starts with
-    // the default layout.
-    m_grid->FormName.clear();
-    m_grid->FlushLayout();
-    if (m_year == year)
+    // The grid's layout made under the year's code is outdated with the year's stored layouts
+    // and never written; the designer is no longer offered on the year.
+    if (m_profile.PerYear() && m_year == year)
         m_isYear = false;
 }

@@ -57,7 +57,8 @@ public:
     // grid; the grid comes back to the front however the work ends.
     void WhileBusy(QWidget* busy, const std::function<void()>& work);
 
-    // A school year was deleted: the grid's layout made under its code is never written.
+    // A school year was deleted: the designer is no longer offered on it (the grid's layout made
+    // under its code went out of date with the year's stored layouts).
     void Forget(const QString& year);
 
 private:

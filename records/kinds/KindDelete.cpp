@@ -1,5 +1,6 @@
 #include "records/kinds/KindDelete.h"
 
+#include "framework/QVStoredLayouts.h"
 #include "platform/db/TDatabase.h"
 #include "records/attachments/AttachmentFiles.h"
 #include "records/catalogue/CatalogueProfile.h"
@@ -9,8 +10,6 @@
 #include <QSqlQuery>
 
 namespace {
-
-const QString LayoutFormColumn = QStringLiteral("FORM_NAME");
 
 // Runs one step; one with a message of its own fails with it.
 template <typename Work> void runStep(const QString& failure, Work&& work) {
@@ -64,9 +63,9 @@ void removeSettings(const TDatabase& database, const TRecordKind& kind, const QS
             continue;
         deleteWhere(database, catalogue->Table, catalogue->YearColumn, key);
         if (!catalogue->LayoutTable.isEmpty())
-            deleteWhere(database, catalogue->LayoutTable, LayoutFormColumn, catalogue->LayoutPrefix + key);
+            StoredLayouts::Remove(database, catalogue->LayoutTable, catalogue->LayoutPrefix + key);
         for (const TYearLayoutKey& layout : catalogue->OtherLayouts)
-            deleteWhere(database, layout.Table, LayoutFormColumn, layout.FormName(key));
+            StoredLayouts::Remove(database, layout.Table, layout.FormName(key));
     }
     for (const TKeyedRows& rows : kind.KeyedRows)
         deleteWhere(database, rows.Table, rows.Column, key);

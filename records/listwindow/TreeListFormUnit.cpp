@@ -114,6 +114,16 @@ void TTreeListForm::resizeEvent(QResizeEvent* event) {
     m_busy->setGeometry(m_grid->geometry());
 }
 
+void TTreeListForm::changeEvent(QEvent* event) {
+    TQVDForm::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    const QList<TQVNDBGrid*> grids = findChildren<TQVNDBGrid*>();
+    if (std::any_of(grids.begin(), grids.end(),
+                    [](const TQVNDBGrid* grid) { return grid->LayoutOutdated(); }))
+        LayoutsRemovedElsewhere();
+}
+
 void TTreeListForm::FormCreate() {
     // The window fills the main window's client area.
     if (GMainClientHeight > 35 && GMainClientWidth > 10)

@@ -86,6 +86,12 @@ protected:
     void FormCreate() override;
     void FormShow() override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    // The window came to the front holding a grid layout whose stored layouts went meanwhile:
+    // another window designed the sheet the columns come from anew, or deleted its school year.
+    // A window whose columns follow such a sheet lays them out again.
+    virtual void LayoutsRemovedElsewhere() {}
 
     // The window's own controls beside the tree, made with TreePane() as their parent.
     QWidget* TreePane() const;

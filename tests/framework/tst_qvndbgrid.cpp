@@ -127,23 +127,8 @@ struct ListWindow {
     }
     QHeaderView* header() const { return grid->horizontalHeader(); }
 
-    // The mouse on the title row, as a person drags a column edge or a column title.
-    void drag(QPoint from, QPoint to) const {
-        QWidget* titles = header()->viewport();
-        QTest::mousePress(titles, Qt::LeftButton, {}, from);
-        for (int step = 1; step <= 4; ++step) {
-            const QPoint at = from + (to - from) * step / 4;
-            QMouseEvent move(QEvent::MouseMove, at, titles->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-                             {});
-            QApplication::sendEvent(titles, &move);
-        }
-        QTest::mouseRelease(titles, Qt::LeftButton, {}, to);
-    }
     void dragEdge(const QString& field, int dx) const {
-        const int c = column(field);
-        const int edge = header()->sectionViewportPosition(c) + header()->sectionSize(c) - 1;
-        const int y = header()->height() / 2;
-        drag(QPoint(edge, y), QPoint(edge + dx, y));
+        TestInput::dragColumnEdge(header(), column(field), dx);
     }
     void dragTitle(const QString& field, const QString& ontoField) const {
         const int from = column(field), to = column(ontoField);
@@ -151,7 +136,7 @@ struct ListWindow {
         const QPoint start(header()->sectionViewportPosition(from) + header()->sectionSize(from) / 2, y);
         // Past the middle of the other title, so that the column lands on its place.
         const QPoint end(header()->sectionViewportPosition(to) + header()->sectionSize(to) * 3 / 4, y);
-        drag(start, end);
+        TestInput::dragOnTitles(header(), start, end);
     }
 };
 

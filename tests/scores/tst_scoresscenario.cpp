@@ -132,8 +132,9 @@ private Q_SLOTS:
     }
 
     // A school year deleted through the tree's menu takes every user's stored columns of its
-    // score list and of its statistics with it, and leaves another year's: a new year given the
-    // freed code opens both with the whole sheet.
+    // score list and of its statistics with it, and leaves another year's; the statistics open on
+    // the year meanwhile, a column widened, write nothing back when they close: a new year given
+    // the freed code opens both with the whole sheet.
     void aDeletedYearTakesItsScoreLayouts() {
         m_db->exec(
             "INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
@@ -160,6 +161,13 @@ private Q_SLOTS:
                    m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_SUBJECT_SUM_TABLE WHERE FORM_NAME IN ('" +
                                year + "1', '" + year + "2')");
         };
+        WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+        std::unique_ptr<TStudentsSubjectSumForm> openMeanwhile =
+            ScoresFixture::ShowStatistics(m_main.get(), "003", true);
+        TQVNDBGrid* widened = openMeanwhile->Grid();
+        TestInput::dragColumnEdge(widened->horizontalHeader(), widened->FieldColumn("SUBJECT_NUMBER_FIELD1"),
+                                  40);
+
         MessageRecorder messages;
         TStudentsForm& students = open({"003"});
         select("001");
@@ -171,6 +179,8 @@ private Q_SLOTS:
             TestInput::part<QAction>(&students, "MenuItem3")->trigger();
         }
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '003'"), 0);
+        openMeanwhile->close();
+        openMeanwhile.reset();
         QCOMPARE(stored("003"), 0);
         QCOMPARE(stored("002"), 6);
         m_form.reset();

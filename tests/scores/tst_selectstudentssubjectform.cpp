@@ -431,6 +431,53 @@ private Q_SLOTS:
             QVERIFY2(shown.contains(QString(caption)), qPrintable(shown.join(", ")));
     }
 
+    // The statistics open on the year while a subject is added, a column of theirs widened
+    // before: their layout was taken for the old sheet, so it is never written back. Brought to
+    // the front they show the new subject; reopened, they show it too.
+    void statisticsOpenMeanwhileTakeTheNewSheet_data() {
+        QTest::addColumn<bool>("broughtToFront");
+        QTest::newRow("closed at once") << false;
+        QTest::newRow("brought to the front first") << true;
+    }
+    void statisticsOpenMeanwhileTakeTheNewSheet() {
+        QFETCH(bool, broughtToFront);
+        openSchool(true);
+        SortQuestions sorts;
+        TStudentsSubjectSumForm& statistics = openSum("001", true);
+        TQVNDBGrid* grid = statistics.Grid();
+        QVERIFY(VisibleCaptions(grid).contains("语文"));
+        TestInput::dragColumnEdge(grid->horizontalHeader(), grid->FieldColumn("SUBJECT_NUMBER_FIELD1"), 40);
+
+        TSelectStudentsSubjectForm& list = openScores();
+        WhenModal<TSetStudentsSubjectFieldForm>([](TSetStudentsSubjectFieldForm* designer) {
+            WhenModal<TSelectStudentsSubjectFieldForm>([](TSelectStudentsSubjectFieldForm* dialog) {
+                FillSlotDialog(dialog, {QStringLiteral("信息技术"), QStringLiteral("14数据字段"), QString()});
+                click(dialog->Button_ok);
+            });
+            click(designer->SpeedButton(11));
+            click(designer->Button_Close);
+        });
+        TestInput::press(&list, Qt::Key_F3);
+        list.close();
+        m_form.reset();
+        if (broughtToFront) {
+            QApplication::setActiveWindow(&statistics);
+            QVERIFY(QTest::qWaitForWindowActive(&statistics));
+            QVERIFY2(VisibleCaptions(statistics.Grid()).contains("信息技术"),
+                     qPrintable(VisibleCaptions(statistics.Grid()).join(", ")));
+        }
+        statistics.close();
+        m_sum.reset();
+        QCOMPARE(
+            m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_SUBJECT_SUM_TABLE WHERE FORM_NAME LIKE '001%'"),
+            0);
+
+        const std::unique_ptr<TStudentsSubjectSumForm> reopened = ShowStatistics(m_main.get(), "001", true);
+        const QStringList captions = VisibleCaptions(reopened->Grid());
+        for (const char* caption : {"语文", "微机", "信息技术"})
+            QVERIFY2(captions.contains(QString(caption)), qPrintable(captions.join(", ")));
+    }
+
     // "设置" is the administrators': anyone else is told so, by the key as well.
     void onlyAdministratorsOpenTheDesigner() {
         openSchool(true, false);

@@ -6,9 +6,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QWindow>
 
 namespace TestInput {
@@ -105,6 +107,23 @@ QLineEdit* textBox(QWidget* control) {
     if (auto* combo = qobject_cast<QComboBox*>(control))
         return combo->lineEdit();
     return qobject_cast<QLineEdit*>(control);
+}
+
+void dragOnTitles(QHeaderView* titles, QPoint from, QPoint to) {
+    QWidget* row = titles->viewport();
+    QTest::mousePress(row, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at = from + (to - from) * step / 4;
+        QMouseEvent move(QEvent::MouseMove, at, row->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(row, &move);
+    }
+    QTest::mouseRelease(row, Qt::LeftButton, {}, to);
+}
+
+void dragColumnEdge(QHeaderView* titles, int column, int dx) {
+    const int edge = titles->sectionViewportPosition(column) + titles->sectionSize(column) - 1;
+    const int y = titles->height() / 2;
+    dragOnTitles(titles, QPoint(edge, y), QPoint(edge + dx, y));
 }
 
 } // namespace TestInput

@@ -8,6 +8,7 @@ class QAbstractButton;
 class QAbstractItemView;
 class QCheckBox;
 class QComboBox;
+class QHeaderView;
 class QLineEdit;
 class QListWidget;
 
@@ -68,5 +69,11 @@ void doubleClickRow(QAbstractItemView* view, int row, int column = 0);
 
 // The text box a key reaches: the edit itself, or the combo box's edit part.
 QLineEdit* textBox(QWidget* control);
+
+// The mouse on a grid's title row, pressed, moved in steps and let go, as a person drags a
+// column's edge or its title.
+void dragOnTitles(QHeaderView* titles, QPoint from, QPoint to);
+// The right edge of a column dragged by dx pixels: the column widened (or narrowed).
+void dragColumnEdge(QHeaderView* titles, int column, int dx);
 
 } // namespace TestInput
