@@ -92,7 +92,9 @@ QFile* StagedFiles::stage(const QString& target) {
         if (!record(QFile::encodeName(name)))
             return nullptr;
         auto file = std::make_unique<QFile>(name);
-        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // Made the owner's alone, whatever the umask: an archive holds every record and the
+        // users' passwords, and a restored file is live data.
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
             m_entries.push_back({target, std::move(file)});
             return m_entries.back().file.get();
         }
@@ -119,8 +121,6 @@ bool StagedFiles::commit() {
     for (; m_committed < m_entries.size(); ++m_committed) {
         Entry& entry = m_entries[m_committed];
         entry.file->close();
-        if (QFileInfo::exists(entry.target))
-            entry.file->setPermissions(QFile::permissions(entry.target));
         // rename(2) replaces the target in one step, which QFile::rename does not.
         if (std::rename(QFile::encodeName(entry.file->fileName()).constData(),
                         QFile::encodeName(entry.target).constData()) != 0)

@@ -9,7 +9,8 @@
 class QFile;
 
 // Files that replace others all together or not at all. Each is written under a temporary
-// name beside its target; commit() renames them over their targets in the order staged.
+// name beside its target, readable and writable by its owner alone; commit() renames them over
+// their targets in the order staged.
 // Whatever was not committed is removed with this object, together with the folders it made,
 // so a run that fails or is stopped leaves every target as it was.
 //
@@ -30,8 +31,8 @@ public:
     // Makes the folder and the missing folders above it, remembering those it made.
     bool makeFolder(const QString& folder);
 
-    // Renames every staged file over its target, giving it the target's permissions where
-    // the target exists. False at the first rename that fails; the files already renamed stay.
+    // Renames every staged file over its target. False at the first rename that fails; the
+    // files already renamed stay.
     bool commit();
 
     // While one lives, the temporary names of this process are recorded in the ledger file

@@ -7,6 +7,7 @@
 #include "app/maintenance/DataRebuildFormUnit.h"
 #include "app/maintenance/DatabaseRestoreUnit.h"
 #include "app/maintenance/DeleteFormUnit.h"
+#include "app/maintenance/OwnerOnlyCopy.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
 #include "framework/QVClock.h"
 #include "framework/QVFun.h"
@@ -154,22 +155,21 @@ bool TBackupCommands::backupInto(const QString& folder) {
 
     progress.reset();
     const QString done = QStringLiteral("数据库成功备份到：") + archive;
-    const QString documents = dataFolder() + QStringLiteral("/DataFile");
+    const QString documents = TStartupRecovery::AttachmentFolder(databaseFolder());
     if (!IsDirectory(documents) || !AskYesNo(QStringLiteral("是否备份电子文件"))) {
         ShowSuccess(done);
         return true;
     }
     progress.emplace(*QVThread, QStringLiteral("正在备份数据....."));
-    const bool copied = CopyFolder(documents, folder + stamp + QStringLiteral("电子文档备份文件"));
+    const bool copied = CopyFolderOwnerOnly(documents, folder + stamp + QStringLiteral("电子文档备份文件"));
     progress.reset();
     if (copied)
         ShowSuccess(done);
     else
-        ShowPrompt(
-            done + QStringLiteral("\r\n") + QVProductTitle::ProductEditionTitle +
-            QStringLiteral(
-                "电子文档需要手工备份,如果要备份电子文档请将软件安装目录下的DataFile目录下的文件复制到其他"
-                "地方保存起来"));
+        ShowPrompt(done + QStringLiteral("\r\n") + QVProductTitle::ProductEditionTitle +
+                   QStringLiteral("电子文档需要手工备份,如果要备份电子文档请将") +
+                   QDir::toNativeSeparators(documents) +
+                   QStringLiteral("目录下的文件复制到其他地方保存起来"));
     return true;
 }
 
@@ -204,9 +204,11 @@ bool TBackupCommands::RestoreDatabase() {
         ShowPrompt(QStringLiteral("备份的数据库文件恢复失败"));
         return false;
     }
+    // The documents live beside the database folder, wherever the alias puts it.
     ShowSuccess(QStringLiteral("备份的数据库文件已成功恢复,必须重新启动本程序\r\n档案电子文档需要手工恢复,"
-                               "如果要恢复档案电子文档请将备份的档案"
-                               "电子文档复制到软件安装目录下的DataFile目录里"));
+                               "如果要恢复档案电子文档请将备份的档案电子文档复制到") +
+                QDir::toNativeSeparators(TStartupRecovery::AttachmentFolder(databaseFolder())) +
+                QStringLiteral("目录里"));
     // The restored users may differ from the one logged on: nobody is logged on until the next
     // start, and no rights row names this user.
     GUserId = QStringLiteral("GQVThread.Close");

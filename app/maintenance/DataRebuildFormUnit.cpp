@@ -1,6 +1,7 @@
 #include "app/maintenance/DataRebuildFormUnit.h"
 
 #include "app/forms/QVProductTitle.h"
+#include "app/maintenance/OwnerOnlyCopy.h"
 #include "framework/ErrorMsgUnit.h"
 #include "framework/OpenDirDialogUnit.h"
 #include "framework/QVClock.h"
@@ -11,7 +12,9 @@
 #include "platform/db/TSession.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QList>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -37,6 +40,18 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, 
     return button;
 }
 
+// Makes the label as tall as its text needs; the pixels it grew by.
+int growToText(QLabel* label) {
+    const int grow = qMax(0, label->heightForWidth(label->width()) - label->height());
+    label->resize(label->width(), label->height() + grow);
+    return grow;
+}
+
+void lowerBy(int pixels, const QList<QWidget*>& widgets) {
+    for (QWidget* widget : widgets)
+        widget->move(widget->x(), widget->y() + pixels);
+}
+
 } // namespace
 
 TDataRebuildForm::TDataRebuildForm(QWidget* parent)
@@ -46,18 +61,21 @@ TDataRebuildForm::TDataRebuildForm(QWidget* parent)
     // A fixed dialog left through its own buttons; its close box does what Esc does.
     setFixedSize(460, 230);
 
-    Label3 = makeLabel(
-        this, "Label3",
-        QStringLiteral(
-            "到软件所在的目录下的data目录,把data目录复制到其他地方作个备份,然后用系统管理菜单下的数据"
-            "修复!"),
-        QRect(16, 12, 428, 36));
+    // The database folder is where the alias puts it, not beside the program.
+    const QString folder =
+        QDir::toNativeSeparators(QDir::cleanPath(TSession::aliasPath(TSession::MainAlias)));
+    const QString folderName = QFileInfo(folder).fileName();
+    Label3 = makeLabel(this, "Label3",
+                       QStringLiteral("到") + folder + QStringLiteral("目录,把") + folderName +
+                           QStringLiteral("目录复制到其他地方作个备份,然后用系统管理菜单下的数据修复!"),
+                       QRect(16, 12, 428, 36));
     Label1 = makeLabel(
         this, "Label1",
         QStringLiteral(
             "如果数据库文件损坏，可在此按修复按钮修复数据，如果数据库能正常备份，就说明数据库文件是好的，"
-            "就不要使用数据修复功能，以免修复过程发生错误后，影响系统使用！修复前请先将软件安装目录下"
-            "的data文件夹复制到其他地方备份下,如果修复失败用备份的data文件做手工修复!!!"),
+            "就不要使用数据修复功能，以免修复过程发生错误后，影响系统使用！修复前请先将") +
+            folder + QStringLiteral("文件夹复制到其他地方备份下,如果修复失败用备份的") + folderName +
+            QStringLiteral("文件做手工修复!!!"),
         QRect(16, 56, 428, 110));
     Label1->setStyleSheet(QStringLiteral("color: red;"));
     Label2 = makeLabel(this, "Label2", QStringLiteral("修复进度:"), QRect(16, 100, 80, 20));
@@ -69,6 +87,13 @@ TDataRebuildForm::TDataRebuildForm(QWidget* parent)
     Button_Close = makeButton(this, "Button_Close", QStringLiteral("关闭"), QRect(249, 186, 75, 25));
     connect(Button_ok, &QPushButton::clicked, this, [this] { Button_okClick(); });
     connect(Button_Close, &QPushButton::clicked, this, [this] { Button_CloseClick(); });
+    // A long database folder takes the warnings more lines: each grows to its text and moves what
+    // stands under it down, the window with them.
+    const int underFirst = growToText(Label3);
+    lowerBy(underFirst, {Label1, Label2, PBProgressBar});
+    const int grown = underFirst + growToText(Label1);
+    lowerBy(grown, {Button_ok, Button_Close});
+    setFixedSize(width(), height() + grown);
 }
 
 void TDataRebuildForm::showEvent(QShowEvent* event) {
@@ -109,7 +134,7 @@ bool TDataRebuildForm::BackupData() {
     {
         // The copy is taken of a closed database, so that it is the file as it stands.
         const TDatabase::TUnavailable unavailable;
-        copied = CopyFolder(folder, copy);
+        copied = CopyFolderOwnerOnly(folder, copy);
     }
     if (!copied) {
         ShowPrompt(QStringLiteral("数据库文件备份失败"));

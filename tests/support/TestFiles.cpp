@@ -1,9 +1,12 @@
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace TestFiles {
 
@@ -21,6 +24,23 @@ void writeFile(const QString& path, const QByteArray& bytes, const QDateTime& mo
 QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int mode(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+}
+
+QStringList modesUnder(const QString& folder) {
+    QStringList modes;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        modes << QDir(folder).relativeFilePath(path) + QStringLiteral(" 0%1").arg(mode(path), 3, 8);
+    }
+    modes.sort();
+    return modes;
 }
 
 } // namespace TestFiles

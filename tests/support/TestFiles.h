@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // The files the tests lay out and read back, with Qt Core alone, so that the data layers' tests
 // use them as the window tests do.
@@ -13,5 +14,10 @@ namespace TestFiles {
 void writeFile(const QString& path, const QByteArray& bytes, const QDateTime& modified = {});
 // The bytes of the file; none when there is no such file.
 QByteArray readFile(const QString& path);
+// The permission bits of the file or folder, as stat(2) gives them (0600); -1 when it is missing.
+int mode(const QString& path);
+// Every entry under the folder, its sub-folders' included, as "path 0600" with the path
+// relative to the folder, in order of the paths.
+QStringList modesUnder(const QString& folder);
 
 } // namespace TestFiles

@@ -22,6 +22,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/SchemaFixture.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
@@ -44,9 +45,6 @@
 namespace {
 
 const QString Stamp = QStringLiteral("2024-03-05 14.07");
-const QString Restored = QStringLiteral(
-    "备份的数据库文件已成功恢复,必须重新启动本程序\r\n档案电子文档需要手工恢复,如果要恢复档案电子文档请将备份"
-    "的档案电子文档复制到软件安装目录下的DataFile目录里");
 const QString RestoreFailed = QStringLiteral("备份的数据库文件恢复失败");
 
 void storeBackupFolder(const QString& folder) {
@@ -62,6 +60,14 @@ QString archiveName(const QString& folder) {
            QStringLiteral("备份文件");
 }
 
+// The restore's success sends the user to the DataFile folder beside the database folder.
+QString restored(const QString& dataFolder) {
+    return QStringLiteral(
+               "备份的数据库文件已成功恢复,必须重新启动本程序\r\n档案电子文档需要手工恢复,如果要恢复档案电子"
+               "文档请将备份的档案电子文档复制到") +
+           dataFolder + QStringLiteral("/DataFile目录里");
+}
+
 QString restoreQuestion(const QString& file) {
     return QStringLiteral("如果进行恢复操作，备份文件以后进行的数据库操作的数据会丢失，\r\n是否用文件：\"") +
            file + QStringLiteral("\" 恢复数据库 ?");
@@ -74,11 +80,6 @@ QStringList leftovers(const QString& dataFolder) {
                                  .entryList({QStringLiteral("restore*"), QStringLiteral("replaced-*")},
                                             QDir::AllEntries | QDir::Hidden);
     return QDir(dataFolder).entryList({QStringLiteral(".qv*")}, QDir::AllEntries | QDir::Hidden) + work;
-}
-
-int fileMode(const QString& path) {
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
 }
 
 // An archive of the files in a folder, written by the program's archive component.
@@ -160,7 +161,7 @@ private Q_SLOTS:
         m_messages->answer({true});
         ChooseFileWhenAsked(archive);
         QVERIFY(c.RestoreDatabase());
-        QCOMPARE(m_messages->texts(), (QStringList{restoreQuestion(archive), Restored}));
+        QCOMPARE(m_messages->texts(), (QStringList{restoreQuestion(archive), restored(m_db->dataFolder())}));
         // Overwriting the data is never the default answer; the success is no warning.
         QCOMPARE(m_messages->messages().first().kind, TMessageKind::DeleteQuestion);
         QCOMPARE(m_messages->messages().last().kind, TMessageKind::Success);
@@ -174,6 +175,22 @@ private Q_SLOTS:
         QVERIFY(!GIsSysUser);
         QCOMPARE(leftovers(m_db->dataFolder()), QStringList());
         QVERIFY(!QFileInfo::exists(databaseFile() + "-journal"));
+    }
+
+    // Where DataFile cannot be copied beside the archive, the user is sent to copy it by hand
+    // from where it is.
+    void documentsCopiedByHandFromTheirFolder() {
+        TestFiles::writeFile(m_db->dataFolder() + "/DataFile/Y240305140000", "photo");
+        const QString copy =
+            backups() + "测试学校" + QVProductTitle::ProductEditionTitle + Stamp + "电子文档备份文件";
+        TestFiles::writeFile(copy, "a file where the copy's folder would be");
+        TBackupCommands c([this] { return m_childOpen; });
+        m_messages->answer({true, true});
+        QVERIFY(c.BackupDatabase());
+        QCOMPARE(m_messages->last(), "数据库成功备份到：" + archiveName(backups()) + "\r\n" +
+                                         QVProductTitle::ProductEditionTitle +
+                                         "电子文档需要手工备份,如果要备份电子文档请将" + m_db->dataFolder() +
+                                         "/DataFile目录下的文件复制到其他地方保存起来");
     }
 
     void refusals_data() {
@@ -440,8 +457,49 @@ private Q_SLOTS:
         const bool restored = c.RestoreDatabase();
         umask(mask);
         QVERIFY(restored);
-        QCOMPARE(fileMode(databaseFile()), mode);
-        QCOMPARE(fileMode(report), 0600);
+        QCOMPARE(TestFiles::mode(databaseFile()), mode);
+        QCOMPARE(TestFiles::mode(report), 0600);
+    }
+
+    void backupsAreTheOwnersAlone_data() {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 002") << 002;
+    }
+
+    // An archive holds every record and the users' passwords, the copy of DataFile beside it the
+    // students' documents: whatever the umask and the modes of the documents, no other account
+    // reads them. The restore leaves the live data the owner's alone.
+    void backupsAreTheOwnersAlone() {
+        QFETCH(int, mask);
+        const QString documents = m_db->dataFolder() + "/DataFile";
+        const QString photo = documents + "/Y240305140000";
+        const QString inFolder = documents + "/班级/C240305140000";
+        TestFiles::writeFile(photo, "photo");
+        TestFiles::writeFile(inFolder, "document");
+        for (const QString& path : {photo, inFolder})
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+        QCOMPARE(::chmod(QFile::encodeName(documents + "/班级").constData(), 0755), 0);
+
+        const mode_t previous = umask(mode_t(mask));
+        TBackupCommands c([this] { return m_childOpen; });
+        m_messages->answer({true, true});
+        const bool backedUp = c.BackupDatabase();
+        const QStringList backup = TestFiles::modesUnder(backups());
+        const QStringList live = TestFiles::modesUnder(m_db->databaseFolder());
+        m_messages->answer({true});
+        ChooseFileWhenAsked(archiveName(backups()));
+        const bool restored = c.RestoreDatabase();
+        umask(previous);
+        QVERIFY(backedUp);
+        QVERIFY(restored);
+
+        const QString stamp = "测试学校" + QVProductTitle::ProductEditionTitle + Stamp;
+        const QString copy = stamp + "电子文档备份文件";
+        QCOMPARE(backup, (QStringList{stamp + "备份文件 0600", copy + " 0700", copy + "/Y240305140000 0600",
+                                      copy + "/班级 0700", copy + "/班级/C240305140000 0600"}));
+        QCOMPARE(TestFiles::modesUnder(m_db->databaseFolder()), live);
+        QCOMPARE(TestFiles::mode(databaseFile()), 0600);
     }
 
     void nothingOpensTheDatabaseMeanwhile_data() {

@@ -8,6 +8,7 @@
 #include "tests/support/DatabaseFile.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using TestInput::click;
 
@@ -124,6 +127,68 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_PROGRAM_TABLE"), programs);
     }
 
+    void warningsNameTheDatabaseFolder_data() {
+        QTest::addColumn<QString>("under");
+        QTest::newRow("the installation's folder") << QString();
+        QTest::newRow("a long folder") << "/学校资料/二〇二六学年/教务处的电脑/学生档案管理系统的数据";
+    }
+
+    // The warnings send the user to the database folder where the alias puts it, by its path and
+    // name, and show their texts whole, however long the path.
+    void warningsNameTheDatabaseFolder() {
+        QFETCH(QString, under);
+        const QString folder = under.isEmpty() ? m_db->databaseFolder() : m_db->root() + under + "/db";
+        QVERIFY(TSession::registerAlias(TSession::MainAlias, folder));
+        TDataRebuildForm form;
+        form.show();
+        QCOMPARE(form.Label3->text(),
+                 "到" + folder + "目录,把db目录复制到其他地方作个备份,然后用系统管理菜单下的数据修复!");
+        QVERIFY2(form.Label1->text().endsWith(
+                     "修复前请先将" + folder +
+                     "文件夹复制到其他地方备份下,如果修复失败用备份的db文件做手工修复!!!"),
+                 qPrintable(form.Label1->text()));
+        QVERIFY(form.grab().save("/tmp/datarebuildform.png"));
+        for (const QLabel* label : {form.Label3, form.Label1}) {
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(label->text()));
+            // Nothing stands over the text or cuts it off.
+            for (const QWidget* other :
+                 std::initializer_list<const QWidget*>{form.Label3, form.Label1, form.Button_ok})
+                QVERIFY(other == label || !other->geometry().intersects(label->geometry()));
+            QVERIFY(form.rect().contains(label->geometry()));
+        }
+        QVERIFY(form.rect().contains(form.Button_ok->geometry()));
+    }
+
+    void copyIsTheOwnersAlone_data() {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 002") << 002;
+    }
+
+    // The copy taken before the repair holds the users' passwords: whatever the umask, its folder
+    // and files are the owner's alone.
+    void copyIsTheOwnersAlone() {
+        QFETCH(int, mask);
+        TDatabase::closeAll();
+        QStringList expected;
+        for (const QString& entry : TestFiles::modesUnder(m_db->databaseFolder())) {
+            const QString path = entry.section(' ', 0, 0);
+            expected << path + (QFileInfo(m_db->databaseFolder() + "/" + path).isDir() ? " 0700" : " 0600");
+        }
+        QTemporaryDir copies;
+        ChooseFolderWhenAsked(copies.path());
+        TDataRebuildForm form;
+        form.show();
+        const mode_t previous = umask(mode_t(mask));
+        click(form.Button_ok);
+        umask(previous);
+        const QString copy =
+            copies.path() + "/" + QVProductTitle::ProductTitle + "数据修复前2024-03-05 09.41备份文件";
+        QCOMPARE(m_messages->texts().value(1), "数据库文件成功备份到：" + copy);
+        QCOMPARE(TestFiles::mode(copy), 0700);
+        QCOMPARE(TestFiles::modesUnder(copy), expected);
+    }
+
     void noCopyNoRebuild_data() {
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QStringList>("prompts");
@@ -153,6 +218,8 @@ private Q_SLOTS:
         QCOMPARE(DatabaseFile::hash(databaseFile()), before);
         QVERIFY(form.Label1->isVisible());
         QVERIFY(!QFileInfo::exists(databaseFile() + ".rebuild"));
+        // A refused copy leaves no folder of its own behind.
+        QCOMPARE(QDir(m_db->databaseFolder()).entryList({"*备份文件"}, QDir::AllEntries), QStringList());
     }
 };
 
