@@ -195,13 +195,16 @@ void TSelectStudentsExcelIntoForm::Button_okClick() {
     // The whole sheet has been gone through, however many rows the end of the sheet left unread.
     ProgressBar1->setValue(ProgressBar1->maximum());
     Imported += result.Imported;
-    if (!result.Messages.isEmpty()) {
-        TErrorMsgForm messages(this);
-        messages.setWindowTitle(QStringLiteral("信息显示窗口"));
-        messages.Memo1->setPlainText(result.Messages.join(QStringLiteral("\n")));
-        messages.exec();
-    }
+    if (!result.Messages.isEmpty())
+        ShowRefusedStudents(this, result.Messages);
     ShowSuccess(QStringLiteral("资料资料导入完成") + QStringLiteral("\r\n") +
                 QStringLiteral("导入: %1 行, 跳过: %2 行").arg(result.Imported).arg(result.Skipped));
     done(mrOk);
+}
+
+void ShowRefusedStudents(QWidget* owner, const QStringList& lines) {
+    TErrorMsgForm list(owner);
+    list.setWindowTitle(QStringLiteral("信息显示窗口"));
+    list.Memo1->setPlainText(lines.join(QStringLiteral("\n")));
+    list.exec();
 }

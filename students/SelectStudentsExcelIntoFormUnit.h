@@ -3,6 +3,7 @@
 #include "app/forms/QVDialog.h"
 
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QLineEdit;
@@ -54,3 +55,6 @@ private:
     TSheetTableModel* m_sheet = nullptr;
     QStandardItemModel* m_placeholder;
 };
+
+// The list of the students a batch refused, in the window the import lists its refused rows in.
+void ShowRefusedStudents(QWidget* owner, const QStringList& lines);

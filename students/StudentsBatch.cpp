@@ -140,14 +140,32 @@ void TClassStudentNumbers::Give(const QString& number) {
         m_counter->See(number);
 }
 
+void TClassStudentNumbers::Keep(const QString& number) {
+    const QString trimmed = number.trimmed();
+    if (!trimmed.isEmpty())
+        m_kept.insert(trimmed);
+}
+
 QString TClassStudentNumbers::Next() {
     if (!m_counter)
         m_counter.emplace(StudentNumberSource(m_database));
     QString number;
     do
         number = m_counter->Next();
-    while (Held(number));
+    while (Held(number) || m_kept.contains(number));
     return number;
+}
+
+QString ClassHoldsNumberMessage(const QString& number) {
+    return QStringLiteral("该班级已经有%1为“%2”的学生")
+        .arg(GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")), number.trimmed());
+}
+
+QStringList RefusedStudentLines(const QString& name, const QString& failure, const QString& reason) {
+    QString line = QStringLiteral("学生资料:") + name + QStringLiteral("\r\n") + failure;
+    if (!reason.isEmpty())
+        line += QStringLiteral("\r\n") + reason;
+    return {line, QString(50, QLatin1Char('-'))};
 }
 
 // ------------------------------------------------------------------------------ the batches
@@ -181,10 +199,11 @@ void MoveStudents(const TDatabase& database, const QStringList& recordIds, const
     }
 }
 
-QList<TStudentCopy> CopyStudents(const TDatabase& database, const QStringList& sourceIds,
+TStudentsCopyResult CopyStudents(const TDatabase& database, const QStringList& sourceIds,
                                  const QString& targetClass, const QString& orderPrefix,
                                  const TStudentStamp& stamp, bool numberStudents,
                                  const TBatchProgress& progress) {
+    const QString copyFailed = QStringLiteral("该学生复制过程发生错误");
     QStringList copied = copiedColumns(database);
     copied.removeOne(QStringLiteral("STUDENTS_ID"));
     const QString columns = copied.join(QLatin1Char(','));
@@ -194,32 +213,40 @@ QList<TStudentCopy> CopyStudents(const TDatabase& database, const QStringList& s
             "CREATE_NAME,CREATE_DATE,STUDENTS_ID) SELECT %1,?,?,?,?,?,?,? FROM QV_STUDENTS_TABLE "
             "WHERE STUDENTS_RECORD_ID = ?")
             .arg(columns));
-    QSqlQuery sourceNumber = database.prepare(
-        QStringLiteral("SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?"));
+    QSqlQuery source = database.prepare(QStringLiteral(
+        "SELECT STUDENTS_ID, STUDENTS_NAME FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?"));
     TStudentIdSource ids(database);
     TStudentCounterSource orders = StudentOrderSource(database, targetClass, orderPrefix);
     TClassStudentNumbers numbers(database, targetClass);
-    QList<TStudentCopy> copies;
+    TStudentsCopyResult result;
     for (int i = 0; i < sourceIds.size(); ++i) {
         report(progress, i + 1);
-        const QString id = ids.Next();
-        sourceNumber.addBindValue(sourceIds.at(i));
-        TDatabase::execPrepared(sourceNumber);
-        QVariant number = sourceNumber.next() ? sourceNumber.value(0) : QVariant();
-        sourceNumber.finish();
-        if (numberStudents || numbers.Held(number.toString()))
+        source.addBindValue(sourceIds.at(i));
+        TDatabase::execPrepared(source);
+        const bool found = source.next();
+        QVariant number = found ? source.value(0) : QVariant();
+        const QString name = found ? source.value(1).toString() : QString();
+        source.finish();
+        if (numberStudents) {
             number = numbers.Next();
+        } else if (numbers.Held(number.toString())) {
+            // The number the office gave the student is not swapped for one of another shape.
+            result.Refused << RefusedStudentLines(name, copyFailed,
+                                                  ClassHoldsNumberMessage(number.toString()));
+            continue;
+        }
+        const QString id = ids.Next();
         QVariantList values{targetClass, id, orders.Next(), NotVerified, stamp.UserName, stamp.Today, number};
         values << sourceIds.at(i);
         for (const QVariant& value : values)
             insert.addBindValue(value);
         TDatabase::execPrepared(insert);
         if (insert.numRowsAffected() != 1)
-            throw EDatabaseError(QStringLiteral("该学生复制过程发生错误"));
+            throw EDatabaseError(copyFailed);
         numbers.Give(number.toString());
-        copies << TStudentCopy(sourceIds.at(i), id);
+        result.Copies << TStudentCopy(sourceIds.at(i), id);
     }
-    return copies;
+    return result;
 }
 
 void CopyStudentPhotos(const TDatabase& database, const QList<TStudentCopy>& copies) {

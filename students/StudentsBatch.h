@@ -73,7 +73,7 @@ TStudentCounterSource StudentNumberSource(const TDatabase& database);
 // one: the numbers its students hold are read once, and every number the batch gives (by a
 // sheet, a copied source or the counter) is held from then on. The counter, read when first
 // needed, counts as StudentNumberSource, goes on past every number given before and passes over
-// the numbers the class holds.
+// the numbers the class holds and those kept for rows still to come.
 class TClassStudentNumbers {
 public:
     TClassStudentNumbers(const TDatabase& database, const QString& classId);
@@ -82,14 +82,27 @@ public:
     bool Held(const QString& number) const;
     // A new student of the class has the number.
     void Give(const QString& number);
-    // The counter's next number that no student of the class holds; throws ECounterUsedUp.
+    // A number a later row of the batch gives itself: the counter hands it to nobody else, and
+    // it stays free for that row.
+    void Keep(const QString& number);
+    // The counter's next number that no student of the class holds and none is kept for;
+    // throws ECounterUsedUp.
     QString Next();
 
 private:
     const TDatabase& m_database;
     QSet<QString> m_held;
+    QSet<QString> m_kept;
     std::optional<TStudentCounterSource> m_counter;
 };
+
+// Why a batch refuses a student whose number a student of the class holds: the number under
+// the caption the school year gives it.
+QString ClassHoldsNumberMessage(const QString& number);
+
+// The lines of the list of refused students for one student: the student by its name, what
+// failed and why, then the rule that parts it from the next.
+QStringList RefusedStudentLines(const QString& name, const QString& failure, const QString& reason = {});
 
 // Who and when for the stamps of a batch.
 struct TStudentStamp {
@@ -111,12 +124,19 @@ void MoveStudents(const TDatabase& database, const QStringList& recordIds, const
 // A copied student: its source and its new record identifier.
 using TStudentCopy = QPair<QString, QString>;
 
+// What a batch copy did: the copies, for the photos to follow after the commit, and the lines
+// of the list of the sources it refused.
+struct TStudentsCopyResult {
+    QList<TStudentCopy> Copies;
+    QStringList Refused;
+};
+
 // Copies the students into a class as new, unverified students with new identifiers and the
-// class's next order numbers. A copy keeps its source's student number, unless numberStudents
-// (the option 学生学号) gives it the next one, or a student of the class holds it already: then
-// it takes the next one too. Their documents, pictures, scores and notes stay
-// with the sources. Returns the copies, for the photos to follow after the commit.
-QList<TStudentCopy> CopyStudents(const TDatabase& database, const QStringList& sourceIds,
+// class's next order numbers. With numberStudents (the option 学生学号) a copy takes the next
+// student number; without it a copy keeps its source's, and a source whose number a student of
+// the class holds already (one copied before it included) is refused and listed, while the
+// others are copied. Their documents, pictures, scores and notes stay with the sources.
+TStudentsCopyResult CopyStudents(const TDatabase& database, const QStringList& sourceIds,
                                  const QString& targetClass, const QString& orderPrefix,
                                  const TStudentStamp& stamp, bool numberStudents,
                                  const TBatchProgress& progress = {});

@@ -233,11 +233,11 @@ void TStudentsBatchCommands::copy(bool all) {
     const TStudentStamp stamp = stampNow();
     const bool numberStudents = m_list.NumberStudents();
     const QString target = m_list.NodeKey();
-    QList<TStudentCopy> copies;
+    TStudentsCopyResult copied;
     const bool ok = runBatch(
         QStringLiteral("正在复制......"), int(ids.size()),
         [&](const std::function<void(int)>& progress) {
-            copies = CopyStudents(mainDatabase(), ids, target, prefix, stamp, numberStudents, progress);
+            copied = CopyStudents(mainDatabase(), ids, target, prefix, stamp, numberStudents, progress);
         },
         [&](int position) {
             if (!all || position < 1 || position > rows.size()) {
@@ -252,7 +252,9 @@ void TStudentsBatchCommands::copy(bool all) {
                        QStringLiteral("该学生复制过程发生错误"));
         });
     if (ok) {
-        CopyStudentPhotos(mainDatabase(), copies);
+        CopyStudentPhotos(mainDatabase(), copied.Copies);
+        if (!copied.Refused.isEmpty())
+            ShowRefusedStudents(m_list.Window(), copied.Refused);
         if (all)
             ShowSuccess(QStringLiteral("复制完成"));
     }

@@ -1,6 +1,5 @@
 #include "students/StudentsImport.h"
 
-#include "framework/QVGlobal.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
@@ -36,14 +35,37 @@ bool isNumberColumn(const QString& column) {
     return column.startsWith(QLatin1String("STUDENTS_NUMBER_FIELD"));
 }
 
-QString refusedLine(const QStringList& cells, const QString& reason) {
+QStringList refusedLines(const QStringList& cells, const QString& reason) {
     // The row is named by its second cell; a sheet of one column by its only one.
     const QString name = cells.size() >= 2 ? cells.at(1) : cells.value(0);
-    QString line = QStringLiteral("学生资料:") + name + QStringLiteral("\r\n") +
-                   QStringLiteral("该学生资料导入过程发生错误，没能导入到学生资料中");
-    if (!reason.isEmpty())
-        line += QStringLiteral("\r\n") + reason;
-    return line;
+    return RefusedStudentLines(name, QStringLiteral("该学生资料导入过程发生错误，没能导入到学生资料中"),
+                               reason);
+}
+
+bool isBlank(const QStringList& cells) {
+    for (const QString& cell : cells) {
+        if (!cell.trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// The numbers the sheet's rows give in the column, up to where the import stops reading, kept
+// from the counter; the reader is back at the first row afterwards. Throws on a damaged sheet.
+void keepSheetNumbers(TSheetReader& reader, int column, TClassStudentNumbers& numbers) {
+    QStringList cells;
+    int blanks = 0;
+    while (reader.NextRow(cells)) {
+        if (!isBlank(cells)) {
+            blanks = 0;
+            numbers.Keep(cells.value(column));
+        } else if (++blanks >= BlankRowsEnd) {
+            break;
+        }
+    }
+    if (!reader.Error().isEmpty())
+        throw EDatabaseError(reader.Error());
+    reader.Rewind();
 }
 
 // The sheet's rows read ahead on a thread of their own, in batches, while the caller writes
@@ -243,8 +265,11 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
     TStudentIdSource ids(database);
     TStudentCounterSource orders = StudentOrderSource(database, ClassId, OrderPrefix);
     TClassStudentNumbers numbers(database, ClassId);
+    // A row keeps the number the office typed, even where an unnumbered row comes first: the
+    // sheet is read once more for its numbers before the counter hands any out.
+    if (NumberStudents && numberAt >= 0)
+        keepSheetNumbers(reader, mapped.at(numberAt).Index, numbers);
     const QString status = QStringLiteral("未审核");
-    const QString rule(50, QLatin1Char('-'));
     QStringList cells;
     int row = 0;
     int blanks = 0;
@@ -255,14 +280,7 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
         while (rows.Next(cells)) {
             if (progress)
                 progress(++row);
-            bool blank = true;
-            for (const QString& cell : cells) {
-                if (!cell.trimmed().isEmpty()) {
-                    blank = false;
-                    break;
-                }
-            }
-            if (blank) {
+            if (isBlank(cells)) {
                 if (++blanks >= BlankRowsEnd) {
                     endedEarly = true;
                     break;
@@ -295,9 +313,7 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
             const QString number = numberAt >= 0 ? values.at(numberAt).toString() : QString();
             if (ok && numbers.Held(number)) {
                 ok = false;
-                reason =
-                    QStringLiteral("该班级已经有%1为“%2”的学生")
-                        .arg(GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")), number.trimmed());
+                reason = ClassHoldsNumberMessage(number);
             }
             if (ok) {
                 try {
@@ -325,7 +341,7 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
             }
             if (!ok) {
                 ++result.Skipped;
-                result.Messages << refusedLine(cells, reason) << rule;
+                result.Messages << refusedLines(cells, reason);
                 continue;
             }
             ++result.Imported;

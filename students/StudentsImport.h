@@ -30,7 +30,8 @@ struct TStudentsImportResult {
 // Adds one student per sheet row with data to a class, in one transaction: new identifiers
 // from the program's generator, the class's next order numbers, unverified, stamped with the
 // user and today, and with the option 学生学号 (NumberStudents) the next student number where
-// the sheet gives none, counted on past every number given by the rows before. A row is refused
+// the sheet gives none, counted on past every number given by the rows before and passing over
+// every number the sheet gives, so that a row keeps the number typed in it. A row is refused
 // and listed, while the other rows go in, when a date or number column cannot take its value,
 // when a text is longer than its column holds (in GBK bytes, as the editor counts them), when
 // none of its mapped cells holds anything, or when its student number is one a student of the

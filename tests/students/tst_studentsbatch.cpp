@@ -29,12 +29,12 @@ namespace {
 // A sheet that gives one good row and then turns out damaged.
 class BrokenSheet : public TSheetReader {
 public:
-    BrokenSheet() { setHeadings({QStringLiteral("姓名")}); }
+    BrokenSheet() { setHeadings({QStringLiteral("学号"), QStringLiteral("姓名")}); }
     int RowCount() override { return 3; }
     void Rewind() override { m_row = 0; }
     bool NextRow(QStringList& cells) override {
         if (m_row++ == 0) {
-            cells = QStringList{QStringLiteral("赵一")};
+            cells = QStringList{QStringLiteral("00100"), QStringLiteral("赵一")};
             return true;
         }
         m_error = QStringLiteral("damaged");
@@ -184,7 +184,7 @@ private Q_SLOTS:
         QList<TStudentCopy> copies;
         {
             TTransaction transaction(db());
-            copies = CopyStudents(db(), {"E1", "E2", "E3"}, "001001002", "001001002", m_stamp, false);
+            copies = CopyStudents(db(), {"E1", "E2", "E3"}, "001001002", "001001002", m_stamp, false).Copies;
             transaction.commit();
         }
         CopyStudentPhotos(db(), copies);
@@ -262,7 +262,8 @@ private Q_SLOTS:
     }
 
     // A second run, and one that meets an identifier another program wrote in the same
-    // second, never repeats an identifier.
+    // second, never repeats an identifier (the copies numbered by the counter, so that the
+    // second run copies the same students again).
     void copiesNeverRepeatAnIdentifier() {
         addClass();
         QVClock::setSource([] { return QDateTime(QDate(2026, 12, 12), QTime(9, 30, 0)); });
@@ -277,7 +278,7 @@ private Q_SLOTS:
         for (int run = 0; run < 2; ++run) {
             TTransaction transaction(db());
             for (const TStudentCopy& copy :
-                 CopyStudents(db(), {"E1", "E2"}, "001001002", "001001002", m_stamp, false))
+                 CopyStudents(db(), {"E1", "E2"}, "001001002", "001001002", m_stamp, true).Copies)
                 ids.insert(copy.second);
             transaction.commit();
         }
@@ -463,13 +464,23 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STUDENTS_NAME = '王四'"), 0);
     }
 
-    // A sheet found damaged half-way imports nothing.
+    // A sheet found damaged half-way imports nothing: found as the rows are written, or while
+    // the numbers the sheet gives are read before them.
+    void damagedSheetImportsNothing_data() {
+        QTest::addColumn<bool>("numbers");
+        QTest::newRow("names") << false;
+        QTest::newRow("numbers read first") << true;
+    }
     void damagedSheetImportsNothing() {
+        QFETCH(bool, numbers);
         addClass();
         BrokenSheet reader;
         TStudentsImport import;
         import.ClassId = "001001002";
+        import.NumberStudents = numbers;
         import.Map = {{ "STUDENTS_NAME", "姓名" }};
+        if (numbers)
+            import.Map.prepend({"STUDENTS_ID", "学号"});
         QVERIFY_THROWS_EXCEPTION(std::exception, import.Run(db(), reader));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
     }

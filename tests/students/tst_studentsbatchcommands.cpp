@@ -127,6 +127,27 @@ class TestStudentsBatchCommands : public QObject, StudentsFixture::StudentsWindo
                    "('未审核', '00003', '王五', '001001001', 'E3', '', '')");
     }
 
+    // A sheet of numbers and names imported into the window's class through the import window
+    // and its column map, the import confirmed; some rows are refused: the list of them.
+    QString importRefusingRows(TStudentsForm& form, MessageRecorder& messages,
+                               const QList<QStringList>& rows) {
+        const QString path = m_files.filePath("名单.xlsx");
+        writeSheet(path, QList<QStringList>{{"学号", "姓名"}} + rows);
+        QString refused;
+        WhenModal<TSelectStudentsExcelIntoForm>([&](TSelectStudentsExcelIntoForm* importer) {
+            QVERIFY(importer->OpenWorkbook(path));
+            whenMapped({"学号", "姓名"});
+            WhenModal<TErrorMsgForm>([&refused](TErrorMsgForm* list) {
+                refused = list->Memo1->toPlainText();
+                list->reject();
+            });
+            messages.answer({true});
+            click(importer->Button_ok);
+        });
+        click(form.button_cancel);
+        return refused;
+    }
+
     // The window opened on the school year with all data, then the class selected.
     TStudentsForm& open(const QString& classKey) {
         StudentsWindowTest::open();
@@ -434,7 +455,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("option");
         QTest::addColumn<QString>("imported");
         QTest::addColumn<QStringList>("skipped");
-        QTest::newRow("option on") << true << "00004赵一,00005钱二,00006周四" << QStringList{"孙三", "吴五"};
+        QTest::newRow("option on") << true << "00004赵一,00006钱二,00005孙三,00007周四"
+                                   << QStringList{"吴五"};
         QTest::newRow("option off") << false << "00004赵一,钱二,00005孙三,周四" << QStringList{"吴五"};
     }
     void importedNumbersNeverRepeat() {
@@ -446,25 +468,9 @@ private Q_SLOTS:
             m_db->exec("UPDATE SYS_ID_TABLE SET AUTO_ID = '是' WHERE NAME_ID = '学生学号'");
         MessageRecorder messages;
         TStudentsForm& form = open("001001002");
-        const QString path = m_files.filePath("名单.xlsx");
-        writeSheet(path, {{"学号", "姓名"},
-                          {"00004", "赵一"},
-                          {"", "钱二"},
-                          {"00005", "孙三"},
-                          {"", "周四"},
-                          {"00004", "吴五"}});
-        QString refused;
-        WhenModal<TSelectStudentsExcelIntoForm>([&](TSelectStudentsExcelIntoForm* importer) {
-            QVERIFY(importer->OpenWorkbook(path));
-            whenMapped({"学号", "姓名"});
-            WhenModal<TErrorMsgForm>([&refused](TErrorMsgForm* list) {
-                refused = list->Memo1->toPlainText();
-                list->reject();
-            });
-            messages.answer({true});
-            click(importer->Button_ok);
-        });
-        click(form.button_cancel);
+        const QString refused = importRefusingRows(
+            form, messages,
+            {{"00004", "赵一"}, {"", "钱二"}, {"00005", "孙三"}, {"", "周四"}, {"00004", "吴五"}});
         QCOMPARE(
             m_db->value("SELECT GROUP_CONCAT(STUDENTS_ID || STUDENTS_NAME, ',') FROM (SELECT "
                         "IFNULL(STUDENTS_ID, '') AS STUDENTS_ID, STUDENTS_NAME FROM QV_STUDENTS_TABLE WHERE "
@@ -480,20 +486,54 @@ private Q_SLOTS:
         }
     }
 
+    // With the option 学生学号 a row keeps the number the office typed although an unnumbered row
+    // before it takes the counter's next: the counter passes over the numbers the sheet gives. A
+    // number the class held before the import is still refused.
+    void sheetNumberAfterAnUnnumberedRowStays() {
+        addSchool();
+        m_db->exec("UPDATE SYS_ID_TABLE SET AUTO_ID = '是' WHERE NAME_ID = '学生学号'");
+        for (int number = 20242; number <= 20247; ++number)
+            m_db->exec(
+                QString("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                        "STUDENTS_RECORD_ID, STUDENTS_ORDER_ID) VALUES ('未审核', '%1', '二班%1', "
+                        "'001001002', 'E%1', '0010010020000%2')")
+                    .arg(number)
+                    .arg(number - 20241));
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001002");
+        const QString refused =
+            importRefusingRows(form, messages, {{"", "赵一"}, {"20248", "钱二"}, {"20242", "孙三"}});
+        QCOMPARE(messages.last(), QString("资料资料导入完成\r\n导入: 2 行, 跳过: 1 行"));
+        QCOMPARE(m_db->value("SELECT GROUP_CONCAT(STUDENTS_ID || STUDENTS_NAME, ',') FROM (SELECT * FROM "
+                             "QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' AND STUDENTS_NAME NOT LIKE "
+                             "'二班%' ORDER BY STUDENTS_ORDER_ID)")
+                     .toString(),
+                 QString("20249赵一,20248钱二"));
+        QVERIFY2(!refused.contains("钱二"), qPrintable(refused));
+        QVERIFY2(refused.contains("学生资料:孙三\n") && refused.contains("该班级已经有学号为“20242”的学生"),
+                 qPrintable(refused));
+    }
+
     // A copy into a class whose students already have numbers takes none of theirs: with the
     // option the counter passes over them even where a number of letters stops it counting on
-    // from the highest; without it a copy keeps its source's number unless the class holds it.
+    // from the highest; without it a copy keeps its source's number, and a source whose number
+    // the class holds is listed as the import lists a refused row, and left out.
     void copiesNeverShareANumberInTheClass_data() {
         QTest::addColumn<bool>("option");
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QString>("copied");
-        QTest::newRow("option on") << true << QStringList{"00001", "借读01"} << "00002,00003,00004";
-        QTest::newRow("option off") << false << QStringList{"00002"} << "00001,00004,00003";
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("option on") << true << QStringList{"00001", "借读01"} << "00002,00003,00004"
+                                   << "";
+        QTest::newRow("option off")
+            << false << QStringList{"00002"} << "00001,00003"
+            << "学生资料:李四\n该学生复制过程发生错误\n该班级已经有学号为“00002”的学生\n" + QString(50, '-');
     }
     void copiesNeverShareANumberInTheClass() {
         QFETCH(bool, option);
         QFETCH(QStringList, present);
         QFETCH(QString, copied);
+        QFETCH(QString, refused);
         addSchool();
         if (option)
             m_db->exec("UPDATE SYS_ID_TABLE SET AUTO_ID = '是' WHERE NAME_ID = '学生学号'");
@@ -506,7 +546,14 @@ private Q_SLOTS:
                     .arg(i + 1));
         MessageRecorder messages;
         TStudentsForm& form = open("001001002");
+        QString listed;
+        if (!refused.isEmpty())
+            WhenModal<TErrorMsgForm>([&listed](TErrorMsgForm* list) {
+                listed = list->Memo1->toPlainText();
+                list->reject();
+            });
         copyAllOf(form, "001001001");
+        QCOMPARE(listed, refused);
         QCOMPARE(messages.last(), QString("复制完成"));
         QCOMPARE(
             m_db->value(
