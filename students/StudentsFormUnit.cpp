@@ -31,6 +31,7 @@
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/SetStudentsFieldFormUnit.h"
 #include "students/SetStudentsNoteFormUnit.h"
+#include "students/StudentsBatch.h"
 #include "students/StudentsCatalogue.h"
 #include "students/YearClassFormUnit.h"
 #include "students/YearClassTree.h"
@@ -199,7 +200,23 @@ void TStudentsForm::FormCreate() {
     recordId.Message = QStringLiteral("纪录编号重复");
     recordId.RefuseIfFound = true;
     recordId.Always = true;
-    Query->SetCheckData(TCheckDataArray{recordId});
+    // Two students of a class never share a number, as the import and the batch copy keep it: a
+    // number typed or changed is refused while another student of the class holds it, and never
+    // swapped for the counter's next.
+    TCheckData number;
+    number.Groups[0] = {.FieldName = QStringLiteral("STUDENTS_ID"),
+                        .CheckField = QStringLiteral("TRIM(STUDENTS_ID)"),
+                        .Kind = QStringLiteral("C")};
+    number.Groups[1] = {.FieldName = QStringLiteral("YEAR_CLASS_ID"),
+                        .CheckField = QStringLiteral("YEAR_CLASS_ID"),
+                        .Kind = QStringLiteral("C")};
+    number.BaseSQL = QStringLiteral("SELECT STUDENTS_RECORD_ID FROM QV_STUDENTS_TABLE WHERE ");
+    number.TriggerField = QStringLiteral("STUDENTS_ID");
+    number.RefuseIfFound = true;
+    number.SkipIfEmpty = true;
+    number.NoRenumber = true;
+    number.MessageFor = ClassHoldsNumberMessage;
+    Query->SetCheckData(TCheckDataArray{recordId, number});
 
     m_yearId = RootKey;
     m_yearClassQuery->OpenQuery();

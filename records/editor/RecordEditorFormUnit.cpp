@@ -274,7 +274,10 @@ void TRecordEditorForm::Button_addClick() {
     if (ShowDataSet->State() != TDataSetState::dsInsert)
         return;
     RecordAdded();
+    // The number offered is selected, as the window opening on an add shows it: the digits typed
+    // replace it instead of following it.
     QVDBEdit41->setFocus();
+    QVDBEdit41->selectAll();
 }
 
 void TRecordEditorForm::button_editClick() {

@@ -31,7 +31,7 @@ const TRecordEditorProfile& StudentsEditorProfile() {
                         {QStringLiteral("Button_Copy"), QStringLiteral("学生资料复制"),
                          QRect(264, 0, 100, 24), R::Copy}},
         .ButtonRow = TEditorButtonRow::Flowing,
-        .NumberChecks = {QStringLiteral("STUDENTS_RECORD_ID")},
+        .NumberChecks = {QStringLiteral("STUDENTS_RECORD_ID"), QStringLiteral("STUDENTS_ID")},
         .CopyOwnFields = {QStringLiteral("STUDENTS_RECORD_ID"), QStringLiteral("STUDENTS_ORDER_ID"),
                           QStringLiteral("STATUS"), QStringLiteral("VERIFY_NAME"),
                           QStringLiteral("VERIFY_DATE"), QStringLiteral("CREATE_NAME"),

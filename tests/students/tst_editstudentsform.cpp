@@ -253,6 +253,102 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 0);
     }
 
+    // A number another student of the class holds is refused with the import's message, the
+    // focus on the number and nothing written, until it is changed; a number only another class
+    // holds, or a student's own kept in an edit, saves.
+    void numberTheClassHolds_data() {
+        QTest::addColumn<QString>("student"); // the one edited; none: a new student is added
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("added, a number of the class") << ""
+                                                      << "S01" << true;
+        QTest::newRow("added, a number of the other class") << ""
+                                                            << "S09" << false;
+        QTest::newRow("edited, another's number") << "李四"
+                                                  << "S01" << true;
+        QTest::newRow("edited, its own number kept") << "张三"
+                                                     << "S01" << false;
+    }
+    void numberTheClassHolds() {
+        QFETCH(QString, student);
+        QFETCH(QString, number);
+        QFETCH(bool, refused);
+        addStudent("E1", "S01", "张三");
+        addStudent("E2", "S02", "李四");
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                   "STUDENTS_RECORD_ID) VALUES ('未审核', 'S09', '王五', '001001002', 'E3')");
+        const QString rows = "SELECT GROUP_CONCAT(STUDENTS_RECORD_ID || STUDENTS_ID || STUDENTS_NAME, ',') "
+                             "FROM (SELECT * FROM QV_STUDENTS_TABLE ORDER BY STUDENTS_RECORD_ID)";
+        const QString before = tableText(rows);
+        const QString name = student.isEmpty() ? QStringLiteral("赵六") : student;
+        open();
+        select("001001001");
+        whenEditor([&](TEditStudentsForm* editor) {
+            if (!student.isEmpty()) {
+                click(editor->button1_first);
+                while (editor->QVDBEdit5->text() != student && !editor->ShowDataSet->Eof())
+                    click(editor->button1_next);
+                click(editor->button_edit);
+            }
+            typeStudent(editor, number, name);
+            click(editor->button_save);
+            if (!refused) {
+                QVERIFY(!editor->ShowDataSet->Editing());
+                return;
+            }
+            QCOMPARE(m_messages->last(), QStringLiteral("该班级已经有学号为“%1”的学生").arg(number));
+            QCOMPARE(QApplication::focusWidget(), editor->QVDBEdit41);
+            QVERIFY(editor->ShowDataSet->Editing());
+            QCOMPARE(tableText(rows), before);
+            typeStudent(editor, "S05", name);
+            click(editor->button_save);
+            QVERIFY(!editor->ShowDataSet->Editing());
+        });
+        click(student.isEmpty() ? m_form->button_add : m_form->button_edit);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001001' AND "
+                             "STUDENTS_NAME = '" +
+                             name + "' AND STUDENTS_ID = '" + (refused ? QStringLiteral("S05") : number) +
+                             "'"),
+                 1);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), student.isEmpty() ? 4 : 3);
+    }
+
+    // 增加 offers the next number selected, from the list and again inside the editor (its button
+    // or F5), so that the digits typed replace it.
+    void addOffersTheNumberSelected_data() {
+        QTest::addColumn<QString>("add");
+        QTest::newRow("增加F5 of the list") << "list";
+        QTest::newRow("增加 of the editor") << "button";
+        QTest::newRow("F5 in the editor") << "key";
+    }
+    void addOffersTheNumberSelected() {
+        QFETCH(QString, add);
+        m_db->exec("UPDATE SYS_ID_TABLE SET AUTO_ID = '是' WHERE NAME_ID = '学生学号'");
+        open();
+        select("001001001");
+        whenEditor([add](TEditStudentsForm* editor) {
+            if (add != "list") {
+                typeStudent(editor, "S01", "张三");
+                click(editor->button_save);
+                if (add == "button")
+                    click(editor->Button_add);
+                else
+                    TestInput::press(editor, Qt::Key_F5);
+            }
+            QCOMPARE(editor->ShowDataSet->State(), TDataSetState::dsInsert);
+            QVERIFY(!editor->QVDBEdit41->text().isEmpty());
+            QCOMPARE(QApplication::focusWidget(), editor->QVDBEdit41);
+            QTest::keyClicks(QApplication::focusWidget(), "2026");
+            editor->QVDBEdit5->setFocus();
+            TestInput::typeText(editor->QVDBEdit5, "李四");
+            click(editor->button_save);
+            QVERIFY(!editor->ShowDataSet->Editing());
+        });
+        click(m_form->button_add);
+        QCOMPARE(tableText("SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE WHERE STUDENTS_NAME = '李四'"),
+                 QStringLiteral("2026"));
+    }
+
     // Add refuses without a class, and the editor is not opened at all from a grade node.
     void addNeedsAClass() {
         open();
@@ -311,7 +407,8 @@ private Q_SLOTS:
     }
 
     // A copy is a new record with the source's fields, its own identifier, order number, status
-    // and stamps, and no photo; cancelled it leaves nothing, saved it is a second student.
+    // and stamps, and no photo; cancelled it leaves nothing; it saves as a second student of the
+    // class once it has a number of its own.
     void copyAStudent() {
         const QDateTime fixed(QDate(2033, 5, 6), QTime(7, 8, 9));
         QVClock::setSource([fixed] { return fixed; });
@@ -320,7 +417,7 @@ private Q_SLOTS:
         writeFile(photoFile("E1"), pictureBytes("JPG", Qt::red));
         open();
         select("001001001");
-        edit([](TEditStudentsForm* editor) {
+        edit([this](TEditStudentsForm* editor) {
             QVERIFY(editor->Image->isVisible());
             click(editor->Button_Copy);
             TQVQuery* query = editor->ShowDataSet;
@@ -340,48 +437,60 @@ private Q_SLOTS:
             QCOMPARE(query->RecordCount(), 1);
             click(editor->Button_Copy);
             click(editor->button_save);
+            QCOMPARE(m_messages->last(), QStringLiteral("该班级已经有学号为“S01”的学生"));
+            typeStudent(editor, "S02", "张三");
+            click(editor->button_save);
             QVERIFY(!query->Editing());
         });
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STUDENTS_ID = 'S01'"), 2);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STUDENTS_NAME = '张三'"), 2);
         QCOMPARE(
-            tableText(
-                "SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E330506070810'"),
-            QString());
+            tableText("SELECT STUDENTS_ID || STUDENTS_TEXT_FIELD2 || COALESCE(STUDENTS_PICTURE, '') FROM "
+                      "QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E330506070810'"),
+            QStringLiteral("S02汉"));
         QVERIFY(QFile::exists(photoFile("E1")));
     }
 
     // A copy is numbered in its source's class whichever node the list shows; with the option
-    // 学生学号 it takes the next student number, as an add does, instead of its source's.
+    // 学生学号 it takes the next student number, as an add does, instead of its source's, which
+    // the class holds (without the option the user types another).
     void copyNumbers_data() {
         QTest::addColumn<QString>("node");
         QTest::addColumn<bool>("option");
-        QTest::addColumn<QString>("number");
-        QTest::newRow("class shown") << "001001001" << false << "00007";
-        QTest::newRow("year shown") << "001" << false << "00007";
-        QTest::newRow("grade shown, numbers on") << "001001" << true << "00008";
-        QTest::newRow("class shown, numbers on") << "001001001" << true << "00008";
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("class shown") << "001001001" << false << "00007"
+                                     << "00009";
+        QTest::newRow("year shown") << "001" << false << "00007"
+                                    << "00009";
+        QTest::newRow("grade shown, numbers on") << "001001" << true << "00008"
+                                                 << "00008";
+        QTest::newRow("class shown, numbers on") << "001001001" << true << "00008"
+                                                 << "00008";
     }
     void copyNumbers() {
         QFETCH(QString, node);
         QFETCH(bool, option);
-        QFETCH(QString, number);
+        QFETCH(QString, offered);
+        QFETCH(QString, saved);
         addStudent("E1", "00007", "张三");
         if (option)
             m_db->exec("UPDATE SYS_ID_TABLE SET AUTO_ID = '是' WHERE NAME_ID = '学生学号'");
         open();
         select(node);
-        edit([number](TEditStudentsForm* editor) {
+        edit([offered, saved](TEditStudentsForm* editor) {
             click(editor->Button_Copy);
             TQVQuery* query = editor->ShowDataSet;
             QCOMPARE(query->FieldByName("STUDENTS_ORDER_ID")->AsString(), QStringLiteral("00100100100002"));
             QCOMPARE(query->FieldByName("YEAR_CLASS_ID")->AsString(), QStringLiteral("001001001"));
-            QCOMPARE(query->FieldByName("STUDENTS_ID")->AsString(), number);
+            QCOMPARE(query->FieldByName("STUDENTS_ID")->AsString(), offered);
+            if (saved != offered)
+                typeStudent(editor, saved, "张三");
             click(editor->button_save);
             QVERIFY(!query->Editing());
         });
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001001' AND "
                              "STUDENTS_ORDER_ID = '00100100100002' AND STUDENTS_ID = '" +
-                             number + "'"),
+                             saved + "'"),
                  1);
         // The next add of the selected node is numbered there again.
         QCOMPARE(m_form->Query->RecordCount(), 2);
