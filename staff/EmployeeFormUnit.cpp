@@ -77,11 +77,11 @@ TEmployeeForm::TEmployeeForm(QWidget* owner)
                           m_deptQuery.get(), QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME"));
     UpdateSQL1->WriteTable(Query->Database(), QStringLiteral("QV_EMPLOYEE_TABLE"),
                            {QStringLiteral("COMPANY_ID"), QStringLiteral("EMPLOYEE_RECORD_ID")});
-    StampWhenWritten(Query, [this] { return EmployeeInsertRules(m_autoEmployeeId); });
     Query->AfterInsert = [this](TDataSet&) {
         Query->FieldByName(QStringLiteral("EMPLOYEE_TYPE"))->SetAsString(m_statusFilter);
     };
     Query->BeforePost = [this](TDataSet&) { queryBeforePost(); };
+    StampWhenWritten(Query, [this] { return EmployeeInsertRules(m_autoEmployeeId); });
     Query->BeforeDelete = [this](TDataSet&) { queryBeforeDelete(); };
 
     FindDialog()->Caption = QStringLiteral("员工资料");

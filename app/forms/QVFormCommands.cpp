@@ -9,6 +9,7 @@
 #include "framework/QVModalResult.h"
 #include "framework/QVQueryUnit.h"
 #include "platform/base/Exceptions.h"
+#include "platform/db/TField.h"
 #include "platform/db/TSession.h"
 
 #include <QAbstractButton>
@@ -16,6 +17,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <memory>
 #include <utility>
 
 bool PressCommandKey(const QKeyEvent* event, const TCommandButtons& buttons) {
@@ -119,7 +121,8 @@ void StampWhenWritten(TQVQuery* query, std::function<QList<TInsertData>()> ownRu
         };
     };
     // An edit takes the insert rules of the moment too: a number a sibling holds is drawn
-    // again by them when the edited row is posted.
+    // again by them when the edited row is posted. Their stamps are what a new row shows while
+    // it is typed; the write takes them again.
     const auto insertRules = [query, ownRules = std::move(ownRules)] {
         RefreshTodayAndNow();
         QList<TInsertData> rules = ownRules ? ownRules() : QList<TInsertData>();
@@ -135,12 +138,31 @@ void StampWhenWritten(TQVQuery* query, std::function<QList<TInsertData>()> ownRu
             insert[i] = rules.at(i);
         query->SetInsertData(insert);
     };
-    chain(query->BeforeInsert, insertRules);
-    chain(query->BeforeEdit, [query, insertRules] {
+    // Whether the edit being written is the user's: the program's own silent changes take no
+    // edit stamp, and an edit taken up again after a refused save stays what it was.
+    auto userEdit = std::make_shared<bool>(false);
+    chain(query->BeforeInsert, [insertRules, userEdit] {
+        *userEdit = false;
+        insertRules();
+    });
+    chain(query->BeforeEdit, [query, insertRules, userEdit] {
+        if (!query->NotEdit)
+            *userEdit = !query->Silent;
         insertRules();
         query->SetEditData(
             TEditDataArray{TEditData{.FieldName = QStringLiteral("EDIT_NAME"), .Value = GUserName},
                            TEditData{.FieldName = QStringLiteral("EDIT_DATE"), .Value = GToday}});
+    });
+    chain(query->BeforePost, [query, userEdit] {
+        const bool inserting = query->State() == TDataSetState::dsInsert;
+        if (!inserting && !*userEdit)
+            return;
+        RefreshTodayAndNow();
+        const QString prefix = inserting ? QStringLiteral("CREATE_") : QStringLiteral("EDIT_");
+        for (const auto& [column, value] :
+             {std::pair{QStringLiteral("NAME"), GUserName}, std::pair{QStringLiteral("DATE"), GToday}})
+            if (TField* field = query->FindField(prefix + column))
+                field->SetAsString(value);
     });
 }
 

@@ -69,12 +69,14 @@ void SaveRecordCommand(TQVQuery* query);
 void CancelRecordCommand(TQVQuery* query);
 
 // The audit stamps of an editing window's query, taken when a row is written rather than when
-// the window shows: a new row's CREATE_NAME and CREATE_DATE and an edited row's EDIT_NAME and
-// EDIT_DATE get the user and the working date of the moment it is added or edited (the clock
-// is read then). `ownRules`, when given, makes the window's other insert rules at that moment;
-// they go in front of the stamps, and are the rules of an edit too (an order number a sibling
-// holds is drawn again by them). The stamps follow the query's own before-insert and
-// before-edit steps.
+// the window shows or the row is begun: a new row's CREATE_NAME and CREATE_DATE and an edited
+// row's EDIT_NAME and EDIT_DATE get the user and the working date of the moment the save
+// writes it (the clock is read then). The new row and the edit show the stamps of their start
+// until then. An edit the program makes silently takes no edit stamp, nor the save of it.
+// `ownRules`, when given, makes the window's other insert rules when a row is added; they go in
+// front of the stamps, and are the rules of an edit too (an order number a sibling holds is
+// drawn again by them). The stamps follow the query's own before-insert, before-edit and
+// before-post steps, so a window sets those first.
 void StampWhenWritten(TQVQuery* query, std::function<QList<TInsertData>()> ownRules = {});
 
 // One record back or on; at the first or the last record the user is told so.

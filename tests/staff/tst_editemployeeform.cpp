@@ -4,6 +4,7 @@
 #include "app/choose/SelectEditFormUnit.h"
 #include "app/forms/QV3DLABELUnit.h"
 #include "framework/QVApplication.h"
+#include "framework/QVClock.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/SelectDateUnit.h"
@@ -171,6 +172,34 @@ private Q_SLOTS:
                       "FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_NAME = '郑十'"),
                  stored + QStringLiteral(" 003 教务员 在职教师"));
         QCOMPARE(m_form->Query->FieldByName("EMPLOYEE_NAME")->AsString(), QStringLiteral("郑十"));
+    }
+
+    // The stamps are those of the save that writes the member: a member added or edited before
+    // midnight and saved after it takes the day of the save, the register's own check of the
+    // department before the write notwithstanding.
+    void stampsOfTheSave_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("stamps");
+        QTest::newRow("added") << "add"
+                               << "CREATE_NAME || ' ' || CREATE_DATE";
+        QTest::newRow("edited") << "edit"
+                                << "EDIT_NAME || ' ' || EDIT_DATE";
+    }
+    void stampsOfTheSave() {
+        QFETCH(QString, command);
+        QFETCH(QString, stamps);
+        QVClock::setSource([] { return QDateTime(QDate(2026, 3, 2), QTime(23, 59)); });
+        const bool add = command == "add";
+        openOn("001001", "E01", add ? adding : editing, [add](TEditEmployeeForm* editor) {
+            if (add)
+                typeMember(editor, QStringLiteral("T08"), QStringLiteral("郑十"));
+            QVClock::setSource([] { return QDateTime(QDate(2026, 3, 3), QTime(0, 1)); });
+            click(editor->button_save);
+            QCOMPARE(stateName(editor->ShowDataSet), QStringLiteral("browse"));
+        });
+        QCOMPARE(cell(QStringLiteral("SELECT %1 FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_ID = '%2'")
+                          .arg(stamps, add ? QStringLiteral("T08") : QStringLiteral("T03"))),
+                 QStringLiteral("教务员 2026-03-03"));
     }
 
     // A save the editor refuses keeps the new member in insert state with nothing written: an
