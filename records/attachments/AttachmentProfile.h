@@ -46,6 +46,9 @@ struct TAttachmentProfile {
     bool MasterNavigation = true;
     // A double click on the list shows or exports the row's file.
     bool GridDoubleClick = true;
+    // The list and the editor show no OK button; its key F3 still closes either on the list's
+    // rows, or does nothing, as a hidden button's key.
+    bool OkKeyWhileHidden = false;
     // The list's columns: the order number among them or not (the rows keep their order
     // numbers either way), and the caption of the hidden record identifier.
     bool OrderColumnShown = true;

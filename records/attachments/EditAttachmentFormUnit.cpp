@@ -105,8 +105,8 @@ void TEditAttachmentForm::FormShow() {
 
 TCommandButtons TEditAttachmentForm::CommandButtons() const {
     TCommandButtons buttons = TQVBasePopEditShowForm::CommandButtons();
-    // No OK button is shown, yet F3 still closes the editor on the list's rows.
-    buttons.KeyedWhileHidden = {button_Ok};
+    if (m_profile.OkKeyWhileHidden)
+        buttons.KeyedWhileHidden = {button_Ok};
     return buttons;
 }
 

@@ -152,8 +152,8 @@ void TSelectAttachmentForm::FormShow() {
 
 TCommandButtons TSelectAttachmentForm::CommandButtons() const {
     TCommandButtons buttons = TQVAppPopForm::CommandButtons();
-    // No OK button is shown, yet F3 still closes the list on its rows.
-    buttons.KeyedWhileHidden = {button_Ok};
+    if (m_profile.OkKeyWhileHidden)
+        buttons.KeyedWhileHidden = {button_Ok};
     return buttons;
 }
 

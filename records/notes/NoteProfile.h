@@ -34,5 +34,8 @@ struct TNoteProfile {
     // Without the add right the note is only read (and walked): the editing buttons go (or
     // stay, disabled).
     bool HideButtonsWithoutAdd = false;
+    // The add and OK buttons are not shown; their keys still act (F5 writes the first note, F3
+    // closes on the note), or do nothing, as hidden buttons' keys.
+    bool HiddenKeysAct = false;
     QList<TNoteAttachmentLink> AttachmentLinks;
 };

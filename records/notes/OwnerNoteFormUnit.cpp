@@ -95,9 +95,8 @@ void TOwnerNoteForm::OpenNote() {
 
 TCommandButtons TOwnerNoteForm::CommandButtons() const {
     TCommandButtons buttons = TQVBasePopForm::CommandButtons();
-    // The add and OK buttons are not shown, yet F5 still writes the first note and F3 still
-    // closes on the note.
-    buttons.KeyedWhileHidden = {Button_add, button_Ok};
+    if (m_profile.HiddenKeysAct)
+        buttons.KeyedWhileHidden = {Button_add, button_Ok};
     return buttons;
 }
 

@@ -9,6 +9,7 @@ const TNoteProfile& ScoresNoteProfile() {
                                       .WindowName = QStringLiteral("SetStudentsSubjectNoteForm"),
                                       .Caption = QStringLiteral("学生考试评语录入编辑窗口"),
                                       .Heading = ScoreRecordHeading(),
-                                      .MasterNavigation = true};
+                                      .MasterNavigation = true,
+                                      .HiddenKeysAct = true};
     return profile;
 }

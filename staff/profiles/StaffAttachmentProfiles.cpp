@@ -26,6 +26,7 @@ TAttachmentProfile staffProfile(bool pictures) {
                                .HideButtonsWithoutAdd = false,
                                .MasterNavigation = false,
                                .GridDoubleClick = false,
+                               .OkKeyWhileHidden = true,
                                // The documents keep their order numbers without showing them.
                                .OrderColumnShown = pictures,
                                .IdCaption = QStringLiteral("纪录编号重复"),

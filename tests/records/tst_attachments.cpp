@@ -69,6 +69,8 @@ struct Member {
     QString LastHeading;
     QStringList Captions;
     bool HidesWithoutAdd = true;
+    // F3, the key of the hidden OK button, acts in the list and the editor.
+    bool OkKeyActs = false;
 };
 
 } // namespace
@@ -90,22 +92,22 @@ const QList<std::pair<const char*, Member>>& members() {
     static const QList<std::pair<const char*, Member>> table{
         {"student files",
          {&StudentsFileProfile(), Owner::Student, "E1", "E3", "一班  张三", "二班  王五", DocumentCaptions,
-          true}},
+          true, false}},
         {"student pictures",
          {&StudentsPictureProfile(), Owner::Student, "E1", "E3", "一班  张三", "二班  王五", PictureCaptions,
-          true}},
+          true, false}},
         {"class files",
          {&ClassFileProfile(), Owner::Class, "001001001", "001001002", "一班", "二班", DocumentCaptions,
-          false}},
+          false, false}},
         {"class pictures",
          {&ClassPictureProfile(), Owner::Class, "001001001", "001001002", "一班", "二班", PictureCaptions,
-          false}},
+          false, false}},
         {"score files",
          {&ScoresFileProfile(), Owner::Score, "S1", "S2", "一班  张三  2026上学期", "一班  张三  2026下学期",
-          DocumentCaptions, true}},
+          DocumentCaptions, true, true}},
         {"score pictures",
          {&ScoresPictureProfile(), Owner::Score, "S1", "S2", "一班  张三  2026上学期",
-          "一班  张三  2026下学期", PictureCaptions, true}},
+          "一班  张三  2026下学期", PictureCaptions, true, true}},
         // The staff register heads the list with the department path and the name; the
         // documents keep their order numbers unseen, the columns stand in the table's order.
         {"staff files",
@@ -116,7 +118,8 @@ const QList<std::pair<const char*, Member>>& members() {
           "教务处 张老师",
           "",
           {"文件名称", "备注", "修改人员", "修改日期", "建档人员", "建档日期"},
-          false}},
+          false,
+          true}},
         {"staff pictures",
          {&StaffPictureProfile(),
           Owner::Named,
@@ -125,13 +128,14 @@ const QList<std::pair<const char*, Member>>& members() {
           "教务处 张老师",
           "",
           {"图片名称", "备注", "序号", "修改人员", "修改日期", "建档人员", "建档日期"},
-          false}},
+          false,
+          true}},
         {"class teacher files",
          {&ClassTeachersFileProfile(), Owner::Named, "T1", "", "一班 陈老师", "", TeacherDocumentCaptions,
-          false}},
+          false, false}},
         {"class teacher pictures",
          {&ClassTeachersPictureProfile(), Owner::Named, "T1", "", "一班 陈老师", "", TeacherPictureCaptions,
-          false}},
+          false, false}},
     };
     return table;
 }
@@ -734,44 +738,55 @@ private Q_SLOTS:
         QVERIFY(list->button_close->isVisible());
     }
 
-    // Neither the list nor the editor shows an OK button, yet F3 acts in both: without a row it
-    // says a record must be chosen and keeps the window, with rows it closes the window with the
-    // choice made. F5 and F6 open the editor to add and to edit.
+    // Neither the list nor the editor shows an OK button. Where the member's windows give its
+    // key work (the score records' and the staff's), F3 acts in both: without a row it says a
+    // record must be chosen and keeps the window, with rows it closes the window with the choice
+    // made. Elsewhere F3 does nothing, as a hidden button's key. F5 and F6, whose buttons are
+    // shown, open the editor to add and to edit.
     void okKeyOnListAndEditor_data() { memberRows(); }
     void okKeyOnListAndEditor() {
         QFETCH(Member, member);
         const TAttachmentProfile& profile = *member.Profile;
+        const QStringList chooseOne = member.OkKeyActs ? QStringList{"必须选择一个记录"} : QStringList();
         MessageRecorder messages;
         auto list = openList(member);
         TestInput::press(list.get(), Qt::Key_F3);
-        QCOMPARE(messages.texts(), QStringList{"必须选择一个记录"});
+        QCOMPARE(messages.texts(), chooseOne);
         QVERIFY(list->isVisible());
+        bool added = false;
         bool stayed = false;
-        WhenModal<TEditAttachmentForm>([&stayed](TEditAttachmentForm* editor) {
+        WhenModal<TEditAttachmentForm>([&added, &stayed](TEditAttachmentForm* editor) {
+            added = editor->ShowDataSet->State() == TDataSetState::dsInsert;
             click(editor->button_cancel);
             TestInput::press(editor, Qt::Key_F3);
             stayed = editor->isVisible();
             click(editor->button_close);
         });
         TestInput::press(list.get(), Qt::Key_F5);
-        QVERIFY(stayed);
-        QCOMPARE(messages.texts(), QStringList({"必须选择一个记录", "必须选择一个记录"}));
+        QVERIFY(added && stayed);
+        QCOMPARE(messages.texts(), chooseOne + chooseOne);
 
         insertRow(profile, "R1", member.FirstKey, "a.JPG", 1);
         list->OpenOwnerFiles();
+        bool edited = false;
         int editorResult = -1;
-        WhenModal<TEditAttachmentForm>([&editorResult](TEditAttachmentForm* editor) {
+        WhenModal<TEditAttachmentForm>([&edited, &editorResult](TEditAttachmentForm* editor) {
+            edited = editor->ShowDataSet->State() == TDataSetState::dsEdit;
             click(editor->button_cancel);
             TestInput::press(editor, Qt::Key_F3);
-            if (!editor->isVisible())
+            if (editor->isVisible())
+                click(editor->button_close);
+            else
                 editorResult = editor->result();
         });
         TestInput::press(list.get(), Qt::Key_F6);
-        QCOMPARE(editorResult, int(QDialog::Accepted));
+        QVERIFY(edited);
+        QCOMPARE(editorResult, member.OkKeyActs ? int(QDialog::Accepted) : -1);
         TestInput::press(list.get(), Qt::Key_F3);
-        QVERIFY(!list->isVisible());
-        QCOMPARE(list->result(), int(QDialog::Accepted));
-        QCOMPARE(messages.texts().size(), 2);
+        QCOMPARE(list->isVisible(), !member.OkKeyActs);
+        if (member.OkKeyActs)
+            QCOMPARE(list->result(), int(QDialog::Accepted));
+        QCOMPARE(messages.texts(), chooseOne + chooseOne);
         QCOMPARE(count(profile), 1);
     }
 

@@ -42,6 +42,8 @@ struct NoteMember {
     // After "下条"; empty for a member that does not walk.
     QString NextHeading;
     bool HidesWithoutAdd = false;
+    // F5 and F3, the keys of the hidden add and OK buttons, act.
+    bool HiddenKeysAct = false;
 };
 
 } // namespace
@@ -52,16 +54,21 @@ namespace {
 
 void noteMemberRows() {
     QTest::addColumn<NoteMember>("member");
-    QTest::newRow("student note") << NoteMember{&StudentsNoteProfile(), OwnerFrom::MasterRow, "E1",
-                                                "一班  张三",           "一班  李四",         true};
+    QTest::newRow("student note") << NoteMember{
+        &StudentsNoteProfile(), OwnerFrom::MasterRow, "E1", "一班  张三", "一班  李四", true, false};
     QTest::newRow("class note") << NoteMember{
-        &ClassNoteProfile(), OwnerFrom::MasterRow, "001001001", "一班", QString(), false};
-    QTest::newRow("score note") << NoteMember{&ScoresNoteProfile(),     OwnerFrom::ScoreRow,      "S1",
-                                              "一班  张三  2026上学期", "一班  张三  2026下学期", false};
+        &ClassNoteProfile(), OwnerFrom::MasterRow, "001001001", "一班", QString(), false, false};
+    QTest::newRow("score note") << NoteMember{&ScoresNoteProfile(),
+                                              OwnerFrom::ScoreRow,
+                                              "S1",
+                                              "一班  张三  2026上学期",
+                                              "一班  张三  2026下学期",
+                                              false,
+                                              true};
     QTest::newRow("staff resume") << NoteMember{
-        &EmployeeResumeProfile(), OwnerFrom::Key, "T1", QString(), QString(), false};
+        &EmployeeResumeProfile(), OwnerFrom::Key, "T1", QString(), QString(), false, false};
     QTest::newRow("staff note") << NoteMember{
-        &EmployeeNoteProfile(), OwnerFrom::Key, "T1", QString(), QString(), false};
+        &EmployeeNoteProfile(), OwnerFrom::Key, "T1", QString(), QString(), false, false};
 }
 
 } // namespace
@@ -139,7 +146,8 @@ private Q_SLOTS:
         QVERIFY(messages.texts().isEmpty());
     }
 
-    // An owner has one note: F5, the key of the hidden add, makes no second row beside it.
+    // An owner has one note: F5, the key of the hidden add, makes no second row beside it where it
+    // acts at all.
     void oneNoteAnOwner_data() { noteMemberRows(); }
     void oneNoteAnOwner() {
         QFETCH(NoteMember, member);
@@ -159,13 +167,18 @@ private Q_SLOTS:
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
     }
 
-    // The add and OK buttons are not shown, yet their keys act: F3 without a note says a record
-    // must be chosen and keeps the window, F5 writes the first note, F3 on it closes the window
-    // with the choice made. Without the add right F5 writes nothing.
+    // The add and OK buttons are not shown. Where the member's window gives their keys work (the
+    // score record's comment), they act: F3 without a note says a record must be chosen and keeps
+    // the window, F5 writes the first note, F3 on it closes the window with the choice made;
+    // without the add right F5 writes nothing. Elsewhere F5 and F3 do nothing, as hidden buttons'
+    // keys: no note begun, the window kept.
     void addAndOkKeys_data() { noteMemberRows(); }
     void addAndOkKeys() {
         QFETCH(NoteMember, member);
         const TNoteProfile& profile = *member.Profile;
+        const QStringList chooseOne = member.HiddenKeysAct ? QStringList{"必须选择一个记录"} : QStringList();
+        const QString noted = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '%4'")
+                                  .arg(profile.NoteColumn, profile.Table, profile.KeyColumn, member.FirstKey);
         MessageRecorder messages;
         auto reader = openNote(member, false);
         TestInput::press(reader.get(), Qt::Key_F5);
@@ -175,20 +188,20 @@ private Q_SLOTS:
         auto note = openNote(member);
         QVERIFY(!note->Button_add->isVisible() && !note->button_Ok->isVisible());
         TestInput::press(note.get(), Qt::Key_F3);
-        QCOMPARE(messages.texts(), QStringList{"必须选择一个记录"});
+        QCOMPARE(messages.texts(), chooseOne);
         QVERIFY(note->isVisible());
         TestInput::press(note.get(), Qt::Key_F5);
-        QVERIFY(note->Query->Editing());
+        QCOMPARE(note->Query->Editing(), member.HiddenKeysAct);
+        if (!member.HiddenKeysAct)
+            click(note->button_edit);
         TestInput::typeText(note->QVDBMemo1, "好学生");
         TestInput::press(note.get(), Qt::Key_F8);
-        QCOMPARE(m_db->value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '%4'")
-                                 .arg(profile.NoteColumn, profile.Table, profile.KeyColumn, member.FirstKey))
-                     .toString(),
-                 QString("好学生"));
+        QCOMPARE(m_db->value(noted).toString(), QString("好学生"));
         TestInput::press(note.get(), Qt::Key_F3);
-        QVERIFY(!note->isVisible());
-        QCOMPARE(note->result(), int(QDialog::Accepted));
-        QCOMPARE(messages.texts(), QStringList{"必须选择一个记录"});
+        QCOMPARE(note->isVisible(), !member.HiddenKeysAct);
+        if (member.HiddenKeysAct)
+            QCOMPARE(note->result(), int(QDialog::Accepted));
+        QCOMPARE(messages.texts(), chooseOne);
         QCOMPARE(notes(profile), 1);
     }
 
