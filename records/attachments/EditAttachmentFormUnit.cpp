@@ -176,8 +176,8 @@ void TEditAttachmentForm::QVDBComboEdit1ButtonClick() {
 
 bool TEditAttachmentForm::rowForFile() {
     if (ShowDataSet->State() == TDataSetState::dsInsert) {
-        // The row is written before a file is tied to it; a row that cannot be written gets
-        // no file.
+        // The row is written before a file is tied to it, so that the start-up finds the row of
+        // every file waiting in the folder; a row that cannot be written gets no file.
         ShowDataSet->Silent = true;
         try {
             ShowDataSet->SaveRecord();
@@ -196,24 +196,17 @@ bool TEditAttachmentForm::rowForFile() {
     return ShowDataSet->Editing();
 }
 
-void TEditAttachmentForm::StoreFile() {
+QString TEditAttachmentForm::chooseFile() {
     const AttachmentFiles::Texts& texts = AttachmentFiles::TextsOf(m_profile);
-    const QString oldTitle = field(m_profile.TitleColumn());
-    // Yes overwrites the stored file: No is the default answer.
-    if (!oldTitle.isEmpty() && !AskDeleteYesNo(texts.ReplaceHead + QLatin1Char('"') + oldTitle +
-                                               QLatin1Char('"') + texts.ReplaceTail))
-        return;
-    if (!rowForFile())
-        return;
     if (!m_profile.Pictures)
         OpenDialog1->setNameFilters({});
     if (!ExecFileDialog(*OpenDialog1))
-        return;
+        return {};
     const QString chosen = OpenDialog1->selectedFiles().constFirst();
     const QString title = QFileInfo(chosen).fileName();
     if (title.isEmpty()) {
         ShowPrompt(texts.NothingChosen);
-        return;
+        return {};
     }
     if (m_profile.Pictures) {
         const QString extension = QLatin1Char('.') + QFileInfo(title).suffix().toUpper();
@@ -221,19 +214,34 @@ void TEditAttachmentForm::StoreFile() {
             !QStringList{QStringLiteral(".BMP"), QStringLiteral(".JPG"), QStringLiteral(".JPEG")}.contains(
                 extension)) {
             ShowPrompt(QStringLiteral("图片格式必须是: BMP 、JPG 或 JPEG 格式"));
-            return;
+            return {};
         }
     }
     const QString folder = AttachmentFiles::Folder();
     if (!QDir().mkpath(folder)) {
         ShowPrompt(QStringLiteral("文件夹 ") + folder + QStringLiteral(" 建立过程发生错误"));
-        return;
+        return {};
     }
+    return chosen;
+}
+
+void TEditAttachmentForm::StoreFile() {
+    const AttachmentFiles::Texts& texts = AttachmentFiles::TextsOf(m_profile);
+    const QString oldTitle = field(m_profile.TitleColumn());
+    // Yes overwrites the stored file: No is the default answer.
+    if (!oldTitle.isEmpty() && !AskDeleteYesNo(texts.ReplaceHead + QLatin1Char('"') + oldTitle +
+                                               QLatin1Char('"') + texts.ReplaceTail))
+        return;
+    // A new row is written only once its file is chosen: a choice given up leaves it unwritten,
+    // for the editor's cancel to drop.
+    const QString chosen = chooseFile();
+    if (chosen.isEmpty() || !rowForFile())
+        return;
     // The copy waits beside the stored file until the row is saved with its title.
     const QString recordId = field(m_profile.IdColumn());
-    if (ReplaceFile(chosen, AttachmentFiles::StagedFile(folder, recordId))) {
+    if (ReplaceFile(chosen, AttachmentFiles::StagedFile(AttachmentFiles::Folder(), recordId))) {
         m_stagedId = recordId;
-        ShowDataSet->FieldByName(m_profile.TitleColumn())->SetAsString(title);
+        ShowDataSet->FieldByName(m_profile.TitleColumn())->SetAsString(QFileInfo(chosen).fileName());
         // The file is chosen: from now on the row can only be saved.
         button_cancel->setEnabled(false);
         return;

@@ -47,6 +47,9 @@ protected:
 
 private:
     void QVDBComboEdit1ButtonClick();
+    // The file the user chooses for the row, checked, with the folder it goes to made; empty
+    // when there is none.
+    QString chooseFile();
     // Puts the row (new or stored) in edit state for a file; false when there is none.
     bool rowForFile();
     QString field(const QString& name) const;

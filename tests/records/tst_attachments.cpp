@@ -38,7 +38,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 #include <memory>
 
@@ -674,35 +673,30 @@ private Q_SLOTS:
         QVERIFY(desktop.opened.isEmpty());
     }
 
-    // A new row that cannot be written gets no file: nothing is chosen or copied.
-    void failedEarlySaveStopsBeforeAnyFile_data() { memberRows(); }
-    void failedEarlySaveStopsBeforeAnyFile() {
+    // A new row that cannot be written gets no file: the file chosen is not copied, and the row
+    // waits in the editor until it is given up.
+    void failedEarlySaveTiesNoFile_data() { memberRows(); }
+    void failedEarlySaveTiesNoFile() {
         QFETCH(Member, member);
         const TAttachmentProfile& profile = *member.Profile;
         m_db->database().exec("CREATE TRIGGER refuse BEFORE INSERT ON " + profile.Table +
                               " BEGIN SELECT RAISE(ABORT, 'refused'); END");
         MessageRecorder messages;
         auto list = openList(member);
-        bool dialogOpened = false;
-        WhenModal<TEditAttachmentForm>([&dialogOpened](TEditAttachmentForm* editor) {
-            // A file dialog that opens is noted and closed; none may open.
-            QTimer::singleShot(50, [&dialogOpened] {
-                if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                    dialogOpened = true;
-                    dialog->reject();
-                }
-            });
+        const QString chosen = source(fileName(member, "成绩单", ".txt"), "first");
+        WhenModal<TEditAttachmentForm>([chosen](TEditAttachmentForm* editor) {
+            ChooseFileWhenAsked(chosen);
             pressFileButton(editor);
-            QVERIFY(editor->ShowDataSet->Editing());
+            QCOMPARE(editor->ShowDataSet->State(), TDataSetState::dsInsert);
+            QVERIFY(editor->QVDBComboEdit1->text().isEmpty());
             click(editor->button_cancel);
             click(editor->button_close);
         });
         click(list->button_add);
-        QVERIFY(!dialogOpened);
         QCOMPARE(messages.last(), profile.Pictures ? QString("图片文件保存过程发生错误")
                                                    : QString("电子文档保存过程发生错误"));
         QCOMPARE(count(profile), 0);
-        QVERIFY(QDir(m_files).entryList(QDir::Files).isEmpty());
+        QVERIFY(QDir(m_files).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
     // Identifiers never name one content file twice, whichever table holds the other row.
@@ -790,7 +784,8 @@ private Q_SLOTS:
         QCOMPARE(count(profile), 1);
     }
 
-    // Pictures: only BMP and JPEG files, in any case of the extension.
+    // Pictures: only BMP and JPEG files, in any case of the extension; a file of another kind
+    // stores nothing.
     void picturesTakeBitmapsAndJpegsOnly_data() {
         QTest::addColumn<Member>("member");
         QTest::addColumn<QString>("name");
@@ -811,50 +806,89 @@ private Q_SLOTS:
         auto list = openList(member);
         whenEditorStores(source(name, "picture"));
         click(list->button_add);
-        const QString id = column(*member.Profile, member.Profile->IdColumn(), "1 = 1");
-        QVERIFY(id.startsWith(member.Profile->Prefix));
-        QCOMPARE(QFile::exists(m_files + "/" + id), accepted);
+        QCOMPARE(count(*member.Profile), accepted ? 1 : 0);
+        const QStringList files = QDir(m_files).entryList(QDir::Files | QDir::Hidden);
+        if (accepted) {
+            const QString id = column(*member.Profile, member.Profile->IdColumn(), "1 = 1");
+            QVERIFY(id.startsWith(member.Profile->Prefix));
+            QCOMPARE(files, QStringList{id});
+        } else {
+            QVERIFY2(files.isEmpty(), qPrintable(files.join(' ')));
+        }
         QCOMPARE(messages.texts().contains("图片格式必须是: BMP 、JPG 或 JPEG 格式"), !accepted);
     }
 
-    // A row whose content file went missing says so and copies nothing.
-    void missingContentFileSaysSo_data() { memberRows(); }
-    void missingContentFileSaysSo() {
+    // A new attachment whose file choice is given up is still only in the editor: given up there
+    // too, it leaves no row and no file; a file chosen after all makes the one row with its file.
+    void fileChoiceGivenUpOnANewAttachment_data() {
+        QTest::addColumn<Member>("member");
+        QTest::addColumn<bool>("chosenAfterAll");
+        for (const auto& [name, member] : members()) {
+            QTest::addRow("%s given up", name) << member << false;
+            QTest::addRow("%s chosen after all", name) << member << true;
+        }
+    }
+    void fileChoiceGivenUpOnANewAttachment() {
         QFETCH(Member, member);
+        QFETCH(bool, chosenAfterAll);
         const TAttachmentProfile& profile = *member.Profile;
-        insertRow(profile, profile.Prefix + "1", member.FirstKey, "a.txt", 1);
         MessageRecorder messages;
         auto list = openList(member);
+        const QString chosen = source(fileName(member, "成绩单", ".txt"), "first");
+        WhenModal<TEditAttachmentForm>([chosenAfterAll, chosen](TEditAttachmentForm* editor) {
+            WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+            pressFileButton(editor);
+            QVERIFY(editor->button_cancel->isEnabled());
+            if (chosenAfterAll) {
+                ChooseFileWhenAsked(chosen);
+                pressFileButton(editor);
+                click(editor->button_save);
+            } else {
+                click(editor->button_cancel);
+            }
+            click(editor->button_close);
+        });
+        click(list->button_add);
+        QCOMPARE(count(profile), chosenAfterAll ? 1 : 0);
+        QCOMPARE(list->Query->RecordCount(), chosenAfterAll ? 1 : 0);
+        const QStringList files = QDir(m_files).entryList(QDir::Files | QDir::Hidden);
+        if (chosenAfterAll)
+            QCOMPARE(files, QStringList{column(profile, profile.IdColumn(), "1 = 1")});
+        else
+            QVERIFY2(files.isEmpty(), qPrintable(files.join(' ')));
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+    }
+
+    // A row whose content file went missing says so and copies nothing. A row without a title,
+    // which an earlier version left when a file choice was given up, has no file: showing it
+    // offers nothing (a picture list says there is none).
+    void rowWithoutItsFileShowsNothing_data() {
+        QTest::addColumn<Member>("member");
+        QTest::addColumn<QString>("title");
+        for (const auto& [name, member] : members()) {
+            QTest::addRow("%s file missing", name) << member << QString("a.txt");
+            QTest::addRow("%s no title", name) << member << QString();
+        }
+    }
+    void rowWithoutItsFileShowsNothing() {
+        QFETCH(Member, member);
+        QFETCH(QString, title);
+        const TAttachmentProfile& profile = *member.Profile;
+        insertRow(profile, profile.Prefix + "1", member.FirstKey, title, 1);
+        MessageRecorder messages;
+        auto list = openList(member);
+        if (title.isEmpty()) {
+            DialogRefuser refuser;
+            click(list->button_find);
+            QCOMPARE(refuser.opened(), 0);
+            QCOMPARE(messages.texts(), profile.Pictures ? QStringList{"没有保存的图片"} : QStringList());
+            return;
+        }
         whenChoice(profile.Pictures ? "浏览图片" : "浏览电子文档");
         click(list->button_find);
         QCOMPARE(messages.texts(), QStringList{profile.Pictures ? QString("\"a.txt\"图片文件不存在")
                                                                 : QString("\"a.txt\"电子文档不存在")});
         QVERIFY(!QFile::exists(GetTempDir() + "a.txt"));
-    }
-
-    // A file choice given up leaves the early-saved row without a title and without a file;
-    // showing it offers nothing (a picture list says there is none).
-    void abandonedChoiceLeavesAnEmptyRow_data() { memberRows(); }
-    void abandonedChoiceLeavesAnEmptyRow() {
-        QFETCH(Member, member);
-        const TAttachmentProfile& profile = *member.Profile;
-        MessageRecorder messages;
-        auto list = openList(member);
-        WhenModal<TEditAttachmentForm>([](TEditAttachmentForm* editor) {
-            WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
-            pressFileButton(editor);
-            QVERIFY(editor->button_cancel->isEnabled());
-            click(editor->button_cancel);
-            click(editor->button_close);
-        });
-        click(list->button_add);
-        QCOMPARE(count(profile, profile.TitleColumn() + " IS NULL OR " + profile.TitleColumn() + " = ''"), 1);
-        QCOMPARE(column(profile, profile.OwnerKey, "1 = 1"), member.FirstKey);
-        QVERIFY(!QDir(m_files).exists() || QDir(m_files).entryList(QDir::Files).isEmpty());
-        DialogRefuser refuser;
-        click(list->button_find);
-        QCOMPARE(refuser.opened(), 0);
-        QCOMPARE(messages.texts(), profile.Pictures ? QStringList{"没有保存的图片"} : QStringList());
     }
 
     // On an empty list the edit command says there is nothing; a double click says so for
