@@ -7,9 +7,11 @@
 #include "reports/TReportTemplate.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -62,6 +64,32 @@ QString write(const QString& id, const QString& description, const QString& targ
     return {};
 }
 
+// Whether the file is one an earlier version of the program wrote for a shipped template
+// whose description has changed since (for either kind of school), by its SHA-256: such a file
+// was never changed by its user, and is written again from the current description. When a
+// description changes, the digest of the file it wrote until then goes here.
+bool isFormerFile(const QString& id, const QString& target) {
+    static const QHash<QString, QSet<QByteArray>> former = {
+        {QStringLiteral("200700000007"),
+         {"7bd8886b42c7371bb87d6956749b7d4d54ab3ece3a19404fab81d9c967ccfc32"}},
+        {QStringLiteral("200700000012"),
+         {"4b5c99757f10c9c0826dd752eaa39780bcc2c4bd375dd3f85fe2f42ae06ce8bb",
+          "fd5a9f7434e593e073a289c5086b429d43e2e4ee0fd52ad489b3566db6fee8da"}},
+        {QStringLiteral("200700000013"),
+         {"551e4dd3d51e03d2214847d0d002b93a499a77702ffee6bc4a480d62e44a2c67",
+          "dd168583cbb9de0a07c64741dc752e280bff88c97747ac6b06391beb5a065231"}},
+        {QStringLiteral("200700000014"),
+         {"c2228699ea92bb3b6dadb5c78b478a22ee961b336f398f5c2c5a9f2f1d57dd09",
+          "a5937c1af1187cab29b2cff7b68eb207a5d2faed9259b51a7ed18b483b9a4cb3"}},
+    };
+    const auto digests = former.constFind(id);
+    if (digests == former.constEnd())
+        return false;
+    QFile present(target);
+    return present.open(QIODevice::ReadOnly) &&
+           digests->contains(QCryptographicHash::hash(present.readAll(), QCryptographicHash::Sha256).toHex());
+}
+
 // The file the installation writes from a description.
 QByteArray streamOf(const QString& description) {
     QBuffer stream;
@@ -95,7 +123,7 @@ QString WriteMissing(const QString& folder, bool registeredOnly) {
     QStringList errors;
     for (const QString& id : Ids()) {
         const QString target = QDir(folder).filePath(id);
-        if (QFileInfo::exists(target) || (registeredOnly && !found.Ids.contains(id)))
+        if (QFileInfo::exists(target) ? !isFormerFile(id, target) : registeredOnly && !found.Ids.contains(id))
             continue;
         const QString error = write(id, Description(id, found.PrimarySchool), target);
         if (!error.isEmpty())

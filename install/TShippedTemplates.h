@@ -25,9 +25,10 @@ QString Description(const QString& printId, bool primarySchool);
 // Writes into the database folder the file of every shipped template that is missing there.
 // With registeredOnly, only those whose PRINT_ID the folder's SYS_PRINT_NAME_TABLE holds: a
 // database in use gets back the files its register expects, never one its user deleted
-// together with its row. A file that is present is never replaced: it may be the user's own
-// design. Each file is written for the school's kind. Returns what went wrong, empty when
-// every needed file is there.
+// together with its row. A file that is present is not replaced, as it may be the user's own
+// design, unless it still is the file an earlier version of the program wrote from a
+// description changed since: that one is written again. Each file is written for the school's
+// kind. Returns what went wrong, empty when every needed file is there.
 QString WriteMissing(const QString& folder, bool registeredOnly);
 
 // Once the school's kind is chosen (the first-run setup): every file that is still the one the

@@ -28,6 +28,7 @@
 #include "tests/support/SchoolFixture.h"
 #include "tests/support/TemplatePrint.h"
 #include "tests/support/TemplateTexts.h"
+#include "tests/support/TestData.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
@@ -159,6 +160,20 @@ private:
     TPrintFieldsArray m_fields;
     std::unique_ptr<ReportMemoryDataSet> m_data;
 };
+
+// Makes the school of the database folder a primary school or another, as the first-run setup
+// does.
+void choosePrimarySchool(const QString& folder, bool primary) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kind"));
+        db.setDatabaseName(TSession::databaseFile(folder));
+        QVERIFY(db.open());
+        QSqlQuery update(db);
+        QVERIFY(update.exec(QStringLiteral("UPDATE SYS_ID_TABLE SET AUTO_ID = '%1' WHERE NAME_ID = '小学'")
+                                .arg(primary ? QStringLiteral("是") : QStringLiteral("否"))));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("kind"));
+}
 
 // Prints the engine's report to a PDF file through the print dialog.
 void printToPdf(TReportRunTime& engine, const QString& pdf) {
@@ -665,22 +680,10 @@ private Q_SLOTS:
             own.write("mine");
         }
         auto texts = [&dir](const QString& id) { return TemplateTexts(dir.filePath(id)); };
-        auto choose = [&folder](const char* primary) {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kinds"));
-            db.setDatabaseName(TSession::databaseFile(folder));
-            QVERIFY(db.open());
-            QSqlQuery update(db);
-            QVERIFY(
-                update.exec(QStringLiteral("UPDATE SYS_ID_TABLE SET AUTO_ID = '%1' WHERE NAME_ID = '小学'")
-                                .arg(primary)));
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(QStringLiteral("kinds"));
-        };
         // Another school's sheet has thirteen subjects, a primary school's nine.
         const QString thirteenth = QStringLiteral("[=SUBJECT_NUMBER_FIELD13]");
         QVERIFY(texts("200700000014").contains(thirteenth));
-        choose("是");
+        choosePrimarySchool(folder, true);
         QCOMPARE(TShippedTemplates::FitSchoolKind(folder), QString());
         for (const QString& id : {QStringLiteral("200700000013"), QStringLiteral("200700000014")}) {
             QVERIFY2(texts(id).contains("[=SUBJECT_NUMBER_FIELD9]"), qPrintable(id));
@@ -690,9 +693,55 @@ private Q_SLOTS:
         QVERIFY(own.open(QIODevice::ReadOnly));
         QCOMPARE(own.readAll(), QByteArray("mine"));
         QVERIFY(texts("200700000007").contains("[联系电话]"));
-        choose("否");
+        choosePrimarySchool(folder, false);
         QCOMPARE(TShippedTemplates::FitSchoolKind(folder), QString());
         QVERIFY(texts("200700000014").contains(thirteenth));
+    }
+
+    // A database installed by an earlier version of the program holds the files it wrote from
+    // descriptions changed since: at the start each that is still as that version wrote it is
+    // written again from the description of the school's kind; one its user changed stays.
+    void formerShippedFilesAreWrittenAgain_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("primary");
+        QTest::addColumn<bool>("changedByItsUser");
+        QTest::newRow("学生资料报表") << "200700000007" << false << false;
+        for (const bool primary : {false, true}) {
+            const QString kind = primary ? "，小学" : "，中学";
+            QTest::newRow(qPrintable("学生考试成绩" + kind)) << "200700000012" << primary << false;
+            QTest::newRow(qPrintable("学生考试成绩统计" + kind)) << "200700000013" << primary << false;
+            QTest::newRow(qPrintable("学生考试成绩通知单" + kind)) << "200700000014" << primary << false;
+        }
+        QTest::newRow("学生考试成绩通知单，中学，用户改过") << "200700000014" << false << true;
+    }
+    void formerShippedFilesAreWrittenAgain() {
+        QFETCH(QString, id);
+        QFETCH(bool, primary);
+        QFETCH(bool, changedByItsUser);
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("db"));
+        const auto result = QVInstaller::Install(folder, false, QString());
+        QVERIFY2(result.ok, qPrintable(result.message));
+        choosePrimarySchool(folder, primary);
+        QFile former(TestDataPath(QStringLiteral("templates/former/") + (primary ? "primary/" : "") + id));
+        QVERIFY(former.open(QIODevice::ReadOnly));
+        QByteArray present = former.readAll();
+        if (changedByItsUser)
+            present[present.size() / 2] = char(present[present.size() / 2] ^ 0x01);
+        {
+            QFile file(QDir(folder).filePath(id));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(present), present.size());
+        }
+
+        QCOMPARE(TShippedTemplates::WriteMissing(folder, true), QString());
+        const QString current = home.filePath(QStringLiteral("current"));
+        TReportDescription::Parse(TShippedTemplates::Description(id, primary))->SaveToFile(current);
+        QFile written(QDir(folder).filePath(id));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QFile expected(current);
+        QVERIFY(expected.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), changedByItsUser ? present : expected.readAll());
     }
 
     // qvinstall --ensure on a database made before the templates shipped writes the files its
