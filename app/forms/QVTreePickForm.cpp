@@ -16,6 +16,8 @@ TQVTreePickForm::TQVTreePickForm(QWidget* parent)
     Button_ok->setObjectName(QStringLiteral("Button_ok"));
     Button_ok->setGeometry(128, 454, 75, 25);
     Button_ok->setAutoDefault(false);
+    // Enter chooses the selected node, as in the program's other choosers.
+    Button_ok->setDefault(true);
     Button_Close = new QPushButton(QStringLiteral("关闭"), this);
     Button_Close->setObjectName(QStringLiteral("Button_Close"));
     Button_Close->setGeometry(214, 454, 75, 25);

@@ -6,8 +6,8 @@ class QPushButton;
 class TQVTreeView;
 
 // The picker of one node of a tree (the class picker, the department picker): the tree over the
-// window, "确定" and "关闭" under it. A double click on a node presses "确定"; "关闭" ends the
-// picker without a choice. Each picker decides what "确定" takes.
+// window, "确定" and "关闭" under it. A double click on a node and Enter press "确定"; "关闭" ends
+// the picker without a choice. Each picker decides what "确定" takes.
 class TQVTreePickForm : public TQVDialog {
     Q_OBJECT
 

@@ -54,8 +54,9 @@ private Q_SLOTS:
     void init() { openSchool(); }
     void cleanup() { closeSchool(); }
 
-    // OK takes the selected node, the root too; Esc and the close button leave the caller's
-    // choice alone; OK without a node refuses.
+    // OK takes the selected node, the root too, and so does Enter, as in the program's other
+    // choosers; Esc and the close button leave the caller's choice alone; OK without a node
+    // refuses.
     void departmentPickerAnswers_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("how");
@@ -63,6 +64,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::newRow("a department") << "001002"
                                       << "ok" << int(mrOk) << "数学组";
+        QTest::newRow("by Enter") << "001001"
+                                  << "enter" << int(mrOk) << "语文组";
         QTest::newRow("by a double click") << "003"
                                            << "double" << int(mrOk) << "政教处";
         QTest::newRow("the root") << "G001"
@@ -87,6 +90,8 @@ private Q_SLOTS:
                 QTest::mouseClick(window->Button_ok, Qt::LeftButton);
             else if (how == "double")
                 Q_EMIT window->QVTreeView->itemDoubleClicked(item, 0);
+            else if (how == "enter")
+                QTest::keyClick(window->QVTreeView, Qt::Key_Return);
             else if (how == "esc")
                 QTest::keyClick(window->QVTreeView, Qt::Key_Escape);
             else
