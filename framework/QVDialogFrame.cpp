@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -20,36 +19,22 @@ Qt::WindowFlags dialogFlags() {
            Qt::WindowCloseButtonHint;
 }
 
-// What a framed dialog does with its showing and its close box.
+// Once a framed dialog has the size it shows with, it keeps it: a chooser grows to its options as
+// it shows, and the window manager reads the new size hints of a window it already frames.
 class DialogFrameFilter final : public QObject {
 public:
-    DialogFrameFilter(QDialog& dialog, TCloseBox closeBox)
+    explicit DialogFrameFilter(QDialog& dialog)
         : QObject(&dialog)
-        , m_dialog(dialog)
-        , m_closeBox(closeBox) {}
+        , m_dialog(dialog) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != &m_dialog)
-            return false;
-        if (event->type() == QEvent::Show && !event->spontaneous()) {
-            // Once the dialog has the size it shows with: a chooser grows to its options as it
-            // shows. The window manager reads the new size hints of a window it already frames.
+        if (watched == &m_dialog && event->type() == QEvent::Show && !event->spontaneous())
             QTimer::singleShot(0, &m_dialog, [dialog = &m_dialog] { dialog->setFixedSize(dialog->size()); });
-        } else if (event->type() == QEvent::Close && event->spontaneous() &&
-                   m_closeBox == TCloseBox::AnswersAsEsc) {
-            // A dialog whose Esc presses its OK button closes as with OK, or stays open with the
-            // prompt its OK gives.
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QCoreApplication::sendEvent(&m_dialog, &escape);
-            event->setAccepted(!m_dialog.isVisible());
-            return true;
-        }
         return false;
     }
 
 private:
     QDialog& m_dialog;
-    const TCloseBox m_closeBox;
 };
 
 // A window the window manager can keep a dialog over: one on the screen, not one still on its way
@@ -60,11 +45,11 @@ bool onScreen(const QWidget* window) {
 
 } // namespace
 
-void FrameDialog(QDialog& dialog, TCloseBox closeBox) {
+void FrameDialog(QDialog& dialog) {
     const Qt::WindowFlags onTop = dialog.windowFlags() & Qt::WindowStaysOnTopHint;
     dialog.setWindowFlags(dialogFlags() | onTop);
     CloseBoxOnly(dialog);
-    dialog.installEventFilter(new DialogFrameFilter(dialog, closeBox));
+    dialog.installEventFilter(new DialogFrameFilter(dialog));
 }
 
 QWidget* DialogOwner(QWidget* owner) {

@@ -6,15 +6,13 @@ class QWidget;
 // How a dialog of the program stands on the desktop: over the window it serves, which the window
 // manager holds as its owner, and under a title bar without a minimise or a maximise box.
 
-// How a framed dialog's close box answers: as any dialog's close (the dialog rejected), or, for a
-// dialog designed without a close box, as its Esc does, so that the box gives no answer the
-// dialog did not offer.
-enum class TCloseBox { Rejects, AnswersAsEsc };
-
 // Makes a dialog one of the program's dialogs on the desktop: the title bar above with only a close
-// box (a dialog that stays on top still does), its close box answering as told, and the size the
-// dialog has when it shows kept, so that no window manager offers to maximise it.
-void FrameDialog(QDialog& dialog, TCloseBox closeBox = TCloseBox::Rejects);
+// box (a dialog that stays on top still does), and the size the dialog has when it shows kept, so
+// that no window manager offers to maximise it. The close box closes the dialog without OK, also
+// where the dialog was designed without one and its Esc presses OK: a title bar asked for without
+// any box gets every box from the window manager, and a box that chose would choose what the user
+// only meant to leave.
+void FrameDialog(QDialog& dialog);
 
 // The window a dialog opened now serves: the given owner's window once it shows, else the modal
 // window the user is answering, else the active window; nullptr before any window shows.

@@ -14,7 +14,7 @@ TSelectReportForm::TSelectReportForm(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("SelectReportForm"));
     setWindowTitle(QStringLiteral("打印选择窗口"));
-    FrameDialog(*this, TCloseBox::AnswersAsEsc);
+    FrameDialog(*this);
     setFixedSize(371, 154);
 
     Panel1 = PlaceWidget<QFrame>(this, "Panel1", QRect(0, 0, 371, 154));

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 TSelectItemForm::TSelectItemForm(QWidget* parent)
-    : TQVDialog(parent, TCloseBox::AnswersAsEsc) {
+    : TQVDialog(parent) {
     setObjectName(QStringLiteral("SelectItemForm"));
     setWindowTitle(QStringLiteral("打印选择窗口"));
     resize(260, 186);

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 TSelectItemQueryForm::TSelectItemQueryForm(QWidget* parent)
-    : TQVDialog(parent, TCloseBox::AnswersAsEsc) {
+    : TQVDialog(parent) {
     setObjectName(QStringLiteral("SelectItemQueryForm"));
     setWindowTitle(QStringLiteral("打印选择窗口"));
     setWindowFlag(Qt::WindowStaysOnTopHint);

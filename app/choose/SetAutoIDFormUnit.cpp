@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 TSetAutoIDForm::TSetAutoIDForm(QWidget* parent)
-    : TQVDialog(parent, TCloseBox::AnswersAsEsc) {
+    : TQVDialog(parent) {
     setObjectName(QStringLiteral("SetAutoIDForm"));
     setWindowTitle(QStringLiteral("编号方式设置窗口"));
     setFixedSize(265, 124);

@@ -27,7 +27,7 @@ QLabel* placeLabel(QWidget* parent, const char* name, const QRect& geometry, con
 } // namespace
 
 TQVFindBaseForm::TQVFindBaseForm(TFindWindow window, const QSize& clientSize)
-    : TQVDialog(nullptr, TCloseBox::AnswersAsEsc)
+    : TQVDialog(nullptr)
     , m_window(window) {
     setWindowTitle(QStringLiteral("查找窗口"));
     setFixedSize(clientSize);

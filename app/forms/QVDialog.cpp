@@ -2,9 +2,9 @@
 
 #include <QShowEvent>
 
-TQVDialog::TQVDialog(QWidget* parent, TCloseBox closeBox)
+TQVDialog::TQVDialog(QWidget* parent)
     : QDialog(parent) {
-    FrameDialog(*this, closeBox);
+    FrameDialog(*this);
 }
 
 void TQVDialog::showEvent(QShowEvent* event) {

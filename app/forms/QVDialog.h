@@ -9,12 +9,13 @@
 // every show the program asks for, before the dialog is painted; a show by the window system
 // (the dialog restored after a minimise) runs nothing. Its title bar has the close box and no
 // minimise or maximise box, and it keeps the size it shows with (FrameDialog). Esc ends it as it
-// ends any dialog; its close box too, or, for a dialog designed without one, as its Esc does.
+// ends any dialog, unless the dialog gives Esc to a button of its own; the close box ends it
+// without OK.
 class TQVDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TQVDialog(QWidget* parent = nullptr, TCloseBox closeBox = TCloseBox::Rejects);
+    explicit TQVDialog(QWidget* parent = nullptr);
 
 protected:
     virtual void FormShow() {}

@@ -55,10 +55,10 @@ void lowerBy(int pixels, const QList<QWidget*>& widgets) {
 } // namespace
 
 TDataRebuildForm::TDataRebuildForm(QWidget* parent)
-    : TQVDialog(parent, TCloseBox::AnswersAsEsc) {
+    : TQVDialog(parent) {
     setObjectName(QStringLiteral("DataRebuildForm"));
     setWindowTitle(QStringLiteral("数据修复管理窗口"));
-    // A fixed dialog left through its own buttons; its close box does what Esc does.
+    // A fixed dialog left through its own buttons, or closed by its close box.
     setFixedSize(460, 230);
 
     // The database folder is where the alias puts it, not beside the program.

@@ -18,8 +18,8 @@
 
 // The program's dialogs on a real X server under a window manager, as the office sees them over
 // the window they serve: the server holds that window as their owner, their title bars carry no
-// minimise or maximise box (neither asked of the manager, allowed by it nor drawn), and their close box,
-// pressed through the manager (Alt+F4), answers as their Esc does.
+// minimise or maximise box (neither asked of the manager, allowed by it nor drawn), and their close
+// box, pressed with the mouse, closes them without OK, also the chooser whose Esc presses OK.
 
 using namespace XDesktop;
 
@@ -93,31 +93,23 @@ private Q_SLOTS:
     void dialogsStandOverTheWindowTheyServe_data() {
         QTest::addColumn<Opening>("opening");
         QTest::addColumn<QString>("caption");
-        QTest::addColumn<bool>("closedByCloseBox");
-        QTest::addColumn<int>("result");
-        QTest::addColumn<QStringList>("prompts");
-        // Esc presses the chooser's OK: with a choice it closes as with OK, without one it
-        // prompts and stays.
-        QTest::newRow("print chooser")
-            << Opening::PrintChooser << "打印选择窗口" << true << int(mrOk) << QStringList();
+        // The chooser's OK, which its Esc presses, would close it with the choice, or prompt
+        // without one; its close box does neither.
+        QTest::newRow("print chooser") << Opening::PrintChooser << "打印选择窗口";
         QTest::newRow("print chooser without a choice")
-            << Opening::PrintChooserWithoutChoice << "打印选择窗口" << false << 0
-            << QStringList{"必须选择一个选项"};
-        QTest::newRow("date picker") << Opening::DatePicker << "日期选择窗口" << true << 0 << QStringList();
-        QTest::newRow("date of an edit")
-            << Opening::DateOfAnEdit << "日期选择窗口" << true << 0 << QStringList();
-        QTest::newRow("prompt box") << Opening::PromptBox << "提示信息" << true << 0 << QStringList();
-        QTest::newRow("file dialog") << Opening::FileDialog << "选择文件" << true << 0 << QStringList();
+            << Opening::PrintChooserWithoutChoice << "打印选择窗口";
+        QTest::newRow("date picker") << Opening::DatePicker << "日期选择窗口";
+        QTest::newRow("date of an edit") << Opening::DateOfAnEdit << "日期选择窗口";
+        QTest::newRow("prompt box") << Opening::PromptBox << "提示信息";
+        QTest::newRow("file dialog") << Opening::FileDialog << "选择文件";
     }
     void dialogsStandOverTheWindowTheyServe() {
         QFETCH(Opening, opening);
         QFETCH(QString, caption);
-        QFETCH(bool, closedByCloseBox);
-        QFETCH(int, result);
-        QFETCH(QStringList, prompts);
         m_served->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_served.get()));
         bool seen = false;
+        bool closed = false;
         QStringList prompted;
         WhenModal<QDialog>([&](QDialog* dialog) {
             QVERIFY(WaitUntilManaged(dialog));
@@ -127,18 +119,15 @@ private Q_SLOTS:
             QCOMPARE(MinimiseOrMaximise(dialog), QStringList());
             QCOMPARE(TitleBarBoxes(dialog), 1);
             seen = true;
-            // The close box, through the manager's key for it.
-            QVERIFY(QTest::qWaitForWindowActive(dialog));
             MessageRecorder messages;
-            Run(QStringLiteral("xdotool"), {"key", "--clearmodifiers", "alt+F4"});
-            QCOMPARE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 3000), closedByCloseBox);
+            QVERIFY(PressCloseBox(dialog));
+            closed = QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 3000);
             prompted = messages.texts();
-            if (dialog->isVisible())
-                dialog->done(0);
         });
-        QCOMPARE(open(opening), result);
+        QCOMPARE(open(opening), 0);
         QVERIFY(seen);
-        QCOMPARE(prompted, prompts);
+        QVERIFY(closed);
+        QCOMPARE(prompted, QStringList());
     }
 
     // The progress window, designed without any box, shows the close box the manager will not

@@ -1,17 +1,22 @@
+#include "app/choose/SelectItemQueryFormUnit.h"
+#include "app/forms/QVRadioGroup.h"
 #include "framework/QVGridFooter.h"
 #include "framework/QVNDBGrid.h"
 #include "students/EditStudentsFormUnit.h"
 #include "tests/students/StudentsDesktop.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 #include "tests/support/XDesktop.h"
 
 #include <QDialog>
 #include <QDir>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
 
 // The students window on a real X server under a window manager, as the school office's
 // desktop shows it: what the server holds for the child windows and the dialogs they open
@@ -21,6 +26,16 @@
 // manager (openbox); without them it skips.
 
 using namespace XDesktop;
+
+namespace {
+
+// The option choosers the students window asks with: its editor's photograph command, its batch
+// command and its print command.
+enum class Chooser { Photograph, Batch, Print };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Chooser)
 
 class TestStudentsDesktop : public QObject, StudentsDesktop::StudentsDesktopTest {
     Q_OBJECT
@@ -120,6 +135,75 @@ private Q_SLOTS:
         QVERIFY(command);
         QTest::mouseClick(command, Qt::LeftButton);
         QVERIFY(seen);
+    }
+
+    // The close box of an option chooser, pressed with the mouse, closes it without a choice and
+    // nothing of its options follows; Esc presses its OK, and the option chosen goes on: the
+    // photograph's file dialog, the question before every shown student is deleted, the template
+    // chooser.
+    void choosersCloseBoxChoosesNothing_data() {
+        QTest::addColumn<Chooser>("chooser");
+        QTest::addColumn<bool>("byEsc");
+        QTest::addColumn<QStringList>("following");
+        QTest::addColumn<QStringList>("questions");
+        const QStringList none;
+        QTest::newRow("photograph, close box") << Chooser::Photograph << false << none << none;
+        QTest::newRow("photograph, Esc") << Chooser::Photograph << true << QStringList{"打开"} << none;
+        QTest::newRow("batch, close box") << Chooser::Batch << false << none << none;
+        QTest::newRow("batch, Esc")
+            << Chooser::Batch << true << none
+            << QStringList{"学生资料删除时，学生的电子文件和学生考试成绩记录也同时被删除，是否开始删除 ?"};
+        QTest::newRow("print, close box") << Chooser::Print << false << none << none;
+        QTest::newRow("print, Esc") << Chooser::Print << true << QStringList{"打印报表选择窗口"} << none;
+    }
+    void choosersCloseBoxChoosesNothing() {
+        QFETCH(Chooser, chooser);
+        QFETCH(bool, byEsc);
+        QFETCH(QStringList, following);
+        QFETCH(QStringList, questions);
+        MessageRecorder messages;
+        QVERIFY(openStudents());
+        // What opens once the chooser is left, each closed at once.
+        std::optional<DialogRefuser> after;
+        bool closed = false;
+        const auto answer = [&](QWidget* under) {
+            WhenModal<TSelectItemQueryForm>([&, under](TSelectItemQueryForm* choice) {
+                QVERIFY(WaitUntilManaged(choice));
+                // The batch's last option deletes every student shown.
+                if (chooser == Chooser::Batch)
+                    choice->RadioGroup->SetItemIndex(4);
+                after.emplace(QList<QWidget*>{choice, under});
+                if (byEsc)
+                    Run(QStringLiteral("xdotool"), {"key", "--clearmodifiers", "Escape"});
+                else
+                    QVERIFY(PressCloseBox(choice));
+                closed = QTest::qWaitFor([choice] { return !choice->isVisible(); }, 3000);
+            });
+        };
+        switch (chooser) {
+        case Chooser::Photograph:
+            WhenModal<TEditStudentsForm>([&](TEditStudentsForm* editor) {
+                QVERIFY(WaitUntilManaged(editor));
+                answer(editor);
+                TestInput::click(editor->button_photo);
+                editor->done(0);
+            });
+            TestInput::click(m_students->button_edit);
+            break;
+        case Chooser::Batch:
+            answer(nullptr);
+            TestInput::click(m_students->button_save);
+            break;
+        case Chooser::Print:
+            answer(nullptr);
+            TestInput::click(m_students->button_print);
+            break;
+        }
+        QVERIFY(closed);
+        QVERIFY(after);
+        QCOMPARE(after->captions(), following);
+        QCOMPARE(messages.texts(), questions);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 1);
     }
 };
 

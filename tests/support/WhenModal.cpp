@@ -35,13 +35,16 @@ void TypeFileWhenAsked(const QString& path) {
     });
 }
 
-DialogRefuser::DialogRefuser() {
+DialogRefuser::DialogRefuser(const QList<QWidget*>& leftAlone) {
+    for (QWidget* window : leftAlone)
+        m_leftAlone << window;
     m_poll.setInterval(10);
     QObject::connect(&m_poll, &QTimer::timeout, [this] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            ++m_opened;
-            dialog->reject();
-        }
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || m_leftAlone.contains(dialog))
+            return;
+        m_captions << dialog->windowTitle();
+        dialog->reject();
     });
     m_poll.start();
 }

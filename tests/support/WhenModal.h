@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -44,14 +47,17 @@ void ChooseFileWhenAsked(const QString& file);
 // The next file dialog: the user types the path into its name box and presses Enter.
 void TypeFileWhenAsked(const QString& path);
 
-// While it lives, every modal dialog that opens is counted and closed at once: a guard for the
-// paths on which no dialog may open.
+// While it lives, every modal dialog that opens is counted, its caption noted, and closed at
+// once: a guard for the paths on which no dialog may open. The windows already open that the path
+// runs in (a chooser about to close, the editor under it) are left alone.
 class DialogRefuser {
 public:
-    DialogRefuser();
-    int opened() const { return m_opened; }
+    explicit DialogRefuser(const QList<QWidget*>& leftAlone = {});
+    int opened() const { return int(m_captions.size()); }
+    const QStringList& captions() const { return m_captions; }
 
 private:
     QTimer m_poll;
-    int m_opened = 0;
+    QList<QPointer<QWidget>> m_leftAlone;
+    QStringList m_captions;
 };

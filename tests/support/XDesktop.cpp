@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <sys/wait.h>
@@ -193,7 +194,7 @@ QStringList AllowedActions(const QWidget* window) {
     return actions;
 }
 
-int TitleBarBoxes(const QWidget* window) {
+QList<QRect> TitleBarBoxRects(const QWidget* window) {
     // The frame is the window's ancestor just below the root.
     const QRegularExpression parentLine(
         QStringLiteral("Parent window id: (0x[0-9a-f]+)( \\(the root window\\))?"));
@@ -211,7 +212,7 @@ int TitleBarBoxes(const QWidget* window) {
     // Each descendant: "0x... (name): ()  WxH+x+y  +X+Y", X and Y on the screen.
     const QRegularExpression square(
         QStringLiteral("(0x[0-9a-f]+).*\\s(\\d+)x(\\d+)[+-]-?\\d+[+-]-?\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)"));
-    int boxes = 0;
+    QList<QRect> boxes;
     const QString tree =
         Run(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), frame});
     for (const QString& line : tree.split(QLatin1Char('\n'))) {
@@ -226,9 +227,28 @@ int TitleBarBoxes(const QWidget* window) {
             continue;
         const QString state = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), part.captured(1)});
         if (state.contains(QLatin1String("IsViewable")))
-            ++boxes;
+            boxes << QRect(x, y, width, width);
     }
+    std::sort(boxes.begin(), boxes.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
     return boxes;
+}
+
+int TitleBarBoxes(const QWidget* window) {
+    return int(TitleBarBoxRects(window).size());
+}
+
+bool PressCloseBox(const QWidget* window) {
+    const QList<QRect> boxes = TitleBarBoxRects(window);
+    if (boxes.isEmpty())
+        return false;
+    // The pointer comes onto the box from the title bar, as the hand does: openbox takes no
+    // click on a box the pointer has not entered, as after a box at the same place a moment ago.
+    const QPoint box = boxes.last().center();
+    Run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+         QString::number(box.x() - 3 * boxes.last().width()), QString::number(box.y())});
+    ClickAt(box);
+    return true;
 }
 
 QStringList MinimiseOrMaximise(const QWidget* window) {

@@ -46,9 +46,14 @@ QRect Frame(const QWidget* window);
 // common prefix: "MINIMIZE", "MAXIMIZE_HORZ", ...
 QStringList AllowedActions(const QWidget* window);
 
-// The boxes the manager drew at the right end of the window's title bar, as the user sees them:
-// openbox draws each box as a small square window of the frame, mapped while it shows.
+// The boxes the manager drew at the right end of the window's title bar, as the user sees them,
+// on the screen from the left: openbox draws each box as a small square window of the frame,
+// mapped while it shows, the close box last.
+QList<QRect> TitleBarBoxRects(const QWidget* window);
 int TitleBarBoxes(const QWidget* window);
+// Presses the close box of the window's title bar with the mouse, as the user does: the manager
+// then asks the program to close the window. False when the title bar shows no box.
+bool PressCloseBox(const QWidget* window);
 
 // What offers the window a minimise or a maximise box: the program's hints to the manager for
 // its title bar (_MOTIF_WM_HINTS: "hints: none", "hints: minimise", "hints: maximise"), the
