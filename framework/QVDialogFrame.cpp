@@ -53,8 +53,14 @@ void FrameDialog(QDialog& dialog) {
 }
 
 QWidget* DialogOwner(QWidget* owner) {
-    for (QWidget* window : {owner ? owner->window() : nullptr, QApplication::activeModalWidget(),
-                            QApplication::activeWindow()}) {
+    // A dialog made for a window not yet on the screen would otherwise belong to no window the
+    // user sees, and the manager would hold it over the program's hidden leader window.
+    for (QWidget* window = owner ? owner->window() : nullptr; window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (onScreen(window))
+            return window;
+    }
+    for (QWidget* window : {QApplication::activeModalWidget(), QApplication::activeWindow()}) {
         if (onScreen(window))
             return window;
     }

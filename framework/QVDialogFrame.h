@@ -14,8 +14,10 @@ class QWidget;
 // only meant to leave.
 void FrameDialog(QDialog& dialog);
 
-// The window a dialog opened now serves: the given owner's window once it shows, else the modal
-// window the user is answering, else the active window; nullptr before any window shows.
+// The window a dialog opened now serves: the given owner's window once it shows, else the first
+// window on the screen that the owner's window stands over (the main window under a list whose
+// start-up questions come before it shows), else the modal window the user is answering, else the
+// active window; nullptr before any window shows.
 QWidget* DialogOwner(QWidget* owner = nullptr);
 
 // Gives a dialog that its maker made without an owner the window it serves (as DialogOwner finds

@@ -1,5 +1,6 @@
 #include "reports/run/TReportRunTime.h"
 
+#include "framework/QVDialogFrame.h"
 #include "framework/QVMessageSink.h"
 #include "framework/QVValueFun.h"
 #include "platform/print/TPrinter.h"
@@ -158,8 +159,11 @@ void TReportRunTime::PrintReport(bool direct) {
         TPrinter& printer = TPrinter::Current();
         setPrinterDevMode();
         int from = 1, to = pages;
-        const bool chosen = pages > 0 && (direct ? printer.ChooseOutputFile(PreviewForm)
-                                                 : printer.ExecPrintDialog(PreviewForm, 1, pages, from, to));
+        // The print's questions belong to the preview, else to the window that printed (the
+        // template chooser), never to no window.
+        QWidget* owner = DialogOwner(PreviewForm ? PreviewForm : qobject_cast<QWidget*>(parent()));
+        const bool chosen = pages > 0 && (direct ? printer.ChooseOutputFile(owner)
+                                                 : printer.ExecPrintDialog(owner, 1, pages, from, to));
         if (chosen) {
             printer.Device().setDocName(ReportTitle.isEmpty() ? QStringLiteral("未命名报表") : ReportTitle);
             QPainter painter;

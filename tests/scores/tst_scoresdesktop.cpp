@@ -1,5 +1,6 @@
 #include "scores/EditStudentsSubjectFormUnit.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
+#include "scores/StudentsSubjectSumFormUnit.h"
 #include "tests/students/StudentsDesktop.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
@@ -12,7 +13,8 @@
 
 // The score list on a real X server under a window manager, opened from the students list as the
 // office opens it: the score editor opens over the score list, below the main window's menus, as
-// the server and the manager hold them.
+// the server and the manager hold them; and the score statistics' find windows, opened from the
+// main menu.
 
 using namespace XDesktop;
 
@@ -23,8 +25,9 @@ private Q_SLOTS:
     void initTestCase() { startDesktop(); }
 
     void init() {
-        openSchool({QStringLiteral("1:4:是,是,是,是,是")});
+        openSchool({QStringLiteral("1:4:是,是,是,是,是"), QStringLiteral("1:2:是,是,是,是,是")});
         RegisterScoresWindows();
+        RegisterScoreStatisticsWindow();
     }
 
     void cleanup() { closeSchool(); }
@@ -55,6 +58,19 @@ private Q_SLOTS:
         QCOMPARE(editor.Owner, list.Id);
         QVERIFY(editor.Above(list.Id));
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+    }
+
+    // The find window the score statistics ask with before they show is held over the main
+    // window, the one their find command opens over the statistics: never over a window the user
+    // cannot see.
+    void statisticsFindWindowsStandOverAWindowShown() {
+        QVERIFY(showMainForm());
+        const FindWindows find = holdFindWindows(m_main->N1);
+        if (auto* statistics = m_main->findChild<TStudentsSubjectSumForm*>())
+            statistics->close();
+        QVERIFY(find.AtStartUp.Managed && find.FromTheList.Managed);
+        QCOMPARE(find.AtStartUp.Owner, quint64(m_main->winId()));
+        QCOMPARE(find.FromTheList.Owner, find.List);
     }
 };
 

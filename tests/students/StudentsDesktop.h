@@ -1,12 +1,19 @@
 #pragma once
 
 #include "framework/QVGlobal.h"
+#include "records/listwindow/TreeListFormUnit.h"
 #include "students/StudentsFormUnit.h"
 #include "tests/students/StudentsFixture.h"
 #include "tests/support/DesktopFixture.h"
+#include "tests/support/TestInput.h"
+#include "tests/support/XDesktop.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QStringList>
+#include <QToolButton>
 
 // What the desktop tests of the students window and the windows it opens share: the school year
 // 2026 with 一年级 一班 and its student 张三, and the students window opened from the main menu
@@ -44,6 +51,59 @@ protected:
         m_main->N100->trigger();
         m_students = GStudentsForm.data();
         return m_students && XDesktop::WaitUntilManaged(m_students);
+    }
+
+    // A command of the main menu given as the user gives it, with the mouse: its menu opened on
+    // the menu bar, then the command clicked.
+    void chooseFromMenu(QAction* command) {
+        QMenu* menu = nullptr;
+        for (QObject* holder : command->associatedObjects())
+            if (auto* found = qobject_cast<QMenu*>(holder))
+                menu = found;
+        QVERIFY(menu);
+        QMenuBar* bar = m_main->MainMenu;
+        XDesktop::ClickAt(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center()));
+        QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
+        XDesktop::ClickAt(menu->mapToGlobal(menu->actionGeometry(command).center()));
+    }
+
+    // What the server held for the find windows of a list of the school year: the one the list
+    // asks with before it shows, and the one its find command opens once it shows.
+    struct FindWindows {
+        XDesktop::Held AtStartUp;
+        XDesktop::Held FromTheList;
+        quint64 List = 0;
+    };
+
+    // The list opened with the main menu's command, its start-up questions answered (the school
+    // year, all data, the first order), then its find command given and the find closed.
+    FindWindows holdFindWindows(QAction* command) {
+        FindWindows held;
+        WhenModal<TSelectStudentsYearRootForm>([&held](TSelectStudentsYearRootForm* years) {
+            WhenModal<TQVFindForm>([&held](TQVFindForm* find) {
+                held.AtStartUp = XDesktop::Hold(find);
+                WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { TestInput::click(sort->Button_ok); });
+                TestInput::click(find->AllDataButton);
+            });
+            TestInput::click(years->Button_ok);
+        });
+        chooseFromMenu(command);
+        TTreeListForm* list = nullptr;
+        QTest::qWaitFor(
+            [this, &list] {
+                list = m_main->findChild<TTreeListForm*>();
+                return list && list->isVisible();
+            },
+            20000);
+        if (!list || !XDesktop::WaitUntilManaged(list))
+            return held;
+        held.List = list->winId();
+        WhenModal<TQVFindForm>([&held](TQVFindForm* find) {
+            held.FromTheList = XDesktop::Hold(find);
+            TestInput::click(find->CloseButton);
+        });
+        TestInput::click(list->button_find);
+        return held;
     }
 
     QPointer<TStudentsForm> m_students;

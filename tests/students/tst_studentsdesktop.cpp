@@ -2,8 +2,11 @@
 #include "app/forms/QVRadioGroup.h"
 #include "framework/QVGridFooter.h"
 #include "framework/QVNDBGrid.h"
+#include "platform/print/TPrinter.h"
+#include "reports/register/SelectPrintTableFormUnit.h"
 #include "students/EditStudentsFormUnit.h"
 #include "tests/students/StudentsDesktop.h"
+#include "tests/support/ChoiceAnswer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
@@ -11,7 +14,9 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
@@ -204,6 +209,51 @@ private Q_SLOTS:
         QCOMPARE(after->captions(), following);
         QCOMPARE(messages.texts(), questions);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 1);
+    }
+
+    // The find window the list asks with before it shows is held over the main window, the one
+    // its find command opens over the list: never over a window the user cannot see.
+    void findWindowsStandOverAWindowShown() {
+        QVERIFY(showMainForm());
+        const FindWindows find = holdFindWindows(m_main->N100);
+        m_students = GStudentsForm.data();
+        QVERIFY(find.AtStartUp.Managed && find.FromTheList.Managed);
+        QCOMPARE(find.AtStartUp.Owner, quint64(m_main->winId()));
+        QCOMPARE(find.FromTheList.Owner, find.List);
+    }
+
+    // Where no printer is installed, the template chooser's print asks for the PDF file it writes
+    // over the chooser.
+    void pdfFileIsAskedForOverTheTemplateChooser() {
+        if (!TPrinter::Current().ToPdf())
+            QSKIP("a printer is installed: the print goes to it");
+        GDataBasePath = m_db->databaseFolder();
+        // As the first-run setup registers the list's template.
+        m_db->exec("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME) VALUES "
+                   "('StudentsForm1', '200700000007', 'M', '学生资料报表')");
+        QVERIFY(openStudents());
+        quint64 chooser = 0;
+        Held pdf;
+        QString caption;
+        ChoiceAnswer::whenChoice(1, [&] {
+            WhenModal<TSelectPrintTableForm>([&](TSelectPrintTableForm* templates) {
+                QVERIFY(WaitUntilManaged(templates));
+                chooser = templates->winId();
+                QCOMPARE(templates->RadioGroup->Count(), 1);
+                templates->RadioGroup->Button(0)->click();
+                WhenModal<QFileDialog>([&](QFileDialog* file) {
+                    pdf = Hold(file);
+                    caption = file->windowTitle();
+                    file->reject();
+                });
+                TestInput::click(templates->Button_Print);
+                TestInput::click(templates->Button_Close);
+            });
+        });
+        TestInput::click(m_students->button_print);
+        QCOMPARE(caption, QStringLiteral("打印到PDF文件"));
+        QVERIFY(pdf.Managed);
+        QCOMPARE(pdf.Owner, chooser);
     }
 };
 
