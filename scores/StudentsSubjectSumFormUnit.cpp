@@ -298,7 +298,7 @@ void TStudentsSubjectSumForm::openRows(TSubjectSumMode mode) {
         // averages by the statement's own.
         const QString chosen =
             SelectOrderBy(captions, detail ? m_columns.DetailSortColumns : m_columns.AverageSortColumns,
-                          detail ? QStringLiteral("A") : QString(), SortTitle);
+                          detail ? QStringLiteral("A") : QString(), SortTitle, this);
         if (!chosen.isEmpty())
             order = chosen + SubjectSumOrderTail(mode);
     }

@@ -48,8 +48,8 @@ int ChooseOneOfTwoDefault(int preselected, const QString& option1, const QString
 }
 
 QString SelectOrderBy(const QStringList& captions, const QStringList& columns, const QString& alias,
-                      const QString& title) {
-    TSelectItemForm form(DialogOwner());
+                      const QString& title, QWidget* list) {
+    TSelectItemForm form(DialogOwner(list));
     for (const QString& caption : captions.mid(0, 12))
         form.RadioGroup->AddItem(QStringLiteral("按") + caption + QStringLiteral("排序"));
     form.setWindowTitle(title);

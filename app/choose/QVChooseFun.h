@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
 class TQVQuery;
 
 // The common choices: one of several options, the sort order of a list, and requerying a
@@ -21,8 +22,10 @@ int ChooseOneOfTwoDefault(int preselected, const QString& option1, const QString
 
 // Offers "按" + caption + "排序" for the first 12 captions; " ORDER BY " + column of the chosen
 // one (qualified by the alias when one is given), or empty when the window is closed without OK.
+// The chooser stands over the list window it orders (over the window that one stands over while
+// the list is not yet shown).
 QString SelectOrderBy(const QStringList& captions, const QStringList& columns, const QString& alias,
-                      const QString& title);
+                      const QString& title, QWidget* list = nullptr);
 
 // Reopens the list on the new SQL under the progress window and tells the user how many rows
 // were found. A query that fails to open reports its own error.

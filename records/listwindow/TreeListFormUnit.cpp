@@ -223,7 +223,7 @@ void TTreeListForm::SetFind(const QString& condition, const QString& caption) {
 void TTreeListForm::ChooseOrder(const QString& defaultOrder) {
     if (m_orderBy.isEmpty() && m_columns.SortCaptions.size() > 1)
         m_orderBy = SelectOrderBy(m_columns.SortCaptions, m_columns.SortFields, QString(),
-                                  QStringLiteral("排序方式选择"));
+                                  QStringLiteral("排序方式选择"), this);
     if (m_orderBy.isEmpty())
         m_orderBy = defaultOrder;
 }

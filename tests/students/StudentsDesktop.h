@@ -71,6 +71,7 @@ protected:
     // asks with before it shows, and the one its find command opens once it shows.
     struct FindWindows {
         XDesktop::Held AtStartUp;
+        XDesktop::Held SortAtStartUp;
         XDesktop::Held FromTheList;
         quint64 List = 0;
     };
@@ -82,7 +83,10 @@ protected:
         WhenModal<TSelectStudentsYearRootForm>([&held](TSelectStudentsYearRootForm* years) {
             WhenModal<TQVFindForm>([&held](TQVFindForm* find) {
                 held.AtStartUp = XDesktop::Hold(find);
-                WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { TestInput::click(sort->Button_ok); });
+                WhenModal<TSelectItemForm>([&held](TSelectItemForm* sort) {
+                    held.SortAtStartUp = XDesktop::Hold(sort);
+                    TestInput::click(sort->Button_ok);
+                });
                 TestInput::click(find->AllDataButton);
             });
             TestInput::click(years->Button_ok);

@@ -211,8 +211,9 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 1);
     }
 
-    // The find window the list asks with before it shows is held over the main window, the one
-    // its find command opens over the list: never over a window the user cannot see.
+    // The find window and the sort chooser the list asks with before it shows are held over the
+    // main window (or the list), the find its find command opens over the list: never over a
+    // window the user cannot see.
     void findWindowsStandOverAWindowShown() {
         QVERIFY(showMainForm());
         const FindWindows find = holdFindWindows(m_main->N100);
@@ -220,6 +221,10 @@ private Q_SLOTS:
         QVERIFY(find.AtStartUp.Managed && find.FromTheList.Managed);
         QCOMPARE(find.AtStartUp.Owner, quint64(m_main->winId()));
         QCOMPARE(find.FromTheList.Owner, find.List);
+        QVERIFY(find.SortAtStartUp.Managed);
+        QVERIFY2(find.SortAtStartUp.Owner == quint64(m_main->winId()) ||
+                     find.SortAtStartUp.Owner == find.List,
+                 qPrintable(QString::number(find.SortAtStartUp.Owner)));
     }
 
     // Where no printer is installed, the template chooser's print asks for the PDF file it writes
