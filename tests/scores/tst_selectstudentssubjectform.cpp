@@ -59,6 +59,19 @@ class TestSelectStudentsSubjectForm : public QObject, ScoresWindowTest {
             .toString();
     }
 
+    // "设置" pressed with F3, and in the designer a subject 信息技术 defined in slot 11.
+    static void addSubjectInTheDesigner(TSelectStudentsSubjectForm& list) {
+        WhenModal<TSetStudentsSubjectFieldForm>([](TSetStudentsSubjectFieldForm* designer) {
+            WhenModal<TSelectStudentsSubjectFieldForm>([](TSelectStudentsSubjectFieldForm* dialog) {
+                FillSlotDialog(dialog, {QStringLiteral("信息技术"), QStringLiteral("14数据字段"), QString()});
+                click(dialog->Button_ok);
+            });
+            click(designer->SpeedButton(11));
+            click(designer->Button_Close);
+        });
+        TestInput::press(&list, Qt::Key_F3);
+    }
+
 private Q_SLOTS:
     void init() { m_files.clear(); }
     void cleanup() { closeSchool(); }
@@ -406,15 +419,7 @@ private Q_SLOTS:
                                 "'SUBJECT_NUMBER_FIELD1', 90, 1)")
                             .arg(user, year, grid));
         TSelectStudentsSubjectForm& list = openScores();
-        WhenModal<TSetStudentsSubjectFieldForm>([](TSetStudentsSubjectFieldForm* designer) {
-            WhenModal<TSelectStudentsSubjectFieldForm>([](TSelectStudentsSubjectFieldForm* dialog) {
-                FillSlotDialog(dialog, {QStringLiteral("信息技术"), QStringLiteral("14数据字段"), QString()});
-                click(dialog->Button_ok);
-            });
-            click(designer->SpeedButton(11));
-            click(designer->Button_Close);
-        });
-        TestInput::press(&list, Qt::Key_F3);
+        addSubjectInTheDesigner(list);
         QCOMPARE(
             m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_SUBJECT_SUM_TABLE WHERE FORM_NAME LIKE '001%'"),
             0);
@@ -449,15 +454,7 @@ private Q_SLOTS:
         TestInput::dragColumnEdge(grid->horizontalHeader(), grid->FieldColumn("SUBJECT_NUMBER_FIELD1"), 40);
 
         TSelectStudentsSubjectForm& list = openScores();
-        WhenModal<TSetStudentsSubjectFieldForm>([](TSetStudentsSubjectFieldForm* designer) {
-            WhenModal<TSelectStudentsSubjectFieldForm>([](TSelectStudentsSubjectFieldForm* dialog) {
-                FillSlotDialog(dialog, {QStringLiteral("信息技术"), QStringLiteral("14数据字段"), QString()});
-                click(dialog->Button_ok);
-            });
-            click(designer->SpeedButton(11));
-            click(designer->Button_Close);
-        });
-        TestInput::press(&list, Qt::Key_F3);
+        addSubjectInTheDesigner(list);
         list.close();
         m_form.reset();
         if (broughtToFront) {
