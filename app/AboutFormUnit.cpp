@@ -1,7 +1,7 @@
 #include "app/AboutFormUnit.h"
 
-#include "app/forms/QVPictures.h"
-#include "app/forms/QVProductTitle.h"
+#include "windowkit/forms/QVPictures.h"
+#include "windowkit/forms/QVProductTitle.h"
 
 #include <QFont>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/forms/QVDialog.h"
+#include "framework/QVDialog.h"
 
 class QLabel;
 class QPushButton;

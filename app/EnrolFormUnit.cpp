@@ -1,9 +1,5 @@
 #include "app/EnrolFormUnit.h"
 
-#include "app/choose/QVChooseFun.h"
-#include "app/choose/SetAutoIDFormUnit.h"
-#include "app/forms/QVAppFun.h"
-#include "app/forms/QVPictures.h"
 #include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
@@ -19,6 +15,10 @@
 #include "platform/db/TTransaction.h"
 #include "platform/db/TUpdateSQL.h"
 #include "platform/shell/TImeService.h"
+#include "windowkit/choose/QVChooseFun.h"
+#include "windowkit/choose/SetAutoIDFormUnit.h"
+#include "windowkit/forms/QVAppFun.h"
+#include "windowkit/forms/QVPictures.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "app/LogonFormUnit.h"
 
-#include "app/forms/QVAppFun.h"
-#include "app/forms/QVPictures.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVTypes.h"
 #include "platform/db/TSession.h"
+#include "windowkit/forms/QVAppFun.h"
+#include "windowkit/forms/QVPictures.h"
 
 #include <QFrame>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 #include "app/PasswordChangeUnit.h"
 
-#include "app/forms/QVChildUnit.h"
-#include "app/forms/QVWindowNames.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVPlaceWidget.h"
+#include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVWindowNames.h"
 
 #include <QApplication>
 #include <QKeyEvent>

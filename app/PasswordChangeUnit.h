@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/forms/QVBaseFormUnit.h"
+#include "windowkit/forms/QVBaseFormUnit.h"
 
 class QLabel;
 class QPushButton;

@@ -1,12 +1,12 @@
 #include "app/QVMainUnit.h"
 
-#include "app/forms/QVChildUnit.h"
-#include "app/forms/QVProductTitle.h"
-#include "app/forms/QVSettingsKey.h"
 #include "framework/QVFun.h"
 #include "platform/filedialog/FileDialogs.h"
 #include "platform/shell/ChildWindowEvent.h"
 #include "platform/shell/TSingleInstance.h"
+#include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVProductTitle.h"
+#include "windowkit/forms/QVSettingsKey.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,12 +6,12 @@
 #include "app/LogonFormUnit.h"
 #include "app/MainFormUnit.h"
 #include "app/ShowFormUnit.h"
-#include "app/forms/QVProductTitle.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
 #include "install/TSchemaUpgrade.h"
 #include "platform/db/TSession.h"
+#include "windowkit/forms/QVProductTitle.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/forms/QVProductTitle.h"
+#include "windowkit/forms/QVProductTitle.h"
 
 #include <QString>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "app/PasswordChangeUnit.h"
 #include "app/UserFormUnit.h"
-#include "app/forms/QVWindowNames.h"
-#include "app/forms/QVWindowRegistry.h"
+#include "windowkit/forms/QVWindowNames.h"
+#include "windowkit/forms/QVWindowRegistry.h"
 
 void RegisterShellWindows() {
     QVWindowRegistry::RegisterWindow(QVWindowNames::UserForm,

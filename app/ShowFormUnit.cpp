@@ -1,10 +1,10 @@
 #include "app/ShowFormUnit.h"
 
-#include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/QVPictures.h"
-#include "app/forms/QVProductTitle.h"
 #include "framework/QVClock.h"
 #include "framework/QVGlobal.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
+#include "windowkit/forms/QVPictures.h"
+#include "windowkit/forms/QVProductTitle.h"
 
 #include <QFont>
 #include <QFrame>

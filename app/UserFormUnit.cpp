@@ -1,12 +1,5 @@
 #include "app/UserFormUnit.h"
 
-#include "app/choose/QVChooseFun.h"
-#include "app/find/FindSimpleDialogUnit.h"
-#include "app/forms/QVChildUnit.h"
-#include "app/forms/QVFormCommands.h"
-#include "app/forms/QVListPreview.h"
-#include "app/forms/QVPageControl.h"
-#include "app/forms/QVWindowNames.h"
 #include "framework/QVAuditColumns.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
@@ -18,6 +11,13 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TUpdateSQL.h"
 #include "platform/print/TListReport.h"
+#include "windowkit/choose/QVChooseFun.h"
+#include "windowkit/find/FindSimpleDialogUnit.h"
+#include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVFormCommands.h"
+#include "windowkit/forms/QVListPreview.h"
+#include "windowkit/forms/QVPageControl.h"
+#include "windowkit/forms/QVWindowNames.h"
 
 #include <QCheckBox>
 #include <QDate>

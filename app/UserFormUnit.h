@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/forms/QVDFormUnit.h"
 #include "framework/QVGridPaint.h"
+#include "windowkit/forms/QVDFormUnit.h"
 
 #include <memory>
 

@@ -1,10 +1,5 @@
 #include "classteachers/SelectStudentsEmployeeFormUnit.h"
 
-#include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/QVButtonBar.h"
-#include "app/forms/QVFormCommands.h"
-#include "app/forms/QVWindowNames.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "classteachers/layout/SetStudentsEmployeeFieldFormUnit.h"
 #include "classteachers/profiles/ClassTeachersAttachmentProfiles.h"
 #include "classteachers/profiles/ClassTeachersCatalogueProfile.h"
@@ -30,6 +25,11 @@
 #include "records/slots/SlotLayoutApplier.h"
 #include "records/slots/SlotPickers.h"
 #include "staff/SelectEmployeeFormUnit.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
+#include "windowkit/forms/QVButtonBar.h"
+#include "windowkit/forms/QVFormCommands.h"
+#include "windowkit/forms/QVWindowNames.h"
+#include "windowkit/forms/QVWindowRegistry.h"
 
 #include <QLabel>
 #include <QLayout>

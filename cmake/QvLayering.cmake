@@ -100,7 +100,8 @@ endfunction()
 # qv_check_layers(RANKS folder rank [folder rank ...] EXEMPT folder ...)
 # The program's layers, as one table. A row names a folder of the source tree and its rank; a
 # file or a target belongs to the row of the longest folder that holds it, so that a row of a
-# sub-folder (app/forms) takes that folder out of its parent's row (app, the shell). A file may
+# sub-folder would take that folder out of its parent's row (the program's table names top-level
+# folders alone, so that the folder tree draws the layers). A file may
 # include, and a target may link, only what belongs to its own row or to a row of a lower rank:
 # a row never reaches up, and two rows of one rank (students and staff) know nothing of each
 # other. The exempt folders (the tests, the benchmarks) may use every row, and no row uses

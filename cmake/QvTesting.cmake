@@ -160,3 +160,13 @@ function(qv_add_asan_test)
   # Qt and the font libraries keep memory until exit on purpose: leaks are not this test's matter.
   set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endfunction()
+
+# qv_add_folder_tests(folder lib ...): a test for every tst_*.cpp of the folder (relative to the
+# current source folder), linked with the libraries given and the windows' test support.
+function(qv_add_folder_tests folder)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
+  foreach(source ${tests})
+    get_filename_component(name ${source} NAME_WE)
+    qv_add_test(NAME ${name} SOURCES ${source} LIBS ${ARGN} qv_test_support)
+  endforeach()
+endfunction()

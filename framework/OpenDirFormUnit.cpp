@@ -1,6 +1,5 @@
 #include "framework/OpenDirFormUnit.h"
 
-#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVPlaceWidget.h"
@@ -24,10 +23,9 @@ constexpr int PathRole = Qt::UserRole;
 } // namespace
 
 TDirOpenForm::TDirOpenForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+    : TQVDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("DirOpenForm"));
     setWindowTitle(QStringLiteral("选择要保存的目录"));
-    FrameDialog(*this);
     setFixedSize(430, 222);
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(12);
@@ -122,9 +120,8 @@ QString TDirOpenForm::selectedPath() const {
     return item ? item->data(PathRole).toString() : QString();
 }
 
-void TDirOpenForm::showEvent(QShowEvent* event) {
+void TDirOpenForm::FormShow() {
     Edit1->setText(selectedPath());
-    QDialog::showEvent(event);
 }
 
 void TDirOpenForm::DirectoryListBox1Change() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/QVDialog.h"
 
 class QComboBox;
 class QLabel;
@@ -8,12 +8,11 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-class QShowEvent;
 class QToolButton;
 
 // The folder chooser's window: a drive list, the current path's folders from the root down
 // followed by its sub-folders, and the full path of the chosen entry.
-class TDirOpenForm : public QDialog {
+class TDirOpenForm : public TQVDialog {
     Q_OBJECT
 
 public:
@@ -40,7 +39,7 @@ public:
     void button_closeClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 
 private:
     QString selectedPath() const;

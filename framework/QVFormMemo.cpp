@@ -29,10 +29,9 @@ TFormMemo* TFormMemo::Instance() {
 }
 
 TFormMemo::TFormMemo()
-    : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+    : TQVDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("FormMemo"));
     setWindowTitle(QStringLiteral("Memofield"));
-    FrameDialog(*this);
     setFixedSize(461, 161);
     DBMemo1 = new QPlainTextEdit(this);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));

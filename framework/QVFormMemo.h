@@ -2,7 +2,7 @@
 
 #include "platform/db/TDataSet.h"
 
-#include <QDialog>
+#include "framework/QVDialog.h"
 
 class QFont;
 class QLabel;
@@ -10,7 +10,7 @@ class QPlainTextEdit;
 
 // The pop-up window in which the classic grid shows the memo or picture of a clicked cell,
 // bound to that field of the grid's dataset. One window serves every grid of the program.
-class TFormMemo : public QDialog, public TDataLink {
+class TFormMemo : public TQVDialog, public TDataLink {
     Q_OBJECT
 
 public:

@@ -1,7 +1,6 @@
 #include "framework/SelectDateUnit.h"
 
 #include "framework/QVClock.h"
-#include "framework/QVDialogFrame.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVPlaceWidget.h"
 
@@ -30,10 +29,9 @@ QToolButton* stepButton(QWidget* parent, const char* name, int left, const QStri
 } // namespace
 
 TDateForm::TDateForm(QWidget* parent)
-    : QDialog(parent) {
+    : TQVDialog(parent) {
     setObjectName(QStringLiteral("DateForm"));
     setWindowTitle(QStringLiteral("日期选择窗口"));
-    FrameDialog(*this);
     setFixedSize(315, 197);
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(12);
@@ -110,9 +108,8 @@ void TDateForm::SpeedButton2Click() {
     Calendar->setSelectedDate(Calendar->selectedDate().addYears(1));
 }
 
-void TDateForm::showEvent(QShowEvent* event) {
+void TDateForm::FormShow() {
     CalendarChange();
-    QDialog::showEvent(event);
 }
 
 bool TDateForm::eventFilter(QObject* watched, QEvent* event) {

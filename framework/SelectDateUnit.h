@@ -1,19 +1,18 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/QVDialog.h"
 
 class QCalendarWidget;
 class QEvent;
 class QFrame;
 class QLabel;
 class QPushButton;
-class QShowEvent;
 class QToolButton;
 
 // The modal window in which the user picks one date from a month calendar. The caller may
 // preset the calendar's date and change the captions, shows the window, and after OK reads the
 // calendar's date or the title, which always holds the same date as "yyyy-mm-dd".
-class TDateForm : public QDialog {
+class TDateForm : public TQVDialog {
     Q_OBJECT
 
 public:
@@ -36,7 +35,7 @@ public:
     void SpeedButton2Click();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
     // The window sees the keys before its controls.
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

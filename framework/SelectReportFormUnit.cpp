@@ -1,6 +1,5 @@
 #include "framework/SelectReportFormUnit.h"
 
-#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVPlaceWidget.h"
@@ -11,10 +10,9 @@
 #include <QRadioButton>
 
 TSelectReportForm::TSelectReportForm(QWidget* parent)
-    : QDialog(parent) {
+    : TQVDialog(parent) {
     setObjectName(QStringLiteral("SelectReportForm"));
     setWindowTitle(QStringLiteral("打印选择窗口"));
-    FrameDialog(*this);
     setFixedSize(371, 154);
 
     Panel1 = PlaceWidget<QFrame>(this, "Panel1", QRect(0, 0, 371, 154));

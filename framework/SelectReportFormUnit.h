@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/QVDialog.h"
 
 class QFrame;
 class QKeyEvent;
@@ -9,7 +9,7 @@ class QRadioButton;
 
 // A two-choice option dialog. The caller sets its captions, shows it and, after OK, reads which
 // button is checked.
-class TSelectReportForm : public QDialog {
+class TSelectReportForm : public TQVDialog {
     Q_OBJECT
 
 public:

@@ -1,7 +1,6 @@
 #include "framework/TQVThreadFormUnit.h"
 
 #include "framework/QVAnimate.h"
-#include "framework/QVDialogFrame.h"
 #include "framework/QVPlaceWidget.h"
 
 #include <QCloseEvent>
@@ -25,10 +24,9 @@ QProgressBar* bar(QWidget* parent, const char* name, int top) {
 } // namespace
 
 TThreadForm::TThreadForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+    : TQVDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("ThreadForm"));
     setWindowTitle(QStringLiteral("提示窗口"));
-    FrameDialog(*this);
     setModal(false);
     resize(355, 169);
     Panel1 = PlaceWidget<QFrame>(this, "Panel1", QRect(0, 0, 355, 169));
@@ -54,10 +52,9 @@ void TThreadForm::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
-void TThreadForm::showEvent(QShowEvent* event) {
+void TThreadForm::FormShow() {
     StopRequest = false;
     setCursor(Qt::ArrowCursor);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    QDialog::showEvent(event);
 }

@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/QVDialog.h"
 
 class QCloseEvent;
 class QFrame;
 class QProgressBar;
 class QPushButton;
-class QShowEvent;
 class TAnimate;
 
 // The small stay-on-top window of the progress dialog: an animation, up to three bars and a
 // stop button that only records the request.
-class TThreadForm : public QDialog {
+class TThreadForm : public TQVDialog {
     Q_OBJECT
 
 public:
@@ -30,8 +29,8 @@ public:
     void button_closeClick();
 
 protected:
-    // FormShow: a fresh stop request and the default cursor over the window.
-    void showEvent(QShowEvent* event) override;
+    // A fresh stop request and the default cursor over the window, in the middle of the screen.
+    void FormShow() override;
     // The window has the close box of every dialog (FrameDialog), although it was designed without
     // one: the box asks the work to stop, as "停止" does, and the window stays until the work ends,
     // so that a closed window never hides work still going on.

@@ -1,7 +1,5 @@
 #include "scores/EditStudentsSubjectFormUnit.h"
 
-#include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/QVButtonBar.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -11,6 +9,8 @@
 #include "records/slots/SlotLayoutApplier.h"
 #include "records/slots/SlotPickers.h"
 #include "scores/profiles/ScoresSlotProfiles.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
+#include "windowkit/forms/QVButtonBar.h"
 
 #include <QLayout>
 #include <QPushButton>

@@ -1,10 +1,5 @@
 #include "scores/SelectStudentsSubjectFormUnit.h"
 
-#include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/QVAppFun.h"
-#include "app/forms/QVFormCommands.h"
-#include "app/forms/QVWindowNames.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -27,6 +22,11 @@
 #include "scores/layout/SetStudentsSubjectFieldFormUnit.h"
 #include "scores/profiles/ScoresKinds.h"
 #include "scores/profiles/ScoresSheetProfile.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
+#include "windowkit/forms/QVAppFun.h"
+#include "windowkit/forms/QVFormCommands.h"
+#include "windowkit/forms/QVWindowNames.h"
+#include "windowkit/forms/QVWindowRegistry.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/forms/QVAppPopFormUnit.h"
 #include "framework/QVTypes.h"
 #include "records/owner/RecordOwner.h"
+#include "windowkit/forms/QVAppPopFormUnit.h"
 
 #include <QString>
 #include <memory>

@@ -1,11 +1,5 @@
 #include "scores/StudentsSubjectSumFormUnit.h"
 
-#include "app/choose/QVChooseFun.h"
-#include "app/find/FindFormDialogUnit.h"
-#include "app/forms/QVAppFun.h"
-#include "app/forms/QVChildUnit.h"
-#include "app/forms/QVWindowNames.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -24,6 +18,12 @@
 #include "students/YearClassTree.h"
 #include "students/profiles/StudentsCatalogueProfile.h"
 #include "students/viewer/ShowStudentsFormUnit.h"
+#include "windowkit/choose/QVChooseFun.h"
+#include "windowkit/find/FindFormDialogUnit.h"
+#include "windowkit/forms/QVAppFun.h"
+#include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVWindowNames.h"
+#include "windowkit/forms/QVWindowRegistry.h"
 
 #include <QFrame>
 #include <QLayout>

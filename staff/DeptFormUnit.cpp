@@ -1,11 +1,5 @@
 #include "staff/DeptFormUnit.h"
 
-#include "app/choose/QVChooseFun.h"
-#include "app/forms/QVAppFun.h"
-#include "app/forms/QVChildUnit.h"
-#include "app/forms/QVFormCommands.h"
-#include "app/forms/QVListPreview.h"
-#include "app/forms/QVProductTitle.h"
 #include "framework/QVAuditColumns.h"
 #include "framework/QVCounter.h"
 #include "framework/QVDataSourceUnit.h"
@@ -21,6 +15,12 @@
 #include "platform/print/TListReport.h"
 #include "staff/CompanyTree.h"
 #include "staff/EmployeeFormUnit.h"
+#include "windowkit/choose/QVChooseFun.h"
+#include "windowkit/forms/QVAppFun.h"
+#include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVFormCommands.h"
+#include "windowkit/forms/QVListPreview.h"
+#include "windowkit/forms/QVProductTitle.h"
 
 #include <QFrame>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/forms/QVDFormUnit.h"
 #include "framework/QVTypes.h"
+#include "windowkit/forms/QVDFormUnit.h"
 
 #include <QString>
 #include <memory>

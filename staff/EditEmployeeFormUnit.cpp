@@ -1,6 +1,5 @@
 #include "staff/EditEmployeeFormUnit.h"
 
-#include "app/find/QVCompanyNames.h"
 #include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
@@ -8,6 +7,7 @@
 #include "platform/db/TField.h"
 #include "staff/SelectDeptFormUnit.h"
 #include "staff/profiles/StaffEditorProfile.h"
+#include "windowkit/find/QVCompanyNames.h"
 
 #include <QPushButton>
 

@@ -1,13 +1,5 @@
 #include "staff/EmployeeFormUnit.h"
 
-#include "app/choose/QVChooseFun.h"
-#include "app/find/FindFormDialogUnit.h"
-#include "app/find/QVCompanyNames.h"
-#include "app/find/QVFindPickers.h"
-#include "app/forms/QVAppFun.h"
-#include "app/forms/QVButtonBar.h"
-#include "app/forms/QVChildUnit.h"
-#include "app/forms/QVFormCommands.h"
 #include "framework/QVAuditColumns.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
@@ -38,6 +30,14 @@
 #include "staff/profiles/StaffAttachmentProfiles.h"
 #include "staff/profiles/StaffKinds.h"
 #include "staff/profiles/StaffSheetProfile.h"
+#include "windowkit/choose/QVChooseFun.h"
+#include "windowkit/find/FindFormDialogUnit.h"
+#include "windowkit/find/QVCompanyNames.h"
+#include "windowkit/find/QVFindPickers.h"
+#include "windowkit/forms/QVAppFun.h"
+#include "windowkit/forms/QVButtonBar.h"
+#include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVFormCommands.h"
 
 #include <QLabel>
 #include <QScopeGuard>

@@ -1,6 +1,5 @@
 #include "staff/MemberCommands.h"
 
-#include "app/choose/SetStatusFormUnit.h"
 #include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
@@ -9,6 +8,7 @@
 #include "platform/db/TField.h"
 #include "staff/EmployeeTable.h"
 #include "staff/SelectDeptFormUnit.h"
+#include "windowkit/choose/SetStatusFormUnit.h"
 
 #include <QScopeGuard>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/forms/QVTreePickForm.h"
+#include "windowkit/forms/QVTreePickForm.h"
 
 #include <QByteArray>
 #include <QString>

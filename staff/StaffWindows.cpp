@@ -1,9 +1,9 @@
 #include "staff/StaffWindows.h"
 
-#include "app/forms/QVWindowNames.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "staff/DeptFormUnit.h"
 #include "staff/EmployeeFormUnit.h"
+#include "windowkit/forms/QVWindowNames.h"
+#include "windowkit/forms/QVWindowRegistry.h"
 
 void RegisterStaffWindows() {
     QVWindowRegistry::RegisterWindow(QVWindowNames::DeptForm,

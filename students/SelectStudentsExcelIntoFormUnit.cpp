@@ -1,6 +1,5 @@
 #include "students/SelectStudentsExcelIntoFormUnit.h"
 
-#include "app/forms/QVAppFun.h"
 #include "framework/ErrorMsgUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -12,6 +11,7 @@
 #include "students/SelectStudentsExcelFieldFormUnit.h"
 #include "students/SheetTableModel.h"
 #include "students/StudentsImport.h"
+#include "windowkit/forms/QVAppFun.h"
 
 #include <QFileDialog>
 #include <QHeaderView>

@@ -1,9 +1,5 @@
 #include "students/SelectStudentsFormUnit.h"
 
-#include "app/find/FindFormDialogUnit.h"
-#include "app/find/QVFindPickers.h"
-#include "app/forms/QVChildUnit.h"
-#include "app/forms/QVFormCommands.h"
 #include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -17,6 +13,10 @@
 #include "records/catalogue/FieldCatalogue.h"
 #include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/profiles/StudentsCatalogueProfile.h"
+#include "windowkit/find/FindFormDialogUnit.h"
+#include "windowkit/find/QVFindPickers.h"
+#include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVFormCommands.h"
 
 #include <QPushButton>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/forms/QVAppPopFormUnit.h"
 #include "framework/QVTypes.h"
+#include "windowkit/forms/QVAppPopFormUnit.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/forms/QVTreePickForm.h"
+#include "windowkit/forms/QVTreePickForm.h"
 
 // The class picker "学年班级选择窗口": the tree of school years, grades and classes under a
 // root; OK (or a double click) takes a class only. After OK, YearClassId and YearClassName

@@ -1,8 +1,5 @@
 #include "students/StudentsBatchCommands.h"
 
-#include "app/choose/QVChooseFun.h"
-#include "app/choose/SetStatusFormUnit.h"
-#include "app/forms/QVAppFun.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -19,6 +16,9 @@
 #include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/StudentsBatch.h"
 #include "students/YearClassTree.h"
+#include "windowkit/choose/QVChooseFun.h"
+#include "windowkit/choose/SetStatusFormUnit.h"
+#include "windowkit/forms/QVAppFun.h"
 
 #include <QCheckBox>
 #include <QFile>

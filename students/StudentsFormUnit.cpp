@@ -1,13 +1,5 @@
 #include "students/StudentsFormUnit.h"
 
-#include "app/find/FindFormDialogUnit.h"
-#include "app/find/QVFindPickers.h"
-#include "app/forms/QVAppFun.h"
-#include "app/forms/QVButtonBar.h"
-#include "app/forms/QVChildUnit.h"
-#include "app/forms/QVFormCommands.h"
-#include "app/forms/QVWindowNames.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -39,6 +31,14 @@
 #include "students/profiles/StudentsCatalogueProfile.h"
 #include "students/profiles/StudentsKinds.h"
 #include "students/profiles/StudentsSheetProfile.h"
+#include "windowkit/find/FindFormDialogUnit.h"
+#include "windowkit/find/QVFindPickers.h"
+#include "windowkit/forms/QVAppFun.h"
+#include "windowkit/forms/QVButtonBar.h"
+#include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVFormCommands.h"
+#include "windowkit/forms/QVWindowNames.h"
+#include "windowkit/forms/QVWindowRegistry.h"
 
 #include <QAction>
 #include <QFrame>

@@ -1,7 +1,5 @@
 #include "students/YearClassFormUnit.h"
 
-#include "app/forms/QVChildUnit.h"
-#include "app/forms/QVFormCommands.h"
 #include "framework/QVAuditColumns.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
@@ -12,6 +10,8 @@
 #include "framework/QVTreeView.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TUpdateSQL.h"
+#include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVFormCommands.h"
 
 #include <QLabel>
 #include <QPushButton>

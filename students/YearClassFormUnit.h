@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/forms/QVBasePopEditShowFormUnit.h"
+#include "windowkit/forms/QVBasePopEditShowFormUnit.h"
 
 #include <memory>
 

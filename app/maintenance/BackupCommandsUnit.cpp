@@ -1,14 +1,12 @@
 #include "app/maintenance/BackupCommandsUnit.h"
 
-#include "app/backup/StagedFiles.h"
-#include "app/forms/QVChildUnit.h"
-#include "app/forms/QVProductTitle.h"
 #include "app/maintenance/BackupPathUnit.h"
 #include "app/maintenance/DataRebuildFormUnit.h"
 #include "app/maintenance/DatabaseRestoreUnit.h"
 #include "app/maintenance/DeleteFormUnit.h"
 #include "app/maintenance/OwnerOnlyCopy.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
+#include "archive/StagedFiles.h"
 #include "framework/QVClock.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -17,6 +15,8 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/filedialog/FileDialogs.h"
+#include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVProductTitle.h"
 
 #include <QCoreApplication>
 #include <QDir>

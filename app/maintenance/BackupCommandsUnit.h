@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/backup/QVbackupUnit.h"
 #include "app/maintenance/QVPackTableUnit.h"
+#include "archive/QVbackupUnit.h"
 
 #include <QObject>
 #include <QString>

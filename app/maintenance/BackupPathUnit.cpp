@@ -1,9 +1,9 @@
 #include "app/maintenance/BackupPathUnit.h"
 
-#include "app/forms/QVSettingsKey.h"
 #include "framework/OpenDirDialogUnit.h"
 #include "framework/OpenDirFormUnit.h"
 #include "framework/QVFun.h"
+#include "windowkit/forms/QVSettingsKey.h"
 
 #include <QDir>
 #include <QSettings>

@@ -1,6 +1,5 @@
 #include "app/maintenance/DataRebuildFormUnit.h"
 
-#include "app/forms/QVProductTitle.h"
 #include "app/maintenance/OwnerOnlyCopy.h"
 #include "framework/ErrorMsgUnit.h"
 #include "framework/OpenDirDialogUnit.h"
@@ -10,6 +9,7 @@
 #include "platform/db/BDEUtilUnit.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "windowkit/forms/QVProductTitle.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "app/maintenance/DatabaseRestoreUnit.h"
 
-#include "app/backup/QVbackupUnit.h"
-#include "app/backup/StagedFiles.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
+#include "archive/QVbackupUnit.h"
+#include "archive/StagedFiles.h"
 #include "framework/StepPoint.h"
 #include "install/TSchemaUpgrade.h"
 #include "platform/db/DatabaseCheck.h"

@@ -1,14 +1,14 @@
 #include "app/maintenance/DeleteFormUnit.h"
 
-#include "app/forms/QVChildUnit.h"
-#include "app/forms/QVRadioGroup.h"
-#include "app/forms/QVWindowNames.h"
 #include "app/maintenance/DataPurgeUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVThreadUnit.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVRadioGroup.h"
+#include "windowkit/forms/QVWindowNames.h"
 
 #include <QPushButton>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/forms/QVBaseFormUnit.h"
 #include "app/maintenance/QVPackTableUnit.h"
+#include "windowkit/forms/QVBaseFormUnit.h"
 
 class QPushButton;
 class TQVThread;

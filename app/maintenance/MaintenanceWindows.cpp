@@ -1,9 +1,9 @@
 #include "app/maintenance/MaintenanceWindows.h"
 
-#include "app/forms/QVWindowNames.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "app/maintenance/BackupCommandsUnit.h"
 #include "app/maintenance/DeleteFormUnit.h"
+#include "windowkit/forms/QVWindowNames.h"
+#include "windowkit/forms/QVWindowRegistry.h"
 
 #include <memory>
 

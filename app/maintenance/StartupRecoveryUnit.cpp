@@ -1,8 +1,8 @@
 #include "app/maintenance/StartupRecoveryUnit.h"
 
-#include "app/backup/StagedFiles.h"
 #include "app/maintenance/DataPurgeUnit.h"
 #include "app/maintenance/DatabaseRestoreUnit.h"
+#include "archive/StagedFiles.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "records/attachments/AttachmentFiles.h"

@@ -1,9 +1,9 @@
 #include "app/MainFormUnit.h"
 #include "app/QVStartup.h"
-#include "app/forms/QVExceptionUnit.h"
 #include "apps/qvstudents/ProgramWindows.h"
 #include "apps/qvstudents/StderrMessageSink.h"
 #include "framework/QVApplication.h"
+#include "windowkit/forms/QVExceptionUnit.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 //   restore_ratio_pigz: N
 // Each side is timed twice and its better time kept, so that a stray pause of the machine
 // does not decide the figure.
-#include "app/backup/QVbackupUnit.h"
+#include "archive/QVbackupUnit.h"
 
 #include <QCoreApplication>
 #include <QDir>

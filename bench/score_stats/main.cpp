@@ -4,7 +4,6 @@
 // steps the same statement and reads every value, it prints
 //   averages_ms: N (bare N)
 //   ratio: N      the window's time over the bare loop's
-#include "app/forms/QVAppFun.h"
 #include "bench/common/BenchStudents.h"
 #include "framework/QVQueryUnit.h"
 #include "platform/db/SqlRewrite.h"
@@ -13,6 +12,7 @@
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
 #include "scores/StudentsSubjectSumQueries.h"
+#include "windowkit/forms/QVAppFun.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,7 +5,6 @@
 //   class_ratio: N, year_ratio: N   the list's time over the bare loop's
 //   ratio: N                        the worse of the two
 //   peak_mb: N                      the process's peak resident memory with the year's list held
-#include "app/forms/QVAppFun.h"
 #include "bench/common/BareLoop.h"
 #include "bench/common/BenchStudents.h"
 #include "framework/QVQueryUnit.h"
@@ -13,6 +12,7 @@
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
 #include "students/StudentsCatalogue.h"
+#include "windowkit/forms/QVAppFun.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

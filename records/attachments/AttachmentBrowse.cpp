@@ -1,6 +1,5 @@
 #include "records/attachments/AttachmentBrowse.h"
 
-#include "app/forms/ShowPictureFormUnit.h"
 #include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVModalResult.h"
@@ -11,6 +10,7 @@
 #include "platform/shell/TShellOpen.h"
 #include "records/attachments/AttachmentFiles.h"
 #include "records/attachments/AttachmentProfile.h"
+#include "windowkit/forms/ShowPictureFormUnit.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -1,7 +1,5 @@
 #include "records/attachments/EditAttachmentFormUnit.h"
 
-#include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/QVFormCommands.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
@@ -14,6 +12,8 @@
 #include "platform/filedialog/FileDialogs.h"
 #include "records/attachments/AttachmentBrowse.h"
 #include "records/attachments/AttachmentFiles.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
+#include "windowkit/forms/QVFormCommands.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/forms/QVBasePopEditShowFormUnit.h"
 #include "records/attachments/AttachmentProfile.h"
+#include "windowkit/forms/QVBasePopEditShowFormUnit.h"
 
 class QFileDialog;
 class QLabel;

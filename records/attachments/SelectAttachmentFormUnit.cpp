@@ -1,7 +1,5 @@
 #include "records/attachments/SelectAttachmentFormUnit.h"
 
-#include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/QVFormCommands.h"
 #include "framework/QVAuditColumns.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -15,6 +13,8 @@
 #include "records/attachments/AttachmentBrowse.h"
 #include "records/attachments/AttachmentFiles.h"
 #include "records/attachments/EditAttachmentFormUnit.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
+#include "windowkit/forms/QVFormCommands.h"
 
 #include <QFileDialog>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/forms/QVAppPopFormUnit.h"
 #include "records/attachments/AttachmentProfile.h"
 #include "records/owner/RecordOwner.h"
+#include "windowkit/forms/QVAppPopFormUnit.h"
 
 class QFileDialog;
 class TQV3DLabel;

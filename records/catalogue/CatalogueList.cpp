@@ -1,7 +1,5 @@
 #include "records/catalogue/CatalogueList.h"
 
-#include "app/find/FindFormDialogUnit.h"
-#include "app/forms/QVAppFun.h"
 #include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVNDBGrid.h"
@@ -10,6 +8,8 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "records/slots/SlotDesignerFormUnit.h"
+#include "windowkit/find/FindFormDialogUnit.h"
+#include "windowkit/forms/QVAppFun.h"
 
 #include <QScopeGuard>
 #include <QWidget>

@@ -1,7 +1,5 @@
 #include "records/editor/RecordEditorFormUnit.h"
 
-#include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/QVButtonBar.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFieldCaptions.h"
@@ -12,6 +10,8 @@
 #include "records/photographs/PhotographStore.h"
 #include "records/slots/SlotLayoutApplier.h"
 #include "records/slots/SlotPickers.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
+#include "windowkit/forms/QVButtonBar.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/forms/QVBasePopEditShowFormUnit.h"
 #include "records/editor/RecordEditorProfile.h"
+#include "windowkit/forms/QVBasePopEditShowFormUnit.h"
 
 #include <QVector>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "records/linked/WindowLinks.h"
 
-#include "app/forms/QVChildUnit.h"
-#include "app/forms/QVFormCommands.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "platform/db/TDataSet.h"
+#include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVFormCommands.h"
 
 #include <QAbstractButton>
 

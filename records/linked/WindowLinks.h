@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/forms/QVWindowRegistry.h"
 #include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVTypes.h"
+#include "windowkit/forms/QVWindowRegistry.h"
 
 #include <QAbstractButton>
 #include <QString>

@@ -1,10 +1,5 @@
 #include "records/listwindow/TreeListFormUnit.h"
 
-#include "app/choose/QVChooseFun.h"
-#include "app/find/FindFormDialogUnit.h"
-#include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/QVButtonBar.h"
-#include "app/forms/QVChildUnit.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -17,6 +12,11 @@
 #include "records/catalogue/CatalogueList.h"
 #include "records/print/RecordSheet.h"
 #include "records/slots/SlotDesignerFormUnit.h"
+#include "windowkit/choose/QVChooseFun.h"
+#include "windowkit/find/FindFormDialogUnit.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
+#include "windowkit/forms/QVButtonBar.h"
+#include "windowkit/forms/QVChildUnit.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/forms/QVDFormUnit.h"
 #include "framework/QVFun.h"
 #include "platform/gui/Colors.h"
 #include "records/catalogue/FieldCatalogue.h"
 #include "records/print/RecordPrint.h"
+#include "windowkit/forms/QVDFormUnit.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,5 @@
 #include "records/notes/OwnerNoteFormUnit.h"
 
-#include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/QVFormCommands.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
@@ -10,6 +8,8 @@
 #include "platform/db/TField.h"
 #include "platform/db/TUpdateSQL.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
+#include "windowkit/forms/QVFormCommands.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

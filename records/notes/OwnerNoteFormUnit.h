@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/forms/QVBasePopFormUnit.h"
 #include "records/notes/NoteProfile.h"
 #include "records/owner/RecordOwner.h"
+#include "windowkit/forms/QVBasePopFormUnit.h"
 
 class QToolButton;
 class TQV3DLabel;

@@ -1,10 +1,10 @@
 #include "records/owner/RecordOwner.h"
 
-#include "app/forms/QVFormCommands.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
+#include "windowkit/forms/QVFormCommands.h"
 
 #include <QBoxLayout>
 #include <QPushButton>

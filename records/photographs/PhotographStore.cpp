@@ -1,6 +1,5 @@
 #include "records/photographs/PhotographStore.h"
 
-#include "app/choose/QVChooseFun.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVQueryUnit.h"
@@ -8,6 +7,7 @@
 #include "platform/db/TField.h"
 #include "platform/filedialog/FileDialogs.h"
 #include "records/attachments/AttachmentFiles.h"
+#include "windowkit/choose/QVChooseFun.h"
 
 #include <QDir>
 #include <QFile>

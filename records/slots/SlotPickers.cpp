@@ -1,6 +1,5 @@
 #include "records/slots/SlotPickers.h"
 
-#include "app/choose/SelectEditFormUnit.h"
 #include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFieldCaptions.h"
@@ -11,6 +10,7 @@
 #include "framework/QVValueFun.h"
 #include "platform/db/TField.h"
 #include "records/slots/SlotLayoutApplier.h"
+#include "windowkit/choose/SelectEditFormUnit.h"
 
 #include <QHash>
 

@@ -1,7 +1,5 @@
 #include "reports/designer/TBorderForm.h"
 
-#include "framework/QVDialogFrame.h"
-
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -11,9 +9,8 @@
 #include <QVBoxLayout>
 
 TBorderForm::TBorderForm(QWidget* owner)
-    : QDialog(owner) {
+    : TQVDialog(owner) {
     setObjectName(QStringLiteral("BorderForm"));
-    FrameDialog(*this);
     setWindowTitle(QStringLiteral("边框线"));
     auto* group = new QGroupBox(QStringLiteral("边框线"), this);
     auto* grid = new QGridLayout(group);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/QVDialog.h"
 
 class QCheckBox;
 class QSpinBox;
 
 // The four borders of the selected cells: on or off and 1 or 2 pixels wide.
-class TBorderForm : public QDialog {
+class TBorderForm : public TQVDialog {
     Q_OBJECT
 
 public:

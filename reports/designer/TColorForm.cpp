@@ -1,6 +1,5 @@
 #include "reports/designer/TColorForm.h"
 
-#include "framework/QVDialogFrame.h"
 #include "platform/desktop/QtDialog.h"
 
 #include <QColorDialog>
@@ -11,10 +10,9 @@
 #include <QVBoxLayout>
 
 TColorForm::TColorForm(QWidget* owner)
-    : QDialog(owner)
+    : TQVDialog(owner)
     , Sample(new QLabel(QStringLiteral("颜色设置"), this)) {
     setObjectName(QStringLiteral("ColorForm"));
-    FrameDialog(*this);
     setWindowTitle(QStringLiteral("颜色设置"));
     Sample->setObjectName(QStringLiteral("Sample"));
     Sample->setAlignment(Qt::AlignCenter);

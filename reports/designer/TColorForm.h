@@ -1,12 +1,12 @@
 #pragma once
 
+#include "framework/QVDialog.h"
 #include <QColor>
-#include <QDialog>
 
 class QLabel;
 
 // A text colour and a background colour, shown on a sample.
-class TColorForm : public QDialog {
+class TColorForm : public TQVDialog {
     Q_OBJECT
 
 public:

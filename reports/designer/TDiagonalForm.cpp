@@ -1,7 +1,5 @@
 #include "reports/designer/TDiagonalForm.h"
 
-#include "framework/QVDialogFrame.h"
-
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -10,9 +8,8 @@
 #include <QVBoxLayout>
 
 TDiagonalForm::TDiagonalForm(QWidget* owner)
-    : QDialog(owner) {
+    : TQVDialog(owner) {
     setObjectName(QStringLiteral("DiagonalForm"));
-    FrameDialog(*this);
     setWindowTitle(QStringLiteral("斜线设置"));
     auto* group = new QGroupBox(QStringLiteral("斜线"), this);
     auto* grid = new QGridLayout(group);

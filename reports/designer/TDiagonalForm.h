@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/QVDialog.h"
 
 #include <array>
 #include <cstdint>
@@ -8,7 +8,7 @@
 class QCheckBox;
 
 // The diagonals of the selected cells: three from the top left, three from the top right.
-class TDiagonalForm : public QDialog {
+class TDiagonalForm : public TQVDialog {
     Q_OBJECT
 
 public:

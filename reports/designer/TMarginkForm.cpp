@@ -1,10 +1,10 @@
 #include "reports/designer/TMarginkForm.h"
 
-#include "app/choose/QVChooseFun.h"
 #include "framework/QVFun.h"
 #include "reports/control/TReportControl.h"
 #include "reports/designer/TReportDesignEngine.h"
 #include "reports/designer/TSetPrintPaperForm.h"
+#include "windowkit/choose/QVChooseFun.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,6 +1,5 @@
 #include "reports/designer/TReportDesignForm.h"
 
-#include "app/choose/QVChooseFun.h"
 #include "framework/QVFun.h"
 #include "framework/QVMessageSink.h"
 #include "platform/base/Exceptions.h"
@@ -20,6 +19,7 @@
 #include "reports/designer/TVSplitForm.h"
 #include "reports/designer/TfrmNewTable.h"
 #include "reports/register/SavePrintTableEditFormUnit.h"
+#include "windowkit/choose/QVChooseFun.h"
 
 #include <QBuffer>
 #include <QCheckBox>

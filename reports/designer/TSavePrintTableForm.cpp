@@ -1,6 +1,5 @@
 #include "reports/designer/TSavePrintTableForm.h"
 
-#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 
 #include <QHBoxLayout>
@@ -11,10 +10,9 @@
 #include <QVBoxLayout>
 
 TSavePrintTableForm::TSavePrintTableForm(QWidget* owner)
-    : QDialog(owner)
+    : TQVDialog(owner)
     , TitleEdit(new QLineEdit(this)) {
     setObjectName(QStringLiteral("SavePrintTableForm"));
-    FrameDialog(*this);
     setWindowTitle(QStringLiteral("报表模板标题录入编辑选择窗口"));
     TitleEdit->setObjectName(QStringLiteral("TitleEdit"));
     TitleEdit->setMaxLength(50);
@@ -50,8 +48,7 @@ void TSavePrintTableForm::keyPressEvent(QKeyEvent* event) {
         QDialog::keyPressEvent(event);
 }
 
-void TSavePrintTableForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+void TSavePrintTableForm::FormShow() {
     TitleEdit->setFocus();
 }
 

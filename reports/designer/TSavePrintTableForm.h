@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/QVDialog.h"
 
 class QLineEdit;
 
 // The title under which the designer registers a template.
-class TSavePrintTableForm : public QDialog {
+class TSavePrintTableForm : public TQVDialog {
     Q_OBJECT
 
 public:
@@ -17,7 +17,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 
 private:
     void confirm();

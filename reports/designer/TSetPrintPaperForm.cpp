@@ -1,6 +1,5 @@
 #include "reports/designer/TSetPrintPaperForm.h"
 
-#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 
 #include <QGridLayout>
@@ -18,11 +17,10 @@ constexpr int LargestPaper = 9000;
 } // namespace
 
 TSetPrintPaperForm::TSetPrintPaperForm(QWidget* owner)
-    : QDialog(owner)
+    : TQVDialog(owner)
     , QVEdit1(new QLineEdit(this))
     , QVEdit2(new QLineEdit(this)) {
     setObjectName(QStringLiteral("SetPrintPaperForm"));
-    FrameDialog(*this);
     setWindowTitle(QStringLiteral("自定义纸张大小设置窗口"));
     QVEdit1->setObjectName(QStringLiteral("QVEdit1"));
     QVEdit2->setObjectName(QStringLiteral("QVEdit2"));
@@ -61,8 +59,7 @@ bool TSetPrintPaperForm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TSetPrintPaperForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+void TSetPrintPaperForm::FormShow() {
     QVEdit1->setFocus();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/QVDialog.h"
 
 class QLineEdit;
 
 // Width and height, in millimetres, of a paper of the user's own size.
-class TSetPrintPaperForm : public QDialog {
+class TSetPrintPaperForm : public TQVDialog {
     Q_OBJECT
 
 public:
@@ -16,7 +16,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 
 private:
     void confirm();

@@ -1,6 +1,5 @@
 #include "reports/designer/TTavrinForm.h"
 
-#include "framework/QVDialogFrame.h"
 #include "reports/designer/TMarginkForm.h"
 
 #include <QGridLayout>
@@ -12,9 +11,7 @@
 #include <QVBoxLayout>
 
 TTavrinForm::TTavrinForm(QWidget* owner, DialogTag)
-    : QDialog(owner) {
-    FrameDialog(*this);
-}
+    : TQVDialog(owner) {}
 
 TTavrinForm::MarginBody TTavrinForm::buildMarginBody(const QString& groupTitle) {
     auto* group = new QGroupBox(groupTitle, this);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/QVDialog.h"
 
 class QPushButton;
 class QSpinBox;
 
 // The base of the margin dialogs. They are made only through their CreateDialog, for one
 // showing; there is no ordinary constructor to call by mistake.
-class TTavrinForm : public QDialog {
+class TTavrinForm : public TQVDialog {
     Q_OBJECT
 
 protected:

@@ -1,7 +1,5 @@
 #include "reports/designer/TVSplitForm.h"
 
-#include "framework/QVDialogFrame.h"
-
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -9,9 +7,8 @@
 #include <QVBoxLayout>
 
 TVSplitForm::TVSplitForm(QWidget* owner)
-    : QDialog(owner) {
+    : TQVDialog(owner) {
     setObjectName(QStringLiteral("VSplitForm"));
-    FrameDialog(*this);
     setWindowTitle(QStringLiteral("横向拆分单元格"));
     auto* group = new QGroupBox(QStringLiteral("拆分个数"), this);
     VSplitCount = new QSpinBox(group);

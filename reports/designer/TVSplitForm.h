@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/QVDialog.h"
 
 class QSpinBox;
 
 // Into how many cells (2 to 50) the selected cell is split.
-class TVSplitForm : public QDialog {
+class TVSplitForm : public TQVDialog {
     Q_OBJECT
 
 public:

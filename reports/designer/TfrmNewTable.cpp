@@ -1,7 +1,5 @@
 #include "reports/designer/TfrmNewTable.h"
 
-#include "framework/QVDialogFrame.h"
-
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -10,11 +8,10 @@
 #include <QVBoxLayout>
 
 TfrmNewTable::TfrmNewTable(QWidget* owner)
-    : QDialog(owner)
+    : TQVDialog(owner)
     , Edit1(new QLineEdit(QStringLiteral("10"), this))
     , Edit2(new QLineEdit(QStringLiteral("6"), this)) {
     setObjectName(QStringLiteral("frmNewTable"));
-    FrameDialog(*this);
     setWindowTitle(QStringLiteral("请输入表格的行列的数目"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2->setObjectName(QStringLiteral("Edit2"));

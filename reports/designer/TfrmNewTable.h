@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/QVDialog.h"
 
 class QLineEdit;
 
 // Rows and columns of a new table: digits, Backspace and Enter only.
-class TfrmNewTable : public QDialog {
+class TfrmNewTable : public TQVDialog {
     Q_OBJECT
 
 public:

@@ -1,11 +1,11 @@
 #include "reports/listpreview/OwnPrintForm.h"
 
-#include "app/forms/QVListPreview.h"
 #include "framework/QVFun.h"
 #include "platform/filedialog/FileDialogs.h"
 #include "platform/print/TListReport.h"
 #include "platform/print/TPrinter.h"
 #include "reports/export/QVExcelUnit.h"
+#include "windowkit/forms/QVListPreview.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,5 @@
 #include "reports/register/SelectPrintTableFormUnit.h"
 
-#include "app/forms/QVAppFun.h"
-#include "app/forms/QVRadioGroup.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "platform/base/Exceptions.h"
@@ -10,6 +8,8 @@
 #include "platform/db/TSession.h"
 #include "reports/run/TReportDataSetAdapter.h"
 #include "reports/run/TReportRunTime.h"
+#include "windowkit/forms/QVAppFun.h"
+#include "windowkit/forms/QVRadioGroup.h"
 
 #include <QBuffer>
 #include <QCheckBox>

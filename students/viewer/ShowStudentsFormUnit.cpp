@@ -1,6 +1,5 @@
 #include "students/viewer/ShowStudentsFormUnit.h"
 
-#include "app/forms/QVChildUnit.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVQueryUnit.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
@@ -8,6 +7,7 @@
 #include "students/SetStudentsNoteFormUnit.h"
 #include "students/profiles/StudentsAttachmentProfiles.h"
 #include "students/profiles/StudentsEditorProfiles.h"
+#include "windowkit/forms/QVChildUnit.h"
 
 #include <QPushButton>
 

@@ -1,7 +1,4 @@
 #include "app/EnrolFormUnit.h"
-#include "app/choose/SelectItemFormUnit.h"
-#include "app/choose/SetAutoIDFormUnit.h"
-#include "app/forms/QVRadioGroup.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
@@ -14,6 +11,9 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/choose/SelectItemFormUnit.h"
+#include "windowkit/choose/SetAutoIDFormUnit.h"
+#include "windowkit/forms/QVRadioGroup.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -3,10 +3,6 @@
 #include "app/LogonFormUnit.h"
 #include "app/MainFormUnit.h"
 #include "app/QVMainUnit.h"
-#include "app/choose/SetAutoIDFormUnit.h"
-#include "app/forms/QVChildUnit.h"
-#include "app/forms/QVProductTitle.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "framework/OpenDirFormUnit.h"
 #include "framework/QVFormMemo.h"
 #include "framework/QVGlobal.h"
@@ -19,6 +15,10 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/choose/SetAutoIDFormUnit.h"
+#include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVProductTitle.h"
+#include "windowkit/forms/QVWindowRegistry.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,6 +1,5 @@
 #include "app/LogonFormUnit.h"
 #include "app/PasswordChangeUnit.h"
-#include "app/forms/QVChildUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVModalResult.h"
@@ -10,6 +9,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
+#include "windowkit/forms/QVChildUnit.h"
 
 #include <QApplication>
 #include <QPointer>

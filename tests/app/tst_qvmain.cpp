@@ -1,9 +1,9 @@
 #include "app/QVMainUnit.h"
-#include "app/forms/QVChildUnit.h"
 #include "platform/shell/ChildWindowEvent.h"
 #include "platform/shell/TSingleInstance.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestMain.h"
+#include "windowkit/forms/QVChildUnit.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -4,11 +4,6 @@
 #include "app/MainFormUnit.h"
 #include "app/QVStartup.h"
 #include "app/ShowFormUnit.h"
-#include "app/choose/SelectItemFormUnit.h"
-#include "app/choose/SetAutoIDFormUnit.h"
-#include "app/forms/QVProductTitle.h"
-#include "app/forms/QVRadioGroup.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
 #include "platform/shell/TSingleInstance.h"
@@ -18,6 +13,11 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/choose/SelectItemFormUnit.h"
+#include "windowkit/choose/SetAutoIDFormUnit.h"
+#include "windowkit/forms/QVProductTitle.h"
+#include "windowkit/forms/QVRadioGroup.h"
+#include "windowkit/forms/QVWindowRegistry.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,11 +1,6 @@
 #include "app/PasswordChangeUnit.h"
 #include "app/ShellWindows.h"
 #include "app/UserFormUnit.h"
-#include "app/find/FindSimpleDialogUnit.h"
-#include "app/find/QVFindSimpleFormUnit.h"
-#include "app/forms/QVChildUnit.h"
-#include "app/forms/QVPageControl.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "framework/QVApplication.h"
 #include "framework/QVClock.h"
 #include "framework/QVEditUnit.h"
@@ -20,6 +15,11 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/find/FindSimpleDialogUnit.h"
+#include "windowkit/find/QVFindSimpleFormUnit.h"
+#include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVPageControl.h"
+#include "windowkit/forms/QVWindowRegistry.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,10 +1,6 @@
 #include "classteachers/SelectStudentsEmployeeFormUnit.h"
 #include "tests/support/TestMain.h"
 
-#include "app/choose/SelectEditFormUnit.h"
-#include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/QVWindowNames.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "classteachers/layout/SelectStudentsEmployeeFieldFormUnit.h"
 #include "classteachers/layout/SetStudentsEmployeeFieldFormUnit.h"
 #include "framework/QVApplication.h"
@@ -30,6 +26,10 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/choose/SelectEditFormUnit.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
+#include "windowkit/forms/QVWindowNames.h"
+#include "windowkit/forms/QVWindowRegistry.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -1,4 +1,3 @@
-#include "app/choose/SelectItemQueryFormUnit.h"
 #include "apps/qvinstall/QVInstaller.h"
 #include "framework/QVApplication.h"
 #include "install/TShippedTemplates.h"
@@ -32,6 +31,7 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/choose/SelectItemQueryFormUnit.h"
 
 #include <QComboBox>
 #include <QDir>

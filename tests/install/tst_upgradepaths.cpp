@@ -1,10 +1,9 @@
 #include "app/MainFormUnit.h"
 #include "app/QVStartup.h"
-#include "app/backup/QVbackupUnit.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "app/maintenance/DatabaseRestoreUnit.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
 #include "apps/qvinstall/QVInstaller.h"
+#include "archive/QVbackupUnit.h"
 #include "framework/QVGlobal.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
@@ -15,6 +14,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/forms/QVWindowRegistry.h"
 
 #include <QApplication>
 #include <QDir>

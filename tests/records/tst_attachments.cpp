@@ -1,5 +1,3 @@
-#include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/ShowPictureFormUnit.h"
 #include "classteachers/profiles/ClassTeachersAttachmentProfiles.h"
 #include "framework/QVApplication.h"
 #include "framework/QVClock.h"
@@ -25,6 +23,8 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
+#include "windowkit/forms/ShowPictureFormUnit.h"
 
 #include <QApplication>
 #include <QDialog>

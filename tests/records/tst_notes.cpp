@@ -1,4 +1,3 @@
-#include "app/forms/QV3DLABELUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
@@ -16,6 +15,7 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
 
 #include <QDialog>
 #include <QPushButton>

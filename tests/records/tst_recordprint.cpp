@@ -1,4 +1,3 @@
-#include "app/forms/QVRadioGroup.h"
 #include "framework/QVApplication.h"
 #include "framework/QVGlobal.h"
 #include "platform/db/TQuery.h"
@@ -13,6 +12,7 @@
 #include "tests/support/PdfText.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/forms/QVRadioGroup.h"
 
 #include <QImage>
 #include <QPushButton>

@@ -1,9 +1,6 @@
 #include "scores/EditStudentsSubjectFormUnit.h"
 #include "tests/support/TestMain.h"
 
-#include "app/choose/SelectEditFormUnit.h"
-#include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/QVExceptionUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVPanelUnit.h"
@@ -15,6 +12,9 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/choose/SelectEditFormUnit.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
+#include "windowkit/forms/QVExceptionUnit.h"
 
 #include <QCalendarWidget>
 #include <QLabel>

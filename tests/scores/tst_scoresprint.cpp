@@ -1,7 +1,6 @@
 #include "scores/SelectStudentsSubjectFormUnit.h"
 #include "tests/support/TestMain.h"
 
-#include "app/forms/QVRadioGroup.h"
 #include "framework/QVApplication.h"
 #include "framework/QVQueryUnit.h"
 #include "platform/db/TField.h"
@@ -20,6 +19,7 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 #include "tests/support/XlsxCells.h"
+#include "windowkit/forms/QVRadioGroup.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -1,9 +1,6 @@
 #include "scores/SelectStudentsSubjectFormUnit.h"
 #include "tests/support/TestMain.h"
 
-#include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/QVWindowNames.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "framework/QVApplication.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
@@ -16,6 +13,9 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
+#include "windowkit/forms/QVWindowNames.h"
+#include "windowkit/forms/QVWindowRegistry.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -1,8 +1,6 @@
 #include "scores/SelectStudentsSubjectFormUnit.h"
 #include "tests/support/TestMain.h"
 
-#include "app/choose/SelectItemFormUnit.h"
-#include "app/forms/QV3DLABELUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVClock.h"
 #include "framework/QVGlobal.h"
@@ -20,6 +18,8 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/choose/SelectItemFormUnit.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
 
 #include <QFile>
 #include <QLabel>

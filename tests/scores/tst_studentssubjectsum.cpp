@@ -1,8 +1,5 @@
 // The score statistics: the two statements on a small school, the columns a year's sheet gives,
 // and the window as the user meets it (the start-up questions, the modes, the find, the tree).
-#include "app/find/QVFindFormUnit.h"
-#include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/QVAppFun.h"
 #include "framework/QVApplication.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVNDBGrid.h"
@@ -22,6 +19,9 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 #include "tests/support/XlsxCells.h"
+#include "windowkit/find/QVFindFormUnit.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
+#include "windowkit/forms/QVAppFun.h"
 
 #include <QFrame>
 #include <QPushButton>

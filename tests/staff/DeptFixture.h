@@ -1,8 +1,5 @@
 #pragma once
 
-#include "app/choose/SelectItemQueryFormUnit.h"
-#include "app/forms/QVChildUnit.h"
-#include "app/forms/QVRadioGroup.h"
 #include "framework/QVClock.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
@@ -13,6 +10,9 @@
 #include "tests/support/SchoolFixture.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/choose/SelectItemQueryFormUnit.h"
+#include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVRadioGroup.h"
 
 #include <QPushButton>
 #include <QTest>

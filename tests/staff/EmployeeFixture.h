@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/choose/SelectItemFormUnit.h"
-#include "app/forms/QVRadioGroup.h"
 #include "framework/QVClock.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVQueryUnit.h"
@@ -13,6 +11,8 @@
 #include "tests/support/RecordEditorAnswer.h"
 #include "tests/support/SchoolFixture.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/choose/SelectItemFormUnit.h"
+#include "windowkit/forms/QVRadioGroup.h"
 
 #include <QTest>
 #include <functional>

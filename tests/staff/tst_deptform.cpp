@@ -1,8 +1,6 @@
 #include "staff/DeptFormUnit.h"
 #include "tests/support/TestMain.h"
 
-#include "app/forms/QVChildUnit.h"
-#include "app/forms/QVProductTitle.h"
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
@@ -12,6 +10,8 @@
 #include "tests/staff/DeptFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
+#include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVProductTitle.h"
 
 #include <QDir>
 #include <QGroupBox>

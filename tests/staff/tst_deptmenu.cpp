@@ -1,7 +1,5 @@
 #include "app/MainFormUnit.h"
 #include "app/QVMainUnit.h"
-#include "app/forms/QVProductTitle.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
@@ -12,6 +10,8 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
+#include "windowkit/forms/QVProductTitle.h"
+#include "windowkit/forms/QVWindowRegistry.h"
 
 #include <QAction>
 #include <QPointer>

@@ -1,8 +1,6 @@
 #include "staff/DeptFormUnit.h"
 #include "tests/support/TestMain.h"
 
-#include "app/forms/QVChildUnit.h"
-#include "app/forms/QVListPreview.h"
 #include "framework/QVApplication.h"
 #include "framework/QVGlobal.h"
 #include "platform/db/TQuery.h"
@@ -14,6 +12,8 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/TestInput.h"
+#include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVListPreview.h"
 
 #include <QPointer>
 #include <QPrintPreviewWidget>

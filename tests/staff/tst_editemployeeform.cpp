@@ -1,8 +1,6 @@
 #include "staff/EditEmployeeFormUnit.h"
 #include "tests/support/TestMain.h"
 
-#include "app/choose/SelectEditFormUnit.h"
-#include "app/forms/QV3DLABELUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVClock.h"
 #include "framework/QVEditUnit.h"
@@ -16,6 +14,8 @@
 #include "tests/support/ChoiceAnswer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
+#include "windowkit/choose/SelectEditFormUnit.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
 
 #include <QFile>
 #include <QLabel>

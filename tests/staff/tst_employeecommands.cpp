@@ -1,8 +1,6 @@
 #include "staff/EmployeeFormUnit.h"
 #include "tests/support/TestMain.h"
 
-#include "app/choose/SetStatusFormUnit.h"
-#include "app/forms/QVFormCommands.h"
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVModalResult.h"
@@ -16,6 +14,8 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
+#include "windowkit/choose/SetStatusFormUnit.h"
+#include "windowkit/forms/QVFormCommands.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -1,10 +1,6 @@
 #include "staff/EmployeeFormUnit.h"
 #include "tests/support/TestMain.h"
 
-#include "app/choose/SelectItemQueryFormUnit.h"
-#include "app/choose/SetStatusFormUnit.h"
-#include "app/find/QVFindFormUnit.h"
-#include "app/forms/QV3DLABELUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVNDBGrid.h"
@@ -17,6 +13,10 @@
 #include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
+#include "windowkit/choose/SelectItemQueryFormUnit.h"
+#include "windowkit/choose/SetStatusFormUnit.h"
+#include "windowkit/find/QVFindFormUnit.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
 
 #include <QCalendarWidget>
 #include <QLabel>

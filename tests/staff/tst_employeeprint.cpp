@@ -1,8 +1,6 @@
 #include "staff/EmployeeFormUnit.h"
 #include "tests/support/TestMain.h"
 
-#include "app/choose/SelectItemQueryFormUnit.h"
-#include "app/forms/QVRadioGroup.h"
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVNDBGrid.h"
@@ -18,6 +16,8 @@
 #include "tests/support/PdfText.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/XlsxCells.h"
+#include "windowkit/choose/SelectItemQueryFormUnit.h"
+#include "windowkit/forms/QVRadioGroup.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/choose/SelectItemFormUnit.h"
-#include "app/find/QVFindFormUnit.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVQueryUnit.h"
@@ -14,6 +12,8 @@
 #include "tests/support/RecordEditorAnswer.h"
 #include "tests/support/SchoolFixture.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/choose/SelectItemFormUnit.h"
+#include "windowkit/find/QVFindFormUnit.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,10 +1,6 @@
 #include "students/EditStudentsFormUnit.h"
 #include "tests/support/TestMain.h"
 
-#include "app/choose/SelectEditFormUnit.h"
-#include "app/choose/SelectItemFormUnit.h"
-#include "app/find/QVFindFormUnit.h"
-#include "app/forms/QV3DLABELUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVClock.h"
 #include "framework/QVEditUnit.h"
@@ -23,6 +19,10 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/choose/SelectEditFormUnit.h"
+#include "windowkit/choose/SelectItemFormUnit.h"
+#include "windowkit/find/QVFindFormUnit.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
 
 #include <QCalendarWidget>
 #include <QDir>

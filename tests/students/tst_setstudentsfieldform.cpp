@@ -1,9 +1,6 @@
 #include "students/SetStudentsFieldFormUnit.h"
 #include "tests/support/TestMain.h"
 
-#include "app/choose/SelectItemFormUnit.h"
-#include "app/find/QVFindFormUnit.h"
-#include "app/forms/QVRadioGroup.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
@@ -23,6 +20,9 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/choose/SelectItemFormUnit.h"
+#include "windowkit/find/QVFindFormUnit.h"
+#include "windowkit/forms/QVRadioGroup.h"
 
 #include <QCheckBox>
 #include <QLabel>

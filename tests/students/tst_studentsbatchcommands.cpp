@@ -1,8 +1,6 @@
 #include "students/StudentsFormUnit.h"
 #include "tests/support/TestMain.h"
 
-#include "app/choose/SetStatusFormUnit.h"
-#include "app/find/QVFindFormUnit.h"
 #include "framework/ErrorMsgUnit.h"
 #include "framework/QVClock.h"
 #include "framework/QVEditUnit.h"
@@ -25,6 +23,8 @@
 #include "tests/support/TestData.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/choose/SetStatusFormUnit.h"
+#include "windowkit/find/QVFindFormUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

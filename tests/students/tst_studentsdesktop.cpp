@@ -1,5 +1,3 @@
-#include "app/choose/SelectItemQueryFormUnit.h"
-#include "app/forms/QVRadioGroup.h"
 #include "framework/QVGridFooter.h"
 #include "framework/QVNDBGrid.h"
 #include "platform/print/TPrinter.h"
@@ -11,6 +9,8 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 #include "tests/support/XDesktop.h"
+#include "windowkit/choose/SelectItemQueryFormUnit.h"
+#include "windowkit/forms/QVRadioGroup.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,11 +1,6 @@
 #include "students/StudentsFormUnit.h"
 #include "tests/support/TestMain.h"
 
-#include "app/choose/SelectItemFormUnit.h"
-#include "app/find/QVFindFormUnit.h"
-#include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/QVChildUnit.h"
-#include "app/forms/QVRadioGroup.h"
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
@@ -29,6 +24,11 @@
 #include "tests/support/TestData.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/choose/SelectItemFormUnit.h"
+#include "windowkit/find/QVFindFormUnit.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
+#include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVRadioGroup.h"
 
 #include <QAction>
 #include <QFile>

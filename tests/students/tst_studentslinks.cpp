@@ -1,6 +1,3 @@
-#include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/QVWindowNames.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "framework/QVApplication.h"
 #include "framework/QVQueryUnit.h"
 #include "tests/students/StudentsFixture.h"
@@ -8,6 +5,9 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
+#include "windowkit/forms/QVWindowNames.h"
+#include "windowkit/forms/QVWindowRegistry.h"
 
 #include <QToolButton>
 

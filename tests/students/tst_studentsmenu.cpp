@@ -1,8 +1,4 @@
 #include "app/MainFormUnit.h"
-#include "app/choose/SelectItemFormUnit.h"
-#include "app/find/QVFindFormUnit.h"
-#include "app/forms/QVProductTitle.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "framework/QVApplication.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVTreeView.h"
@@ -12,6 +8,10 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/choose/SelectItemFormUnit.h"
+#include "windowkit/find/QVFindFormUnit.h"
+#include "windowkit/forms/QVProductTitle.h"
+#include "windowkit/forms/QVWindowRegistry.h"
 
 #include <QAction>
 #include <QPushButton>

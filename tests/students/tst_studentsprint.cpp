@@ -1,5 +1,3 @@
-#include "app/choose/SelectItemQueryFormUnit.h"
-#include "app/forms/QVRadioGroup.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVQueryUnit.h"
 #include "reports/TReportCell.h"
@@ -15,6 +13,8 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/choose/SelectItemQueryFormUnit.h"
+#include "windowkit/forms/QVRadioGroup.h"
 
 #include <QFile>
 #include <QPushButton>

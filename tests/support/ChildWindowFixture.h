@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/forms/QVChildUnit.h"
 #include "platform/shell/ChildWindowEvent.h"
 #include "tests/support/TestDatabase.h"
+#include "windowkit/forms/QVChildUnit.h"
 
 #include <QEvent>
 #include <QList>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/choose/SelectItemQueryFormUnit.h"
-#include "app/forms/QVRadioGroup.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/choose/SelectItemQueryFormUnit.h"
+#include "windowkit/forms/QVRadioGroup.h"
 
 #include <QPushButton>
 #include <functional>

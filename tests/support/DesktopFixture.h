@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/MainFormUnit.h"
-#include "app/forms/QVProductTitle.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/XDesktop.h"
+#include "windowkit/forms/QVProductTitle.h"
+#include "windowkit/forms/QVWindowRegistry.h"
 
 #include <QMenuBar>
 #include <QSettings>

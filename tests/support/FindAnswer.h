@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/find/QVFindFormUnit.h"
 #include "framework/QVEditUnit.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/find/QVFindFormUnit.h"
 
 #include <QPushButton>
 #include <QString>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/forms/QVRadioGroup.h"
 #include "reports/register/SelectPrintTableFormUnit.h"
 #include "reports/run/Preview.h"
 #include "tests/support/PreviewTexts.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/forms/QVRadioGroup.h"
 
 #include <QAbstractButton>
 #include <QPushButton>

@@ -8,12 +8,12 @@
 //   kill_driver backup DESTINATION
 //   kill_driver replace TABLE RECORD_ID TITLE SOURCE    (an attachment's file chosen, then saved)
 //   kill_driver photograph students|staff KEY SOURCE    (a record's photograph loaded)
-#include "app/backup/QVbackupUnit.h"
-#include "app/backup/StagedFiles.h"
 #include "app/maintenance/DataPurgeUnit.h"
 #include "app/maintenance/DatabaseRestoreUnit.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
 #include "apps/qvstudents/ProgramKinds.h"
+#include "archive/QVbackupUnit.h"
+#include "archive/StagedFiles.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/StepPoint.h"

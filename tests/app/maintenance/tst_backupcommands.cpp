@@ -1,13 +1,9 @@
 #include "app/QVMainUnit.h"
-#include "app/backup/QVbackupUnit.h"
-#include "app/forms/QVChildUnit.h"
-#include "app/forms/QVProductTitle.h"
-#include "app/forms/QVSettingsKey.h"
-#include "app/forms/QVWindowRegistry.h"
 #include "app/maintenance/BackupCommandsUnit.h"
 #include "app/maintenance/DeleteFormUnit.h"
 #include "app/maintenance/MaintenanceWindows.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
+#include "archive/QVbackupUnit.h"
 #include "framework/QVClock.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVThreadUnit.h"
@@ -25,6 +21,10 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVProductTitle.h"
+#include "windowkit/forms/QVSettingsKey.h"
+#include "windowkit/forms/QVWindowRegistry.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,3 @@
-#include "app/forms/QVProductTitle.h"
 #include "app/maintenance/DataRebuildFormUnit.h"
 #include "framework/ErrorMsgUnit.h"
 #include "framework/OpenDirFormUnit.h"
@@ -12,6 +11,7 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/forms/QVProductTitle.h"
 
 #include <QApplication>
 #include <QDir>

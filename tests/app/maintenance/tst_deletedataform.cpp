@@ -1,4 +1,3 @@
-#include "app/forms/QVRadioGroup.h"
 #include "app/maintenance/DeleteFormUnit.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
 #include "framework/QVGlobal.h"
@@ -10,6 +9,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
+#include "windowkit/forms/QVRadioGroup.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "app/backup/QVbackupUnit.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
+#include "archive/QVbackupUnit.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "tests/support/PurgeFixture.h"

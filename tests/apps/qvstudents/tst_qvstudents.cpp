@@ -1,9 +1,9 @@
 #include "app/DMUnit.h"
-#include "app/forms/QVProductTitle.h"
 #include "apps/qvinstall/QVInstaller.h"
 #include "platform/db/TSession.h"
 #include "platform/shell/TSingleInstance.h"
 #include "tests/support/TestMain.h"
+#include "windowkit/forms/QVProductTitle.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,3 @@
-#include "app/forms/QVRadioGroup.h"
 #include "app/maintenance/DeleteFormUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVGlobal.h"
@@ -19,6 +18,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
+#include "windowkit/forms/QVRadioGroup.h"
 
 #include <QAction>
 #include <QFile>

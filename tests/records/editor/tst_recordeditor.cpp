@@ -1,7 +1,6 @@
 // The frame of every member of the record editor family, as the kit builds it from the member's
 // profile: the title strip, the photograph frame, the order number, the side buttons and the
 // row of commands, each where the member's form has it and doing what its role says.
-#include "app/forms/QV3DLABELUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
@@ -9,6 +8,7 @@
 #include "students/EditStudentsFormUnit.h"
 #include "students/viewer/ShowStudentsFormUnit.h"
 #include "tests/support/TestMain.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
 
 #include <QFrame>
 #include <QLabel>

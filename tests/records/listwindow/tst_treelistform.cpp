@@ -1,4 +1,3 @@
-#include "app/forms/QV3DLABELUnit.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/QVTreeView.h"
@@ -6,6 +5,7 @@
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/SchoolFixture.h"
 #include "tests/support/TestMain.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
 
 #include <QFrame>
 #include <QLabel>

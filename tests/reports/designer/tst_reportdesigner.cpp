@@ -1,5 +1,3 @@
-#include "app/choose/SelectItemQueryFormUnit.h"
-#include "app/forms/QVRadioGroup.h"
 #include "reports/TReportCell.h"
 #include "reports/TReportLine.h"
 #include "reports/control/TReportControl.h"
@@ -12,6 +10,8 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/choose/SelectItemQueryFormUnit.h"
+#include "windowkit/forms/QVRadioGroup.h"
 
 #include <QAction>
 #include <QBuffer>

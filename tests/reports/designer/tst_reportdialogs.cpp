@@ -1,5 +1,3 @@
-#include "app/choose/SelectItemQueryFormUnit.h"
-#include "app/forms/QVRadioGroup.h"
 #include "reports/control/TReportControl.h"
 #include "reports/designer/TBorderForm.h"
 #include "reports/designer/TColorForm.h"
@@ -12,6 +10,8 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/choose/SelectItemQueryFormUnit.h"
+#include "windowkit/forms/QVRadioGroup.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -2,8 +2,6 @@
 #include "tests/support/TestMain.h"
 
 #include "app/UserFormUnit.h"
-#include "app/forms/QVChildUnit.h"
-#include "app/forms/QVListPreview.h"
 #include "framework/QVQueryUnit.h"
 #include "platform/print/TListReport.h"
 #include "platform/sheet/TSheetReader.h"
@@ -14,6 +12,8 @@
 #include "tests/support/PdfText.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVListPreview.h"
 
 #include <QApplication>
 #include <QDir>

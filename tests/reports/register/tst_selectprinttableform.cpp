@@ -1,5 +1,3 @@
-#include "app/forms/QVAppFun.h"
-#include "app/forms/QVRadioGroup.h"
 #include "install/TShippedTemplates.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
@@ -14,6 +12,8 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/forms/QVAppFun.h"
+#include "windowkit/forms/QVRadioGroup.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "tests/students/example/StudentTermsFormUnit.h"
 
-#include "app/forms/QV3DLABELUnit.h"
-#include "app/forms/QVWindowNames.h"
 #include "framework/QVFun.h"
 #include "framework/QVQueryUnit.h"
 #include "platform/db/TField.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
+#include "windowkit/forms/QVWindowNames.h"
 
 TStudentTermsForm::TStudentTermsForm(const TLinkRequest& request, QWidget* owner)
     : TQVAppPopForm(owner)

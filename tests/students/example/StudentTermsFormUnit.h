@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/forms/QVAppPopFormUnit.h"
-#include "app/forms/QVWindowRegistry.h"
+#include "windowkit/forms/QVAppPopFormUnit.h"
+#include "windowkit/forms/QVWindowRegistry.h"
 
 class TQV3DLabel;
 

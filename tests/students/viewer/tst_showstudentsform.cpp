@@ -1,7 +1,6 @@
 // The student record viewer as the score statistics open it: the student of each score row
 // with the photograph, walked to both ends; a missing photograph file and a student who is no
 // longer there; an empty list; the slots as the school year's catalogue places them.
-#include "app/forms/QV3DLABELUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
@@ -15,6 +14,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
 
 #include <QImage>
 #include <QLabel>

@@ -1,7 +1,5 @@
 #include "tests/records/catalogue/example/StaffRollFormUnit.h"
 
-#include "app/find/FindFormDialogUnit.h"
-#include "app/forms/QVChildUnit.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVPlaceWidget.h"
@@ -11,6 +9,8 @@
 #include "records/slots/SlotDesignerFormUnit.h"
 #include "staff/layout/profiles/StaffLayoutProfiles.h"
 #include "tests/records/support/ProbeCatalogueProfiles.h"
+#include "windowkit/find/FindFormDialogUnit.h"
+#include "windowkit/forms/QVChildUnit.h"
 
 #include <QToolButton>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/forms/QVDFormUnit.h"
+#include "windowkit/forms/QVDFormUnit.h"
 
 #include <memory>
 

@@ -1,9 +1,0 @@
-#include "app/forms/QVSettingsKey.h"
-
-std::unique_ptr<QSettings> OpenSettingsKey() {
-    auto key = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                           QStringLiteral("QVSOFTWARE"), QStringLiteral("QVSOFTWARE"));
-    if (!key->isWritable())
-        return nullptr;
-    return key;
-}

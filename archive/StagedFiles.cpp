@@ -1,0 +1,130 @@
+#include "archive/StagedFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+// Attempts at a free temporary name before giving up; a clash is already unlikely.
+constexpr int NameAttempts = 16;
+
+QString& ledger() {
+    static QString file;
+    return file;
+}
+
+// A line of the ledger: a name written and flushed to the system before the file is made, so
+// that a kill between the two leaves at worst a name without a file; or, after a name that
+// turned out to be taken by a file that is not ours, that name again behind this mark.
+const char NotOurs = '-';
+
+bool record(const QByteArray& line) {
+    if (ledger().isEmpty())
+        return true;
+    QFile file(ledger());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    return file.write(line + '\n') > 0 && file.flush();
+}
+
+bool isStagedName(const QString& path) {
+    static const QRegularExpression pattern(QStringLiteral("^\\.qv[0-9a-f]{8}\\.tmp$"));
+    return pattern.match(QFileInfo(path).fileName()).hasMatch();
+}
+
+} // namespace
+
+StagedFiles::LedgerScope::LedgerScope(const QString& ledgerFile)
+    : m_previous(std::exchange(ledger(), ledgerFile)) {}
+
+StagedFiles::LedgerScope::~LedgerScope() {
+    ledger() = m_previous;
+}
+
+void StagedFiles::SweepLedger(const QString& ledgerFile) {
+    QFile file(ledgerFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QSet<QByteArray> ours;
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.startsWith(NotOurs))
+            ours.remove(line.mid(1));
+        else
+            ours.insert(line);
+    }
+    for (const QByteArray& line : std::as_const(ours)) {
+        const QString name = QFile::decodeName(line);
+        if (isStagedName(name) && QFileInfo(name).isFile() && !QFileInfo(name).isSymLink())
+            QFile::remove(name);
+    }
+    file.close();
+    file.remove();
+}
+
+StagedFiles::~StagedFiles() {
+    for (size_t i = m_committed; i < m_entries.size(); ++i) {
+        m_entries[i].file->close();
+        m_entries[i].file->remove();
+    }
+    if (m_committed == m_entries.size() && !m_entries.empty())
+        return;
+    for (auto folder = m_madeFolders.crbegin(); folder != m_madeFolders.crend(); ++folder)
+        QDir().rmdir(*folder);
+}
+
+QFile* StagedFiles::stage(const QString& target) {
+    const QString folder = QFileInfo(target).absolutePath();
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        // A short hidden name, so that a target name near the length limit still has one.
+        const QString name =
+            folder +
+            QStringLiteral("/.qv%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        if (!record(QFile::encodeName(name)))
+            return nullptr;
+        auto file = std::make_unique<QFile>(name);
+        // Made the owner's alone, whatever the umask: an archive holds every record and the
+        // users' passwords, and a restored file is live data.
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
+            m_entries.push_back({target, std::move(file)});
+            return m_entries.back().file.get();
+        }
+        if (!record(NotOurs + QFile::encodeName(name)))
+            return nullptr;
+        if (!QFileInfo::exists(name))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+bool StagedFiles::makeFolder(const QString& folder) {
+    QStringList missing;
+    for (QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); !QFileInfo::exists(path);
+         path = QFileInfo(path).absolutePath())
+        missing.prepend(path);
+    if (!QDir().mkpath(folder))
+        return false;
+    m_madeFolders += missing;
+    return QFileInfo(folder).isDir();
+}
+
+bool StagedFiles::commit() {
+    for (; m_committed < m_entries.size(); ++m_committed) {
+        Entry& entry = m_entries[m_committed];
+        entry.file->close();
+        // rename(2) replaces the target in one step, which QFile::rename does not.
+        if (std::rename(QFile::encodeName(entry.file->fileName()).constData(),
+                        QFile::encodeName(entry.target).constData()) != 0)
+            return false;
+    }
+    return true;
+}

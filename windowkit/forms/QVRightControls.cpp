@@ -1,0 +1,34 @@
+#include "windowkit/forms/QVRightControls.h"
+
+#include <QAction>
+#include <QWidget>
+
+void TRightControls::Give(QWidget* control, TRightColumn right) {
+    m_controls.append({control, right});
+}
+
+void TRightControls::Give(QAction* command, TRightColumn right) {
+    m_controls.append({command, right});
+}
+
+void TRightControls::Apply(const TRights& rights) const {
+    set(false, rights);
+}
+
+void TRightControls::Limit(const TRights& rights) const {
+    set(true, rights);
+}
+
+void TRightControls::set(bool limitOnly, const TRights& rights) const {
+    const bool granted[] = {rights.Add,   rights.Edit,   rights.Delete,  rights.Browse,
+                            rights.Print, rights.Verify, rights.Currency};
+    for (const auto& [control, right] : m_controls) {
+        const bool enabled = granted[right];
+        if (limitOnly && enabled)
+            continue;
+        if (auto* widget = qobject_cast<QWidget*>(control))
+            widget->setEnabled(enabled);
+        else if (auto* command = qobject_cast<QAction*>(control))
+            command->setEnabled(enabled);
+    }
+}
