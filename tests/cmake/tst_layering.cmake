@@ -36,8 +36,9 @@ endfunction()
 
 set(failures)
 
-# Everything a layer may do: include and link lower ranks, its own sub-folders, a sub-row
-# beneath it, a file beside it, a header of another library; the tests use any layer.
+# Everything a layer may do: include and link lower ranks (in quotes or angle brackets), its own
+# sub-folders, a sub-row beneath it, a file beside it, a header of another library; the tests use
+# any layer.
 write_project(kept
   low/CMakeLists.txt "add_library(low INTERFACE)"
   low/a.h "#include <vector>"
@@ -47,7 +48,7 @@ write_project(kept
   mid/inner/CMakeLists.txt "add_library(inner INTERFACE)\ntarget_link_libraries(inner INTERFACE low)"
   mid/inner/d.h "#include \"low/a.h\""
   side/CMakeLists.txt "add_library(side INTERFACE)\ntarget_link_libraries(side INTERFACE low)"
-  side/e.cpp "#include \"low/a.h\""
+  side/e.cpp "#include \"low/a.h\"\n#include <low/a.h>\n#include <QtCore/qglobal.h>"
   high/CMakeLists.txt "add_library(high INTERFACE)\ntarget_link_libraries(high INTERFACE mid side)"
   high/f.cpp "#include \"mid/b.h\"\n#include \"side/e.h\""
   tests/CMakeLists.txt "add_library(probe INTERFACE)\ntarget_link_libraries(probe INTERFACE high)"
@@ -67,6 +68,7 @@ write_project(broken
   mid/inner/d.cpp "#include \"mid/b.h\""
   side/CMakeLists.txt "add_library(side INTERFACE)\ntarget_link_libraries(side INTERFACE probe)"
   side/e.cpp "#include \"tests/t.h\""
+  side/g.cpp "#include <high/f.h>"
   high/CMakeLists.txt "add_library(high INTERFACE)"
   tests/CMakeLists.txt "add_library(probe INTERFACE)")
 configure(broken result output)
@@ -78,6 +80,7 @@ foreach(breach
     "mid/b.cpp includes \"side/e.h\": mid/ (rank 2) uses only its own folder and lower ranks, not side/ (rank 2)"
     "mid/inner/d.cpp includes \"mid/b.h\": mid/inner/ (rank 1) uses only its own folder and lower ranks, not mid/ (rank 2)"
     "side/e.cpp includes \"tests/t.h\": tests/ is exempt from the layers: no layer uses it"
+    "side/g.cpp includes <high/f.h>: side/ (rank 2) uses only its own folder and lower ranks, not high/ (rank 3)"
     "target low links mid: low/ (rank 0) uses only its own folder and lower ranks, not mid/ (rank 2)"
     "target mid links side: mid/ (rank 2) uses only its own folder and lower ranks, not side/ (rank 2)"
     "target side links probe: tests/ is exempt from the layers: no layer uses it")
