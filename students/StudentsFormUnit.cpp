@@ -24,7 +24,7 @@
 #include "students/SetStudentsFieldFormUnit.h"
 #include "students/SetStudentsNoteFormUnit.h"
 #include "students/StudentsBatch.h"
-#include "students/StudentsCatalogue.h"
+#include "students/StudentsListStatement.h"
 #include "students/YearClassFormUnit.h"
 #include "students/YearClassTree.h"
 #include "students/profiles/StudentsAttachmentProfiles.h"

@@ -1,4 +1,4 @@
-#include "students/StudentsCatalogue.h"
+#include "students/StudentsListStatement.h"
 
 #include <QStringList>
 

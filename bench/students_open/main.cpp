@@ -11,7 +11,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
-#include "students/StudentsCatalogue.h"
+#include "students/StudentsListStatement.h"
 #include "windowkit/forms/QVAppFun.h"
 
 #include <QApplication>
