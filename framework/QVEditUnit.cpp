@@ -672,34 +672,10 @@ void TQVCustomComboEdit::SetGlyphKind(TGlyphKind kind) {
         return;
     m_glyphKind = kind;
     rebuildGlyph();
-    if (kind == gkDefault)
-        SetButtonWidth(qMax(m_glyph.width() / m_numGlyphs + 6, ButtonWidth()));
-    else if (kind == gkDropDown)
-        SetButtonWidth(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
-}
-
-void TQVCustomComboEdit::SetGlyph(const QPixmap& glyph) {
-    m_glyph = glyph;
-    m_glyphKind = gkCustom;
-    showGlyph();
-}
-
-void TQVCustomComboEdit::SetNumGlyphs(int count) {
-    m_numGlyphs = m_glyphKind == gkCustom ? qBound(1, count, 4) : 1;
-    showGlyph();
 }
 
 void TQVCustomComboEdit::rebuildGlyph() {
-    switch (m_glyphKind) {
-    case gkDefault:
-        m_glyph = GetDefaultGlyph();
-        m_numGlyphs = 1;
-        break;
-    case gkDropDown:
-        m_glyph = QPixmap();
-        m_numGlyphs = 1;
-        break;
-    case gkEllipsis: {
+    if (m_glyphKind == gkEllipsis) {
         // Three 2-by-2 dots, spaced by the button's width.
         const int space = ButtonWidth() - 6;
         const int gap = qBound(1, space / 2, 3);
@@ -711,26 +687,17 @@ void TQVCustomComboEdit::rebuildGlyph() {
             painter.fillRect(left, 1, 2, 2, Qt::black);
         painter.end();
         m_glyph = dots;
-        m_numGlyphs = 1;
-        break;
-    }
-    case gkCustom:
-        break;
     }
     showGlyph();
 }
 
 void TQVCustomComboEdit::showGlyph() {
-    m_button->setArrowType(m_glyphKind == gkDropDown ? Qt::DownArrow : Qt::NoArrow);
     if (m_glyph.isNull()) {
         m_button->setIcon(QIcon());
         return;
     }
-    // A strip of several images shows its first one (the enabled look).
-    const int imageWidth = m_glyph.width() / m_numGlyphs;
-    const QPixmap first = m_glyph.copy(0, 0, imageWidth, m_glyph.height());
-    m_button->setIcon(QIcon(first));
-    m_button->setIconSize(first.size());
+    m_button->setIcon(QIcon(m_glyph));
+    m_button->setIconSize(m_glyph.size());
 }
 
 bool TQVCustomComboEdit::KeyDownStep(QKeyEvent* event) {

@@ -354,7 +354,9 @@ private:
 // ------------------------------------------------------------------------------------------
 // Combo edits: a text box with a picker button at its right edge
 
-enum TGlyphKind { gkCustom, gkDefault, gkDropDown, gkEllipsis };
+// The picture of a combo edit's button: none of the control's own (gkCustom) or three dots drawn
+// to the button's width (gkEllipsis).
+enum TGlyphKind { gkCustom, gkEllipsis };
 
 // The picker button: a flat tool button with two light lines on its left edge.
 class TEditButton : public QToolButton {
@@ -394,12 +396,8 @@ public:
     using TQVCustomEdit::DirectInput;
     using TQVCustomEdit::SetDirectInput;
 
-    TGlyphKind GlyphKind() const { return m_glyphKind; }
     void SetGlyphKind(TGlyphKind kind);
     QPixmap Glyph() const { return m_glyph; }
-    void SetGlyph(const QPixmap& glyph);
-    int NumGlyphs() const { return m_numGlyphs; }
-    void SetNumGlyphs(int count);
 
     // Places the button's holder at the right edge and keeps the text out of it.
     void UpdateButtonBounds();
@@ -407,8 +405,6 @@ public:
 protected:
     TQVCustomComboEdit(QWidget* parent, TQVControlKind kind);
 
-    // The picture of gkDefault; none in this class.
-    virtual QPixmap GetDefaultGlyph() const { return {}; }
     virtual void ButtonClick();
 
     bool KeyDownStep(QKeyEvent* event) override;
@@ -430,7 +426,6 @@ private:
     bool m_buttonVisible = true;
     TGlyphKind m_glyphKind = gkCustom;
     QPixmap m_glyph;
-    int m_numGlyphs = 1;
 };
 
 class TQVComboEdit : public TQVCustomComboEdit {

@@ -116,9 +116,9 @@ void TQVQuery::ApplyFieldsData() {
                 continue;
             }
             named = true;
-            if (d.Kind == QLatin1String("N") && field->Tag() == 0)
+            if (d.Kind == QLatin1String("N"))
                 field->SetDisplayWidth(13);
-            if (d.Kind == QLatin1String("D") && field->Tag() == 0)
+            if (d.Kind == QLatin1String("D"))
                 field->SetDisplayWidth(10);
             field->SetDisplayLabel(d.Caption);
             if (d.Width > 0)

@@ -349,11 +349,3 @@ void EnableTagGroups10(QToolBar* toolBar, QMenuBar* mainMenu, bool enable, int& 
     else
         switchTagGroup(toolBar, mainMenu, enable, counter10, {10, 300}, {10, 300});
 }
-
-int IntMax(int a, int b) {
-    return a > b ? a : b;
-}
-
-int IntMin(int a, int b) {
-    return a < b ? a : b;
-}

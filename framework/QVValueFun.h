@@ -65,6 +65,3 @@ void EnableTagGroups(QToolBar* toolBar, QMenuBar* mainMenu, bool enable, int& co
 // The same with groups 10 and 20: menu items and tool buttons tagged with the group or 300.
 void EnableTagGroups10(QToolBar* toolBar, QMenuBar* mainMenu, bool enable, int& counter10, int& counter20,
                        bool secondGroup);
-
-int IntMax(int a, int b);
-int IntMin(int a, int b);

@@ -38,8 +38,6 @@ public:
     void SetVisible(bool visible) { m_visible = visible; }
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
-    int Tag() const { return m_tag; }
-    void SetTag(int tag) { m_tag = tag; }
     Qt::Alignment Alignment() const;
 
     QVariant Value() const;
@@ -92,7 +90,6 @@ private:
     int m_displayWidth = 0;
     bool m_visible = true;
     bool m_readOnly = false;
-    int m_tag = 0;
     // A lookup field's key fields as slots of its dataset's rows, found once per open.
     QList<int> m_lookupKeySlots;
 };

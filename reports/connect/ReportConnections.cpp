@@ -76,7 +76,6 @@ void RegisterReportConnections() {
         designer.UnitName = request.CompanyName;
         designer.DataBaseName = TSession::MainDatabaseName;
         designer.UserName = GUserName;
-        designer.Today = GToday;
         designer.RegisterMode = true;
         designer.TemplateTitle = request.Title;
         if (!request.PrintId.isEmpty()) {
@@ -104,7 +103,6 @@ void RegisterReportConnections() {
         designer.PrintFields = run.PrintFields;
         designer.DataBaseName = TSession::MainDatabaseName;
         designer.UserName = GUserName;
-        designer.Today = GToday;
         const bool opened = pageStream ? designer.OpenTemplateStream(pageStream)
                                        : designer.OpenTemplateFile(run.ReportFile());
         if (opened)

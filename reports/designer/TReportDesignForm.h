@@ -39,8 +39,6 @@ public:
     QString DetailDataSetName;
     QString UnitName;
     QString DataBaseName;
-    QString Today;
-    QString ImeName;
     QString UserName;
 
     // State of the window.
