@@ -1,5 +1,6 @@
 #include "windowkit/forms/QVFormCommands.h"
 
+#include "framework/QVAuditColumns.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -126,12 +127,11 @@ void StampWhenWritten(TQVQuery* query, std::function<QList<TInsertData>()> ownRu
     const auto insertRules = [query, ownRules = std::move(ownRules)] {
         RefreshTodayAndNow();
         QList<TInsertData> rules = ownRules ? ownRules() : QList<TInsertData>();
-        rules << TInsertData{.FieldName = QStringLiteral("CREATE_NAME"),
+        rules << TInsertData{.FieldName = AuditColumn::CreateName,
                              .Value = GUserName,
                              .Kind = QStringLiteral("A")}
-              << TInsertData{.FieldName = QStringLiteral("CREATE_DATE"),
-                             .Value = GToday,
-                             .Kind = QStringLiteral("A")};
+              << TInsertData{
+                     .FieldName = AuditColumn::CreateDate, .Value = GToday, .Kind = QStringLiteral("A")};
         TInsertDataArray insert;
         insert.setLength(int(rules.size()));
         for (int i = 0; i < rules.size(); ++i)
@@ -149,9 +149,8 @@ void StampWhenWritten(TQVQuery* query, std::function<QList<TInsertData>()> ownRu
         if (!query->NotEdit)
             *userEdit = !query->Silent;
         insertRules();
-        query->SetEditData(
-            TEditDataArray{TEditData{.FieldName = QStringLiteral("EDIT_NAME"), .Value = GUserName},
-                           TEditData{.FieldName = QStringLiteral("EDIT_DATE"), .Value = GToday}});
+        query->SetEditData(TEditDataArray{TEditData{.FieldName = AuditColumn::EditName, .Value = GUserName},
+                                          TEditData{.FieldName = AuditColumn::EditDate, .Value = GToday}});
     });
     chain(query->BeforePost, [query, userEdit] {
         const bool inserting = query->State() == TDataSetState::dsInsert;
