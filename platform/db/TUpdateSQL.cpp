@@ -1,6 +1,7 @@
 #include "platform/db/TUpdateSQL.h"
 
 #include "platform/db/DbErrors.h"
+#include "platform/db/DeclaredNames.h"
 #include "platform/db/SqlRewrite.h"
 #include "platform/db/TDatabase.h"
 
@@ -14,6 +15,8 @@ const QStringList& TUpdateSQL::SQL(TUpdateKind kind) const {
 
 QStringList TUpdateSQL::WriteTable(TDatabase& database, const QString& table, const QStringList& keyColumns) {
     const QStringList columns = database.tableColumns(table);
+    if (const QString undeclared = UndeclaredNames(table, columns, keyColumns); !undeclared.isEmpty())
+        throw EUndeclaredName(undeclared);
     QStringList assignments;
     QStringList parameters;
     for (const QString& column : columns) {

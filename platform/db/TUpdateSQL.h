@@ -19,7 +19,8 @@ public:
 
     // The three statements of a record table written through every column the database declares
     // for it, the row to change or delete found by its key columns as they were. The columns, in
-    // the table's order.
+    // the table's order. Throws EUndeclaredName when the database declares no such table or not
+    // every key column.
     QStringList WriteTable(TDatabase& database, const QString& table, const QStringList& keyColumns);
 
     // Runs the statement of that kind. Throws EDBEngineError on a database error and

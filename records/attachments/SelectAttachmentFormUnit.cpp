@@ -67,28 +67,12 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentProfile& profile, 
     const QString id = profile.IdColumn();
     const QString ownerKey = profile.OwnerKey;
     const QString table = profile.Table;
-    const QString key = profile.KeyIncludesOwner
-                            ? QStringLiteral("where %1 = :OLD_%1 and %2 = :OLD_%2").arg(id, ownerKey)
-                            : QStringLiteral("where %1 = :OLD_%1").arg(id);
     const QString title = profile.TitleColumn();
     const QString order = profile.OrderColumn();
     Query->SetTableName(table);
     Query->SetSQLText(QStringLiteral("SELECT  *  FROM  ") + table);
-    UpdateSQL1->ModifySQL = {
-        QStringLiteral("update ") + table,
-        QStringLiteral("set %1 = :%1, %2 = :%2, %3 = :%3, %4 = :%4, NOTE = :NOTE, EDIT_NAME = "
-                       ":EDIT_NAME, EDIT_DATE = :EDIT_DATE, CREATE_NAME = :CREATE_NAME, "
-                       "CREATE_DATE = :CREATE_DATE")
-            .arg(id, ownerKey, title, order),
-        key};
-    UpdateSQL1->InsertSQL = {
-        QStringLiteral("insert into ") + table,
-        QStringLiteral("(%1, %2, %3, %4, NOTE, EDIT_NAME, EDIT_DATE, CREATE_NAME, CREATE_DATE)")
-            .arg(id, ownerKey, title, order),
-        QStringLiteral("values (:%1, :%2, :%3, :%4, :NOTE, :EDIT_NAME, :EDIT_DATE, :CREATE_NAME, "
-                       ":CREATE_DATE)")
-            .arg(id, ownerKey, title, order)};
-    UpdateSQL1->DeleteSQL = {QStringLiteral("delete from ") + table, key};
+    UpdateSQL1->WriteTable(Query->Database(), table,
+                           profile.KeyIncludesOwner ? QStringList{id, ownerKey} : QStringList{id});
 
     QList<TFieldsData> described;
     if (profile.OrderColumnShown)

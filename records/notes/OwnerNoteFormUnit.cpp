@@ -33,17 +33,9 @@ TOwnerNoteForm::TOwnerNoteForm(const TNoteProfile& profile, QWidget* owner)
     for (QPushButton* button : {Button_add, button_find, Button_Print, button_Ok})
         button->hide();
 
-    const QString& table = profile.Table;
-    const QString& keyColumn = profile.KeyColumn;
-    Query->SetTableName(table);
-    Query->SetSQLText(QStringLiteral("SELECT * FROM ") + table);
-    const QString key = QStringLiteral("where %1 = :OLD_%1").arg(keyColumn);
-    UpdateSQL1->ModifySQL = {QStringLiteral("update ") + table,
-                             QStringLiteral("set %1 = :%1, %2 = :%2").arg(keyColumn, profile.NoteColumn),
-                             key};
-    UpdateSQL1->InsertSQL = {QStringLiteral("insert into ") + table,
-                             QStringLiteral("(%1, %2) values (:%1, :%2)").arg(keyColumn, profile.NoteColumn)};
-    UpdateSQL1->DeleteSQL = {QStringLiteral("delete from ") + table, key};
+    Query->SetTableName(profile.Table);
+    Query->SetSQLText(QStringLiteral("SELECT * FROM ") + profile.Table);
+    UpdateSQL1->WriteTable(Query->Database(), profile.Table, {profile.KeyColumn});
     Query->AfterInsert = [this](TDataSet&) {
         Query->FieldByName(m_profile.KeyColumn)->SetAsString(KeyOf(m_profile.KeyColumn));
     };

@@ -149,24 +149,8 @@ void TSelectEditForm::SetValueTable(const QString& column, const QString& captio
     m_fieldsData[0].Caption = caption;
     DBGrid->SetFieldsData(m_fieldsData);
 
-    UpdateSQL1.ModifySQL =
-        QStringList{QStringLiteral("UPDATE ") + table,
-                    QStringLiteral("SET"),
-                    QStringLiteral("  ") + column + QStringLiteral(" = :") + column + QLatin1Char(','),
-                    QStringLiteral("  EDIT_NAME = :EDIT_NAME,"),
-                    QStringLiteral("  EDIT_DATE = :EDIT_DATE,"),
-                    QStringLiteral("  CREATE_NAME = :CREATE_NAME,"),
-                    QStringLiteral("  CREATE_DATE = :CREATE_DATE"),
-                    QStringLiteral("WHERE"),
-                    QStringLiteral("  ") + column + QStringLiteral(" = :OLD_") + column};
-    UpdateSQL1.InsertSQL = QStringList{
-        QStringLiteral("INSERT INTO ") + table,
-        QStringLiteral("  (") + column + QStringLiteral(", EDIT_NAME, EDIT_DATE, CREATE_NAME, CREATE_DATE)"),
-        QStringLiteral("VALUES"),
-        QStringLiteral("  (:") + column +
-            QStringLiteral(", :EDIT_NAME, :EDIT_DATE, :CREATE_NAME, :CREATE_DATE)")};
-    UpdateSQL1.DeleteSQL = QStringList{QStringLiteral("DELETE FROM ") + table, QStringLiteral("WHERE"),
-                                       QStringLiteral("  ") + column + QStringLiteral(" = :OLD_") + column};
+    // The table's name comes with the blank its callers leave after it.
+    UpdateSQL1.WriteTable(Query->Database(), table.trimmed(), {column});
 
     Label1->setText(caption);
     setWindowTitle(caption + QStringLiteral("数据选择编辑窗口"));

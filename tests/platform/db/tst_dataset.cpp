@@ -1,5 +1,6 @@
 #include "platform/base/Exceptions.h"
 #include "platform/db/DbErrors.h"
+#include "platform/db/DeclaredNames.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
@@ -391,6 +392,32 @@ private Q_SLOTS:
                  QString("77.5新"));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE WHERE ID IN ('001', '002')"), 0);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE"), 3);
+    }
+
+    // A table or key the database does not declare is a fault of the window, named at once: its
+    // statements would otherwise fail only at the first save, or write nothing.
+    void tableStatementsRefuseNamesTheDatabaseLacks_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("no such table") << "T_NOBODY" << QStringList{"ID"} << "no table T_NOBODY";
+        QTest::newRow("no such key") << "T_PEOPLE" << QStringList{"ID", "CODE", "SERIAL"}
+                                     << "T_PEOPLE has no column CODE, SERIAL";
+    }
+    void tableStatementsRefuseNamesTheDatabaseLacks() {
+        QFETCH(QString, table);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, named);
+        TUpdateSQL u;
+        try {
+            u.WriteTable(m_db->database(), table, keys);
+            QFAIL("the statements were made");
+        } catch (const EUndeclaredName& error) {
+            QCOMPARE(error.message(), named);
+        }
+        QCOMPARE(u.ModifySQL, QStringList());
+        // A key is the column however its case is written, as SQLite reads it.
+        QCOMPARE(u.WriteTable(m_db->database(), "t_people", {"id"}).value(0), QString("ID"));
     }
 
     void failedApplyWritesNothingAndKeepsAllPending() {
