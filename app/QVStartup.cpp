@@ -10,7 +10,9 @@
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
 #include "install/TSchemaUpgrade.h"
+#include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "records/kinds/RecordKinds.h"
 #include "windowkit/forms/QVProductTitle.h"
 
 #include <QCoreApplication>
@@ -44,6 +46,9 @@ std::unique_ptr<TMainForm> RunStartup(const TStartupOptions& options) {
         ShowError(schema.Message);
         return nullptr;
     }
+    // What the deletes, the purges and the recovery walk names the tables of the schema as it now
+    // stands: a kind of record that does not fit it is a fault of the build, and ends the start.
+    RecordKinds::CheckAgainst(TDatabase::byName(TSession::MainDatabaseName));
     // A database made before the report templates shipped gets the files its register names;
     // one that cannot be written shows as missing when it is printed.
     TShippedTemplates::WriteMissing(TSession::aliasPath(TSession::MainAlias), true);

@@ -1,6 +1,7 @@
 #include "records/kinds/RecordKinds.h"
 
 #include "platform/base/Exceptions.h"
+#include "records/kinds/KindsCheck.h"
 #include "records/notes/NoteProfile.h"
 
 namespace {
@@ -70,6 +71,13 @@ TPurgeGroup PurgeOf(const TRecordKind& kind) {
             return TPurgeGroup::None;
     }
     return TPurgeGroup::None;
+}
+
+void CheckAgainst(const TDatabase& database) {
+    const QStringList faults = KindFaults(registered(), database);
+    if (!faults.isEmpty())
+        throw EKindsUnfit(QStringLiteral("The kinds of record do not fit the database:\n") +
+                          faults.join(QLatin1Char('\n')));
 }
 
 } // namespace RecordKinds

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class TDatabase;
+
 // The kinds of record the program's members register, and what the kit derives from them.
 // Each member registers its kinds where the program registers its windows; a kind may name the
 // kind it hangs on before that one is registered.
@@ -21,6 +23,9 @@ TRecordKind Find(const QString& name);
 QList<TRecordKind> HangingOn(const QString& name);
 // The purge a kind goes with: its own, or that of the kind it hangs on.
 TPurgeGroup PurgeOf(const TRecordKind& kind);
+// Throws EKindsUnfit naming every fault of the registered kinds against the database
+// (KindFaults), once they are all registered and the database is the program's schema.
+void CheckAgainst(const TDatabase& database);
 
 } // namespace RecordKinds
 
