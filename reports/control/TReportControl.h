@@ -73,8 +73,6 @@ public:
 
     // Closes the in-place editor; the typed text is already in the cell.
     void FreeEdit();
-    // The in-place editor while it is open.
-    QTextEdit* EditWindow() const { return m_edit; }
 
 Q_SIGNALS:
     // A border drag of a previewed page recorded its widths.

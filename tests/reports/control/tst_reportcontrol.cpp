@@ -33,6 +33,13 @@ private:
         const TRect& r = at(line, cell)->CellRect;
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
+    // The in-place editor the control shows; null while none is open.
+    QTextEdit* shownEditor() const {
+        for (QTextEdit* edit : m_control->findChildren<QTextEdit*>(QStringLiteral("EditWindow")))
+            if (edit->isVisible())
+                return edit;
+        return nullptr;
+    }
     void drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {}) {
         QTest::mousePress(m_control.get(), Qt::LeftButton, modifiers, from);
         QTest::mouseMove(m_control.get(), (from + to) / 2);
@@ -165,17 +172,17 @@ private Q_SLOTS:
         QCOMPARE(edit->geometry().top(), at(1, 1)->TextRect.top);
         // A click elsewhere closes the editor and keeps the text.
         QTest::mouseClick(m_control.get(), Qt::LeftButton, {}, inside(0, 0));
-        QVERIFY(!m_control->EditWindow());
+        QVERIFY(!shownEditor());
         QCOMPARE(at(1, 1)->CellText, QStringLiteral("AB\r\nc\r\nd"));
     }
 
     // An operation that frees the edited cell closes the editor.
     void freeingTheEditedCellClosesTheEditor() {
         QTest::mouseDClick(m_control.get(), Qt::LeftButton, {}, inside(1, 1));
-        QVERIFY(m_control->EditWindow());
+        QVERIFY(shownEditor());
         m_control->Editor().AddSelectedCell(at(1, 0));
         m_control->Editor().DeleteLine();
-        QVERIFY(!m_control->EditWindow());
+        QVERIFY(!shownEditor());
         QVERIFY(!m_control->Editor().EditCell);
         QCOMPARE(m_control->Page().LineCount(), 2);
     }
@@ -184,7 +191,7 @@ private Q_SLOTS:
         at(0, 0)->SetCellWidth(10);
         m_control->UpdateLines();
         QTest::mouseDClick(m_control.get(), Qt::LeftButton, {}, QPoint(77 + 4, 85));
-        QVERIFY(!m_control->EditWindow());
+        QVERIFY(!shownEditor());
     }
 
     void messages() {
