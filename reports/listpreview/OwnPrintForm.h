@@ -51,7 +51,6 @@ public:
 
     // The report the window shows and prints.
     void SetReport(std::shared_ptr<const TListReport> report);
-    const TListReport* Report() const { return m_report.get(); }
 
     void sbtn100Click();
     void sbtnAllClick();

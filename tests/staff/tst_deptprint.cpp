@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+#include <memory>
 
 // The department list on paper, in its two forms: outline numbers or a running number column,
 // each level indented, from the school or from one department; its pages of 35 ruled rows
@@ -51,6 +52,8 @@ class TestDeptPrint : public QObject, public SchoolTest {
     QPointer<TDeptForm> m_form;
     QTemporaryDir m_dir;
     DesktopStub m_desktop;
+    // The report the window handed its last preview.
+    std::shared_ptr<const TListReport> m_previewed;
 
     // The window opened on the node, its print command answered with the choice: the preview
     // it opens, or null.
@@ -71,9 +74,16 @@ class TestDeptPrint : public QObject, public SchoolTest {
     }
 
 private Q_SLOTS:
-    void initTestCase() { RegisterListPreview(); }
+    // The preview the program opens, with the report it is handed kept.
+    void initTestCase() {
+        QVListPreview::Register([this](const TListPreviewRequest& request, QWidget* owner) -> QWidget* {
+            m_previewed = request.Report;
+            return OpenListPreview(request, owner);
+        });
+    }
     void cleanupTestCase() { QVListPreview::Register(nullptr); }
     void init() {
+        m_previewed.reset();
         openSchool();
         m_desktop.opened.clear();
     }
@@ -121,7 +131,7 @@ private Q_SLOTS:
         TPrevForm* preview = print(key, choice);
         QVERIFY(preview);
         QCOMPARE(messages.texts(), QStringList());
-        const TListReport* report = preview->Report();
+        const TListReport* report = m_previewed.get();
         QCOMPARE(report->Rows(), rows);
         QCOMPARE(report->Title, QStringLiteral("公司部门资料"));
         QCOMPARE(report->Subtitle, QStringLiteral("第一中学"));
@@ -144,7 +154,7 @@ private Q_SLOTS:
         TPrevForm* preview = print("G001", 1);
         QVERIFY(preview);
         QStringList names;
-        for (const QStringList& row : preview->Report()->Rows())
+        for (const QStringList& row : m_previewed->Rows())
             names << row.first();
         QCOMPARE(names.mid(0, 2), (QStringList{"1. 教务处", "  1.语文组"}));
         QVERIFY(names.contains("9. 部门09"));
@@ -169,8 +179,8 @@ private Q_SLOTS:
         QCOMPARE(recorder.texts(), messages);
         QCOMPARE(preview != nullptr, previewed);
         if (preview) {
-            QCOMPARE(preview->Report()->RowCount(), 0);
-            QCOMPARE(preview->Report()->PageCount(), 1);
+            QCOMPARE(m_previewed->RowCount(), 0);
+            QCOMPARE(m_previewed->PageCount(), 1);
         }
     }
 
@@ -182,7 +192,7 @@ private Q_SLOTS:
         addFirstLevel(*m_db, 32);
         TPrevForm* preview = print("G001", 2);
         QVERIFY(preview);
-        QCOMPARE(preview->Report()->RowCount(), 36);
+        QCOMPARE(m_previewed->RowCount(), 36);
         QTRY_COMPARE(preview->sbarPrint->currentMessage(), QStringLiteral("总共2页,第1页"));
         QVERIFY(QTest::qWaitForWindowActive(preview));
         const QString file = m_dir.filePath(QStringLiteral("departments.pdf"));
@@ -212,7 +222,7 @@ private Q_SLOTS:
                    "' WHERE COMPANY_ID = '001001001001'");
         TPrevForm* preview = print("G001", 1);
         QVERIFY(preview);
-        QCOMPARE(preview->Report()->Rows().at(3).first(), QStringLiteral("      1.") + longName);
+        QCOMPARE(m_previewed->Rows().at(3).first(), QStringLiteral("      1.") + longName);
         const QString file = m_dir.filePath(QStringLiteral("公司部门资料.xlsx"));
         MessageRecorder messages;
         ChooseFileWhenAsked(file);
@@ -239,8 +249,8 @@ private Q_SLOTS:
         m_db->exec("UPDATE SYS_COMPANY_TABLE SET PRIOR_ID = 'G001' WHERE COMPANY_ID = 'G001'");
         TPrevForm* preview = print("G001", 2);
         QVERIFY(preview);
-        QCOMPARE(preview->Report()->RowCount(), 7);
-        QCOMPARE(preview->Report()->Rows().first().at(1), QStringLiteral("教务处"));
+        QCOMPARE(m_previewed->RowCount(), 7);
+        QCOMPARE(m_previewed->Rows().first().at(1), QStringLiteral("教务处"));
     }
 };
 

@@ -64,6 +64,8 @@ class TestPrevForm : public QObject {
     QPointer<TUserForm> m_users;
     QTemporaryDir m_dir;
     DesktopStub m_desktop;
+    // The report the users window handed its last preview.
+    std::shared_ptr<const TListReport> m_previewed;
 
     // The users window's print button pressed: the preview it opens.
     TPrevForm* printUsers() {
@@ -80,9 +82,16 @@ class TestPrevForm : public QObject {
     static QString status(TPrevForm* form) { return form->sbarPrint->currentMessage(); }
 
 private Q_SLOTS:
-    void initTestCase() { RegisterListPreview(); }
+    // The preview the program opens, with the report it is handed kept.
+    void initTestCase() {
+        QVListPreview::Register([this](const TListPreviewRequest& request, QWidget* owner) -> QWidget* {
+            m_previewed = request.Report;
+            return OpenListPreview(request, owner);
+        });
+    }
     void cleanupTestCase() { QVListPreview::Register(nullptr); }
     void init() {
+        m_previewed.reset();
         m_db = std::make_unique<TestDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         addUsers(*m_db, 80);
@@ -106,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), QStringLiteral("打印预览窗口"));
         QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
-        QCOMPARE(form->Report()->Title, QStringLiteral("用户列表"));
+        QCOMPARE(m_previewed->Title, QStringLiteral("用户列表"));
         QTRY_COMPARE(status(form), QStringLiteral("总共3页,第1页"));
         form->sbtnEnd->click();
         QCOMPARE(status(form), QStringLiteral("总共3页, 第3页"));
