@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <stdexcept>
 
@@ -147,14 +148,33 @@ void TestQVApplication::defaultHandlerShowsError() {
     QCOMPARE(recorder.messages().first().caption, QStringLiteral("错误信息"));
 }
 
+// A handler that throws itself: its exception stays inside the guard too, no box stands in for
+// the handler, and the events after it are handled as before.
 void TestQVApplication::failingHandlerStaysInside() {
-    QVApplication::SetExceptionHandler(
-        [](const std::exception&) { throw std::logic_error("handler failed"); });
+    MessageRecorder recorder;
+    QStringList handled;
+    QVApplication::SetExceptionHandler([&handled](const std::exception& error) {
+        handled << QString::fromUtf8(error.what());
+        throw std::logic_error("handler failed");
+    });
+    const auto restore = qScopeGuard([] { QVApplication::SetExceptionHandler({}); });
     Thrower thrower;
-    thrower.action = [] { throw ERangeError(QStringLiteral("x")); };
+    thrower.action = [] { throw ERangeError(QStringLiteral("列表索引越界")); };
     QEvent event(QEvent::User);
-    QCoreApplication::sendEvent(&thrower, &event);
-    QVApplication::SetExceptionHandler({});
+    bool escaped = false;
+    try {
+        QCoreApplication::sendEvent(&thrower, &event);
+    } catch (...) {
+        escaped = true;
+    }
+    QVERIFY(!escaped);
+    QCOMPARE(handled, QStringList{"列表索引越界"});
+
+    QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+    QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+    QCOMPARE(handled.size(), 3);
+    QVERIFY(recorder.texts().isEmpty());
 }
 
 void TestQVApplication::chineseFontsSubstituted_data() {
