@@ -273,7 +273,7 @@ void TStudentsBatchCommands::deleteAll() {
         [&](const std::function<void(int)>& progress) {
             try {
                 files = DeleteStudents(mainDatabase(), ids, progress);
-            } catch (const EOwnedRowsError& error) {
+            } catch (const EDependantsDeleteError& error) {
                 ShowPrompt(error.message());
                 throw;
             }

@@ -20,7 +20,7 @@ template <typename Work> void runStep(const QString& failure, Work&& work) {
     try {
         work();
     } catch (const std::exception&) {
-        throw EOwnedRowsError(failure);
+        throw EDependantsDeleteError(failure);
     }
 }
 

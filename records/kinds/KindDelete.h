@@ -9,10 +9,10 @@ class TDatabase;
 
 // A step of removing what hangs on a record failed; the message says which
 // ("该教师的电子文档记录删除过程发生错误").
-class EOwnedRowsError : public Exception {
+class EDependantsDeleteError : public Exception {
 public:
     using Exception::Exception;
-    QString className() const override { return QStringLiteral("EOwnedRowsError"); }
+    QString className() const override { return QStringLiteral("EDependantsDeleteError"); }
 };
 
 // Removes what hangs on the record of the registered kind with the key, inside the caller's
@@ -20,8 +20,8 @@ public:
 // theirs, its notes, the catalogues and rows kept under its key. The content files of the
 // removed attachments with a title, and the record's photograph, are added to `files` for the
 // caller to remove once the transaction has committed. A failing step that has a message of its
-// own throws EOwnedRowsError with it, any other the database's error, so that the transaction
-// keeps everything.
+// own throws EDependantsDeleteError with it, any other the database's error, so that the
+// transaction keeps everything.
 void DeleteRecordDependants(const TDatabase& database, const QString& kind, const QString& key,
                             QStringList& files);
 // The same, and then the record's own row.

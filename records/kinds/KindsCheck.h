@@ -16,8 +16,8 @@ public:
     QString className() const override { return QStringLiteral("EKindsUnfit"); }
 };
 
-// What of the kinds does not fit the database, a line a fault, each naming its kind: a kind hung
-// on a kind none of them is, or on itself through others; a table or column that the kind, or a
-// profile of its attachments, notes, photograph or catalogues, names and the database does not
-// declare. Empty when every kind fits.
+// What of the kinds does not fit the database, one fault a line, each naming its kind: a kind
+// hung on a kind none of them is, or on itself through others; a table or column that the kind,
+// or a profile of its attachments, notes, photograph or catalogues, names and the database does
+// not declare. Empty when every kind fits.
 QStringList KindFaults(const QList<TRecordKind>& kinds, const TDatabase& database);

@@ -247,7 +247,7 @@ private Q_SLOTS:
             TTransaction transaction(m_db->database());
             DeleteRecordDependants(m_db->database(), kind, key, files);
             transaction.commit();
-        } catch (const EOwnedRowsError& error) {
+        } catch (const EDependantsDeleteError& error) {
             said = error.message();
             ownWords = true;
         } catch (const std::exception& error) {

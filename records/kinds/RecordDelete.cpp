@@ -1,4 +1,4 @@
-#include "records/attachments/RecordDelete.h"
+#include "records/kinds/RecordDelete.h"
 
 #include "framework/QVFun.h"
 #include "platform/base/Exceptions.h"
@@ -9,7 +9,7 @@ void RemoveDependantsWithRecord(TDatabase& database, const QString& kind, const 
     QStringList files;
     try {
         DeleteRecordDependants(database, kind, key, files);
-    } catch (const EOwnedRowsError& error) {
+    } catch (const EDependantsDeleteError& error) {
         ShowPrompt(error.message());
         Abort();
     }
