@@ -121,21 +121,7 @@ TUserForm::TUserForm(QWidget* owner)
     setObjectName(QVWindowNames::UserForm);
     setWindowTitle(QStringLiteral("用户管理"));
 
-    UpdateSQL1->ModifySQL = {
-        QStringLiteral("update SYS_USER_TABLE"),
-        QStringLiteral("set USE_ID = :USE_ID, USE_NAME = :USE_NAME, USE_PASSWORD = :USE_PASSWORD, "
-                       "SYS_USER = :SYS_USER, STOP_RIGHT = :STOP_RIGHT, NOTE = :NOTE, "
-                       "CREATE_NAME = :CREATE_NAME, CREATE_DATE = :CREATE_DATE, "
-                       "EDIT_NAME = :EDIT_NAME, EDIT_DATE = :EDIT_DATE"),
-        QStringLiteral("where USE_ID = :OLD_USE_ID"),
-    };
-    UpdateSQL1->InsertSQL = {
-        QStringLiteral("insert into SYS_USER_TABLE"),
-        QStringLiteral("(USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT, NOTE, CREATE_NAME, "
-                       "CREATE_DATE, EDIT_NAME, EDIT_DATE)"),
-        QStringLiteral("values (:USE_ID, :USE_NAME, :USE_PASSWORD, :SYS_USER, :STOP_RIGHT, :NOTE, "
-                       ":CREATE_NAME, :CREATE_DATE, :EDIT_NAME, :EDIT_DATE)"),
-    };
+    UpdateSQL1->WriteTable(Query->Database(), QStringLiteral("SYS_USER_TABLE"), {QStringLiteral("USE_ID")});
     // A user's rights go with the user, in the same transaction as the user's row.
     Query->DetailTable = QStringLiteral("SYS_RIGHT_TABLE");
     Query->KeyValue = QStringLiteral("USE_ID");
