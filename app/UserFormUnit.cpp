@@ -264,8 +264,7 @@ void TUserForm::FormCreate() {
     PageControl1->DataSource1 = DS;
     PageControl1->Init();
 
-    FindSimpleFormDialog1->AllDataSQL =
-        QStringLiteral("SELECT * FROM SYS_USER_TABLE   ") + QStringLiteral(" ORDER BY USE_ID");
+    FindSimpleFormDialog1->OffersAllData = true;
     PageControl1->setCurrentWidget(SheetUser);
     // The boxes mean nothing until a user, a group and a program are chosen.
     ClearRights();
@@ -410,16 +409,13 @@ void TUserForm::button_printClick() {
 void TUserForm::button_findClick() {
     if (!FindSimpleFormDialog1->Execute())
         return;
-    QString sql;
-    if (FindSimpleFormDialog1->GetAllData()) {
-        sql = FindSimpleFormDialog1->AllDataSQL;
-    } else {
-        QString condition;
+    QString condition;
+    if (!FindSimpleFormDialog1->GetAllData()) {
         FindSimpleFormDialog1->GetSQL(condition);
-        sql = QStringLiteral("SELECT * FROM SYS_USER_TABLE WHERE ") + condition +
-              QStringLiteral(" ORDER BY USE_ID");
+        condition = QStringLiteral(" WHERE ") + condition;
     }
-    OpenQueryWithCount(Query, sql);
+    OpenQueryWithCount(Query, QStringLiteral("SELECT * FROM SYS_USER_TABLE") + condition +
+                                  QStringLiteral(" ORDER BY USE_ID"));
 }
 
 // ------------------------------------------------------------------------ the rights page

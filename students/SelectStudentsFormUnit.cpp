@@ -85,8 +85,7 @@ void TSelectStudentsForm::FormCreate() {
     FindFormDialog->ColorOnFocus = GColorOnFocus;
     FindFormDialog->ColorNotOnFocus = GEditColor;
     FindFormDialog->Color = GEditColor;
-    // Only makes the find window offer its all-data button.
-    FindFormDialog->AllDataSQL = QStringLiteral("ALL");
+    FindFormDialog->OffersAllData = true;
     DBGrid->ShowEmptyRows = true;
     DBGrid->FormName = QStringLiteral("SelectStudentsForm");
     DBGrid->LayoutTable = QStringLiteral("SYS_SELECT_STUDENTS_TABLE");

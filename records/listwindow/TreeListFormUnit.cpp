@@ -132,8 +132,7 @@ void TTreeListForm::FormCreate() {
     m_find->ColorOnFocus = GColorOnFocus;
     m_find->ColorNotOnFocus = GEditColor;
     m_find->Color = GEditColor;
-    // Only makes the find window offer its all-data button.
-    m_find->AllDataSQL = QStringLiteral("ALL");
+    m_find->OffersAllData = true;
 }
 
 void TTreeListForm::FormShow() {

@@ -102,7 +102,7 @@ void TFindDialogBase::SelectIndexes() {
 bool TFindDialogBase::ShowModal() {
     TQVFindBaseForm* form = m_form.get();
     form->setWindowTitle(Caption + QStringLiteral("查找窗口"));
-    form->AllDataButton->setVisible(!AllDataSQL.isEmpty());
+    form->AllDataButton->setVisible(OffersAllData);
     ForceForegroundFocus(form);
     return ExecFor(*form, qobject_cast<QWidget*>(parent())) == mrOk;
 }

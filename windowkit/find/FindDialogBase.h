@@ -36,8 +36,8 @@ public:
     QString Caption;
     int FieldIndex = -1;
     int ConnectionIndex = -1;
-    // Not empty: Execute offers the all-data button.
-    QString AllDataSQL;
+    // The find window offers its all-data button.
+    bool OffersAllData = false;
 
     // True when the window was closed with the all-data button.
     bool GetAllData() const;

@@ -15,12 +15,14 @@ struct TFindAnswer {
     QString Text;
 };
 
-// The find component of the list windows: Execute shows the multi-condition find window; after
-// OK the owner reads the fragments (GetSQLList) and puts them, in order and in one pair of
-// brackets (GetWhereText), into its WHERE clause; after all data it asks for every record.
+// The find component of the list windows: shows the multi-condition find window and answers with
+// the condition for the owner's WHERE clause (the window's fragments, in order, in one pair of
+// brackets) and the text of its condition lines; after all data the condition is empty and the
+// owner reads every record.
 //
-// Owners: SetFieldsData once the field descriptions exist; at each find Execute, then
-// GetAllData, else GetWhereText (or GetSQLList); GetConditionText for a caption.
+// Owners: SetFieldsData once the field descriptions exist (a catalogue's ApplyColumns hands
+// them over), OffersAllData where the window offers all data, and at each find Ask. Execute and
+// the readers after it are the steps Ask is made of.
 class TFindFormDialog : public TFindDialogBase {
     Q_OBJECT
 

@@ -56,7 +56,7 @@ private Q_SLOTS:
     void connectiveIsRequiredFromTheSecondCondition();
     void allDataEmptiesTheListForTheNextFind();
     void cancelKeepsTheConditionsForTheNextFind();
-    void allDataButtonOnlyWithAllDataSql();
+    void allDataButtonOnlyWhenOffered();
     void badDateGivesTheFormatPromptAndNoCondition();
     void okWithoutConditionsSaysSo();
     void datePickerFillsTheValueBox();
@@ -133,7 +133,7 @@ void TestFindFormDialog::connectiveIsRequiredFromTheSecondCondition() {
 }
 
 void TestFindFormDialog::allDataEmptiesTheListForTheNextFind() {
-    m_find->AllDataSQL = QStringLiteral("T_FIND");
+    m_find->OffersAllData = true;
     WhenModal<TQVFindForm>([](TQVFindForm* form) {
         add(form, "姓名", "相似");
         TestInput::typeText(form->TextEdit, "张");
@@ -179,7 +179,7 @@ void TestFindFormDialog::cancelKeepsTheConditionsForTheNextFind() {
     QVERIFY(!m_find->Execute());
 }
 
-void TestFindFormDialog::allDataButtonOnlyWithAllDataSql() {
+void TestFindFormDialog::allDataButtonOnlyWhenOffered() {
     WhenModal<TQVFindForm>([](TQVFindForm* form) { QVERIFY(!form->AllDataButton->isVisible()); });
     QVERIFY(!m_find->Execute());
 }

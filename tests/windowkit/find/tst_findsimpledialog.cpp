@@ -23,7 +23,7 @@ private Q_SLOTS:
     void cleanupTestCase() { closeTables(); }
     void init() {
         startDialog();
-        m_find->AllDataSQL = QStringLiteral("SELECT * FROM T_FIND");
+        m_find->OffersAllData = true;
     }
     void cleanup() { finishDialog(); }
 
