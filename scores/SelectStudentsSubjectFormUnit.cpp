@@ -395,7 +395,7 @@ void TSelectStudentsSubjectForm::Button_PrintClick() {
     PrintThroughChooser(
         {.Title = QStringLiteral("设置学生成绩报表(主从报表模版)"),
          .PrintIndex = QStringLiteral("SelectStudentsSubjectForm"),
-         .Kind = 2,
+         .Kind = TTemplateKind::MasterDetail,
          .Fields = ScorePrintFields,
          .MasterDataSetName = OfferToReports(this, QyPrint, QStringLiteral("QyPrint"), QStringLiteral("M")),
          .DetailDataSetName = OfferToReports(this, Query, QStringLiteral("Query"), QStringLiteral("D")),

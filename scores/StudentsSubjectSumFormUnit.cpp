@@ -320,7 +320,6 @@ void TStudentsSubjectSumForm::button_printClick() {
                                          : QStringLiteral("设置学生考试成绩平均分统计报表(报表模版)"),
                          .PrintIndex = detail ? QStringLiteral("StudentsSubjectSumForm1")
                                               : QStringLiteral("StudentsSubjectSumForm2"),
-                         .Kind = 1,
                          .Fields = fields,
                          .PrintDataSet = rows,
                          .Export = true,

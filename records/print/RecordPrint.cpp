@@ -22,7 +22,7 @@ QString OfferToReports(QWidget* window, TDataSet* dataSet, const QString& compon
 void PrintThroughChooser(const TPrintJob& job, QWidget* owner) {
     TSelectPrintTableForm chooser(owner);
     chooser.MTitle = job.Title;
-    (job.Kind == 2 ? chooser.MDPrintFields : chooser.MPrintFields) = job.Fields;
+    (job.Kind == TTemplateKind::MasterDetail ? chooser.MDPrintFields : chooser.MPrintFields) = job.Fields;
     chooser.MasterDataSetName = job.MasterDataSetName;
     chooser.DetailDataSetName = job.DetailDataSetName;
     chooser.PrintDataTable.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/QVTypes.h"
+#include "reports/register/TemplateKind.h"
 
 #include <QString>
 
@@ -16,15 +17,14 @@ class TDataSet;
 // as the chooser takes it. Offering another dataset under the same name replaces the first.
 QString OfferToReports(QWidget* window, TDataSet* dataSet, const QString& component, const QString& alias);
 
-// One print command of a window: what the chooser is handed. Kind 1 makes new templates of
-// kind "M" from Fields, kind 2 master-detail ones ("MD"); the dataset names come from
-// OfferToReports; PrintDataSet is the dataset a template walks where no name binds its
-// fields. With Export the chooser offers the spreadsheet export of ExportDataSet: its columns
-// under ExportHead's rows.
+// One print command of a window: what the chooser is handed. Kind is that of the templates the
+// chooser makes anew, whose print fields are Fields; the dataset names come from OfferToReports;
+// PrintDataSet is the dataset a template walks where no name binds its fields. With Export the
+// chooser offers the spreadsheet export of ExportDataSet: its columns under ExportHead's rows.
 struct TPrintJob {
     QString Title;
     QString PrintIndex;
-    int Kind = 1;
+    TTemplateKind Kind = TTemplateKind::List;
     TPrintFieldsArray Fields;
     QString MasterDataSetName;
     QString DetailDataSetName;

@@ -260,9 +260,9 @@ void TSelectPrintTableForm::button_AddClick() {
         ShowPromptFor(this, QStringLiteral("不能超过10个报表"));
         return;
     }
-    if (PrintKind == 1)
+    if (PrintKind == TTemplateKind::List)
         openDesigner(MPrintFields, QStringLiteral("M"), MTitle, QString(), true, PrintDataSet);
-    else if (PrintKind == 2)
+    else if (PrintKind == TTemplateKind::MasterDetail)
         openDesigner(MDPrintFields, QStringLiteral("MD"), MDTitle, QString(), true, nullptr);
 }
 

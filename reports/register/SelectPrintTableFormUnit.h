@@ -2,11 +2,13 @@
 
 #include "framework/QVDialog.h"
 #include "framework/QVTypes.h"
+#include "reports/register/TemplateKind.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QKeyEvent;
@@ -67,8 +69,8 @@ public:
     QString PrintFilePath;
     QString PrintDataTable;
     QString GPRINT_INDEX;
-    // The kind of a new template: 1 "M", 2 "MD"; else "新增报表" does nothing.
-    int PrintKind = 0;
+    // The kind of a new template; without one "新增报表" does nothing.
+    std::optional<TTemplateKind> PrintKind;
     // The dataset the report walks; its current record is the same after a preview or print.
     TDataSet* PrintDataSet = nullptr;
     // The spreadsheet export: the dataset, report name, columns, head and foot rows, number column.
@@ -96,7 +98,6 @@ public:
         QString PrintType;
         QString PrintName;
     };
-    const QList<TEntry>& Entries() const { return m_entries; }
 
     // Reads the screen's register rows ("M" before "MD") and lists their titles.
     void ListTemplates();

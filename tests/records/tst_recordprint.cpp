@@ -113,7 +113,7 @@ private Q_SLOTS:
         });
         PrintThroughChooser({.Title = "设置学生成绩报表(主从报表模版)",
                              .PrintIndex = Key,
-                             .Kind = 2,
+                             .Kind = TTemplateKind::MasterDetail,
                              .Fields = fields,
                              .MasterDataSetName = master,
                              .DetailDataSetName = detail},

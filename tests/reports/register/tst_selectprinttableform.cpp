@@ -59,7 +59,7 @@ private:
         TSelectPrintTableForm chooser;
         chooser.GPRINT_INDEX = Key;
         chooser.PrintFilePath = m_db->databaseFolder();
-        chooser.PrintKind = 1;
+        chooser.PrintKind = TTemplateKind::List;
         chooser.MTitle = QStringLiteral("设置测试报表(报表模版)");
         chooser.PrintDataSet = data;
         chooser.MPrintFields = m_fields;
@@ -171,8 +171,10 @@ private Q_SLOTS:
             chooser.RadioGroup->SetItemIndex(1);
             chooser.Button_Delete->click();
             QCOMPARE(messages.texts(), QStringList{QStringLiteral("请确认是否删除 ?")});
-            QCOMPARE(chooser.Entries().size(), 1);
-            QCOMPARE(chooser.Entries()[0].PrintId, QStringLiteral("BXA"));
+            QCOMPARE(chooser.RadioGroup->Count(), 1);
+            chooser.RadioGroup->SetItemIndex(0);
+            chooser.button_Edit->click();
+            QCOMPARE(m_designed.last().PrintId, QStringLiteral("BXA"));
             // The chooser leaves the file; the title list removes it.
             QVERIFY(QFile::exists(QDir(m_db->databaseFolder()).filePath("BXB")));
         });
