@@ -244,10 +244,6 @@ void TEmployeeForm::CatalogueApplied() {
     Query->SetCheckData(EmployeeChecks());
 }
 
-const TCheckDataArray& TEmployeeForm::CheckData() const {
-    return Query->CheckData();
-}
-
 // --------------------------------------------------------------------------- the list
 
 void TEmployeeForm::refreshList() {

@@ -25,11 +25,6 @@ public:
     explicit TEmployeeForm(QWidget* owner = nullptr);
     ~TEmployeeForm() override;
 
-    // The department whose members are listed (with those of every department below it).
-    const QString& CurrentDeptId() const { return m_currentDeptId; }
-    // The duplicate checks of a member, whose messages name the catalogue's captions.
-    const TCheckDataArray& CheckData() const;
-
     // Told by the department window after it added, changed or deleted a department: the tree
     // built again at the department selected (the nearest one above it when it is gone, with its
     // list), and the department names of the list as they are now.

@@ -331,7 +331,6 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(), change == "add" ? QStringList() : QStringList{"请确认是否删除 ?"});
 
         QCOMPARE(form.Tree()->GetNodeKey(form.Tree()->currentItem()), selectedAfter);
-        QCOMPARE(form.CurrentDeptId(), selectedAfter);
         QTreeWidgetItem* above = DeptFixture::node(form.Tree(), parent);
         QVERIFY(above);
         above->setExpanded(true);

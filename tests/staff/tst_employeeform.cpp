@@ -191,9 +191,10 @@ private Q_SLOTS:
             whenFound(findField, findValue);
             whenSortChosen(1);
             click(form.button_find);
-            QVERIFY2(form.FindTitle()->Caption().startsWith(QStringLiteral("查找条件：")) &&
-                         form.FindTitle()->Caption().contains(findField + " 等于 "),
-                     qPrintable(form.FindTitle()->Caption()));
+            const QString findTitle = part<TQV3DLabel>(&form, "QV3DLabel1")->Caption();
+            QVERIFY2(findTitle.startsWith(QStringLiteral("查找条件：")) &&
+                         findTitle.contains(findField + " 等于 "),
+                     qPrintable(findTitle));
         }
         QCOMPARE(listedNames(form), names);
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
@@ -263,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(form.Columns().SortCaptions,
                  (QStringList{"排列序号", "教师编号", "教师姓名", "出生日期", "进单位日期", "合同起日",
                               "合同止日", "养老保险", "医疗保险", "基本工资", "职务津贴"}));
-        QCOMPARE(form.CheckData()[1].Message, QStringLiteral("教师姓名重复"));
+        QCOMPARE(form.Query->CheckData()[1].Message, QStringLiteral("教师姓名重复"));
 
         m_db->exec(
             "INSERT INTO SYS_EMPLOYEE_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, "
@@ -296,7 +297,7 @@ private Q_SLOTS:
                               "修改日期", "建档人员", "建档日期", "排列序号"}));
         QCOMPARE(listedNames(form), (QStringList{"李四", "张三", "孙七"}));
         QCOMPARE(form.Columns().SortCaptions, (QStringList{"排列序号", "教师编号", "姓名", "出生日期"}));
-        QCOMPARE(form.CheckData()[1].Message, QStringLiteral("姓名重复"));
+        QCOMPARE(form.Query->CheckData()[1].Message, QStringLiteral("姓名重复"));
         QCOMPARE(GEmployeeFieldCaptions.value("EMPLOYEE_NAME"), QStringLiteral("姓名"));
         QCOMPARE(
             m_db->count("SELECT COUNT(*) FROM SYS_EMPLOYEE_DBGRID_TABLE WHERE FORM_NAME = 'EmployeeForm'"),
