@@ -44,12 +44,7 @@ public:
 
     // The grid's columns: one per catalogue row in slot order, then the four stamps.
     TFieldsDataArray FieldsData;
-    // The catalogue as the kit keeps a list window's: seeded when empty, taken round after the
-    // designer.
-    TCatalogueList& Catalogue() const { return *m_catalogue; }
 
-    // The edit panel laid out from the catalogue.
-    const TSlotPanel& Slots() const { return *m_slots; }
     void OpenClassTeachers();
     void ResetFieldsData();
     void LoadFieldSlots();

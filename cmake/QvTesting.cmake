@@ -1,13 +1,13 @@
 # How the tests are built and run.
 #
 # A test is a file tst_foo.cpp with its QtTest object, added with qv_add_test (a folder's
-# CMakeLists.txt adds every tst_*.cpp it finds, so a new file needs no edit there). The tests of
-# one folder are linked into one program, tests_<folder> (tests/records/slots makes
-# tests_records_slots), and those of the folder that link no widgets into another,
-# tests_<folder>_core, so that the data layers' tests run without Qt Widgets. Each test runs
-# alone and under its own name: CTest runs `tests_students tst_studentsform`, and so can anyone,
-# with QtTest's options after the name (`tests_students tst_studentsform -v2 functionKeys`); the
-# program without a name lists its tests.
+# CMakeLists.txt adds every tst_*.cpp it holds with qv_add_folder_tests, below, so that a new file
+# needs no edit there). The tests of one folder are linked into one program, tests_<folder>
+# (tests/records/slots makes tests_records_slots), and those of the folder that link no widgets
+# into another, tests_<folder>_core, so that the data layers' tests run without Qt Widgets. Each
+# test runs alone and under its own name: CTest runs `tests_students tst_studentsform`, and so
+# can anyone, with QtTest's options after the name (`tests_students tst_studentsform -v2
+# functionKeys`); the program without a name lists its tests.
 #
 # A test file registers itself with the program in place of QTEST_MAIN: it includes
 # "tests/support/TestMain.h" and ends with
@@ -161,12 +161,20 @@ function(qv_add_asan_test)
   set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endfunction()
 
-# qv_add_folder_tests(folder lib ...): a test for every tst_*.cpp of the folder (relative to the
-# current source folder), linked with the libraries given and the windows' test support.
+# qv_add_folder_tests(folder [LIBS lib ...] [FIXTURE fixture]): a test for every tst_*.cpp of the
+# folder (relative to the current source folder, "." for itself), linked with the libraries given
+# and the fixture library of the folder's layer (tests/support): qv_test_db for the data layers,
+# no widgets and no member; qv_test_support for the windows of the framework, the window kit and
+# the report engine, no member; qv_test_program for the record kit, the shell and the members,
+# whose database has the program's kinds of record registered. A test the folder added before
+# with qv_add_test, with libraries of its own, stays as it was added.
 function(qv_add_folder_tests folder)
+  cmake_parse_arguments(F "" "FIXTURE" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
   foreach(source ${tests})
     get_filename_component(name ${source} NAME_WE)
-    qv_add_test(NAME ${name} SOURCES ${source} LIBS ${ARGN} qv_test_support)
+    if(NOT TARGET ${name})
+      qv_add_test(NAME ${name} SOURCES ${source} LIBS ${F_LIBS} ${F_FIXTURE})
+    endif()
   endforeach()
 endfunction()

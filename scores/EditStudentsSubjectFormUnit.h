@@ -33,8 +33,7 @@ public:
     bool AddOnShow = false;
     bool EditOnShow = false;
 
-    // The slot panel: its controls by their names, its captions Label1 .. Label37.
-    const TSlotPanel& Slots() const { return *m_slots; }
+    // Lays the slot panel (its captions Label1 .. Label37) out from the score sheet.
     void LoadFieldSlots();
 
 protected:

@@ -27,14 +27,6 @@ public:
     explicit TStudentsSubjectSumForm(QWidget* owner = nullptr);
     ~TStudentsSubjectSumForm() override;
 
-    // The averages and their grid.
-    TQVQuery* Averages() const { return m_sumQuery.get(); }
-    TQVNDBGrid* AverageGrid() const { return m_averageGrid; }
-    // The key of the node selected in the tree.
-    const QString& CurrentNodeKey() const { return m_currentNodeKey; }
-    // What the shown school year's catalogues give: descriptions, print fields, sort choices.
-    const TSubjectSumColumns& SumColumns() const { return m_columns; }
-
 protected:
     void FormCreate() override;
     void FormShow() override;

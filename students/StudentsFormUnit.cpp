@@ -47,8 +47,6 @@
 #include <QTreeWidgetItem>
 #include <QTreeWidgetItemIterator>
 
-QPointer<TStudentsForm> GStudentsForm;
-
 namespace {
 
 const QString RootKey = QStringLiteral("G001");
@@ -72,7 +70,6 @@ TStudentsForm::TStudentsForm(QWidget* owner)
     : TTreeListForm({}, owner)
     , m_yearClassQuery(std::make_unique<TQVQuery>(this)) {
     setObjectName(QStringLiteral("StudentsForm"));
-    GStudentsForm = this;
     setWindowTitle(QStringLiteral("学生资料录入编辑窗口"));
     ComposeName = ComposeStudents;
     ProgramName = QStringLiteral("学生资料录入编辑");

@@ -4,7 +4,6 @@
 #include "records/listwindow/TreeListFormUnit.h"
 #include "students/StudentsBatchCommands.h"
 
-#include <QPointer>
 #include <memory>
 
 class QAction;
@@ -24,11 +23,6 @@ class TStudentsForm : public TTreeListForm, public TStudentsBatchList {
 public:
     explicit TStudentsForm(QWidget* owner = nullptr);
     ~TStudentsForm() override;
-
-    // The school year whose catalogue the list follows ("G001" before one is chosen).
-    const QString& YearId() const { return m_yearId; }
-    // The class names the list looks up.
-    TQVQuery* YearClasses() const { return m_yearClassQuery.get(); }
 
     // What the commands on many students work on.
     QWidget* Window() const override { return const_cast<TStudentsForm*>(this); }
@@ -116,9 +110,6 @@ private:
 
     std::unique_ptr<TQVQuery> m_yearClassQuery;
 };
-
-// The open students window, null while none is open (the window clears it as it goes).
-extern QPointer<TStudentsForm> GStudentsForm;
 
 // Registers the students window with the main menu.
 void RegisterStudentsWindows();

@@ -58,6 +58,9 @@ bool move(const QString& from, const QString& to) {
 
 void TDataPurge::Run(TKind kind) {
     const TPurgeTables purge = PurgeTables(kind);
+    // A program that registered none of the group's kinds would empty nothing and say it purged.
+    if (purge.Tables.isEmpty())
+        throw Exception(QStringLiteral("No kind of record is registered for the purge"));
     TDatabase& db = TDatabase::byName(TSession::MainDatabaseName);
     db.closeDataSets();
     const QString databaseFolder = QDir::cleanPath(db.folder());
@@ -126,6 +129,11 @@ void TDataPurge::Finish(TDatabase& db) {
     const QString databaseFolder = QDir::cleanPath(db.folder());
     const QDir attachments(TStartupRecovery::AttachmentFolder(databaseFolder));
     QFile list(pendingList(databaseFolder));
+    // Without a table to tell them by, every file would pass for one whose row is gone.
+    if (list.exists() && AllAttachmentTables().isEmpty())
+        throw Exception(
+            QStringLiteral("An unfinished purge waits, and no kind of record is registered to tell its "
+                           "files by"));
     if (list.open(QIODevice::ReadOnly)) {
         const QStringList lines = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'));
         const QString asideFolder = lines.value(0);

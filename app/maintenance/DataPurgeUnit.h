@@ -22,9 +22,11 @@ public:
     using TKind = TPurgeGroup;
 
     // Purges the main database and its attachment folder. Throws when a query or a statement
-    // fails, with every row and file as it was.
+    // fails, or when no registered kind of record belongs to the group, with every row and file
+    // as it was.
     static void Run(TKind kind);
 
     // At start: removes the files of an unfinished purge that no attachment row names any more.
+    // Throws, touching nothing, when a purge waits and no kind of record is registered.
     static void Finish(TDatabase& db);
 };

@@ -32,9 +32,6 @@ public:
     void Button_okClick();
     void Button_CloseClick();
 
-    // The lines of the last repair's error list.
-    const QStringList& ErrorLines() const { return m_errors; }
-
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -22,7 +22,9 @@
 class TStartupRecovery {
 public:
     // Runs the recovery for the program's database folder (the main alias) and leaves the main
-    // database open. Throws EDBEngineError when the database cannot be opened.
+    // database open. Throws EDBEngineError when the database cannot be opened, and Exception,
+    // leaving what waits, when a purge or a replacement waits and no kind of record is
+    // registered to tell its files by.
     static void Run();
 
     // The program's folder for unfinished work, inside the database folder. Backups do not take

@@ -3,6 +3,7 @@
 #include "framework/QVClock.h"
 #include "framework/QVGlobal.h"
 #include "framework/StepPoint.h"
+#include "platform/base/Exceptions.h"
 #include "platform/db/TDatabase.h"
 #include "records/attachments/AttachmentProfile.h"
 #include "records/kinds/RecordKinds.h"
@@ -93,6 +94,14 @@ void FinishReplacements(const TDatabase& database, const QString& folder,
     const QDir files(folder);
     if (!files.exists())
         return;
+    // Without a table no replacement can be told finished or given up; passed over in silence,
+    // they would wait unseen.
+    const QStringList waiting = files.entryList(
+        {QLatin1Char('*') + NoteSuffix, QLatin1Char('*') + StagedSuffix}, QDir::Files | QDir::Hidden);
+    if (tables.isEmpty() && !waiting.isEmpty())
+        throw Exception(
+            QStringLiteral("Replaced files wait in %1, and no table is given to tell their rows by")
+                .arg(folder));
     for (const QString& name : files.entryList({QLatin1Char('*') + NoteSuffix}, QDir::Files | QDir::Hidden)) {
         const QString recordId = name.chopped(NoteSuffix.size());
         QFile note(files.filePath(name));

@@ -46,7 +46,8 @@ TCommitResult CommitStaged(const QString& folder, const QString& recordId, const
 // At the start, before any window reads the rows: completes or undoes what a killed
 // replacement left in the folder. The tables are those whose rows name the folder's files: the
 // IdColumn names the file, the TitleColumn takes the text. Only the files of their rows are
-// touched, so that a folder shared with files of other kinds keeps those.
+// touched, so that a folder shared with files of other kinds keeps those. Throws Exception,
+// touching nothing, when files wait and no table is given.
 void FinishReplacements(const TDatabase& database, const QString& folder,
                         const QList<TAttachmentTable>& tables);
 

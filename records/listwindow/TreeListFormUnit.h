@@ -66,7 +66,6 @@ public:
     TQVNDBGrid* Grid() const { return m_grid; }
     // Shown over the grid while the list is laid out again.
     QLabel* BusyPanel() const { return m_busy; }
-    TQV3DLabel* FindTitle() const { return m_findTitle; }
     TFindFormDialog* FindDialog() const { return m_find; }
 
     // The last find's condition for the list's WHERE clause; empty for every row.

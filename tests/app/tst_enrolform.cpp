@@ -5,9 +5,9 @@
 #include "platform/db/TDatabase.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/ProgramDatabase.h"
 #include "tests/support/SchoolFixture.h"
 #include "tests/support/TemplateTexts.h"
-#include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
@@ -80,7 +80,7 @@ private Q_SLOTS:
     void initTestCase() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path()); }
 
     void init() {
-        m_db = std::make_unique<TestDatabase>();
+        m_db = std::make_unique<ProgramDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         GFirstRun = false;
         m_user.emplace(QStringLiteral("G001"));
@@ -159,8 +159,7 @@ private Q_SLOTS:
         SchoolFixture::addDepartments(*m_db);
         m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
                    "VALUES ('007', '赵老师', 'x', '否', '有效')");
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, BROWSE_RIGHT) VALUES "
-                   "('007', 1, 1, '是')");
+        m_db->grant("007", "学生资料录入编辑", {.Browse = "是"});
         MessageRecorder messages;
         TEnrolForm form;
         form.show();
@@ -264,8 +263,7 @@ private Q_SLOTS:
     // The administrator cannot be written: the school keeps its name, the other users keep their
     // rights, and the window stays for another try.
     void failedAdministratorWritesNothing() {
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, BROWSE_RIGHT) VALUES "
-                   "('007', 1, 1, '是')");
+        m_db->grant("007", "学生资料录入编辑", {.Browse = "是"});
         // One statement: the fixture's splitter would cut the trigger at its inner semicolon.
         m_db->database().exec("CREATE TRIGGER refuse_users BEFORE INSERT ON SYS_USER_TABLE BEGIN SELECT "
                               "RAISE(ABORT, 'refused'); END");

@@ -5,7 +5,7 @@
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/LogonInput.h"
 #include "tests/support/MessageRecorder.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/ProgramDatabase.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 
@@ -36,7 +36,7 @@ private Q_SLOTS:
     }
 
     void init() {
-        m_db = std::make_unique<TestDatabase>();
+        m_db = std::make_unique<ProgramDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
                    "('001', '张老师', 'abc', '是', '有效'), ('002', '李老师', 'pw2', '否', '有效'), "

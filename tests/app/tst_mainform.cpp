@@ -12,7 +12,7 @@
 #include "platform/db/TSession.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/ProgramDatabase.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 #include "windowkit/choose/SetAutoIDFormUnit.h"
@@ -121,16 +121,16 @@ private Q_SLOTS:
     }
 
     void init() {
-        m_db = std::make_unique<TestDatabase>();
+        m_db = std::make_unique<ProgramDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         // The administrator has every right; the clerk may browse the students and the purge,
         // has a row that says no for the staff, and none at all for the rest.
         m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
                    "('ADM', '管理员', 'a', '是', '有效'), ('002', '职员', 'b', '否', '有效')");
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, BROWSE_RIGHT) "
-                   "SELECT 'ADM', COMPOSE_ID, PROGRAM_ID, '是' FROM SYS_PROGRAM_TABLE");
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, BROWSE_RIGHT) VALUES "
-                   "('002', 1, 1, '是'), ('002', 3, 2, '是'), ('002', 2, 2, '否')");
+        m_db->grantEveryProgram("ADM", {.Browse = "是"});
+        m_db->grant("002", "学生资料录入编辑", {.Browse = "是"});
+        m_db->grant("002", "过时数据删除", {.Browse = "是"});
+        m_db->grant("002", "教师资料录入编辑", {.Browse = "否"});
         logOnAs("002", false);
         m_created.clear();
         m_commandRuns.clear();

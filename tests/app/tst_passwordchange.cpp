@@ -6,7 +6,7 @@
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/LogonInput.h"
 #include "tests/support/MessageRecorder.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/ProgramDatabase.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "windowkit/forms/QVChildUnit.h"
@@ -67,7 +67,7 @@ class TestPasswordChange : public QObject {
 
 private Q_SLOTS:
     void init() {
-        m_db = std::make_unique<TestDatabase>();
+        m_db = std::make_unique<ProgramDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
                    "('002', '张老师', 'old', '否', '有效');"

@@ -7,9 +7,10 @@
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
 #include "platform/shell/TSingleInstance.h"
+#include "records/kinds/KindsCheck.h"
 #include "tests/support/LogonInput.h"
 #include "tests/support/MessageRecorder.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/ProgramDatabase.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
@@ -126,7 +127,7 @@ private Q_SLOTS:
     void administratorsDecideTheDialog() {
         QFETCH(QString, users);
         QFETCH(QString, dialog);
-        TestDatabase db;
+        ProgramDatabase db;
         QVERIFY2(db.isValid(), qPrintable(db.error()));
         if (!users.isEmpty())
             db.exec(users);
@@ -147,7 +148,7 @@ private Q_SLOTS:
     }
 
     void firstRunThenLogon() {
-        TestDatabase db;
+        ProgramDatabase db;
         QVERIFY2(db.isValid(), qPrintable(db.error()));
         int startupBackups = 0;
         QVWindowRegistry::RegisterCommand("StartupBackup", [&startupBackups] { ++startupBackups; });
@@ -214,7 +215,7 @@ private Q_SLOTS:
     }
 
     void tooManyLogonFailuresEndTheProgram() {
-        TestDatabase db;
+        ProgramDatabase db;
         QVERIFY2(db.isValid(), qPrintable(db.error()));
         db.exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
                 "VALUES ('001', '甲', 'a', '是', '有效')");
@@ -228,8 +229,30 @@ private Q_SLOTS:
         QVERIFY(windowsOf<TMainForm>().isEmpty());
     }
 
+    // A kind of record the upgraded schema does not fit is a fault of the build: the start ends
+    // with it before the logon, and no window stays.
+    void kindsThatDoNotFitEndTheStart() {
+        ProgramDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        db.exec("ALTER TABLE QV_CLASS_NOTE_TABLE RENAME TO QV_NOTES");
+        QString dialog;
+        WhenModal<QDialog>([&dialog](QDialog* window) {
+            dialog = window->objectName();
+            window->reject();
+        });
+        try {
+            RunStartup(m_options);
+            QFAIL("the start went on");
+        } catch (const EKindsUnfit& error) {
+            QVERIFY2(error.message().contains("no table QV_CLASS_NOTE_TABLE"), qPrintable(error.message()));
+        }
+        QVERIFY(dialog.isEmpty());
+        QVERIFY(windowsOf<TMainForm>().isEmpty());
+        QVERIFY(windowsOf<TShowForm>().isEmpty());
+    }
+
     void anotherCopyRunning() {
-        TestDatabase db;
+        ProgramDatabase db;
         QVERIFY2(db.isValid(), qPrintable(db.error()));
         TSingleInstance running("QV" + m_options.ApplicationTitle);
         int raised = 0;

@@ -11,7 +11,7 @@
 #include "tests/support/FindFixture.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/ProgramDatabase.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
@@ -51,16 +51,6 @@ void addUsers(const TestDatabase& db) {
             "('002', '张老师', '2', '否', '有效');"
             "INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
             "('005', '李文书', '5', '否', '有效')");
-}
-
-// A rights row of the user in program (1, program) of the group "学生资料管理".
-void grant(const TestDatabase& db, const QString& user, int program, const QString& add,
-           const QString& browse) {
-    db.exec(QString("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, BROWSE_RIGHT) "
-                    "VALUES ('%1', 1, %2, '%3', '%4')")
-                .arg(user)
-                .arg(program)
-                .arg(add, browse));
 }
 
 QString right(const TestDatabase& db, const QString& user, int program, const QString& column) {
@@ -113,7 +103,7 @@ class TestUserForm : public QObject {
 
 private Q_SLOTS:
     void init() {
-        m_db = std::make_unique<TestDatabase>();
+        m_db = std::make_unique<ProgramDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         addUsers(*m_db);
         m_main = std::make_unique<QWidget>();
@@ -268,9 +258,9 @@ void TestUserForm::deleteUser() {
     QFETCH(QString, lockedTable);
     QFETCH(QStringList, messages);
     QFETCH(bool, deleted);
-    grant(*m_db, "002", 1, Yes, Yes);
-    grant(*m_db, "002", 2, No, Yes);
-    grant(*m_db, "005", 1, Yes, Yes);
+    m_db->grant("002", "学生资料录入编辑", {.Add = Yes, .Browse = Yes});
+    m_db->grant("002", "学生成绩统计查询", {.Add = No, .Browse = Yes});
+    m_db->grant("005", "学生资料录入编辑", {.Add = Yes, .Browse = Yes});
     if (!lockedTable.isEmpty())
         m_db->database().exec("CREATE TRIGGER KEEP_ROWS BEFORE DELETE ON " + lockedTable +
                               " BEGIN SELECT RAISE(ABORT, 'kept'); END");
@@ -331,8 +321,8 @@ void TestUserForm::printFollowsTheState() {
 }
 
 void TestUserForm::closingClearsRowsOfGoneUsers() {
-    grant(*m_db, "002", 1, Yes, Yes);
-    grant(*m_db, "999", 1, Yes, Yes);
+    m_db->grant("002", "学生资料录入编辑", {.Add = Yes, .Browse = Yes});
+    m_db->grant("999", "学生资料录入编辑", {.Add = Yes, .Browse = Yes});
     m_db->exec("INSERT INTO SYS_STUDENTS_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME) VALUES "
                "('999', 'StudentsForm', 'DBGrid1', 'STUDENTS_ID');"
                "INSERT INTO SYS_STUDENTS_DBGRID_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME) VALUES "
@@ -382,7 +372,7 @@ void TestUserForm::boxTies() {
     QFETCH(QString, ticks);
     QFETCH(QString, written);
     if (!stored.isEmpty())
-        grant(*m_db, "002", 1, stored.left(1), stored.mid(1, 1));
+        m_db->grant("002", "学生资料录入编辑", {.Add = stored.left(1), .Browse = stored.mid(1, 1)});
     if (!browseOffered)
         m_db->exec(
             "UPDATE SYS_PROGRAM_TABLE SET BROWSE_RIGHT = '否' WHERE COMPOSE_ID = 1 AND PROGRAM_ID = 1");
@@ -446,7 +436,7 @@ void TestUserForm::selectAllAndInvert() {
 }
 
 void TestUserForm::groupBeforeUserShowsNothing() {
-    grant(*m_db, "002", 1, Yes, Yes);
+    m_db->grant("002", "学生资料录入编辑", {.Add = Yes, .Browse = Yes});
     MessageRecorder recorder;
     QPointer<TUserForm> form = open();
     form->PageControl1->setCurrentWidget(form->SheetUserRight);
@@ -536,7 +526,7 @@ void TestUserForm::newUserStartsInTheNumber() {
 // The boxes write for the current user of the list: another user chosen on the user page is
 // the one whose rights the rights page shows when the user comes back to it.
 void TestUserForm::boxesFollowTheUserOfTheList() {
-    grant(*m_db, "002", 1, Yes, Yes);
+    m_db->grant("002", "学生资料录入编辑", {.Add = Yes, .Browse = Yes});
     MessageRecorder recorder;
     QPointer<TUserForm> form = open();
     showRights(form, "张老师", "学生资料录入编辑");
@@ -604,7 +594,7 @@ void TestUserForm::registeredForTheMenu() {
 // ------------------------------------------------------------------------ pictures
 
 void TestUserForm::render() {
-    grant(*m_db, "002", 1, Yes, Yes);
+    m_db->grant("002", "学生资料录入编辑", {.Add = Yes, .Browse = Yes});
     MessageRecorder recorder;
     QPointer<TUserForm> form = open();
     selectRow(form, "002");

@@ -1,6 +1,5 @@
 #include "classteachers/SelectStudentsEmployeeFormUnit.h"
 #include "framework/QVEditUnit.h"
-#include "records/slots/SlotLayoutApplier.h"
 #include "staff/SelectEmployeeFormUnit.h"
 #include "tests/students/StudentsDesktop.h"
 #include "tests/support/MessageRecorder.h"
@@ -49,7 +48,7 @@ private Q_SLOTS:
         WhenModal<TSelectStudentsEmployeeForm>([&](TSelectStudentsEmployeeForm* window) {
             teachers = Hold(window);
             TestInput::press(window, Qt::Key_F5);
-            auto* name = window->Slots().Control<TQVCustomComboEdit>("QVDBComboEdit_STUDENTS_EMPLOYEE_NAME");
+            auto* name = TestInput::part<TQVCustomComboEdit>(window, "QVDBComboEdit_STUDENTS_EMPLOYEE_NAME");
             WhenModal<TSelectEmployeeForm>([&](TSelectEmployeeForm* staff) {
                 picker = Hold(staff);
                 Screenshot("staff-picker");

@@ -17,7 +17,6 @@
 #include "platform/gui/Colors.h"
 #include "records/attachments/EditAttachmentFormUnit.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
-#include "records/slots/SlotLayoutApplier.h"
 #include "staff/EmployeeFormUnit.h"
 #include "staff/SelectEmployeeFormUnit.h"
 #include "tests/records/support/SlotDialogInput.h"
@@ -37,6 +36,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 // The class teachers window as the office uses it: the teachers of the students list's class,
@@ -257,7 +257,9 @@ private Q_SLOTS:
         QCOMPARE(VisibleCaptions(window->DBGrid), QStringList());
         QCOMPARE(window->Query->RecordCount(), 1);
         QStringList shown;
-        for (QLabel* caption : window->Slots().Captions()) {
+        const QRegularExpression slotCaption(QStringLiteral("^Label\\d+$"));
+        for (QLabel* caption :
+             window->Panel3->findChildren<QLabel*>(slotCaption, Qt::FindDirectChildrenOnly)) {
             if (caption->isVisibleTo(window))
                 shown << caption->objectName() + "=" + caption->text();
         }
@@ -276,7 +278,7 @@ private Q_SLOTS:
         TSelectStudentsEmployeeForm& window = openWindow();
         TestInput::press(&window, Qt::Key_F5);
         QVERIFY(window.Query->Editing());
-        TestInput::typeInto(window.Slots().Control("QVDBEdit_STUDENTS_E_TEXT_NOTE"), "班主任");
+        TestInput::typeInto(TestInput::part<QWidget>(&window, "QVDBEdit_STUDENTS_E_TEXT_NOTE"), "班主任");
         TestInput::press(&window, Qt::Key_F8);
         QVERIFY(!window.Query->Editing());
         const QString id = "SE260901080000";
@@ -289,7 +291,7 @@ private Q_SLOTS:
         QVClock::setSource([] { return QDateTime(QDate(2026, 9, 3), QTime(10, 0, 0)); });
         TestInput::press(&window, Qt::Key_F6);
         // The note written anew: its old text selected, then typed over.
-        QWidget* note = window.Slots().Control("QVDBEdit_STUDENTS_E_TEXT_NOTE");
+        QWidget* note = TestInput::part<QWidget>(&window, "QVDBEdit_STUDENTS_E_TEXT_NOTE");
         TestInput::typeInto(note, QString());
         QTest::keyClick(TestInput::textBox(note), Qt::Key_A, Qt::ControlModifier);
         TestInput::typeText(TestInput::textBox(note), "副班主任");
@@ -355,7 +357,7 @@ private Q_SLOTS:
         QVERIFY(!window.button_Picture->isEnabled());
         MessageRecorder messages;
         QCOMPARE(dialogDuring([&] { click(window.button_Picture); }), QString());
-        TestInput::typeInto(window.Slots().Control("QVDBEdit_STUDENTS_E_TEXT_NOTE"), "班主任");
+        TestInput::typeInto(TestInput::part<QWidget>(&window, "QVDBEdit_STUDENTS_E_TEXT_NOTE"), "班主任");
         TestInput::press(&window, end);
         QVERIFY(!window.Query->Editing());
         QVERIFY(window.button_Picture->isEnabled());
@@ -375,18 +377,18 @@ private Q_SLOTS:
         m_db->exec("UPDATE QV_STUDENTS_EMPLOYEE_TABLE SET STUDENTS_E_TEXT_NOTE = '班主任' WHERE "
                    "STUDENTS_EMPLOYEE_ID = 'SE1'");
         TSelectStudentsEmployeeForm& window = openWindow();
-        const TSlotPanel& slots = window.Slots();
-        QWidget* name = slots.Control("QVDBComboEdit_STUDENTS_EMPLOYEE_NAME");
-        QWidget* subject = slots.Control("QVDBComboEdit_STUDENTS_E_TEXT_FIELD1");
-        QWidget* note = slots.Control("QVDBEdit_STUDENTS_E_TEXT_NOTE");
+        QWidget* name = TestInput::part<QWidget>(&window, "QVDBComboEdit_STUDENTS_EMPLOYEE_NAME");
+        QWidget* subject = TestInput::part<QWidget>(&window, "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1");
+        QWidget* note = TestInput::part<QWidget>(&window, "QVDBEdit_STUDENTS_E_TEXT_NOTE");
         QCOMPARE(name->geometry(), QRect(63, 7, 135, 20));
         QCOMPARE(subject->geometry(), QRect(264, 7, 537, 20));
         QCOMPARE(note->geometry(), QRect(63, 27, 738, 20));
-        QCOMPARE(slots.Caption(1)->text(), QString("教师姓名"));
-        QCOMPARE(slots.Caption(21)->y(), 29);
-        QVERIFY(!slots.Caption(3)->isVisible());
+        QCOMPARE(TestInput::part<QLabel>(&window, "Label1")->text(), QString("教师姓名"));
+        QCOMPARE(TestInput::part<QLabel>(&window, "Label21")->y(), 29);
+        QVERIFY(!TestInput::part<QLabel>(&window, "Label3")->isVisible());
         QCOMPARE(window.Panel3->height(), 54);
-        QVERIFY(slots.Control("QVDBEdit_STUDENTS_E_TEXT_FIELD1")->y() >= window.Panel3->height());
+        QVERIFY(TestInput::part<QWidget>(&window, "QVDBEdit_STUDENTS_E_TEXT_FIELD1")->y() >=
+                window.Panel3->height());
         QCOMPARE(TestInput::textBox(subject)->text(), QString("语文"));
         QCOMPARE(TestInput::textBox(note)->text(), QString("班主任"));
         // The class name stands on the strip's colour, not on a grey band of its own.
@@ -398,14 +400,13 @@ private Q_SLOTS:
     // With the staff register open at the same time, a member deleted there is offered no more
     // by the staff picker kept since an earlier pick.
     void memberDeletedInTheRegisterIsNotOffered() {
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
-                   "BROWSE_RIGHT, PRINT_RIGHT) VALUES ('U01', 2, 2, '是', '是', '是', '是')");
+        m_db->grant("U01", "教师资料录入编辑", {.Add = "是", .Edit = "是", .Browse = "是", .Print = "是"});
         m_db->exec(
             "INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, COMPANY_ID, "
             "EMPLOYEE_TYPE) VALUES ('M3', 'T03', '王老师', '001', '在职教师')");
         addTeachers({"SE1:001001001:王老师:语文"});
         TSelectStudentsEmployeeForm& window = openWindow();
-        auto* name = window.Slots().Control<TQVCustomComboEdit>("QVDBComboEdit_STUDENTS_EMPLOYEE_NAME");
+        auto* name = TestInput::part<TQVCustomComboEdit>(&window, "QVDBComboEdit_STUDENTS_EMPLOYEE_NAME");
         const auto offered = [](const TSelectEmployeeForm* picker) {
             QStringList names;
             const TQVQuery* staff = picker->Query_Select;
@@ -453,7 +454,7 @@ private Q_SLOTS:
     void teacherNameFromTheStaff() {
         addTeachers({"SE1:001001001:王老师:语文"});
         TSelectStudentsEmployeeForm& window = openWindow();
-        auto* name = window.Slots().Control<TQVCustomComboEdit>("QVDBComboEdit_STUDENTS_EMPLOYEE_NAME");
+        auto* name = TestInput::part<TQVCustomComboEdit>(&window, "QVDBComboEdit_STUDENTS_EMPLOYEE_NAME");
         QCOMPARE(dialogDuring([&] { click(name->Button()); }), QString());
 
         TestInput::press(&window, Qt::Key_F6);
@@ -522,7 +523,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         if (editing)
             TestInput::press(&window, Qt::Key_F6);
-        auto* combo = window.Slots().Control<TQVDBComboEdit>(control);
+        auto* combo = TestInput::part<TQVDBComboEdit>(&window, control);
         QVERIFY(combo);
         combo->setFocus();
         const QString opened = dialogDuring(
@@ -676,8 +677,7 @@ private Q_SLOTS:
             click(designer->Button_Close);
         });
         click(window.Button_Set);
-        const TSlotPanel& slots = window.Slots();
-        QWidget* subject = slots.Control("QVDBComboEdit_STUDENTS_E_TEXT_FIELD1");
+        QWidget* subject = TestInput::part<QWidget>(&window, "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1");
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_EMPLOYEE_TABLE"), dialog ? 0 : 1);
         QVERIFY(!window.PanelShow->isVisible());
         if (!dialog) {
@@ -688,12 +688,14 @@ private Q_SLOTS:
         QCOMPARE(VisibleCaptions(window.DBGrid),
                  QStringList({"教师姓名", "任课日期", "备注", "课时", "修改人员", "修改日期", "建档人员",
                               "建档日期"}));
-        QCOMPARE(slots.Control("QVDBComboEdit_STUDENTS_E_DATE_FIELD1")->geometry(), QRect(264, 27, 135, 20));
-        QCOMPARE(slots.Control("QVDBEdit_STUDENTS_E_NUMBER_FIELD1")->geometry(), QRect(465, 27, 135, 20));
-        QCOMPARE(slots.Caption(2)->text(), QString("未定义"));
-        QVERIFY(slots.Caption(2)->isVisible());
+        QCOMPARE(TestInput::part<QWidget>(&window, "QVDBComboEdit_STUDENTS_E_DATE_FIELD1")->geometry(),
+                 QRect(264, 27, 135, 20));
+        QCOMPARE(TestInput::part<QWidget>(&window, "QVDBEdit_STUDENTS_E_NUMBER_FIELD1")->geometry(),
+                 QRect(465, 27, 135, 20));
+        QCOMPARE(TestInput::part<QLabel>(&window, "Label2")->text(), QString("未定义"));
+        QVERIFY(TestInput::part<QLabel>(&window, "Label2")->isVisible());
         // Rows 1 and 2 used, 3 free: the note line moves up to the third row.
-        QCOMPARE(slots.Control("QVDBEdit_STUDENTS_E_TEXT_NOTE")->y(), 47);
+        QCOMPARE(TestInput::part<QWidget>(&window, "QVDBEdit_STUDENTS_E_TEXT_NOTE")->y(), 47);
         QCOMPARE(window.Panel3->height(), 74);
         // The subject's editor left the panel's sight and the tab chain.
         QVERIFY(subject->y() >= window.Panel3->height());
@@ -757,9 +759,9 @@ private Q_SLOTS:
         WhenModal<TSelectStudentsEmployeeForm>([&](TSelectStudentsEmployeeForm* window) {
             QCOMPARE(window->Label2400->Caption(), QString("一班"));
             QVERIFY(window->SelectEmployeeForm);
-            auto* name = window->Slots().Control<TQVCustomComboEdit>("QVDBComboEdit_STUDENTS_EMPLOYEE_NAME");
+            auto* name = TestInput::part<TQVCustomComboEdit>(window, "QVDBComboEdit_STUDENTS_EMPLOYEE_NAME");
             auto* subject =
-                window->Slots().Control<TQVCustomComboEdit>("QVDBComboEdit_STUDENTS_E_TEXT_FIELD1");
+                TestInput::part<TQVCustomComboEdit>(window, "QVDBComboEdit_STUDENTS_E_TEXT_FIELD1");
             for (const char* teacherName : {"王老师", "赵老师"}) {
                 QVClock::setSource([teacherName] {
                     return QDateTime(QDate(2026, 9, 1),

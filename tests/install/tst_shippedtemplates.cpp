@@ -276,14 +276,7 @@ private:
             m_db->exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_ID, PRINT_INDEX, PRINT_NAME, "
                                       "PRINT_TYPE) VALUES ('%1', '%2', '%3', '%4')")
                            .arg(row.Id, row.Index, row.Title, row.Kind));
-        for (const auto& [group, program] :
-             {std::pair{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 1}, {2, 2}, {3, 1}, {3, 2}})
-            m_db->exec(
-                QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, "
-                               "EDIT_RIGHT, BROWSE_RIGHT, PRINT_RIGHT) VALUES ('U01', %1, %2, '是', '是', "
-                               "'是', '是')")
-                    .arg(group)
-                    .arg(program));
+        m_db->grantEveryProgram("U01", {.Add = "是", .Edit = "是", .Browse = "是", .Print = "是"});
         // The school's kind chosen as the first-run setup chooses it.
         PrintSchool::Fill(*m_db, primary);
         QCOMPARE(TShippedTemplates::FitSchoolKind(m_db->databaseFolder()), QString());

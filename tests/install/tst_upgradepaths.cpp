@@ -9,8 +9,8 @@
 #include "platform/db/TSession.h"
 #include "platform/shell/TSingleInstance.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/ProgramDatabase.h"
 #include "tests/support/SchemaFixture.h"
-#include "tests/support/TestDatabase.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
@@ -78,7 +78,7 @@ private Q_SLOTS:
     }
 
     void olderDatabaseIsUpgradedBeforeTheLogon() {
-        TestDatabase db;
+        ProgramDatabase db;
         QVERIFY2(db.isValid(), qPrintable(db.error()));
         QCOMPARE(db.count("PRAGMA user_version"), Current);
         makeVersionOne(db);
@@ -88,7 +88,7 @@ private Q_SLOTS:
     // A backup made by version 1, restored over a database of the current version: the restore takes it
     // as it is, and the next start upgrades it.
     void restoredOlderBackupIsUpgradedAtTheNextStart() {
-        TestDatabase db;
+        ProgramDatabase db;
         QVERIFY2(db.isValid(), qPrintable(db.error()));
         QTemporaryDir work;
         const QString older = work.filePath("data/db");
@@ -108,7 +108,7 @@ private Q_SLOTS:
     // A restore killed after it was decided leaves its unpacked database of version 1 for the
     // next start to put in place: that start upgrades the database it puts there.
     void restoreLeftHalfDoneIsUpgradedOnceInPlace() {
-        TestDatabase db;
+        ProgramDatabase db;
         QVERIFY2(db.isValid(), qPrintable(db.error()));
         TDatabase::closeAll();
         const QString work = TStartupRecovery::MakeWorkFolder(db.databaseFolder());
@@ -124,7 +124,7 @@ private Q_SLOTS:
     // A second copy started while the first runs ends at once: an older database is left to the
     // copy that runs, neither upgraded nor copied aside.
     void anotherCopyLeavesTheDatabaseAlone() {
-        TestDatabase db;
+        ProgramDatabase db;
         QVERIFY2(db.isValid(), qPrintable(db.error()));
         makeVersionOne(db);
         TSingleInstance running("QV" + m_options.ApplicationTitle);
@@ -137,7 +137,7 @@ private Q_SLOTS:
     }
 
     void ensureUpgradesTheRegisteredDatabase() {
-        TestDatabase db;
+        ProgramDatabase db;
         QVERIFY2(db.isValid(), qPrintable(db.error()));
         makeVersionOne(db);
         QTemporaryDir work;
@@ -169,7 +169,7 @@ private Q_SLOTS:
     void failedOrRefusedUpgradeEndsTheStartup() {
         QFETCH(QString, statement);
         QFETCH(QString, message);
-        TestDatabase db;
+        ProgramDatabase db;
         QVERIFY2(db.isValid(), qPrintable(db.error()));
         makeVersionOne(db);
         QCOMPARE(SchemaFixture::Exec(db.databaseFolder(), {statement}), QString());

@@ -4,7 +4,6 @@
 #include "framework/QVQueryUnit.h"
 #include "framework/QVTreeView.h"
 #include "platform/db/TQuery.h"
-#include "records/slots/SlotLayoutApplier.h"
 #include "scores/EditStudentsSubjectFormUnit.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
 #include "scores/StudentsSubjectSumFormUnit.h"
@@ -14,9 +13,11 @@
 #include "tests/support/WhenModal.h"
 #include "windowkit/choose/SelectItemFormUnit.h"
 #include "windowkit/find/QVFindFormUnit.h"
+#include "windowkit/forms/QVRadioGroup.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -30,7 +31,7 @@ namespace ScoresFixture {
 
 using SchoolFixture::click;
 
-// Answers every sort question with its first choice, and counts them.
+// Answers every sort question with its first choice, and keeps the choices each offered.
 class SortQuestions {
 public:
     SortQuestions() {
@@ -39,16 +40,21 @@ public:
             auto* sort = qobject_cast<TSelectItemForm*>(QApplication::activeModalWidget());
             if (!sort || !sort->isVisible())
                 return;
-            ++m_asked;
+            QStringList choices;
+            for (int i = 0; i < sort->RadioGroup->Count(); ++i)
+                choices << sort->RadioGroup->Button(i)->text();
+            m_offered << choices;
             click(sort->Button_ok);
         });
         m_poll.start();
     }
-    int asked() const { return m_asked; }
+    int asked() const { return int(m_offered.size()); }
+    // The choices of each question in turn, as the chooser shows them.
+    const QList<QStringList>& offered() const { return m_offered; }
 
 private:
     QTimer m_poll;
-    int m_asked = 0;
+    QList<QStringList> m_offered;
 };
 
 // The statistics' start: the school year chosen at the show (empty: the chooser cancelled),
@@ -74,6 +80,12 @@ inline std::unique_ptr<TStudentsSubjectSumForm> ShowStatistics(QWidget* main, co
     auto statistics = std::make_unique<TStudentsSubjectSumForm>(main);
     statistics->show();
     return statistics;
+}
+
+// The clerk's rights in the score statistics: edit, browse and print.
+inline void grantStatistics(const TestDatabase& db) {
+    db.grant("U01", "学生成绩统计查询",
+             {.Add = "否", .Edit = "是", .Browse = "是", .Print = "是", .Verify = "否"});
 }
 
 class ScoresWindowTest : public SchoolFixture::ClerkTest {
@@ -130,9 +142,7 @@ protected:
     // The score statistics with the clerk's rights of the program (edit, browse and print), on
     // the school year and the find as answered; the sort questions are the caller's to answer.
     TStudentsSubjectSumForm& openSum(const QString& year, bool allData) {
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
-                   "BROWSE_RIGHT, "
-                   "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 2, '否', '是', '是', '是', '否')");
+        grantStatistics(*m_db);
         m_sum = ShowStatistics(m_main.get(), year, allData);
         return *m_sum;
     }
@@ -140,13 +150,12 @@ protected:
     // Adds a record through the editor: the term, then scores typed into their slots' edits.
     void addRecord(TSelectStudentsSubjectForm& list, const QString& term, const QStringList& scores) {
         WhenModal<TEditStudentsSubjectForm>([&](TEditStudentsSubjectForm* editor) {
-            const TSlotPanel& slots = editor->Slots();
-            QWidget* termControl = slots.Control("QVDBComboEdit_SUBJECT_YEAR_FIELD");
+            QWidget* termControl = TestInput::part<QWidget>(editor, "QVDBComboEdit_SUBJECT_YEAR_FIELD");
             if (termControl->y() > 200)
-                termControl = slots.Control("QVDBEdit_SUBJECT_YEAR_FIELD");
+                termControl = TestInput::part<QWidget>(editor, "QVDBEdit_SUBJECT_YEAR_FIELD");
             TestInput::typeInto(termControl, term);
             for (const QString& score : scores)
-                TestInput::typeInto(slots.Control("QVDBEdit_" + score.section('=', 0, 0)),
+                TestInput::typeInto(TestInput::part<QWidget>(editor, "QVDBEdit_" + score.section('=', 0, 0)),
                                     score.section('=', 1));
             TestInput::press(editor, Qt::Key_F8);
             QVERIFY(!editor->ShowDataSet->Editing());

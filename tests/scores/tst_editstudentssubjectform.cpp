@@ -7,7 +7,6 @@
 #include "framework/QVQueryUnit.h"
 #include "framework/SelectDateUnit.h"
 #include "platform/db/TField.h"
-#include "records/slots/SlotLayoutApplier.h"
 #include "tests/scores/ScoresFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
@@ -69,10 +68,10 @@ QStringList tabChain(const TEditStudentsSubjectForm* editor) {
     return names;
 }
 
-QStringList visibleCaptions(const TEditStudentsSubjectForm* editor) {
+QStringList visibleCaptions(TEditStudentsSubjectForm* editor) {
     QStringList captions;
     for (int slot = 1; slot <= 37; ++slot) {
-        const QLabel* label = editor->Slots().Caption(slot);
+        const QLabel* label = TestInput::part<QLabel>(editor, QStringLiteral("Label%1").arg(slot));
         if (label->isVisibleTo(editor->Panel1))
             captions << QStringLiteral("%1=%2").arg(slot).arg(label->text());
     }
@@ -143,16 +142,18 @@ private Q_SLOTS:
         QVERIFY(list.grab().save(shots + "list.png"));
         withEditor(list.button_add, [&](TEditStudentsSubjectForm* editor) {
             QVERIFY(editor->grab().save(shots + "editor.png"));
-            const TSlotPanel& slots = editor->Slots();
-            QCOMPARE(placeOf(slots.Control("QVDBComboEdit_SUBJECT_YEAR_FIELD")), QString("63,10,135"));
-            QCOMPARE(slots.Control("QVDBEdit_SUBJECT_YEAR_FIELD")->y(), 1000);
-            QCOMPARE(placeOf(slots.Control("QVDBEdit_SUBJECT_NUMBER_FIELD1")), QString("264,10,135"));
-            QCOMPARE(placeOf(slots.Control(lastScore)), lastPlace);
-            QCOMPARE(slots.Control("QVDBEdit_SUBJECT_TEXT_NOTE")->y(), remarkTop);
-            QCOMPARE(slots.Caption(37)->y(), remarkTop + 4);
+            QCOMPARE(placeOf(TestInput::part<QWidget>(editor, "QVDBComboEdit_SUBJECT_YEAR_FIELD")),
+                     QString("63,10,135"));
+            QCOMPARE(TestInput::part<QWidget>(editor, "QVDBEdit_SUBJECT_YEAR_FIELD")->y(), 1000);
+            QCOMPARE(placeOf(TestInput::part<QWidget>(editor, "QVDBEdit_SUBJECT_NUMBER_FIELD1")),
+                     QString("264,10,135"));
+            QCOMPARE(placeOf(TestInput::part<QWidget>(editor, lastScore)), lastPlace);
+            QCOMPARE(TestInput::part<QWidget>(editor, "QVDBEdit_SUBJECT_TEXT_NOTE")->y(), remarkTop);
+            QCOMPARE(TestInput::part<QLabel>(editor, "Label37")->y(), remarkTop + 4);
             QCOMPARE(visibleCaptions(editor), captions);
             // Adding starts in the term's list form, never in its parked twin.
-            QCOMPARE(QApplication::focusWidget(), slots.Control("QVDBComboEdit_SUBJECT_YEAR_FIELD"));
+            QCOMPARE(QApplication::focusWidget(),
+                     TestInput::part<QWidget>(editor, "QVDBComboEdit_SUBJECT_YEAR_FIELD"));
         });
     }
 
@@ -198,7 +199,7 @@ private Q_SLOTS:
         withEditor(list.button_add, [&](TEditStudentsSubjectForm* editor) {
             QCOMPARE(tabChain(editor), chain);
             for (const QString& name : chain)
-                QVERIFY2(editor->Slots().Control(name)->y() < 234, qPrintable(name));
+                QVERIFY2(TestInput::part<QWidget>(editor, name)->y() < 234, qPrintable(name));
         });
     }
 
@@ -225,8 +226,8 @@ private Q_SLOTS:
               {"SUBJECT_YEAR_FIELD:T:学期:1", QStringLiteral("SUBJECT_NUMBER_FIELD%1:T:分数:2").arg(field)});
         TSelectStudentsSubjectForm& list = openScores();
         withEditor(list.button_add, [&](TEditStudentsSubjectForm* editor) {
-            auto* score = editor->Slots().Control<TQVDBEdit>(
-                QStringLiteral("QVDBEdit_SUBJECT_NUMBER_FIELD%1").arg(field));
+            auto* score = TestInput::part<TQVDBEdit>(
+                editor, QStringLiteral("QVDBEdit_SUBJECT_NUMBER_FIELD%1").arg(field));
             QVERIFY(score);
             QTest::mouseClick(score, Qt::LeftButton);
             QTest::keyClicks(score, typed);
@@ -241,14 +242,14 @@ private Q_SLOTS:
         TSelectStudentsSubjectForm& list = openScores();
         MessageRecorder messages;
         withEditor(list.button_add, [&](TEditStudentsSubjectForm* editor) {
-            auto* chinese = editor->Slots().Control("QVDBEdit_SUBJECT_NUMBER_FIELD1");
+            auto* chinese = TestInput::part<QWidget>(editor, "QVDBEdit_SUBJECT_NUMBER_FIELD1");
             TestInput::typeInto(chinese, "88");
             TestInput::press(editor, Qt::Key_F8);
             QCOMPARE(messages.texts(), QStringList{"学期字段必须输入"});
             QVERIFY(editor->ShowDataSet->State() == TDataSetState::dsInsert);
             QCOMPARE(editor->ShowDataSet->FieldByName("SUBJECT_NUMBER_FIELD1")->AsString(), QString("88"));
             // The term typed and, with its control still focused, saved by F8.
-            QWidget* term = editor->Slots().Control("QVDBComboEdit_SUBJECT_YEAR_FIELD");
+            QWidget* term = TestInput::part<QWidget>(editor, "QVDBComboEdit_SUBJECT_YEAR_FIELD");
             TestInput::typeInto(term, "2026上学期");
             QCOMPARE(QApplication::focusWidget(), term);
             TestInput::press(editor, Qt::Key_F8);
@@ -270,7 +271,7 @@ private Q_SLOTS:
                    "SUBJECT_YEAR_FIELD, SUBJECT_NUMBER_FIELD1) VALUES ('S1', 'E1', '2026上学期', 100)");
         TSelectStudentsSubjectForm& list = openScores();
         withEditor(list.button_edit, [&](TEditStudentsSubjectForm* editor) {
-            auto* chinese = editor->Slots().Control<TQVDBEdit>("QVDBEdit_SUBJECT_NUMBER_FIELD1");
+            auto* chinese = TestInput::part<TQVDBEdit>(editor, "QVDBEdit_SUBJECT_NUMBER_FIELD1");
             QVERIFY(chinese);
             QCOMPARE(chinese->text(), QString("100"));
             QTest::mouseClick(chinese, Qt::LeftButton);
@@ -311,7 +312,7 @@ private Q_SLOTS:
         TSelectStudentsSubjectForm& list = openScores();
         MessageRecorder messages;
         withEditor(list.button_edit, [&](TEditStudentsSubjectForm* editor) {
-            QWidget* edit = editor->Slots().Control(control);
+            QWidget* edit = TestInput::part<QWidget>(editor, control);
             QVERIFY(edit);
             edit->setFocus();
             TestInput::textBox(edit)->selectAll();
@@ -378,7 +379,7 @@ private Q_SLOTS:
         withEditor(editing ? list.button_edit : list.button_add, [&](TEditStudentsSubjectForm* editor) {
             if (!editing)
                 click(editor->button_cancel);
-            auto* combo = editor->Slots().Control<TQVDBComboEdit>(control);
+            auto* combo = TestInput::part<TQVDBComboEdit>(editor, control);
             QVERIFY(combo);
             const QString field = combo->DataField();
             if (editing)

@@ -25,7 +25,7 @@ private Q_SLOTS:
     void initTestCase() { startDesktop(); }
 
     void init() {
-        openSchool({QStringLiteral("1:4:是,是,是,是,是"), QStringLiteral("1:2:是,是,是,是,是")});
+        openSchool({QStringLiteral("学生成绩录入编辑"), QStringLiteral("学生成绩统计查询")});
         RegisterScoresWindows();
         RegisterScoreStatisticsWindow();
     }

@@ -5,7 +5,6 @@
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
 #include "platform/db/TField.h"
-#include "records/slots/SlotLayoutApplier.h"
 #include "scores/EditStudentsSubjectFormUnit.h"
 #include "tests/scores/ScoresFixture.h"
 #include "tests/students/StudentsFixture.h"
@@ -33,7 +32,6 @@ namespace {
 // The editor, opened by `button`: the term and the scores typed into their controls, saved.
 void whenEditorSaves(const QString& term, const QStringList& scores) {
     WhenModal<TEditStudentsSubjectForm>([term, scores](TEditStudentsSubjectForm* editor) {
-        const TSlotPanel& slots = editor->Slots();
         // Each control as the clerk fills it: clicked, its text rubbed out and typed anew.
         auto typeOver = [](QWidget* control, const QString& text) {
             QLineEdit* box = TestInput::textBox(control);
@@ -44,9 +42,10 @@ void whenEditorSaves(const QString& term, const QStringList& scores) {
             TestInput::typeText(box, text);
         };
         if (!term.isEmpty())
-            typeOver(slots.Control("QVDBComboEdit_SUBJECT_YEAR_FIELD"), term);
+            typeOver(TestInput::part<QWidget>(editor, "QVDBComboEdit_SUBJECT_YEAR_FIELD"), term);
         for (const QString& score : scores)
-            typeOver(slots.Control("QVDBEdit_" + score.section('=', 0, 0)), score.section('=', 1));
+            typeOver(TestInput::part<QWidget>(editor, "QVDBEdit_" + score.section('=', 0, 0)),
+                     score.section('=', 1));
         TestInput::press(editor, Qt::Key_F8);
         QVERIFY(!editor->ShowDataSet->Editing());
         click(editor->button_close);
@@ -77,9 +76,8 @@ private Q_SLOTS:
         openSchool();
         grantStudents();
         addClasses();
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
-                   "BROWSE_RIGHT, "
-                   "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 4, '是', '是', '是', '是', '否')");
+        m_db->grant("U01", "学生成绩录入编辑",
+                    {.Add = "是", .Edit = "是", .Browse = "是", .Print = "是", .Verify = "否"});
         m_db->exec("INSERT OR REPLACE INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('小学', '是')");
         m_db->exec(
             "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
@@ -136,9 +134,7 @@ private Q_SLOTS:
     // the year meanwhile, a column widened, write nothing back when they close: a new year given
     // the freed code opens both with the whole sheet.
     void aDeletedYearTakesItsScoreLayouts() {
-        m_db->exec(
-            "INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
-            "BROWSE_RIGHT, PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 2, '否', '是', '是', '是', '否')");
+        grantStatistics(*m_db);
         m_db->exec(
             "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
             "('003', 'G001', '2028学年', 3)");

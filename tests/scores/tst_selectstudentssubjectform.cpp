@@ -8,7 +8,6 @@
 #include "framework/QVQueryUnit.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
-#include "records/slots/SlotLayoutApplier.h"
 #include "scores/EditStudentsSubjectFormUnit.h"
 #include "scores/layout/SelectStudentsSubjectFieldFormUnit.h"
 #include "scores/layout/SetStudentsSubjectFieldFormUnit.h"
@@ -386,10 +385,10 @@ private Q_SLOTS:
         bool edited = false;
         WhenModal<TEditStudentsSubjectForm>([&](TEditStudentsSubjectForm* editor) {
             edited = true;
-            const TSlotPanel& slots = editor->Slots();
-            QCOMPARE(slots.Caption(11)->text(), define ? QString("信息技术") : QString("未定义"));
-            QCOMPARE(slots.Caption(11)->isVisibleTo(editor), define);
-            QWidget* added = slots.Control("QVDBEdit_SUBJECT_NUMBER_FIELD14");
+            QCOMPARE(TestInput::part<QLabel>(editor, "Label11")->text(),
+                     define ? QString("信息技术") : QString("未定义"));
+            QCOMPARE(TestInput::part<QLabel>(editor, "Label11")->isVisibleTo(editor), define);
+            QWidget* added = TestInput::part<QWidget>(editor, "QVDBEdit_SUBJECT_NUMBER_FIELD14");
             QCOMPARE(added->isVisibleTo(editor) && added->y() < 1000, define);
             if (define)
                 QCOMPARE(added->geometry(), QRect(465, 50, 135, added->height()));
@@ -405,9 +404,7 @@ private Q_SLOTS:
     // the statistics show the new subject beside the others.
     void theDesignerResetsTheYearsStatistics() {
         openSchool(true);
-        m_db->exec(
-            "INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
-            "BROWSE_RIGHT, PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 2, '否', '是', '是', '是', '否')");
+        grantStatistics(*m_db);
         // The clerk's and another user's widened columns of both grids, in both years.
         for (const char* user : {"U01", "U02"})
             for (const char* year : {"001", "002"})

@@ -282,11 +282,13 @@ private Q_SLOTS:
     void rootAsksNothingAndStoresNothing() {
         SortQuestions sorts;
         auto& form = openSum(QString(), true);
-        QCOMPARE(form.CurrentNodeKey(), QString("G001"));
+        const auto* tree = TestInput::part<TQVTreeView>(&form, "QVTreeView");
+        QCOMPARE(tree->GetNodeKey(tree->currentItem()), QString("G001"));
         QCOMPARE(form.Query->RecordCount(), 0);
         TestInput::part<QRadioButton>(&form, "RadioButton4")->click();
-        QVERIFY(form.AverageGrid()->isVisible());
-        QCOMPARE(form.Averages()->RecordCount(), 0);
+        const auto* averages = TestInput::part<TQVNDBGrid>(&form, "DBGrid1");
+        QVERIFY(averages->isVisible());
+        QCOMPARE(averages->DataSet()->RecordCount(), 0);
         QCOMPARE(sorts.asked(), 0);
         QVERIFY(form.Grid()->model()->columnCount() > 10);
         form.close();
@@ -301,16 +303,18 @@ private Q_SLOTS:
     void cancelledFindShowsNothingUntilAllData() {
         SortQuestions sorts;
         auto& form = openSum(QStringLiteral("001"), false);
-        QCOMPARE(form.FindTitle()->Caption(), QString("查找条件：不显示资料"));
+        const auto* findTitle = TestInput::part<TQV3DLabel>(&form, "QV3DLabel1");
+        const auto* averages = TestInput::part<TQVNDBGrid>(&form, "DBGrid1");
+        QCOMPARE(findTitle->Caption(), QString("查找条件：不显示资料"));
         QCOMPARE(form.Query->RecordCount(), 0);
         QCOMPARE(sorts.asked(), 0);
         TestInput::part<QRadioButton>(&form, "RadioButton4")->click();
         QCOMPARE(sorts.asked(), 1);
-        QCOMPARE(form.Averages()->RecordCount(), 0);
+        QCOMPARE(averages->DataSet()->RecordCount(), 0);
         TestInput::part<QRadioButton>(&form, "RadioButton3")->click();
         WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
         click(form.button_find);
-        QCOMPARE(form.FindTitle()->Caption(), QString("查找条件："));
+        QCOMPARE(findTitle->Caption(), QString("查找条件："));
         QCOMPARE(form.Query->RecordCount(), 4);
         QCOMPARE(sorts.asked(), 2);
         // The year's catalogues were seeded under the year, and its layouts are the year's.
@@ -318,35 +322,43 @@ private Q_SLOTS:
         QVERIFY(count("SELECT COUNT(*) FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE YEAR_CLASS_ID = '001'") >
                 0);
         QCOMPARE(form.Grid()->FormName, QString("0012"));
-        QCOMPARE(form.AverageGrid()->FormName, QString("0011"));
+        QCOMPARE(averages->FormName, QString("0011"));
     }
 
     // A year without a score sheet gets the default sheet of the school's kind from the
-    // statistics, with their own sort flags: the term always offered, the remark only outside a
-    // primary school (the score list seeds the other way round).
+    // statistics, with their own sort flags: the term always sortable, the remark only outside a
+    // primary school (the score list seeds the other way round). The order of the score records
+    // is asked among the sortable columns and the two totals, as many as the chooser holds.
     void seedsAYearsSheetWithItsSortChoices_data() {
         QTest::addColumn<bool>("primary");
         QTest::addColumn<int>("rows");
-        QTest::addColumn<QStringList>("sortChoices");
-        QTest::newRow("primary school")
-            << true << 11 << QStringList{"学期", "语文", "数学", "英语", "思品",   "科学",
-                                         "音乐", "体育", "美术", "微机", "平均分", "总分"};
+        QTest::addColumn<QStringList>("sortable");
+        QTest::newRow("primary school") << true << 11 << QStringList{"学期", "语文", "数学", "英语", "思品",
+                                                                     "科学", "音乐", "体育", "美术", "微机"};
         QTest::newRow("other school")
-            << false << 15
-            << QStringList{"学期", "语文", "数学", "英语", "物理", "化学", "政治",   "地理", "历史",
-                           "生物", "音乐", "体育", "美术", "微机", "备注", "平均分", "总分"};
+            << false << 15 << QStringList{"学期", "语文", "数学", "英语", "物理", "化学", "政治", "地理",
+                                          "历史", "生物", "音乐", "体育", "美术", "微机", "备注"};
     }
     void seedsAYearsSheetWithItsSortChoices() {
         QFETCH(bool, primary);
         QFETCH(int, rows);
-        QFETCH(QStringList, sortChoices);
+        QFETCH(QStringList, sortable);
         m_db->exec(QStringLiteral("UPDATE SYS_ID_TABLE SET AUTO_ID = '%1' WHERE NAME_ID = '小学'")
                        .arg(primary ? QStringLiteral("是") : QStringLiteral("否")));
         SortQuestions sorts;
-        auto& form = openSum(QStringLiteral("001"), true);
+        openSum(QStringLiteral("001"), true);
         QCOMPARE(count("SELECT COUNT(*) FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE YEAR_CLASS_ID = '001'"),
                  rows);
-        QCOMPARE(form.SumColumns().DetailSortCaptions, sortChoices);
+        QCOMPARE(m_db->value("SELECT GROUP_CONCAT(FIELD_DISPLAY_NAME, '|') FROM (SELECT FIELD_DISPLAY_NAME "
+                             "FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE YEAR_CLASS_ID = '001' AND "
+                             "FIELD_ORDER_TYPE = '是' ORDER BY FIELD_ORDER)")
+                     .toString()
+                     .split('|'),
+                 sortable);
+        QStringList offered;
+        for (const QString& caption : (sortable + QStringList{"平均分", "总分"}).mid(0, 12))
+            offered << "按" + caption + "排序";
+        QCOMPARE(sorts.offered().value(0), offered);
     }
 
     // Switching modes on one node rebuilds neither: the detail grid keeps its row. Another class
@@ -365,7 +377,8 @@ private Q_SLOTS:
         auto& form = openSum(QStringLiteral("001"), true);
         select(QStringLiteral("001002001"));
         TestInput::part<QRadioButton>(&form, "RadioButton4")->click();
-        QCOMPARE(ShownRows(form.AverageGrid(), {"班级", "学期", "语文", "数学", "总分"}),
+        QCOMPARE(ShownRows(TestInput::part<TQVNDBGrid>(&form, "DBGrid1"),
+                           {"班级", "学期", "语文", "数学", "总分"}),
                  QStringList{"一班|第一学期|50.33|40.67|91"});
     }
     // Each mode exported: the scores and totals of the records and the averages of the class in
@@ -399,7 +412,7 @@ private Q_SLOTS:
         for (const char* shown : {"88.6", "92.3", "180.9", "64.6", "60.9", "125.5", "20.1", "13.9"})
             QVERIFY2(records.contains(shown), qPrintable(shown + (": " + records.join(' '))));
         TestInput::part<QRadioButton>(&form, "RadioButton4")->click();
-        QVERIFY(ShownRows(form.AverageGrid(), {"学期", "语文", "数学", "总分"})
+        QVERIFY(ShownRows(TestInput::part<TQVNDBGrid>(&form, "DBGrid1"), {"学期", "语文", "数学", "总分"})
                     .contains("第三学期|76.6|76.6|153.2"));
         const QStringList averages = exported("平均分");
         for (const char* shown : {"76.6", "153.2"})
@@ -416,7 +429,7 @@ private Q_SLOTS:
         TestInput::part<QRadioButton>(&form, "RadioButton4")->click();
         QCOMPARE(sorts.asked(), 2);
         QVERIFY(!TestInput::part<QFrame>(&form, "Panel6")->isVisible());
-        QCOMPARE(form.Averages()->RecordCount(), 3);
+        QCOMPARE(TestInput::part<TQVNDBGrid>(&form, "DBGrid1")->DataSet()->RecordCount(), 3);
         TestInput::part<QRadioButton>(&form, "RadioButton3")->click();
         QVERIFY(TestInput::part<QFrame>(&form, "Panel6")->isVisible());
         QCOMPARE(form.Query->FieldByName("SUBJECT_RECORD_ID")->AsString(), third);
@@ -435,7 +448,7 @@ private Q_SLOTS:
         select(QStringLiteral("002"));
         QCOMPARE(sorts.asked(), 3);
         QCOMPARE(rows(*form.Query, {"STUDENTS_NAME", "SUBJECT_NUMBER_FIELD1"}), QStringList{"王五|60"});
-        QVERIFY(visibleCaptions(form.SumColumns().DetailFields).contains("代数"));
+        QVERIFY(VisibleCaptions(form.Grid()).contains("代数"));
         QCOMPARE(form.Grid()->FormName, QString("0022"));
     }
 };

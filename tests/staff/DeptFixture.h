@@ -32,10 +32,7 @@ using SchoolFixture::select;
 // The clerk's rights in "学校部门录入编辑" (group 2, program 1).
 inline void grantDepartments(const TestDatabase& db, const QString& add = QStringLiteral("是"),
                              const QString& print = QStringLiteral("是")) {
-    db.exec(
-        "INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, BROWSE_RIGHT, PRINT_RIGHT) "
-        "VALUES ('U01', 2, 1, '" +
-        add + "', '是', '" + print + "')");
+    db.grant("U01", "学校部门录入编辑", {.Add = add, .Browse = "是", .Print = print});
 }
 
 inline QStringList childTexts(const QTreeWidgetItem* parent) {

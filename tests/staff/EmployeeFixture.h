@@ -59,10 +59,7 @@ inline void addStaff(const TestDatabase& db) {
 // (EDIT_RIGHT), browse and print as given.
 inline void grantStaff(const TestDatabase& db, const QString& edit = QStringLiteral("是"),
                        const QString& attachments = QStringLiteral("是")) {
-    db.exec(
-        "INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, BROWSE_RIGHT, "
-        "PRINT_RIGHT) VALUES ('U01', 2, 2, '" +
-        edit + "', '" + attachments + "', '是', '是')");
+    db.grant("U01", "教师资料录入编辑", {.Add = edit, .Edit = attachments, .Browse = "是", .Print = "是"});
 }
 
 // The names the register lists, in order.

@@ -7,7 +7,7 @@
 #include "staff/DeptFormUnit.h"
 #include "staff/StaffWindows.h"
 #include "tests/support/MessageRecorder.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/ProgramDatabase.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "windowkit/forms/QVProductTitle.h"
@@ -42,14 +42,13 @@ private Q_SLOTS:
     }
 
     void init() {
-        m_db = std::make_unique<TestDatabase>();
+        m_db = std::make_unique<ProgramDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         m_db->exec("UPDATE SYS_COMPANY_TABLE SET COMPANY_NAME = '第一中学' WHERE COMPANY_ID = 'G001'");
         m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
                    "('002', '职员', 'b', '否', '有效'), ('003', '门卫', 'c', '否', '有效')");
-        m_db->exec(
-            "INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, BROWSE_RIGHT) VALUES "
-            "('002', 2, 1, '是', '是'), ('003', 2, 1, '是', '否')");
+        m_db->grant("002", "学校部门录入编辑", {.Add = "是", .Browse = "是"});
+        m_db->grant("003", "学校部门录入编辑", {.Add = "是", .Browse = "否"});
         GIsSysUser = false;
         GUserName = QStringLiteral("职员");
         QVWindowRegistry::Clear();

@@ -42,7 +42,9 @@ private Q_SLOTS:
     void initTestCase() { startDesktop(); }
 
     void init() {
-        logOn({QStringLiteral("2:2:是,是,是,是,否")});
+        logOn();
+        grant(QStringLiteral("教师资料录入编辑"),
+              {.Add = "是", .Edit = "是", .Browse = "是", .Print = "是", .Verify = "否"});
         GCompanyName = QStringLiteral("第一中学");
         SchoolFixture::addDepartments(*m_db);
         EmployeeFixture::addStaff(*m_db);

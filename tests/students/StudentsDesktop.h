@@ -22,11 +22,12 @@ namespace StudentsDesktop {
 
 class StudentsDesktopTest : public DesktopFixture::DesktopTest {
 protected:
-    // In init: the clerk with every right in the students window and the rights given besides,
-    // the school year, the students windows in the table of windows.
-    void openSchool(QStringList rights = {}) {
-        rights.prepend(QStringLiteral("1:1:是,是,是,是,是"));
-        logOn(rights);
+    // In init: the clerk with every right in the students window and in the programs named
+    // besides, the school year, the students windows in the table of windows.
+    void openSchool(const QStringList& programs = {}) {
+        logOn();
+        for (const QString& program : QStringList{QStringLiteral("学生资料录入编辑")} + programs)
+            grant(program, {.Add = "是", .Edit = "是", .Browse = "是", .Print = "是", .Verify = "是"});
         m_db->exec(
             "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
             "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), ('001001001', '001001', "
@@ -37,8 +38,8 @@ protected:
     }
 
     void closeSchool() {
-        if (GStudentsForm)
-            GStudentsForm->close();
+        if (TStudentsForm* students = m_main ? m_main->findChild<TStudentsForm*>() : nullptr)
+            students->close();
         logOff();
     }
 
@@ -49,7 +50,7 @@ protected:
             return false;
         StudentsFixture::answerStartUp({});
         m_main->N100->trigger();
-        m_students = GStudentsForm.data();
+        m_students = m_main->findChild<TStudentsForm*>();
         return m_students && XDesktop::WaitUntilManaged(m_students);
     }
 

@@ -11,6 +11,7 @@
 #include "tests/support/FindAnswer.h"
 #include "tests/support/RecordEditorAnswer.h"
 #include "tests/support/SchoolFixture.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 #include "windowkit/choose/SelectItemFormUnit.h"
 #include "windowkit/find/QVFindFormUnit.h"
@@ -48,6 +49,13 @@ inline void answerStartUp(const StartUp& answers) {
     });
 }
 
+// The school year of the node selected in the students window's tree, whose catalogue the list
+// follows ("G00" at the root).
+inline QString selectedYear(QWidget* students) {
+    const auto* tree = TestInput::part<TQVTreeView>(students, QStringLiteral("QVTreeView"));
+    return tree->GetNodeKey(tree->currentItem()).left(3);
+}
+
 // The student record editor driven (see WhenRecordEditor).
 inline void whenEditor(const std::function<void(TEditStudentsForm*)>& drive) {
     WhenRecordEditor(drive);
@@ -83,12 +91,12 @@ protected:
         logOff();
     }
 
-    // The clerk's rights in the students (program 1) and the years and classes (program 3).
+    // The clerk's rights in the students window and in the years and classes.
     void grantStudents(const QString& add = QStringLiteral("是")) {
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
-                   "BROWSE_RIGHT, "
-                   "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 1, '" +
-                   add + "', '是', '是', '是', '是'), ('U01', 1, 3, '" + add + "', '否', '是', '否', '否')");
+        m_db->grant("U01", "学生资料录入编辑",
+                    {.Add = add, .Edit = "是", .Browse = "是", .Print = "是", .Verify = "是"});
+        m_db->grant("U01", "学年班级录入编辑",
+                    {.Add = add, .Edit = "否", .Browse = "是", .Print = "否", .Verify = "否"});
     }
 
     // One school year with one grade of two classes (orders 1 and 2).
@@ -106,7 +114,7 @@ protected:
     void select(const QString& key) {
         QTreeWidgetItem* item = SchoolFixture::node(m_form->Tree(), key);
         QVERIFY2(item, qPrintable(key));
-        if (m_form->YearId() != key.left(3))
+        if (selectedYear(m_form.get()) != key.left(3))
             WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
         m_form->Tree()->setCurrentItem(item);
     }

@@ -89,9 +89,8 @@ private Q_SLOTS:
         openSchool();
         m_messages = std::make_unique<MessageRecorder>();
         // One school year, one grade of two classes; the clerk may add and print.
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
-                   "BROWSE_RIGHT, "
-                   "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 1, '是', '是', '是', '是', '是')");
+        m_db->grant("U01", "学生资料录入编辑",
+                    {.Add = "是", .Edit = "是", .Browse = "是", .Print = "是", .Verify = "是"});
         addClasses();
     }
     void cleanup() {

@@ -46,9 +46,8 @@ class TestSetStudentsFieldForm : public QObject,
     Q_OBJECT
 
     void addSchool() {
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
-                   "BROWSE_RIGHT, "
-                   "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 1, '是', '是', '是', '是', '是')");
+        m_db->grant("U01", "学生资料录入编辑",
+                    {.Add = "是", .Edit = "是", .Browse = "是", .Print = "是", .Verify = "是"});
         m_db->exec(
             "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
             "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "

@@ -8,8 +8,8 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TTransaction.h"
 #include "platform/sheet/TSheetReader.h"
+#include "tests/support/ProgramDatabase.h"
 #include "tests/support/TestData.h"
-#include "tests/support/TestDatabase.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -135,7 +135,7 @@ class TestStudentsBatch : public QObject {
 
 private Q_SLOTS:
     void init() {
-        m_db = std::make_unique<TestDatabase>();
+        m_db = std::make_unique<ProgramDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         GDataPath = m_db->dataFolder();
     }

@@ -112,10 +112,7 @@ class TestStudentsBatchCommands : public QObject, StudentsFixture::StudentsWindo
     QTemporaryDir m_files;
 
     void addSchool() {
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
-                   "BROWSE_RIGHT, "
-                   "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 1, '是', '是', '是', '是', '是'), "
-                   "('U01', 1, 3, '是', '否', '是', '否', '否')");
+        grantStudents();
         m_db->exec(
             "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
             "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "

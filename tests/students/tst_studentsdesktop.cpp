@@ -217,7 +217,7 @@ private Q_SLOTS:
     void findWindowsStandOverAWindowShown() {
         QVERIFY(showMainForm());
         const FindWindows find = holdFindWindows(m_main->N100);
-        m_students = GStudentsForm.data();
+        m_students = m_main->findChild<TStudentsForm*>();
         QVERIFY(find.AtStartUp.Managed && find.FromTheList.Managed);
         QCOMPARE(find.AtStartUp.Owner, quint64(m_main->winId()));
         QCOMPARE(find.FromTheList.Owner, find.List);

@@ -83,7 +83,7 @@ private Q_SLOTS:
                               "建档人员", "建档日期"}));
         QCOMPARE(form.Columns().SortCaptions, QStringList({"学号", "姓名", "出生日期", "序号"}));
         QCOMPARE(GStudentsFieldCaptions.value("STUDENTS_TEXT_FIELD2"), QString("民族"));
-        QCOMPARE(GStudentsForm.data(), &form);
+        QCOMPARE(m_main->findChild<TStudentsForm*>(), &form);
 
         // The year node itself lists every student of the year.
         QCOMPARE(form.Query->RecordCount(), 3);
@@ -95,7 +95,7 @@ private Q_SLOTS:
 
         // A second opening of the year finds its catalogue and adds nothing.
         m_form.reset();
-        QVERIFY(GStudentsForm.isNull());
+        QVERIFY(!m_main->findChild<TStudentsForm*>());
         open({"001"});
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE"), 9);
     }
@@ -130,7 +130,7 @@ private Q_SLOTS:
         });
         m_form = std::make_unique<TStudentsForm>(m_main.get());
         m_form->show();
-        QCOMPARE(m_form->YearId(), QString("001"));
+        QCOMPARE(selectedYear(m_form.get()), QString("001"));
         QCOMPARE(m_form->Query->RecordCount(), 3);
     }
 
@@ -140,7 +140,7 @@ private Q_SLOTS:
         grantStudents(Yes);
         addSchool();
         TStudentsForm& form = open({.year = QString()});
-        QCOMPARE(form.YearId(), QString("G00"));
+        QCOMPARE(selectedYear(&form), QString("G00"));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE"), 0);
         QCOMPARE(VisibleCaptions(form.Grid()).size(), 17);
         QCOMPARE(form.Query->RecordCount(), 0);
@@ -314,10 +314,7 @@ private Q_SLOTS:
     void attachmentButtonsFollowTheRights() {
         QFETCH(QString, add);
         QFETCH(QString, edit);
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
-                   "BROWSE_RIGHT) "
-                   "VALUES ('U01', 1, 1, '" +
-                   add + "', '" + edit + "', '是')");
+        m_db->grant("U01", "学生资料录入编辑", {.Add = add, .Edit = edit, .Browse = "是"});
         addSchool();
         TStudentsForm& form = open({"001"});
         select("001001001");
@@ -532,7 +529,7 @@ private Q_SLOTS:
         addSchool();
         MessageRecorder messages;
         TStudentsForm& form = open({.year = QString()});
-        QCOMPARE(form.YearId(), QString("G00"));
+        QCOMPARE(selectedYear(&form), QString("G00"));
         {
             DialogRefuser refuser;
             click(form.Button_Other);

@@ -1,5 +1,6 @@
 #include "framework/QVApplication.h"
 #include "framework/QVQueryUnit.h"
+#include "platform/db/TField.h"
 #include "tests/students/StudentsFixture.h"
 #include "tests/students/example/StudentTermsFormUnit.h"
 #include "tests/support/MessageRecorder.h"
@@ -22,10 +23,8 @@ class TestStudentsLinks : public QObject, StudentsWindowTest {
 
     // The clerk's rights in the scores program: browse as given, print, no add.
     void grantScores(const QString& browse) {
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
-                   "BROWSE_RIGHT, "
-                   "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 4, '否', '否', '" +
-                   browse + "', '是', '否')");
+        m_db->grant("U01", "学生成绩录入编辑",
+                    {.Add = "否", .Edit = "否", .Browse = browse, .Print = "是", .Verify = "否"});
     }
 
 private Q_SLOTS:
@@ -71,7 +70,7 @@ private Q_SLOTS:
             QCOMPARE(window->Request.PrintFields.length(), form.Columns().SheetPrintFields.length());
             QCOMPARE(window->Request.PrintFields[1].FieldName, QString("CLASS_NAME"));
             QCOMPARE(window->Request.LookupDataSets.value("CLASS_NAME"),
-                     static_cast<TDataSet*>(form.YearClasses()));
+                     form.Query->FieldByName("CLASS_NAME")->LookupDataSet);
             click(window->button_close);
         });
         TestInput::clickButton(&form, "SpeedButton9");

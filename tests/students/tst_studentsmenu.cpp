@@ -4,8 +4,9 @@
 #include "framework/QVTreeView.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsFormUnit.h"
+#include "tests/students/StudentsFixture.h"
 #include "tests/support/MessageRecorder.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/ProgramDatabase.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 #include "windowkit/choose/SelectItemFormUnit.h"
@@ -14,6 +15,7 @@
 #include "windowkit/forms/QVWindowRegistry.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -36,13 +38,12 @@ private Q_SLOTS:
     }
 
     void init() {
-        m_db = std::make_unique<TestDatabase>();
+        m_db = std::make_unique<ProgramDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
                    "('002', '职员', 'b', '否', '有效'), ('003', '门卫', 'c', '否', '有效')");
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, BROWSE_RIGHT) VALUES "
-                   "('002', 1, 1, '是'), "
-                   "('003', 1, 1, '否')");
+        m_db->grant("002", "学生资料录入编辑", {.Browse = "是"});
+        m_db->grant("003", "学生资料录入编辑", {.Browse = "否"});
         m_db->exec(
             "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
             "('001', 'G001', '2026学年', 1)");
@@ -52,8 +53,7 @@ private Q_SLOTS:
     }
 
     void cleanup() {
-        if (GStudentsForm)
-            GStudentsForm->close();
+        // A students window left open goes with the test's main window.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_db.reset();
     }
@@ -73,15 +73,15 @@ private Q_SLOTS:
             QTest::mouseClick(chooser->Button_ok, Qt::LeftButton);
         });
         form.N100->trigger();
-        QPointer<TStudentsForm> students = GStudentsForm.data();
+        QPointer<TStudentsForm> students = form.findChild<TStudentsForm*>();
         QVERIFY(students);
         QVERIFY(students->isVisible());
-        QCOMPARE(students->YearId(), QString("001"));
+        QCOMPARE(StudentsFixture::selectedYear(students), QString("001"));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001'"), 9);
 
         students->showMinimized();
         form.N100->trigger();
-        QCOMPARE(GStudentsForm.data(), students.data());
+        QCOMPARE(form.findChildren<TStudentsForm*>(), QList<TStudentsForm*>{students.data()});
         QVERIFY(!students->isMinimized());
         QVERIFY(messages.texts().isEmpty());
         // Still the one catalogue: the second command asked nothing and wrote nothing.
@@ -89,7 +89,7 @@ private Q_SLOTS:
 
         students->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(GStudentsForm.isNull());
+        QVERIFY(!form.findChild<TStudentsForm*>());
     }
 
     void refusedWithoutTheBrowseRight() {
@@ -98,7 +98,7 @@ private Q_SLOTS:
         TMainForm form;
         form.show();
         form.N100->trigger();
-        QVERIFY(GStudentsForm.isNull());
+        QVERIFY(!form.findChild<TStudentsForm*>());
         QCOMPARE(messages.texts(), QStringList{"您没有在程序\"学生资料录入编辑\"中的权限"});
     }
 };

@@ -53,7 +53,8 @@ class TestStudentsPrint : public QObject, StudentsFixture::StudentsWindowTest {
     Q_OBJECT
 
     TStudentsForm& open() {
-        m_db->exec(ChildWindowFixture::rightsRow(QStringLiteral("是"), QStringLiteral("是")));
+        ChildWindowFixture::grantClerk(
+            *m_db, ChildWindowFixture::clerkRights(QStringLiteral("是"), QStringLiteral("是")));
         m_db->exec(
             "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
             "('001', 'G001', '2026学年', 1), ('001001', '001', '一年级', 1), "

@@ -13,7 +13,7 @@
 #include <memory>
 
 // What the tests of the child windows and the base forms share: a main window that only
-// records what the child windows post to it, the user's function keys, and a rights row.
+// records what the child windows post to it, the user's function keys, and the user's rights.
 namespace ChildWindowFixture {
 
 // The main window as the child windows see it.
@@ -31,11 +31,12 @@ public:
 };
 
 // What a test class of child windows holds, fresh for every test (from init): an installed
-// database and the main window stub, registered as the program's main window.
+// database (the plain one unless told) and the main window stub, registered as the program's
+// main window.
 class ChildWindowTest {
 protected:
-    void openMainForm(QSize size) {
-        m_db = std::make_unique<TestDatabase>();
+    void openMainForm(QSize size, std::unique_ptr<TestDatabase> db = std::make_unique<TestDatabase>()) {
+        m_db = std::move(db);
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         m_main = std::make_unique<MainFormStub>();
         m_main->resize(size);
@@ -51,14 +52,22 @@ protected:
     std::unique_ptr<MainFormStub> m_main;
 };
 
-// The rights row of user U01 in the program (1, 1), "学生资料录入编辑" of "学生资料管理":
-// the add, print and verify rights as given ("是" or "否"), browse on, the others off.
-inline QString rightsRow(const QString& add, const QString& print,
-                         const QString& verify = QStringLiteral("否")) {
-    return "INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
-           "DElETE_RIGHT, "
-           "BROWSE_RIGHT, PRINT_RIGHT, VERIFY_RIGHT, CURRENCY_RIGHT) VALUES ('U01', 1, 1, '" +
-           add + "', '否', '否', '是', '" + print + "', '" + verify + "', '否')";
+// The rights of user U01 in "学生资料录入编辑" of "学生资料管理", the program the tests' windows
+// take their rights from: the add, print and verify rights as given ("是" or "否"), browse on,
+// the others off.
+inline TestDatabase::Rights clerkRights(const QString& add, const QString& print,
+                                        const QString& verify = QStringLiteral("否")) {
+    return {.Add = add,
+            .Edit = QStringLiteral("否"),
+            .Delete = QStringLiteral("否"),
+            .Browse = QStringLiteral("是"),
+            .Print = print,
+            .Verify = verify,
+            .Currency = QStringLiteral("否")};
+}
+// Gives user U01 those rights in that program.
+inline void grantClerk(const TestDatabase& db, const TestDatabase::Rights& rights) {
+    db.grant(QStringLiteral("U01"), QStringLiteral("学生资料录入编辑"), rights);
 }
 
 } // namespace ChildWindowFixture

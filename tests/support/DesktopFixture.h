@@ -2,7 +2,7 @@
 
 #include "app/MainFormUnit.h"
 #include "tests/support/LoggedOnUser.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/ProgramDatabase.h"
 #include "tests/support/XDesktop.h"
 #include "windowkit/forms/QVProductTitle.h"
 #include "windowkit/forms/QVWindowRegistry.h"
@@ -33,25 +33,20 @@ protected:
         QVProductTitle::SetApplicationTitle(QUuid::createUuid().toString());
     }
 
-    // In init: the database, the clerk and the clerk's rights, "group:program:ADD,EDIT,BROWSE,
-    // PRINT,VERIFY" each "是" or "否"; the table of windows empty for the test to fill.
-    void logOn(const QStringList& rights) {
-        m_db = std::make_unique<TestDatabase>();
+    // In init: the program's database and the clerk, with no rights until the test gives them;
+    // the table of windows empty for the test to fill.
+    void logOn() {
+        m_db = std::make_unique<ProgramDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
                    "('002', '职员', 'b', '否', '有效')");
-        for (const QString& row : rights) {
-            const QStringList parts = row.split(QLatin1Char(':'));
-            const QStringList given = parts.at(2).split(QLatin1Char(','));
-            m_db->exec(
-                QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, "
-                               "EDIT_RIGHT, BROWSE_RIGHT, PRINT_RIGHT, VERIFY_RIGHT) VALUES ('002', %1, "
-                               "%2, '%3', '%4', '%5', '%6', '%7')")
-                    .arg(parts.at(0), parts.at(1), given.at(0), given.at(1), given.at(2), given.at(3),
-                         given.at(4)));
-        }
         m_user.emplace(QStringLiteral("002"), QStringLiteral("职员"), false);
         QVWindowRegistry::Clear();
+    }
+
+    // Gives the clerk the rights in the program of that name.
+    void grant(const QString& program, const TestDatabase::Rights& rights) {
+        m_db->grant(QStringLiteral("002"), program, rights);
     }
 
     // In cleanup, once the test has closed its windows.

@@ -3,6 +3,7 @@
 #include "framework/QVGlobal.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/LoggedOnUser.h"
+#include "tests/support/ProgramDatabase.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 
@@ -14,7 +15,6 @@
 #include <optional>
 
 class QTreeWidgetItem;
-class TestDatabase;
 class TQVTreeView;
 
 // The small school the window tests work on, and the clerk who works it:
@@ -59,14 +59,14 @@ QByteArray pictureBytes(const char* format, const QColor& colour = Qt::darkCyan)
 using TestFiles::readFile;
 using TestFiles::writeFile;
 
-// What a test class of the school's windows holds, fresh for every test: the database and the
-// main window of a child-window test, and the clerk logged on.
+// What a test class of the school's windows holds, fresh for every test: the program's database
+// and the main window of a child-window test, and the clerk logged on.
 class ClerkTest : public ChildWindowFixture::ChildWindowTest {
 protected:
     // The clerk U01 "教务员" (an administrator unless told otherwise) over a main window of
     // 1280 x 900 whose client area the list windows fill, with the data folder and its DataFile.
     void logOn(bool administrator = true) {
-        openMainForm(QSize(1280, 900));
+        openMainForm(QSize(1280, 900), std::make_unique<ProgramDatabase>());
         GMainClientWidth = 1270;
         GMainClientHeight = 860;
         m_user.emplace(QStringLiteral("U01"), QStringLiteral("教务员"), administrator);

@@ -1,7 +1,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include "apps/qvinstall/QVInstaller.h"
-#include "apps/qvstudents/ProgramKinds.h"
+#include "platform/base/Exceptions.h"
 #include "platform/db/SqlRewrite.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
@@ -14,9 +14,6 @@ TestDatabase::TestDatabase() {
     m_oldAliasFile = qgetenv("QV_ALIAS_FILE");
     qputenv("QV_ALIAS_FILE", QDir(m_dir.path()).filePath(QStringLiteral("aliases.ini")).toLocal8Bit());
     TDatabase::closeAll();
-    // What hangs on each kind of record, as the program registers it: deletes, purges and the
-    // start-up recovery walk it.
-    RegisterProgramKinds();
     const auto result = QVInstaller::Install(databaseFolder(), false, TSession::MainAlias);
     m_ok = result.ok;
     m_error = result.message;
@@ -56,4 +53,36 @@ QVariant TestDatabase::value(const QString& sql) const {
 
 int TestDatabase::count(const QString& sql) const {
     return value(sql).toInt();
+}
+
+void TestDatabase::grant(const QString& user, const QString& program, const Rights& rights) const {
+    if (grantWhere(user, rights, QStringLiteral(" WHERE PROGRAM_NAME = ?"), {program}) == 0)
+        throw Exception(QStringLiteral("no program is named %1").arg(program));
+}
+
+void TestDatabase::grantEveryProgram(const QString& user, const Rights& rights) const {
+    grantWhere(user, rights, QString(), {});
+}
+
+int TestDatabase::grantWhere(const QString& user, const Rights& rights, const QString& condition,
+                             const QVariantList& values) const {
+    const std::pair<const char*, const QString&> given[] = {
+        {"ADD_RIGHT", rights.Add},          {"EDIT_RIGHT", rights.Edit},   {"DElETE_RIGHT", rights.Delete},
+        {"BROWSE_RIGHT", rights.Browse},    {"PRINT_RIGHT", rights.Print}, {"VERIFY_RIGHT", rights.Verify},
+        {"CURRENCY_RIGHT", rights.Currency}};
+    QString columns = QStringLiteral("USE_ID, COMPOSE_ID, PROGRAM_ID");
+    QString selected = QStringLiteral("?, COMPOSE_ID, PROGRAM_ID");
+    QVariantList bound{user};
+    for (const auto& [column, value] : given) {
+        if (value.isEmpty())
+            continue;
+        columns += QStringLiteral(", ") + QLatin1String(column);
+        selected += QStringLiteral(", ?");
+        bound << value;
+    }
+    return database()
+        .exec("INSERT INTO SYS_RIGHT_TABLE (" + columns + ") SELECT " + selected + " FROM SYS_PROGRAM_TABLE" +
+                  condition,
+              bound + values)
+        .numRowsAffected();
 }

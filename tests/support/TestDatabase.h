@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantList>
 
 class TDatabase;
 
 // A fresh installation in a temporary folder, registered as the program's alias in a
-// temporary alias file, and removed with the fixture; the program's kinds of record are
-// registered. The layout is the real one:
+// temporary alias file, and removed with the fixture; no kind of record is registered (see
+// ProgramDatabase.h for the program's). The layout is the real one:
 //   <tmp>/data/db      the database folder (the alias)
 //   <tmp>/data         the data folder above it, with DataFile/
 class TestDatabase {
@@ -31,9 +33,32 @@ public:
     QVariant value(const QString& sql) const;
     int count(const QString& sql) const;
 
+    // A user's rights in a program as a row of the rights table holds them, each "是" or "否";
+    // a right left empty is not written, and reads as refused.
+    struct Rights {
+        QString Add;
+        QString Edit;
+        QString Delete;
+        QString Browse;
+        QString Print;
+        QString Verify;
+        QString Currency;
+        bool operator==(const Rights&) const = default;
+    };
+    // Gives the user the rights in the program of that name; throws when no program has it.
+    void grant(const QString& user, const QString& program, const Rights& rights) const;
+    // Gives the user the same rights in every program.
+    void grantEveryProgram(const QString& user, const Rights& rights) const;
+
 private:
+    // Writes the user's rights in the programs the condition selects; the number of rows written.
+    int grantWhere(const QString& user, const Rights& rights, const QString& condition,
+                   const QVariantList& values) const;
+
     QTemporaryDir m_dir;
     QByteArray m_oldAliasFile;
     bool m_ok = false;
     QString m_error;
 };
+
+Q_DECLARE_METATYPE(TestDatabase::Rights)

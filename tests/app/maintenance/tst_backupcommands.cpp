@@ -16,8 +16,8 @@
 #include "tests/support/DatabaseFile.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/ProgramDatabase.h"
 #include "tests/support/SchemaFixture.h"
-#include "tests/support/TestDatabase.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
@@ -115,7 +115,7 @@ private Q_SLOTS:
     }
 
     void init() {
-        m_db = std::make_unique<TestDatabase>();
+        m_db = std::make_unique<ProgramDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         m_messages = std::make_unique<MessageRecorder>();
         m_backups = std::make_unique<QTemporaryDir>();

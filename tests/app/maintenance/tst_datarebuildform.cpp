@@ -6,7 +6,7 @@
 #include "platform/db/TSession.h"
 #include "tests/support/DatabaseFile.h"
 #include "tests/support/MessageRecorder.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/ProgramDatabase.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
@@ -50,7 +50,7 @@ private Q_SLOTS:
     }
 
     void init() {
-        m_db = std::make_unique<TestDatabase>();
+        m_db = std::make_unique<ProgramDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         m_messages = std::make_unique<MessageRecorder>();
         m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, STUDENTS_NAME) VALUES ('E1', '张三')");
@@ -113,7 +113,6 @@ private Q_SLOTS:
             expected << "数据库文件修复完成";
         QCOMPARE(m_messages->texts(), expected);
         QCOMPARE(shownErrors, errorList);
-        QCOMPARE(form.ErrorLines(), errorList);
         QCOMPARE(DatabaseFile::hash(TSession::databaseFile(copy)), before);
         QVERIFY(form.PBProgressBar->isVisible());
         QVERIFY(!form.Label1->isVisible());

@@ -5,8 +5,8 @@
 #include "platform/db/TDatabase.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/ProgramDatabase.h"
 #include "tests/support/PurgeFixture.h"
-#include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "windowkit/forms/QVRadioGroup.h"
@@ -94,11 +94,10 @@ class TestDeleteDataForm : public QObject {
 
 private Q_SLOTS:
     void init() {
-        m_db = std::make_unique<TestDatabase>();
+        m_db = std::make_unique<ProgramDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         m_messages = std::make_unique<MessageRecorder>();
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, BROWSE_RIGHT) "
-                   "VALUES ('ADM', 3, 2, '是', '是')");
+        m_db->grant("ADM", "过时数据删除", {.Add = "是", .Browse = "是"});
         for (const PurgedAttachment& a : PurgedAttachments) {
             m_db->exec("INSERT INTO " + a.table + " (" + a.column + ") VALUES ('" + a.id + "')");
             QFile file(attachment(a.id));

@@ -2,14 +2,14 @@
 #include "archive/QVbackupUnit.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "tests/app/maintenance/KillDriver.h"
+#include "tests/support/ProgramDatabase.h"
 #include "tests/support/PurgeFixture.h"
-#include "tests/support/TestDatabase.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -50,7 +50,7 @@ class TestKillRecovery : public QObject {
     // A fresh installation with an attachment of every kind and a student's photograph.
     void install() {
         m_db.reset();
-        m_db = std::make_unique<TestDatabase>();
+        m_db = std::make_unique<ProgramDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         for (const PurgedAttachment& a : PurgedAttachments)
             m_db->exec("INSERT INTO " + a.table + " (" + a.column + ") VALUES ('" + a.id + "')");
@@ -80,24 +80,6 @@ class TestKillRecovery : public QObject {
         QCOMPARE(file.write(m_saved), m_saved.size());
         file.close();
         writeAttachments();
-    }
-
-    // Runs the driver with the kill set at the step: true when it was killed there, false when
-    // it ran to its end (with success).
-    bool killedAt(const QStringList& args, int step) {
-        TDatabase::closeAll();
-        QProcess driver;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QV_KILL_AT_STEP", QString::number(step));
-        driver.setProcessEnvironment(env);
-        driver.start(QV_KILL_DRIVER, args);
-        if (!driver.waitForFinished(60000))
-            qFatal("the driver does not end");
-        if (driver.exitStatus() == QProcess::CrashExit)
-            return true;
-        if (driver.exitCode() != 0)
-            qFatal("the driver failed with %d at step %d", driver.exitCode(), step);
-        return false;
     }
 
     // The next start, and what it must find whatever the moment of the kill.
@@ -145,7 +127,7 @@ private Q_SLOTS:
             QVERIFY2(step < MostSteps, "the restore never ends");
             resetInstallation();
             QFile::remove(report);
-            const bool killed = killedAt({"restore", archive}, step);
+            const bool killed = KillDriverKilledAt({"restore", archive}, step);
             startAgain();
             if (QTest::currentTestFailed()) {
                 qWarning("after a kill at step %d", step);
@@ -183,7 +165,7 @@ private Q_SLOTS:
             QVERIFY2(step < MostSteps, "the purge never ends");
             resetInstallation();
             const int before = attachmentRows(purgedFiles);
-            const bool killed = killedAt({"purge", kind}, step);
+            const bool killed = KillDriverKilledAt({"purge", kind}, step);
             startAgain();
             if (QTest::currentTestFailed()) {
                 qWarning("after a kill at step %d", step);
@@ -233,7 +215,7 @@ private Q_SLOTS:
         for (;; ++step) {
             QVERIFY2(step < MostSteps, "the replacement never ends");
             resetInstallation();
-            const bool killed = killedAt({"replace", table, id, "新照片.jpg", chosen}, step);
+            const bool killed = KillDriverKilledAt({"replace", table, id, "新照片.jpg", chosen}, step);
             startAgain();
             if (QTest::currentTestFailed()) {
                 qWarning("after a kill at step %d", step);
@@ -309,7 +291,7 @@ private Q_SLOTS:
                 QVERIFY(old.open(QIODevice::WriteOnly));
                 old.write("old");
             }
-            const bool killed = killedAt({"photograph", member, "E5", chosen}, step);
+            const bool killed = KillDriverKilledAt({"photograph", member, "E5", chosen}, step);
             startAgain();
             if (QTest::currentTestFailed()) {
                 qWarning("after a kill at step %d", step);
@@ -343,7 +325,7 @@ private Q_SLOTS:
             QFile file(backups + '/' + name);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        QVERIFY(killedAt({"backup", backups + "/archive"}, 1));
+        QVERIFY(KillDriverKilledAt({"backup", backups + "/archive"}, 1));
         QCOMPARE(QDir(backups).entryList({".qv*.tmp"}, QDir::Files | QDir::Hidden).size(), 2);
         startAgain();
         QCOMPARE(QDir(backups).entryList(QDir::Files | QDir::Hidden),

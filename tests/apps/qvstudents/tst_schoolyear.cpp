@@ -18,7 +18,6 @@
 #include "records/attachments/EditAttachmentFormUnit.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/slots/SlotDefinition.h"
-#include "records/slots/SlotLayoutApplier.h"
 #include "reports/register/SelectPrintTableFormUnit.h"
 #include "scores/EditStudentsSubjectFormUnit.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
@@ -43,8 +42,8 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PreviewTexts.h"
+#include "tests/support/ProgramDatabase.h"
 #include "tests/support/TemplatePrint.h"
-#include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
@@ -144,7 +143,7 @@ class TestSchoolYear : public QObject {
     TStudentsForm* openStudents(const QString& year) {
         StudentsFixture::answerStartUp({.year = year});
         m_main->N100->trigger();
-        TStudentsForm* students = GStudentsForm.data();
+        auto* students = m_main->findChild<TStudentsForm*>();
         if (!students)
             qFatal("the students window did not open");
         return students;
@@ -153,15 +152,15 @@ class TestSchoolYear : public QObject {
     void select(TStudentsForm* students, const QString& key) {
         QTreeWidgetItem* item = node(students->Tree(), key);
         QVERIFY2(item, qPrintable(key));
-        if (students->YearId() != key.left(3))
+        if (StudentsFixture::selectedYear(students) != key.left(3))
             WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
         students->Tree()->setCurrentItem(item);
     }
     void closeStudents() {
-        if (GStudentsForm)
-            GStudentsForm->close();
+        if (auto* students = m_main->findChild<TStudentsForm*>())
+            students->close();
         settle();
-        QVERIFY(GStudentsForm.isNull());
+        QVERIFY(!m_main->findChild<TStudentsForm*>());
     }
     // The next sort question answered with its first order.
     static void answerSort() {
@@ -233,7 +232,7 @@ private Q_SLOTS:
 
     // A fresh database folder registered as the program's alias, as the installer makes it.
     void install() {
-        m_db = std::make_unique<TestDatabase>();
+        m_db = std::make_unique<ProgramDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_USER_TABLE"), 0);
     }
@@ -447,10 +446,9 @@ private Q_SLOTS:
         const QString id = students->Query->FieldByName("STUDENTS_RECORD_ID")->AsString();
         auto saves = [](const QString& term, const QString& chinese, const QString& maths) {
             WhenModal<TEditStudentsSubjectForm>([=](TEditStudentsSubjectForm* editor) {
-                const TSlotPanel& slots = editor->Slots();
-                typeOver(slots.Control("QVDBComboEdit_SUBJECT_YEAR_FIELD"), term);
-                typeOver(slots.Control("QVDBEdit_SUBJECT_NUMBER_FIELD1"), chinese);
-                typeOver(slots.Control("QVDBEdit_SUBJECT_NUMBER_FIELD2"), maths);
+                typeOver(TestInput::part<QWidget>(editor, "QVDBComboEdit_SUBJECT_YEAR_FIELD"), term);
+                typeOver(TestInput::part<QWidget>(editor, "QVDBEdit_SUBJECT_NUMBER_FIELD1"), chinese);
+                typeOver(TestInput::part<QWidget>(editor, "QVDBEdit_SUBJECT_NUMBER_FIELD2"), maths);
                 TestInput::press(editor, Qt::Key_F8);
                 click(editor->button_close);
             });
@@ -498,8 +496,9 @@ private Q_SLOTS:
                               "一班|学生1-1|2026下学期|95|85|180"}));
         answerSort();
         TestInput::part<QRadioButton>(statistics, "RadioButton4")->click();
-        QVERIFY(statistics->AverageGrid()->isVisible());
-        QCOMPARE(ShownRows(statistics->AverageGrid(), {"班级", "学期", "语文", "数学", "总分"}),
+        const auto* averages = TestInput::part<TQVNDBGrid>(statistics, "DBGrid1");
+        QVERIFY(averages->isVisible());
+        QCOMPARE(ShownRows(averages, {"班级", "学期", "语文", "数学", "总分"}),
                  QStringList({"一班|2026上学期|80|70|150", "一班|2026下学期|95|85|180"}));
         // Back to the detail rows, which stay as they were.
         TestInput::part<QRadioButton>(statistics, "RadioButton3")->click();
@@ -556,7 +555,7 @@ private Q_SLOTS:
                         click(editor->Button_add);
                     editor->QVDBEdit5->setFocus();
                     typeText(editor->QVDBEdit5, name);
-                    typeOver(editor->Slots().Control("QVDBEdit_EMPLOYEE_NUMBER_FIELD3"),
+                    typeOver(TestInput::part<QWidget>(editor, "QVDBEdit_EMPLOYEE_NUMBER_FIELD3"),
                              QString::number(pay));
                     pay += 100;
                     click(editor->button_save);
@@ -610,7 +609,7 @@ private Q_SLOTS:
         select(students, "001001001");
         WhenModal<TSelectStudentsEmployeeForm>([this](TSelectStudentsEmployeeForm* window) {
             QCOMPARE(window->Label2400->Caption(), QString("一班"));
-            auto* name = window->Slots().Control<TQVCustomComboEdit>("QVDBComboEdit_STUDENTS_EMPLOYEE_NAME");
+            auto* name = TestInput::part<TQVCustomComboEdit>(window, "QVDBComboEdit_STUDENTS_EMPLOYEE_NAME");
             for (int row : {0, 1}) {
                 click(window->button_add);
                 WhenModal<TSelectEmployeeForm>([row](TSelectEmployeeForm* picker) {

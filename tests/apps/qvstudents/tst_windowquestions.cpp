@@ -12,6 +12,7 @@
 #include "students/SelectStudentsFormUnit.h"
 #include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/profiles/StudentsAttachmentProfiles.h"
+#include "tests/scores/ScoresFixture.h"
 #include "tests/staff/EmployeeFixture.h"
 #include "tests/students/StudentsFixture.h"
 #include "tests/support/ChoiceAnswer.h"
@@ -122,9 +123,7 @@ class TestWindowQuestions : public QObject, StudentsFixture::StudentsWindowTest 
             return form->DBGrid;
         }
         case ListWindow::ScoreStatistics: {
-            m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
-                       "BROWSE_RIGHT, PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 1, 2, '否', '是', '是', "
-                       "'是', '否')");
+            ScoresFixture::grantStatistics(*m_db);
             answerStartUp({});
             auto* form = keep(std::make_unique<TStudentsSubjectSumForm>(m_main.get()));
             form->show();
@@ -197,9 +196,7 @@ class TestWindowQuestions : public QObject, StudentsFixture::StudentsWindowTest 
             return;
         }
         case Deletion::AllStudentData: {
-            m_db->exec(
-                "INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, BROWSE_RIGHT) "
-                "VALUES ('U01', 3, 2, '是', '是')");
+            m_db->grant("U01", "过时数据删除", {.Add = "是", .Browse = "是"});
             TDeleteDataForm form;
             form.show();
             QRadioButton* item = form.RadioGroup1->Button(0);

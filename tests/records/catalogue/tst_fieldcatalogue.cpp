@@ -372,9 +372,8 @@ private Q_SLOTS:
     // user's columns of its grid are dropped and the list shows the catalogue as it now is.
     void secondListWindow() {
         MessageRecorder messages;
-        m_db->exec("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
-                   "BROWSE_RIGHT, "
-                   "PRINT_RIGHT, VERIFY_RIGHT) VALUES ('U01', 2, 2, '是', '是', '是', '是', '是')");
+        m_db->grant("U01", "教师资料录入编辑",
+                    {.Add = "是", .Edit = "是", .Browse = "是", .Print = "是", .Verify = "是"});
         SchoolFixture::addDepartments(*m_db);
         m_db->exec(
             "INSERT INTO QV_EMPLOYEE_TABLE (COMPANY_ID, EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, "

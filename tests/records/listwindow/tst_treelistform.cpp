@@ -4,6 +4,7 @@
 #include "records/listwindow/TreeListFormUnit.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/SchoolFixture.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "windowkit/forms/QV3DLABELUnit.h"
 
@@ -15,7 +16,8 @@
 // The frame of a list window under a tree, as a window of its own shows it: the tree on the left,
 // the find's caption over the grid and the window's bars under it.
 
-using ChildWindowFixture::rightsRow;
+using ChildWindowFixture::clerkRights;
+using ChildWindowFixture::grantClerk;
 
 namespace {
 
@@ -50,7 +52,7 @@ class TestTreeListForm : public QObject, SchoolFixture::ClerkTest {
 private Q_SLOTS:
     void init() {
         logOn(false);
-        m_db->exec(rightsRow("是", "是"));
+        grantClerk(*m_db, clerkRights("是", "是"));
     }
     void cleanup() { logOff(); }
 
@@ -75,9 +77,10 @@ private Q_SLOTS:
         QCOMPARE(form.Tree()->indentation(), indentation.value_or(TQVTreeView().indentation()));
 
         // The tree on the left, the find's strip over the grid and the window's bar under it.
+        const auto* findTitle = TestInput::part<TQV3DLabel>(&form, "QV3DLabel1");
         const QRect tree = inWindow(form.Tree());
         const QRect grid = inWindow(form.Grid());
-        const QRect strip = inWindow(form.FindTitle()->parentWidget());
+        const QRect strip = inWindow(findTitle->parentWidget());
         const QRect bar = inWindow(form.findChild<QFrame*>(QStringLiteral("Panel6")));
         QCOMPARE(tree.width(), 220);
         QVERIFY(tree.right() < grid.left());
@@ -90,8 +93,8 @@ private Q_SLOTS:
         // hidden.
         form.SetFind(QStringLiteral("EMPLOYEE_NAME = '张三'"), QStringLiteral("姓名 等于 张三"));
         QCOMPARE(form.FindCondition(), QStringLiteral("EMPLOYEE_NAME = '张三'"));
-        QCOMPARE(form.FindTitle()->Caption(), QStringLiteral("查找条件：姓名 等于 张三"));
-        QCOMPARE(form.FindTitle()->geometry(), QRect(5, 0, strip.width() - 10, strip.height()));
+        QCOMPARE(findTitle->Caption(), QStringLiteral("查找条件：姓名 等于 张三"));
+        QCOMPARE(findTitle->geometry(), QRect(5, 0, strip.width() - 10, strip.height()));
         QVERIFY(!form.BusyPanel()->isVisible());
     }
 };

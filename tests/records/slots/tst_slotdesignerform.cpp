@@ -19,7 +19,7 @@
 #include "tests/records/support/SlotDesignerTest.h"
 #include "tests/records/support/SlotDialogInput.h"
 #include "tests/support/MessageRecorder.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/ProgramDatabase.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
@@ -135,7 +135,7 @@ class TestSlotDesignerForm : public QObject {
 
 private Q_SLOTS:
     void init() {
-        m_db = std::make_unique<TestDatabase>();
+        m_db = std::make_unique<ProgramDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
     }
     void cleanup() {

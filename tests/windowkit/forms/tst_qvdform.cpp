@@ -23,7 +23,8 @@
 
 namespace {
 
-using ChildWindowFixture::rightsRow;
+using ChildWindowFixture::clerkRights;
+using ChildWindowFixture::grantClerk;
 using TestInput::press;
 
 // The example window of the page on writing a window, with what the tests need besides: a
@@ -86,22 +87,22 @@ private Q_SLOTS:
 // deleting all follow the add right.
 void TestQVDForm::rightsOnTheToolBar_data() {
     QTest::addColumn<bool>("withProgram");
-    QTest::addColumn<QString>("row");
-    QTest::addColumn<QString>("enabled"); // add, edit, delete, print, check as 1/0
+    QTest::addColumn<TestDatabase::Rights>("rights"); // none given: no rights row
+    QTest::addColumn<QString>("enabled");             // add, edit, delete, print, check as 1/0
 
-    QTest::newRow("browse and print only") << true << rightsRow("否", "是", "否") << "00010";
-    QTest::newRow("add right") << true << rightsRow("是", "否", "否") << "11100";
-    QTest::newRow("every right") << true << rightsRow("是", "是", "是") << "11111";
-    QTest::newRow("no rights row") << true << QString() << "00000";
-    QTest::newRow("no program named") << false << QString() << "11100";
+    QTest::newRow("browse and print only") << true << clerkRights("否", "是", "否") << "00010";
+    QTest::newRow("add right") << true << clerkRights("是", "否", "否") << "11100";
+    QTest::newRow("every right") << true << clerkRights("是", "是", "是") << "11111";
+    QTest::newRow("no rights row") << true << TestDatabase::Rights() << "00000";
+    QTest::newRow("no program named") << false << TestDatabase::Rights() << "11100";
 }
 
 void TestQVDForm::rightsOnTheToolBar() {
     QFETCH(bool, withProgram);
-    QFETCH(QString, row);
+    QFETCH(TestDatabase::Rights, rights);
     QFETCH(QString, enabled);
-    if (!row.isEmpty())
-        m_db->exec(row);
+    if (rights != TestDatabase::Rights())
+        grantClerk(*m_db, rights);
     MessageRecorder recorder;
     QPointer<OptionsForm> form = open(withProgram);
     const QList<QToolButton*> buttons = {form->button_add, form->button_edit, form->button_delete,
@@ -119,7 +120,7 @@ void TestQVDForm::rightsOnTheToolBar() {
 // Rights the window gives itself after its show reach the tool bar and the data source, which
 // keeps the buttons within them when the state changes.
 void TestQVDForm::rightsGivenLater() {
-    m_db->exec(rightsRow("是", "否"));
+    grantClerk(*m_db, clerkRights("是", "否"));
     MessageRecorder recorder;
     QPointer<OptionsForm> form = open();
     QVERIFY(form->button_add->isEnabled());
@@ -153,7 +154,7 @@ void TestQVDForm::rightsOfGivenControls_data() {
 void TestQVDForm::rightsOfGivenControls() {
     QFETCH(QString, edit);
     QFETCH(bool, enabled);
-    m_db->exec(rightsRow("是", "是"));
+    grantClerk(*m_db, clerkRights("是", "是"));
     m_db->exec("UPDATE SYS_RIGHT_TABLE SET EDIT_RIGHT = '" + edit + "'");
     QPointer<OptionsForm> form = open();
     auto* pictures = PlaceWidget<QToolButton>(form->Panel1, "Pictures", QRect(4, 360, 75, 25));
@@ -200,7 +201,7 @@ void TestQVDForm::functionKeys() {
     QFETCH(int, state);
     QFETCH(int, prints);
     QFETCH(int, rows);
-    m_db->exec(rightsRow(add, "是", "否"));
+    grantClerk(*m_db, clerkRights(add, "是", "否"));
     MessageRecorder recorder;
     recorder.answer({true}); // a delete that gets through asks first
     QPointer<OptionsForm> form = open();
@@ -217,7 +218,7 @@ void TestQVDForm::functionKeys() {
 
 // F6, a typed value and F8 write the row; the save button is off again afterwards.
 void TestQVDForm::editAndSave() {
-    m_db->exec(rightsRow("是", "是", "否"));
+    grantClerk(*m_db, clerkRights("是", "是", "否"));
     MessageRecorder recorder;
     QPointer<OptionsForm> form = open();
     QVERIFY(form->Query->Locate("NAME_ID", QString("小学")));
@@ -277,7 +278,7 @@ void TestQVDForm::navigation() {
 
 // The window stays open while its record is edited, and closes once it is saved or cancelled.
 void TestQVDForm::closeWhileEditing() {
-    m_db->exec(rightsRow("是", "是", "否"));
+    grantClerk(*m_db, clerkRights("是", "是", "否"));
     MessageRecorder recorder;
     QPointer<OptionsForm> form = open();
     press(form, Qt::Key_F5);
@@ -325,7 +326,7 @@ void TestQVDForm::pageChanges() {
     QFETCH(int, to);
     QFETCH(int, expected);
     QFETCH(QStringList, messages);
-    m_db->exec(rightsRow("是", "是", "否"));
+    grantClerk(*m_db, clerkRights("是", "是", "否"));
     MessageRecorder recorder;
     QPointer<OptionsForm> form = open();
     TQVQuery master;
@@ -346,7 +347,7 @@ void TestQVDForm::pageChanges() {
 }
 
 void TestQVDForm::render() {
-    m_db->exec(rightsRow("否", "是", "否"));
+    grantClerk(*m_db, clerkRights("否", "是", "否"));
     QPointer<OptionsForm> form = open();
     for (QToolButton* button : {form->button_First, form->button_Prior, form->button_next, form->button_Last})
         button->setVisible(false);

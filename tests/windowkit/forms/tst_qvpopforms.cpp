@@ -81,7 +81,8 @@ public:
     }
 };
 
-using ChildWindowFixture::rightsRow;
+using ChildWindowFixture::clerkRights;
+using ChildWindowFixture::grantClerk;
 using TestInput::press;
 
 // The editor showing its creator's dataset, the options table open for editing, with the
@@ -158,24 +159,25 @@ void TestQVPopForms::listRights_data() {
     QTest::addColumn<bool>("setRights");
     QTest::addColumn<bool>("add");
     QTest::addColumn<bool>("print");
-    QTest::addColumn<QString>("row");
-    QTest::addColumn<QString>("enabled"); // add, edit, delete, print
-    QTest::newRow("no rights set") << false << false << false << QString() << "1110";
-    QTest::newRow("print only") << true << false << true << QString() << "0001";
-    QTest::newRow("add only") << true << true << false << QString() << "1110";
-    QTest::newRow("own program") << false << false << false << rightsRow("否", "是") << "0001";
+    QTest::addColumn<TestDatabase::Rights>("rights"); // none given: no program, no rights row
+    QTest::addColumn<QString>("enabled");             // add, edit, delete, print
+    QTest::newRow("no rights set") << false << false << false << TestDatabase::Rights() << "1110";
+    QTest::newRow("print only") << true << false << true << TestDatabase::Rights() << "0001";
+    QTest::newRow("add only") << true << true << false << TestDatabase::Rights() << "1110";
+    QTest::newRow("own program") << false << false << false << clerkRights("否", "是") << "0001";
 }
 
 void TestQVPopForms::listRights() {
     QFETCH(bool, setRights);
     QFETCH(bool, add);
     QFETCH(bool, print);
-    QFETCH(QString, row);
+    QFETCH(TestDatabase::Rights, rights);
     QFETCH(QString, enabled);
-    if (!row.isEmpty())
-        m_db->exec(row);
-    OptionsList list(AllOptions, row.isEmpty() ? QString() : "学生资料管理",
-                     row.isEmpty() ? QString() : "学生资料录入编辑");
+    const bool ownProgram = rights != TestDatabase::Rights();
+    if (ownProgram)
+        grantClerk(*m_db, rights);
+    OptionsList list(AllOptions, ownProgram ? "学生资料管理" : QString(),
+                     ownProgram ? "学生资料录入编辑" : QString());
     if (setRights) {
         list.Rights.Add = add;
         list.Rights.Print = print;
