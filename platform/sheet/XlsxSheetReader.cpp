@@ -123,27 +123,6 @@ Part readPart(const QString& archive, const QString& name, Tags& tags) {
     return part.Failed() ? Part::Damaged : Part::Read;
 }
 
-// A cell's value as the sheet part writes it, by the cell's t attribute.
-enum class CellType { Number, Shared, Inline, Formula, Error, Boolean, Date, Other };
-
-CellType cellType(std::string_view t) {
-    if (t.empty() || t == "n")
-        return CellType::Number;
-    if (t == "s")
-        return CellType::Shared;
-    if (t == "inlineStr")
-        return CellType::Inline;
-    if (t == "str")
-        return CellType::Formula;
-    if (t == "e")
-        return CellType::Error;
-    if (t == "b")
-        return CellType::Boolean;
-    if (t == "d")
-        return CellType::Date;
-    return CellType::Other;
-}
-
 } // namespace
 
 // The rows of the sheet part, one Next at a time: the parse pauses at the end of every row
@@ -201,6 +180,27 @@ public:
     }
 
 private:
+    // A cell's value as the sheet part writes it, by the cell's t attribute.
+    enum class CellType { Number, Shared, Inline, Formula, Error, Boolean, Date, Other };
+
+    static CellType cellType(std::string_view t) {
+        if (t.empty() || t == "n")
+            return CellType::Number;
+        if (t == "s")
+            return CellType::Shared;
+        if (t == "inlineStr")
+            return CellType::Inline;
+        if (t == "str")
+            return CellType::Formula;
+        if (t == "e")
+            return CellType::Error;
+        if (t == "b")
+            return CellType::Boolean;
+        if (t == "d")
+            return CellType::Date;
+        return CellType::Other;
+    }
+
     void startRow(const char** attributes) {
         int stated = 0;
         const bool numbered = readNumber(XlsxPartParser::Attribute(attributes, "r"), stated) && stated > 0;

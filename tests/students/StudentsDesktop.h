@@ -94,13 +94,13 @@ protected:
         });
         chooseFromMenu(command);
         TTreeListForm* list = nullptr;
-        QTest::qWaitFor(
+        const bool shown = QTest::qWaitFor(
             [this, &list] {
                 list = m_main->findChild<TTreeListForm*>();
                 return list && list->isVisible();
             },
             20000);
-        if (!list || !XDesktop::WaitUntilManaged(list))
+        if (!shown || !XDesktop::WaitUntilManaged(list))
             return held;
         held.List = list->winId();
         WhenModal<TQVFindForm>([&held](TQVFindForm* find) {
