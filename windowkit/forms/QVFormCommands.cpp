@@ -157,10 +157,10 @@ void StampWhenWritten(TQVQuery* query, std::function<QList<TInsertData>()> ownRu
         if (!inserting && !*userEdit)
             return;
         RefreshTodayAndNow();
-        const QString prefix = inserting ? QStringLiteral("CREATE_") : QStringLiteral("EDIT_");
-        for (const auto& [column, value] :
-             {std::pair{QStringLiteral("NAME"), GUserName}, std::pair{QStringLiteral("DATE"), GToday}})
-            if (TField* field = query->FindField(prefix + column))
+        const QLatin1String nameColumn = inserting ? AuditColumn::CreateName : AuditColumn::EditName;
+        const QLatin1String dateColumn = inserting ? AuditColumn::CreateDate : AuditColumn::EditDate;
+        for (const auto& [column, value] : {std::pair{nameColumn, GUserName}, std::pair{dateColumn, GToday}})
+            if (TField* field = query->FindField(column))
                 field->SetAsString(value);
     });
 }
