@@ -4,8 +4,10 @@
 // identifiers and order numbers, one transaction. Against the floor of getting the same rows
 // into the table (read from a CSV file and inserted through SQLite's C interface with one
 // prepared statement in one transaction) it prints
-//   ratio: N     the import's time over the floor's
-//   peak_mb: N   the process's peak resident memory (the sheet is streamed, never held whole)
+//   ratio: N            the import's time over the floor's
+//   numbered_ratio: N   the same with the option 学生学号 on, where the sheet is read once more
+//                       for the numbers its rows give before the counter hands any out
+//   peak_mb: N          the process's peak resident memory (the sheet is streamed, never held whole)
 #include "bench/common/BenchStudents.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
@@ -159,7 +161,7 @@ double floorRun(TDatabase& db, const QString& csv) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-double importRun(TDatabase& db, const QString& xlsx, int& imported) {
+double importRun(TDatabase& db, const QString& xlsx, bool numberStudents, int& imported) {
     QElapsedTimer timer;
     timer.start();
     QString error;
@@ -171,6 +173,7 @@ double importRun(TDatabase& db, const QString& xlsx, int& imported) {
     import.OrderPrefix = QStringLiteral("001001001");
     import.UserName = QStringLiteral("教务员");
     import.Today = QStringLiteral("2026-12-12");
+    import.NumberStudents = numberStudents;
     import.Map = LoadImportMap(db, QStringLiteral("001"));
     imported = import.Run(db, *reader).Imported;
     return double(timer.nsecsElapsed()) / 1e6;
@@ -205,23 +208,29 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    double floorMs = 1e18, importMs = 1e18;
-    int imported = 0;
+    double floorMs = 1e18, importMs = 1e18, numberedMs = 1e18;
+    const auto rowsAre = [&db](int expected) {
+        QSqlQuery count = db.exec(QStringLiteral("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"));
+        const bool right = count.next() && count.value(0).toInt() == expected;
+        empty(db);
+        return right;
+    };
     for (int round = 0; round < 7; ++round) {
         floorMs = std::min(floorMs, floorRun(db, csv));
-        QSqlQuery floorCount = db.exec(QStringLiteral("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"));
-        const int floorRows = floorCount.next() ? floorCount.value(0).toInt() : 0;
-        empty(db);
-        importMs = std::min(importMs, importRun(db, xlsx, imported));
-        QSqlQuery count = db.exec(QStringLiteral("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"));
-        if (!count.next() || count.value(0).toInt() != Rows || imported != Rows || floorRows != Rows) {
-            out << "unexpected rows: imported " << imported << Qt::endl;
+        int imported = 0, numbered = 0;
+        const bool floorRows = rowsAre(Rows);
+        importMs = std::min(importMs, importRun(db, xlsx, false, imported));
+        const bool importRows = rowsAre(Rows);
+        numberedMs = std::min(numberedMs, importRun(db, xlsx, true, numbered));
+        if (!floorRows || !importRows || !rowsAre(Rows) || imported != Rows || numbered != Rows) {
+            out << "unexpected rows: imported " << imported << ", numbered " << numbered << Qt::endl;
             return 1;
         }
-        empty(db);
     }
-    out << "import_ms: " << importMs << " (floor " << floorMs << ")" << Qt::endl;
+    out << "import_ms: " << importMs << " (floor " << floorMs << ", numbered " << numberedMs << ")"
+        << Qt::endl;
     out << "ratio: " << QString::number(importMs / floorMs, 'f', 2) << Qt::endl;
+    out << "numbered_ratio: " << QString::number(numberedMs / floorMs, 'f', 2) << Qt::endl;
     out << "peak_mb: " << BenchStudents::PeakResidentKb() / 1024 << Qt::endl;
     TDatabase::closeAll();
     return 0;
