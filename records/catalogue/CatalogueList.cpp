@@ -123,9 +123,10 @@ bool TCatalogueList::Design(const std::function<std::unique_ptr<TSlotDesignerFor
         m_catalogue->CloseQuery();
         m_catalogue->OpenQuery();
         m_list->CloseQuery();
-        m_grid->ResetLayoutAllUsers();
         // Every grid's layouts of the catalogue's list go: those of the school year, or of the
-        // window; and those of the other lists of the year, also where one of them is open.
+        // window; and those of the other lists of the year, also where one of them is open. The
+        // list's own grid reads its layout again when the list opens anew, so that a column its
+        // user sets from then on is kept as any other.
         try {
             const TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
             StoredLayouts::Remove(database, m_profile.LayoutTable,

@@ -12,6 +12,7 @@
 #include "students/SelectStudentsFormUnit.h"
 #include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/profiles/StudentsAttachmentProfiles.h"
+#include "tests/apps/qvstudents/ListWindowsFixture.h"
 #include "tests/scores/ScoresFixture.h"
 #include "tests/staff/EmployeeFixture.h"
 #include "tests/students/StudentsFixture.h"
@@ -55,12 +56,9 @@ enum class Deletion { Photograph, Student, ClassNode, ShownStudents, ColumnLayou
 Q_DECLARE_METATYPE(ListWindow)
 Q_DECLARE_METATYPE(Deletion)
 
-class TestWindowQuestions : public QObject, StudentsFixture::StudentsWindowTest {
+class TestWindowQuestions : public QObject, ListWindowsFixture::ListWindowsTest {
     Q_OBJECT
 
-    std::unique_ptr<QWidget> m_window;
-    std::unique_ptr<TQuery> m_students;
-    std::unique_ptr<TQuery> m_classes;
     std::unique_ptr<TSelectStudentsYearClassForm> m_classPicker;
 
     // Three students in 一班 of 2026, the first with a photograph and a score record.
@@ -79,49 +77,16 @@ class TestWindowQuestions : public QObject, StudentsFixture::StudentsWindowTest 
         QVERIFY(photo.save(GDataPath + QStringLiteral("/DataFile/E1"), "JPG"));
     }
 
-    // The students as the students list hands them over, with their class names.
-    TQuery* studentsList() {
-        m_students = std::make_unique<TQuery>();
-        m_students->SetSQLText("SELECT S.*, C.YEAR_CLASS_NAME AS CLASS_NAME FROM QV_STUDENTS_TABLE S, "
-                               "QV_YEAR_CLASS_TABLE C WHERE S.YEAR_CLASS_ID = C.YEAR_CLASS_ID "
-                               "ORDER BY S.STUDENTS_ID");
-        m_students->Open();
-        return m_students.get();
-    }
-
-    template <typename T> T* keep(std::unique_ptr<T> window) {
-        T* shown = window.get();
-        m_window = std::move(window);
-        return shown;
-    }
-
     // The window opened as its user opens it, and the grid of its list.
     TQVNDBGrid* openList(ListWindow kind) {
         switch (kind) {
         case ListWindow::Students:
             return open().Grid();
-        case ListWindow::Staff: {
-            GCompanyName = QStringLiteral("第一中学");
-            GDataBasePath = m_db->databaseFolder();
-            SchoolFixture::addDepartments(*m_db);
-            EmployeeFixture::addStaff(*m_db);
-            EmployeeFixture::grantStaff(*m_db);
-            EmployeeFixture::whenSortChosen(1);
-            auto* form = keep(std::make_unique<TEmployeeForm>(m_main.get()));
-            form->show();
-            return form->Grid();
-        }
-        case ListWindow::Scores: {
-            m_classes = std::make_unique<TQuery>();
-            m_classes->SetSQLText("SELECT * FROM QV_YEAR_CLASS_TABLE");
-            m_classes->Open();
-            auto* form = keep(std::make_unique<TSelectStudentsSubjectForm>(m_main.get()));
-            form->MasterDataSet = studentsList();
-            form->YearClassDataSet = m_classes.get();
-            form->Rights = TRights{.Add = true, .Edit = true, .Browse = true, .Print = true, .Found = true};
-            form->show();
-            return form->DBGrid;
-        }
+        case ListWindow::Staff:
+            addStaff();
+            return openStaff()->Grid();
+        case ListWindow::Scores:
+            return openScores()->DBGrid;
         case ListWindow::ScoreStatistics: {
             ScoresFixture::grantStatistics(*m_db);
             answerStartUp({});
@@ -213,10 +178,8 @@ private Q_SLOTS:
         addSchool();
     }
     void cleanup() {
-        m_window.reset();
+        closeWindows();
         m_classPicker.reset();
-        m_students.reset();
-        m_classes.reset();
         closeSchool();
     }
 
