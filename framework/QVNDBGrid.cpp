@@ -135,24 +135,24 @@ TQVNDBGrid::~TQVNDBGrid() = default;
 
 // ---------------------------------------------------------------- columns
 
-int TQVNDBGrid::ColumnWidth(int column) const {
+int TQVNDBGrid::layoutWidth(int column) const {
     if (horizontalHeader()->isSectionHidden(column))
         return m_hiddenWidths.value(column, 0);
     return horizontalHeader()->sectionSize(column);
 }
 
-void TQVNDBGrid::SetColumnWidth(int column, int width) {
+void TQVNDBGrid::setLayoutWidth(int column, int width) {
     Programmatic programmatic(this);
     if (horizontalHeader()->isSectionHidden(column))
         m_hiddenWidths[column] = width;
     horizontalHeader()->resizeSection(column, width);
 }
 
-bool TQVNDBGrid::ColumnVisible(int column) const {
+bool TQVNDBGrid::columnShown(int column) const {
     return column >= 0 && column < ColumnCount() && !horizontalHeader()->isSectionHidden(column);
 }
 
-void TQVNDBGrid::SetColumnVisible(int column, bool visible) {
+void TQVNDBGrid::setColumnShown(int column, bool visible) {
     Programmatic programmatic(this);
     QHeaderView* header = horizontalHeader();
     if (visible == !header->isSectionHidden(column))
@@ -169,7 +169,7 @@ void TQVNDBGrid::keepColumns() {
     for (int c = 0; c < ColumnCount(); ++c)
         if (TField* field = ColumnField(c))
             m_kept.insert(field->FieldName().toUpper(),
-                          KeptColumn{ColumnWidth(c), !ColumnVisible(c), m_displayWidths.value(c)});
+                          KeptColumn{layoutWidth(c), !columnShown(c), m_displayWidths.value(c)});
 }
 
 void TQVNDBGrid::columnsReset() {
@@ -188,7 +188,7 @@ void TQVNDBGrid::columnsReset() {
         }
         horizontalHeader()->resizeSection(c, width);
         if (hidden)
-            SetColumnVisible(c, false);
+            setColumnShown(c, false);
         m_displayWidths << displayWidth;
     }
     m_kept.clear();
@@ -203,7 +203,7 @@ void TQVNDBGrid::syncDisplayWidths() {
         if (!field || field->DisplayWidth() == m_displayWidths.at(c))
             continue;
         m_displayWidths[c] = field->DisplayWidth();
-        SetColumnWidth(c, defaultColumnWidth(field));
+        setLayoutWidth(c, defaultColumnWidth(field));
     }
 }
 
@@ -237,9 +237,9 @@ void TQVNDBGrid::stateChanged() {
 void TQVNDBGrid::moveCurrentToRow(int row) {
     const QModelIndex current = currentIndex();
     int column = current.isValid() ? current.column() : -1;
-    if (column < 0 || !ColumnVisible(column)) {
+    if (column < 0 || !columnShown(column)) {
         column = 0;
-        while (column < ColumnCount() - 1 && !ColumnVisible(column))
+        while (column < ColumnCount() - 1 && !columnShown(column))
             ++column;
     }
     selectionModel()->setCurrentIndex(gridModel()->index(row, column),
@@ -250,7 +250,7 @@ void TQVNDBGrid::moveCurrentToRow(int row) {
 
 void TQVNDBGrid::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
-        ResetUserLayout();
+        resetUserLayout();
         return;
     }
     QTableView::mousePressEvent(event);
@@ -337,7 +337,7 @@ void TQVNDBGrid::loadLayout(bool byOrder) {
     }
 }
 
-void TQVNDBGrid::LoadLayout() {
+void TQVNDBGrid::ensureLayoutLoaded() {
     if (FormName.isEmpty() || (m_layout && !m_layout->empty() && !LayoutOutdated()))
         return;
     loadLayout(false);
@@ -348,7 +348,7 @@ bool TQVNDBGrid::LayoutOutdated() const {
            StoredLayouts::Generation(LayoutTable, FormName) != m_layoutGeneration;
 }
 
-void TQVNDBGrid::DeleteLayoutField(const QString& fieldName) {
+void TQVNDBGrid::deleteLayoutField(const QString& fieldName) {
     if (FormName.isEmpty())
         return;
     if (!ExecSql(LayoutDatabase,
@@ -358,30 +358,18 @@ void TQVNDBGrid::DeleteLayoutField(const QString& fieldName) {
         ShowPrompt(QStringLiteral("隐藏字段删除过程发生错误"));
 }
 
-void TQVNDBGrid::ResetUserLayout() {
+void TQVNDBGrid::resetUserLayout() {
     if (FormName.isEmpty() || !AskDeleteYesNo(QStringLiteral("是否恢复默认显示设置")))
         return;
-    if (ExecSql(LayoutDatabase, QStringLiteral("DELETE FROM ") + LayoutTable + layoutWhere(), layoutKey())) {
-        ShowPrompt(QStringLiteral("请关闭窗口后再重新打开"));
-        LayoutReset = true;
-    } else {
+    try {
+        StoredLayouts::RemoveForUser(TDatabase::byName(LayoutDatabase), LayoutTable, FormName, objectName(),
+                                     UserId);
+    } catch (const std::exception&) {
         ShowPrompt(QStringLiteral("恢复默认显示设置过程发生错误"));
-    }
-}
-
-void TQVNDBGrid::ResetLayoutAllUsers() {
-    if (FormName.isEmpty())
         return;
-    if (ExecSql(LayoutDatabase,
-                QStringLiteral("DELETE FROM ") + LayoutTable +
-                    QStringLiteral(" WHERE FORM_NAME = ? AND DBGRID_NAME = ?"),
-                {FormName, objectName()})) {
-        LayoutReset = true;
-        LayoutApplied = false;
-    } else {
-        ShowPrompt(QStringLiteral("恢复默认显示设置过程发生错误"));
     }
-    m_layout.reset();
+    ShowPrompt(QStringLiteral("请关闭窗口后再重新打开"));
+    m_layoutReset = true;
 }
 
 void TQVNDBGrid::SaveLayout() {
@@ -402,7 +390,7 @@ void TQVNDBGrid::saveLayout(bool flushing) {
         m_layout.reset();
         return;
     }
-    if (FormName.isEmpty() || LayoutReset || !m_layout || m_layout->size() < 2)
+    if (FormName.isEmpty() || m_layoutReset || !m_layout || m_layout->size() < 2)
         return;
     std::vector<LayoutEntry>& entries = *m_layout;
     const QString where = layoutWhere() + QStringLiteral(" AND FIELD_NAME = ?");
@@ -500,7 +488,7 @@ TQVNDBGrid::LayoutEntry* TQVNDBGrid::findEntry(const QString& name) {
 }
 
 void TQVNDBGrid::ApplyLayoutToFields(TFieldsDataArray& fieldsData, TDataSet& dataSet) {
-    LoadLayout();
+    ensureLayoutLoaded();
     if (!m_layout || fieldsData.isEmpty())
         return;
     std::vector<LayoutEntry>& entries = *m_layout;
@@ -529,7 +517,7 @@ void TQVNDBGrid::ApplyLayoutToFields(TFieldsDataArray& fieldsData, TDataSet& dat
                 item.Visible = true;
             } else {
                 item.Visible = false;
-                DeleteLayoutField(item.FieldName);
+                deleteLayoutField(item.FieldName);
             }
         }
     }
@@ -573,10 +561,10 @@ void TQVNDBGrid::applyLayoutSteps() {
     Programmatic programmatic(this);
     const auto hideByWidth = [this](int column, const TFieldsData& item) {
         if (item.Width == -1) {
-            SetColumnVisible(column, false);
-            SetColumnWidth(column, 0);
+            setColumnShown(column, false);
+            setLayoutWidth(column, 0);
         } else if (item.Width == -2) {
-            SetColumnVisible(column, false);
+            setColumnShown(column, false);
         }
     };
     if (!FieldsData.isEmpty()) {
@@ -592,10 +580,10 @@ void TQVNDBGrid::applyLayoutSteps() {
             if (item.Width == -1 || item.Width == -2)
                 hideByWidth(column, item);
             else
-                SetColumnVisible(column, item.Visible);
+                setColumnShown(column, item.Visible);
             // The caption has just come: a column that no layout sizes is fitted to it.
             if (item.Width >= 0 && item.Visible && !findEntry(field->FieldName()))
-                SetColumnWidth(column, qMax(ColumnWidth(column), defaultColumnWidth(field)));
+                setLayoutWidth(column, qMax(layoutWidth(column), defaultColumnWidth(field)));
             Footer footer;
             if (item.FooterKind == QLatin1String("@Sum")) {
                 footer.Kind = FooterKind::Sum;
@@ -629,13 +617,13 @@ void TQVNDBGrid::applyLayoutSteps() {
             if (column < 0 || !entry)
                 continue;
             if (RoundHalfEven(layoutNumber(entry->Width)) > 10) {
-                SetColumnVisible(column, true);
+                setColumnShown(column, true);
             } else if (!isSumOrCount(item.FooterKind)) {
-                SetColumnVisible(column, false);
-                SetColumnWidth(column, 0);
+                setColumnShown(column, false);
+                setLayoutWidth(column, 0);
             } else {
-                SetColumnVisible(column, true);
-                SetColumnWidth(column, 0);
+                setColumnShown(column, true);
+                setLayoutWidth(column, 0);
             }
         }
     }
@@ -665,7 +653,7 @@ void TQVNDBGrid::recordWidths() {
         TField* field = ColumnField(column);
         if (!field)
             continue;
-        const QString width = QString::number(ColumnWidth(column));
+        const QString width = QString::number(layoutWidth(column));
         if (LayoutEntry* entry = findEntry(field->FieldName())) {
             const int r = scaled(entry->Width);
             const int c = scaled(width);
@@ -689,7 +677,7 @@ void TQVNDBGrid::recordOrder() {
             entry->Order = QString::number(column);
             continue;
         }
-        m_layout->push_back({field->FieldName(), QString::number(ColumnWidth(column)),
+        m_layout->push_back({field->FieldName(), QString::number(layoutWidth(column)),
                              QString::number(column), QStringLiteral("1"), QStringLiteral("1"),
                              QStringLiteral("1")});
     }
@@ -710,11 +698,6 @@ void TQVNDBGrid::rebuildSumItems() {
         else if (footer.Kind == FooterKind::Count)
             footer.SumItem = m_sums.Add(TFooterOperation::Count, QString());
     }
-}
-
-void TQVNDBGrid::SetSumListActive(bool active) {
-    m_sums.Active = active;
-    RecalcFooters();
 }
 
 void TQVNDBGrid::RecalcFooters() {
@@ -766,7 +749,7 @@ void TQVNDBGrid::updateGeometries() {
     if (!m_footer)
         return;
     m_inGeometries = true;
-    const int height = HasFooters() ? footerHeight() : 0;
+    const int height = hasFooters() ? footerHeight() : 0;
     const QMargins margins = viewportMargins();
     if (margins.bottom() != height)
         setViewportMargins(margins.left(), margins.top(), margins.right(), height);
@@ -827,7 +810,7 @@ void TQVNDBGrid::drawFooter(QPainter& painter) {
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawLine(strip.topLeft(), strip.topRight());
     for (int column = 0; column < ColumnCount(); ++column) {
-        if (!ColumnVisible(column) || columnWidth(column) == 0)
+        if (!columnShown(column) || columnWidth(column) == 0)
             continue;
         const QRect cell(left + columnViewportPosition(column), 1, columnWidth(column) - 1,
                          strip.height() - 2);

@@ -50,14 +50,10 @@ public:
     // Store and restore the column order besides the widths.
     bool SaveFieldOrder = false;
     bool LayoutApplied = false;
-    // Set by a successful reset and never cleared: nothing is saved until the window is made anew.
-    bool LayoutReset = false;
     // Rule empty rows between the last record and the footer.
     bool ShowEmptyRows = false;
 
     // --- the per-user layout
-    // Reads the user's stored rows when the window key is set and nothing is loaded yet.
-    void LoadLayout();
     // Before the dataset's first show: loads the layout, moves the stored fields to their stored
     // positions, narrows or hides the described fields by their stored widths (deleting the rows
     // of columns narrowed away) and hides the fields the user has no row for.
@@ -71,33 +67,21 @@ public:
     // Writes the changed entries and empties the layout, before the window key changes.
     void FlushLayout();
     // Every user's stored layouts of the window key were removed since the grid read the layout
-    // it holds (StoredLayouts): it is never written, and the next showing reads the key's again.
+    // it holds (StoredLayouts): it is never written, and the next reading of the key (the list
+    // opened or laid out again) takes the layouts stored from then on, which are written as any.
     bool LayoutOutdated() const;
-    void DeleteLayoutField(const QString& fieldName);
-    // Asks, then deletes the user's rows of this window key and grid (a right press).
-    void ResetUserLayout();
-    // Deletes every user's rows of this window key and grid, without asking.
-    void ResetLayoutAllUsers();
-    virtual void ApplyCellAttr(TField* field, TGridCanvas& canvas, TGridDrawState state);
-
-    // --- columns
-    // In pixels; a hidden column keeps the width it had.
-    int ColumnWidth(int column) const;
-    void SetColumnWidth(int column, int width);
-    bool ColumnVisible(int column) const;
-    void SetColumnVisible(int column, bool visible);
 
     // --- footers
     bool SumListActive() const { return m_sums.Active; }
-    // Switching the sum list on recalculates it.
-    void SetSumListActive(bool active);
     // Recalculates every footer value over the dataset (while it is browsing).
     void RecalcFooters();
     // The footer text of a column as shown: sum, count or fixed text, rounded by its item.
     QString FooterText(int column) const;
-    bool HasFooters() const { return !m_footers.isEmpty(); }
 
 protected:
+    // Before a data cell's text is drawn: fires OnApplyCellAttr, so that the window paints the
+    // cell by its content.
+    virtual void ApplyCellAttr(TField* field, TGridCanvas& canvas, TGridDrawState state);
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void updateGeometries() override;
@@ -134,14 +118,26 @@ private:
     // Marks width and visibility changes made by the grid itself, which are not recorded.
     class Programmatic;
 
+    // Reads the user's stored rows when the window key is set and no current layout is loaded.
+    void ensureLayoutLoaded();
     void loadLayout(bool byOrder);
     void saveLayout(bool flushing);
     void applyLayoutSteps();
     void recordWidths();
     void recordOrder();
     LayoutEntry* findEntry(const QString& name);
+    void deleteLayoutField(const QString& fieldName);
+    // Asks, then removes the user's stored layout of this window key and grid (a right press).
+    void resetUserLayout();
     QString layoutWhere() const;
     QVariantList layoutKey() const;
+
+    // In pixels; a hidden column keeps the width it had.
+    int layoutWidth(int column) const;
+    void setLayoutWidth(int column, int width);
+    bool columnShown(int column) const;
+    void setColumnShown(int column, bool visible);
+    bool hasFooters() const { return !m_footers.isEmpty(); }
 
     void keepColumns();
     void columnsReset();
@@ -159,6 +155,9 @@ private:
     TQVGridFooter* m_footer = nullptr;
     // The key's removals counted when the layout held was read.
     quint64 m_layoutGeneration = 0;
+    // Set once the user went back to the default columns, never cleared: nothing is written
+    // until the window is made anew.
+    bool m_layoutReset = false;
     std::optional<std::vector<LayoutEntry>> m_layout; // absent until loaded
     QHash<QString, Footer> m_footers;                 // by upper-case field name
     TQVFooterSums m_sums;

@@ -28,6 +28,13 @@ void StoredLayouts::Remove(const TDatabase& database, const QString& table, cons
     database.exec(QStringLiteral("DELETE FROM %1 WHERE FORM_NAME = ?").arg(table), {formName});
 }
 
+void StoredLayouts::RemoveForUser(const TDatabase& database, const QString& table, const QString& formName,
+                                  const QString& gridName, const QString& userId) {
+    database.exec(
+        QStringLiteral("DELETE FROM %1 WHERE USE_ID = ? AND FORM_NAME = ? AND DBGRID_NAME = ?").arg(table),
+        {userId, formName, gridName});
+}
+
 quint64 StoredLayouts::Generation(const QString& table, const QString& formName) {
     return removals().Last.value(removalKey(table, formName));
 }

@@ -496,7 +496,7 @@ void TestUserForm::gridColumnsFitTheirValues() {
     const QFontMetrics titles(grid->horizontalHeader()->font());
     int checked = 0;
     for (int column = 0; column < grid->ColumnCount(); ++column) {
-        if (!grid->ColumnVisible(column))
+        if (grid->isColumnHidden(column))
             continue;
         const QString caption = grid->ColumnField(column)->DisplayLabel();
         int widest = titles.horizontalAdvance(caption);
@@ -504,8 +504,8 @@ void TestUserForm::gridColumnsFitTheirValues() {
             widest =
                 qMax(widest, cells.horizontalAdvance(grid->model()->index(row, column).data().toString()));
         QVERIFY2(
-            grid->ColumnWidth(column) >= widest + 5,
-            qPrintable(QString("%1: %2 < %3").arg(caption).arg(grid->ColumnWidth(column)).arg(widest + 5)));
+            grid->columnWidth(column) >= widest + 5,
+            qPrintable(QString("%1: %2 < %3").arg(caption).arg(grid->columnWidth(column)).arg(widest + 5)));
         ++checked;
     }
     QCOMPARE(checked, 8);

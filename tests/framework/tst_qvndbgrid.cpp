@@ -245,7 +245,7 @@ private Q_SLOTS:
         ListWindow w("0001");
         QCOMPARE(w.column(field) >= 0, hasColumn);
         if (hasColumn) {
-            QCOMPARE(w.grid->ColumnVisible(w.column(field)), shown);
+            QCOMPARE(!w.grid->isColumnHidden(w.column(field)), shown);
             if (shown)
                 QCOMPARE(w.header()->sectionSize(w.column(field)), shownWidth);
         }
@@ -263,7 +263,7 @@ private Q_SLOTS:
         QCOMPARE(again.column("NOTE"), -1);
         QVERIFY(!storedWidth("0001", "NOTE").isValid());
         // The summed column stays, so that its total is still shown.
-        QVERIFY(again.grid->ColumnVisible(again.column("SCORE")));
+        QVERIFY(!again.grid->isColumnHidden(again.column("SCORE")));
         QCOMPARE(again.header()->sectionSize(again.column("SCORE")), 0);
         QCOMPARE(again.grid->FooterText(again.column("SCORE")), QString("0.3"));
     }

@@ -349,7 +349,6 @@ private Q_SLOTS:
         grid.SetDataSet(q.get());
         q->DBNGride = &grid;
         q->OpenQuery();
-        grid.SetSumListActive(true);
         const int score = grid.FieldColumn("SCORE");
         QCOMPARE(grid.FooterText(score), QString("0.3"));
         q->Next();

@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
@@ -183,7 +184,9 @@ private Q_SLOTS:
         closeSchool();
     }
 
-    // One right click asks once; Yes drops the user's layout once and says so once.
+    // One right click asks once; Yes drops the user's layout once and says so once. Until the
+    // window is opened anew the grid keeps its columns and writes none: a column then widened is
+    // not kept.
     void rightClickAsksOnce_data() {
         QTest::addColumn<ListWindow>("window");
         QTest::newRow("students list") << ListWindow::Students;
@@ -202,7 +205,16 @@ private Q_SLOTS:
         messages.answer({true, true});
         TestInput::rightClick(grid->viewport(), QPoint(20, 10));
         QCOMPARE(messages.texts(), QStringList({ResetQuestion, "请关闭窗口后再重新打开"}));
-        QVERIFY(grid->LayoutReset);
+        const QString stored =
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE FORM_NAME = '%2' AND DBGRID_NAME = '%3'")
+                .arg(grid->LayoutTable, grid->FormName, grid->objectName());
+        const int column = grid->horizontalHeader()->logicalIndexAt(20);
+        const int widened = grid->columnWidth(column) + 60;
+        TestInput::dragColumnEdge(grid->horizontalHeader(), column, 60);
+        QCOMPARE(grid->columnWidth(column), widened);
+        grid->window()->close();
+        closeWindows();
+        QCOMPARE(m_db->count(stored), 0);
     }
 
     // Each question whose Yes deletes has No for its default: Enter deletes nothing.
