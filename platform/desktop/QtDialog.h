@@ -4,8 +4,8 @@
 
 // Qt's standard dialogs (file, colour, font) are Qt's own on every desktop, so that they speak the
 // program's language (a desktop's own dialog speaks the session's), with the title bar of the
-// program's other dialogs.
+// program's other dialogs, and so are the message boxes they ask with.
 template <class Dialog> void PrepareQtDialog(Dialog& dialog) {
     dialog.setOption(Dialog::DontUseNativeDialog);
-    CloseBoxOnly(dialog);
+    CloseBoxOnlyWithOwnBoxes(dialog);
 }

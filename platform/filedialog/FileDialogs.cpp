@@ -1,6 +1,7 @@
 #include "platform/filedialog/FileDialogs.h"
 
 #include "platform/desktop/QtDialog.h"
+#include "platform/filedialog/TFileListColumns.h"
 #include "platform/filedialog/TFileListModel.h"
 
 #include <QAbstractItemView>
@@ -8,10 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFileSystemModel>
-#include <QHeaderView>
 #include <QStringList>
-#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -42,42 +40,14 @@ QString chooseFile(QWidget* parent, QFileDialog::AcceptMode mode, const QString&
     return run(dialog) ? dialog.selectedFiles().constFirst() : QString();
 }
 
-// Qt makes the size, kind and date columns as wide as short English texts ("128.88 GB"), which
-// cuts the Chinese ones. Each widens to its widest text whenever the list changes, once the
-// changes of one pass are in; a column the user widened further stays so.
-void fitColumnsToTexts(QFileDialog& dialog, const TFileListModel& list) {
-    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (!view)
-        return;
-    auto* refit = new QTimer(view);
-    refit->setSingleShot(true);
-    refit->setInterval(0);
-    QObject::connect(refit, &QTimer::timeout, view, [view] {
-        QHeaderView* header = view->header();
-        const QAbstractItemView* items = view;
-        for (int column = 1; column < header->count(); ++column) {
-            const int widest = qMax(items->sizeHintForColumn(column), header->sectionSizeHint(column));
-            if (widest > header->sectionSize(column))
-                header->resizeSection(column, widest);
-        }
-    });
-    const auto later = [refit] { refit->start(); };
-    QObject::connect(&list, &QAbstractItemModel::rowsInserted, refit, later);
-    QObject::connect(&list, &QAbstractItemModel::dataChanged, refit, later);
-    QObject::connect(&list, &QAbstractItemModel::layoutChanged, refit, later);
-    QObject::connect(&list, &QAbstractItemModel::modelReset, refit, later);
-    // A folder read before shows its rows without a change of the list.
-    if (const auto* files = qobject_cast<const QFileSystemModel*>(list.sourceModel()))
-        QObject::connect(files, &QFileSystemModel::rootPathChanged, refit, later);
-}
-
 } // namespace
 
 void PrepareFileDialog(QFileDialog& dialog) {
     PrepareQtDialog(dialog);
     auto* list = new TFileListModel(&dialog);
     dialog.setProxyModel(list);
-    fitColumnsToTexts(dialog, *list);
+    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+        new TFileListColumns(dialog, *view, *list);
 }
 
 bool ExecFileDialog(QFileDialog& dialog, const QString& fileName) {

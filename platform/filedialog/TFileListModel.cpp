@@ -32,6 +32,10 @@ QString sizeText(qint64 bytes) {
     return chinese().toString(value, 'f', 1) + QLatin1Char(' ') + units[unit];
 }
 
+QString dateText(const QDateTime& moment) {
+    return chinese().toString(moment, QLocale::ShortFormat);
+}
+
 } // namespace
 
 TFileListModel::TFileListModel(QObject* parent)
@@ -45,5 +49,14 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
     if (index.column() == SizeColumn)
         return files->isDir(source) ? QString() : sizeText(files->size(source));
     const QDateTime modified = files->lastModified(source);
-    return modified.isValid() ? chinese().toString(modified, QLocale::ShortFormat) : QString();
+    return modified.isValid() ? dateText(modified) : QString();
+}
+
+QString TFileListModel::WidestText(int column) {
+    // Four digits, a separator and a decimal before the unit; a two-digit month and day.
+    if (column == SizeColumn)
+        return sizeText(1024 * 1024 - 1);
+    if (column == DateColumn)
+        return dateText(QDateTime(QDate(2026, 12, 28), QTime(23, 58)));
+    return QString();
 }

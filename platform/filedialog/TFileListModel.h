@@ -13,4 +13,8 @@ public:
     explicit TFileListModel(QObject* parent = nullptr);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // The widest text the column shows of any file, which a dialog makes room for before it reads
+    // its folder; empty for a column of the file system model's own texts.
+    static QString WidestText(int column);
 };

@@ -11,8 +11,12 @@
 #include "tests/support/XDesktop.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -128,6 +132,55 @@ private Q_SLOTS:
         QVERIFY(seen);
         QVERIFY(closed);
         QCOMPARE(prompted, QStringList());
+    }
+
+    // The file dialog's own message boxes, the one that finds no file of the name typed and the
+    // one that asks before a file is replaced, stand over the dialog with a close box only, as
+    // the program's other dialogs do.
+    void fileDialogsOwnBoxesHaveACloseBoxOnly_data() {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("typed"); // into the dialog's name box, then Enter
+        QTest::addColumn<QString>("says");
+        QTest::newRow("no such file") << false << "missing.txt"
+                                      << "文件未找到。";
+        QTest::newRow("a file replaced") << true << "scores.txt"
+                                         << "scores.txt";
+    }
+    void fileDialogsOwnBoxesHaveACloseBoxOnly() {
+        QFETCH(bool, save);
+        QFETCH(QString, typed);
+        QFETCH(QString, says);
+        QTemporaryDir folder;
+        QFile existing(folder.filePath(QStringLiteral("scores.txt")));
+        QVERIFY(existing.open(QIODevice::WriteOnly) && existing.write("1\n") == 2);
+        existing.close();
+
+        quint64 fileDialog = 0;
+        Held box;
+        QString text;
+        WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+            QVERIFY(WaitUntilManaged(dialog));
+            fileDialog = dialog->winId();
+            WhenModal<QMessageBox>([&](QMessageBox* shown) {
+                box = Hold(shown);
+                text = shown->text();
+                Screenshot(QStringLiteral("file-dialog-box-") + QTest::currentDataTag());
+            });
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->clear();
+            QTest::keyClicks(name, typed);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        if (save)
+            ChooseSaveFile(m_served.get(), QStringLiteral("另存为"), folder.path(), QStringLiteral("*.txt"));
+        else
+            ChooseOpenFile(m_served.get(), QStringLiteral("打开"), folder.path());
+        QVERIFY(box.Managed);
+        QVERIFY2(text.contains(says), qPrintable(text));
+        QCOMPARE(box.Owner, fileDialog);
+        QVERIFY(box.Above(fileDialog));
+        QCOMPARE(box.Boxes, QStringList());
     }
 
     // The progress window, designed without any box, shows the close box the manager will not

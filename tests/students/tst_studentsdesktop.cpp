@@ -1,17 +1,21 @@
 #include "framework/QVGridFooter.h"
 #include "framework/QVNDBGrid.h"
+#include "framework/QVTreeView.h"
 #include "platform/print/TPrinter.h"
 #include "reports/register/SelectPrintTableFormUnit.h"
 #include "students/EditStudentsFormUnit.h"
 #include "tests/students/StudentsDesktop.h"
 #include "tests/support/ChoiceAnswer.h"
+#include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/SchoolFixture.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 #include "tests/support/XDesktop.h"
 #include "windowkit/choose/SelectItemQueryFormUnit.h"
 #include "windowkit/forms/QVRadioGroup.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -21,6 +25,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidgetItem>
 #include <optional>
 
 // The students window on a real X server under a window manager, as the school office's
@@ -105,6 +110,54 @@ private Q_SLOTS:
         const QString misplaced = Misplaced(editorFrame, menuBar, Frame(students));
         QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
         QVERIFY(messages.texts().isEmpty());
+    }
+
+    // After a click on a class, the arrow keys walk the tree as in the program's tree pickers:
+    // Down and Up move to the next and the previous class, Left goes up to the grade and then
+    // closes it, Right opens it again and then goes down to its first class. The focus stays in
+    // the tree, and the list follows the node.
+    void treeWalksWithTheArrowKeys() {
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('001001002', '001001', '二班', 2)");
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                   "STUDENTS_RECORD_ID) VALUES ('未审核', '00002', '李四', '001001002', 'E2')");
+        QVERIFY(openStudents());
+        TQVTreeView* tree = m_students->Tree();
+        QTreeWidgetItem* first = SchoolFixture::node(tree, QStringLiteral("001001001"));
+        QVERIFY(first);
+        tree->scrollToItem(first);
+        ClickAt(tree->viewport()->mapToGlobal(tree->visualItemRect(first).center()));
+        QVERIFY(QTest::qWaitFor([tree, first] { return tree->currentItem() == first && tree->hasFocus(); },
+                                5000));
+
+        // The node, whether it is open, where the focus is and the names the list shows.
+        const auto shown = [this, tree] {
+            const QTreeWidgetItem* node = tree->currentItem();
+            return QStringList{node ? node->text(0) : QString(),
+                               node && node->isExpanded() ? QStringLiteral("open") : QStringLiteral("closed"),
+                               QApplication::focusWidget() == tree ? QStringLiteral("tree")
+                                                                   : QStringLiteral("elsewhere"),
+                               ShownRows(m_students->Grid(), {QStringLiteral("姓名")}).join(QLatin1Char(','))}
+                .join(QLatin1Char(' '));
+        };
+        const QList<std::pair<QString, QString>> steps = {
+            {"Down", "二班 closed tree 李四"},       {"Up", "一班 closed tree 张三"},
+            {"Left", "一年级 open tree 张三,李四"},  {"Left", "一年级 closed tree 张三,李四"},
+            {"Right", "一年级 open tree 张三,李四"}, {"Right", "一班 closed tree 张三"},
+        };
+        QStringList walked;
+        QStringList expected;
+        for (const auto& [key, after] : steps) {
+            Run(QStringLiteral("xdotool"), {"key", "--clearmodifiers", key});
+            static_cast<void>(QTest::qWaitFor([&] { return shown() == after; }, 3000));
+            walked << key + QStringLiteral(": ") + shown();
+            expected << key + QStringLiteral(": ") + after;
+        }
+        // The last step drawn.
+        QTest::qWait(300);
+        Screenshot("tree-walked-with-the-arrow-keys");
+        QCOMPARE(walked, expected);
     }
 
     // The choosers and the prompt boxes the students window opens stand over it: the server holds

@@ -106,6 +106,12 @@ bool isMemo(const QWidget* widget) {
            qobject_cast<const QTextEdit*>(widget);
 }
 
+// Down and Up that the control uses itself: a grid moves its row, a memo its line and a tree its
+// node, as in the tree pickers, where Left and Right open and close the node besides.
+bool keepsArrowKeys(const QWidget* widget) {
+    return isGrid(widget) || isMemo(widget) || qobject_cast<const QTreeView*>(widget);
+}
+
 // The font of the window's language: Simplified Chinese 宋体 9, else the Traditional font 10.
 QFont languageFont(const QString& language, QFont font, bool keepSize) {
     const bool gb = language == QLatin1String("GB");
@@ -242,8 +248,8 @@ bool TQVChild::FormKeyDown(QKeyEvent* event) {
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if ((key == Qt::Key_Down && Options.testFlag(moUpDn)) || (enter && Options.testFlag(moEnter))) {
             auto* edit = dynamic_cast<TQVCustomEdit*>(focused);
-            if (key == Qt::Key_Down && (isGrid(focused) || isMemo(focused))) {
-                // The grid moves its row, the memo its line.
+            if (key == Qt::Key_Down && keepsArrowKeys(focused)) {
+                // The control moves within itself.
             } else if (enter && edit && edit->OnSelect) {
                 bool stay = false;
                 edit->OnSelect(stay);
@@ -254,7 +260,7 @@ bool TQVChild::FormKeyDown(QKeyEvent* event) {
                 moved = moveFocus(true);
             }
         } else if (key == Qt::Key_Up && Options.testFlag(moUpDn)) {
-            if (!isGrid(focused) && !isMemo(focused))
+            if (!keepsArrowKeys(focused))
                 moved = moveFocus(false);
         }
     }

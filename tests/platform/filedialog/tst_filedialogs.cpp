@@ -99,6 +99,21 @@ QStringList cutTexts(QTreeView* view) {
     return cut;
 }
 
+// The columns that reach past the right edge of the list's visible part, each with where it ends.
+QStringList columnsPastTheEdge(QTreeView* view) {
+    const QHeaderView* header = view->header();
+    QStringList past;
+    for (int column = 0; column < header->count(); ++column) {
+        const int end = header->sectionViewportPosition(column) + header->sectionSize(column);
+        if (!header->isSectionHidden(column) && end > view->viewport()->width())
+            past << QStringLiteral("%1 to %2 of %3 px")
+                        .arg(view->model()->headerData(column, Qt::Horizontal).toString())
+                        .arg(end)
+                        .arg(view->viewport()->width());
+    }
+    return past;
+}
+
 // The first row of the list that names this entry.
 QStringList rowOf(const QList<QStringList>& rows, const QString& name) {
     for (const QStringList& row : rows) {
@@ -126,6 +141,8 @@ private Q_SLOTS:
     void sizesInChineseUnits_data();
     void sizesInChineseUnits();
     void columnsShowTheirTextsWhole();
+    void dialogOpensWideEnoughForItsColumns_data();
+    void dialogOpensWideEnoughForItsColumns();
 };
 
 void TestFileDialogs::initTestCase() {
@@ -243,6 +260,83 @@ void TestFileDialogs::columnsShowTheirTextsWhole() {
              QStringList{QStringLiteral("1,024.0 千字节")});
     QCOMPARE(rowOf(rows, QStringLiteral("说明.txt")).value(3), QStringLiteral("2026/12/28 23:58"));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+}
+
+// A dialog opens with every column inside the list, the size, kind and date drawn whole; made
+// wider, it gives the width to the names, so that two files of one day named alike up to their
+// times are told apart, and the other columns keep theirs.
+void TestFileDialogs::dialogOpensWideEnoughForItsColumns_data() {
+    QTest::addColumn<Opener>("open");
+    QTest::newRow("打开") << Opener(
+        [](const QString& folder) { ChooseOpenFile(nullptr, QStringLiteral("打开"), folder); });
+    QTest::newRow("另存为") << Opener([](const QString& folder) {
+        ChooseSaveFile(nullptr, QStringLiteral("另存为"), folder, QStringLiteral("Excel 文件 (*.xlsx)"));
+    });
+}
+
+void TestFileDialogs::dialogOpensWideEnoughForItsColumns() {
+    QFETCH(Opener, open);
+    QTemporaryDir dir;
+    const QDateTime late(QDate(2026, 12, 28), QTime(23, 58));
+    writeFile(dir.filePath(QStringLiteral("成绩统计.xlsx")), QByteArray(1024 * 1024 - 1, 'x'), late);
+    writeFile(dir.filePath(QStringLiteral("第一中学学生档案管理系统学生资料2026-12-28 08.15.xlsx")), "1",
+              late);
+    writeFile(dir.filePath(QStringLiteral("第一中学学生档案管理系统学生资料2026-12-28 23.58.xlsx")), "1",
+              late);
+
+    QStringList cut;
+    QStringList past;
+    QStringList pastWidened;
+    QList<int> widths;
+    QList<int> widenedWidths;
+    int widenedBy = 0;
+    int namesNeed = 0;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(view);
+        QCOMPARE(listedRows(dialog, dir.path(), 3).size(), 3);
+        QHeaderView* header = view->header();
+        // Beside the others, the name column as wide as Qt opens it.
+        const int nameWidth = view->fontMetrics().horizontalAdvance(QString(26, QLatin1Char('w')));
+        static_cast<void>(QTest::qWaitFor([&] {
+            return cutTexts(view).isEmpty() && columnsPastTheEdge(view).isEmpty() &&
+                   header->sectionSize(0) >= nameWidth;
+        }));
+        cut = cutTexts(view);
+        past = columnsPastTheEdge(view);
+        if (header->sectionSize(0) < nameWidth)
+            past << QStringLiteral("names in %1 of %2 px").arg(header->sectionSize(0)).arg(nameWidth);
+        QVERIFY(dialog->grab().save(
+            QStringLiteral("/tmp/filedialog-opened-%1.png").arg(QTest::currentDataTag())));
+        for (int column = 0; column < header->count(); ++column)
+            widths << header->sectionSize(column);
+
+        // The user widens the dialog until the names show whole.
+        const QAbstractItemView* items = view;
+        namesNeed = items->sizeHintForColumn(0);
+        const int viewport = view->viewport()->width();
+        for (int tries = 0; tries < 10 && header->sectionSize(0) < namesNeed; ++tries) {
+            const int width = view->viewport()->width();
+            dialog->resize(dialog->width() + namesNeed - header->sectionSize(0), dialog->height());
+            static_cast<void>(QTest::qWaitFor([&] { return view->viewport()->width() > width; }));
+        }
+        widenedBy = view->viewport()->width() - viewport;
+        for (int column = 0; column < header->count(); ++column)
+            widenedWidths << header->sectionSize(column);
+        pastWidened = columnsPastTheEdge(view);
+        QVERIFY(dialog->grab().save(
+            QStringLiteral("/tmp/filedialog-widened-%1.png").arg(QTest::currentDataTag())));
+        dialog->reject();
+    });
+    open(dir.path());
+    QVERIFY2(past.isEmpty(), qPrintable(past.join(QStringLiteral(", "))));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+    QVERIFY(widenedBy > 0);
+    QCOMPARE(widenedWidths.mid(1), widths.mid(1));
+    QCOMPARE(widenedWidths.value(0), widths.value(0) + widenedBy);
+    QVERIFY2(widenedWidths.value(0) >= namesNeed,
+             qPrintable(QStringLiteral("%1 px for names of %2").arg(widenedWidths.value(0)).arg(namesNeed)));
+    QVERIFY2(pastWidened.isEmpty(), qPrintable(pastWidened.join(QStringLiteral(", "))));
 }
 
 QV_TEST_QVAPP_MAIN(TestFileDialogs)
