@@ -2,21 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QUrl>
 
-#include <memory>
-#include <optional>
+#include <utility>
 
 namespace {
-
-// Long enough for xdg-open to try every way it knows and give up, which takes it well under a
-// second; short enough that a desktop where it waits for the program costs the user a moment.
-constexpr int XdgOpenBound = 3000;
 
 TShellOpen& desktopOpener() {
     static TShellOpen opener;
@@ -28,44 +21,66 @@ TShellOpen*& currentOpener() {
     return opener;
 }
 
-// xdg-open's answer: true when it exited 0, or still runs the program it started when the wait
-// is over; nothing when it could not be started.
-std::optional<bool> runXdgOpen(const QString& xdgOpen, const QString& path) {
-    auto process = std::make_unique<QProcess>();
-    // Nothing of it, or of the program it starts, reaches a pipe that nobody reads.
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    QEventLoop wait;
-    QObject::connect(process.get(), &QProcess::finished, &wait, &QEventLoop::quit);
-    QObject::connect(process.get(), &QProcess::errorOccurred, &wait, &QEventLoop::quit);
-    QTimer::singleShot(XdgOpenBound, &wait, &QEventLoop::quit);
-    process->start(xdgOpen, {path});
-    // The windows repaint meanwhile; the user's clicks and keys wait until the answer is in.
-    if (process->state() != QProcess::NotRunning)
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
-    if (process->error() == QProcess::FailedToStart)
-        return std::nullopt;
-    if (process->state() != QProcess::NotRunning) {
-        // It goes once the program ends.
-        QProcess* running = process.release();
-        running->setParent(QCoreApplication::instance());
-        QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
-        return true;
-    }
-    return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+// True when Qt's desktop services found a way to open the file.
+bool openThroughQt(const QString& file) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
+
+// One run of xdg-open on one file. The application keeps it while xdg-open runs, however long
+// after the command that asked, and it goes once xdg-open has ended and the answer is acted on.
+class XdgOpenRun final : public QObject {
+public:
+    XdgOpenRun(const QString& xdgOpen, const QString& file, std::function<void()> notOpened)
+        : QObject(QCoreApplication::instance())
+        , m_file(file)
+        , m_notOpened(std::move(notOpened)) {
+        // Nothing of it, or of the program it starts, reaches a pipe that nobody reads.
+        m_process.setStandardInputFile(QProcess::nullDevice());
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        connect(&m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+            end(status == QProcess::NormalExit && exitCode == 0);
+        });
+        // A crash ends with finished too; here only an xdg-open that could not be started ends,
+        // and Qt's desktop services get the file.
+        connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                end(openThroughQt(m_file));
+        });
+        m_process.start(xdgOpen, {file});
+    }
+
+    ~XdgOpenRun() override {
+        // The application going down ends an xdg-open still running; nobody is told of that end.
+        m_process.disconnect(this);
+    }
+
+private:
+    void end(bool opened) {
+        deleteLater();
+        if (opened)
+            return;
+        if (const std::function<void()> notOpened = std::exchange(m_notOpened, nullptr))
+            notOpened();
+    }
+
+    QString m_file;
+    std::function<void()> m_notOpened;
+    QProcess m_process{this};
+};
 
 } // namespace
 
-bool TShellOpen::Open(const QString& path) {
+void TShellOpen::Open(const QString& path, std::function<void()> notOpened) {
     const QString file = QFileInfo(path).absoluteFilePath();
     const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (!xdgOpen.isEmpty()) {
-        if (const std::optional<bool> opened = runXdgOpen(xdgOpen, file))
-            return *opened;
+        // The application owns the run.
+        new XdgOpenRun(xdgOpen, file, std::move(notOpened));
+        return;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    if (!openThroughQt(file) && notOpened)
+        notOpened();
 }
 
 TShellOpen& TShellOpen::Current() {

@@ -1,5 +1,6 @@
 #include "reports/export/QVExcelUnit.h"
 
+#include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 
 #include <vector>
 
@@ -113,16 +115,19 @@ void TQVExcel::Export(const TExcelFieldArray& fields, const TExcelFieldArray& he
                       const TExcelFieldArray& foot) {
     if (!CanExport())
         return;
-    const QString path = ChooseSaveFile(QApplication::activeWindow(), QString(), ProposedFile(),
+    // The window the user started the export in; it may have closed by the time xdg-open ends.
+    const QPointer<QWidget> asking = QApplication::activeWindow();
+    const QString path = ChooseSaveFile(asking, QString(), ProposedFile(),
                                         QStringLiteral("Excel文件 (*.xlsx)"), QStringLiteral("xlsx"));
     if (path.isEmpty())
         return;
     if (!WriteFile(path, fields, head, foot))
         return;
-    // Where no program takes the workbook, the user still learns where it is.
-    if (!TShellOpen::Current().Open(path))
-        ShowSuccess(QStringLiteral("没有能打开Excel文件的程序，数据已导出到文件：\r\n") +
-                    QDir::toNativeSeparators(path));
+    // Where no program takes the workbook, the user still learns where it is, over the window
+    // that asked or, where that has gone, the one the user is in by then.
+    const QString written =
+        QStringLiteral("没有能打开Excel文件的程序，数据已导出到文件：\r\n") + QDir::toNativeSeparators(path);
+    TShellOpen::Current().Open(path, [asking, written] { ShowSuccessFor(DialogOwner(asking), written); });
 }
 
 bool TQVExcel::WriteFile(const QString& path, const TExcelFieldArray& fields, const TExcelFieldArray& head,

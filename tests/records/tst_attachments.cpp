@@ -23,6 +23,7 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "tests/support/XdgOpenStandIn.h"
 #include "windowkit/forms/QV3DLABELUnit.h"
 #include "windowkit/forms/ShowPictureFormUnit.h"
 
@@ -567,6 +568,35 @@ private Q_SLOTS:
         QCOMPARE(messages.last(),
                  QString(profile.Pictures ? "图片文件成功导出到：" : "电子文档成功导出到：") + exported);
         QCOMPARE(contents(exported), stored);
+    }
+
+    // A document shown is handed to xdg-open, whose answer the list leaves alone: no message
+    // whether a program takes it or none does. The list does not wait for xdg-open: the browse
+    // has returned while xdg-open still runs, nothing of the event loop having run in its middle.
+    void browsedDocumentLeftToXdgOpen_data() { XdgOpenStandIn::addCases(); }
+    void browsedDocumentLeftToXdgOpen() {
+        QFETCH(XdgOpenStandIn::Kind, kind);
+        QFETCH(int, exitCode);
+        const TAttachmentProfile& profile = StudentsFileProfile();
+        const QString title = "运动会.txt";
+        insertRow(profile, profile.Prefix + "1", "E1", title, 1);
+        QDir().mkpath(m_files);
+        writeFile(m_files + "/" + profile.Prefix + "1", "秩序册");
+        MessageRecorder messages;
+        XdgOpenStandIn xdgOpen(kind, exitCode);
+        auto list = openList(profile);
+        whenChoice("浏览电子文档");
+        xdgOpen.run([&] { click(list->button_find); });
+        QVERIFY2(!xdgOpen.noticedDuringCommand(), "the browse waited for xdg-open");
+        QCOMPARE(contents(GetTempDir() + title), QByteArray("秩序册"));
+        if (kind != XdgOpenStandIn::Kind::Missing)
+            QTRY_COMPARE(xdgOpen.given(), GetTempDir() + title);
+        if (kind == XdgOpenStandIn::Kind::KeepsRunning) {
+            QVERIFY(xdgOpen.running());
+            xdgOpen.release();
+        }
+        QVERIFY(XdgOpenStandIn::programLetGo());
+        QCOMPARE(messages.texts(), QStringList());
     }
 
     // The editor's delete takes the row and its file.

@@ -9,9 +9,9 @@ DesktopStub::~DesktopStub() {
     TShellOpen::SetCurrent(nullptr);
 }
 
-bool DesktopStub::Open(const QString& path) {
-    if (m_programs == Programs::Missing)
-        return false;
-    opened << QUrl::fromLocalFile(path);
-    return true;
+void DesktopStub::Open(const QString& path, std::function<void()> notOpened) {
+    if (m_programs == Programs::Installed)
+        opened << QUrl::fromLocalFile(path);
+    else if (notOpened)
+        notOpened();
 }

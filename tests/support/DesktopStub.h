@@ -16,7 +16,7 @@ public:
 
     QList<QUrl> opened;
 
-    bool Open(const QString& path) override;
+    void Open(const QString& path, std::function<void()> notOpened) override;
 
 private:
     Programs m_programs;

@@ -8,6 +8,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WhenModal.h"
+#include "tests/support/XdgOpenStandIn.h"
 #include "tests/support/XlsxCells.h"
 
 #include <QApplication>
@@ -22,31 +23,6 @@
 // refusals that write nothing.
 
 namespace {
-
-// While it lives, an xdg-open of its own comes first on the path: it notes the file it is given
-// beside itself and exits as told, as xdg-utils' does (3: no program for the file).
-class XdgOpenStandIn {
-public:
-    explicit XdgOpenStandIn(int exitCode)
-        : m_path(qgetenv("PATH")) {
-        const QString script = m_dir.filePath(QStringLiteral("xdg-open"));
-        TestFiles::writeFile(
-            script, QByteArray("#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/given\"\nexit ") +
-                        QByteArray::number(exitCode) + '\n');
-        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PATH", QFile::encodeName(m_dir.path()) + ':' + m_path);
-    }
-    ~XdgOpenStandIn() { qputenv("PATH", m_path); }
-
-    // The file xdg-open was asked to open; empty when it was not run.
-    QString given() const {
-        return QString::fromLocal8Bit(TestFiles::readFile(m_dir.filePath(QStringLiteral("given"))));
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_path;
-};
 
 TExcelFieldName entry(const QString& field, const QString& caption = QString()) {
     return {.FieldName = field, .Spare = QString(), .Caption = caption};
@@ -149,27 +125,33 @@ private Q_SLOTS:
         QCOMPARE(messages.messages().first().kind, TMessageKind::Success);
     }
 
-    // On a desktop with xdg-utils, xdg-open decides: where it finds no program for the workbook,
-    // the user learns where it was written, as where there is no xdg-open at all.
-    void xdgOpenDecides_data() {
-        QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QStringList>("messages");
+    // On a desktop with xdg-utils, xdg-open decides, whenever it ends: where it finds no program
+    // for the workbook, or the program fails, the user learns where the workbook was written, as
+    // where there is no xdg-open at all. The export does not wait for it: it has returned while
+    // xdg-open still runs, nothing of the event loop having run in its middle, and nothing is
+    // told before xdg-open has ended.
+    void xdgOpenDecides_data() { XdgOpenStandIn::addCases(); }
+    void xdgOpenDecides() {
+        QFETCH(XdgOpenStandIn::Kind, kind);
+        QFETCH(int, exitCode);
+        QFETCH(bool, opened);
+        MessageRecorder recorder;
+        XdgOpenStandIn xdgOpen(kind, exitCode);
+        QList<QStringList> rows;
+        xdgOpen.run([&] { rows = exportRows(excel(), {entry("NO", "学号")}); });
+        QCOMPARE(rows.size(), 4);
+        QVERIFY2(!xdgOpen.noticedDuringCommand(), "the export waited for xdg-open");
+        if (kind != XdgOpenStandIn::Kind::Missing)
+            QTRY_COMPARE(xdgOpen.given(), file());
+        if (kind == XdgOpenStandIn::Kind::KeepsRunning) {
+            QVERIFY(xdgOpen.running());
+            QCOMPARE(recorder.texts(), QStringList());
+            xdgOpen.release();
+        }
+        QVERIFY(XdgOpenStandIn::programLetGo());
         const QString named = QStringLiteral("没有能打开Excel文件的程序，数据已导出到文件：\r\n") +
                               QDir::toNativeSeparators(file());
-        QTest::newRow("a program opens it") << 0 << QStringList();
-        QTest::newRow("no method available") << 3 << QStringList{named};
-        QTest::newRow("the program failed") << 4 << QStringList{named};
-    }
-    void xdgOpenDecides() {
-        QFETCH(int, exitCode);
-        QFETCH(QStringList, messages);
-        m_desktop.reset();
-        const XdgOpenStandIn xdgOpen(exitCode);
-        MessageRecorder recorder;
-        const auto rows = exportRows(excel(), {entry("NO", "学号")});
-        QCOMPARE(rows.size(), 4);
-        QCOMPARE(xdgOpen.given(), file());
-        QCOMPARE(recorder.texts(), messages);
+        QCOMPARE(recorder.texts(), opened ? QStringList() : QStringList{named});
     }
 
     // Captioned head entries stand in rows 1 and 2 and push the table's captions to row 3; an

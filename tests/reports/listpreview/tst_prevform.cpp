@@ -12,6 +12,7 @@
 #include "tests/support/PdfText.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/WhenModal.h"
+#include "tests/support/XdgOpenStandIn.h"
 #include "windowkit/forms/QVChildUnit.h"
 #include "windowkit/forms/QVListPreview.h"
 
@@ -209,6 +210,47 @@ private Q_SLOTS:
         // A user number is a text: it keeps its zeros.
         QCOMPARE(row, QStringList({"1", "001", "管理员", "有效", "", "2007-01-05"}));
         QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(file)});
+    }
+
+    // Where xdg-open, once it ends, has opened nothing, the user learns where the workbook went,
+    // over the window the user is in by then: the preview, or the users window when the preview
+    // was closed meanwhile. The export does not wait for xdg-open: the preview pages on while it
+    // runs.
+    void exportToldOverTheWindowLeft_data() {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("the preview stays") << false;
+        QTest::newRow("the preview closed meanwhile") << true;
+    }
+    void exportToldOverTheWindowLeft() {
+        QFETCH(bool, closed);
+        QPointer<TPrevForm> form = printUsers();
+        QVERIFY(form);
+        QTRY_COMPARE(status(form), QStringLiteral("总共3页,第1页"));
+        const QString file = m_dir.filePath(QStringLiteral("用户列表.xlsx"));
+        QFile::remove(file);
+        MessageRecorder messages;
+        XdgOpenStandIn xdgOpen(XdgOpenStandIn::Kind::KeepsRunning, 4);
+        ChooseFileWhenAsked(file);
+        xdgOpen.run([&] { form->Button_Excel->click(); });
+        QVERIFY2(!xdgOpen.noticedDuringCommand(), "the export waited for xdg-open");
+        QTRY_COMPARE(xdgOpen.given(), file);
+        form->sbtnEnd->click();
+        QCOMPARE(status(form), QStringLiteral("总共3页, 第3页"));
+        QWidget* left = form;
+        if (closed) {
+            form->CloseSB->click();
+            QTRY_VERIFY(form.isNull());
+            QApplication::setActiveWindow(m_users);
+            left = m_users;
+        }
+        QVERIFY(xdgOpen.running());
+        QCOMPARE(messages.texts(), QStringList());
+        xdgOpen.release();
+        QVERIFY(XdgOpenStandIn::programLetGo());
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("没有能打开Excel文件的程序，数据已导出到文件：\r\n") +
+                             QDir::toNativeSeparators(file)});
+        QCOMPARE(messages.messages().first().owner, left);
     }
 
     // A list that offers no export keeps the button hidden.
