@@ -221,17 +221,26 @@ private Q_SLOTS:
     }
 
     // With the option 学生学号 a copy takes the next number after the highest in the table, as
-    // the editor's add gives it; without it the copy keeps its source's number.
+    // the editor's add gives it; without it the copy keeps its source's number, written without
+    // the blanks around it.
     void copiesTakeStudentNumbers_data() {
         QTest::addColumn<bool>("numberStudents");
+        QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("numbers");
-        QTest::newRow("option on") << true << "00004,00005,00006";
-        QTest::newRow("option off") << false << "00001,00002,00003";
+        QTest::newRow("option on") << true << "00002"
+                                   << "00004,00005,00006";
+        QTest::newRow("option off") << false << "00002"
+                                    << "00001,00002,00003";
+        QTest::newRow("option off, a number between blanks") << false << " 00002 "
+                                                             << "00001,00002,00003";
     }
     void copiesTakeStudentNumbers() {
         QFETCH(bool, numberStudents);
+        QFETCH(QString, second);
         QFETCH(QString, numbers);
         addClass();
+        m_db->exec("UPDATE QV_STUDENTS_TABLE SET STUDENTS_ID = '" + second +
+                   "' WHERE STUDENTS_RECORD_ID = 'E2'");
         {
             TTransaction transaction(db());
             CopyStudents(db(), {"E1", "E2", "E3"}, "001001002", "001001002", m_stamp, numberStudents);
