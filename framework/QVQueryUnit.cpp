@@ -350,6 +350,11 @@ void TQVQuery::SaveRecord() {
     m_beforePostRan = false;
     // The text being typed into the focused control is part of the record to check.
     UpdateRecord();
+    for (const QString& name : TrimmedFields) {
+        TField* field = FindField(name);
+        if (field && field->AsString() != field->AsString().trimmed())
+            field->SetAsString(field->AsString().trimmed());
+    }
     if (Silent)
         setActiveColor(false);
     else if (!ValidateRecord())

@@ -63,6 +63,9 @@ public:
     bool BySQL = false;
     bool Done = false;
     TQueryChildOpen ChildOpen;
+    // The fields whose surrounding blanks are no part of their value: a save takes them off
+    // before its checks compare the value and before it is written.
+    QStringList TrimmedFields;
 
     // --- the window's descriptions, shared with the window
     void SetFieldsData(const TFieldsDataArray& data) { m_fieldsData = data; }

@@ -224,7 +224,9 @@ TStudentsCopyResult CopyStudents(const TDatabase& database, const QStringList& s
         source.addBindValue(sourceIds.at(i));
         TDatabase::execPrepared(source);
         const bool found = source.next();
-        QVariant number = found ? source.value(0) : QVariant();
+        // A copy's number is its source's without the blanks around it.
+        QVariant number =
+            found && !source.value(0).isNull() ? source.value(0).toString().trimmed() : QVariant();
         const QString name = found ? source.value(1).toString() : QString();
         source.finish();
         if (numberStudents) {

@@ -133,9 +133,10 @@ struct TStudentsCopyResult {
 
 // Copies the students into a class as new, unverified students with new identifiers and the
 // class's next order numbers. With numberStudents (the option 学生学号) a copy takes the next
-// student number; without it a copy keeps its source's, and a source whose number a student of
-// the class holds already (one copied before it included) is refused and listed, while the
-// others are copied. Their documents, pictures, scores and notes stay with the sources.
+// student number; without it a copy keeps its source's, without the blanks around it, and a
+// source whose number a student of the class holds already (one copied before it included) is
+// refused and listed, while the others are copied. Their documents, pictures, scores and notes
+// stay with the sources.
 TStudentsCopyResult CopyStudents(const TDatabase& database, const QStringList& sourceIds,
                                  const QString& targetClass, const QString& orderPrefix,
                                  const TStudentStamp& stamp, bool numberStudents,

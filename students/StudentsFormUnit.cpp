@@ -186,6 +186,9 @@ void TStudentsForm::FormCreate() {
     TTreeListForm::FormCreate();
     m_autoStudentsId = IsSysOptionOn(QStringLiteral("学生学号"));
     Query->UpDateTable = true;
+    // Blanks around a student number are no part of it, in the editor as in the import and the
+    // batch commands.
+    Query->TrimmedFields = {QStringLiteral("STUDENTS_ID")};
     Query->SetStatusEditValue(Unverified);
 
     TCheckData recordId;

@@ -42,6 +42,19 @@ QStringList refusedLines(const QStringList& cells, const QString& reason) {
                                reason);
 }
 
+// A row of the sheet as the import takes it: its texts and its number cells.
+struct SheetRow {
+    QStringList Cells;
+    QList<TSheetNumber> Numbers;
+
+    const TSheetNumber* NumberAt(int column) const {
+        for (const TSheetNumber& number : Numbers)
+            if (number.Column == column)
+                return &number;
+        return nullptr;
+    }
+};
+
 bool isBlank(const QStringList& cells) {
     for (const QString& cell : cells) {
         if (!cell.trimmed().isEmpty())
@@ -87,7 +100,7 @@ public:
     SheetRowStream& operator=(const SheetRowStream&) = delete;
 
     // The next row; false once the reader has no more (its Error() then tells why).
-    bool Next(QStringList& cells) {
+    bool Next(SheetRow& row) {
         if (m_at == m_batch.size()) {
             std::unique_lock lock(m_mutex);
             m_changed.wait(lock, [this] { return !m_queue.empty() || m_done; });
@@ -98,7 +111,7 @@ public:
             m_at = 0;
             m_changed.notify_all();
         }
-        cells = std::move(m_batch[m_at++]);
+        row = std::move(m_batch[m_at++]);
         return true;
     }
 
@@ -107,13 +120,15 @@ private:
     static constexpr size_t QueuedBatches = 8;
 
     void produce(TSheetReader& reader) {
-        QList<QStringList> batch;
-        QStringList cells;
+        QList<SheetRow> batch;
+        SheetRow row;
         bool more = true;
         while (more) {
-            more = reader.NextRow(cells);
-            if (more)
-                batch << cells;
+            more = reader.NextRow(row.Cells);
+            if (more) {
+                row.Numbers = reader.Numbers();
+                batch << row;
+            }
             if (batch.size() < BatchRows && more)
                 continue;
             std::unique_lock lock(m_mutex);
@@ -122,7 +137,7 @@ private:
                 break;
             if (!batch.isEmpty())
                 m_queue.push_back(std::move(batch));
-            batch = QList<QStringList>();
+            batch = QList<SheetRow>();
             m_changed.notify_all();
         }
         std::lock_guard lock(m_mutex);
@@ -132,13 +147,37 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<QList<QStringList>> m_queue;
+    std::deque<QList<SheetRow>> m_queue;
     bool m_done = false;
     bool m_stop = false;
-    QList<QStringList> m_batch;
+    QList<SheetRow> m_batch;
     qsizetype m_at = 0;
     std::thread m_thread;
 };
+
+// The value a student column takes from a sheet cell, or why it cannot take it, naming the
+// sheet column and the cell as the sheet gives it. A number cell gives a number column its
+// value and a text column the number as the sheet shows it, unless the sheet has lost digits of
+// it: the office types such a column as text. A student number is taken without the blanks
+// around it.
+QString takeCell(const QString& column, const QString& heading, const QString& text,
+                 const TSheetNumber* number, QVariant& value) {
+    if (number && isNumberColumn(column)) {
+        value = number->Value;
+        return {};
+    }
+    if (number && !isDateColumn(column) && SheetText::LostDigits(number->Value))
+        return QStringLiteral(
+                   "Excel字段“%1”的数字“%2”超过%3位，Excel只保存了它的前%3位，这一列必须以文本格式录入")
+            .arg(heading, text)
+            .arg(SheetText::KeptDigits);
+    if (!TStudentsImport::ConvertValue(column, text, value))
+        return QStringLiteral("Excel字段“%1”的内容“%2”不是%3")
+            .arg(heading, text, isDateColumn(column) ? QStringLiteral("日期") : QStringLiteral("数据"));
+    if (column == QLatin1String("STUDENTS_ID") && !value.isNull())
+        value = text.trimmed();
+    return {};
+}
 
 } // namespace
 
@@ -270,14 +309,15 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
     if (NumberStudents && numberAt >= 0)
         keepSheetNumbers(reader, mapped.at(numberAt).Index, numbers);
     const QString status = QStringLiteral("未审核");
-    QStringList cells;
+    SheetRow sheetRow;
+    const QStringList& cells = sheetRow.Cells;
     int row = 0;
     int blanks = 0;
     QVariantList values;
     bool endedEarly = false;
     {
         SheetRowStream rows(reader);
-        while (rows.Next(cells)) {
+        while (rows.Next(sheetRow)) {
             if (progress)
                 progress(++row);
             if (isBlank(cells)) {
@@ -293,14 +333,17 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
             bool ok = true;
             bool anything = false;
             for (int i = 0; i < mapped.size() && ok; ++i) {
-                const QString text = cells.value(mapped.at(i).Index);
+                const Target& target = mapped.at(i);
+                const QString text = cells.value(target.Index);
                 QVariant value;
-                if (!ConvertValue(mapped.at(i).Column, text, value)) {
+                reason =
+                    takeCell(target.Column, target.Heading, text, sheetRow.NumberAt(target.Index), value);
+                if (!reason.isEmpty()) {
                     ok = false;
                 } else if (limits.at(i) > 0 && Gbk::byteLength(value.toString()) > limits.at(i)) {
                     ok = false;
                     reason = QStringLiteral("Excel字段“%1”的内容超过%2个字节(一个汉字算两个字节)")
-                                 .arg(mapped.at(i).Heading)
+                                 .arg(target.Heading)
                                  .arg(limits.at(i));
                 }
                 anything = anything || !text.trimmed().isEmpty();

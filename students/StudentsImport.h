@@ -31,11 +31,14 @@ struct TStudentsImportResult {
 // from the program's generator, the class's next order numbers, unverified, stamped with the
 // user and today, and with the option 学生学号 (NumberStudents) the next student number where
 // the sheet gives none, counted on past every number given by the rows before and passing over
-// every number the sheet gives, so that a row keeps the number typed in it. A row is refused
-// and listed, while the other rows go in, when a date or number column cannot take its value,
-// when a text is longer than its column holds (in GBK bytes, as the editor counts them), when
-// none of its mapped cells holds anything, or when its student number is one a student of the
-// class already has (one imported by a row before included). A
+// every number the sheet gives, so that a row keeps the number typed in it. A number cell gives
+// a number column its value and a text column the number as the sheet shows it; a student
+// number is taken without the blanks around it. A row is refused and listed, while the other
+// rows go in, when a date or number column cannot take its value, when a text column would take
+// a number whose digits beyond the sheet's fifteen are lost, when a text is longer than its
+// column holds (in GBK bytes, as the editor counts them), when none of its mapped cells holds
+// anything, or when its student number is one a student of the class already has (one imported
+// by a row before included); the list says which column, and what the sheet gives in it. A
 // hundred blank rows in a row end the sheet. A map that names no heading of the sheet, or a
 // sheet that turns out damaged, imports nothing and throws.
 class TStudentsImport {

@@ -4,12 +4,21 @@
 #include <QStringList>
 #include <memory>
 
+// A cell that the sheet holds as a number (not as a date or a time): its column, from 0, and
+// its value.
+struct TSheetNumber {
+    int Column = 0;
+    double Value = 0;
+};
+
 // The first sheet of a spreadsheet workbook (.xls or .xlsx, told apart by their content, not
 // by the file name) read as a table: the first row gives the column headings, every later row
 // is a row of texts, one per heading. Typed cells come out as the import wants them: dates as
 // "YYYY-MM-DD" (with " HH:MM:SS" when they hold a time), times as "HH:MM:SS", whole numbers
-// without decimals, booleans as "TRUE"/"FALSE". Rows are read one at a time; a .xlsx sheet is
-// streamed from the archive and never held whole.
+// without decimals, booleans as "TRUE"/"FALSE". A number whose format pads it with zeros reads
+// as the sheet shows it ("026" in a cell formatted 000); a .xls workbook tells no formats, and
+// its numbers read without them. Rows are read one at a time; a .xlsx sheet is streamed from
+// the archive and never held whole.
 class TSheetReader {
 public:
     virtual ~TSheetReader();
@@ -36,6 +45,9 @@ public:
     // The next row, one text per heading (a missing cell reads empty); false after the last
     // row, or when the sheet turns out damaged (Error() then says why).
     virtual bool NextRow(QStringList& cells) = 0;
+    // The cells of the row NextRow gave last that the sheet holds as numbers, a column once; a
+    // reader that cannot tell gives none.
+    const QList<TSheetNumber>& Numbers() const { return m_numbers; }
     const QString& Error() const { return m_error; }
 
 protected:
@@ -45,13 +57,31 @@ protected:
     void setHeadings(QStringList firstRow);
 
     QStringList m_headings;
+    QList<TSheetNumber> m_numbers;
     QString m_error;
 };
 
 // How the readers write typed cells.
 namespace SheetText {
-// 12.0 -> "12", 0.5 -> "0.5", 1234567.89 -> "1234567.89".
+// The significant digits a spreadsheet keeps of a number typed into it.
+constexpr int KeptDigits = 15;
+// Whether the number's whole part runs to more digits than a spreadsheet keeps: the digits
+// typed beyond them are lost in the sheet already (an ID-card number typed as a number).
+bool LostDigits(double value);
+// 12.0 -> "12", 0.5 -> "0.5", 1234567.89 -> "1234567.89"; a number of more whole digits than
+// are kept, as the sheet shows it: its kept digits and zeros after them,
+// 110101201309101234 -> "110101201309101000" (up to 21 digits; beyond, in exponent form).
 QString Number(double value);
+// What a number format that pads with zeros shows: at least WholeDigits digits before the
+// point, and from MinDecimals to MaxDecimals after it.
+struct Padding {
+    int WholeDigits = 1;
+    int MinDecimals = 0;
+    int MaxDecimals = 0;
+};
+// The number as such a format shows it, rounded half away from zero as a spreadsheet rounds:
+// 26 in 000 -> "026", 26.5 in 000 -> "027", 26.5 in 000.00 -> "026.50".
+QString Padded(double value, const Padding& padding);
 // A day count of the 1900 date system (1 = 1900-01-01) with its day fraction as a time; a
 // count beyond the year 9999 (or not finite) is written as the number it is.
 QString FromSerial(double serial, bool date, bool time, bool system1904);

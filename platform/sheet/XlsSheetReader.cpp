@@ -252,27 +252,30 @@ bool XlsSheetReader::takeCells(const QByteArray& sent, QString& error) {
             break;
         if (!in.take(column) || !in.take(kind) || row >= rows || column >= columns)
             return false;
-        QString text;
+        Cell cell{column};
         std::int64_t integer = 0;
-        double number = 0;
-        if (kind == Integer && in.take(integer))
-            text = QString::number(integer);
-        else if (kind == Double && in.take(number))
-            text = SheetText::Number(number);
-        else if (kind != Text || !in.takeText(text))
+        if (kind == Integer && in.take(integer)) {
+            cell.Text = QString::number(integer);
+            cell.IsNumber = true;
+            cell.Number = double(integer);
+        } else if (kind == Double && in.take(cell.Number)) {
+            cell.Text = SheetText::Number(cell.Number);
+            cell.IsNumber = true;
+        } else if (kind != Text || !in.takeText(cell.Text)) {
             return false;
-        if (text.isEmpty())
+        }
+        if (cell.Text.isEmpty())
             continue;
         if (m_rows.size() <= row)
             m_rows.resize(size_t(row) + 1);
-        m_rows[row].emplace_back(column, text);
+        m_rows[row].push_back(std::move(cell));
     }
     QStringList headings;
     for (int column = 0; rows > 0 && column < m_columns; ++column)
         headings << QString();
     if (!m_rows.empty())
-        for (const auto& [column, text] : m_rows.front())
-            headings[column] = text;
+        for (const Cell& cell : m_rows.front())
+            headings[cell.Column] = cell.Text;
     setHeadings(headings);
     return true;
 }
@@ -291,10 +294,14 @@ bool XlsSheetReader::NextRow(QStringList& cells) {
     if (m_next >= m_rows.size())
         return false;
     cells.clear();
+    m_numbers.clear();
     for (int column = 0; column < m_headings.size(); ++column)
         cells << QString();
-    for (const auto& [column, text] : m_rows[m_next])
-        cells[column] = text;
+    for (const Cell& cell : m_rows[m_next]) {
+        cells[cell.Column] = cell.Text;
+        if (cell.IsNumber)
+            m_numbers.append(TSheetNumber{cell.Column, cell.Number});
+    }
     ++m_next;
     return true;
 }

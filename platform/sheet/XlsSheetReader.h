@@ -2,7 +2,6 @@
 
 #include "platform/sheet/TSheetReader.h"
 
-#include <utility>
 #include <vector>
 
 // The first sheet of a .xls workbook (the binary format of the older spreadsheet programs),
@@ -26,8 +25,16 @@ private:
     // is not whole.
     bool takeCells(const QByteArray& sent, QString& error);
 
+    // A cell that holds a value: its column, its text and, for a number, its value.
+    struct Cell {
+        int Column = 0;
+        QString Text;
+        bool IsNumber = false;
+        double Number = 0;
+    };
+
     int m_columns = 0;
-    // By row from 0, up to the last row that holds a value: the columns that hold one.
-    std::vector<std::vector<std::pair<int, QString>>> m_rows;
+    // By row from 0, up to the last row that holds a value: the cells that hold one.
+    std::vector<std::vector<Cell>> m_rows;
     size_t m_next = 1;
 };

@@ -52,30 +52,62 @@ int columnOf(std::string_view reference) {
 
 enum StyleKind { Plain = 0, DateKind = 1, TimeKind = 2, DateTimeKind = 3 };
 
-// What a number format shows: the built-in ones by their number, the workbook's own by the
-// letters left once quoted text, bracketed sections and escaped characters are taken out.
+// The letters of a workbook's own number format left once quoted text, bracketed sections and
+// escaped characters are taken out, in lower case.
+QString formatLetters(const QString& text) {
+    QString code;
+    bool quoted = false;
+    bool bracket = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            quoted = c != QLatin1Char('"');
+        } else if (bracket) {
+            bracket = c != QLatin1Char(']');
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char('[')) {
+            bracket = true;
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            ++i;
+        } else {
+            code += c.toLower();
+        }
+    }
+    return code;
+}
+
+// How a workbook's own number format pads a number with zeros: a format whose first section
+// holds digit places and a point only ("000", "00000.00"), with two or more zeros before the
+// point. The format's literal text is left out of what the number shows; a format that groups
+// thousands, scales the number (a percentage, an exponent) or writes a fraction pads nothing.
+bool padding(const QString& letters, SheetText::Padding& padding) {
+    const QString section = letters.section(QLatin1Char(';'), 0, 0);
+    SheetText::Padding found{0, 0, 0};
+    bool point = false;
+    for (const QChar c : section) {
+        if (c == QLatin1Char('.') && !point) {
+            point = true;
+        } else if (c == QLatin1Char('0')) {
+            ++(point ? found.MinDecimals : found.WholeDigits);
+            found.MaxDecimals += point ? 1 : 0;
+        } else if (c == QLatin1Char('#') || c == QLatin1Char('?')) {
+            found.MaxDecimals += point ? 1 : 0;
+        } else if (c != QLatin1Char(' ')) {
+            return false;
+        }
+    }
+    if (found.WholeDigits < 2)
+        return false;
+    padding = found;
+    return true;
+}
+
+// What a number format shows: the built-in ones by their number, the workbook's own by its
+// letters.
 int formatKind(int id, const QHash<int, QString>& custom) {
     if (custom.contains(id)) {
-        QString code;
-        bool quoted = false;
-        bool bracket = false;
-        const QString& text = custom.value(id);
-        for (int i = 0; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            if (quoted) {
-                quoted = c != QLatin1Char('"');
-            } else if (bracket) {
-                bracket = c != QLatin1Char(']');
-            } else if (c == QLatin1Char('"')) {
-                quoted = true;
-            } else if (c == QLatin1Char('[')) {
-                bracket = true;
-            } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
-                ++i;
-            } else {
-                code += c.toLower();
-            }
-        }
+        const QString code = formatLetters(custom.value(id));
         const bool time = code.contains(QLatin1Char('h')) || code.contains(QLatin1Char('s'));
         const bool date = code.contains(QLatin1Char('y')) || code.contains(QLatin1Char('d')) ||
                           (code.contains(QLatin1Char('m')) && !time);
@@ -136,8 +168,9 @@ public:
     bool IsOpen() const { return m_part.IsOpen(); }
     bool Failed() const { return m_part.Failed(); }
 
-    bool Next(int& number, QStringList& cells) {
+    bool Next(int& number, QStringList& cells, QList<TSheetNumber>& numbers) {
         m_cells = &cells;
+        m_numbers = &numbers;
         m_ready = false;
         while (!m_ready)
             if (!m_part.Parse())
@@ -214,6 +247,7 @@ private:
         // are headings.
         m_width = m_number == 1 ? -1 : int(m_reader.m_headings.size());
         m_cells->clear();
+        m_numbers->clear();
         for (int i = 0; i < m_width; ++i)
             *m_cells << QString();
         m_inRow = true;
@@ -243,13 +277,20 @@ private:
         } else if (m_column >= m_width) {
             return;
         }
-        const QString text = cellText(m_type, m_style, m_value);
+        bool isNumber = false;
+        double number = 0;
+        const QString text = cellText(m_type, m_style, m_value, isNumber, number);
         (*m_cells)[m_column] = text;
+        // A cell written twice is what it was written last.
+        m_numbers->removeIf([this](const TSheetNumber& cell) { return cell.Column == m_column; });
+        if (isNumber)
+            m_numbers->append(TSheetNumber{m_column, number});
         m_anyValue = m_anyValue || !text.trimmed().isEmpty();
     }
 
-    // A cell's text by its type, its style's number format and its value.
-    QString cellText(CellType type, int style, std::string_view value) const {
+    // A cell's text by its type, its style's number format and its value; isNumber and number
+    // tell of a cell that holds a number.
+    QString cellText(CellType type, int style, std::string_view value, bool& isNumber, double& number) const {
         switch (type) {
         case CellType::Shared: {
             qint64 index = -1;
@@ -274,19 +315,21 @@ private:
         case CellType::Other:
             break;
         }
-        double number = 0;
         if (!readNumber(value, number))
             return utf8(value);
-        const int kind =
-            style >= 0 && style < m_reader.m_styleKinds.size() ? m_reader.m_styleKinds.at(style) : Plain;
-        if (kind != Plain)
-            return SheetText::FromSerial(number, kind & DateKind, kind & TimeKind, m_reader.m_system1904);
-        return SheetText::Number(number);
+        const CellFormat format =
+            style >= 0 && style < m_reader.m_formats.size() ? m_reader.m_formats.at(style) : CellFormat();
+        if (format.Kind != Plain)
+            return SheetText::FromSerial(number, format.Kind & DateKind, format.Kind & TimeKind,
+                                         m_reader.m_system1904);
+        isNumber = true;
+        return format.Pads ? SheetText::Padded(number, format.Padding) : SheetText::Number(number);
     }
 
     const XlsxSheetReader& m_reader;
     XlsxPartParser m_part;
     QStringList* m_cells = nullptr;
+    QList<TSheetNumber>* m_numbers = nullptr;
     bool m_ready = false;
     int m_number = 0;
     int m_previous = 0;
@@ -316,8 +359,9 @@ std::unique_ptr<TSheetReader> XlsxSheetReader::Open(const QString& path, QString
     }
     int number = 0;
     QStringList firstRow;
+    QList<TSheetNumber> numbers;
     // The headings are the sheet's first row; a sheet that begins lower has none.
-    if (reader->m_rows->Next(number, firstRow) && number == 1)
+    if (reader->m_rows->Next(number, firstRow, numbers) && number == 1)
         reader->setHeadings(firstRow);
     // One pass over the whole sheet counts its rows and finds a damaged part before anything
     // is imported.
@@ -405,7 +449,11 @@ bool XlsxSheetReader::readParts(QString& error) {
             cellFormats = true;
         else if (name == "xf" && cellFormats) {
             readNumber(XlsxPartParser::Attribute(attributes, "numFmtId"), id);
-            m_styleKinds.append(formatKind(id, custom));
+            CellFormat format;
+            format.Kind = formatKind(id, custom);
+            format.Pads = format.Kind == Plain && custom.contains(id) &&
+                          padding(formatLetters(custom.value(id)), format.Padding);
+            m_formats.append(format);
         }
     };
     styles.End = [&](std::string_view name) {
@@ -429,7 +477,8 @@ int XlsxSheetReader::RowCount() {
     int last = 0;
     int number = 0;
     QStringList cells;
-    while (pass.Next(number, cells))
+    QList<TSheetNumber> numbers;
+    while (pass.Next(number, cells, numbers))
         last = number;
     if (pass.Failed())
         m_error = Damaged;
@@ -441,6 +490,7 @@ void XlsxSheetReader::Rewind() {
     m_rows = std::make_unique<Rows>(*this);
     m_pendingNumber = 0;
     m_pendingCells.clear();
+    m_pendingNumbers.clear();
     m_nextNumber = 2;
 }
 
@@ -448,7 +498,7 @@ bool XlsxSheetReader::NextRow(QStringList& cells) {
     if (m_rowCount >= 0 && m_nextNumber - 1 > m_rowCount)
         return false;
     while (m_pendingNumber != std::numeric_limits<int>::max() && m_pendingNumber < m_nextNumber) {
-        if (!m_rows->Next(m_pendingNumber, m_pendingCells))
+        if (!m_rows->Next(m_pendingNumber, m_pendingCells, m_pendingNumbers))
             m_pendingNumber = std::numeric_limits<int>::max();
     }
     if (m_rows->Failed()) {
@@ -460,8 +510,10 @@ bool XlsxSheetReader::NextRow(QStringList& cells) {
         return false;
     if (m_pendingNumber == m_nextNumber) {
         cells = m_pendingCells;
+        m_numbers = m_pendingNumbers;
     } else {
         // A row the sheet leaves out is a blank row.
+        m_numbers.clear();
         cells = QStringList();
         for (int i = 0; i < m_headings.size(); ++i)
             cells << QString();

@@ -28,12 +28,19 @@ private:
     QString m_sheetPart;
     bool m_system1904 = false;
     QVector<QString> m_sharedStrings;
-    // Per cell style: 0 none, 1 date, 2 time, 3 date and time.
-    QVector<int> m_styleKinds;
+    // Per cell style, what its number format shows a number as: Kind 0 a number, 1 a date, 2 a
+    // time, 3 a date and time; a number that the format pads with zeros, as Padding says.
+    struct CellFormat {
+        int Kind = 0;
+        bool Pads = false;
+        SheetText::Padding Padding;
+    };
+    QVector<CellFormat> m_formats;
     std::unique_ptr<Rows> m_rows;
     int m_rowCount = -1;
     // The row last read from the part, held back while blank rows before it are handed out.
     int m_pendingNumber = 0;
     QStringList m_pendingCells;
+    QList<TSheetNumber> m_pendingNumbers;
     int m_nextNumber = 2;
 };

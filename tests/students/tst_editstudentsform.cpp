@@ -254,7 +254,8 @@ private Q_SLOTS:
 
     // A number another student of the class holds is refused with the import's message, the
     // focus on the number and nothing written, until it is changed; a number only another class
-    // holds, or a student's own kept in an edit, saves.
+    // holds, or a student's own kept in an edit, saves. Blanks around a number typed are no part
+    // of it: it is compared and saved without them.
     void numberTheClassHolds_data() {
         QTest::addColumn<QString>("student"); // the one edited; none: a new student is added
         QTest::addColumn<QString>("number");
@@ -267,6 +268,14 @@ private Q_SLOTS:
                                                   << "S01" << true;
         QTest::newRow("edited, its own number kept") << "张三"
                                                      << "S01" << false;
+        QTest::newRow("added, a number of the class with a blank after it") << ""
+                                                                            << "2026005 " << true;
+        QTest::newRow("edited, another's number between blanks") << "李四"
+                                                                 << " 2026005 " << true;
+        QTest::newRow("edited, its own number with a blank after it") << "张三"
+                                                                      << "S01 " << false;
+        QTest::newRow("added, a new number with a blank after it") << ""
+                                                                   << "S07 " << false;
     }
     void numberTheClassHolds() {
         QFETCH(QString, student);
@@ -274,6 +283,7 @@ private Q_SLOTS:
         QFETCH(bool, refused);
         addStudent("E1", "S01", "张三");
         addStudent("E2", "S02", "李四");
+        addStudent("E4", "2026005", "周七");
         m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
                    "STUDENTS_RECORD_ID) VALUES ('未审核', 'S09', '王五', '001001002', 'E3')");
         const QString rows = "SELECT GROUP_CONCAT(STUDENTS_RECORD_ID || STUDENTS_ID || STUDENTS_NAME, ',') "
@@ -295,7 +305,8 @@ private Q_SLOTS:
                 QVERIFY(!editor->ShowDataSet->Editing());
                 return;
             }
-            QCOMPARE(m_messages->last(), QStringLiteral("该班级已经有学号为“%1”的学生").arg(number));
+            QCOMPARE(m_messages->last(),
+                     QStringLiteral("该班级已经有学号为“%1”的学生").arg(number.trimmed()));
             QCOMPARE(QApplication::focusWidget(), editor->QVDBEdit41);
             QVERIFY(editor->ShowDataSet->Editing());
             QCOMPARE(tableText(rows), before);
@@ -306,10 +317,10 @@ private Q_SLOTS:
         click(student.isEmpty() ? m_form->button_add : m_form->button_edit);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001001' AND "
                              "STUDENTS_NAME = '" +
-                             name + "' AND STUDENTS_ID = '" + (refused ? QStringLiteral("S05") : number) +
-                             "'"),
+                             name + "' AND STUDENTS_ID = '" +
+                             (refused ? QStringLiteral("S05") : number.trimmed()) + "'"),
                  1);
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), student.isEmpty() ? 4 : 3);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), student.isEmpty() ? 5 : 4);
     }
 
     // 增加 offers the next number selected, from the list and again inside the editor (its button

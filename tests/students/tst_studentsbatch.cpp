@@ -45,11 +45,13 @@ private:
     int m_row = 0;
 };
 
-// A sheet held in memory: its headings and rows as given.
+// A sheet held in memory: its headings and rows as given, and the number cells of each row as
+// a reader gives them.
 class ListSheet : public TSheetReader {
 public:
-    ListSheet(const QStringList& headings, QList<QStringList> rows)
-        : m_rows(std::move(rows)) {
+    ListSheet(const QStringList& headings, QList<QStringList> rows, QList<QList<TSheetNumber>> numbers = {})
+        : m_rows(std::move(rows))
+        , m_numberRows(std::move(numbers)) {
         setHeadings(headings);
     }
     int RowCount() override { return int(m_rows.size()); }
@@ -57,14 +59,22 @@ public:
     bool NextRow(QStringList& cells) override {
         if (m_row >= m_rows.size())
             return false;
+        m_numbers = m_numberRows.value(m_row);
         cells = m_rows.at(m_row++);
         return true;
     }
 
 private:
     QList<QStringList> m_rows;
+    QList<QList<TSheetNumber>> m_numberRows;
     int m_row = 0;
 };
+
+// The lines of the list of refused rows for a row of the import: its name and why.
+QStringList refusedRow(const QString& name, const QString& reason) {
+    return {"学生资料:" + name + "\r\n该学生资料导入过程发生错误，没能导入到学生资料中\r\n" + reason,
+            QString(50, '-')};
+}
 
 } // namespace
 
@@ -221,17 +231,26 @@ private Q_SLOTS:
     }
 
     // With the option 学生学号 a copy takes the next number after the highest in the table, as
-    // the editor's add gives it; without it the copy keeps its source's number.
+    // the editor's add gives it; without it the copy keeps its source's number, written without
+    // the blanks around it.
     void copiesTakeStudentNumbers_data() {
         QTest::addColumn<bool>("numberStudents");
+        QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("numbers");
-        QTest::newRow("option on") << true << "00004,00005,00006";
-        QTest::newRow("option off") << false << "00001,00002,00003";
+        QTest::newRow("option on") << true << "00002"
+                                   << "00004,00005,00006";
+        QTest::newRow("option off") << false << "00002"
+                                    << "00001,00002,00003";
+        QTest::newRow("option off, a number between blanks") << false << " 00002 "
+                                                             << "00001,00002,00003";
     }
     void copiesTakeStudentNumbers() {
         QFETCH(bool, numberStudents);
+        QFETCH(QString, second);
         QFETCH(QString, numbers);
         addClass();
+        m_db->exec("UPDATE QV_STUDENTS_TABLE SET STUDENTS_ID = '" + second +
+                   "' WHERE STUDENTS_RECORD_ID = 'E2'");
         {
             TTransaction transaction(db());
             CopyStudents(db(), {"E1", "E2", "E3"}, "001001002", "001001002", m_stamp, numberStudents);
@@ -377,9 +396,7 @@ private Q_SLOTS:
         const TStudentsImportResult result = import.Run(db(), *reader);
         QCOMPARE(result.Imported, 2);
         QCOMPARE(result.Skipped, 1);
-        QCOMPARE(result.Messages,
-                 QStringList({"学生资料:钱二\r\n该学生资料导入过程发生错误，没能导入到学生资料中",
-                              QString(50, '-')}));
+        QCOMPARE(result.Messages, refusedRow("钱二", "Excel字段“出生日期”的内容“2013-02-30”不是日期"));
         QCOMPARE(
             m_db->value(
                     "SELECT GROUP_CONCAT(STUDENTS_ID || STUDENTS_NAME || STUDENTS_BIRTHDAY || "
@@ -411,15 +428,10 @@ private Q_SLOTS:
         const TStudentsImportResult result = import.Run(db(), reader);
         QCOMPARE(result.Imported, 2);
         QCOMPARE(result.Skipped, 3);
-        const QString head = "该学生资料导入过程发生错误，没能导入到学生资料中\r\n";
         QCOMPARE(result.Messages,
-                 QStringList(
-                     {"学生资料:" + tenChinese + "长\r\n" + head +
-                          "Excel字段“姓名”的内容超过20个字节(一个汉字算两个字节)",
-                      QString(50, '-'), "学生资料: \r\n" + head + "这一行设置要导入的Excel字段都没有资料",
-                      QString(50, '-'),
-                      "学生资料:钱二\r\n" + head + "Excel字段“备注”的内容超过160个字节(一个汉字算两个字节)",
-                      QString(50, '-')}));
+                 refusedRow(tenChinese + "长", "Excel字段“姓名”的内容超过20个字节(一个汉字算两个字节)") +
+                     refusedRow(" ", "这一行设置要导入的Excel字段都没有资料") +
+                     refusedRow("钱二", "Excel字段“备注”的内容超过160个字节(一个汉字算两个字节)"));
         // Twenty bytes fill the name exactly; the number comes after the highest of the table.
         QCOMPARE(
             m_db->value(
@@ -428,6 +440,50 @@ private Q_SLOTS:
                     "WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ORDER_ID)")
                 .toString(),
             QString("00004 " + tenChinese + " 0,00005 孙三 80"));
+    }
+
+    // A number cell gives a number column its value and a text column the number as the sheet
+    // shows it ("026" in a cell formatted 000), unless the sheet has lost digits of it: then the
+    // row is refused, naming the column to type as text. A refused row says which cell its
+    // column could not take, as the sheet gives it. A student number is taken without the
+    // blanks around it, and refused when the class holds it so.
+    void importTakesCellsByTheirColumn() {
+        addClass();
+        GStudentsFieldCaptions.set("STUDENTS_ID", "学号");
+        const QString idCard = "110101201309101234";
+        ListSheet reader(
+            {"学号", "姓名", "身份证号", "身高", "出生日期"},
+            {{"026", "赵一", idCard, "027", ""},
+             {"027", "钱二", "110101201309101000", "", ""},
+             {"2026005 ", "孙三", "", "", ""},
+             {" 2026005", "周四", "", "", ""},
+             {"028", "吴五", "", "1米5", ""},
+             {"029", "郑六", "", "", "2019.09.01"}},
+            {{{0, 26}, {3, 26.5}}, {{0, 27}, {2, idCard.toDouble()}}, {}, {}, {{0, 28}}, {{0, 29}}});
+        TStudentsImport import;
+        import.ClassId = "001001002";
+        import.OrderPrefix = "001001002";
+        import.Map = {{"STUDENTS_ID", "学号"},
+                      {"STUDENTS_NAME", "姓名"},
+                      {"STUDENTS_CARD_ID", "身份证号"},
+                      {"STUDENTS_NUMBER_FIELD1", "身高"},
+                      { "STUDENTS_BIRTHDAY",
+                        "出生日期" }};
+        const TStudentsImportResult result = import.Run(db(), reader);
+        QCOMPARE(result.Messages,
+                 refusedRow("钱二", "Excel字段“身份证号”的数字“110101201309101000”超过15位，Excel只保存了它的"
+                                    "前15位，这一列必须以文本格式录入") +
+                     refusedRow("周四", "该班级已经有学号为“2026005”的学生") +
+                     refusedRow("吴五", "Excel字段“身高”的内容“1米5”不是数据") +
+                     refusedRow("郑六", "Excel字段“出生日期”的内容“2019.09.01”不是日期"));
+        QCOMPARE(
+            m_db->value(
+                    "SELECT GROUP_CONCAT(STUDENTS_ID || '|' || STUDENTS_NAME || '|' || "
+                    "IFNULL(STUDENTS_CARD_ID, '') || '|' || IFNULL(STUDENTS_NUMBER_FIELD1, ''), ',') FROM "
+                    "(SELECT * FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' ORDER BY "
+                    "STUDENTS_ORDER_ID)")
+                .toString(),
+            "026|赵一|" + idCard + "|26.5,2026005|孙三||");
     }
 
     // A map that names no heading of the sheet would import rows with nothing in them: the

@@ -58,8 +58,17 @@ void whenStatus(const QString& status, bool all) {
     });
 }
 
-// A workbook of the rows given, the first one its headings.
-void writeSheet(const QString& path, const QList<QStringList>& rows) {
+// A cell typed as a number, in a number format (empty: the general one); rows and columns
+// count from 1.
+struct NumberCell {
+    int Row;
+    int Column;
+    double Value;
+    QString Format;
+};
+
+// A workbook of the rows given, the first one its headings, and of the number cells given.
+void writeSheet(const QString& path, const QList<QStringList>& rows, const QList<NumberCell>& numbers = {}) {
     QString error;
     std::unique_ptr<TSheetWriter> sheet = TSheetWriter::Create(path, "学生", error);
     QVERIFY2(sheet, qPrintable(error));
@@ -70,6 +79,11 @@ void writeSheet(const QString& path, const QList<QStringList>& rows) {
                 sheet->SetNumberFormatLocal(r + 1, c + 1, "@");
                 sheet->SetValue(r + 1, c + 1, rows.at(r).at(c));
             }
+    for (const NumberCell& cell : numbers) {
+        if (!cell.Format.isEmpty())
+            sheet->SetNumberFormatLocal(cell.Row, cell.Column, cell.Format);
+        sheet->SetNumber(cell.Row, cell.Column, cell.Value);
+    }
     QVERIFY2(sheet->Save(error), qPrintable(error));
 }
 
@@ -124,16 +138,26 @@ class TestStudentsBatchCommands : public QObject, StudentsFixture::StudentsWindo
                    "('未审核', '00003', '王五', '001001001', 'E3', '', '')");
     }
 
-    // A sheet of numbers and names imported into the window's class through the import window
-    // and its column map, the import confirmed; some rows are refused: the list of them.
+    // A sheet (its first row the headings, and its number cells) imported into the window's
+    // class through the import window and its column map, each column given to the student
+    // field of its name, the import confirmed; some rows are refused: the list of them. The
+    // sheet's rows as the import window's grid shows them go to shown.
     QString importRefusingRows(TStudentsForm& form, MessageRecorder& messages,
-                               const QList<QStringList>& rows) {
+                               const QList<QStringList>& sheet, const QList<NumberCell>& numbers,
+                               QList<QStringList>& shown) {
         const QString path = m_files.filePath("名单.xlsx");
-        writeSheet(path, QList<QStringList>{{"学号", "姓名"}} + rows);
+        writeSheet(path, sheet, numbers);
         QString refused;
         WhenModal<TSelectStudentsExcelIntoForm>([&](TSelectStudentsExcelIntoForm* importer) {
             QVERIFY(importer->OpenWorkbook(path));
-            whenMapped({"学号", "姓名"});
+            const QAbstractItemModel* grid = importer->DBGrid1->model();
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                QStringList cells;
+                for (int column = 0; column < grid->columnCount(); ++column)
+                    cells << grid->index(row, column).data().toString();
+                shown << cells;
+            }
+            whenMapped(sheet.first());
             WhenModal<TErrorMsgForm>([&refused](TErrorMsgForm* list) {
                 refused = list->Memo1->toPlainText();
                 list->reject();
@@ -143,6 +167,12 @@ class TestStudentsBatchCommands : public QObject, StudentsFixture::StudentsWindo
         });
         click(form.button_cancel);
         return refused;
+    }
+    // A sheet of numbers and names typed as text.
+    QString importRefusingRows(TStudentsForm& form, MessageRecorder& messages,
+                               const QList<QStringList>& rows) {
+        QList<QStringList> shown;
+        return importRefusingRows(form, messages, QList<QStringList>{{"学号", "姓名"}} + rows, {}, shown);
     }
 
     // The window opened on the school year with all data, then the class selected.
@@ -333,6 +363,44 @@ private Q_SLOTS:
             click(importer->Button_ok);
         });
         click(form.button_cancel);
+    }
+
+    // Numbers typed into the sheet are imported as it shows them: a student number formatted
+    // 000 with its leading zeros. An ID-card number typed as a number, whose last digits the
+    // sheet has lost, and a date the import cannot read refuse their rows; the list of refused
+    // rows says which column and what the sheet gives in it.
+    void importedNumbersAndRefusedRowsAsTheSheetShowsThem() {
+        addSchool();
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001002");
+        m_db->exec("INSERT INTO SYS_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, FIELD_DISPLAY_NAME, "
+                   "FIELD_TYPE, FIELD_FIND_TYPE, FIELD_ORDER) VALUES ('001', 'STUDENTS_CARD_ID', '身份证号', "
+                   "'String', 'T', 10)");
+        QList<QStringList> shown;
+        const QString refused = importRefusingRows(
+            form, messages,
+            {{"学号", "姓名", "身份证号", "出生日期"},
+             {"", "赵一", "110101201309101234", "2013-02-01"},
+             {"", "钱二", "", ""},
+             {"", "孙三", "", "2019.09.01"}},
+            {{2, 1, 26, "000"}, {3, 1, 27, "000"}, {3, 3, 110101201309101234.0, "0"}, {4, 1, 28, "000"}},
+            shown);
+        QCOMPARE(shown, QList<QStringList>({{"026", "赵一", "110101201309101234", "2013-02-01"},
+                                            {"027", "钱二", "110101201309101000", ""},
+                                            {"028", "孙三", "", "2019.09.01"}}));
+        const QString head = "该学生资料导入过程发生错误，没能导入到学生资料中\n";
+        const QString rule = QString(50, '-');
+        QCOMPARE(refused,
+                 "学生资料:钱二\n" + head +
+                     "Excel字段“身份证号”的数字“110101201309101000”超过15位，Excel只保存了它的前15位，"
+                     "这一列必须以文本格式录入\n" +
+                     rule + "\n学生资料:孙三\n" + head + "Excel字段“出生日期”的内容“2019.09.01”不是日期\n" +
+                     rule);
+        QCOMPARE(messages.last(), QString("资料资料导入完成\r\n导入: 1 行, 跳过: 2 行"));
+        QCOMPARE(m_db->value("SELECT STUDENTS_ID || STUDENTS_NAME || STUDENTS_CARD_ID FROM QV_STUDENTS_TABLE "
+                             "WHERE YEAR_CLASS_ID = '001001002'")
+                     .toString(),
+                 QString("026赵一110101201309101234"));
     }
 
     // The picker shows the columns of the picked class's year once each, whatever other years
