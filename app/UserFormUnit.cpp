@@ -121,7 +121,8 @@ TUserForm::TUserForm(QWidget* owner)
     setObjectName(QVWindowNames::UserForm);
     setWindowTitle(QStringLiteral("用户管理"));
 
-    UpdateSQL1->WriteTable(Query->Database(), QStringLiteral("SYS_USER_TABLE"), {QStringLiteral("USE_ID")});
+    UpdateSQL1->BuildForTable(Query->Database(), QStringLiteral("SYS_USER_TABLE"),
+                              {QStringLiteral("USE_ID")});
     // A user's rights go with the user, in the same transaction as the user's row.
     Query->DetailTable = QStringLiteral("SYS_RIGHT_TABLE");
     Query->KeyValue = QStringLiteral("USE_ID");

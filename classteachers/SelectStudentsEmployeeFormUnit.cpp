@@ -107,7 +107,7 @@ TSelectStudentsEmployeeForm::TSelectStudentsEmployeeForm(QWidget* owner)
     // The editing query over the class's teachers, written through every column, found by the
     // record's key as it was.
     Query->SetTableName(Table);
-    Query->FieldOrder = UpdateSQL1->WriteTable(Query->Database(), Table, {RecordId});
+    Query->FieldOrder = UpdateSQL1->BuildForTable(Query->Database(), Table, {RecordId});
     Query->AfterInsert = [this](TDataSet&) { QueryAfterInsert(); };
     Query->BeforeDelete = [this](TDataSet&) { QueryBeforeDelete(); };
     // The key and the stamps are taken when the row is added or edited, from the clock of then.

@@ -24,7 +24,7 @@ TDatabase& TQuery::Database() const {
     return TDatabase::byName(DatabaseName);
 }
 
-QString TQuery::WriteTable() const {
+QString TQuery::WrittenTable() const {
     if (!UpdateTableName.isEmpty())
         return UpdateTableName;
     static const QRegularExpression single(
@@ -55,7 +55,7 @@ void TQuery::InternalOpen(QVector<ColumnDef>& columns, std::vector<QByteArray>& 
         statement.bind(name, m_params.value(name.toUpper()));
 
     const int n = statement.columnCount();
-    const QString table = WriteTable();
+    const QString table = WrittenTable();
     columns.reserve(n);
     for (int i = 0; i < n; ++i) {
         ColumnDef c;
@@ -110,7 +110,7 @@ void TQuery::ApplyChange(TUpdateKind kind, const QVector<QVariant>& values,
 
 void TQuery::writeLive(TUpdateKind kind, const QVector<QVariant>& values,
                        const QVector<QVariant>& oldValues) {
-    const QString table = WriteTable();
+    const QString table = WrittenTable();
     if (table.isEmpty())
         throw EDatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name));
     TDatabase& db = Database();

@@ -38,7 +38,7 @@ public:
     TDatabase& Database() const;
     // The table writes go to when there is no update object; empty when the statement
     // reads several tables.
-    QString WriteTable() const;
+    QString WrittenTable() const;
 
 protected:
     void InternalOpen(QVector<ColumnDef>& columns, std::vector<QByteArray>& rows) override;

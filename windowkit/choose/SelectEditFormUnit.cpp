@@ -150,7 +150,7 @@ void TSelectEditForm::SetValueTable(const QString& column, const QString& captio
     DBGrid->SetFieldsData(m_fieldsData);
 
     // The table's name comes with the blank its callers leave after it.
-    UpdateSQL1.WriteTable(Query->Database(), table.trimmed(), {column});
+    UpdateSQL1.BuildForTable(Query->Database(), table.trimmed(), {column});
 
     Label1->setText(caption);
     setWindowTitle(caption + QStringLiteral("数据选择编辑窗口"));
