@@ -202,7 +202,7 @@ void TSelectStudentsEmployeeForm::QueryAfterInsert() {
 // Runs inside the record's delete transaction: the teacher's documents and pictures go with
 // it, their files only once the transaction has committed.
 void TSelectStudentsEmployeeForm::QueryBeforeDelete() {
-    RemoveDependantsWithRecord(Query->Database(), ClassTeacherKind, Query->FieldByName(RecordId)->AsString());
+    DeleteDependantsOrAbort(Query->Database(), ClassTeacherKind, Query->FieldByName(RecordId)->AsString());
 }
 
 // ---------------------------------------------------------------------------- commands

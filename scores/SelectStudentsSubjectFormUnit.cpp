@@ -302,7 +302,7 @@ void TSelectStudentsSubjectForm::QueryBeforePost() {
 void TSelectStudentsSubjectForm::QueryBeforeDelete() {
     const QString key = Query->FieldByName(RecordId)->AsString();
     TDatabase& database = Query->Database();
-    RemoveDependantsWithRecord(database, ScoreRecordKind, key);
+    DeleteDependantsOrAbort(database, ScoreRecordKind, key);
 }
 
 // ------------------------------------------------------------------------------ commands

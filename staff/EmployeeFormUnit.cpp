@@ -391,7 +391,7 @@ void TEmployeeForm::button_closeClick() {
 void TEmployeeForm::queryBeforeDelete() {
     const QString key = Query->FieldByName(QStringLiteral("EMPLOYEE_RECORD_ID"))->AsString();
     TDatabase& database = Query->Database();
-    RemoveDependantsWithRecord(database, StaffMemberKind, key);
+    DeleteDependantsOrAbort(database, StaffMemberKind, key);
 }
 
 // --------------------------------------------------------------------------- linked windows

@@ -371,7 +371,7 @@ void TStudentsForm::queryAfterInsert() {
 void TStudentsForm::queryBeforeDelete() {
     const QString key = Query->FieldByName(QStringLiteral("STUDENTS_RECORD_ID"))->AsString();
     TDatabase& database = Query->Database();
-    RemoveDependantsWithRecord(database, StudentKind, key);
+    DeleteDependantsOrAbort(database, StudentKind, key);
 }
 
 // --------------------------------------------------------------------------- the tree
