@@ -1,12 +1,12 @@
 #include "app/maintenance/DataPurgeUnit.h"
 
 #include "app/maintenance/StartupRecoveryUnit.h"
-#include "framework/QVFun.h"
 #include "framework/StepPoint.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
+#include "platform/files/FileRoutines.h"
 #include "records/kinds/RecordKinds.h"
 
 #include <QDir>
