@@ -110,7 +110,7 @@ TSelectEditForm::~TSelectEditForm() {
 
 void TSelectEditForm::FormCreate() {
     // The first row describes the window's own column, whose name the caller gives.
-    m_fieldsData = TFieldsDataArray(QList<TFieldsData>{{.FieldName = QStringLiteral("CREATE_NAME"),
+    m_fieldsData = TFieldsDataArray(QList<TFieldsData>{{.FieldName = AuditColumn::CreateName,
                                                         .Kind = QStringLiteral("C"),
                                                         .Required = true,
                                                         .Visible = true}} +
