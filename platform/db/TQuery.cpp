@@ -34,19 +34,6 @@ QString TQuery::WrittenTable() const {
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-QSqlQuery TQuery::bound(const QString& sql) const {
-    QSqlQuery query = Database().prepare(sql);
-    for (const QString& name : SqlParamNames(sql))
-        query.bindValue(QLatin1Char(':') + name, m_params.value(name.toUpper()));
-    return query;
-}
-
-int TQuery::ExecSQL() {
-    QSqlQuery query = bound(SQLText());
-    TDatabase::execPrepared(query);
-    return query.numRowsAffected();
-}
-
 void TQuery::InternalOpen(QVector<ColumnDef>& columns, std::vector<QByteArray>& rows) {
     TDatabase& db = Database();
     const QString sql = SQLText();
