@@ -121,7 +121,8 @@ TUserForm::TUserForm(QWidget* owner)
     setObjectName(QVWindowNames::UserForm);
     setWindowTitle(QStringLiteral("用户管理"));
 
-    UpdateSQL1->WriteTable(Query->Database(), QStringLiteral("SYS_USER_TABLE"), {QStringLiteral("USE_ID")});
+    UpdateSQL1->BuildForTable(Query->Database(), QStringLiteral("SYS_USER_TABLE"),
+                              {QStringLiteral("USE_ID")});
     // A user's rights go with the user, in the same transaction as the user's row.
     Query->DetailTable = QStringLiteral("SYS_RIGHT_TABLE");
     Query->KeyValue = QStringLiteral("USE_ID");
@@ -389,7 +390,7 @@ void TUserForm::button_printClick() {
                       QStringLiteral("打印日期:"), today.isValid() ? today : QDate::currentDate()};
     report->SetRows(ListPreviewRows(*Query, {QStringLiteral("USE_ID"), QStringLiteral("USE_NAME"),
                                              QStringLiteral("STOP_RIGHT"), QStringLiteral("NOTE"),
-                                             QStringLiteral("CREATE_DATE")}));
+                                             AuditColumn::CreateDate}));
 
     TListPreviewRequest preview;
     preview.Report = report;
@@ -402,7 +403,7 @@ void TUserForm::button_printClick() {
                          {.FieldName = QStringLiteral("USE_NAME"), .Caption = QStringLiteral("用户姓名")},
                          {.FieldName = QStringLiteral("STOP_RIGHT"), .Caption = QStringLiteral("用户状态")},
                          {.FieldName = QStringLiteral("NOTE"), .Caption = QStringLiteral("备注")},
-                         {.FieldName = QStringLiteral("CREATE_DATE"), .Caption = QStringLiteral("建档日期")}};
+                         {.FieldName = AuditColumn::CreateDate, .Caption = QStringLiteral("建档日期")}};
     QVListPreview::Open(preview, this);
 }
 

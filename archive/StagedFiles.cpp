@@ -1,5 +1,8 @@
 #include "archive/StagedFiles.h"
 
+#include "platform/files/FileRoutines.h"
+#include "platform/files/OwnerOnly.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +10,6 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <cstdio>
 #include <utility>
 
 namespace {
@@ -92,9 +94,9 @@ QFile* StagedFiles::stage(const QString& target) {
         if (!record(QFile::encodeName(name)))
             return nullptr;
         auto file = std::make_unique<QFile>(name);
-        // Made the owner's alone, whatever the umask: an archive holds every record and the
-        // users' passwords, and a restored file is live data.
-        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
+        // Made the owner's alone: an archive holds every record and the users' passwords, and a
+        // restored file is live data.
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnlyFile)) {
             m_entries.push_back({target, std::move(file)});
             return m_entries.back().file.get();
         }
@@ -114,16 +116,18 @@ bool StagedFiles::makeFolder(const QString& folder) {
     if (!QDir().mkpath(folder))
         return false;
     m_madeFolders += missing;
-    return QFileInfo(folder).isDir();
+    // The folders hold what the files hold.
+    bool closed = true;
+    for (const QString& made : std::as_const(missing))
+        closed = SetOwnerOnly(made) && closed;
+    return closed && QFileInfo(folder).isDir();
 }
 
 bool StagedFiles::commit() {
     for (; m_committed < m_entries.size(); ++m_committed) {
         Entry& entry = m_entries[m_committed];
         entry.file->close();
-        // rename(2) replaces the target in one step, which QFile::rename does not.
-        if (std::rename(QFile::encodeName(entry.file->fileName()).constData(),
-                        QFile::encodeName(entry.target).constData()) != 0)
+        if (!RenameOver(entry.file->fileName(), entry.target))
             return false;
     }
     return true;

@@ -9,8 +9,8 @@
 class QFile;
 
 // Files that replace others all together or not at all. Each is written under a temporary
-// name beside its target, readable and writable by its owner alone; commit() renames them over
-// their targets in the order staged.
+// name beside its target, the owner's alone (platform/files/OwnerOnly.h); commit() renames them
+// over their targets in the order staged.
 // Whatever was not committed is removed with this object, together with the folders it made,
 // so a run that fails or is stopped leaves every target as it was.
 //
@@ -28,7 +28,8 @@ public:
     // be created. The object keeps it; the caller may close it once it is written.
     QFile* stage(const QString& target);
 
-    // Makes the folder and the missing folders above it, remembering those it made.
+    // Makes the folder and the missing folders above it, the owner's alone as the files are,
+    // remembering those it made.
     bool makeFolder(const QString& folder);
 
     // Renames every staged file over its target. False at the first rename that fails; the

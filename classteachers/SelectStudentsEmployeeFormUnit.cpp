@@ -107,7 +107,7 @@ TSelectStudentsEmployeeForm::TSelectStudentsEmployeeForm(QWidget* owner)
     // The editing query over the class's teachers, written through every column, found by the
     // record's key as it was.
     Query->SetTableName(Table);
-    Query->FieldOrder = UpdateSQL1->WriteTable(Query->Database(), Table, {RecordId});
+    Query->FieldOrder = UpdateSQL1->BuildForTable(Query->Database(), Table, {RecordId});
     Query->AfterInsert = [this](TDataSet&) { QueryAfterInsert(); };
     Query->BeforeDelete = [this](TDataSet&) { QueryBeforeDelete(); };
     // The key and the stamps are taken when the row is added or edited, from the clock of then.
@@ -202,7 +202,7 @@ void TSelectStudentsEmployeeForm::QueryAfterInsert() {
 // Runs inside the record's delete transaction: the teacher's documents and pictures go with
 // it, their files only once the transaction has committed.
 void TSelectStudentsEmployeeForm::QueryBeforeDelete() {
-    RemoveDependantsWithRecord(Query->Database(), ClassTeacherKind, Query->FieldByName(RecordId)->AsString());
+    DeleteDependantsOrAbort(Query->Database(), ClassTeacherKind, Query->FieldByName(RecordId)->AsString());
 }
 
 // ---------------------------------------------------------------------------- commands

@@ -30,7 +30,6 @@ public:
     // Lists the folder: its path from the root down, then its sub-folders; the folder itself
     // is the selected entry.
     void SetDirectory(const QString& path);
-    QString Directory() const { return m_directory; }
 
     void DirectoryListBox1Change();
     void DirectoryListBox1Click();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/FileRoutines.h"
+
 #include <QDate>
 #include <QSqlQuery>
 #include <QString>
@@ -69,7 +71,8 @@ QVariant GetSqlRowValuesFmt(const QString& databaseName, const QString& format, 
 // EDatabaseError when the query has no such field.
 void FillComboFromField(QComboBox* combo, QSqlQuery& query, const QString& fieldName);
 
-// --- Files and folders
+// --- Files and folders. The copies and renames come with these from the platform's file
+// routines (platform/files/FileRoutines.h).
 
 // The folder the alias names; empty when the alias is not registered.
 QString GetAliasPath(const QString& alias);
@@ -77,13 +80,3 @@ QString GetAliasPath(const QString& alias);
 bool IsDirectory(const QString& path);
 // The system's temporary folder with a trailing "/".
 QString GetTempDir();
-// Copies a file over another (or to a new name): the copy is written beside the target and
-// renamed over it, so a failed copy leaves the old file whole. True when the copy is in place.
-bool ReplaceFile(const QString& from, const QString& to);
-// Renames a file over another in one step (rename(2)): the target is the old file or the new one,
-// never neither. False when the rename failed.
-bool RenameOver(const QString& from, const QString& to);
-// Copies the folder tree into the destination, creating missing folders and replacing files
-// of the same name without asking. True when every file was copied. A destination inside the
-// source is refused; a link to a folder is not followed, since it may lead back into the tree.
-bool CopyFolder(const QString& source, const QString& destination);

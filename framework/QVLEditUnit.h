@@ -16,7 +16,6 @@ public:
     // Stored for the forms' sake; it does nothing in these controls.
     QKeyCombination ClickKey{Qt::AltModifier, Qt::Key_Down};
 
-    QLabel* CaptionLabel() const { return m_label; }
     QString ButtonCaption() const;
     void SetButtonCaption(const QString& caption);
     TColor ButtonColor() const { return m_buttonColor; }

@@ -122,7 +122,6 @@ public:
     };
     KeyWhere BuildKeyWhere();
     // The live writer's statements, as BuildKeyWhere copied them (retargeted with UpDateTable).
-    const TUpdateSQL& LiveUpdateSQL() const { return m_liveUpdate; }
 
     void DeleteDetailRows(const QString& detailKey);
     void DeleteBySQL(const KeyWhere& key);

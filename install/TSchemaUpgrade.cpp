@@ -4,6 +4,7 @@
 #include "platform/db/SqlRewrite.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TTransaction.h"
+#include "platform/files/OwnerOnly.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -29,25 +30,10 @@ QString readResource(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-bool copyTree(const QString& from, const QString& to) {
-    const QDir source(from);
-    if (!QDir().mkpath(to))
-        return false;
-    const QFileInfoList entries =
-        source.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
-        const QString target = QDir(to).filePath(entry.fileName());
-        const bool copied =
-            entry.isDir() ? copyTree(entry.filePath(), target) : QFile::copy(entry.filePath(), target);
-        if (!copied)
-            return false;
-    }
-    return true;
-}
-
 // A copy of the database folder beside it, under a name a person recognises, for instance
 // "db-升级前备份-版本1-20261212-141500". It is written under a hidden temporary name and renamed
-// when complete, so that a copy under the recognisable name is always whole. Empty on failure.
+// when complete, so that a copy under the recognisable name is always whole; it holds the users'
+// passwords as the database does, so it is the owner's alone. Empty on failure.
 QString keepCopy(const QString& databaseFolder, int version) {
     const QFileInfo folder(QDir(databaseFolder).absolutePath());
     const QDir parent = folder.dir();
@@ -57,7 +43,7 @@ QString keepCopy(const QString& databaseFolder, int version) {
     for (int n = 2; parent.exists(name); ++n)
         name = base + QStringLiteral("-%1").arg(n);
     QTemporaryDir temporary(parent.filePath(QStringLiteral(".qvupgrade-XXXXXX")));
-    if (!temporary.isValid() || !copyTree(folder.filePath(), temporary.path()))
+    if (!temporary.isValid() || !CopyFolderOwnerOnly(folder.filePath(), temporary.path()))
         return {};
     if (!QDir().rename(temporary.path(), parent.filePath(name)))
         return {};

@@ -125,7 +125,7 @@ TSelectStudentsSubjectForm::TSelectStudentsSubjectForm(QWidget* owner)
     // The editing query over the score records, written through every column and found by
     // the record and its student as they were.
     Query->SetTableName(Table);
-    UpdateSQL1->WriteTable(Query->Database(), Table, {RecordId, StudentId});
+    UpdateSQL1->BuildForTable(Query->Database(), Table, {RecordId, StudentId});
 
     Query->AfterInsert = [this](TDataSet&) { QueryAfterInsert(); };
     Query->BeforePost = [this](TDataSet&) { QueryBeforePost(); };
@@ -302,7 +302,7 @@ void TSelectStudentsSubjectForm::QueryBeforePost() {
 void TSelectStudentsSubjectForm::QueryBeforeDelete() {
     const QString key = Query->FieldByName(RecordId)->AsString();
     TDatabase& database = Query->Database();
-    RemoveDependantsWithRecord(database, ScoreRecordKind, key);
+    DeleteDependantsOrAbort(database, ScoreRecordKind, key);
 }
 
 // ------------------------------------------------------------------------------ commands

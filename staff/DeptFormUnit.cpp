@@ -52,13 +52,13 @@ TFieldsData describe(const char* column, const QString& caption, const char* kin
 
 // A caption at the left of its box and the box, bound to the column.
 TQVDBEdit* boundEdit(QWidget* parent, TQVDataSource* dataSource, const char* name, const QString& caption,
-                     const char* column, const QRect& box) {
+                     const QString& column, const QRect& box) {
     auto* label = new QLabel(caption, parent);
     label->setGeometry(box.left() - 82, box.top(), 78, box.height());
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* edit = PlaceWidget<TQVDBEdit>(parent, name, box);
     edit->SetDataSource(dataSource);
-    edit->SetDataField(QLatin1String(column));
+    edit->SetDataField(column);
     label->setBuddy(edit);
     return edit;
 }
@@ -82,24 +82,9 @@ TDeptForm::TDeptForm(QWidget* owner)
     button_find->setVisible(false);
 
     Query->SetTableName(QStringLiteral("SYS_COMPANY_TABLE"));
-    const QString columns = QStringLiteral(
-        "COMPANY_ID, PRIOR_ID, COMPANY_NAME, COMPANY_ADDRESS, COMPANY_POSTCODE, COMPANY_PHONE, COMPANY_FAX, "
-        "COMPANY_EMAIL, ACCOUNT_NUMBER, COMPANY_BANK, ORDER_ID, NOTE, EDIT_NAME, EDIT_DATE, CREATE_NAME, "
-        "CREATE_DATE");
-    QStringList assignments;
-    QStringList values;
-    for (const QString& column : columns.split(QStringLiteral(", "))) {
-        assignments << column + QStringLiteral(" = :") + column;
-        values << QLatin1Char(':') + column;
-    }
     // A row is found by its old code and its old parent.
-    const QString where = QStringLiteral("where COMPANY_ID = :OLD_COMPANY_ID and PRIOR_ID = :OLD_PRIOR_ID");
-    UpdateSQL1->ModifySQL = {QStringLiteral("update SYS_COMPANY_TABLE"),
-                             QStringLiteral("set ") + assignments.join(QStringLiteral(", ")), where};
-    UpdateSQL1->InsertSQL = {
-        QStringLiteral("insert into SYS_COMPANY_TABLE"), QLatin1Char('(') + columns + QLatin1Char(')'),
-        QStringLiteral("values (") + values.join(QStringLiteral(", ")) + QLatin1Char(')')};
-    UpdateSQL1->DeleteSQL = {QStringLiteral("delete from SYS_COMPANY_TABLE"), where};
+    UpdateSQL1->BuildForTable(Query->Database(), QStringLiteral("SYS_COMPANY_TABLE"),
+                              {QStringLiteral("COMPANY_ID"), QStringLiteral("PRIOR_ID")});
     Query->AfterInsert = [this](TDataSet&) { QueryAfterInsert(); };
     Query->AfterEdit = [this](TDataSet&) { QueryAfterEdit(); };
     DS->OnStateChange = [this](TDataSource&) { DSStateChange(); };
@@ -195,12 +180,12 @@ void TDeptForm::buildPanels() {
     const struct {
         const char* name;
         const char* caption;
-        const char* column;
+        QLatin1String column;
         QRect box;
-    } audit[] = {{"QVDBEdit14", "修改人员", "EDIT_NAME", QRect(86, 9, 100, 21)},
-                 {"QVDBEdit15", "修改日期", "EDIT_DATE", QRect(284, 9, 100, 21)},
-                 {"QVDBEdit16", "建档人员", "CREATE_NAME", QRect(86, 38, 100, 21)},
-                 {"QVDBEdit17", "建档日期", "CREATE_DATE", QRect(284, 38, 100, 21)}};
+    } audit[] = {{"QVDBEdit14", "修改人员", AuditColumn::EditName, QRect(86, 9, 100, 21)},
+                 {"QVDBEdit15", "修改日期", AuditColumn::EditDate, QRect(284, 9, 100, 21)},
+                 {"QVDBEdit16", "建档人员", AuditColumn::CreateName, QRect(86, 38, 100, 21)},
+                 {"QVDBEdit17", "建档日期", AuditColumn::CreateDate, QRect(284, 38, 100, 21)}};
     for (const auto& entry : audit)
         boundEdit(Panel3, DS, entry.name, QString::fromUtf8(entry.caption), entry.column, entry.box)->Tag =
             tgDisplayPlain;

@@ -75,8 +75,8 @@ TEmployeeForm::TEmployeeForm(QWidget* owner)
     Query->SetTableName(QStringLiteral("QV_EMPLOYEE_TABLE"));
     Query->AddLookupField(QStringLiteral("COMPANY_DEPT_NAME"), QStringLiteral("COMPANY_ID"),
                           m_deptQuery.get(), QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME"));
-    UpdateSQL1->WriteTable(Query->Database(), QStringLiteral("QV_EMPLOYEE_TABLE"),
-                           {QStringLiteral("COMPANY_ID"), QStringLiteral("EMPLOYEE_RECORD_ID")});
+    UpdateSQL1->BuildForTable(Query->Database(), QStringLiteral("QV_EMPLOYEE_TABLE"),
+                              {QStringLiteral("COMPANY_ID"), QStringLiteral("EMPLOYEE_RECORD_ID")});
     Query->AfterInsert = [this](TDataSet&) {
         Query->FieldByName(QStringLiteral("EMPLOYEE_TYPE"))->SetAsString(m_statusFilter);
     };
@@ -391,7 +391,7 @@ void TEmployeeForm::button_closeClick() {
 void TEmployeeForm::queryBeforeDelete() {
     const QString key = Query->FieldByName(QStringLiteral("EMPLOYEE_RECORD_ID"))->AsString();
     TDatabase& database = Query->Database();
-    RemoveDependantsWithRecord(database, StaffMemberKind, key);
+    DeleteDependantsOrAbort(database, StaffMemberKind, key);
 }
 
 // --------------------------------------------------------------------------- linked windows

@@ -85,8 +85,8 @@ TStudentsForm::TStudentsForm(QWidget* owner)
     Query->AddLookupField(QStringLiteral("CLASS_NAME"), QStringLiteral("YEAR_CLASS_ID"),
                           m_yearClassQuery.get(), QStringLiteral("YEAR_CLASS_ID"),
                           QStringLiteral("YEAR_CLASS_NAME"));
-    UpdateSQL1->WriteTable(Query->Database(), QStringLiteral("QV_STUDENTS_TABLE"),
-                           {QStringLiteral("YEAR_CLASS_ID"), QStringLiteral("STUDENTS_RECORD_ID")});
+    UpdateSQL1->BuildForTable(Query->Database(), QStringLiteral("QV_STUDENTS_TABLE"),
+                              {QStringLiteral("YEAR_CLASS_ID"), QStringLiteral("STUDENTS_RECORD_ID")});
     Query->AfterInsert = [this](TDataSet&) { queryAfterInsert(); };
     Query->BeforeDelete = [this](TDataSet&) { queryBeforeDelete(); };
     StampWhenWritten(Query, [this] { return newStudentRules(); });
@@ -374,7 +374,7 @@ void TStudentsForm::queryAfterInsert() {
 void TStudentsForm::queryBeforeDelete() {
     const QString key = Query->FieldByName(QStringLiteral("STUDENTS_RECORD_ID"))->AsString();
     TDatabase& database = Query->Database();
-    RemoveDependantsWithRecord(database, StudentKind, key);
+    DeleteDependantsOrAbort(database, StudentKind, key);
 }
 
 // --------------------------------------------------------------------------- the tree

@@ -63,29 +63,12 @@ TYearClassForm::TYearClassForm(QWidget* owner)
          {button_delete, Button_Print, button_Ok, button1_first, button1_prior, button1_next, button1_last})
         hidden->setVisible(false);
 
-    UpYearClass = m_update.get();
-    UpYearClass->ModifySQL = {
-        QStringLiteral("update QV_YEAR_CLASS_TABLE"),
-        QStringLiteral(
-            "set YEAR_CLASS_ID = :YEAR_CLASS_ID, PRIOR_ID = :PRIOR_ID, YEAR_CLASS_NAME = :YEAR_CLASS_NAME, "
-            "ORDER_ID = :ORDER_ID, NOTE = :NOTE, EDIT_NAME = :EDIT_NAME, EDIT_DATE = :EDIT_DATE, "
-            "CREATE_NAME = :CREATE_NAME, CREATE_DATE = :CREATE_DATE"),
-        QStringLiteral("where YEAR_CLASS_ID = :OLD_YEAR_CLASS_ID"),
-    };
-    UpYearClass->InsertSQL = {
-        QStringLiteral("insert into QV_YEAR_CLASS_TABLE"),
-        QStringLiteral(
-            "(YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID, NOTE, EDIT_NAME, EDIT_DATE, CREATE_NAME, "
-            "CREATE_DATE)"),
-        QStringLiteral(
-            "values (:YEAR_CLASS_ID, :PRIOR_ID, :YEAR_CLASS_NAME, :ORDER_ID, :NOTE, :EDIT_NAME, :EDIT_DATE, "
-            ":CREATE_NAME, :CREATE_DATE)"),
-    };
-    UpYearClass->DeleteSQL = {QStringLiteral("delete from QV_YEAR_CLASS_TABLE"),
-                              QStringLiteral("where YEAR_CLASS_ID = :OLD_YEAR_CLASS_ID")};
     QyYearClass = m_query.get();
     QyYearClass->Name = QStringLiteral("QyYearClass");
     QyYearClass->SetCachedUpdates(true);
+    UpYearClass = m_update.get();
+    UpYearClass->BuildForTable(QyYearClass->Database(), QStringLiteral("QV_YEAR_CLASS_TABLE"),
+                               {QStringLiteral("YEAR_CLASS_ID")});
     QyYearClass->UpdateObject = UpYearClass;
     QyYearClass->SetTableName(QStringLiteral("QV_YEAR_CLASS_TABLE"));
     QyYearClass->QVDS = DS;

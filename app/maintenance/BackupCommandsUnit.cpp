@@ -4,7 +4,6 @@
 #include "app/maintenance/DataRebuildFormUnit.h"
 #include "app/maintenance/DatabaseRestoreUnit.h"
 #include "app/maintenance/DeleteFormUnit.h"
-#include "app/maintenance/OwnerOnlyCopy.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
 #include "archive/StagedFiles.h"
 #include "framework/QVClock.h"
@@ -15,6 +14,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/filedialog/FileDialogs.h"
+#include "platform/files/OwnerOnly.h"
 #include "windowkit/forms/QVChildUnit.h"
 #include "windowkit/forms/QVProductTitle.h"
 

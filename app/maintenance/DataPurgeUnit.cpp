@@ -6,6 +6,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
+#include "platform/files/FileRoutines.h"
 #include "records/kinds/RecordKinds.h"
 
 #include <QDir>
@@ -16,8 +17,6 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-
-#include <cstdio>
 
 namespace {
 
@@ -47,11 +46,6 @@ bool isNamed(TDatabase& db, const QString& id) {
             return true;
     }
     return false;
-}
-
-bool move(const QString& from, const QString& to) {
-    // rename(2) in one step; the file is never half in one place.
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 } // namespace
@@ -97,7 +91,7 @@ void TDataPurge::Run(TKind kind) {
             throw Exception(QStringLiteral("Cannot write ") + pending);
         StepPoint::Reached();
         for (const QString& id : files) {
-            if (!move(attachments.filePath(id), asideDir.filePath(id)))
+            if (!RenameOver(attachments.filePath(id), asideDir.filePath(id)))
                 throw Exception(QStringLiteral("Cannot remove ") + attachments.filePath(id));
             movedAside << id;
             StepPoint::Reached();
@@ -112,7 +106,7 @@ void TDataPurge::Run(TKind kind) {
         // list, from which the next start brings it back.
         bool allBack = true;
         for (const QString& id : std::as_const(movedAside))
-            allBack = move(asideDir.filePath(id), attachments.filePath(id)) && allBack;
+            allBack = RenameOver(asideDir.filePath(id), attachments.filePath(id)) && allBack;
         if (allBack) {
             QDir().rmdir(aside.path());
             QFile::remove(pending);
@@ -143,7 +137,7 @@ void TDataPurge::Finish(TDatabase& db) {
             const QDir aside(attachments.filePath(asideFolder));
             for (const QString& id : lines.mid(1)) {
                 if (isFileName(id) && QFileInfo::exists(aside.filePath(id)) && isNamed(db, id))
-                    move(aside.filePath(id), attachments.filePath(id));
+                    RenameOver(aside.filePath(id), attachments.filePath(id));
             }
         }
         list.close();

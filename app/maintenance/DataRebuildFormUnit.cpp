@@ -1,6 +1,5 @@
 #include "app/maintenance/DataRebuildFormUnit.h"
 
-#include "app/maintenance/OwnerOnlyCopy.h"
 #include "framework/ErrorMsgUnit.h"
 #include "framework/OpenDirDialogUnit.h"
 #include "framework/QVClock.h"
@@ -9,6 +8,7 @@
 #include "platform/db/BDEUtilUnit.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "platform/files/OwnerOnly.h"
 #include "windowkit/forms/QVProductTitle.h"
 
 #include <QDir>

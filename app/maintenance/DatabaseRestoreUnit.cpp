@@ -7,6 +7,8 @@
 #include "install/TSchemaUpgrade.h"
 #include "platform/db/DatabaseCheck.h"
 #include "platform/db/TSession.h"
+#include "platform/files/FileRoutines.h"
+#include "platform/files/OwnerOnly.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +17,6 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
-#include <cstdio>
 #include <functional>
 #include <unistd.h>
 
@@ -31,11 +32,6 @@ QString markerFile(const QString& workFolder) {
 bool writeMarker(const QString& workFolder, const QString& unpackedName) {
     QSaveFile marker(markerFile(workFolder));
     return marker.open(QIODevice::WriteOnly) && marker.write(unpackedName.toUtf8()) > 0 && marker.commit();
-}
-
-bool renameOver(const QString& from, const QString& to) {
-    // rename(2) replaces the target in one step, which QFile::rename does not.
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 // Moves the unpacked files over the database folder's, each in one step. Run again on what is
@@ -57,11 +53,10 @@ bool moveIn(const QString& unpackedFolder, const QString& databaseFolder,
         const QString to = target.filePath(name);
         const bool exists = QFileInfo::exists(to);
         // The restored file is as private as the one it replaces; a new one is the owner's alone.
-        QFile::setPermissions(source.filePath(name),
-                              exists ? QFile::permissions(to) : QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(source.filePath(name), exists ? QFile::permissions(to) : OwnerOnlyFile);
         if (exists && replaced && !replaced(name))
             return false;
-        if (!renameOver(source.filePath(name), to))
+        if (!RenameOver(source.filePath(name), to))
             return false;
         if (moved)
             *moved << name;
@@ -140,7 +135,7 @@ bool TDatabaseRestore::swapIn(const QString& workFolder, const QString& unpacked
         for (const QString& name : std::as_const(moved)) {
             const QString old = QDir(aside.path()).filePath(name);
             if (QFileInfo::exists(old))
-                renameOver(old, target.filePath(name));
+                RenameOver(old, target.filePath(name));
             else
                 QFile::remove(target.filePath(name));
         }

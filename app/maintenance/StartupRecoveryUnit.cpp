@@ -5,6 +5,7 @@
 #include "archive/StagedFiles.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "platform/files/OwnerOnly.h"
 #include "records/attachments/AttachmentFiles.h"
 #include "records/kinds/RecordKinds.h"
 
@@ -16,7 +17,6 @@
 namespace {
 
 const QString WorkFolderName = QStringLiteral(".qvwork");
-constexpr QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
 bool isOwnFolder(const QString& path) {
     const QFileInfo info(path);
@@ -39,7 +39,7 @@ QString TStartupRecovery::MakeWorkFolder(const QString& databaseFolder) {
         return {};
     if (!isOwnFolder(work))
         return {};
-    QFile::setPermissions(work, OwnerOnly);
+    SetOwnerOnly(work);
     return work;
 }
 
@@ -93,6 +93,6 @@ void TStartupRecovery::secureFolders(const QString& databaseFolder) {
     // documents: no other local account reads them.
     for (const QString& folder : {databaseFolder, AttachmentFolder(databaseFolder)}) {
         if (isOwnFolder(folder))
-            QFile::setPermissions(folder, OwnerOnly);
+            SetOwnerOnly(folder);
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
+#include "platform/files/OwnerOnly.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,7 +65,7 @@ Result Install(const QString& folder, bool force, const QString& alias) {
     // alone from the start, since it will hold the users' passwords.
     const QTemporaryDir temp(QDir(folder).filePath(QStringLiteral("install-XXXXXX")));
     const QString built = TSession::databaseFile(temp.path());
-    if (!temp.isValid() || !QFile(built).open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner))
+    if (!temp.isValid() || !QFile(built).open(QIODevice::WriteOnly, OwnerOnlyFile))
         return {false, QStringLiteral("不能写入数据库文件夹: %1").arg(QDir::toNativeSeparators(folder))};
     const QString error = buildDatabase(temp.path());
     if (!error.isEmpty())
@@ -85,9 +86,8 @@ Result Install(const QString& folder, bool force, const QString& alias) {
     // students' photographs and documents.
     QDir parent(QFileInfo(QDir(folder).absolutePath()).absolutePath());
     parent.mkpath(QStringLiteral("DataFile"));
-    constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     for (const QString& made : {folder, parent.filePath(QStringLiteral("DataFile"))}) {
-        if (!QFile::setPermissions(made, ownerOnly))
+        if (!SetOwnerOnly(made))
             return {false, QStringLiteral("不能设置文件夹权限: %1").arg(QDir::toNativeSeparators(made))};
     }
 

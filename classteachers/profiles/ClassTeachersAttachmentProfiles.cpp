@@ -17,8 +17,6 @@ TAttachmentEditorLayout editorLayout(bool pictures) {
 }
 
 TAttachmentProfile makeAttachments(bool pictures) {
-    const QString title = pictures ? QStringLiteral("PICTURE_TITLE_NAME") : QStringLiteral("FILE_TITLE_NAME");
-    const QString order = pictures ? QStringLiteral("PICTURE_ORDER") : QStringLiteral("FILE_ORDER");
     TAttachmentProfile profile{.Table = pictures ? QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE")
                                                  : QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"),
                                .OwnerKey = QStringLiteral("STUDENTS_EMPLOYEE_ID"),
@@ -29,9 +27,6 @@ TAttachmentProfile makeAttachments(bool pictures) {
                                .MasterNavigation = false,
                                .GridDoubleClick = false,
                                .IdCaption = QStringLiteral("纪录编号重复"),
-                               .ColumnOrder = {title, QStringLiteral("NOTE"), order,
-                                               QStringLiteral("EDIT_NAME"), QStringLiteral("EDIT_DATE"),
-                                               QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE")},
                                .ListName = pictures ? QStringLiteral("SelectStudentsEmployeePictureForm")
                                                     : QStringLiteral("SelectStudentsEmployeeFileForm"),
                                .EditorName = pictures ? QStringLiteral("EditStudentsEmployeePictureForm")
@@ -49,6 +44,7 @@ TAttachmentProfile makeAttachments(bool pictures) {
                                                     : QStringLiteral("SelectClientFileForm"),
                                .TitleWidth = 769,
                                .Editor = editorLayout(pictures)};
+    profile.ColumnOrder = profile.TableColumnOrder();
     return profile;
 }
 

@@ -209,13 +209,6 @@ TField* TDataSet::FieldByName(const QString& name) const {
     throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(Name, name));
 }
 
-QStringList TDataSet::FieldNames() const {
-    QStringList names;
-    for (TField* f : m_fields)
-        names << f->FieldName();
-    return names;
-}
-
 int TDataSet::FieldIndexOf(const TField* field) const {
     const auto it = std::find(m_fields.begin(), m_fields.end(), field);
     return it == m_fields.end() ? -1 : int(it - m_fields.begin());

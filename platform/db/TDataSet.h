@@ -87,7 +87,6 @@ public:
     TField* FindField(const QString& name) const;
     // Throws EDatabaseError when there is no such field.
     TField* FieldByName(const QString& name) const;
-    QStringList FieldNames() const;
     int FieldIndexOf(const TField* field) const;
     void MoveField(TField* field, int index);
     // A lookup field, kept across opens.

@@ -95,14 +95,6 @@ EConvertError TField::BadData(const QString& text) const {
     return EConvertError(subject + QStringLiteral("是错误的数据"));
 }
 
-bool TField::AsBoolean() const {
-    const QVariant v = Value();
-    if (v.typeId() == QMetaType::QString)
-        return v.toString().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
-               v.toString() == QLatin1String("1");
-    return v.toBool();
-}
-
 namespace {
 
 QString numberText(double d) {

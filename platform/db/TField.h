@@ -57,7 +57,6 @@ public:
     void SetAsString(const QString& text);
     double AsFloat() const;
     qlonglong AsInteger() const;
-    bool AsBoolean() const;
 
     // The text of a value of this field's kind.
     QString Text(const QVariant& value) const;

@@ -24,7 +24,7 @@ TDatabase& TQuery::Database() const {
     return TDatabase::byName(DatabaseName);
 }
 
-QString TQuery::WriteTable() const {
+QString TQuery::WrittenTable() const {
     if (!UpdateTableName.isEmpty())
         return UpdateTableName;
     static const QRegularExpression single(
@@ -32,19 +32,6 @@ QString TQuery::WriteTable() const {
         QRegularExpression::CaseInsensitiveOption);
     const auto m = single.match(SQLText().simplified());
     return m.hasMatch() ? m.captured(1) : QString();
-}
-
-QSqlQuery TQuery::bound(const QString& sql) const {
-    QSqlQuery query = Database().prepare(sql);
-    for (const QString& name : SqlParamNames(sql))
-        query.bindValue(QLatin1Char(':') + name, m_params.value(name.toUpper()));
-    return query;
-}
-
-int TQuery::ExecSQL() {
-    QSqlQuery query = bound(SQLText());
-    TDatabase::execPrepared(query);
-    return query.numRowsAffected();
 }
 
 void TQuery::InternalOpen(QVector<ColumnDef>& columns, std::vector<QByteArray>& rows) {
@@ -55,7 +42,7 @@ void TQuery::InternalOpen(QVector<ColumnDef>& columns, std::vector<QByteArray>& 
         statement.bind(name, m_params.value(name.toUpper()));
 
     const int n = statement.columnCount();
-    const QString table = WriteTable();
+    const QString table = WrittenTable();
     columns.reserve(n);
     for (int i = 0; i < n; ++i) {
         ColumnDef c;
@@ -110,7 +97,7 @@ void TQuery::ApplyChange(TUpdateKind kind, const QVector<QVariant>& values,
 
 void TQuery::writeLive(TUpdateKind kind, const QVector<QVariant>& values,
                        const QVector<QVariant>& oldValues) {
-    const QString table = WriteTable();
+    const QString table = WrittenTable();
     if (table.isEmpty())
         throw EDatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name));
     TDatabase& db = Database();

@@ -29,16 +29,12 @@ public:
 
     // Named parameters, bound to :NAME before the statement runs.
     QVariant& ParamByName(const QString& name) { return m_params[name.toUpper()]; }
-    QVariant Param(const QString& name) const { return m_params.value(name.toUpper()); }
     void ClearParams() { m_params.clear(); }
-
-    // Runs a statement that returns no rows; the number of rows it changed.
-    int ExecSQL();
 
     TDatabase& Database() const;
     // The table writes go to when there is no update object; empty when the statement
     // reads several tables.
-    QString WriteTable() const;
+    QString WrittenTable() const;
 
 protected:
     void InternalOpen(QVector<ColumnDef>& columns, std::vector<QByteArray>& rows) override;
@@ -49,7 +45,6 @@ protected:
     void EndApply(bool commit) override;
 
 private:
-    QSqlQuery bound(const QString& sql) const;
     void writeLive(TUpdateKind kind, const QVector<QVariant>& values, const QVector<QVariant>& oldValues);
 
     QMap<QString, QVariant> m_params;

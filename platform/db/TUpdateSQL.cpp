@@ -13,7 +13,8 @@ const QStringList& TUpdateSQL::SQL(TUpdateKind kind) const {
     return kind == TUpdateKind::ukModify ? ModifySQL : kind == TUpdateKind::ukInsert ? InsertSQL : DeleteSQL;
 }
 
-QStringList TUpdateSQL::WriteTable(TDatabase& database, const QString& table, const QStringList& keyColumns) {
+QStringList TUpdateSQL::BuildForTable(TDatabase& database, const QString& table,
+                                      const QStringList& keyColumns) {
     const QStringList columns = database.tableColumns(table);
     if (const QString undeclared = UndeclaredNames(table, columns, keyColumns); !undeclared.isEmpty())
         throw EUndeclaredName(undeclared);

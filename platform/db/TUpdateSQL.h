@@ -17,11 +17,11 @@ public:
     QStringList& SQL(TUpdateKind kind);
     const QStringList& SQL(TUpdateKind kind) const;
 
-    // The three statements of a record table written through every column the database declares
-    // for it, the row to change or delete found by its key columns as they were. The columns, in
-    // the table's order. Throws EUndeclaredName when the database declares no such table or not
-    // every key column.
-    QStringList WriteTable(TDatabase& database, const QString& table, const QStringList& keyColumns);
+    // Builds the three statements that write a record table through every column the database
+    // declares for it, the row to change or delete found by its key columns as they were. Returns
+    // the columns, in the table's order. Throws EUndeclaredName when the database declares no such table or
+    // not every key column.
+    QStringList BuildForTable(TDatabase& database, const QString& table, const QStringList& keyColumns);
 
     // Runs the statement of that kind. Throws EDBEngineError on a database error and
     // EDatabaseError when a modify or delete finds no row.

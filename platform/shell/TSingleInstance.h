@@ -20,7 +20,6 @@ public:
 
     // True when no other copy holds the name; this copy then holds it and listens for later ones.
     bool TryAcquire();
-    bool Acquired() const { return m_acquired; }
 
     // Asks the copy that holds the name to come to the front. True when it took the request.
     bool RaiseRunning(int timeoutMs = 3000) const;
@@ -28,11 +27,12 @@ public:
     // Runs in the holding copy when a later copy asks it to come to the front.
     std::function<void()> OnRaiseRequest;
 
-    // The lock file and socket names of a name: the user's and the name's, in the temporary folder.
+    // The lock file of a name: the user's and the name's, in the temporary folder.
     static QString LockFilePath(const QString& name);
-    static QString ServerName(const QString& name);
 
 private:
+    // The local socket a later copy asks the holding one through.
+    static QString ServerName(const QString& name);
     void acceptConnection();
 
     QString m_name;

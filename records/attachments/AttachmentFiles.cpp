@@ -5,6 +5,7 @@
 #include "framework/StepPoint.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/TDatabase.h"
+#include "platform/files/FileRoutines.h"
 #include "records/attachments/AttachmentProfile.h"
 #include "records/kinds/RecordKinds.h"
 
@@ -12,8 +13,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QSqlQuery>
-
-#include <cstdio>
 
 namespace AttachmentFiles {
 
@@ -28,10 +27,6 @@ QString contentIn(const QString& folder, const QString& recordId) {
 
 QString noteFile(const QString& folder, const QString& recordId) {
     return contentIn(folder, recordId) + NoteSuffix;
-}
-
-bool renameOver(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 bool isRowKey(const TDatabase& database, const QList<TAttachmentTable>& tables, const QString& key) {
@@ -82,7 +77,7 @@ TCommitResult CommitStaged(const QString& folder, const QString& recordId, const
         return TCommitResult::RowNotSaved;
     }
     StepPoint::Reached();
-    if (!renameOver(StagedFile(folder, recordId), contentIn(folder, recordId)))
+    if (!RenameOver(StagedFile(folder, recordId), contentIn(folder, recordId)))
         return TCommitResult::FileNotMoved;
     StepPoint::Reached();
     QFile::remove(note);
@@ -112,7 +107,7 @@ void FinishReplacements(const TDatabase& database, const QString& folder,
         const QString staged = StagedFile(folder, recordId);
         // A copy already renamed leaves the title to write; one that cannot be renamed now is
         // tried again at the next start.
-        if (QFile::exists(staged) && !renameOver(staged, contentIn(folder, recordId)))
+        if (QFile::exists(staged) && !RenameOver(staged, contentIn(folder, recordId)))
             continue;
         for (const TAttachmentTable& table : tables)
             database.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")

@@ -1,5 +1,7 @@
 #include "records/attachments/AttachmentProfile.h"
 
+#include "framework/QVAuditColumns.h"
+
 TAttachmentEditorLayout DocumentEditorLayout() {
     return TAttachmentEditorLayout{.Title = QRect(6, 6, 793, 24),
                                    .NameCaption = QRect(12, 44, 60, 21),
@@ -30,6 +32,11 @@ QString TAttachmentProfile::TitleColumn() const {
 
 QString TAttachmentProfile::OrderColumn() const {
     return Pictures ? QStringLiteral("PICTURE_ORDER") : QStringLiteral("FILE_ORDER");
+}
+
+QStringList TAttachmentProfile::TableColumnOrder() const {
+    return {TitleColumn(),         QStringLiteral("NOTE"),  OrderColumn(),          AuditColumn::EditName,
+            AuditColumn::EditDate, AuditColumn::CreateName, AuditColumn::CreateDate};
 }
 
 QString TAttachmentProfile::ListOrder() const {

@@ -73,6 +73,9 @@ struct TAttachmentProfile {
     QString IdColumn() const;
     QString TitleColumn() const;
     QString OrderColumn() const;
+    // The list's columns in the order the attachment tables declare them, for a ColumnOrder: the
+    // title, the note, the order number, then the editors before the creators.
+    QStringList TableColumnOrder() const;
     // The list's ORDER BY clause.
     QString ListOrder() const;
 };

@@ -71,8 +71,8 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentProfile& profile, 
     const QString order = profile.OrderColumn();
     Query->SetTableName(table);
     Query->SetSQLText(QStringLiteral("SELECT  *  FROM  ") + table);
-    UpdateSQL1->WriteTable(Query->Database(), table,
-                           profile.KeyIncludesOwner ? QStringList{id, ownerKey} : QStringList{id});
+    UpdateSQL1->BuildForTable(Query->Database(), table,
+                              profile.KeyIncludesOwner ? QStringList{id, ownerKey} : QStringList{id});
 
     QList<TFieldsData> described;
     if (profile.OrderColumnShown)

@@ -134,8 +134,8 @@ private:
 
 } // namespace
 
-void DeleteRecordDependants(const TDatabase& database, const QString& kind, const QString& key,
-                            QStringList& files) {
+void DeleteDependantRows(const TDatabase& database, const QString& kind, const QString& key,
+                         QStringList& files) {
     TCascade cascade(database, files);
     cascade.Remove(RecordKinds::Find(kind), key, false);
     cascade.Finish();
@@ -144,7 +144,7 @@ void DeleteRecordDependants(const TDatabase& database, const QString& kind, cons
 void DeleteRecord(const TDatabase& database, const QString& kind, const QString& key, QStringList& files) {
     const TRecordKind record = RecordKinds::Find(kind);
     QStringList removed;
-    DeleteRecordDependants(database, kind, key, removed);
+    DeleteDependantRows(database, kind, key, removed);
     deleteWhere(database, record.Table, record.KeyColumn, key);
     files << removed;
 }

@@ -5,10 +5,10 @@
 #include "platform/db/TDatabase.h"
 #include "records/kinds/KindDelete.h"
 
-void RemoveDependantsWithRecord(TDatabase& database, const QString& kind, const QString& key) {
+void DeleteDependantsOrAbort(TDatabase& database, const QString& kind, const QString& key) {
     QStringList files;
     try {
-        DeleteRecordDependants(database, kind, key, files);
+        DeleteDependantRows(database, kind, key, files);
     } catch (const EDependantsDeleteError& error) {
         ShowPrompt(error.message());
         Abort();

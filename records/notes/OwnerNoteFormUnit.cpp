@@ -35,7 +35,7 @@ TOwnerNoteForm::TOwnerNoteForm(const TNoteProfile& profile, QWidget* owner)
 
     Query->SetTableName(profile.Table);
     Query->SetSQLText(QStringLiteral("SELECT * FROM ") + profile.Table);
-    UpdateSQL1->WriteTable(Query->Database(), profile.Table, {profile.KeyColumn});
+    UpdateSQL1->BuildForTable(Query->Database(), profile.Table, {profile.KeyColumn});
     Query->AfterInsert = [this](TDataSet&) {
         Query->FieldByName(m_profile.KeyColumn)->SetAsString(KeyOf(m_profile.KeyColumn));
     };

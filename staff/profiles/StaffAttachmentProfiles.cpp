@@ -16,8 +16,6 @@ TAttachmentEditorLayout staffEditorLayout(int height) {
 }
 
 TAttachmentProfile staffProfile(bool pictures) {
-    const QString title = pictures ? QStringLiteral("PICTURE_TITLE_NAME") : QStringLiteral("FILE_TITLE_NAME");
-    const QString order = pictures ? QStringLiteral("PICTURE_ORDER") : QStringLiteral("FILE_ORDER");
     TAttachmentProfile profile{.Table = pictures ? QStringLiteral("QV_EMPLOYEE_MASTER_PICTURE_TABLE")
                                                  : QStringLiteral("QV_EMPLOYEE_MASTER_FILE_TABLE"),
                                .OwnerKey = QStringLiteral("EMPLOYEE_RECORD_ID"),
@@ -34,13 +32,7 @@ TAttachmentProfile staffProfile(bool pictures) {
                                .Editor = staffEditorLayout(pictures ? 185 : 177)};
     // The columns in the table's order until a user's stored layout reorders them: the editors
     // before the creators.
-    profile.ColumnOrder = {title,
-                           QStringLiteral("NOTE"),
-                           order,
-                           QStringLiteral("EDIT_NAME"),
-                           QStringLiteral("EDIT_DATE"),
-                           QStringLiteral("CREATE_NAME"),
-                           QStringLiteral("CREATE_DATE")};
+    profile.ColumnOrder = profile.TableColumnOrder();
     return profile;
 }
 

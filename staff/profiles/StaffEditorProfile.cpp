@@ -1,5 +1,6 @@
 #include "staff/profiles/StaffEditorProfile.h"
 
+#include "framework/QVAuditColumns.h"
 #include "framework/QVGlobal.h"
 #include "staff/profiles/StaffPhotographProfile.h"
 #include "staff/profiles/StaffSlotProfiles.h"
@@ -28,7 +29,7 @@ const TRecordEditorProfile& StaffEditorProfile() {
         .ButtonsLeft = 100,
         .NumberChecks = {QStringLiteral("EMPLOYEE_ID")},
         .CopyOwnFields = {QStringLiteral("EMPLOYEE_RECORD_ID"), QStringLiteral("EMPLOYEE_ORDER_ID"),
-                          QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE")},
+                          AuditColumn::CreateName, AuditColumn::CreateDate},
         .CopyOwnRuleKinds = {QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("Y"),
                              QStringLiteral("M"), QStringLiteral("D")},
         .CopySavedAtOnce = true};

@@ -1,4 +1,5 @@
 #include "archive/StagedFiles.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -7,8 +8,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // The ledger of temporary names: what a run that never ended left is removed by its name, and
-// nothing else of the folder, not even a file of the same look.
+// nothing else of the folder, not even a file of the same look. What is staged is the owner's
+// alone.
 class TestStagedFiles : public QObject {
     Q_OBJECT
 
@@ -70,6 +74,32 @@ private Q_SLOTS:
         ledgerFile.close();
         StagedFiles::SweepLedger(ledger);
         QVERIFY(QFileInfo::exists(foreign));
+    }
+
+    void stagedIsTheOwnersAlone_data() {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 0") << 0;
+    }
+    // A restored file is live data and an archive holds every record: the folders the staging
+    // makes for them are as closed to others as the files.
+    void stagedIsTheOwnersAlone() {
+        QFETCH(int, mask);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("restored/班级");
+        const mode_t previous = umask(mode_t(mask));
+        {
+            StagedFiles staged;
+            QVERIFY(staged.makeFolder(folder));
+            QFile* file = staged.stage(folder + "/C240305140000");
+            QVERIFY(file);
+            QVERIFY(file->write("document") > 0);
+            QVERIFY(staged.commit());
+        }
+        umask(previous);
+        QCOMPARE(TestFiles::modesUnder(dir.filePath("restored")),
+                 (QStringList{"班级 0700", "班级/C240305140000 0600"}));
+        QCOMPARE(TestFiles::mode(dir.filePath("restored")), 0700);
     }
 };
 

@@ -586,7 +586,11 @@ private Q_SLOTS:
         QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
         QCOMPARE(edit->text(), QString("abc"));
         edit->SetButtonColor(0x0000FF);
-        QCOMPARE(edit->CaptionLabel()->palette().color(QPalette::Window), QColor(Qt::red));
+        // The caption on the button is the label the user sees there.
+        const QList<QLabel*> captions = edit->findChildren<QLabel*>();
+        QCOMPARE(captions.size(), 1);
+        QCOMPARE(captions.first()->text(), QString("元"));
+        QCOMPARE(captions.first()->palette().color(QPalette::Window), QColor(Qt::red));
     }
 
     void enterReachesTheDefaultButton() {

@@ -19,7 +19,6 @@
 #include <QTest>
 #include <memory>
 
-using TestFiles::readFile;
 using TestFiles::writeFile;
 
 namespace {
@@ -67,8 +66,6 @@ private Q_SLOTS:
     void fillComboFromField();
 
     void folderQueries();
-    void copyFolder();
-    void copyFolderRefuses();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -467,50 +464,6 @@ void TestQVFun::folderQueries() {
     QCOMPARE(QDir(GetAliasPath(TSession::MainAlias)).canonicalPath(),
              QDir(m_db->databaseFolder()).canonicalPath());
     QCOMPARE(GetAliasPath(QStringLiteral("NoSuchAlias")), QString());
-}
-
-void TestQVFun::copyFolder() {
-    QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("DataFile"));
-    writeFile(source + QStringLiteral("/E240101120000.jpg"), "photo");
-    writeFile(source + QStringLiteral("/学生/文档.doc"), "new document");
-    writeFile(source + QStringLiteral("/a/b/c/deep.txt"), "deep");
-    QDir(source).mkpath(QStringLiteral("empty"));
-
-    // Into an existing destination: files of the same name are replaced, others stay.
-    const QString existing = dir.filePath(QStringLiteral("backup/DataFile"));
-    writeFile(existing + QStringLiteral("/学生/文档.doc"), "old document, longer than the new one");
-    writeFile(existing + QStringLiteral("/kept.txt"), "kept");
-    MessageRecorder recorder;
-    QVERIFY(CopyFolder(source, existing));
-    QVERIFY(recorder.messages().isEmpty());
-    QCOMPARE(readFile(existing + QStringLiteral("/学生/文档.doc")), QByteArray("new document"));
-    QCOMPARE(readFile(existing + QStringLiteral("/E240101120000.jpg")), QByteArray("photo"));
-    QCOMPARE(readFile(existing + QStringLiteral("/a/b/c/deep.txt")), QByteArray("deep"));
-    QCOMPARE(readFile(existing + QStringLiteral("/kept.txt")), QByteArray("kept"));
-    QVERIFY(IsDirectory(existing + QStringLiteral("/empty")));
-    QCOMPARE(QDir(existing).entryList(QDir::Files | QDir::Hidden).size(), 2);
-
-    // Into a destination whose folders do not exist yet.
-    const QString fresh = dir.filePath(QStringLiteral("new/level/DataFile"));
-    QVERIFY(CopyFolder(source, fresh));
-    QCOMPARE(readFile(fresh + QStringLiteral("/学生/文档.doc")), QByteArray("new document"));
-}
-
-void TestQVFun::copyFolderRefuses() {
-    QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("src"));
-    writeFile(source + QStringLiteral("/a.txt"), "a");
-    QVERIFY(!CopyFolder(dir.filePath(QStringLiteral("missing")), dir.filePath(QStringLiteral("dst"))));
-    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("dst"))));
-    QVERIFY(!CopyFolder(source + QStringLiteral("/a.txt"), dir.filePath(QStringLiteral("dst"))));
-    // A copy into itself would never end.
-    QVERIFY(!CopyFolder(source, source + QStringLiteral("/inner")));
-    QVERIFY(!CopyFolder(source, source));
-    QVERIFY(!QFileInfo::exists(source + QStringLiteral("/inner")));
-    // A file in the way of a folder fails the copy.
-    writeFile(dir.filePath(QStringLiteral("blocked")), "file");
-    QVERIFY(!CopyFolder(source, dir.filePath(QStringLiteral("blocked"))));
 }
 
 QV_TEST_MAIN(TestQVFun)

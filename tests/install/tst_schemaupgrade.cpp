@@ -5,6 +5,7 @@
 #include "tests/support/TestMain.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
@@ -12,6 +13,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using TStatus = TSchemaUpgrade::TStatus;
 using TSteps = QList<TSchemaStep>;
@@ -288,6 +291,25 @@ private Q_SLOTS:
         // Only the whole copy stays beside the folder, under its recognisable name.
         QCOMPARE(SchemaFixture::Entries(QFileInfo(folder).path()),
                  (QStringList{"db", QFileInfo(outcome.CopyFolder).fileName()}));
+    }
+
+    // The copy kept before an upgrade holds the users' passwords: whatever the umask and the
+    // modes of the database folder's files, no other account reads it.
+    void keptCopyIsTheOwnersAlone() {
+        const QString folder = newFolder();
+        QCOMPARE(SchemaFixture::LoadVersionOne(folder), QString());
+        TestFiles::writeFile(folder + "/200700000007", "template");
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            QVERIFY(QFile::setPermissions(QDir(folder).filePath(name), QFile::ReadOwner | QFile::WriteOwner |
+                                                                           QFile::ReadGroup |
+                                                                           QFile::ReadOther));
+        const mode_t previous = umask(022);
+        const TSchemaUpgrade::TOutcome outcome = TSchemaUpgrade(changeSteps()).Upgrade(folder);
+        umask(previous);
+        QVERIFY2(outcome.Ok(), qPrintable(outcome.Message));
+        QCOMPARE(TestFiles::mode(outcome.CopyFolder), 0700);
+        QCOMPARE(TestFiles::modesUnder(outcome.CopyFolder),
+                 (QStringList{"200700000007 0600", TSession::DatabaseFileName + " 0600"}));
     }
 
     // A database a newer program upgraded holds tables this one does not know of.

@@ -110,7 +110,7 @@ TSelectEditForm::~TSelectEditForm() {
 
 void TSelectEditForm::FormCreate() {
     // The first row describes the window's own column, whose name the caller gives.
-    m_fieldsData = TFieldsDataArray(QList<TFieldsData>{{.FieldName = QStringLiteral("CREATE_NAME"),
+    m_fieldsData = TFieldsDataArray(QList<TFieldsData>{{.FieldName = AuditColumn::CreateName,
                                                         .Kind = QStringLiteral("C"),
                                                         .Required = true,
                                                         .Visible = true}} +
@@ -150,7 +150,7 @@ void TSelectEditForm::SetValueTable(const QString& column, const QString& captio
     DBGrid->SetFieldsData(m_fieldsData);
 
     // The table's name comes with the blank its callers leave after it.
-    UpdateSQL1.WriteTable(Query->Database(), table.trimmed(), {column});
+    UpdateSQL1.BuildForTable(Query->Database(), table.trimmed(), {column});
 
     Label1->setText(caption);
     setWindowTitle(caption + QStringLiteral("数据选择编辑窗口"));

@@ -177,12 +177,6 @@ void TQVChild::AddDataSet(TDataSet* dataSet, int tag) {
     m_dataSets.push_back(std::move(entry));
 }
 
-void TQVChild::RemoveDataSet(TDataSet* dataSet) {
-    std::erase_if(m_dataSets, [dataSet](const std::unique_ptr<DataSetEntry>& entry) {
-        return !entry->LinkedDataSet() || entry->LinkedDataSet() == dataSet;
-    });
-}
-
 QList<TQVChild::DataSetEntry*> TQVChild::liveDataSets() const {
     QList<DataSetEntry*> live;
     for (const auto& entry : m_dataSets) {

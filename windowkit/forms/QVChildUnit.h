@@ -75,7 +75,6 @@ public:
 
     // A dataset of the window; tag 0 marks one whose editing holds the window open.
     void AddDataSet(TDataSet* dataSet, int tag = 0);
-    void RemoveDataSet(TDataSet* dataSet);
 
     // Hooks the window's keys and first show, and styles its controls. Once, at creation,
     // after the properties above are set.

@@ -24,7 +24,6 @@ public:
     // Runs FormCreate once. The most-derived constructor calls it after building its
     // components; a window shown without it is created just before it first shows.
     void Create();
-    bool Created() const { return m_created; }
 
     void setVisible(bool visible) override;
     void done(int result) override;

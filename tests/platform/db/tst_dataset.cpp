@@ -367,7 +367,7 @@ private Q_SLOTS:
         m_db->exec("ALTER TABLE T_PEOPLE ADD COLUMN LATER VARCHAR(8)");
         auto q = query();
         TUpdateSQL u;
-        u.WriteTable(q->Database(), QStringLiteral("T_PEOPLE"), {QStringLiteral("ID")});
+        u.BuildForTable(q->Database(), QStringLiteral("T_PEOPLE"), {QStringLiteral("ID")});
         q->UpdateObject = &u;
         q->SetCachedUpdates(true);
         q->Open();
@@ -410,14 +410,14 @@ private Q_SLOTS:
         QFETCH(QString, named);
         TUpdateSQL u;
         try {
-            u.WriteTable(m_db->database(), table, keys);
+            u.BuildForTable(m_db->database(), table, keys);
             QFAIL("the statements were made");
         } catch (const EUndeclaredName& error) {
             QCOMPARE(error.message(), named);
         }
         QCOMPARE(u.ModifySQL, QStringList());
         // A key is the column however its case is written, as SQLite reads it.
-        QCOMPARE(u.WriteTable(m_db->database(), "t_people", {"id"}).value(0), QString("ID"));
+        QCOMPARE(u.BuildForTable(m_db->database(), "t_people", {"id"}).value(0), QString("ID"));
     }
 
     void failedApplyWritesNothingAndKeepsAllPending() {

@@ -245,7 +245,7 @@ private Q_SLOTS:
         bool ownWords = false;
         try {
             TTransaction transaction(m_db->database());
-            DeleteRecordDependants(m_db->database(), kind, key, files);
+            DeleteDependantRows(m_db->database(), kind, key, files);
             transaction.commit();
         } catch (const EDependantsDeleteError& error) {
             said = error.message();
@@ -268,7 +268,7 @@ private Q_SLOTS:
     void kindsInACircleAreRefused() {
         QStringList files;
         TTransaction transaction(m_db->database());
-        QVERIFY_THROWS_EXCEPTION(Exception, DeleteRecordDependants(m_db->database(), Ring, "a1", files));
+        QVERIFY_THROWS_EXCEPTION(Exception, DeleteDependantRows(m_db->database(), Ring, "a1", files));
         QCOMPARE(RecordKinds::PurgeOf(RecordKinds::Find(Ring)), TPurgeGroup::None);
         QCOMPARE(RecordKinds::PurgeOf(RecordKinds::Find("probe stray")), TPurgeGroup::None);
         QVERIFY_THROWS_EXCEPTION(Exception, RecordKinds::Find("nobody"));

@@ -1,0 +1,70 @@
+#include "platform/files/FileRoutines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace {
+
+bool copyTree(const QString& from, const QString& to) {
+    if (!QDir().mkpath(to))
+        return false;
+    bool ok = true;
+    const QFileInfoList entries =
+        QDir(from).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir()) {
+            if (!entry.isSymLink())
+                ok = copyTree(entry.absoluteFilePath(), target) && ok;
+        } else {
+            ok = ReplaceFile(entry.absoluteFilePath(), target) && ok;
+        }
+    }
+    return ok;
+}
+
+} // namespace
+
+bool RenameOver(const QString& from, const QString& to) {
+    // QFile::rename refuses an existing target.
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool ReplaceFile(const QString& from, const QString& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    // Read to the end the source reports, not to the size it announces: files of the system's
+    // own (and files still growing) announce none. A read error cancels the copy.
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 read = source.read(buffer, sizeof buffer);
+        if (read == 0)
+            break;
+        if (read < 0 || target.write(buffer, read) != read) {
+            target.cancelWriting();
+            return false;
+        }
+    }
+    if (!target.commit())
+        return false;
+    QFile::setPermissions(to, source.permissions());
+    return true;
+}
+
+bool CopyFolder(const QString& source, const QString& destination) {
+    if (source.isEmpty() || !QFileInfo(source).isDir() || destination.trimmed().isEmpty())
+        return false;
+    const QString from = QDir::cleanPath(QDir(source).absolutePath());
+    const QString to = QDir::cleanPath(QDir(destination).absolutePath());
+    if (to == from || to.startsWith(from + QLatin1Char('/')))
+        return false;
+    return copyTree(from, to);
+}

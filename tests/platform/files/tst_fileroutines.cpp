@@ -1,0 +1,75 @@
+#include "platform/files/FileRoutines.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using TestFiles::readFile;
+using TestFiles::writeFile;
+
+// The copies and renames the archive, the maintenance and the windows share.
+class TestFileRoutines : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // What QFile::rename refuses: the target is replaced, in one step.
+    void renameOverReplacesTheTarget() {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("new"), "new");
+        writeFile(dir.filePath("old"), "old");
+        QVERIFY(RenameOver(dir.filePath("new"), dir.filePath("old")));
+        QCOMPARE(readFile(dir.filePath("old")), QByteArray("new"));
+        QVERIFY(!QFileInfo::exists(dir.filePath("new")));
+        QVERIFY(!RenameOver(dir.filePath("missing"), dir.filePath("old")));
+        QCOMPARE(readFile(dir.filePath("old")), QByteArray("new"));
+    }
+
+    void copyFolder() {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("DataFile"));
+        writeFile(source + QStringLiteral("/E240101120000.jpg"), "photo");
+        writeFile(source + QStringLiteral("/学生/文档.doc"), "new document");
+        writeFile(source + QStringLiteral("/a/b/c/deep.txt"), "deep");
+        QDir(source).mkpath(QStringLiteral("empty"));
+
+        // Into an existing destination: files of the same name are replaced, others stay.
+        const QString existing = dir.filePath(QStringLiteral("backup/DataFile"));
+        writeFile(existing + QStringLiteral("/学生/文档.doc"), "old document, longer than the new one");
+        writeFile(existing + QStringLiteral("/kept.txt"), "kept");
+        QVERIFY(CopyFolder(source, existing));
+        QCOMPARE(readFile(existing + QStringLiteral("/学生/文档.doc")), QByteArray("new document"));
+        QCOMPARE(readFile(existing + QStringLiteral("/E240101120000.jpg")), QByteArray("photo"));
+        QCOMPARE(readFile(existing + QStringLiteral("/a/b/c/deep.txt")), QByteArray("deep"));
+        QCOMPARE(readFile(existing + QStringLiteral("/kept.txt")), QByteArray("kept"));
+        QVERIFY(QFileInfo(existing + QStringLiteral("/empty")).isDir());
+        QCOMPARE(QDir(existing).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+        // Into a destination whose folders do not exist yet.
+        const QString fresh = dir.filePath(QStringLiteral("new/level/DataFile"));
+        QVERIFY(CopyFolder(source, fresh));
+        QCOMPARE(readFile(fresh + QStringLiteral("/学生/文档.doc")), QByteArray("new document"));
+    }
+
+    void copyFolderRefuses() {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("src"));
+        writeFile(source + QStringLiteral("/a.txt"), "a");
+        QVERIFY(!CopyFolder(dir.filePath(QStringLiteral("missing")), dir.filePath(QStringLiteral("dst"))));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("dst"))));
+        QVERIFY(!CopyFolder(source + QStringLiteral("/a.txt"), dir.filePath(QStringLiteral("dst"))));
+        QVERIFY(!CopyFolder(QString(), dir.filePath(QStringLiteral("dst"))));
+        // A copy into itself would never end.
+        QVERIFY(!CopyFolder(source, source + QStringLiteral("/inner")));
+        QVERIFY(!CopyFolder(source, source));
+        QVERIFY(!QFileInfo::exists(source + QStringLiteral("/inner")));
+        // A file in the way of a folder fails the copy.
+        writeFile(dir.filePath(QStringLiteral("blocked")), "file");
+        QVERIFY(!CopyFolder(source, dir.filePath(QStringLiteral("blocked"))));
+    }
+};
+
+QV_TEST_GUILESS_MAIN(TestFileRoutines)
+#include "tst_fileroutines.moc"
