@@ -1,5 +1,6 @@
 #include "students/StudentsImport.h"
 
+#include "framework/QVAuditColumns.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
@@ -27,8 +28,8 @@ const int BlankRowsEnd = 100;
 
 bool isDateColumn(const QString& column) {
     return column == QLatin1String("STUDENTS_BIRTHDAY") ||
-           column.startsWith(QLatin1String("STUDENTS_DATE_FIELD")) || column == QLatin1String("EDIT_DATE") ||
-           column == QLatin1String("CREATE_DATE");
+           column.startsWith(QLatin1String("STUDENTS_DATE_FIELD")) || column == AuditColumn::EditDate ||
+           column == AuditColumn::CreateDate;
 }
 
 bool isNumberColumn(const QString& column) {
@@ -251,8 +252,8 @@ QList<TStudentsImport::Target> TStudentsImport::targets(const TDatabase& databas
                                          QStringLiteral("YEAR_CLASS_ID"),
                                          QStringLiteral("STUDENTS_RECORD_ID"),
                                          QStringLiteral("STUDENTS_ORDER_ID"),
-                                         QStringLiteral("CREATE_NAME"),
-                                         QStringLiteral("CREATE_DATE")};
+                                         AuditColumn::CreateName,
+                                         AuditColumn::CreateDate};
             if (studentColumns.contains(pair.TableField) && !own.contains(pair.TableField) &&
                 !columns.contains(pair.TableField)) {
                 found << Target{c, pair.TableField, headings.at(c).trimmed()};
@@ -276,8 +277,8 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
     // The longest text each column holds, in GBK bytes; 0 where nothing is counted.
     QList<int> limits;
     int numberAt = -1;
-    QString names =
-        QStringLiteral("STATUS,YEAR_CLASS_ID,STUDENTS_RECORD_ID,STUDENTS_ORDER_ID,CREATE_NAME,CREATE_DATE");
+    QString names = QStringLiteral("STATUS,YEAR_CLASS_ID,STUDENTS_RECORD_ID,STUDENTS_ORDER_ID,") +
+                    AuditColumn::CreateName + QLatin1Char(',') + AuditColumn::CreateDate;
     QString marks = QStringLiteral("?,?,?,?,?,?");
     for (int i = 0; i < mapped.size(); ++i) {
         const QString& column = mapped.at(i).Column;

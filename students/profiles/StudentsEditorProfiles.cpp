@@ -1,5 +1,6 @@
 #include "students/profiles/StudentsEditorProfiles.h"
 
+#include "framework/QVAuditColumns.h"
 #include "framework/QVGlobal.h"
 #include "students/profiles/StudentsPhotographProfile.h"
 #include "students/profiles/StudentsSlotProfiles.h"
@@ -34,9 +35,8 @@ const TRecordEditorProfile& StudentsEditorProfile() {
         .NumberChecks = {QStringLiteral("STUDENTS_RECORD_ID"), QStringLiteral("STUDENTS_ID")},
         .CopyOwnFields = {QStringLiteral("STUDENTS_RECORD_ID"), QStringLiteral("STUDENTS_ORDER_ID"),
                           QStringLiteral("STATUS"), QStringLiteral("VERIFY_NAME"),
-                          QStringLiteral("VERIFY_DATE"), QStringLiteral("CREATE_NAME"),
-                          QStringLiteral("CREATE_DATE"), QStringLiteral("EDIT_NAME"),
-                          QStringLiteral("EDIT_DATE")}};
+                          QStringLiteral("VERIFY_DATE"), AuditColumn::CreateName, AuditColumn::CreateDate,
+                          AuditColumn::EditName, AuditColumn::EditDate}};
     return profile;
 }
 
