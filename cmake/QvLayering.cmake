@@ -105,7 +105,8 @@ endfunction()
 # include, and a target may link, only what belongs to its own row or to a row of a lower rank:
 # a row never reaches up, and two rows of one rank (students and staff) know nothing of each
 # other. The exempt folders (the tests, the benchmarks) may use every row, and no row uses
-# them. An include without a folder (a file beside the includer, a moc file) or of a folder no
+# them. An include climbing with ../ counts where it lands, and one climbing out of the tree is
+# refused. An include without a folder (a file beside the includer, a moc file) or of a folder no
 # row names (another library) is no matter of the layers. Configuring fails naming every file
 # and include, and every target and link, that breaks the rule. Called once every target exists.
 
@@ -209,6 +210,17 @@ function(qv_check_layers)
       string(REGEX MATCH "${include_line}" matched "${line}")
       set(spelled "${CMAKE_MATCH_1}")
       string(REGEX REPLACE "^.(.*).$" "\\1" header "${spelled}")
+      # A path that begins with ./ or ../ starts from the includer's folder, where the compiler
+      # looks first; a .. is followed to the folder it lands in, whose row it then uses like one
+      # that names that folder. Climbing out of the tree reaches what no row may.
+      if(header MATCHES "^\\.\\.?/")
+        set(header "${source_dir}/${header}")
+      endif()
+      cmake_path(SET header NORMALIZE "${header}")
+      if(header MATCHES "^\\.\\./")
+        list(APPEND breaches "${source} includes ${spelled}: it climbs out of the source tree")
+        continue()
+      endif()
       get_filename_component(header_dir ${header} DIRECTORY)
       _qv_layer_use(${row} ${rank} "${header_dir}" "${source} includes ${spelled}")
     endforeach()
