@@ -252,11 +252,12 @@ function(qv_check_layers)
   endif()
 endfunction()
 
-# qv_forbid_links(user ... REACHING folder ...)
-# What the users link stays clear of the folders named: configuring fails when a user (a target,
-# or every target of a source folder and of the folders below it) reaches, through any library it
-# links directly or further down, a target of one of the folders or of a folder below it, naming
-# every user and what it reaches. Called once every target exists.
+# qv_forbid_links(user ... REACHING forbidden ...)
+# What the users link stays clear of the folders and targets named (a name that is a source
+# folder is taken for the folder): configuring fails when a user (a target, or every target of a
+# source folder and of the folders below it) reaches, through any library it links directly or
+# further down, a target of a forbidden folder or of a folder below it, or a forbidden target,
+# naming every user and what it reaches. Called once every target exists.
 function(qv_forbid_links)
   cmake_parse_arguments(F "" "" "REACHING" ${ARGN})
   set(users)
@@ -270,6 +271,17 @@ function(qv_forbid_links)
       message(FATAL_ERROR "qv_forbid_links: ${user} is neither a target nor a source folder")
     endif()
   endforeach()
+  set(forbidden_targets)
+  set(forbidden_folders)
+  foreach(forbidden ${F_REACHING})
+    if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${forbidden})
+      list(APPEND forbidden_folders ${forbidden})
+    elseif(TARGET ${forbidden})
+      list(APPEND forbidden_targets ${forbidden})
+    else()
+      message(FATAL_ERROR "qv_forbid_links: ${forbidden} is neither a target nor a source folder")
+    endif()
+  endforeach()
   set(breaches)
   foreach(user ${users})
     qv_links(${user} reached)
@@ -278,9 +290,12 @@ function(qv_forbid_links)
       if(imported)
         continue()
       endif()
+      if(target IN_LIST forbidden_targets)
+        list(APPEND breaches "${user} reaches ${target}")
+      endif()
       get_target_property(dir ${target} SOURCE_DIR)
       file(RELATIVE_PATH dir ${CMAKE_SOURCE_DIR} ${dir})
-      foreach(folder ${F_REACHING})
+      foreach(folder ${forbidden_folders})
         string(LENGTH "${folder}/" length)
         string(SUBSTRING "${dir}/" 0 ${length} head)
         if(head STREQUAL "${folder}/")

@@ -1,5 +1,5 @@
-#include "apps/qvinstall/QVInstaller.h"
 #include "framework/QVApplication.h"
+#include "install/QVInstaller.h"
 #include "install/TShippedTemplates.h"
 #include "platform/db/TSession.h"
 #include "platform/print/TPrintDialog.h"
@@ -268,10 +268,11 @@ private:
         SchoolFixture::click(students.button_print);
     }
 
-    // The small school of PrintSchool, of the kind given, with the shipped templates registered
-    // and the clerk's rights to print them.
+    // The small school of PrintSchool, of the kind given, with the shipped templates written as
+    // a new installation has them, registered, and the clerk's rights to print them.
     void openPrintSchool(bool primary) {
         GCompanyName = QStringLiteral("育才实验学校");
+        QCOMPARE(TShippedTemplates::WriteMissing(m_db->databaseFolder(), false), QString());
         for (const Registered& row : SetUpRows)
             m_db->exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_ID, PRINT_INDEX, PRINT_NAME, "
                                       "PRINT_TYPE) VALUES ('%1', '%2', '%3', '%4')")
@@ -349,6 +350,7 @@ private Q_SLOTS:
         const QString folder = m_home.filePath(QStringLiteral("fresh/db"));
         const auto result = QVInstaller::Install(folder, false, QString());
         QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(TShippedTemplates::WriteMissing(folder, false), QString());
         for (const QString& id : ShippedIds) {
             TReportTemplate page;
             page.LoadFromFile(QDir(folder).filePath(id));
@@ -631,8 +633,6 @@ private Q_SLOTS:
         const auto result = QVInstaller::Install(folder, false, QString());
         QVERIFY2(result.ok, qPrintable(result.message));
         const QDir dir(folder);
-        for (const QString& id : ShippedIds)
-            QVERIFY(QFile::remove(dir.filePath(id)));
         {
             QFile own(dir.filePath(ShippedIds[0]));
             QVERIFY(own.open(QIODevice::WriteOnly));
@@ -666,6 +666,7 @@ private Q_SLOTS:
         const QString folder = m_home.filePath(QStringLiteral("kinds/db"));
         const auto result = QVInstaller::Install(folder, false, QString());
         QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(TShippedTemplates::WriteMissing(folder, false), QString());
         const QDir dir(folder);
         {
             QFile own(dir.filePath(QStringLiteral("200700000012")));
@@ -735,33 +736,6 @@ private Q_SLOTS:
         QFile expected(current);
         QVERIFY(expected.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), changedByItsUser ? present : expected.readAll());
-    }
-
-    // qvinstall --ensure on a database made before the templates shipped writes the files its
-    // register names.
-    void ensureBringsBackRegisteredTemplates() {
-        const QString folder = m_home.filePath(QStringLiteral("ensured/db"));
-        qputenv("QV_ALIAS_FILE", m_home.filePath(QStringLiteral("ensured.ini")).toUtf8());
-        auto result = QVInstaller::Install(folder, false, TSession::MainAlias);
-        QVERIFY2(result.ok, qPrintable(result.message));
-        for (const QString& id : ShippedIds)
-            QVERIFY(QFile::remove(QDir(folder).filePath(id)));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ensured"));
-            db.setDatabaseName(TSession::databaseFile(folder));
-            QVERIFY(db.open());
-            QSqlQuery insert(db);
-            QVERIFY(insert.exec(
-                QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, "
-                               "PRINT_NAME) VALUES ('StudentsForm2', '200700000008', 'M', '学生登记表')")));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("ensured"));
-        result = QVInstaller::Ensure(m_home.filePath(QStringLiteral("elsewhere")), TSession::MainAlias);
-        QVERIFY2(result.ok, qPrintable(result.message));
-        QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("200700000008"))));
-        QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("200700000007"))));
-        qputenv("QV_ALIAS_FILE", m_home.filePath(QStringLiteral("aliases.ini")).toUtf8());
     }
 
     void descriptionErrorsNameTheirLine_data() {
