@@ -34,6 +34,7 @@
 #include "windowkit/choose/SelectItemQueryFormUnit.h"
 
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -690,6 +691,71 @@ private Q_SLOTS:
         choosePrimarySchool(folder, false);
         QCOMPARE(TShippedTemplates::FitSchoolKind(folder), QString());
         QVERIFY(texts("200700000014").contains(thirteenth));
+    }
+
+    // What each description writes, for both kinds of school, pinned by its SHA-256. A school's
+    // file that is still what an earlier version wrote is written again at the start only when
+    // install/TShippedTemplates.cpp lists its digest among the former files: a description changed
+    // without that would leave every school its old printout without a word.
+    void everyWrittenFileIsPinned_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("primary");
+        QTest::addColumn<QByteArray>("pinned");
+        // The id, then the digest of its file in another school and in a primary school.
+        const char* const pins[][3] = {
+            {"200700000007", "17d9ff0245de25d03ba51ddb5c606bb4d3b5f6d1ce1a4d93ac89bce4d33bec86",
+             "17d9ff0245de25d03ba51ddb5c606bb4d3b5f6d1ce1a4d93ac89bce4d33bec86"},
+            {"200700000008", "8e27a776e9dcff0e8d6e61fb6a6418998f82819c6eedb65803250a2ffabb0177",
+             "8e27a776e9dcff0e8d6e61fb6a6418998f82819c6eedb65803250a2ffabb0177"},
+            {"200700000009", "9756e83a5a98e8789ce75a8e9b231d6eec6721a9de700eaea6a5d7172ea28b3f",
+             "9756e83a5a98e8789ce75a8e9b231d6eec6721a9de700eaea6a5d7172ea28b3f"},
+            {"200700000010", "033bb7c94e6d883bbd080de719ad7623d96b61d36a2416eafc788c124c6fd76a",
+             "033bb7c94e6d883bbd080de719ad7623d96b61d36a2416eafc788c124c6fd76a"},
+            {"200700000011", "49b1787f3c90619a67c89192ec4d2535513005869b83fcf88da36c03d8391752",
+             "49b1787f3c90619a67c89192ec4d2535513005869b83fcf88da36c03d8391752"},
+            {"200700000012", "352c2a4f841087b71312fc8d9c83c12668b15624a2bc1132ea646272d447af91",
+             "ecb2d5af85d4de69e6815712ca7ce0dd17930365a4123b51118bfd0bb309c444"},
+            {"200700000013", "41754817d5384e3f9f9d19e2f80335afe811443cbcb5c4a111f4f966e49cc8ae",
+             "a5136425a8de9779f0b570d651b74391a3f2ad6237f0bd95bd8d5ce2b5a7622d"},
+            {"200700000014", "a578d6c3268c25380f16e893e2650c86b4fea3f4c648145ff9dfe3e7eb8e6815",
+             "2b893297edcdb002f675063dd3813743250033df60200d61e231cedafbf7806f"},
+        };
+        QStringList pinnedIds;
+        for (const auto& [id, other, primary] : pins) {
+            pinnedIds << id;
+            QTest::newRow(qPrintable(id + QStringLiteral("，中学"))) << id << false << QByteArray(other);
+            QTest::newRow(qPrintable(id + QStringLiteral("，小学"))) << id << true << QByteArray(primary);
+        }
+        QCOMPARE(pinnedIds, TShippedTemplates::Ids());
+    }
+    void everyWrittenFileIsPinned() {
+        QFETCH(QString, id);
+        QFETCH(bool, primary);
+        QFETCH(QByteArray, pinned);
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("db"));
+        const auto result = QVInstaller::Install(folder, false, QString());
+        QVERIFY2(result.ok, qPrintable(result.message));
+        choosePrimarySchool(folder, primary);
+        QCOMPARE(TShippedTemplates::WriteMissing(folder, false), QString());
+        QFile written(QDir(folder).filePath(id));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray digest =
+            QCryptographicHash::hash(written.readAll(), QCryptographicHash::Sha256).toHex();
+        // The maintainer who changed the description is told what keeps the schools' files current.
+        const bool ownPrimary =
+            primary && TShippedTemplates::Description(id, true) != TShippedTemplates::Description(id);
+        const QString message =
+            QStringLiteral(
+                "The description of %1 for %2 school writes the file of SHA-256 %4, not the pinned "
+                "%3. A school whose file is still the pinned one keeps that old printout unless "
+                "install/TShippedTemplates.cpp lists %3 among the former files of %1: list it "
+                "there (unless it is), keep a copy of that file as tests/data/templates/former/%5%1, "
+                "then pin %4 in everyWrittenFileIsPinned_data.")
+                .arg(id, primary ? QStringLiteral("a primary") : QStringLiteral("another"),
+                     QString::fromLatin1(pinned), QString::fromLatin1(digest),
+                     ownPrimary ? QStringLiteral("primary/") : QString());
+        QVERIFY2(digest == pinned, qPrintable(message));
     }
 
     // A database installed by an earlier version of the program holds the files it wrote from
