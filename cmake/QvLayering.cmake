@@ -105,7 +105,8 @@ endfunction()
 # include, and a target may link, only what belongs to its own row or to a row of a lower rank:
 # a row never reaches up, and two rows of one rank (students and staff) know nothing of each
 # other. The exempt folders (the tests, the benchmarks) may use every row, and no row uses
-# them. An include without a folder (a file beside the includer, a moc file) or of a folder no
+# them. An include climbing with ../ counts where it lands, and one climbing out of the tree is
+# refused. An include without a folder (a file beside the includer, a moc file) or of a folder no
 # row names (another library) is no matter of the layers. Configuring fails naming every file
 # and include, and every target and link, that breaks the rule. Called once every target exists.
 
@@ -209,6 +210,17 @@ function(qv_check_layers)
       string(REGEX MATCH "${include_line}" matched "${line}")
       set(spelled "${CMAKE_MATCH_1}")
       string(REGEX REPLACE "^.(.*).$" "\\1" header "${spelled}")
+      # A path that begins with ./ or ../ starts from the includer's folder, where the compiler
+      # looks first; a .. is followed to the folder it lands in, whose row it then uses like one
+      # that names that folder. Climbing out of the tree reaches what no row may.
+      if(header MATCHES "^\\.\\.?/")
+        set(header "${source_dir}/${header}")
+      endif()
+      cmake_path(SET header NORMALIZE "${header}")
+      if(header MATCHES "^\\.\\./")
+        list(APPEND breaches "${source} includes ${spelled}: it climbs out of the source tree")
+        continue()
+      endif()
       get_filename_component(header_dir ${header} DIRECTORY)
       _qv_layer_use(${row} ${rank} "${header_dir}" "${source} includes ${spelled}")
     endforeach()
@@ -240,11 +252,12 @@ function(qv_check_layers)
   endif()
 endfunction()
 
-# qv_forbid_links(user ... REACHING folder ...)
-# What the users link stays clear of the folders named: configuring fails when a user (a target,
-# or every target of a source folder and of the folders below it) reaches, through any library it
-# links directly or further down, a target of one of the folders or of a folder below it, naming
-# every user and what it reaches. Called once every target exists.
+# qv_forbid_links(user ... REACHING forbidden ...)
+# What the users link stays clear of the folders and targets named (a name that is a source
+# folder is taken for the folder): configuring fails when a user (a target, or every target of a
+# source folder and of the folders below it) reaches, through any library it links directly or
+# further down, a target of a forbidden folder or of a folder below it, or a forbidden target,
+# naming every user and what it reaches. Called once every target exists.
 function(qv_forbid_links)
   cmake_parse_arguments(F "" "" "REACHING" ${ARGN})
   set(users)
@@ -258,6 +271,17 @@ function(qv_forbid_links)
       message(FATAL_ERROR "qv_forbid_links: ${user} is neither a target nor a source folder")
     endif()
   endforeach()
+  set(forbidden_targets)
+  set(forbidden_folders)
+  foreach(forbidden ${F_REACHING})
+    if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${forbidden})
+      list(APPEND forbidden_folders ${forbidden})
+    elseif(TARGET ${forbidden})
+      list(APPEND forbidden_targets ${forbidden})
+    else()
+      message(FATAL_ERROR "qv_forbid_links: ${forbidden} is neither a target nor a source folder")
+    endif()
+  endforeach()
   set(breaches)
   foreach(user ${users})
     qv_links(${user} reached)
@@ -266,9 +290,12 @@ function(qv_forbid_links)
       if(imported)
         continue()
       endif()
+      if(target IN_LIST forbidden_targets)
+        list(APPEND breaches "${user} reaches ${target}")
+      endif()
       get_target_property(dir ${target} SOURCE_DIR)
       file(RELATIVE_PATH dir ${CMAKE_SOURCE_DIR} ${dir})
-      foreach(folder ${F_REACHING})
+      foreach(folder ${forbidden_folders})
         string(LENGTH "${folder}/" length)
         string(SUBSTRING "${dir}/" 0 ${length} head)
         if(head STREQUAL "${folder}/")

@@ -1,4 +1,5 @@
-#include "apps/qvinstall/QVInstaller.h"
+#include "install/QVInstaller.h"
+#include "install/TShippedTemplates.h"
 #include "platform/db/TSession.h"
 
 #include <QCommandLineParser>
@@ -25,9 +26,19 @@ int main(int argc, char* argv[]) {
         parser.showHelp(2);
 
     const QString folder = parser.positionalArguments().first();
-    const auto result = parser.isSet(ensure)
-                            ? QVInstaller::Ensure(folder, TSession::MainAlias)
-                            : QVInstaller::Install(folder, parser.isSet(force), TSession::MainAlias);
+    auto result = parser.isSet(ensure)
+                      ? QVInstaller::Ensure(folder, TSession::MainAlias)
+                      : QVInstaller::Install(folder, parser.isSet(force), TSession::MainAlias);
+    if (result.ok) {
+        // The templates the print commands expect, beside the database: every one in a new
+        // database; in one found, which may be in use, those its register names (never one its
+        // user deleted together with its row). A present file may be the user's own design and
+        // stays.
+        const QString templates =
+            TShippedTemplates::WriteMissing(TSession::aliasPath(TSession::MainAlias), !result.installed);
+        if (!templates.isEmpty())
+            result = {false, QStringLiteral("不能写入报表模板文件: %1").arg(templates)};
+    }
     QTextStream(result.ok ? stdout : stderr) << result.message << Qt::endl;
     return result.ok ? 0 : 1;
 }

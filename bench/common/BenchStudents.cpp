@@ -1,6 +1,6 @@
 #include "bench/common/BenchStudents.h"
 
-#include "apps/qvinstall/QVInstaller.h"
+#include "install/QVInstaller.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 

@@ -15,6 +15,7 @@
 #include "windowkit/choose/SetAutoIDFormUnit.h"
 #include "windowkit/forms/QVRadioGroup.h"
 
+#include "install/TShippedTemplates.h"
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -154,9 +155,10 @@ private Q_SLOTS:
         QFETCH(int, schoolType);
         QFETCH(QString, primary);
         QFETCH(int, subjects);
-        // The departments under a school of another name, another user with rights, and templates
-        // that must all come out right.
+        // The departments under a school of another name, another user with rights, and the
+        // templates the installation wrote, which must all come out right.
         SchoolFixture::addDepartments(*m_db);
+        QCOMPARE(TShippedTemplates::WriteMissing(m_db->databaseFolder(), false), QString());
         m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
                    "VALUES ('007', '赵老师', 'x', '否', '有效')");
         m_db->grant("007", "学生资料录入编辑", {.Browse = "是"});

@@ -1,5 +1,5 @@
-#include "apps/qvinstall/QVInstaller.h"
 #include "framework/QVApplication.h"
+#include "install/QVInstaller.h"
 #include "install/TShippedTemplates.h"
 #include "platform/db/TSession.h"
 #include "platform/print/TPrintDialog.h"
@@ -34,6 +34,7 @@
 #include "windowkit/choose/SelectItemQueryFormUnit.h"
 
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -268,10 +269,11 @@ private:
         SchoolFixture::click(students.button_print);
     }
 
-    // The small school of PrintSchool, of the kind given, with the shipped templates registered
-    // and the clerk's rights to print them.
+    // The small school of PrintSchool, of the kind given, with the shipped templates written as
+    // a new installation has them, registered, and the clerk's rights to print them.
     void openPrintSchool(bool primary) {
         GCompanyName = QStringLiteral("育才实验学校");
+        QCOMPARE(TShippedTemplates::WriteMissing(m_db->databaseFolder(), false), QString());
         for (const Registered& row : SetUpRows)
             m_db->exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_ID, PRINT_INDEX, PRINT_NAME, "
                                       "PRINT_TYPE) VALUES ('%1', '%2', '%3', '%4')")
@@ -349,6 +351,7 @@ private Q_SLOTS:
         const QString folder = m_home.filePath(QStringLiteral("fresh/db"));
         const auto result = QVInstaller::Install(folder, false, QString());
         QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(TShippedTemplates::WriteMissing(folder, false), QString());
         for (const QString& id : ShippedIds) {
             TReportTemplate page;
             page.LoadFromFile(QDir(folder).filePath(id));
@@ -631,8 +634,6 @@ private Q_SLOTS:
         const auto result = QVInstaller::Install(folder, false, QString());
         QVERIFY2(result.ok, qPrintable(result.message));
         const QDir dir(folder);
-        for (const QString& id : ShippedIds)
-            QVERIFY(QFile::remove(dir.filePath(id)));
         {
             QFile own(dir.filePath(ShippedIds[0]));
             QVERIFY(own.open(QIODevice::WriteOnly));
@@ -666,6 +667,7 @@ private Q_SLOTS:
         const QString folder = m_home.filePath(QStringLiteral("kinds/db"));
         const auto result = QVInstaller::Install(folder, false, QString());
         QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(TShippedTemplates::WriteMissing(folder, false), QString());
         const QDir dir(folder);
         {
             QFile own(dir.filePath(QStringLiteral("200700000012")));
@@ -689,6 +691,71 @@ private Q_SLOTS:
         choosePrimarySchool(folder, false);
         QCOMPARE(TShippedTemplates::FitSchoolKind(folder), QString());
         QVERIFY(texts("200700000014").contains(thirteenth));
+    }
+
+    // What each description writes, for both kinds of school, pinned by its SHA-256. A school's
+    // file that is still what an earlier version wrote is written again at the start only when
+    // install/TShippedTemplates.cpp lists its digest among the former files: a description changed
+    // without that would leave every school its old printout without a word.
+    void everyWrittenFileIsPinned_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("primary");
+        QTest::addColumn<QByteArray>("pinned");
+        // The id, then the digest of its file in another school and in a primary school.
+        const char* const pins[][3] = {
+            {"200700000007", "17d9ff0245de25d03ba51ddb5c606bb4d3b5f6d1ce1a4d93ac89bce4d33bec86",
+             "17d9ff0245de25d03ba51ddb5c606bb4d3b5f6d1ce1a4d93ac89bce4d33bec86"},
+            {"200700000008", "8e27a776e9dcff0e8d6e61fb6a6418998f82819c6eedb65803250a2ffabb0177",
+             "8e27a776e9dcff0e8d6e61fb6a6418998f82819c6eedb65803250a2ffabb0177"},
+            {"200700000009", "9756e83a5a98e8789ce75a8e9b231d6eec6721a9de700eaea6a5d7172ea28b3f",
+             "9756e83a5a98e8789ce75a8e9b231d6eec6721a9de700eaea6a5d7172ea28b3f"},
+            {"200700000010", "033bb7c94e6d883bbd080de719ad7623d96b61d36a2416eafc788c124c6fd76a",
+             "033bb7c94e6d883bbd080de719ad7623d96b61d36a2416eafc788c124c6fd76a"},
+            {"200700000011", "49b1787f3c90619a67c89192ec4d2535513005869b83fcf88da36c03d8391752",
+             "49b1787f3c90619a67c89192ec4d2535513005869b83fcf88da36c03d8391752"},
+            {"200700000012", "352c2a4f841087b71312fc8d9c83c12668b15624a2bc1132ea646272d447af91",
+             "ecb2d5af85d4de69e6815712ca7ce0dd17930365a4123b51118bfd0bb309c444"},
+            {"200700000013", "41754817d5384e3f9f9d19e2f80335afe811443cbcb5c4a111f4f966e49cc8ae",
+             "a5136425a8de9779f0b570d651b74391a3f2ad6237f0bd95bd8d5ce2b5a7622d"},
+            {"200700000014", "a578d6c3268c25380f16e893e2650c86b4fea3f4c648145ff9dfe3e7eb8e6815",
+             "2b893297edcdb002f675063dd3813743250033df60200d61e231cedafbf7806f"},
+        };
+        QStringList pinnedIds;
+        for (const auto& [id, other, primary] : pins) {
+            pinnedIds << id;
+            QTest::newRow(qPrintable(id + QStringLiteral("，中学"))) << id << false << QByteArray(other);
+            QTest::newRow(qPrintable(id + QStringLiteral("，小学"))) << id << true << QByteArray(primary);
+        }
+        QCOMPARE(pinnedIds, TShippedTemplates::Ids());
+    }
+    void everyWrittenFileIsPinned() {
+        QFETCH(QString, id);
+        QFETCH(bool, primary);
+        QFETCH(QByteArray, pinned);
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("db"));
+        const auto result = QVInstaller::Install(folder, false, QString());
+        QVERIFY2(result.ok, qPrintable(result.message));
+        choosePrimarySchool(folder, primary);
+        QCOMPARE(TShippedTemplates::WriteMissing(folder, false), QString());
+        QFile written(QDir(folder).filePath(id));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray digest =
+            QCryptographicHash::hash(written.readAll(), QCryptographicHash::Sha256).toHex();
+        // The maintainer who changed the description is told what keeps the schools' files current.
+        const bool ownPrimary =
+            primary && TShippedTemplates::Description(id, true) != TShippedTemplates::Description(id);
+        const QString message =
+            QStringLiteral(
+                "The description of %1 for %2 school writes the file of SHA-256 %4, not the pinned "
+                "%3. A school whose file is still the pinned one keeps that old printout unless "
+                "install/TShippedTemplates.cpp lists %3 among the former files of %1: list it "
+                "there (unless it is), keep a copy of that file as tests/data/templates/former/%5%1, "
+                "then pin %4 in everyWrittenFileIsPinned_data.")
+                .arg(id, primary ? QStringLiteral("a primary") : QStringLiteral("another"),
+                     QString::fromLatin1(pinned), QString::fromLatin1(digest),
+                     ownPrimary ? QStringLiteral("primary/") : QString());
+        QVERIFY2(digest == pinned, qPrintable(message));
     }
 
     // A database installed by an earlier version of the program holds the files it wrote from
@@ -735,33 +802,6 @@ private Q_SLOTS:
         QFile expected(current);
         QVERIFY(expected.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), changedByItsUser ? present : expected.readAll());
-    }
-
-    // qvinstall --ensure on a database made before the templates shipped writes the files its
-    // register names.
-    void ensureBringsBackRegisteredTemplates() {
-        const QString folder = m_home.filePath(QStringLiteral("ensured/db"));
-        qputenv("QV_ALIAS_FILE", m_home.filePath(QStringLiteral("ensured.ini")).toUtf8());
-        auto result = QVInstaller::Install(folder, false, TSession::MainAlias);
-        QVERIFY2(result.ok, qPrintable(result.message));
-        for (const QString& id : ShippedIds)
-            QVERIFY(QFile::remove(QDir(folder).filePath(id)));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ensured"));
-            db.setDatabaseName(TSession::databaseFile(folder));
-            QVERIFY(db.open());
-            QSqlQuery insert(db);
-            QVERIFY(insert.exec(
-                QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, "
-                               "PRINT_NAME) VALUES ('StudentsForm2', '200700000008', 'M', '学生登记表')")));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("ensured"));
-        result = QVInstaller::Ensure(m_home.filePath(QStringLiteral("elsewhere")), TSession::MainAlias);
-        QVERIFY2(result.ok, qPrintable(result.message));
-        QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("200700000008"))));
-        QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("200700000007"))));
-        qputenv("QV_ALIAS_FILE", m_home.filePath(QStringLiteral("aliases.ini")).toUtf8());
     }
 
     void descriptionErrorsNameTheirLine_data() {

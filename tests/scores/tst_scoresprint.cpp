@@ -3,6 +3,7 @@
 
 #include "framework/QVApplication.h"
 #include "framework/QVQueryUnit.h"
+#include "install/TShippedTemplates.h"
 #include "platform/db/TField.h"
 #include "reports/TReportCell.h"
 #include "reports/TReportLine.h"
@@ -40,6 +41,7 @@ private Q_SLOTS:
         openSchool(true);
         GDataBasePath = m_db->databaseFolder();
         GCompanyName = "育才实验学校";
+        QCOMPARE(TShippedTemplates::WriteMissing(m_db->databaseFolder(), false), QString());
         // As the first-run setup registers the notice.
         m_db->exec("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME) VALUES "
                    "('SelectStudentsSubjectForm', '200700000014', 'MD', '学生考试成绩通知单')");

@@ -4,6 +4,7 @@
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVNDBGrid.h"
+#include "install/TShippedTemplates.h"
 #include "platform/db/TQuery.h"
 #include "reports/export/ChooserExport.h"
 #include "reports/export/QVExcelUnit.h"
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void init() {
         openSchool();
         grantStaff(*m_db);
+        QCOMPARE(TShippedTemplates::WriteMissing(m_db->databaseFolder(), false), QString());
         m_db->exec("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME) VALUES "
                    "('EmployeeFormMaster2', '200700000009', 'M', '教师登记表'), "
                    "('EmployeeFormMaster1', '200700000010', 'M', '教师资料'), "

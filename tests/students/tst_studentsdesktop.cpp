@@ -1,6 +1,7 @@
 #include "framework/QVGridFooter.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVTreeView.h"
+#include "install/TShippedTemplates.h"
 #include "platform/print/TPrinter.h"
 #include "reports/register/SelectPrintTableFormUnit.h"
 #include "students/EditStudentsFormUnit.h"
@@ -286,6 +287,7 @@ private Q_SLOTS:
         if (!TPrinter::Current().ToPdf())
             QSKIP("a printer is installed: the print goes to it");
         GDataBasePath = m_db->databaseFolder();
+        QCOMPARE(TShippedTemplates::WriteMissing(m_db->databaseFolder(), false), QString());
         // As the first-run setup registers the list's template.
         m_db->exec("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME) VALUES "
                    "('StudentsForm1', '200700000007', 'M', '学生资料报表')");

@@ -16,6 +16,7 @@
 #include "windowkit/choose/SelectItemQueryFormUnit.h"
 #include "windowkit/forms/QVRadioGroup.h"
 
+#include "install/TShippedTemplates.h"
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -73,6 +74,7 @@ class TestStudentsPrint : public QObject, StudentsFixture::StudentsWindowTest {
 private Q_SLOTS:
     void init() {
         logOn(false);
+        QCOMPARE(TShippedTemplates::WriteMissing(m_db->databaseFolder(), false), QString());
         GCompanyName = "育才实验学校";
     }
     void cleanup() {

@@ -1,6 +1,6 @@
 #include "tests/support/TestDatabase.h"
 
-#include "apps/qvinstall/QVInstaller.h"
+#include "install/QVInstaller.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/SqlRewrite.h"
 #include "platform/db/TDatabase.h"

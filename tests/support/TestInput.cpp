@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QToolBar>
 #include <QWindow>
 
 namespace TestInput {
@@ -107,6 +109,14 @@ QLineEdit* textBox(QWidget* control) {
     if (auto* combo = qobject_cast<QComboBox*>(control))
         return combo->lineEdit();
     return qobject_cast<QLineEdit*>(control);
+}
+
+bool shownOnBar(QToolBar* bar, QWidget* widget) {
+    for (QAction* action : bar->actions()) {
+        if (bar->widgetForAction(action) == widget)
+            return action->isVisible();
+    }
+    return false;
 }
 
 void dragOnTitles(QHeaderView* titles, QPoint from, QPoint to) {

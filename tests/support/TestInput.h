@@ -11,6 +11,7 @@ class QComboBox;
 class QHeaderView;
 class QLineEdit;
 class QListWidget;
+class QToolBar;
 
 // What a person does to a window, as the tests do it: keys to the control that has the focus,
 // clicks on the buttons, boxes, lists and grid rows, choices in drop-down lists and text typed
@@ -69,6 +70,10 @@ void doubleClickRow(QAbstractItemView* view, int row, int column = 0);
 
 // The text box a key reaches: the edit itself, or the combo box's edit part.
 QLineEdit* textBox(QWidget* control);
+
+// Whether the tool bar shows the widget it holds, for a person to click: the widget's place on
+// the bar is visible.
+bool shownOnBar(QToolBar* bar, QWidget* widget);
 
 // The mouse on a grid's title row, pressed, moved in steps and let go, as a person drags a
 // column's edge or its title.

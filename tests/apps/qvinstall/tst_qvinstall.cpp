@@ -1,4 +1,5 @@
 #include "install/TSchemaUpgrade.h"
+#include "install/TShippedTemplates.h"
 #include "platform/db/TSession.h"
 #include "tests/support/TestMain.h"
 
@@ -181,6 +182,48 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_dir.filePath("versions"))
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList{"DataFile", "db"}));
+    }
+
+    // The command writes the report templates after the database: a new one, installed or
+    // ensured, holds every template that ships.
+    void newDatabaseHoldsEveryTemplate_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("install") << QStringList();
+        QTest::newRow("ensure") << QStringList{"--ensure"};
+    }
+    void newDatabaseHoldsEveryTemplate() {
+        QFETCH(QStringList, options);
+        const QString folder = m_dir.filePath(QString("templates-%1/db").arg(QTest::currentDataTag()));
+        QFile::remove(m_dir.filePath("aliases.ini"));
+        QString out;
+        QCOMPARE(run(options << folder, &out), 0);
+        QVERIFY(!TShippedTemplates::Ids().isEmpty());
+        for (const QString& id : TShippedTemplates::Ids())
+            QVERIFY2(!bytes(QDir(folder).filePath(id)).isEmpty(), qPrintable(id + "\n" + out));
+    }
+
+    // --ensure on a database made before the templates shipped writes the files its register
+    // names, and no other: the user of a database in use may have deleted one with its row.
+    void ensureBringsBackRegisteredTemplates() {
+        const QString folder = m_dir.filePath("ensured/db");
+        QFile::remove(m_dir.filePath("aliases.ini"));
+        QCOMPARE(run({folder}), 0);
+        for (const QString& id : TShippedTemplates::Ids())
+            QVERIFY(QFile::remove(QDir(folder).filePath(id)));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "ensured");
+            db.setDatabaseName(TSession::databaseFile(folder));
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(
+                "INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, "
+                "PRINT_NAME) VALUES ('StudentsForm2', '200700000008', 'M', '学生登记表')"));
+        }
+        QSqlDatabase::removeDatabase("ensured");
+        QString out;
+        QCOMPARE(run({"--ensure", m_dir.filePath("elsewhere/db")}, &out), 0);
+        QVERIFY2(QFileInfo(QDir(folder).filePath("200700000008")).isFile(), qPrintable(out));
+        QVERIFY(!QFileInfo::exists(QDir(folder).filePath("200700000007")));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath("elsewhere")));
     }
 
     void unwritableFolderGetsAClearMessage() {

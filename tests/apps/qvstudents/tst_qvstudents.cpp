@@ -1,5 +1,5 @@
 #include "app/DMUnit.h"
-#include "apps/qvinstall/QVInstaller.h"
+#include "install/QVInstaller.h"
 #include "platform/db/TSession.h"
 #include "platform/shell/TSingleInstance.h"
 #include "tests/support/TestMain.h"

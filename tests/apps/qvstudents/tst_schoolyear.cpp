@@ -56,6 +56,7 @@
 #include "windowkit/forms/QVRadioGroup.h"
 #include "windowkit/forms/QVWindowRegistry.h"
 
+#include "install/TShippedTemplates.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -230,10 +231,12 @@ private Q_SLOTS:
         m_db.reset();
     }
 
-    // A fresh database folder registered as the program's alias, as the installer makes it.
+    // A fresh database folder registered as the program's alias, with the report templates
+    // beside it, as the installer makes it.
     void install() {
         m_db = std::make_unique<ProgramDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+        QCOMPARE(TShippedTemplates::WriteMissing(m_db->databaseFolder(), false), QString());
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_USER_TABLE"), 0);
     }
 

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void init() {
         m_db = std::make_unique<TestDatabase>();
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+        QCOMPARE(TShippedTemplates::WriteMissing(m_db->databaseFolder(), false), QString());
         m_designed.clear();
         m_fields = TPrintFieldsArray();
         TSelectPrintTableForm::Designer = [this](const TSelectPrintTableForm::TDesignRequest& request,

@@ -4,11 +4,16 @@
 
 // Creates a database folder from the installation's tables, rows and upgrade steps and
 // registers the alias to it. Used by the qvinstall command, by the run script's first start and by the tests.
+// The report templates that ship are a step of their own (TShippedTemplates::WriteMissing),
+// which the qvinstall command takes after this one; the tests take it where they print.
 namespace QVInstaller {
 
 struct Result {
     bool ok = false;
     QString message;
+    // A database was installed anew, rather than found: it is owed every shipped template, one
+    // found only those its register names.
+    bool installed = false;
 };
 
 // Installs into folder. An existing database is kept unless force is set. The database is

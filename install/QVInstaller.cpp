@@ -1,5 +1,4 @@
-#include "apps/qvinstall/QVInstaller.h"
-#include "install/TShippedTemplates.h"
+#include "install/QVInstaller.h"
 
 #include "install/TSchemaUpgrade.h"
 #include "platform/db/DbErrors.h"
@@ -42,10 +41,6 @@ Result upgrade(const QString& folder, const QString& found) {
     const TSchemaUpgrade::TOutcome outcome = TSchemaUpgrade().Upgrade(folder);
     if (!outcome.Ok())
         return {false, outcome.Message};
-    // A database made before the templates shipped gets the files its register expects.
-    const QString templates = TShippedTemplates::WriteMissing(folder, true);
-    if (!templates.isEmpty())
-        return {false, QStringLiteral("不能写入报表模板文件: %1").arg(templates)};
     if (outcome.Status == TSchemaUpgrade::TStatus::Upgraded)
         return {true, found + QStringLiteral("\n") + outcome.Message};
     return {true, found};
@@ -75,12 +70,6 @@ Result Install(const QString& folder, bool force, const QString& alias) {
     if (!QFile::rename(built, target))
         return {false, QStringLiteral("不能写入数据库文件: %1").arg(QDir::toNativeSeparators(target))};
 
-    // The templates the print commands expect, beside the database; a present one may be the
-    // user's own design and stays.
-    const QString templates = TShippedTemplates::WriteMissing(folder, false);
-    if (!templates.isEmpty())
-        return {false, QStringLiteral("不能写入报表模板文件: %1").arg(templates)};
-
     // Attachments and student photographs live in DataFile beside the database folder. Both
     // folders are the owner's alone: the database holds the users' passwords, DataFile the
     // students' photographs and documents.
@@ -94,7 +83,8 @@ Result Install(const QString& folder, bool force, const QString& alias) {
     if (!alias.isEmpty() && !TSession::registerAlias(alias, folder))
         return {false, QStringLiteral("不能登记数据库别名: %1").arg(TSession::aliasFile())};
     return {true,
-            QStringLiteral("数据库已安装到 %1").arg(QDir::toNativeSeparators(QDir(folder).absolutePath()))};
+            QStringLiteral("数据库已安装到 %1").arg(QDir::toNativeSeparators(QDir(folder).absolutePath())),
+            true};
 }
 
 Result Ensure(const QString& folder, const QString& alias) {
