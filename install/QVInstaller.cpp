@@ -5,6 +5,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
+#include "platform/files/FileRoutines.h"
 #include "platform/files/OwnerOnly.h"
 
 #include <QDir>
@@ -65,9 +66,9 @@ Result Install(const QString& folder, bool force, const QString& alias) {
     const QString error = buildDatabase(temp.path());
     if (!error.isEmpty())
         return {false, QStringLiteral("建立数据库表失败: %1").arg(error)};
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        return {false, QStringLiteral("不能替换数据库文件: %1").arg(QDir::toNativeSeparators(target))};
-    if (!QFile::rename(built, target))
+    // In one step over a database replaced with --force: a stop at any instant leaves the old
+    // database or the new one, never none.
+    if (!RenameOver(built, target))
         return {false, QStringLiteral("不能写入数据库文件: %1").arg(QDir::toNativeSeparators(target))};
 
     // Attachments and student photographs live in DataFile beside the database folder. Both
