@@ -36,7 +36,9 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
@@ -693,69 +695,121 @@ private Q_SLOTS:
         QVERIFY(texts("200700000014").contains(thirteenth));
     }
 
-    // What each description writes, for both kinds of school, pinned by its SHA-256. A school's
-    // file that is still what an earlier version wrote is written again at the start only when
-    // install/TShippedTemplates.cpp lists its digest among the former files: a description changed
-    // without that would leave every school its old printout without a word.
+    // Every file each description has written, for either kind of school, by its SHA-256, the
+    // current one last. A school's file that is still one an earlier version wrote is written
+    // again at the start only where install/TShippedTemplates.cpp lists its digest among the
+    // former files: a description changed without that would leave every school its old printout
+    // without a word. So each earlier file (a copy under tests/data/templates/former/) is put in
+    // a school's folder and must come out as the current one.
     void everyWrittenFileIsPinned_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<bool>("primary");
-        QTest::addColumn<QByteArray>("pinned");
-        // The id, then the digest of its file in another school and in a primary school.
-        const char* const pins[][3] = {
-            {"200700000007", "17d9ff0245de25d03ba51ddb5c606bb4d3b5f6d1ce1a4d93ac89bce4d33bec86",
-             "17d9ff0245de25d03ba51ddb5c606bb4d3b5f6d1ce1a4d93ac89bce4d33bec86"},
-            {"200700000008", "8e27a776e9dcff0e8d6e61fb6a6418998f82819c6eedb65803250a2ffabb0177",
-             "8e27a776e9dcff0e8d6e61fb6a6418998f82819c6eedb65803250a2ffabb0177"},
-            {"200700000009", "9756e83a5a98e8789ce75a8e9b231d6eec6721a9de700eaea6a5d7172ea28b3f",
-             "9756e83a5a98e8789ce75a8e9b231d6eec6721a9de700eaea6a5d7172ea28b3f"},
-            {"200700000010", "033bb7c94e6d883bbd080de719ad7623d96b61d36a2416eafc788c124c6fd76a",
-             "033bb7c94e6d883bbd080de719ad7623d96b61d36a2416eafc788c124c6fd76a"},
-            {"200700000011", "49b1787f3c90619a67c89192ec4d2535513005869b83fcf88da36c03d8391752",
-             "49b1787f3c90619a67c89192ec4d2535513005869b83fcf88da36c03d8391752"},
-            {"200700000012", "352c2a4f841087b71312fc8d9c83c12668b15624a2bc1132ea646272d447af91",
-             "ecb2d5af85d4de69e6815712ca7ce0dd17930365a4123b51118bfd0bb309c444"},
-            {"200700000013", "41754817d5384e3f9f9d19e2f80335afe811443cbcb5c4a111f4f966e49cc8ae",
-             "a5136425a8de9779f0b570d651b74391a3f2ad6237f0bd95bd8d5ce2b5a7622d"},
-            {"200700000014", "a578d6c3268c25380f16e893e2650c86b4fea3f4c648145ff9dfe3e7eb8e6815",
-             "2b893297edcdb002f675063dd3813743250033df60200d61e231cedafbf7806f"},
-        };
+        QTest::addColumn<QByteArrayList>("written");
         QStringList pinnedIds;
-        for (const auto& [id, other, primary] : pins) {
-            pinnedIds << id;
-            QTest::newRow(qPrintable(id + QStringLiteral("，中学"))) << id << false << QByteArray(other);
-            QTest::newRow(qPrintable(id + QStringLiteral("，小学"))) << id << true << QByteArray(primary);
-        }
+        const auto pin = [&](const char* id, bool primary, const QByteArrayList& written) {
+            if (!primary)
+                pinnedIds << QString::fromLatin1(id);
+            QTest::newRow(qPrintable(QString::fromLatin1(id) + (primary ? "，小学" : "，中学")))
+                << QString::fromLatin1(id) << primary << written;
+        };
+        pin("200700000007", false,
+            {"7bd8886b42c7371bb87d6956749b7d4d54ab3ece3a19404fab81d9c967ccfc32",
+             "17d9ff0245de25d03ba51ddb5c606bb4d3b5f6d1ce1a4d93ac89bce4d33bec86"});
+        pin("200700000007", true,
+            {"7bd8886b42c7371bb87d6956749b7d4d54ab3ece3a19404fab81d9c967ccfc32",
+             "17d9ff0245de25d03ba51ddb5c606bb4d3b5f6d1ce1a4d93ac89bce4d33bec86"});
+        pin("200700000008", false, {"8e27a776e9dcff0e8d6e61fb6a6418998f82819c6eedb65803250a2ffabb0177"});
+        pin("200700000008", true, {"8e27a776e9dcff0e8d6e61fb6a6418998f82819c6eedb65803250a2ffabb0177"});
+        pin("200700000009", false, {"9756e83a5a98e8789ce75a8e9b231d6eec6721a9de700eaea6a5d7172ea28b3f"});
+        pin("200700000009", true, {"9756e83a5a98e8789ce75a8e9b231d6eec6721a9de700eaea6a5d7172ea28b3f"});
+        pin("200700000010", false, {"033bb7c94e6d883bbd080de719ad7623d96b61d36a2416eafc788c124c6fd76a"});
+        pin("200700000010", true, {"033bb7c94e6d883bbd080de719ad7623d96b61d36a2416eafc788c124c6fd76a"});
+        pin("200700000011", false, {"49b1787f3c90619a67c89192ec4d2535513005869b83fcf88da36c03d8391752"});
+        pin("200700000011", true, {"49b1787f3c90619a67c89192ec4d2535513005869b83fcf88da36c03d8391752"});
+        pin("200700000012", false,
+            {"4b5c99757f10c9c0826dd752eaa39780bcc2c4bd375dd3f85fe2f42ae06ce8bb",
+             "352c2a4f841087b71312fc8d9c83c12668b15624a2bc1132ea646272d447af91"});
+        pin("200700000012", true,
+            {"fd5a9f7434e593e073a289c5086b429d43e2e4ee0fd52ad489b3566db6fee8da",
+             "ecb2d5af85d4de69e6815712ca7ce0dd17930365a4123b51118bfd0bb309c444"});
+        pin("200700000013", false,
+            {"551e4dd3d51e03d2214847d0d002b93a499a77702ffee6bc4a480d62e44a2c67",
+             "41754817d5384e3f9f9d19e2f80335afe811443cbcb5c4a111f4f966e49cc8ae"});
+        pin("200700000013", true,
+            {"dd168583cbb9de0a07c64741dc752e280bff88c97747ac6b06391beb5a065231",
+             "a5136425a8de9779f0b570d651b74391a3f2ad6237f0bd95bd8d5ce2b5a7622d"});
+        pin("200700000014", false,
+            {"c2228699ea92bb3b6dadb5c78b478a22ee961b336f398f5c2c5a9f2f1d57dd09",
+             "a578d6c3268c25380f16e893e2650c86b4fea3f4c648145ff9dfe3e7eb8e6815"});
+        pin("200700000014", true,
+            {"a5937c1af1187cab29b2cff7b68eb207a5d2faed9259b51a7ed18b483b9a4cb3",
+             "2b893297edcdb002f675063dd3813743250033df60200d61e231cedafbf7806f"});
         QCOMPARE(pinnedIds, TShippedTemplates::Ids());
     }
     void everyWrittenFileIsPinned() {
         QFETCH(QString, id);
         QFETCH(bool, primary);
-        QFETCH(QByteArray, pinned);
+        QFETCH(QByteArrayList, written);
+        const auto digestOf = [](const QByteArray& bytes) {
+            return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+        };
+        const auto schoolFolder = [&](QTemporaryDir& home) {
+            const QString folder = home.filePath(QStringLiteral("db"));
+            const auto result = QVInstaller::Install(folder, false, QString());
+            if (!result.ok)
+                qFatal("%s", qPrintable(result.message));
+            choosePrimarySchool(folder, primary);
+            return folder;
+        };
+        const auto fileIn = [&](const QString& folder) {
+            QFile file(QDir(folder).filePath(id));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QString kind = primary ? QStringLiteral("a primary") : QStringLiteral("another");
+
         QTemporaryDir home;
-        const QString folder = home.filePath(QStringLiteral("db"));
-        const auto result = QVInstaller::Install(folder, false, QString());
-        QVERIFY2(result.ok, qPrintable(result.message));
-        choosePrimarySchool(folder, primary);
+        const QString folder = schoolFolder(home);
         QCOMPARE(TShippedTemplates::WriteMissing(folder, false), QString());
-        QFile written(QDir(folder).filePath(id));
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        const QByteArray digest =
-            QCryptographicHash::hash(written.readAll(), QCryptographicHash::Sha256).toHex();
+        const QByteArray current = fileIn(folder);
+        const QByteArray digest = digestOf(current);
         // The maintainer who changed the description is told what keeps the schools' files current.
-        const bool ownPrimary =
-            primary && TShippedTemplates::Description(id, true) != TShippedTemplates::Description(id);
-        const QString message =
-            QStringLiteral(
-                "The description of %1 for %2 school writes the file of SHA-256 %4, not the pinned "
-                "%3. A school whose file is still the pinned one keeps that old printout unless "
-                "install/TShippedTemplates.cpp lists %3 among the former files of %1: list it "
-                "there (unless it is), keep a copy of that file as tests/data/templates/former/%5%1, "
-                "then pin %4 in everyWrittenFileIsPinned_data.")
-                .arg(id, primary ? QStringLiteral("a primary") : QStringLiteral("another"),
-                     QString::fromLatin1(pinned), QString::fromLatin1(digest),
-                     ownPrimary ? QStringLiteral("primary/") : QString());
-        QVERIFY2(digest == pinned, qPrintable(message));
+        QVERIFY2(
+            digest == written.last(),
+            qPrintable(QStringLiteral("The description of %1 for %2 school writes the file of SHA-256 %3, "
+                                      "not the pinned %4. Append %3 to its pins here, keeping %4 before "
+                                      "it, and keep a copy of the file of %4 under "
+                                      "tests/data/templates/former/ (primary/ for a primary school's own "
+                                      "file); install/TShippedTemplates.cpp must list %4 among the former "
+                                      "files of %1.")
+                           .arg(id, kind, QString::fromLatin1(digest), QString::fromLatin1(written.last()))));
+
+        // The earlier files by their copies kept in the test data.
+        QHash<QByteArray, QString> copies;
+        QDirIterator found(TestDataPath(QStringLiteral("templates/former")), QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (found.hasNext()) {
+            QFile copy(found.next());
+            if (copy.open(QIODevice::ReadOnly))
+                copies.insert(digestOf(copy.readAll()), copy.fileName());
+        }
+        for (qsizetype i = 0; i + 1 < written.size(); ++i) {
+            const QByteArray& earlier = written.at(i);
+            QVERIFY2(
+                copies.contains(earlier),
+                qPrintable(QStringLiteral("No copy of the file of SHA-256 %1 that %2 wrote for %3 school is "
+                                          "kept under tests/data/templates/former/.")
+                               .arg(QString::fromLatin1(earlier), id, kind)));
+            QTemporaryDir earlierHome;
+            const QString school = schoolFolder(earlierHome);
+            QVERIFY(QFile::copy(copies.value(earlier), QDir(school).filePath(id)));
+            QCOMPARE(TShippedTemplates::WriteMissing(school, true), QString());
+            QVERIFY2(fileIn(school) == current,
+                     qPrintable(
+                         QStringLiteral("A school's file of %1 that is still the one of SHA-256 %2 stays as "
+                                        "it is: install/TShippedTemplates.cpp must list %2 among the "
+                                        "former files of %1.")
+                             .arg(id, QString::fromLatin1(earlier))));
+        }
     }
 
     // A database installed by an earlier version of the program holds the files it wrote from
