@@ -121,7 +121,6 @@ public:
         bool isEmpty() const { return text.isEmpty(); }
     };
     KeyWhere BuildKeyWhere();
-    // The live writer's statements, as BuildKeyWhere copied them (retargeted with UpDateTable).
 
     void DeleteDetailRows(const QString& detailKey);
     void DeleteBySQL(const KeyWhere& key);
