@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/files/FileRoutines.h"
-
 #include <QDate>
 #include <QSqlQuery>
 #include <QString>
@@ -71,8 +69,7 @@ QVariant GetSqlRowValuesFmt(const QString& databaseName, const QString& format, 
 // EDatabaseError when the query has no such field.
 void FillComboFromField(QComboBox* combo, QSqlQuery& query, const QString& fieldName);
 
-// --- Files and folders. The copies and renames come with these from the platform's file
-// routines (platform/files/FileRoutines.h).
+// --- Files and folders
 
 // The folder the alias names; empty when the alias is not registered.
 QString GetAliasPath(const QString& alias);

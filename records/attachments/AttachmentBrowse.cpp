@@ -7,6 +7,7 @@
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 #include "platform/filedialog/FileDialogs.h"
+#include "platform/files/FileRoutines.h"
 #include "platform/shell/TShellOpen.h"
 #include "records/attachments/AttachmentFiles.h"
 #include "records/attachments/AttachmentProfile.h"

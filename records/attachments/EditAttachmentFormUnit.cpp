@@ -10,6 +10,7 @@
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
 #include "platform/filedialog/FileDialogs.h"
+#include "platform/files/FileRoutines.h"
 #include "records/attachments/AttachmentBrowse.h"
 #include "records/attachments/AttachmentFiles.h"
 #include "windowkit/forms/QV3DLABELUnit.h"

@@ -6,6 +6,7 @@
 #include "framework/StepPoint.h"
 #include "platform/db/TField.h"
 #include "platform/filedialog/FileDialogs.h"
+#include "platform/files/FileRoutines.h"
 #include "records/attachments/AttachmentFiles.h"
 #include "windowkit/choose/QVChooseFun.h"
 

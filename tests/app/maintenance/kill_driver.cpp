@@ -19,6 +19,7 @@
 #include "framework/StepPoint.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "platform/files/FileRoutines.h"
 #include "records/attachments/AttachmentFiles.h"
 #include "records/kinds/RecordKinds.h"
 #include "records/photographs/PhotographStore.h"
