@@ -8,8 +8,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
-
 // The ledger of temporary names: what a run that never ended left is removed by its name, and
 // nothing else of the folder, not even a file of the same look. What is staged is the owner's
 // alone.
@@ -87,8 +85,8 @@ private Q_SLOTS:
         QFETCH(int, mask);
         QTemporaryDir dir;
         const QString folder = dir.filePath("restored/班级");
-        const mode_t previous = umask(mode_t(mask));
         {
+            const TestFiles::ScopedUmask masked(mask);
             StagedFiles staged;
             QVERIFY(staged.makeFolder(folder));
             QFile* file = staged.stage(folder + "/C240305140000");
@@ -96,7 +94,6 @@ private Q_SLOTS:
             QVERIFY(file->write("document") > 0);
             QVERIFY(staged.commit());
         }
-        umask(previous);
         QCOMPARE(TestFiles::modesUnder(dir.filePath("restored")),
                  (QStringList{"班级 0700", "班级/C240305140000 0600"}));
         QCOMPARE(TestFiles::mode(dir.filePath("restored")), 0700);

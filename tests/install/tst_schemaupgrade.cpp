@@ -14,8 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
-
 using TStatus = TSchemaUpgrade::TStatus;
 using TSteps = QList<TSchemaStep>;
 Q_DECLARE_METATYPE(TSteps)
@@ -303,9 +301,8 @@ private Q_SLOTS:
             QVERIFY(QFile::setPermissions(QDir(folder).filePath(name), QFile::ReadOwner | QFile::WriteOwner |
                                                                            QFile::ReadGroup |
                                                                            QFile::ReadOther));
-        const mode_t previous = umask(022);
+        const TestFiles::ScopedUmask masked(022);
         const TSchemaUpgrade::TOutcome outcome = TSchemaUpgrade(changeSteps()).Upgrade(folder);
-        umask(previous);
         QVERIFY2(outcome.Ok(), qPrintable(outcome.Message));
         QCOMPARE(TestFiles::mode(outcome.CopyFolder), 0700);
         QCOMPARE(TestFiles::modesUnder(outcome.CopyFolder),

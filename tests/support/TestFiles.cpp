@@ -43,4 +43,11 @@ QStringList modesUnder(const QString& folder) {
     return modes;
 }
 
+ScopedUmask::ScopedUmask(int mask)
+    : m_previous(int(::umask(mode_t(mask)))) {}
+
+ScopedUmask::~ScopedUmask() {
+    ::umask(mode_t(m_previous));
+}
+
 } // namespace TestFiles

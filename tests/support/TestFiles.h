@@ -20,4 +20,20 @@ int mode(const QString& path);
 // relative to the folder, in order of the paths.
 QStringList modesUnder(const QString& folder);
 
+// The process's umask set while it lives, and the one before given back however the test leaves
+// the scope, a failed check included.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(int mask);
+    ~ScopedUmask();
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+    // The umask the process had before.
+    int previous() const { return m_previous; }
+
+private:
+    int m_previous;
+};
+
 } // namespace TestFiles

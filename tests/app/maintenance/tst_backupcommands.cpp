@@ -440,7 +440,7 @@ private Q_SLOTS:
     // file the archive brings that the folder did not have is the owner's alone.
     void restoreKeepsTheFileModes() {
         QFETCH(int, mode);
-        const mode_t mask = umask(022);
+        const TestFiles::ScopedUmask masked(022);
         const QString report = m_db->databaseFolder() + "/report.rpt";
         QFile reportFile(report);
         QVERIFY(reportFile.open(QIODevice::WriteOnly));
@@ -454,9 +454,7 @@ private Q_SLOTS:
 
         m_messages->answer({true});
         ChooseFileWhenAsked(archiveName(backups()));
-        const bool restored = c.RestoreDatabase();
-        umask(mask);
-        QVERIFY(restored);
+        QVERIFY(c.RestoreDatabase());
         QCOMPARE(TestFiles::mode(databaseFile()), mode);
         QCOMPARE(TestFiles::mode(report), 0600);
     }
@@ -481,18 +479,15 @@ private Q_SLOTS:
             QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0644), 0);
         QCOMPARE(::chmod(QFile::encodeName(documents + "/班级").constData(), 0755), 0);
 
-        const mode_t previous = umask(mode_t(mask));
+        const TestFiles::ScopedUmask masked(mask);
         TBackupCommands c([this] { return m_childOpen; });
         m_messages->answer({true, true});
-        const bool backedUp = c.BackupDatabase();
+        QVERIFY(c.BackupDatabase());
         const QStringList backup = TestFiles::modesUnder(backups());
         const QStringList live = TestFiles::modesUnder(m_db->databaseFolder());
         m_messages->answer({true});
         ChooseFileWhenAsked(archiveName(backups()));
-        const bool restored = c.RestoreDatabase();
-        umask(previous);
-        QVERIFY(backedUp);
-        QVERIFY(restored);
+        QVERIFY(c.RestoreDatabase());
 
         const QString stamp = "测试学校" + QVProductTitle::ProductEditionTitle + Stamp;
         const QString copy = stamp + "电子文档备份文件";

@@ -23,8 +23,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
-
 using TestInput::click;
 
 namespace {
@@ -178,9 +176,10 @@ private Q_SLOTS:
         ChooseFolderWhenAsked(copies.path());
         TDataRebuildForm form;
         form.show();
-        const mode_t previous = umask(mode_t(mask));
-        click(form.Button_ok);
-        umask(previous);
+        {
+            const TestFiles::ScopedUmask masked(mask);
+            click(form.Button_ok);
+        }
         const QString copy =
             copies.path() + "/" + QVProductTitle::ProductTitle + "数据修复前2024-03-05 09.41备份文件";
         QCOMPARE(m_messages->texts().value(1), "数据库文件成功备份到：" + copy);

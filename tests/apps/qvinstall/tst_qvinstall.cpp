@@ -1,6 +1,7 @@
 #include "install/TSchemaUpgrade.h"
 #include "install/TShippedTemplates.h"
 #include "platform/db/TSession.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
 #include <QDateTime>
@@ -13,24 +14,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
-
 // The installer as a person runs it: a folder in, a database and an alias out, and an
 // existing database never overwritten by accident.
 class TestQvInstall : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    const mode_t m_mask = [] {
-        const mode_t mask = umask(0);
-        umask(mask);
-        return mask;
-    }();
-
-    static int mode(const QString& path) {
-        struct stat info {};
-        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
-    }
+    const int m_mask = TestFiles::ScopedUmask(0).previous();
 
     int run(const QStringList& args, QString* output = nullptr) {
         QProcess p;
@@ -57,11 +47,6 @@ class TestQvInstall : public QObject {
         }
         QSqlDatabase::removeDatabase("inspect");
         return names;
-    }
-
-    static QByteArray bytes(const QString& file) {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     int userVersion(const QString& file) {
@@ -99,9 +84,9 @@ private Q_SLOTS:
         // The database (passwords) and DataFile (photographs, documents) are the owner's alone;
         // the folder above them is the user's and keeps its mode.
         for (const char* made : {"school/db", "school/DataFile"})
-            QCOMPARE(mode(m_dir.filePath(made)), 0700);
-        QCOMPARE(mode(file), 0600);
-        QCOMPARE(mode(m_dir.filePath("school")), 0777 & ~m_mask);
+            QCOMPARE(TestFiles::mode(m_dir.filePath(made)), 0700);
+        QCOMPARE(TestFiles::mode(file), 0600);
+        QCOMPARE(TestFiles::mode(m_dir.filePath("school")), 0777 & ~m_mask);
         const QStringList names = tables(file);
         for (const char* t :
              {"SYS_USER_TABLE", "SYS_RIGHT_TABLE", "SYS_COMPOSE_TABLE", "SYS_PROGRAM_TABLE", "SYS_ID_TABLE",
@@ -168,17 +153,17 @@ private Q_SLOTS:
         QCOMPARE(run({"--ensure", folder}), 0);
         const QString file = TSession::databaseFile(folder);
         QCOMPARE(userVersion(file), TSchemaUpgrade().CurrentVersion());
-        const QByteArray current = bytes(file);
+        const QByteArray current = TestFiles::readFile(file);
         QString out;
         QCOMPARE(run({"--ensure", folder}, &out), 0);
-        QCOMPARE(bytes(file), current);
+        QCOMPARE(TestFiles::readFile(file), current);
         QVERIFY2(out.contains("已登记"), qPrintable(out));
 
         setUserVersion(file, TSchemaUpgrade().CurrentVersion() + 1);
-        const QByteArray newer = bytes(file);
+        const QByteArray newer = TestFiles::readFile(file);
         QVERIFY(run({"--ensure", folder}, &out) != 0);
         QVERIFY2(out.contains("较新版本的程序"), qPrintable(out));
-        QCOMPARE(bytes(file), newer);
+        QCOMPARE(TestFiles::readFile(file), newer);
         QCOMPARE(QDir(m_dir.filePath("versions"))
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList{"DataFile", "db"}));
@@ -199,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(run(options << folder, &out), 0);
         QVERIFY(!TShippedTemplates::Ids().isEmpty());
         for (const QString& id : TShippedTemplates::Ids())
-            QVERIFY2(!bytes(QDir(folder).filePath(id)).isEmpty(), qPrintable(id + "\n" + out));
+            QVERIFY2(!TestFiles::readFile(QDir(folder).filePath(id)).isEmpty(), qPrintable(id + "\n" + out));
     }
 
     // --ensure on a database made before the templates shipped writes the files its register

@@ -3,14 +3,13 @@
 #include "platform/db/TSession.h"
 #include "tests/support/DatabaseFile.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QTest>
-
-#include <sys/stat.h>
 
 // The table utility on a database file damaged on purpose: garbage written over one b-tree page
 // of one table.
@@ -98,14 +97,13 @@ private Q_SLOTS:
     // The rebuilt file holds the users' passwords as the original did: it keeps its mode.
     void rebuiltFileKeepsTheMode() {
         TDatabase::closeAll();
-        const mode_t mask = umask(022);
-        QVERIFY(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner));
         {
+            const TestFiles::ScopedUmask masked(022);
+            QVERIFY(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner));
             TBDEUtil util(m_file);
             rebuildAll(util);
             util.Finish();
         }
-        umask(mask);
         QCOMPARE(QFile::permissions(m_file) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup),
                  QFile::Permissions());
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_ROWS"), 3000);

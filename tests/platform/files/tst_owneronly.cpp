@@ -12,6 +12,7 @@
 
 using TestFiles::mode;
 using TestFiles::modesUnder;
+using TestFiles::ScopedUmask;
 using TestFiles::writeFile;
 
 // The program's data is the owner's alone, folders 0700 and files 0600, whatever the umask and
@@ -73,10 +74,10 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(copy));
         QVERIFY(QFile::link(elsewhere, copy + "/link"));
 
-        const mode_t previous = umask(mode_t(mask));
-        const bool copied = CopyFolderOwnerOnly(source, copy);
-        umask(previous);
-        QVERIFY(copied);
+        {
+            const ScopedUmask masked(mask);
+            QVERIFY(CopyFolderOwnerOnly(source, copy));
+        }
         QCOMPARE(mode(copy), 0700);
         QCOMPARE(modesUnder(copy),
                  (QStringList{"C240305140000 0600", "link 0644", "班级 0700", "班级/G240305140000 0600"}));
