@@ -2,7 +2,6 @@
 #include "tests/support/TestMain.h"
 
 #include "framework/QVQueryUnit.h"
-#include "platform/print/TListReport.h"
 #include "platform/sheet/TSheetReader.h"
 #include "reports/export/QVExcelUnit.h"
 #include "reports/listpreview/OwnPrintForm.h"
@@ -10,12 +9,12 @@
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PreviewedReport.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 #include "tests/support/XdgOpenStandIn.h"
 #include "windowkit/forms/QVChildUnit.h"
-#include "windowkit/forms/QVListPreview.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,7 +60,7 @@ class TestUserPrint : public QObject {
     QTemporaryDir m_dir;
     DesktopStub m_desktop;
     // The report the users window handed its last preview.
-    std::shared_ptr<const TListReport> m_previewed;
+    PreviewedReport m_previewed;
 
     // The users window's print button pressed: the preview it opens.
     TPrevForm* printUsers() {
@@ -78,14 +77,6 @@ class TestUserPrint : public QObject {
     static QString status(TPrevForm* form) { return form->sbarPrint->currentMessage(); }
 
 private Q_SLOTS:
-    // The preview the program opens, with the report it is handed kept.
-    void initTestCase() {
-        QVListPreview::Register([this](const TListPreviewRequest& request, QWidget* owner) -> QWidget* {
-            m_previewed = request.Report;
-            return OpenListPreview(request, owner);
-        });
-    }
-    void cleanupTestCase() { QVListPreview::Register(nullptr); }
     void init() {
         m_previewed.reset();
         m_db = std::make_unique<TestDatabase>();

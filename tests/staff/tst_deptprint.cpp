@@ -11,9 +11,9 @@
 #include "tests/support/DesktopStub.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PreviewedReport.h"
 #include "tests/support/TestInput.h"
 #include "windowkit/forms/QVChildUnit.h"
-#include "windowkit/forms/QVListPreview.h"
 
 #include <QPointer>
 #include <QPrintPreviewWidget>
@@ -53,7 +53,7 @@ class TestDeptPrint : public QObject, public SchoolTest {
     QTemporaryDir m_dir;
     DesktopStub m_desktop;
     // The report the window handed its last preview.
-    std::shared_ptr<const TListReport> m_previewed;
+    PreviewedReport m_previewed;
 
     // The window opened on the node, its print command answered with the choice: the preview
     // it opens, or null.
@@ -74,14 +74,6 @@ class TestDeptPrint : public QObject, public SchoolTest {
     }
 
 private Q_SLOTS:
-    // The preview the program opens, with the report it is handed kept.
-    void initTestCase() {
-        QVListPreview::Register([this](const TListPreviewRequest& request, QWidget* owner) -> QWidget* {
-            m_previewed = request.Report;
-            return OpenListPreview(request, owner);
-        });
-    }
-    void cleanupTestCase() { QVListPreview::Register(nullptr); }
     void init() {
         m_previewed.reset();
         openSchool();
