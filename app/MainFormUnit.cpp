@@ -15,6 +15,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/desktop/QtDialog.h"
+#include "platform/files/ViewingCopies.h"
 #include "windowkit/choose/SelectImesFormUnit.h"
 #include "windowkit/choose/SetAutoIDFormUnit.h"
 #include "windowkit/forms/QVAppFun.h"
@@ -410,6 +411,9 @@ void TMainForm::FormCreate() {
         m_singleInstanceOk = false;
         return;
     }
+    // The copies an earlier run handed to viewers are of no more use; this is the only copy of
+    // the program that makes new ones.
+    ViewingCopies::Clear();
 
     // What a killed backup, restore or purge left is finished or undone before the database
     // is read.

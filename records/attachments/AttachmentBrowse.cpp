@@ -8,13 +8,16 @@
 #include "platform/db/TField.h"
 #include "platform/filedialog/FileDialogs.h"
 #include "platform/files/FileRoutines.h"
+#include "platform/files/ViewingCopies.h"
 #include "platform/shell/TShellOpen.h"
 #include "records/attachments/AttachmentFiles.h"
 #include "records/attachments/AttachmentProfile.h"
 #include "windowkit/forms/ShowPictureFormUnit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QPointer>
 #include <QRadioButton>
 
 namespace AttachmentFiles {
@@ -25,19 +28,15 @@ QString quoted(const QString& title) {
     return QLatin1Char('"') + title + QLatin1Char('"');
 }
 
-// Copies the content file to the destination, overwriting it; false with the message shown
-// when the content file is missing or the copy fails.
-bool copyOut(const Texts& texts, const QString& content, const QString& title, const QString& destination,
-             const QString& failure) {
-    if (!QFile::exists(content)) {
-        ShowPrompt(quoted(title) + texts.Missing);
-        return false;
-    }
-    if (!ReplaceFile(content, destination)) {
-        ShowPrompt(failure);
-        return false;
-    }
-    return true;
+// Where no program takes a document, the user learns where its copy is.
+const QString NotOpened = QStringLiteral("没有能打开该电子文档的程序，电子文档已复制到文件：\r\n");
+
+// False with the message shown when the row's content file is missing.
+bool contentPresent(const Texts& texts, const QString& content, const QString& title) {
+    if (QFile::exists(content))
+        return true;
+    ShowPrompt(quoted(title) + texts.Missing);
+    return false;
 }
 
 } // namespace
@@ -69,18 +68,27 @@ void BrowseOrExport(const TAttachmentProfile& profile, TDataSet& rows, bool ask,
         if (!ExecFileDialog(saveDialog, title))
             return;
         const QString chosen = saveDialog.selectedFiles().constFirst();
-        if (copyOut(texts, content, title, chosen, exportFailure))
-            ShowPrompt(texts.Exported + chosen);
+        if (contentPresent(texts, content, title))
+            ShowPrompt(ReplaceFile(content, chosen) ? texts.Exported + chosen : exportFailure);
         return;
     }
-    // The viewer gets a copy under the stored title, so that it knows the kind of file.
-    const QString copy = GetTempDir() + title;
-    if (!copyOut(texts, content, title, copy, texts.CopyFailed))
+    if (!contentPresent(texts, content, title))
         return;
-    if (profile.Pictures)
+    // The viewer gets a copy under the stored title, so that it knows the kind of file.
+    const QString copy = ViewingCopies::Copy(content, title);
+    if (copy.isEmpty()) {
+        ShowPrompt(texts.CopyFailed);
+        return;
+    }
+    if (profile.Pictures) {
         ShowPictureFile(QStringLiteral("图片显示窗口"), copy, title);
-    else
-        TShellOpen::Current().Open(copy);
+        return;
+    }
+    // Told over the window the user started from or, where that has gone by the time xdg-open
+    // ends, the one the user is in by then.
+    const QPointer<QWidget> asking = saveDialog.parentWidget();
+    const QString notOpened = NotOpened + QDir::toNativeSeparators(copy);
+    TShellOpen::Current().Open(copy, [asking, notOpened] { ShowPromptFor(DialogOwner(asking), notOpened); });
 }
 
 } // namespace AttachmentFiles

@@ -13,6 +13,7 @@
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ProgramDatabase.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 #include "windowkit/choose/SetAutoIDFormUnit.h"
@@ -530,8 +531,10 @@ private Q_SLOTS:
 
     // The school row titles the window even when a department comes first in the table. The
     // start leaves every file it did not make where it is: the folder above the database folder
-    // may be the user's home.
+    // may be the user's home. The copies an earlier run handed to viewers go.
     void startsInItsFolders() {
+        const TestFiles::ScopedTempFolder temp;
+        TestFiles::writeFile(TestFiles::viewingFolder() + "/运动会.txt", "秩序册");
         m_db->exec("DELETE FROM SYS_COMPANY_TABLE");
         m_db->exec("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME) VALUES "
                    "('001', 'G001', '教务处'), ('G001', 'G002', '第一中学')");
@@ -568,6 +571,7 @@ private Q_SLOTS:
         QCOMPARE(QFile::permissions(database.path()) & others, QFile::Permissions());
         QCOMPARE(QFile::permissions(data.filePath("DataFile")) & others, QFile::Permissions());
         QCOMPARE(QFile::permissions(data.path()) & others, others);
+        QVERIFY(!QFile::exists(TestFiles::viewingFolder()));
     }
 
     // The hidden appearance commands keep their choices for the next start.

@@ -20,6 +20,7 @@
 #include "tests/support/DesktopStub.h"
 #include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
@@ -41,6 +42,7 @@
 #include <QTest>
 #include <QUrl>
 #include <memory>
+#include <optional>
 
 // The attachment lists and editors of every member of the family as the office uses them:
 // files stored, shown, exported, replaced and deleted, each in the one DataFile folder. Every
@@ -50,6 +52,7 @@
 
 using SchoolFixture::click;
 using SchoolFixture::writeFile;
+using TestFiles::viewingFolder;
 
 namespace {
 
@@ -153,6 +156,19 @@ void memberRows(Kinds kinds = Kinds::All) {
     }
 }
 
+// The member of that name in the table of members.
+const Member& memberNamed(const char* name) {
+    for (const auto& [named, member] : members())
+        if (qstrcmp(named, name) == 0)
+            return member;
+    qFatal("no member %s", name);
+}
+
+// Where a copy shown under the title waits for its viewer.
+QString viewingCopy(const QString& title) {
+    return viewingFolder() + "/" + title;
+}
+
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -198,7 +214,7 @@ class TestAttachments : public QObject, RecordOwnersTest {
     Q_OBJECT
 
     QString m_files;
-    QByteArray m_oldTemp;
+    std::optional<TestFiles::ScopedTempFolder> m_temp;
 
     // A file of the test's own folder with the given bytes.
     QString source(const QString& name, const QByteArray& bytes) {
@@ -247,22 +263,52 @@ class TestAttachments : public QObject, RecordOwnersTest {
         return member.Profile->Pictures ? QString(stem + ".JPG") : QString(stem + document);
     }
 
+    // The member's document shown through the test's xdg-open, as the row of
+    // XdgOpenStandIn::addCases says it goes.
+    void browseThroughXdgOpen(const Member& member) {
+        QFETCH(XdgOpenStandIn::Kind, kind);
+        QFETCH(int, exitCode);
+        QFETCH(bool, opened);
+        const TAttachmentProfile& profile = *member.Profile;
+        const QString title = "运动会.txt";
+        insertRow(profile, profile.Prefix + "1", member.FirstKey, title, 1);
+        writeFile(m_files + "/" + profile.Prefix + "1", "秩序册");
+        MessageRecorder messages;
+        XdgOpenStandIn xdgOpen(kind, exitCode);
+        auto list = openList(member);
+        whenChoice("浏览电子文档");
+        xdgOpen.run([&] { click(list->button_find); });
+        QVERIFY2(!xdgOpen.noticedDuringCommand(), "the browse waited for xdg-open");
+        QCOMPARE(contents(viewingCopy(title)), QByteArray("秩序册"));
+        if (kind != XdgOpenStandIn::Kind::Missing)
+            QTRY_COMPARE(xdgOpen.given(), viewingCopy(title));
+        if (kind == XdgOpenStandIn::Kind::KeepsRunning) {
+            QVERIFY(xdgOpen.running());
+            QCOMPARE(messages.texts(), QStringList());
+            xdgOpen.release();
+        }
+        QVERIFY(XdgOpenStandIn::programLetGo());
+        if (opened) {
+            QCOMPARE(messages.texts(), QStringList());
+            return;
+        }
+        QCOMPARE(messages.texts(), QStringList{"没有能打开该电子文档的程序，电子文档已复制到文件：\r\n" +
+                                               QDir::toNativeSeparators(viewingCopy(title))});
+        QCOMPARE(messages.messages().first().kind, TMessageKind::Prompt);
+        QCOMPARE(messages.messages().first().owner, list.get());
+    }
+
 private Q_SLOTS:
     void init() {
         openSchool();
         m_files = GDataPath + "/DataFile";
         QDir(m_files).removeRecursively();
         // The browse copies go to a temporary folder of the test's own.
-        m_oldTemp = qgetenv("TMPDIR");
-        QDir().mkpath(m_db->root() + "/tmp");
-        qputenv("TMPDIR", QFile::encodeName(m_db->root() + "/tmp"));
+        m_temp.emplace();
     }
     void cleanup() {
         closeSchool();
-        if (m_oldTemp.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", m_oldTemp);
+        m_temp.reset();
     }
 
     // The list shows its caption, the owner's heading and the columns of its profile, in its
@@ -526,7 +572,7 @@ private Q_SLOTS:
         QCOMPARE(column(profile, "CREATE_NAME || ' ' || CREATE_DATE", "1 = 1"), QString("班主任 2026-03-02"));
     }
 
-    // Shown: a copy under its title in the temporary folder, handed to the desktop (documents)
+    // Shown: a copy under its title in the viewing folder, handed to the desktop (documents)
     // or the picture viewer; exported where the user says.
     void showAndExport_data() { memberRows(); }
     void showAndExport() {
@@ -557,9 +603,9 @@ private Q_SLOTS:
             QVERIFY(desktop.opened.isEmpty());
         } else {
             QCOMPARE(desktop.opened.size(), 1);
-            QCOMPARE(desktop.opened.first().toLocalFile(), GetTempDir() + title);
+            QCOMPARE(desktop.opened.first().toLocalFile(), viewingCopy(title));
         }
-        QCOMPARE(contents(GetTempDir() + title), stored);
+        QCOMPARE(contents(viewingCopy(title)), stored);
         QVERIFY(messages.texts().isEmpty());
 
         const QString exported = m_db->root() + "/exported";
@@ -570,33 +616,52 @@ private Q_SLOTS:
         QCOMPARE(contents(exported), stored);
     }
 
-    // A document shown is handed to xdg-open, whose answer the list leaves alone: no message
-    // whether a program takes it or none does. The list does not wait for xdg-open: the browse
-    // has returned while xdg-open still runs, nothing of the event loop having run in its middle.
-    void browsedDocumentLeftToXdgOpen_data() { XdgOpenStandIn::addCases(); }
-    void browsedDocumentLeftToXdgOpen() {
-        QFETCH(XdgOpenStandIn::Kind, kind);
-        QFETCH(int, exitCode);
-        const TAttachmentProfile& profile = StudentsFileProfile();
-        const QString title = "运动会.txt";
-        insertRow(profile, profile.Prefix + "1", "E1", title, 1);
-        QDir().mkpath(m_files);
-        writeFile(m_files + "/" + profile.Prefix + "1", "秩序册");
-        MessageRecorder messages;
-        XdgOpenStandIn xdgOpen(kind, exitCode);
-        auto list = openList(profile);
-        whenChoice("浏览电子文档");
-        xdgOpen.run([&] { click(list->button_find); });
-        QVERIFY2(!xdgOpen.noticedDuringCommand(), "the browse waited for xdg-open");
-        QCOMPARE(contents(GetTempDir() + title), QByteArray("秩序册"));
-        if (kind != XdgOpenStandIn::Kind::Missing)
-            QTRY_COMPARE(xdgOpen.given(), GetTempDir() + title);
-        if (kind == XdgOpenStandIn::Kind::KeepsRunning) {
-            QVERIFY(xdgOpen.running());
-            xdgOpen.release();
+    // A document shown is handed to xdg-open: where it finds no program for the document, the
+    // program fails, or there is no xdg-open, the user learns where the copy is, over the list the
+    // browse started from; nothing is said when a program takes it. The list does not wait for
+    // xdg-open: the browse has returned while xdg-open still runs, nothing of the event loop
+    // having run in its middle, and nothing is said before xdg-open has ended. The members share
+    // the browse: the students', the staff's and the class teachers' documents.
+    void browsedDocumentNotOpenedIsSaid_data() { XdgOpenStandIn::addCases(); }
+    void browsedDocumentNotOpenedIsSaid() {
+        for (const char* name : {"student files", "staff files", "class teacher files"}) {
+            browseThroughXdgOpen(memberNamed(name));
+            if (QTest::currentTestFailed())
+                return;
         }
+    }
+
+    // Under an umask that leaves files readable by all, the copy shown and its folder are the
+    // owner's alone, whatever the mode of the stored file: for a document a program takes, and for
+    // a picture in the viewer.
+    void browsedCopyIsTheOwnersAlone_data() { memberRows(); }
+    void browsedCopyIsTheOwnersAlone() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        const QString title = fileName(member, "运动会", ".txt");
+        insertRow(profile, profile.Prefix + "1", member.FirstKey, title, 1);
+        writeFile(m_files + "/" + profile.Prefix + "1", SchoolFixture::pictureBytes("JPG", Qt::red));
+        QVERIFY(QFile::setPermissions(m_files + "/" + profile.Prefix + "1",
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                          QFile::ReadOther));
+        MessageRecorder messages;
+        XdgOpenStandIn xdgOpen(XdgOpenStandIn::Kind::EndsAtOnce, 0);
+        auto list = openList(member);
+        const TestFiles::ScopedUmask masked(022);
+        if (profile.Pictures) {
+            whenChoice("浏览图片");
+            WhenModal<TShowPictureForm>([](TShowPictureForm* shown) { shown->reject(); });
+        } else {
+            whenChoice("浏览电子文档");
+        }
+        click(list->button_find);
+        if (!profile.Pictures)
+            QTRY_COMPARE(xdgOpen.given(), viewingCopy(title));
         QVERIFY(XdgOpenStandIn::programLetGo());
         QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(TestFiles::mode(viewingFolder()), 0700);
+        QCOMPARE(TestFiles::modesUnder(viewingFolder()), QStringList{title + " 0600"});
+        QVERIFY(!QFile::exists(QDir::tempPath() + "/" + title));
     }
 
     // The editor's delete takes the row and its file.
@@ -918,7 +983,7 @@ private Q_SLOTS:
         click(list->button_find);
         QCOMPARE(messages.texts(), QStringList{profile.Pictures ? QString("\"a.txt\"图片文件不存在")
                                                                 : QString("\"a.txt\"电子文档不存在")});
-        QVERIFY(!QFile::exists(GetTempDir() + "a.txt"));
+        QVERIFY(!QFile::exists(viewingCopy("a.txt")));
     }
 
     // On an empty list the edit command says there is nothing; a double click says so for

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace TestFiles {
 
@@ -43,11 +44,29 @@ QStringList modesUnder(const QString& folder) {
     return modes;
 }
 
+QString viewingFolder() {
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("qvstudents-%1").arg(::geteuid()));
+}
+
 ScopedUmask::ScopedUmask(int mask)
     : m_previous(int(::umask(mode_t(mask)))) {}
 
 ScopedUmask::~ScopedUmask() {
     ::umask(mode_t(m_previous));
+}
+
+ScopedTempFolder::ScopedTempFolder()
+    : m_previous(qgetenv("TMPDIR"))
+    , m_wasSet(qEnvironmentVariableIsSet("TMPDIR")) {
+    QVERIFY(m_dir.isValid());
+    qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
+}
+
+ScopedTempFolder::~ScopedTempFolder() {
+    if (m_wasSet)
+        qputenv("TMPDIR", m_previous);
+    else
+        qunsetenv("TMPDIR");
 }
 
 } // namespace TestFiles

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 // The files the tests lay out and read back, with Qt Core alone, so that the data layers' tests
 // use them as the window tests do.
@@ -20,6 +21,10 @@ int mode(const QString& path);
 // relative to the folder, in order of the paths.
 QStringList modesUnder(const QString& folder);
 
+// The folder in the temporary folder (TMPDIR) where the program keeps the copies it hands to
+// viewers.
+QString viewingFolder();
+
 // The process's umask set while it lives, and the one before given back however the test leaves
 // the scope, a failed check included.
 class ScopedUmask {
@@ -34,6 +39,23 @@ public:
 
 private:
     int m_previous;
+};
+
+// The temporary folder (TMPDIR) a fresh folder of the test's own while it lives, and the one
+// before given back however the test leaves the scope.
+class ScopedTempFolder {
+public:
+    ScopedTempFolder();
+    ~ScopedTempFolder();
+    ScopedTempFolder(const ScopedTempFolder&) = delete;
+    ScopedTempFolder& operator=(const ScopedTempFolder&) = delete;
+
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+    bool m_wasSet;
 };
 
 } // namespace TestFiles

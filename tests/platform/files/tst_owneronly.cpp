@@ -1,4 +1,5 @@
 #include "platform/files/OwnerOnly.h"
+#include "platform/files/ViewingCopies.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
@@ -9,14 +10,17 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using TestFiles::mode;
 using TestFiles::modesUnder;
+using TestFiles::ScopedTempFolder;
 using TestFiles::ScopedUmask;
+using TestFiles::viewingFolder;
 using TestFiles::writeFile;
 
 // The program's data is the owner's alone, folders 0700 and files 0600, whatever the umask and
-// the modes of what it is made from.
+// the modes of what it is made from; so are the copies of it handed to viewers.
 class TestOwnerOnly : public QObject {
     Q_OBJECT
 
@@ -88,6 +92,106 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(!CopyFolderOwnerOnly(dir.filePath("missing"), dir.filePath("copy")));
         QVERIFY(!QFileInfo::exists(dir.filePath("copy")));
+    }
+
+    // A copy for viewing is closed to others in a folder closed to others, whatever the umask and
+    // the mode of the data it copies, also over an earlier copy of that name or in a folder an
+    // earlier run left open.
+    void viewingCopyIsTheOwnersAlone_data() {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<bool>("folderLeftOpen");
+        QTest::newRow("umask 022") << 022 << false;
+        QTest::newRow("umask 0") << 0 << false;
+        QTest::newRow("umask 0277") << 0277 << false;
+        QTest::newRow("folder left open") << 022 << true;
+    }
+    void viewingCopyIsTheOwnersAlone() {
+        QFETCH(int, mask);
+        QFETCH(bool, folderLeftOpen);
+        QTemporaryDir data;
+        const ScopedTempFolder temp;
+        const QString content = data.filePath("C240305140000");
+        writeFile(content, "document");
+        setMode(content, 0644);
+        if (folderLeftOpen) {
+            writeFile(viewingFolder() + "/运动会.txt", "an earlier copy");
+            setMode(viewingFolder() + "/运动会.txt", 0666);
+            setMode(viewingFolder(), 0777);
+        }
+        QString copy;
+        {
+            const ScopedUmask masked(mask);
+            copy = ViewingCopies::Copy(content, "运动会.txt");
+        }
+        QCOMPARE(copy, viewingFolder() + "/运动会.txt");
+        QCOMPARE(TestFiles::readFile(copy), QByteArray("document"));
+        QCOMPARE(modesUnder(temp.path()),
+                 (QStringList{QFileInfo(viewingFolder()).fileName() + " 0700",
+                              QFileInfo(viewingFolder()).fileName() + "/运动会.txt 0600"}));
+    }
+
+    // A name taken by what is not the user's own folder is never used, nor is what it leads to
+    // touched; a title that is no name of its own leaves nothing outside the folder.
+    void viewingFolderRefused_data() {
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a link to a folder") << "link"
+                                            << "运动会.txt";
+        QTest::newRow("a file") << "file"
+                                << "运动会.txt";
+        QTest::newRow("another account's folder") << "other"
+                                                  << "运动会.txt";
+        QTest::newRow("a name that climbs out") << ""
+                                                << "../运动会.txt";
+        QTest::newRow("the folder above") << ""
+                                          << "..";
+        QTest::newRow("no name") << ""
+                                 << "";
+    }
+    void viewingFolderRefused() {
+        QFETCH(QString, taken);
+        QFETCH(QString, name);
+        QTemporaryDir data;
+        const ScopedTempFolder temp;
+        const QString content = data.filePath("C240305140000");
+        writeFile(content, "document");
+        const QString elsewhere = data.filePath("elsewhere");
+        writeFile(elsewhere + "/kept", "not the program's");
+        setMode(content, 0644);
+        setMode(elsewhere + "/kept", 0644);
+        setMode(elsewhere, 0755);
+        if (taken == "link") {
+            QVERIFY(QFile::link(elsewhere, viewingFolder()));
+        } else if (taken == "file") {
+            writeFile(viewingFolder(), "not a folder");
+        } else if (taken == "other") {
+            if (::geteuid() != 0)
+                QSKIP("Only root can give a folder to another account");
+            QVERIFY(QDir().mkdir(viewingFolder()));
+            setMode(viewingFolder(), 0777);
+            QCOMPARE(::chown(QFile::encodeName(viewingFolder()).constData(), 65534, 65534), 0);
+        }
+        const QStringList before = modesUnder(temp.path());
+        QCOMPARE(ViewingCopies::Copy(content, name), QString());
+        if (!taken.isEmpty())
+            QCOMPARE(ViewingCopies::Folder(), QString());
+        ViewingCopies::Clear();
+        QCOMPARE(modesUnder(temp.path()), before);
+        QCOMPARE(modesUnder(data.path()),
+                 (QStringList{"C240305140000 0644", "elsewhere 0755", "elsewhere/kept 0644"}));
+    }
+
+    // Clearing removes every copy with the folder; a later copy makes it again.
+    void viewingCopiesCleared() {
+        QTemporaryDir data;
+        const ScopedTempFolder temp;
+        const QString content = data.filePath("C240305140000");
+        writeFile(content, "document");
+        QVERIFY(!ViewingCopies::Copy(content, "运动会.txt").isEmpty());
+        writeFile(viewingFolder() + "/.~lock.运动会.txt#", "a viewer's lock");
+        ViewingCopies::Clear();
+        QCOMPARE(modesUnder(temp.path()), QStringList());
+        QCOMPARE(ViewingCopies::Copy(content, "运动会.txt"), viewingFolder() + "/运动会.txt");
     }
 };
 
