@@ -1,3 +1,4 @@
+#include "app/QVStartup.h"
 #include "framework/ErrorMsgUnit.h"
 #include "framework/SelectReportFormUnit.h"
 #include "platform/print/TPrinter.h"
@@ -18,14 +19,18 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <functional>
 
 // The main window and the standard dialogs of Qt the program opens, on a real X server under a
-// window manager: every standard dialog carries a close box only, as the program's own dialogs do.
+// window manager: the main window a second start brings back stands as it stood before it was
+// minimised, its frame on the screen, and every standard dialog carries a close box only, as the
+// program's own dialogs do.
 
 using namespace XDesktop;
 
@@ -143,6 +148,51 @@ private Q_SLOTS:
     void init() { logOn(); }
 
     void cleanup() { logOff(); }
+
+    // The main window maximised, or taken down to its own size, is minimised and the program
+    // started again: once its message is confirmed, the running copy is back as it was, at its
+    // place, its frame with its title bar and close box on the screen.
+    void secondStartBringsTheWindowBackAsItWas_data() {
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("maximised") << true;
+        QTest::newRow("normal") << false;
+    }
+    void secondStartBringsTheWindowBackAsItWas() {
+        QFETCH(bool, maximised);
+        QVERIFY(showMainForm());
+        const QRect screen = m_main->screen()->geometry();
+        if (!maximised) {
+            // As a task bar asks it of the manager.
+            m_main->showNormal();
+            QTRY_VERIFY(!WindowState(m_main.get()).contains(QStringLiteral("MAXIMIZED_VERT")));
+            QVERIFY(WaitUntilManaged(m_main.get()));
+        }
+        const QRect before = Frame(m_main.get());
+        QVERIFY2(screen.contains(before), qPrintable(QDebug::toString(before)));
+
+        Run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowminimize"), QStringLiteral("--sync"), HexId(m_main.get())});
+        QTRY_VERIFY(m_main->isMinimized());
+        QVERIFY(WindowState(m_main.get()).contains(QStringLiteral("HIDDEN")));
+
+        QString said;
+        WhenModal<QMessageBox>([&said](QMessageBox* box) {
+            said = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QVERIFY(
+            !RunStartup({.SplashMilliseconds = 0, .ApplicationTitle = QVProductTitle::ApplicationTitle()}));
+        QCOMPARE(said, QStringLiteral("程序已经运行"));
+
+        QTRY_VERIFY(!m_main->isMinimized());
+        QTRY_VERIFY(!WindowState(m_main.get()).contains(QStringLiteral("HIDDEN")));
+        QTRY_COMPARE(Frame(m_main.get()), before);
+        const QStringList state = WindowState(m_main.get());
+        Screenshot(QStringLiteral("second-start-") + QTest::currentDataTag());
+        QCOMPARE(state.contains(QStringLiteral("MAXIMIZED_VERT")), maximised);
+        QCOMPARE(state.contains(QStringLiteral("MAXIMIZED_HORZ")), maximised);
+        QCOMPARE(m_main->isMaximized(), maximised);
+    }
 
     // Each standard dialog of Qt, opened as the program opens it, lets the user close it and
     // neither minimise nor maximise it: a minimised modal dialog would take the whole program off
