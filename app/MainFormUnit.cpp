@@ -393,11 +393,14 @@ void TMainForm::layoutClientArea() {
 }
 
 void TMainForm::FormCreate() {
-    // The window fills the screen's work area, frame and close button on the screen.
+    // The window fills the screen's work area. Taken down to its own size, it stands in the middle
+    // of the work area with room round it for the frame, its title bar and close box on the screen.
     const QRect screen = QGuiApplication::primaryScreen()
                              ? QGuiApplication::primaryScreen()->availableGeometry()
                              : QRect(0, 0, 1024, 768);
-    setGeometry(screen);
+    QRect normal(QPoint(), screen.size() * 0.8);
+    normal.moveCenter(screen.center());
+    setGeometry(normal);
     layoutClientArea();
     setWindowState(Qt::WindowMaximized);
 

@@ -22,6 +22,17 @@ namespace {
 
 const QString OpenWindowsCaption = QStringLiteral("打开的窗口");
 
+// Brings a window to the front, back from the task bar as it was before it went there: a
+// maximised window stays maximised, a normal one keeps its size and place. Restoring it to normal
+// would drop the maximised state too.
+void bringToFront(QWidget& window) {
+    if (window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 } // namespace
 
 TQVMain::TQVMain(QWidget* owner)
@@ -140,9 +151,7 @@ int TQVMain::ActivateChild(const QString& formName) {
         removeEntry(entry);
         return 0;
     }
-    window->showNormal();
-    window->raise();
-    window->activateWindow();
+    bringToFront(*window);
     return 1;
 }
 
@@ -331,10 +340,7 @@ void TQVMain::raiseThisCopy() {
     QWidget* window = m_owner->isVisible() ? m_owner : QApplication::activeModalWidget();
     if (!window)
         return;
-    if (window->isMinimized())
-        window->showNormal();
-    window->raise();
-    window->activateWindow();
+    bringToFront(*window);
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window) {
         modal->raise();
         modal->activateWindow();

@@ -1,5 +1,6 @@
 #include "platform/print/TPrinter.h"
 
+#include "platform/desktop/QtDialog.h"
 #include "platform/filedialog/FileDialogs.h"
 #include "platform/print/TPrintDialog.h"
 
@@ -156,6 +157,7 @@ bool TPrinter::ChooseOutputFile(QWidget* parent) {
 
 bool TPrinter::ExecSetupDialog(QWidget* parent) {
     QPageSetupDialog dialog(m_device.get(), parent);
+    PrepareQtDialog(dialog);
     dialog.setWindowTitle(QStringLiteral("打印设置"));
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     if (confirmed)

@@ -115,14 +115,24 @@ private Q_SLOTS:
         QCOMPARE(f.openWindows()->actions().size(), 1);
     }
 
+    // A window comes back from the task bar as it went there, maximised or not.
+    void activateRestoresOrForgetsTheWindow_data() {
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("normal") << false;
+        QTest::newRow("maximised") << true;
+    }
     void activateRestoresOrForgetsTheWindow() {
+        QFETCH(bool, maximised);
         MainFixture f;
         QWidget* students = f.child("StudentsForm");
         f.manager->AddChild("StudentsForm", students, {}, "a");
+        if (maximised)
+            students->showMaximized();
         students->showMinimized();
         QCOMPARE(f.manager->ActivateChild("StudentsForm"), 1);
         QVERIFY(!students->isMinimized());
         QVERIFY(students->isVisible());
+        QCOMPARE(students->isMaximized(), maximised);
         QCOMPARE(f.manager->ActivateChild("studentsform"), 0);
 
         delete students;

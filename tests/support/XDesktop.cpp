@@ -44,6 +44,15 @@ QString property(const QWidget* window, const char* name) {
                          {QStringLiteral("-id"), XDesktop::HexId(window), QLatin1String(name)});
 }
 
+// The atoms of a list property "NAME(ATOM) = _PREFIX_A, _PREFIX_B", without their common prefix.
+QStringList atoms(const QWidget* window, const char* name, const char* prefix) {
+    QStringList names;
+    const QString answer = property(window, name).section(QLatin1Char('='), 1);
+    for (const QString& atom : answer.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        names << atom.trimmed().remove(QLatin1String(prefix));
+    return names;
+}
+
 // One of the Motif hint words, "all but" counted in: the word applies only when its flag is
 // set, and a word with its first bit set names what is taken away instead of what is given.
 bool motifAllows(quint64 flags, quint64 flag, quint64 word, quint64 bit) {
@@ -187,11 +196,11 @@ QRect Frame(const QWidget* window) {
 }
 
 QStringList AllowedActions(const QWidget* window) {
-    QStringList actions;
-    const QString answer = property(window, "_NET_WM_ALLOWED_ACTIONS").section(QLatin1Char('='), 1);
-    for (const QString& atom : answer.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        actions << atom.trimmed().remove(QStringLiteral("_NET_WM_ACTION_"));
-    return actions;
+    return atoms(window, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_");
+}
+
+QStringList WindowState(const QWidget* window) {
+    return atoms(window, "_NET_WM_STATE", "_NET_WM_STATE_");
 }
 
 QList<QRect> TitleBarBoxRects(const QWidget* window) {

@@ -45,6 +45,9 @@ QRect Frame(const QWidget* window);
 // What the manager lets the user do with the window (_NET_WM_ALLOWED_ACTIONS), without the
 // common prefix: "MINIMIZE", "MAXIMIZE_HORZ", ...
 QStringList AllowedActions(const QWidget* window);
+// What the manager holds of the window's state (_NET_WM_STATE), without the common prefix:
+// "MAXIMIZED_VERT", "MAXIMIZED_HORZ", "HIDDEN" (minimised), ...
+QStringList WindowState(const QWidget* window);
 
 // The boxes the manager drew at the right end of the window's title bar, as the user sees them,
 // on the screen from the left: openbox draws each box as a small square window of the frame,
