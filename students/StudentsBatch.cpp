@@ -1,5 +1,6 @@
 #include "students/StudentsBatch.h"
 
+#include "framework/QVBareValue.h"
 #include "framework/QVClock.h"
 #include "framework/QVCounter.h"
 #include "framework/QVGlobal.h"
@@ -128,22 +129,22 @@ TClassStudentNumbers::TClassStudentNumbers(const TDatabase& database, const QStr
 }
 
 bool TClassStudentNumbers::Held(const QString& number) const {
-    return m_held.contains(number.trimmed());
+    return m_held.contains(BareValue(number));
 }
 
 void TClassStudentNumbers::Give(const QString& number) {
-    const QString trimmed = number.trimmed();
-    if (trimmed.isEmpty())
+    const QString bare = BareValue(number);
+    if (bare.isEmpty())
         return;
-    m_held.insert(trimmed);
+    m_held.insert(bare);
     if (m_counter)
         m_counter->See(number);
 }
 
 void TClassStudentNumbers::Keep(const QString& number) {
-    const QString trimmed = number.trimmed();
-    if (!trimmed.isEmpty())
-        m_kept.insert(trimmed);
+    const QString bare = BareValue(number);
+    if (!bare.isEmpty())
+        m_kept.insert(bare);
 }
 
 QString TClassStudentNumbers::Next() {
@@ -158,7 +159,7 @@ QString TClassStudentNumbers::Next() {
 
 QString ClassHoldsNumberMessage(const QString& number) {
     return QStringLiteral("该班级已经有%1为“%2”的学生")
-        .arg(GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")), number.trimmed());
+        .arg(GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")), BareValue(number));
 }
 
 QStringList RefusedStudentLines(const QString& name, const QString& failure, const QString& reason) {
@@ -226,7 +227,7 @@ TStudentsCopyResult CopyStudents(const TDatabase& database, const QStringList& s
         const bool found = source.next();
         // A copy's number is its source's without the blanks around it.
         QVariant number =
-            found && !source.value(0).isNull() ? source.value(0).toString().trimmed() : QVariant();
+            found && !source.value(0).isNull() ? BareValue(source.value(0).toString()) : QVariant();
         const QString name = found ? source.value(1).toString() : QString();
         source.finish();
         if (numberStudents) {

@@ -77,8 +77,8 @@ TStudentCounterSource StudentNumberSource(const TDatabase& database);
 class TClassStudentNumbers {
 public:
     TClassStudentNumbers(const TDatabase& database, const QString& classId);
-    // Whether a student of the class holds the number, blanks around it aside; nobody holds an
-    // empty one.
+    // Whether a student of the class holds the number, compared as BareValue gives it; nobody
+    // holds an empty one.
     bool Held(const QString& number) const;
     // A new student of the class has the number.
     void Give(const QString& number);
