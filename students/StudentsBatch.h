@@ -117,9 +117,12 @@ using TBatchProgress = std::function<void(int)>;
 int VerifyStudents(const TDatabase& database, const QStringList& recordIds, const QString& status,
                    const TStudentStamp& stamp, const TBatchProgress& progress = {});
 
-// Puts the students into another class; they keep everything else.
-void MoveStudents(const TDatabase& database, const QStringList& recordIds, const QString& targetClass,
-                  const TBatchProgress& progress = {});
+// Puts the students into another class; they keep everything else, their numbers written
+// without the blanks around them. As the copy, the move refuses and lists a student whose number
+// a student of the class holds (one moved before it included), and moves the others. Returns the
+// lines of the list of the students it refused.
+QStringList MoveStudents(const TDatabase& database, const QStringList& recordIds, const QString& targetClass,
+                         const TBatchProgress& progress = {});
 
 // A copied student: its source and its new record identifier.
 using TStudentCopy = QPair<QString, QString>;

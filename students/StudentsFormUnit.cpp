@@ -200,9 +200,9 @@ void TStudentsForm::FormCreate() {
     recordId.Message = QStringLiteral("纪录编号重复");
     recordId.RefuseIfFound = true;
     recordId.Always = true;
-    // Two students of a class never share a number, as the import and the batch copy keep it: a
-    // number typed or changed is refused while another student of the class holds it, and never
-    // swapped for the counter's next.
+    // Two students of a class never share a number, as the import and the batch copy and move
+    // keep it: a number typed or changed is refused while another student of the class holds it,
+    // and never swapped for the counter's next.
     TCheckData number;
     number.Groups[0] = {.FieldName = QStringLiteral("STUDENTS_ID"),
                         .CheckField = QStringLiteral("STUDENTS_ID"),
