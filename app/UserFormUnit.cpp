@@ -93,7 +93,8 @@ TCheckData duplicateCheck(const QString& column, const QString& message) {
         .Message = message,
         .TriggerField = column,
         .BaseSQL = QStringLiteral("SELECT ") + column + QStringLiteral(" FROM SYS_USER_TABLE WHERE "),
-        .RefuseIfFound = true};
+        .RefuseIfFound = true,
+        .LeavesOutItself = true};
 }
 
 TInsertData constant(const QString& column, const QString& caption, const QString& value) {
@@ -127,7 +128,8 @@ TUserForm::TUserForm(QWidget* owner)
     Query->DetailTable = QStringLiteral("SYS_RIGHT_TABLE");
     Query->KeyValue = QStringLiteral("USE_ID");
     Query->DetailDError = QStringLiteral("用户权限");
-    Query->BeforePost = [this](TDataSet&) { QueryBeforePost(); };
+    // The number and the name are kept apart from the other users'.
+    Query->TrimmedFields = {QStringLiteral("USE_ID"), QStringLiteral("USE_NAME")};
     // A new user's first password, state and kind, and the stamps of the moment a row is written.
     StampWhenWritten(Query, [] {
         return QList<TInsertData>{
@@ -313,11 +315,6 @@ void TUserForm::DSStateChange() {
     QVChild->Options = Query->Editing() ? TMoveOptions(moEnter) : TMoveOptions(moEnter) | moUpDn;
 }
 
-void TUserForm::QueryBeforePost() {
-    Query->FieldByName(QStringLiteral("USE_ID"))->SetAsString(QVDBEdit1->text().trimmed());
-    Query->FieldByName(QStringLiteral("USE_NAME"))->SetAsString(QVDBEdit2->text().trimmed());
-}
-
 void TUserForm::DBGrid1ApplyCellAttr(TField*, TGridCanvas& canvas, TGridDrawState state) {
     const TField* sysUser = Query->FindField(QStringLiteral("SYS_USER"));
     if (!sysUser || canvas.Row < 0 || Query->RowText(canvas.Row, sysUser) != YesText)
@@ -350,8 +347,6 @@ void TUserForm::button_saveClick() {
             ShowPrompt(QStringLiteral("该用户是系统管理员,不能被停用"));
             Query->FieldByName(QStringLiteral("STOP_RIGHT"))->SetAsString(Active);
         }
-        // The duplicate checks must see the number and the name as they will be stored.
-        QueryBeforePost();
     }
     TQVDForm::button_saveClick();
     if (!saving || !Query->Done)

@@ -84,7 +84,6 @@ protected:
 private:
     void PageControl1Change(int index);
     void DSStateChange();
-    void QueryBeforePost();
     void DBGrid1ApplyCellAttr(TField* field, TGridCanvas& canvas, TGridDrawState state);
     void QVDBComboBoxComposeClick();
     void QVDBListBoxUserClick(int row);

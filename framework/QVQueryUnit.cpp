@@ -1,5 +1,7 @@
 #include "framework/QVQueryUnit.h"
 
+#include "framework/QVBareValue.h"
+
 #include "framework/QVClock.h"
 #include "framework/QVControl.h"
 #include "framework/QVCounter.h"
@@ -352,8 +354,8 @@ void TQVQuery::SaveRecord() {
     UpdateRecord();
     for (const QString& name : TrimmedFields) {
         TField* field = FindField(name);
-        if (field && field->AsString() != field->AsString().trimmed())
-            field->SetAsString(field->AsString().trimmed());
+        if (field && field->AsString() != BareValue(field->AsString()))
+            field->SetAsString(BareValue(field->AsString()));
     }
     if (Silent)
         setActiveColor(false);
@@ -404,9 +406,8 @@ void retarget(QStringList& statement, const QString& table) {
 } // namespace
 
 TQVQuery::KeyWhere TQVQuery::BuildKeyWhere() {
-    KeyWhere key;
     if (!UpdateObject)
-        return key;
+        return KeyWhere();
     m_liveUpdate.ModifySQL = UpdateObject->ModifySQL;
     m_liveUpdate.InsertSQL = UpdateObject->InsertSQL;
     m_liveUpdate.DeleteSQL = UpdateObject->DeleteSQL;
@@ -415,6 +416,13 @@ TQVQuery::KeyWhere TQVQuery::BuildKeyWhere() {
         retarget(m_liveUpdate.InsertSQL, m_tableName);
         retarget(m_liveUpdate.DeleteSQL, m_tableName);
     }
+    return keyWhere();
+}
+
+TQVQuery::KeyWhere TQVQuery::keyWhere() const {
+    KeyWhere key;
+    if (!UpdateObject)
+        return key;
     QString modify;
     for (const QString& line : UpdateObject->ModifySQL)
         modify += QLatin1Char(' ') + line;
@@ -725,21 +733,31 @@ TQVQuery::CheckStatement TQVQuery::BuildCheckSQL(int index) const {
                 return CheckStatement();
             value = cur;
         }
+        const QString term = TrimmedFields.contains(g.FieldName) ? BareValueEquals(g.CheckField)
+                                                                 : g.CheckField + QStringLiteral("=?");
         const QString kind = g.Kind.toUpper();
         if (kind == QLatin1String("N")) {
-            terms << g.CheckField + QStringLiteral("=?");
+            terms << term;
             bool ok = false;
             const double number = value.trimmed().toDouble(&ok);
             statement.values << (ok ? QVariant(number) : QVariant(value));
         } else if (kind == QLatin1String("C")) {
-            terms << g.CheckField + QStringLiteral("=?");
+            terms << term;
             statement.values << value;
         } else if (kind == QLatin1String("D")) {
             const QDate date = TextToDate(value);
             if (!date.isValid())
                 throw EConvertError(TField::BadDateText());
-            terms << g.CheckField + QStringLiteral("=?");
+            terms << term;
             statement.values << date.toString(Qt::ISODate);
+        }
+    }
+    if (check.LeavesOutItself && State() == TDataSetState::dsEdit) {
+        const KeyWhere key = keyWhere();
+        if (!key.isEmpty()) {
+            // Not NOT: a row whose key column is NULL makes the key NULL, and is another record.
+            terms << QStringLiteral("(%1) IS NOT 1").arg(key.text);
+            statement.values << key.values;
         }
     }
     statement.sql = check.BaseSQL + terms.join(QLatin1String(" and ")) + check.ExtraCondition;
@@ -750,7 +768,7 @@ QString TQVQuery::checkMessage(const TCheckData& check) const {
     if (!check.MessageFor)
         return check.Message;
     const TField* trigger = FindField(check.TriggerField);
-    return check.MessageFor(trigger ? trigger->AsString().trimmed() : QString());
+    return check.MessageFor(trigger ? trigger->AsString() : QString());
 }
 
 void TQVQuery::FocusFieldControl(const QString& fieldName) const {

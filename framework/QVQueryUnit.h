@@ -63,8 +63,9 @@ public:
     bool BySQL = false;
     bool Done = false;
     TQueryChildOpen ChildOpen;
-    // The fields whose surrounding blanks are no part of their value: a save takes them off
-    // before its checks compare the value and before it is written.
+    // The fields whose values are kept apart (see BareValue): a save takes the blanks around
+    // them off before its checks and the write, and the checks compare them with the stored
+    // values without theirs.
     QStringList TrimmedFields;
 
     // --- the window's descriptions, shared with the window
@@ -120,6 +121,7 @@ public:
         QVariantList values;
         bool isEmpty() const { return text.isEmpty(); }
     };
+    // Also readies the live statements of the save.
     KeyWhere BuildKeyWhere();
 
     void DeleteDetailRows(const QString& detailKey);
@@ -144,6 +146,7 @@ private:
     void takeCheckOldValues();
     // The message a failed check shows.
     QString checkMessage(const TCheckData& check) const;
+    KeyWhere keyWhere() const;
     void refreshDetail();
     bool saveBySql(const KeyWhere& key, bool edited);
     QStringList currentTexts() const;

@@ -81,8 +81,12 @@ struct TCheckData {
     bool SkipIfEmpty = false;
     bool Ask = false;
     bool NoRenumber = false;
+    // A duplicate check of the dataset's own table: on an edit, the record being saved (by the
+    // key its save writes to) is left out, so that a record is never a duplicate of itself,
+    // whatever blanks its stored values have that the save takes off.
+    bool LeavesOutItself = false;
     // Where set, the message instead of Message, made at the check from the trigger field's
-    // value, blanks around it aside: a message that names what the user typed.
+    // value as checked: a message that names what the user typed.
     std::function<QString(const QString& value)> MessageFor;
 };
 using TCheckDataArray = TDynArray<TCheckData>;

@@ -1,5 +1,6 @@
 #include "students/StudentsBatch.h"
 
+#include "framework/QVBareValue.h"
 #include "framework/QVClock.h"
 #include "framework/QVCounter.h"
 #include "framework/QVGlobal.h"
@@ -35,6 +36,44 @@ QStringList copiedColumns(const TDatabase& database) {
         if (!own.contains(column))
             list << column;
     return list;
+}
+
+// A student a batch puts into a class: its number without the blanks around it (null when it
+// has none), its name, for the list of refused students, and the class it is in.
+struct Entrant {
+    QVariant Number;
+    QString Name;
+    QString ClassId;
+};
+
+QSqlQuery entrantStatement(const TDatabase& database) {
+    return database.prepare(QStringLiteral("SELECT STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID FROM "
+                                           "QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?"));
+}
+
+Entrant readEntrant(QSqlQuery& statement, const QString& recordId) {
+    statement.addBindValue(recordId);
+    TDatabase::execPrepared(statement);
+    Entrant entrant;
+    if (statement.next()) {
+        if (!statement.value(0).isNull())
+            entrant.Number = BareValue(statement.value(0).toString());
+        entrant.Name = statement.value(1).toString();
+        entrant.ClassId = statement.value(2).toString();
+    }
+    statement.finish();
+    return entrant;
+}
+
+// Whether a student of the class holds the entrant's number: then the entrant is listed as
+// refused, with the batch's failure and why. The number the office gave the student is not
+// swapped for one of another shape.
+bool refusedForNumber(const TClassStudentNumbers& numbers, const Entrant& entrant, const QString& failure,
+                      QStringList& refused) {
+    if (!numbers.Held(entrant.Number.toString()))
+        return false;
+    refused << RefusedStudentLines(entrant.Name, failure, ClassHoldsNumberMessage(entrant.Number.toString()));
+    return true;
 }
 
 } // namespace
@@ -128,22 +167,22 @@ TClassStudentNumbers::TClassStudentNumbers(const TDatabase& database, const QStr
 }
 
 bool TClassStudentNumbers::Held(const QString& number) const {
-    return m_held.contains(number.trimmed());
+    return m_held.contains(BareValue(number));
 }
 
 void TClassStudentNumbers::Give(const QString& number) {
-    const QString trimmed = number.trimmed();
-    if (trimmed.isEmpty())
+    const QString bare = BareValue(number);
+    if (bare.isEmpty())
         return;
-    m_held.insert(trimmed);
+    m_held.insert(bare);
     if (m_counter)
         m_counter->See(number);
 }
 
 void TClassStudentNumbers::Keep(const QString& number) {
-    const QString trimmed = number.trimmed();
-    if (!trimmed.isEmpty())
-        m_kept.insert(trimmed);
+    const QString bare = BareValue(number);
+    if (!bare.isEmpty())
+        m_kept.insert(bare);
 }
 
 QString TClassStudentNumbers::Next() {
@@ -158,7 +197,7 @@ QString TClassStudentNumbers::Next() {
 
 QString ClassHoldsNumberMessage(const QString& number) {
     return QStringLiteral("该班级已经有%1为“%2”的学生")
-        .arg(GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")), number.trimmed());
+        .arg(GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")), BareValue(number));
 }
 
 QStringList RefusedStudentLines(const QString& name, const QString& failure, const QString& reason) {
@@ -187,16 +226,27 @@ int VerifyStudents(const TDatabase& database, const QStringList& recordIds, cons
     return changed;
 }
 
-void MoveStudents(const TDatabase& database, const QStringList& recordIds, const QString& targetClass,
-                  const TBatchProgress& progress) {
-    QSqlQuery update = database.prepare(
-        QStringLiteral("UPDATE QV_STUDENTS_TABLE SET YEAR_CLASS_ID = ? WHERE STUDENTS_RECORD_ID = ?"));
+QStringList MoveStudents(const TDatabase& database, const QStringList& recordIds, const QString& targetClass,
+                         const TBatchProgress& progress) {
+    QSqlQuery update = database.prepare(QStringLiteral(
+        "UPDATE QV_STUDENTS_TABLE SET YEAR_CLASS_ID = ?, STUDENTS_ID = ? WHERE STUDENTS_RECORD_ID = ?"));
+    QSqlQuery source = entrantStatement(database);
+    TClassStudentNumbers numbers(database, targetClass);
+    QStringList refused;
     for (int i = 0; i < recordIds.size(); ++i) {
         report(progress, i + 1);
-        update.addBindValue(targetClass);
-        update.addBindValue(recordIds.at(i));
+        const Entrant entrant = readEntrant(source, recordIds.at(i));
+        // A student of the class already holds its number itself: there is nothing to move.
+        if (entrant.ClassId == targetClass)
+            continue;
+        if (refusedForNumber(numbers, entrant, QStringLiteral("该学生移动过程发生错误"), refused))
+            continue;
+        for (const QVariant& value : QVariantList{targetClass, entrant.Number, recordIds.at(i)})
+            update.addBindValue(value);
         TDatabase::execPrepared(update);
+        numbers.Give(entrant.Number.toString());
     }
+    return refused;
 }
 
 TStudentsCopyResult CopyStudents(const TDatabase& database, const QStringList& sourceIds,
@@ -213,30 +263,20 @@ TStudentsCopyResult CopyStudents(const TDatabase& database, const QStringList& s
             "CREATE_NAME,CREATE_DATE,STUDENTS_ID) SELECT %1,?,?,?,?,?,?,? FROM QV_STUDENTS_TABLE "
             "WHERE STUDENTS_RECORD_ID = ?")
             .arg(columns));
-    QSqlQuery source = database.prepare(QStringLiteral(
-        "SELECT STUDENTS_ID, STUDENTS_NAME FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?"));
+    QSqlQuery source = entrantStatement(database);
     TStudentIdSource ids(database);
     TStudentCounterSource orders = StudentOrderSource(database, targetClass, orderPrefix);
     TClassStudentNumbers numbers(database, targetClass);
     TStudentsCopyResult result;
     for (int i = 0; i < sourceIds.size(); ++i) {
         report(progress, i + 1);
-        source.addBindValue(sourceIds.at(i));
-        TDatabase::execPrepared(source);
-        const bool found = source.next();
         // A copy's number is its source's without the blanks around it.
-        QVariant number =
-            found && !source.value(0).isNull() ? source.value(0).toString().trimmed() : QVariant();
-        const QString name = found ? source.value(1).toString() : QString();
-        source.finish();
-        if (numberStudents) {
+        const Entrant entrant = readEntrant(source, sourceIds.at(i));
+        QVariant number = entrant.Number;
+        if (numberStudents)
             number = numbers.Next();
-        } else if (numbers.Held(number.toString())) {
-            // The number the office gave the student is not swapped for one of another shape.
-            result.Refused << RefusedStudentLines(name, copyFailed,
-                                                  ClassHoldsNumberMessage(number.toString()));
+        else if (refusedForNumber(numbers, entrant, copyFailed, result.Refused))
             continue;
-        }
         const QString id = ids.Next();
         QVariantList values{targetClass, id, orders.Next(), NotVerified, stamp.UserName, stamp.Today, number};
         values << sourceIds.at(i);

@@ -77,8 +77,8 @@ TStudentCounterSource StudentNumberSource(const TDatabase& database);
 class TClassStudentNumbers {
 public:
     TClassStudentNumbers(const TDatabase& database, const QString& classId);
-    // Whether a student of the class holds the number, blanks around it aside; nobody holds an
-    // empty one.
+    // Whether a student of the class holds the number, compared as BareValue gives it; nobody
+    // holds an empty one.
     bool Held(const QString& number) const;
     // A new student of the class has the number.
     void Give(const QString& number);
@@ -117,9 +117,12 @@ using TBatchProgress = std::function<void(int)>;
 int VerifyStudents(const TDatabase& database, const QStringList& recordIds, const QString& status,
                    const TStudentStamp& stamp, const TBatchProgress& progress = {});
 
-// Puts the students into another class; they keep everything else.
-void MoveStudents(const TDatabase& database, const QStringList& recordIds, const QString& targetClass,
-                  const TBatchProgress& progress = {});
+// Puts the students into another class; they keep everything else, their numbers written
+// without the blanks around them. As the copy, the move refuses and lists a student whose number
+// a student of the class holds (one moved before it included), and moves the others. Returns the
+// lines of the list of the students it refused.
+QStringList MoveStudents(const TDatabase& database, const QStringList& recordIds, const QString& targetClass,
+                         const TBatchProgress& progress = {});
 
 // A copied student: its source and its new record identifier.
 using TStudentCopy = QPair<QString, QString>;

@@ -154,10 +154,10 @@ void TStudentsBatchCommands::Batch() {
         return;
     switch (choice) {
     case 1:
-        moveAll();
+        move(shownRecordIds(), true);
         break;
     case 2:
-        moveOne();
+        move({currentText("STUDENTS_RECORD_ID")}, false);
         break;
     case 3:
         copy(true);
@@ -173,37 +173,24 @@ void TStudentsBatchCommands::Batch() {
     }
 }
 
-void TStudentsBatchCommands::moveAll() {
+void TStudentsBatchCommands::move(const QStringList& ids, bool all) {
     const QString target = pickClass();
     if (target.isEmpty() || target == m_list.NodeKey())
         return;
-    const QStringList ids = shownRecordIds();
-    if (runBatch(
-            QStringLiteral("正在移动......"), int(ids.size()),
-            [&](const std::function<void(int)>& progress) {
-                MoveStudents(mainDatabase(), ids, target, progress);
-            },
-            [](int) { ShowPrompt(QStringLiteral("数据保存过程发生错误")); }))
-        ShowSuccess(QStringLiteral("学生批移动完成"));
-    m_list.ReadListAgain();
-}
-
-void TStudentsBatchCommands::moveOne() {
-    const QString target = pickClass();
-    if (target.isEmpty() || target == m_list.NodeKey())
-        return;
-    // Through the list, so that the moved row shows its new class at once.
-    TQVQuery* query = m_list.Students();
-    try {
-        query->Silent = true;
-        query->EditRecord();
-        query->FieldByName(QStringLiteral("YEAR_CLASS_ID"))->SetAsString(target);
-        query->SaveRecord();
-    } catch (...) {
-        if (query->Editing())
-            query->CancelRecord();
-        throw;
+    QStringList refused;
+    const bool ok = runBatch(
+        QStringLiteral("正在移动......"), int(ids.size()),
+        [&](const std::function<void(int)>& progress) {
+            refused = MoveStudents(mainDatabase(), ids, target, progress);
+        },
+        [](int) { ShowPrompt(QStringLiteral("数据保存过程发生错误")); });
+    if (ok) {
+        if (!refused.isEmpty())
+            ShowRefusedStudents(m_list.Window(), refused);
+        if (all)
+            ShowSuccess(QStringLiteral("学生批移动完成"));
     }
+    m_list.ReadListAgain();
 }
 
 void TStudentsBatchCommands::copy(bool all) {

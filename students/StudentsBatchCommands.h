@@ -50,8 +50,9 @@ private:
     QString currentText(const char* field) const;
     // A class picked with the class picker, or empty.
     QString pickClass() const;
-    void moveAll();
-    void moveOne();
+    // Moves the students (all those shown, or the current one) into a class picked; those whose
+    // number the class holds stay and are listed.
+    void move(const QStringList& ids, bool all);
     void copy(bool all);
     void deleteAll();
     // Runs a batch under the progress dialog with the list's controls disabled; false when it

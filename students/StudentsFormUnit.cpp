@@ -186,7 +186,7 @@ void TStudentsForm::FormCreate() {
     TTreeListForm::FormCreate();
     m_autoStudentsId = IsSysOptionOn(QStringLiteral("学生学号"));
     Query->UpDateTable = true;
-    // Blanks around a student number are no part of it, in the editor as in the import and the
+    // The student number is kept apart within the class, in the editor as in the import and the
     // batch commands.
     Query->TrimmedFields = {QStringLiteral("STUDENTS_ID")};
     Query->SetStatusEditValue(Unverified);
@@ -200,12 +200,12 @@ void TStudentsForm::FormCreate() {
     recordId.Message = QStringLiteral("纪录编号重复");
     recordId.RefuseIfFound = true;
     recordId.Always = true;
-    // Two students of a class never share a number, as the import and the batch copy keep it: a
-    // number typed or changed is refused while another student of the class holds it, and never
-    // swapped for the counter's next.
+    // Two students of a class never share a number, as the import and the batch copy and move
+    // keep it: a number typed or changed is refused while another student of the class holds it,
+    // and never swapped for the counter's next.
     TCheckData number;
     number.Groups[0] = {.FieldName = QStringLiteral("STUDENTS_ID"),
-                        .CheckField = QStringLiteral("TRIM(STUDENTS_ID)"),
+                        .CheckField = QStringLiteral("STUDENTS_ID"),
                         .Kind = QStringLiteral("C")};
     number.Groups[1] = {.FieldName = QStringLiteral("YEAR_CLASS_ID"),
                         .CheckField = QStringLiteral("YEAR_CLASS_ID"),
@@ -215,6 +215,7 @@ void TStudentsForm::FormCreate() {
     number.RefuseIfFound = true;
     number.SkipIfEmpty = true;
     number.NoRenumber = true;
+    number.LeavesOutItself = true;
     number.MessageFor = ClassHoldsNumberMessage;
     Query->SetCheckData(TCheckDataArray{recordId, number});
 

@@ -1,6 +1,7 @@
 #include "students/StudentsImport.h"
 
 #include "framework/QVAuditColumns.h"
+#include "framework/QVBareValue.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
@@ -176,7 +177,7 @@ QString takeCell(const QString& column, const QString& heading, const QString& t
         return QStringLiteral("Excel字段“%1”的内容“%2”不是%3")
             .arg(heading, text, isDateColumn(column) ? QStringLiteral("日期") : QStringLiteral("数据"));
     if (column == QLatin1String("STUDENTS_ID") && !value.isNull())
-        value = text.trimmed();
+        value = BareValue(text);
     return {};
 }
 

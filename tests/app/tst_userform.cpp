@@ -133,6 +133,7 @@ private Q_SLOTS:
     void selectAllAndInvert();
     void groupBeforeUserShowsNothing();
     void boxesOffUntilChosen();
+    void numberTakenInAnyCase_data();
     void numberTakenInAnyCase();
     void gridColumnsFitTheirValues();
     void newUserStartsInTheNumber();
@@ -466,14 +467,29 @@ void TestUserForm::boxesOffUntilChosen() {
     release(form);
 }
 
-// The setup stores numbers in capitals; the same number in small letters is the same user.
+// The setup stores numbers in capitals; the same number in small letters is the same user, and
+// so is one an earlier version stored with blanks round it.
+void TestUserForm::numberTakenInAnyCase_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("small letters") << "AB1234"
+                                   << "ab1234";
+    QTest::newRow("stored with a blank after it") << "AB1234 "
+                                                  << "AB1234";
+    QTest::newRow("stored between blanks, small letters") << " AB1234 "
+                                                          << "ab1234";
+}
+
 void TestUserForm::numberTakenInAnyCase() {
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
     m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
-               "('AB1234', '赵老师', '4', '否', '有效')");
+               "('" +
+               stored + "', '赵老师', '4', '否', '有效')");
     MessageRecorder recorder;
     QPointer<TUserForm> form = open();
     press(form, Qt::Key_F5);
-    typeInto(form->QVDBEdit1, "ab1234");
+    typeInto(form->QVDBEdit1, typed);
     typeInto(form->QVDBEdit2, "王老师");
     press(form, Qt::Key_F8);
     QCOMPARE(recorder.texts(), QStringList{"用户编号重复"});

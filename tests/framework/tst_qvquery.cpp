@@ -588,6 +588,88 @@ private Q_SLOTS:
         QVERIFY(m_messages->messages().isEmpty());
     }
 
+    // A field whose value is kept apart is compared and saved without the blanks round it,
+    // whichever side has them: the one typed or the one an earlier version stored.
+    void keptApartValueComparedWithoutBlanks_data() {
+        QTest::addColumn<QString>("stored"); // 李四's name
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("typed with a blank after it") << "李四"
+                                                     << "李四 " << true;
+        QTest::newRow("stored with a blank after it") << "李四 "
+                                                      << "李四" << true;
+        QTest::newRow("stored with a tab, typed with a full-width blank")
+            << "\t李四" << QStringLiteral("李四\u3000") << true;
+        QTest::newRow("stored between non-breaking blanks")
+            << QStringLiteral("\u00A0李四\u00A0") << " 李四" << true;
+        QTest::newRow("a blank inside is part of it") << "李 四"
+                                                      << " 李四 " << false;
+    }
+    void keptApartValueComparedWithoutBlanks() {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        m_db->database().exec("UPDATE T_STU SET NAME = ? WHERE ID = 'E002'", {stored});
+        auto q = query();
+        TCheckData check = duplicateCheck("学生重名");
+        check.Groups[0] = {"NAME", "NAME", "", "", "C"};
+        check.TriggerField = "NAME";
+        q->SetCheckData({check});
+        q->TrimmedFields = {"NAME"};
+        q->OpenQuery();
+        q->AddRecord();
+        q->FieldByName("ID")->SetAsString("E003");
+        q->FieldByName("NAME")->SetAsString(typed);
+        if (refused) {
+            QVERIFY_THROWS_EXCEPTION(EAbort, q->SaveRecord());
+            QCOMPARE(m_messages->texts(), QStringList{"学生重名"});
+            QCOMPARE(count(), 2);
+        } else {
+            q->SaveRecord();
+            QVERIFY(m_messages->messages().isEmpty());
+            QCOMPARE(nameOf("E003"), QString("李四"));
+        }
+    }
+
+    // A duplicate check that leaves out the record being saved finds no duplicate of a record
+    // in itself, whatever blanks its stored value has, but still finds another record's.
+    void recordIsNoDuplicateOfItself_data() {
+        QTest::addColumn<QString>("own");   // 张三's name as stored
+        QTest::addColumn<QString>("other"); // 李四's
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("own value with a blank after it") << "张三 "
+                                                         << "李四" << false;
+        QTest::newRow("own value between blanks") << QStringLiteral("\u3000张三 ") << "李四" << false;
+        QTest::newRow("another's value the same") << "张三 "
+                                                  << "张三" << true;
+    }
+    void recordIsNoDuplicateOfItself() {
+        QFETCH(QString, own);
+        QFETCH(QString, other);
+        QFETCH(bool, refused);
+        m_db->database().exec("UPDATE T_STU SET NAME = ? WHERE ID = 'E001'", {own});
+        m_db->database().exec("UPDATE T_STU SET NAME = ? WHERE ID = 'E002'", {other});
+        auto q = query();
+        TCheckData check = duplicateCheck("学生重名");
+        check.Groups[0] = {"NAME", "NAME", "", "", "C"};
+        check.TriggerField = "NAME";
+        check.LeavesOutItself = true;
+        q->SetCheckData({check});
+        q->TrimmedFields = {"NAME"};
+        q->OpenQuery();
+        q->EditRecord();
+        q->FieldByName("SCORE")->SetAsString("90");
+        if (refused) {
+            QVERIFY_THROWS_EXCEPTION(EAbort, q->SaveRecord());
+            QCOMPARE(m_messages->texts(), QStringList{"学生重名"});
+            QCOMPARE(nameOf("E001"), own);
+        } else {
+            q->SaveRecord();
+            QVERIFY(m_messages->messages().isEmpty());
+            QCOMPARE(nameOf("E001"), QString("张三"));
+        }
+    }
+
     void fieldValidation_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("kind");

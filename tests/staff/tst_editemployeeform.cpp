@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -246,6 +247,101 @@ private Q_SLOTS:
         // The register's check no longer points into the closed editor.
         for (const TCheckData& check : m_form->Query->CheckData())
             QVERIFY(!check.FocusControl);
+    }
+
+    // The staff number and the identity card are compared and stored without the blanks round
+    // them, typed or stored by an earlier version: one held by another member is refused (and
+    // nothing written) whichever side has the blanks, a new one is stored bare, and a member
+    // stored with blanks is no duplicate of itself when edited.
+    void numbersWithoutBlanks_data() {
+        QTest::addColumn<QString>("member"); // the one edited; none: a member is added
+        QTest::addColumn<QString>("stored"); // what an earlier version stored: "column = 'value'"
+        QTest::addColumn<QString>("number"); // typed; none: left as shown
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("message"); // none: saved
+        QTest::addColumn<QString>("saved");   // the saved member's number and card
+        QTest::newRow("number typed with a blank after it") << ""
+                                                            << ""
+                                                            << "T01 "
+                                                            << ""
+                                                            << "教师编号重复"
+                                                            << "";
+        QTest::newRow("number typed with a full-width blank after it")
+            << ""
+            << "" << QStringLiteral("T01\u3000") << ""
+            << "教师编号重复"
+            << "";
+        QTest::newRow("number stored with a blank after it") << ""
+                                                             << "EMPLOYEE_ID = 'T01 '"
+                                                             << "T01"
+                                                             << ""
+                                                             << "教师编号重复"
+                                                             << "";
+        QTest::newRow("card typed between blanks") << ""
+                                                   << "EMPLOYEE_CARD_ID = '320101198003150011'"
+                                                   << "T08"
+                                                   << " 320101198003150011 "
+                                                   << "身份证号重复"
+                                                   << "";
+        QTest::newRow("card stored with a blank before it") << ""
+                                                            << "EMPLOYEE_CARD_ID = ' 320101198003150011'"
+                                                            << "T08"
+                                                            << "320101198003150011"
+                                                            << "身份证号重复"
+                                                            << "";
+        QTest::newRow("new number and card between blanks") << ""
+                                                            << ""
+                                                            << " T08 "
+                                                            << " 320101199001010022 "
+                                                            << ""
+                                                            << "T08|320101199001010022";
+        QTest::newRow("own number and card stored with blanks")
+            << "E02"
+            << "EMPLOYEE_ID = 'T01 ', EMPLOYEE_CARD_ID = '320101198003150011 '"
+            << ""
+            << ""
+            << ""
+            << "T01|320101198003150011";
+    }
+    void numbersWithoutBlanks() {
+        QFETCH(QString, member);
+        QFETCH(QString, stored);
+        QFETCH(QString, number);
+        QFETCH(QString, card);
+        QFETCH(QString, message);
+        QFETCH(QString, saved);
+        if (!stored.isEmpty())
+            m_db->exec("UPDATE QV_EMPLOYEE_TABLE SET " + stored + " WHERE EMPLOYEE_RECORD_ID = 'E02'");
+        const QString rows = "SELECT GROUP_CONCAT(EMPLOYEE_RECORD_ID || EMPLOYEE_ID || EMPLOYEE_NAME || "
+                             "COALESCE(EMPLOYEE_CARD_ID, ''), ',') FROM (SELECT * FROM QV_EMPLOYEE_TABLE "
+                             "ORDER BY EMPLOYEE_RECORD_ID)";
+        const QString before = cell(rows);
+        MessageRecorder messages;
+        const bool add = member.isEmpty();
+        openOn(add ? "003" : "001002", member, add ? adding : editing, [&](TEditEmployeeForm* editor) {
+            typeMember(editor, number.isEmpty() ? editor->QVDBEdit41->text() : number,
+                       QStringLiteral("郑十"));
+            if (!card.isEmpty()) {
+                auto* cardEdit = editor->findChild<QLineEdit*>(QStringLiteral("QVDBEdit_EMPLOYEE_CARD_ID"));
+                QVERIFY(cardEdit);
+                cardEdit->setFocus();
+                cardEdit->selectAll();
+                TestInput::typeText(cardEdit, card);
+            }
+            click(editor->button_save);
+            if (message.isEmpty()) {
+                QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+                QCOMPARE(stateName(editor->ShowDataSet), QStringLiteral("browse"));
+            } else {
+                QCOMPARE(messages.last(), message);
+                QCOMPARE(stateName(editor->ShowDataSet), QStringLiteral("insert"));
+                QCOMPARE(cell(rows), before);
+            }
+        });
+        if (!saved.isEmpty())
+            QCOMPARE(cell("SELECT EMPLOYEE_ID || '|' || EMPLOYEE_CARD_ID FROM QV_EMPLOYEE_TABLE WHERE "
+                          "EMPLOYEE_NAME = '郑十'"),
+                     saved);
     }
 
     // A copy is written at once without a check: the member's number, name, card, department

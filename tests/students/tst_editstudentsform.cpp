@@ -323,6 +323,53 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), student.isEmpty() ? 5 : 4);
     }
 
+    // A student an earlier version stored with blanks round its number is no duplicate of
+    // itself: renamed in the editor, it saves, its number written without the blanks; beside
+    // another student of the class who holds the number, it is refused as a number typed is.
+    void numberStoredWithBlanks_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("other"); // another student's number in the class
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a blank after it") << "2026005 "
+                                          << "S02" << false;
+        QTest::newRow("blanks before and after it") << "  2026005 "
+                                                    << "S02" << false;
+        QTest::newRow("a full-width blank after it") << QStringLiteral("2026005\u3000") << "S02" << false;
+        QTest::newRow("a tab after it") << "2026005\t"
+                                        << "S02" << false;
+        QTest::newRow("another student holds it") << "2026005 "
+                                                  << "2026005" << true;
+    }
+    void numberStoredWithBlanks() {
+        QFETCH(QString, stored);
+        QFETCH(QString, other);
+        QFETCH(bool, refused);
+        addStudent("E1", stored, "周七");
+        addStudent("E2", other, "李四");
+        open();
+        select("001001001");
+        edit([&](TEditStudentsForm* editor) {
+            click(editor->button1_first);
+            while (editor->QVDBEdit5->text() != QStringLiteral("周七") && !editor->ShowDataSet->Eof())
+                click(editor->button1_next);
+            click(editor->button_edit);
+            editor->QVDBEdit5->setFocus();
+            editor->QVDBEdit5->selectAll();
+            TestInput::typeText(editor->QVDBEdit5, QStringLiteral("周七七"));
+            click(editor->button_save);
+            QCOMPARE(editor->ShowDataSet->Editing(), refused);
+            if (refused) {
+                QCOMPARE(m_messages->last(), QStringLiteral("该班级已经有学号为“2026005”的学生"));
+                click(editor->button_cancel);
+            } else {
+                QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join('\n')));
+            }
+        });
+        QCOMPARE(tableText("SELECT STUDENTS_ID || '|' || STUDENTS_NAME FROM QV_STUDENTS_TABLE WHERE "
+                           "STUDENTS_RECORD_ID = 'E1'"),
+                 refused ? stored + QStringLiteral("|周七") : QStringLiteral("2026005|周七七"));
+    }
+
     // 增加 offers the next number selected, from the list and again inside the editor (its button
     // or F5), so that the digits typed replace it.
     void addOffersTheNumberSelected_data() {

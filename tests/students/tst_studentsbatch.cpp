@@ -185,6 +185,68 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(dataFile("E1")));
     }
 
+    // A move never puts two students of one number in a class, blanks round a number aside: a
+    // student whose number the class holds, or one moved before it took, stays where it is, and
+    // the others move, their numbers written without the blanks.
+    void moveLeavesANumberTheClassHolds_data() {
+        QTest::addColumn<QString>("held");    // the number of the class's own student
+        QTest::addColumn<QString>("third");   // E3's number
+        QTest::addColumn<QString>("stays");   // who stays in the class moved from
+        QTest::addColumn<QString>("numbers"); // the numbers of the movers, in order
+        QTest::newRow("the class holds the number with a blank after it") << "00002 "
+                                                                          << "00003"
+                                                                          << "E2"
+                                                                          << "00001,00003";
+        QTest::newRow("two movers of one number") << "00009"
+                                                  << " 00001"
+                                                  << "E3"
+                                                  << "00001,00002";
+        QTest::newRow("no number held") << "00009"
+                                        << "00003 "
+                                        << ""
+                                        << "00001,00002,00003";
+    }
+    void moveLeavesANumberTheClassHolds() {
+        QFETCH(QString, held);
+        QFETCH(QString, third);
+        QFETCH(QString, stays);
+        QFETCH(QString, numbers);
+        addClass();
+        m_db->exec("UPDATE QV_STUDENTS_TABLE SET STUDENTS_ID = '" + third +
+                   "' WHERE STUDENTS_RECORD_ID = 'E3'");
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                   "STUDENTS_RECORD_ID) VALUES ('未审核', '" +
+                   held + "', '赵六', '001001002', 'E4')");
+        {
+            TTransaction transaction(db());
+            MoveStudents(db(), {"E1", "E2", "E3"}, "001001002");
+            transaction.commit();
+        }
+        QCOMPARE(m_db->value("SELECT COALESCE(GROUP_CONCAT(STUDENTS_RECORD_ID, ','), '') FROM "
+                             "QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001001'")
+                     .toString(),
+                 stays);
+        QCOMPARE(m_db->value("SELECT GROUP_CONCAT(STUDENTS_ID, ',') FROM (SELECT STUDENTS_ID FROM "
+                             "QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' AND STUDENTS_RECORD_ID <> "
+                             "'E4' ORDER BY STUDENTS_RECORD_ID)")
+                     .toString(),
+                 numbers);
+    }
+
+    // Students moved into the class they are in stay as they are, none refused as a duplicate
+    // of itself.
+    void moveIntoTheirOwnClass() {
+        addClass();
+        QStringList refused;
+        {
+            TTransaction transaction(db());
+            refused = MoveStudents(db(), {"E1", "E2", "E3"}, "001001001");
+            transaction.commit();
+        }
+        QCOMPARE(refused, QStringList());
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001001'"), 3);
+    }
+
     // Copies into an empty class: new unverified students with fresh identifiers and the next
     // order numbers, their own data copied, the sources' dependants left behind, photos only
     // where the source has one.

@@ -300,6 +300,50 @@ private Q_SLOTS:
             QString("001001002"));
     }
 
+    // The move, of all the class's students or of the current one, leaves a student whose
+    // number the class moved into holds where it is and lists it, as the copy lists one; the
+    // others move.
+    void moveLeavesANumberTheClassHolds_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("moved"); // the names in the class moved into, in order
+        QTest::addColumn<QString>("success");
+        QTest::newRow("all students") << 1 << "李四,二班1,王五"
+                                      << "学生批移动完成";
+        QTest::newRow("the current student") << 2 << "二班1"
+                                             << "";
+    }
+    void moveLeavesANumberTheClassHolds() {
+        QFETCH(int, choice);
+        QFETCH(QString, moved);
+        QFETCH(QString, success);
+        addSchool();
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                   "STUDENTS_RECORD_ID) VALUES ('未审核', '00001 ', '二班1', '001001002', 'E21')");
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001001");
+        form.Query->First();
+        QCOMPARE(form.Query->FieldByName("STUDENTS_NAME")->AsString(), QStringLiteral("张三"));
+        QString listed;
+        WhenModal<TErrorMsgForm>([&listed](TErrorMsgForm* list) {
+            listed = list->Memo1->toPlainText();
+            list->reject();
+        });
+        whenChoice(choice);
+        whenClassPicked("001001002");
+        click(form.button_save);
+        QCOMPARE(listed, "学生资料:张三\n该学生移动过程发生错误\n该班级已经有学号为“00001”的学生\n" +
+                             QString(50, '-'));
+        QCOMPARE(messages.texts().isEmpty() ? QString() : messages.last(), success);
+        QCOMPARE(m_db->value("SELECT YEAR_CLASS_ID FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'")
+                     .toString(),
+                 QStringLiteral("001001001"));
+        QCOMPARE(
+            m_db->value("SELECT GROUP_CONCAT(STUDENTS_NAME, ',') FROM (SELECT STUDENTS_NAME FROM "
+                        "QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_RECORD_ID)")
+                .toString(),
+            moved);
+    }
+
     // A copy needs a class selected.
     void copyNeedsAClass() {
         addSchool();
