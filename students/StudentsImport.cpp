@@ -37,11 +37,13 @@ bool isNumberColumn(const QString& column) {
     return column.startsWith(QLatin1String("STUDENTS_NUMBER_FIELD"));
 }
 
-QStringList refusedLines(const QStringList& cells, const QString& reason) {
-    // The row is named by its second cell; a sheet of one column by its only one.
+// The lines of a refused row, sheetRow its number as the sheet numbers it (the headings 1).
+QStringList refusedLines(const QStringList& cells, int sheetRow, const QString& reason) {
+    // The row is named by its second cell (a sheet of one column by its only one), and by its
+    // number, which tells two students of one name apart.
     const QString name = cells.size() >= 2 ? cells.at(1) : cells.value(0);
-    return RefusedStudentLines(name, QStringLiteral("该学生资料导入过程发生错误，没能导入到学生资料中"),
-                               reason);
+    return RefusedStudentLines(QStringLiteral("%1(Excel第%2行)").arg(name).arg(sheetRow),
+                               QStringLiteral("该学生资料导入过程发生错误，没能导入到学生资料中"), reason);
 }
 
 // A row of the sheet as the import takes it: its texts and its number cells.
@@ -159,9 +161,9 @@ private:
 
 // The value a student column takes from a sheet cell, or why it cannot take it, naming the
 // sheet column and the cell as the sheet gives it. A number cell gives a number column its
-// value and a text column the number as the sheet shows it, unless the sheet has lost digits of
-// it: the office types such a column as text. A student number is taken without the blanks
-// around it.
+// value and any other column the number as the sheet shows it, unless the sheet has lost digits
+// of it or the reader does not show its format as the sheet does: the office types such a
+// column as text. A student number is taken without the blanks around it.
 QString takeCell(const QString& column, const QString& heading, const QString& text,
                  const TSheetNumber* number, QVariant& value) {
     if (number && isNumberColumn(column)) {
@@ -173,6 +175,9 @@ QString takeCell(const QString& column, const QString& heading, const QString& t
                    "Excel字段“%1”的数字“%2”超过%3位，Excel只保存了它的前%3位，这一列必须以文本格式录入")
             .arg(heading, text)
             .arg(SheetText::KeptDigits);
+    if (number && !number->Shown)
+        return QStringLiteral("Excel字段“%1”的数字“%2”的格式不能照样导入，这一列必须以文本格式录入")
+            .arg(heading, text);
     if (!TStudentsImport::ConvertValue(column, text, value))
         return QStringLiteral("Excel字段“%1”的内容“%2”不是%3")
             .arg(heading, text, isDateColumn(column) ? QStringLiteral("日期") : QStringLiteral("数据"));
@@ -320,8 +325,9 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
     {
         SheetRowStream rows(reader);
         while (rows.Next(sheetRow)) {
+            ++row;
             if (progress)
-                progress(++row);
+                progress(row);
             if (isBlank(cells)) {
                 if (++blanks >= BlankRowsEnd) {
                     endedEarly = true;
@@ -344,8 +350,8 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
                     ok = false;
                 } else if (limits.at(i) > 0 && Gbk::byteLength(value.toString()) > limits.at(i)) {
                     ok = false;
-                    reason = QStringLiteral("Excel字段“%1”的内容超过%2个字节(一个汉字算两个字节)")
-                                 .arg(target.Heading)
+                    reason = QStringLiteral("Excel字段“%1”的内容“%2”超过%3个字节(一个汉字算两个字节)")
+                                 .arg(target.Heading, text)
                                  .arg(limits.at(i));
                 }
                 anything = anything || !text.trimmed().isEmpty();
@@ -386,7 +392,8 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
             }
             if (!ok) {
                 ++result.Skipped;
-                result.Messages << refusedLines(cells, reason);
+                // The headings are the sheet's first row.
+                result.Messages << refusedLines(cells, row + 1, reason);
                 continue;
             }
             ++result.Imported;

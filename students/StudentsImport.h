@@ -35,11 +35,13 @@ struct TStudentsImportResult {
 // a number column its value and a text column the number as the sheet shows it; a student
 // number is taken without the blanks around it. A row is refused and listed, while the other
 // rows go in, when a date or number column cannot take its value, when a text column would take
-// a number whose digits beyond the sheet's fifteen are lost, when a text is longer than its
-// column holds (in GBK bytes, as the editor counts them), when none of its mapped cells holds
-// anything, or when its student number is one a student of the class already has (one imported
-// by a row before included); the list says which column, and what the sheet gives in it. A
-// hundred blank rows in a row end the sheet. A map that names no heading of the sheet, or a
+// a number whose digits beyond the sheet's fifteen are lost or whose format the reader does not
+// show as the sheet does (a fraction, an exponent: no guess is stored), when a text is longer
+// than its column holds (in GBK bytes, as the editor counts them), when none of its mapped cells
+// holds anything, or when its student number is one a student of the class already has (one
+// imported by a row before included); the list names the row by its second cell and its number
+// in the sheet, and says which column, and what the sheet gives in it. A hundred blank rows in a
+// row end the sheet. A map that names no heading of the sheet, or a
 // sheet that turns out damaged, imports nothing and throws.
 class TStudentsImport {
 public:

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QTime>
 
-#include <algorithm>
 #include <cmath>
 
 TSheetReader::~TSheetReader() = default;
@@ -63,36 +62,6 @@ QString Number(double value) {
     QString digits = kept.left(e).remove(QLatin1Char('.'));
     digits += QString(wholeDigits - digits.size(), QLatin1Char('0'));
     return value < 0 ? QLatin1Char('-') + digits : digits;
-}
-
-QString Padded(double value, const Padding& padding) {
-    if (!std::isfinite(value))
-        return Number(value);
-    const double magnitude = std::fabs(value);
-    const double scale = std::pow(10.0, padding.MaxDecimals);
-    QString text;
-    if (LostDigits(magnitude * scale)) {
-        // No decimals are kept of such a number.
-        text = Number(magnitude);
-        if (padding.MinDecimals > 0)
-            text += QLatin1Char('.') + QString(padding.MinDecimals, QLatin1Char('0'));
-    } else {
-        text = QString::number(std::round(magnitude * scale) / scale, 'f', padding.MaxDecimals);
-        // The decimals the format may leave out go where they are zeros.
-        for (int decimals = padding.MaxDecimals;
-             decimals > padding.MinDecimals && text.endsWith(QLatin1Char('0')); --decimals)
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    const qsizetype whole = point < 0 ? text.size() : point;
-    if (whole < padding.WholeDigits)
-        text.prepend(QString(padding.WholeDigits - whole, QLatin1Char('0')));
-    // A number that rounds to nothing shows no sign.
-    const bool shown = std::any_of(text.cbegin(), text.cend(),
-                                   [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
-    return value < 0 && shown ? QLatin1Char('-') + text : text;
 }
 
 QString FromSerial(double serial, bool date, bool time, bool system1904) {

@@ -5,20 +5,25 @@
 #include <memory>
 
 // A cell that the sheet holds as a number (not as a date or a time): its column, from 0, and
-// its value.
+// its value. Shown is false where the cell's number format is one the reader does not show
+// numbers in as the sheet does (a fraction, an exponent, a condition...): the row's text of the
+// cell is then the number as General shows it, not what the sheet shows.
 struct TSheetNumber {
     int Column = 0;
     double Value = 0;
+    bool Shown = true;
 };
 
 // The first sheet of a spreadsheet workbook (.xls or .xlsx, told apart by their content, not
 // by the file name) read as a table: the first row gives the column headings, every later row
 // is a row of texts, one per heading. Typed cells come out as the import wants them: dates as
 // "YYYY-MM-DD" (with " HH:MM:SS" when they hold a time), times as "HH:MM:SS", whole numbers
-// without decimals, booleans as "TRUE"/"FALSE". A number whose format pads it with zeros reads
-// as the sheet shows it ("026" in a cell formatted 000); a .xls workbook tells no formats, and
-// its numbers read without them. Rows are read one at a time; a .xlsx sheet is streamed from
-// the archive and never held whole.
+// without decimals, booleans as "TRUE"/"FALSE". A number reads as its cell's number format
+// shows it, the format applied whole (TSheetNumberFormat: "026" in a cell formatted 000,
+// "2026005" in "2026"000, "1,234.50" in #,##0.00); where the reader does not show a format as
+// the sheet does, the number reads as General shows it, and Numbers() says so. A .xls workbook
+// tells no formats, and its numbers read as General. Rows are read one at a time; a .xlsx sheet
+// is streamed from the archive and never held whole.
 class TSheetReader {
 public:
     virtual ~TSheetReader();
@@ -45,8 +50,9 @@ public:
     // The next row, one text per heading (a missing cell reads empty); false after the last
     // row, or when the sheet turns out damaged (Error() then says why).
     virtual bool NextRow(QStringList& cells) = 0;
-    // The cells of the row NextRow gave last that the sheet holds as numbers, a column once; a
-    // reader that cannot tell gives none.
+    // The cells of the row NextRow gave last that the sheet holds as numbers, a column once,
+    // each saying whether its text is as the sheet shows it; a reader that cannot tell gives
+    // none.
     const QList<TSheetNumber>& Numbers() const { return m_numbers; }
     const QString& Error() const { return m_error; }
 
@@ -72,16 +78,6 @@ bool LostDigits(double value);
 // are kept, as the sheet shows it: its kept digits and zeros after them,
 // 110101201309101234 -> "110101201309101000" (up to 21 digits; beyond, in exponent form).
 QString Number(double value);
-// What a number format that pads with zeros shows: at least WholeDigits digits before the
-// point, and from MinDecimals to MaxDecimals after it.
-struct Padding {
-    int WholeDigits = 1;
-    int MinDecimals = 0;
-    int MaxDecimals = 0;
-};
-// The number as such a format shows it, rounded half away from zero as a spreadsheet rounds:
-// 26 in 000 -> "026", 26.5 in 000 -> "027", 26.5 in 000.00 -> "026.50".
-QString Padded(double value, const Padding& padding);
 // A day count of the 1900 date system (1 = 1900-01-01) with its day fraction as a time; a
 // count beyond the year 9999 (or not finite) is written as the number it is.
 QString FromSerial(double serial, bool date, bool time, bool system1904);

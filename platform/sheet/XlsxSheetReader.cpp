@@ -50,79 +50,6 @@ int columnOf(std::string_view reference) {
     return column - 1;
 }
 
-enum StyleKind { Plain = 0, DateKind = 1, TimeKind = 2, DateTimeKind = 3 };
-
-// The letters of a workbook's own number format left once quoted text, bracketed sections and
-// escaped characters are taken out, in lower case.
-QString formatLetters(const QString& text) {
-    QString code;
-    bool quoted = false;
-    bool bracket = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            quoted = c != QLatin1Char('"');
-        } else if (bracket) {
-            bracket = c != QLatin1Char(']');
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char('[')) {
-            bracket = true;
-        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
-            ++i;
-        } else {
-            code += c.toLower();
-        }
-    }
-    return code;
-}
-
-// How a workbook's own number format pads a number with zeros: a format whose first section
-// holds digit places and a point only ("000", "00000.00"), with two or more zeros before the
-// point. The format's literal text is left out of what the number shows; a format that groups
-// thousands, scales the number (a percentage, an exponent) or writes a fraction pads nothing.
-bool padding(const QString& letters, SheetText::Padding& padding) {
-    const QString section = letters.section(QLatin1Char(';'), 0, 0);
-    SheetText::Padding found{0, 0, 0};
-    bool point = false;
-    for (const QChar c : section) {
-        if (c == QLatin1Char('.') && !point) {
-            point = true;
-        } else if (c == QLatin1Char('0')) {
-            ++(point ? found.MinDecimals : found.WholeDigits);
-            found.MaxDecimals += point ? 1 : 0;
-        } else if (c == QLatin1Char('#') || c == QLatin1Char('?')) {
-            found.MaxDecimals += point ? 1 : 0;
-        } else if (c != QLatin1Char(' ')) {
-            return false;
-        }
-    }
-    if (found.WholeDigits < 2)
-        return false;
-    padding = found;
-    return true;
-}
-
-// What a number format shows: the built-in ones by their number, the workbook's own by its
-// letters.
-int formatKind(int id, const QHash<int, QString>& custom) {
-    if (custom.contains(id)) {
-        const QString code = formatLetters(custom.value(id));
-        const bool time = code.contains(QLatin1Char('h')) || code.contains(QLatin1Char('s'));
-        const bool date = code.contains(QLatin1Char('y')) || code.contains(QLatin1Char('d')) ||
-                          (code.contains(QLatin1Char('m')) && !time);
-        return (date ? DateKind : Plain) | (time ? TimeKind : Plain);
-    }
-    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || id == 36 || (id >= 50 && id <= 54) || id == 57 ||
-        id == 58)
-        return DateKind;
-    if ((id >= 18 && id <= 21) || (id >= 32 && id <= 35) || (id >= 45 && id <= 47) || id == 55 || id == 56)
-        return TimeKind;
-    if (id == 22)
-        return DateTimeKind;
-    return Plain;
-}
-
 bool isTrue(std::string_view value) {
     value = trimmed(value);
     return value == "1" || value == "true";
@@ -279,18 +206,20 @@ private:
         }
         bool isNumber = false;
         double number = 0;
-        const QString text = cellText(m_type, m_style, m_value, isNumber, number);
+        bool shown = true;
+        const QString text = cellText(m_type, m_style, m_value, isNumber, number, shown);
         (*m_cells)[m_column] = text;
         // A cell written twice is what it was written last.
         m_numbers->removeIf([this](const TSheetNumber& cell) { return cell.Column == m_column; });
         if (isNumber)
-            m_numbers->append(TSheetNumber{m_column, number});
+            m_numbers->append(TSheetNumber{m_column, number, shown});
         m_anyValue = m_anyValue || !text.trimmed().isEmpty();
     }
 
     // A cell's text by its type, its style's number format and its value; isNumber and number
-    // tell of a cell that holds a number.
-    QString cellText(CellType type, int style, std::string_view value, bool& isNumber, double& number) const {
+    // tell of a cell that holds a number, shown whether its text is as the sheet shows it.
+    QString cellText(CellType type, int style, std::string_view value, bool& isNumber, double& number,
+                     bool& shown) const {
         switch (type) {
         case CellType::Shared: {
             qint64 index = -1;
@@ -317,13 +246,16 @@ private:
         }
         if (!readNumber(value, number))
             return utf8(value);
-        const CellFormat format =
-            style >= 0 && style < m_reader.m_formats.size() ? m_reader.m_formats.at(style) : CellFormat();
-        if (format.Kind != Plain)
-            return SheetText::FromSerial(number, format.Kind & DateKind, format.Kind & TimeKind,
+        const TSheetNumberFormat format = style >= 0 && style < m_reader.m_formats.size()
+                                              ? m_reader.m_formats.at(style)
+                                              : TSheetNumberFormat();
+        using Kind = TSheetNumberFormat::TKind;
+        if (format.Kind() != Kind::Number)
+            return SheetText::FromSerial(number, format.Kind() != Kind::Time, format.Kind() != Kind::Date,
                                          m_reader.m_system1904);
         isNumber = true;
-        return format.Pads ? SheetText::Padded(number, format.Padding) : SheetText::Number(number);
+        shown = format.Shown();
+        return format.Show(number);
     }
 
     const XlsxSheetReader& m_reader;
@@ -449,11 +381,8 @@ bool XlsxSheetReader::readParts(QString& error) {
             cellFormats = true;
         else if (name == "xf" && cellFormats) {
             readNumber(XlsxPartParser::Attribute(attributes, "numFmtId"), id);
-            CellFormat format;
-            format.Kind = formatKind(id, custom);
-            format.Pads = format.Kind == Plain && custom.contains(id) &&
-                          padding(formatLetters(custom.value(id)), format.Padding);
-            m_formats.append(format);
+            m_formats.append(custom.contains(id) ? TSheetNumberFormat(custom.value(id))
+                                                 : TSheetNumberFormat::BuiltIn(id));
         }
     };
     styles.End = [&](std::string_view name) {

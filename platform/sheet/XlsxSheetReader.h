@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sheet/SheetNumberFormat.h"
 #include "platform/sheet/TSheetReader.h"
 
 #include <QVector>
@@ -28,14 +29,8 @@ private:
     QString m_sheetPart;
     bool m_system1904 = false;
     QVector<QString> m_sharedStrings;
-    // Per cell style, what its number format shows a number as: Kind 0 a number, 1 a date, 2 a
-    // time, 3 a date and time; a number that the format pads with zeros, as Padding says.
-    struct CellFormat {
-        int Kind = 0;
-        bool Pads = false;
-        SheetText::Padding Padding;
-    };
-    QVector<CellFormat> m_formats;
+    // Per cell style, the number format it shows its numbers in.
+    QVector<TSheetNumberFormat> m_formats;
     std::unique_ptr<Rows> m_rows;
     int m_rowCount = -1;
     // The row last read from the part, held back while blank rows before it are handed out.

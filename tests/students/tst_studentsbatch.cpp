@@ -70,9 +70,13 @@ private:
     int m_row = 0;
 };
 
-// The lines of the list of refused rows for a row of the import: its name and why.
-QStringList refusedRow(const QString& name, const QString& reason) {
-    return {"学生资料:" + name + "\r\n该学生资料导入过程发生错误，没能导入到学生资料中\r\n" + reason,
+// The lines of the list of refused rows for a row of the import: its name, its number in the
+// sheet and why.
+QStringList refusedRow(const QString& name, int row, const QString& reason) {
+    return {QString("学生资料:%1(Excel第%2行)\r\n该学生资料导入过程发生错误，没能导入到学生资料中\r\n")
+                    .arg(name)
+                    .arg(row) +
+                reason,
             QString(50, '-')};
 }
 
@@ -458,7 +462,7 @@ private Q_SLOTS:
         const TStudentsImportResult result = import.Run(db(), *reader);
         QCOMPARE(result.Imported, 2);
         QCOMPARE(result.Skipped, 1);
-        QCOMPARE(result.Messages, refusedRow("钱二", "Excel字段“出生日期”的内容“2013-02-30”不是日期"));
+        QCOMPARE(result.Messages, refusedRow("钱二", 5, "Excel字段“出生日期”的内容“2013-02-30”不是日期"));
         QCOMPARE(
             m_db->value(
                     "SELECT GROUP_CONCAT(STUDENTS_ID || STUDENTS_NAME || STUDENTS_BIRTHDAY || "
@@ -491,9 +495,12 @@ private Q_SLOTS:
         QCOMPARE(result.Imported, 2);
         QCOMPARE(result.Skipped, 3);
         QCOMPARE(result.Messages,
-                 refusedRow(tenChinese + "长", "Excel字段“姓名”的内容超过20个字节(一个汉字算两个字节)") +
-                     refusedRow(" ", "这一行设置要导入的Excel字段都没有资料") +
-                     refusedRow("钱二", "Excel字段“备注”的内容超过160个字节(一个汉字算两个字节)"));
+                 refusedRow(tenChinese + "长", 3,
+                            "Excel字段“姓名”的内容“" + tenChinese + "长”超过20个字节(一个汉字算两个字节)") +
+                     refusedRow(" ", 4, "这一行设置要导入的Excel字段都没有资料") +
+                     refusedRow("钱二", 5,
+                                "Excel字段“备注”的内容“" + QString("x").repeated(161) +
+                                    "”超过160个字节(一个汉字算两个字节)"));
         // Twenty bytes fill the name exactly; the number comes after the highest of the table.
         QCOMPARE(
             m_db->value(
@@ -533,11 +540,12 @@ private Q_SLOTS:
                         "出生日期" }};
         const TStudentsImportResult result = import.Run(db(), reader);
         QCOMPARE(result.Messages,
-                 refusedRow("钱二", "Excel字段“身份证号”的数字“110101201309101000”超过15位，Excel只保存了它的"
-                                    "前15位，这一列必须以文本格式录入") +
-                     refusedRow("周四", "该班级已经有学号为“2026005”的学生") +
-                     refusedRow("吴五", "Excel字段“身高”的内容“1米5”不是数据") +
-                     refusedRow("郑六", "Excel字段“出生日期”的内容“2019.09.01”不是日期"));
+                 refusedRow("钱二", 3,
+                            "Excel字段“身份证号”的数字“110101201309101000”超过15位，Excel只保存了它的"
+                            "前15位，这一列必须以文本格式录入") +
+                     refusedRow("周四", 5, "该班级已经有学号为“2026005”的学生") +
+                     refusedRow("吴五", 6, "Excel字段“身高”的内容“1米5”不是数据") +
+                     refusedRow("郑六", 7, "Excel字段“出生日期”的内容“2019.09.01”不是日期"));
         QCOMPARE(
             m_db->value(
                     "SELECT GROUP_CONCAT(STUDENTS_ID || '|' || STUDENTS_NAME || '|' || "

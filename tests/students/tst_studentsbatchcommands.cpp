@@ -147,6 +147,11 @@ class TestStudentsBatchCommands : public QObject, StudentsFixture::StudentsWindo
                                QList<QStringList>& shown) {
         const QString path = m_files.filePath("名单.xlsx");
         writeSheet(path, sheet, numbers);
+        return importRefusingRows(form, messages, path, sheet.first(), shown);
+    }
+    // A workbook imported so, the columns given mapped.
+    QString importRefusingRows(TStudentsForm& form, MessageRecorder& messages, const QString& path,
+                               const QStringList& columns, QList<QStringList>& shown) {
         QString refused;
         WhenModal<TSelectStudentsExcelIntoForm>([&](TSelectStudentsExcelIntoForm* importer) {
             QVERIFY(importer->OpenWorkbook(path));
@@ -157,7 +162,7 @@ class TestStudentsBatchCommands : public QObject, StudentsFixture::StudentsWindo
                     cells << grid->index(row, column).data().toString();
                 shown << cells;
             }
-            whenMapped(sheet.first());
+            whenMapped(columns);
             WhenModal<TErrorMsgForm>([&refused](TErrorMsgForm* list) {
                 refused = list->Memo1->toPlainText();
                 list->reject();
@@ -173,6 +178,17 @@ class TestStudentsBatchCommands : public QObject, StudentsFixture::StudentsWindo
                                const QList<QStringList>& rows) {
         QList<QStringList> shown;
         return importRefusingRows(form, messages, QList<QStringList>{{"学号", "姓名"}} + rows, {}, shown);
+    }
+
+    // Student fields of the school year's catalogue, each a column, its caption and its type.
+    void addFields(const QList<QStringList>& fields) {
+        for (int i = 0; i < fields.size(); ++i)
+            m_db->exec(
+                QString("INSERT INTO SYS_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, "
+                        "FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_FIND_TYPE, FIELD_ORDER) VALUES ('001', '%1', "
+                        "'%2', '%3', 'T', %4)")
+                    .arg(fields.at(i).at(0), fields.at(i).at(1), fields.at(i).at(2))
+                    .arg(10 + i));
     }
 
     // The window opened on the school year with all data, then the class selected.
@@ -417,9 +433,7 @@ private Q_SLOTS:
         addSchool();
         MessageRecorder messages;
         TStudentsForm& form = open("001001002");
-        m_db->exec("INSERT INTO SYS_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, FIELD_DISPLAY_NAME, "
-                   "FIELD_TYPE, FIELD_FIND_TYPE, FIELD_ORDER) VALUES ('001', 'STUDENTS_CARD_ID', '身份证号', "
-                   "'String', 'T', 10)");
+        addFields({{"STUDENTS_CARD_ID", "身份证号", "String"}});
         QList<QStringList> shown;
         const QString refused = importRefusingRows(
             form, messages,
@@ -435,16 +449,73 @@ private Q_SLOTS:
         const QString head = "该学生资料导入过程发生错误，没能导入到学生资料中\n";
         const QString rule = QString(50, '-');
         QCOMPARE(refused,
-                 "学生资料:钱二\n" + head +
+                 "学生资料:钱二(Excel第3行)\n" + head +
                      "Excel字段“身份证号”的数字“110101201309101000”超过15位，Excel只保存了它的前15位，"
                      "这一列必须以文本格式录入\n" +
-                     rule + "\n学生资料:孙三\n" + head + "Excel字段“出生日期”的内容“2019.09.01”不是日期\n" +
-                     rule);
+                     rule + "\n学生资料:孙三(Excel第4行)\n" + head +
+                     "Excel字段“出生日期”的内容“2019.09.01”不是日期\n" + rule);
         QCOMPARE(messages.last(), QString("资料资料导入完成\r\n导入: 1 行, 跳过: 2 行"));
         QCOMPARE(m_db->value("SELECT STUDENTS_ID || STUDENTS_NAME || STUDENTS_CARD_ID FROM QV_STUDENTS_TABLE "
                              "WHERE YEAR_CLASS_ID = '001001002'")
                      .toString(),
                  QString("026赵一110101201309101234"));
+    }
+
+    // A workbook an office suite wrote, its numbers typed once with the year or a dash in their
+    // format: the preview and the text fields show each as the suite shows it, a number field
+    // takes the number. A fraction, which the import does not show as the suite does, refuses
+    // its row naming the column: no guess is stored.
+    void officeSuiteNumbersAsTheSuiteShowsThem() {
+        addSchool();
+        addFields({{"STUDENTS_NAME", "姓名", "String"},
+                   {"STUDENTS_TEXT_FIELD1", "编号", "String"},
+                   {"STUDENTS_TEXT_FIELD2", "班号", "String"},
+                   {"STUDENTS_TEXT_FIELD3", "分值", "String"},
+                   {"STUDENTS_TEXT_FIELD4", "分数", "String"},
+                   {"STUDENTS_NUMBER_FIELD1", "身高", "Float"}});
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001002");
+        QList<QStringList> shown;
+        const QString refused = importRefusingRows(form, messages, TestDataPath("sheets/office-formats.xlsx"),
+                                                   {"编号", "姓名", "班号", "分值", "分数", "身高"}, shown);
+        QCOMPARE(shown,
+                 QList<QStringList>({{"2026005", "赵一", "00-026", "026.50000000000000", "", "1.5米"},
+                                     {"2026006", "钱二", "00-027", "001.25000000000000", "0.5", "1.5米"}}));
+        QCOMPARE(refused, "学生资料:钱二(Excel第3行)\n该学生资料导入过程发生错误，没能导入到学生资料中\n"
+                          "Excel字段“分数”的数字“0.5”的格式不能照样导入，这一列必须以文本格式录入\n" +
+                              QString(50, '-'));
+        QCOMPARE(messages.last(), QString("资料资料导入完成\r\n导入: 1 行, 跳过: 1 行"));
+        QCOMPARE(
+            m_db->value(
+                    "SELECT STUDENTS_NAME || '|' || STUDENTS_TEXT_FIELD1 || '|' || STUDENTS_TEXT_FIELD2 || "
+                    "'|' || STUDENTS_TEXT_FIELD3 || '|' || STUDENTS_NUMBER_FIELD1 FROM QV_STUDENTS_TABLE "
+                    "WHERE YEAR_CLASS_ID = '001001002'")
+                .toString(),
+            QString("赵一|2026005|00-026|026.50000000000000|1.52"));
+    }
+
+    // Two students of one name are told apart in the list of refused rows by their rows'
+    // numbers in the sheet; a text too long for its field is listed with the text.
+    void refusedRowsByTheirNumberInTheSheet() {
+        addSchool();
+        addFields({{"STUDENTS_ID", "学号", "String"},
+                   {"STUDENTS_NAME", "姓名", "String"},
+                   {"STUDENTS_TEXT_NOTE", "备注", "String"}});
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001002");
+        const QString tooLong = QString("备注").repeated(40) + "x";
+        QList<QStringList> shown;
+        const QString refused = importRefusingRows(
+            form, messages,
+            {{"学号", "姓名", "备注"}, {"00041", "王芳", "班长"}, {"", "", ""}, {"00042", "王芳", tooLong}},
+            {}, shown);
+        QCOMPARE(refused, "学生资料:王芳(Excel第4行)\n该学生资料导入过程发生错误，没能导入到学生资料中\n"
+                          "Excel字段“备注”的内容“" +
+                              tooLong + "”超过160个字节(一个汉字算两个字节)\n" + QString(50, '-'));
+        QCOMPARE(m_db->value("SELECT GROUP_CONCAT(STUDENTS_ID || STUDENTS_NAME || STUDENTS_TEXT_NOTE) FROM "
+                             "QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'")
+                     .toString(),
+                 QString("00041王芳班长"));
     }
 
     // The picker shows the columns of the picked class's year once each, whatever other years
@@ -619,7 +690,8 @@ private Q_SLOTS:
                      .toString(),
                  QString("20249赵一,20248钱二"));
         QVERIFY2(!refused.contains("钱二"), qPrintable(refused));
-        QVERIFY2(refused.contains("学生资料:孙三\n") && refused.contains("该班级已经有学号为“20242”的学生"),
+        QVERIFY2(refused.contains("学生资料:孙三(Excel第4行)\n") &&
+                     refused.contains("该班级已经有学号为“20242”的学生"),
                  qPrintable(refused));
     }
 

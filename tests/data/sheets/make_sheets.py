@@ -5,7 +5,14 @@ python3-xlwt); the files it writes are committed beside it.
 students.xlsx is written part by part, so that it holds what other spreadsheet programs write:
 shared and inline strings, dates stored as numbers with a date style (built-in and custom),
 numbers stored as text, cells left out of a row, a row left out of the sheet, a boolean, a
-formula's text result and a second sheet that must be ignored."""
+formula's text result and a second sheet that must be ignored.
+
+office-formats.xlsx is not written here: an office suite wrote it, so that the import is tried
+on another program's number formats. It was made once from office-formats.fods (beside it, a
+flat-XML spreadsheet of numbers in the formats "2026"000, 00-000, 000.00000000000000, # ?/? and
+0.0"米") with LibreOffice 7.4: soffice --headless --convert-to xlsx office-formats.fods; and
+checked with soffice --headless --convert-to csv office-formats.xlsx, which shows 2026005,
+00-026, 026.50000000000000 and 1/2."""
 import os
 import zipfile
 import xlwt

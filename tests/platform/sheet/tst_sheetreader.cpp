@@ -1,6 +1,7 @@
 #include "platform/sheet/TSheetReader.h"
 #include "tests/support/TestMain.h"
 
+#include "platform/sheet/SheetNumberFormat.h"
 #include "platform/sheet/TSheetWriter.h"
 
 #include <QFile>
@@ -150,28 +151,37 @@ private Q_SLOTS:
         QTEST(error, "reason");
     }
 
-    // A number reads as the sheet shows it where its format pads it with zeros; a number of more
-    // whole digits than a sheet keeps, as its kept digits and zeros. The row gives the cell's
-    // value as the number it is. A number format that does not pad leaves the number's text as
-    // it is; digits typed as text stay text.
+    // A number reads as its cell's format shows it, the format's text with it; a number of more
+    // whole digits than a sheet keeps, as its kept digits and zeros. A format the reader does
+    // not show reads as General, and the row says so of the cell. The row gives the cell's value
+    // as the number it is; digits typed as text stay text.
     void numbersAsTheSheetShowsThem_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("000") << "000" << 26.0 << "026";
-        QTest::newRow("00000") << "00000" << 2026.0 << "02026";
-        QTest::newRow("000, negative") << "000" << -5.0 << "-005";
-        QTest::newRow("000, a fraction rounded") << "000" << 26.5 << "027";
-        QTest::newRow("000.00") << "000.00" << 26.5 << "026.50";
-        QTest::newRow("000.0#") << "000.0#" << 26.125 << "026.13";
-        QTest::newRow("000 for the negative as well") << "000;-000" << 7.0 << "007";
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("000") << "000" << 26.0 << "026" << true;
+        QTest::newRow("00000") << "00000" << 2026.0 << "02026" << true;
+        QTest::newRow("000, negative") << "000" << -5.0 << "-005" << true;
+        QTest::newRow("000, a fraction rounded") << "000" << 26.5 << "027" << true;
+        QTest::newRow("000.00") << "000.00" << 26.5 << "026.50" << true;
+        QTest::newRow("000.0#") << "000.0#" << 26.125 << "026.13" << true;
+        QTest::newRow("000 for the negative as well") << "000;-000" << 7.0 << "007" << true;
         QTest::newRow("18 zeros, an ID-card number")
-            << "000000000000000000" << 110101201309101234.0 << "110101201309101000";
-        QTest::newRow("0, an ID-card number") << "0" << 110101201309101234.0 << "110101201309101000";
-        QTest::newRow("general, an ID-card number") << "" << 110101201309101234.0 << "110101201309101000";
-        QTest::newRow("0.00") << "0.00" << 1.5 << "1.5";
-        QTest::newRow("thousands") << "#,##0" << 12345.0 << "12345";
-        QTest::newRow("percentage") << "00%" << 0.05 << "0.05";
+            << "000000000000000000" << 110101201309101234.0 << "110101201309101000" << true;
+        QTest::newRow("0, an ID-card number") << "0" << 110101201309101234.0 << "110101201309101000" << true;
+        QTest::newRow("general, an ID-card number")
+            << "" << 110101201309101234.0 << "110101201309101000" << true;
+        QTest::newRow("the year quoted before") << "\"2026\"000" << 5.0 << "2026005" << true;
+        QTest::newRow("a dash among the digits") << "00-000" << 26.0 << "00-026" << true;
+        QTest::newRow("fourteen decimals") << "000.00000000000000" << 26.5 << "026.50000000000000" << true;
+        // The writer stores these as the built-in formats of their codes.
+        QTest::newRow("0.00") << "0.00" << 1.5 << "1.50" << true;
+        QTest::newRow("thousands") << "#,##0" << 12345.0 << "12,345" << true;
+        QTest::newRow("percentage") << "0%" << 0.05 << "5%" << true;
+        QTest::newRow("fraction") << "# ?/?" << 0.5 << "0.5" << false;
+        QTest::newRow("exponent") << "0.00E+00" << 12345.0 << "12345" << false;
+        QTest::newRow("condition") << "[>100]0;0" << 5.0 << "5" << false;
     }
     void numbersAsTheSheetShowsThem() {
         QFETCH(QString, format);
@@ -200,6 +210,117 @@ private Q_SLOTS:
         QCOMPARE(reader->Numbers().size(), 1);
         QCOMPARE(reader->Numbers().first().Column, 0);
         QCOMPARE(reader->Numbers().first().Value, value);
+        QTEST(reader->Numbers().first().Shown, "shown");
+    }
+
+    // A number in a format as a spreadsheet shows it, by the format's code or the built-in
+    // format's number (-1: a code); a format not shown gives the number as General does.
+    void numberFormats_data() {
+        QTest::addColumn<int>("builtIn");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shown");
+        const auto code = [](const char* name, const QString& format, double value, const QString& text,
+                             bool shown = true) {
+            QTest::newRow(name) << -1 << format << value << text << shown;
+        };
+        const auto builtIn = [](const char* name, int id, double value, const QString& text,
+                                bool shown = true) {
+            QTest::newRow(name) << id << QString() << value << text << shown;
+        };
+        code("general", "General", 12.5, "12.5");
+        code("general, negative", "General", -12.5, "-12.5");
+        code("general with text", "\"No.\"General", 12, "No.12");
+        code("text format", "@", 26, "26");
+        code("quoted text", "\"2026\"000", 5, "2026005");
+        code("quoted text, negative", "\"2026\"000", -5, "-2026005");
+        code("escaped dash", "\\-0", 5, "-5");
+        code("text after", "0\"元\"", 5, "5元");
+        code("dash among the digits", "00-000", 26, "00-026");
+        code("more digits than places", "00-000", 1234567, "1234-567");
+        code("fourteen decimals", "000.00000000000000", 26.5, "026.50000000000000");
+        code("rounded half away from zero", "000", 26.5, "027");
+        code("rounded as the sheet keeps it", "0.00", 2.675, "2.68");
+        code("rounded up a place", "0.00", 0.015, "0.02");
+        code("rounds to nothing, no sign", "0.00", -0.001, "0.00");
+        code("optional decimal", "000.0#", 26.125, "026.13");
+        code("blank decimal", "0.0?", 1.5, "1.5 ");
+        code("optional places of zero", "#", 0, "");
+        code("no whole places", ".00", 1.5, "1.50");
+        code("thousands", "#,##0", 1234567, "1,234,567");
+        code("thousands with decimals", "#,##0.00", 1234.5, "1,234.50");
+        code("zeros grouped", "00,000", 5, "00,005");
+        code("in thousands", "#,##0,", 1234567, "1,235");
+        code("in millions", "0.0,,", 1234567, "1.2");
+        code("percentage", "0.0%", 0.125, "12.5%");
+        code("padded percentage", "00%", 0.05, "05%");
+        code("negative section", "0;(0)", -5, "(5)");
+        code("colours", "[Red]0;[Blue]-0", -5, "-5");
+        code("zero section", "0;-0;\"零\"", 0, "零");
+        code("a blank as wide as a bracket", "0_)", 5, "5 ");
+        code("currency of a locale", "[$¥-804]#,##0.00", 1234.5, "¥1,234.50");
+        code("ID-card number", "000000000000000000", 110101201309101234.0, "110101201309101000");
+        code("fraction", "# ?/?", 0.5, "0.5", false);
+        code("exponent", "0.00E+00", 12345, "12345", false);
+        code("condition", "[>100]0;0", 5, "5", false);
+        code("fill", "0* ", 5, "5", false);
+        code("Chinese numerals", "[DBNum1]0", 5, "5", false);
+        code("letters", "0 kg", 5, "5", false);
+        code("text place in a number's section", "\"ID\"@", 5, "5", false);
+        code("five sections", "0;0;0;@;0", 5, "5", false);
+        builtIn("0 General", 0, 0.5, "0.5");
+        builtIn("1 0", 1, 2.5, "3");
+        builtIn("2 0.00", 2, 1.5, "1.50");
+        builtIn("3 #,##0", 3, 12345, "12,345");
+        builtIn("4 #,##0.00", 4, 12345, "12,345.00");
+        builtIn("9 0%", 9, 0.05, "5%");
+        builtIn("10 0.00%", 10, 0.05, "5.00%");
+        builtIn("11 exponent", 11, 12345, "12345", false);
+        builtIn("12 fraction", 12, 0.5, "0.5", false);
+        builtIn("13 fraction", 13, 0.5, "0.5", false);
+        builtIn("37 positive", 37, 1234, "1,234 ");
+        builtIn("38 negative", 38, -1234, "(1,234)");
+        builtIn("39 positive", 39, 1234, "1,234.00");
+        builtIn("40 negative", 40, -1234, "(1,234.00)");
+        builtIn("48 exponent", 48, 12345, "12345", false);
+        builtIn("49 text", 49, 26, "26");
+        builtIn("5 currency of the locale", 5, 26, "26", false);
+        builtIn("44 accounting", 44, 26, "26", false);
+    }
+    void numberFormats() {
+        QFETCH(int, builtIn);
+        QFETCH(QString, format);
+        QFETCH(double, value);
+        const TSheetNumberFormat shown =
+            builtIn >= 0 ? TSheetNumberFormat::BuiltIn(builtIn) : TSheetNumberFormat(format);
+        QCOMPARE(shown.Kind(), TSheetNumberFormat::TKind::Number);
+        QTEST(shown.Show(value), "text");
+        QTEST(shown.Shown(), "shown");
+    }
+
+    // Formats of dates and times are told from those of numbers, by their letters or number.
+    void dateFormats_data() {
+        QTest::addColumn<int>("builtIn");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<TSheetNumberFormat::TKind>("kind");
+        using Kind = TSheetNumberFormat::TKind;
+        QTest::newRow("custom date") << -1 << "yyyy\"年\"m\"月\"d\"日\"" << Kind::Date;
+        QTest::newRow("custom time") << -1 << "[$-409]h:mm;@" << Kind::Time;
+        QTest::newRow("custom date and time") << -1 << "yyyy-mm-dd hh:mm:ss" << Kind::DateTime;
+        QTest::newRow("month and year") << -1 << "yyyy-mm" << Kind::Date;
+        QTest::newRow("quoted letters") << -1 << "0\"day\"" << Kind::Number;
+        QTest::newRow("14") << 14 << QString() << Kind::Date;
+        QTest::newRow("20") << 20 << QString() << Kind::Time;
+        QTest::newRow("22") << 22 << QString() << Kind::DateTime;
+        QTest::newRow("57") << 57 << QString() << Kind::Date;
+    }
+    void dateFormats() {
+        QFETCH(int, builtIn);
+        QFETCH(QString, format);
+        const TSheetNumberFormat shown =
+            builtIn >= 0 ? TSheetNumberFormat::BuiltIn(builtIn) : TSheetNumberFormat(format);
+        QTEST(shown.Kind(), "kind");
     }
 
     void typedText_data() {

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// A cell's number format, and a number as a spreadsheet shows it in that format. A format code
+// holds up to four sections split by ';': for positive numbers (and zero), negative ones, zero,
+// and text; a section writes digit places ('0' a digit always, '#' a digit only where it counts,
+// '?' a blank where it does not), a point, commas (between digit places: thousands grouped;
+// after the last one: the number in thousands), percent signs (the number in hundredths) and
+// literal text: quoted, escaped with '\', '_' as a blank, or characters that stand for
+// themselves ('-', '(', '¥'...). A number is rounded as a spreadsheet rounds it: its fifteen
+// kept digits, half away from zero. Fractions, exponents, conditions ([>100]), fills ('*'),
+// numeral systems ([DBNum1]) and text places ('@') in a number's section are not shown: a
+// format holding any of them shows nothing as the sheet does, and says so.
+class TSheetNumberFormat {
+public:
+    // What the format makes of a number: the number itself, or a day count shown as a date, a
+    // time, or both.
+    enum class TKind { Number, Date, Time, DateTime };
+
+    // General: the number as such.
+    TSheetNumberFormat() = default;
+    // A workbook's own format, by its code ("000", "\"2026\"000", "yyyy-mm-dd").
+    explicit TSheetNumberFormat(const QString& code);
+    // A built-in format, by its number: 0 General, 1-4, 9-13 and 37-40, 48 (digits, thousands,
+    // percentages, exponents, fractions), 49 text (numbers as General), and the dates and times
+    // of the Chinese locale (14-22, 27-36, 45-47, 50-58). Any other number (the currencies of
+    // 5-8 and 41-44, whose symbol depends on the locale) is a format not shown.
+    static TSheetNumberFormat BuiltIn(int id);
+
+    TKind Kind() const { return m_kind; }
+    // Whether Show gives a number as the sheet shows it.
+    bool Shown() const { return m_shown; }
+    // A number of a Number format as the sheet shows it: 5 in "2026"000 -> "2026005", 26 in
+    // 00-000 -> "00-026", 1234.5 in #,##0.00 -> "1,234.50", 0.05 in 0% -> "5%". A format not
+    // shown gives the number as General does.
+    QString Show(double value) const;
+
+private:
+    // What a section writes, in order.
+    struct Piece {
+        enum TType { Literal, Digit, Point, General } Type = Literal;
+        // The literal text, or the digit place ('0', '#' or '?').
+        QString Text;
+    };
+    struct Section {
+        QList<Piece> Pieces;
+        // Powers of ten the number is shifted by before it is shown: +2 a percent sign, -3 a
+        // comma after the last digit place.
+        int Shift = 0;
+        bool Grouped = false;
+        int Decimals = 0;
+    };
+
+    static bool parseSection(const QString& code, Section& section);
+    // The number's magnitude as the section shows it; nothing tells whether it rounds to zero.
+    static QString showSection(const Section& section, double magnitude, bool& nothing);
+
+    TKind m_kind = TKind::Number;
+    bool m_shown = true;
+    QList<Section> m_sections;
+};
