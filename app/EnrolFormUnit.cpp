@@ -1,5 +1,6 @@
 #include "app/EnrolFormUnit.h"
 
+#include "framework/QVAuditColumns.h"
 #include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
@@ -258,12 +259,12 @@ bool TEnrolForm::registerSchoolAndAdministrator(const QString& school, const QSt
         return false;
     }
     ExecSql(db, QStringLiteral("DELETE  FROM SYS_USER_TABLE WHERE USE_ID = ?"), {number});
-    if (!ExecSql(
-            db,
-            QStringLiteral(
-                "INSERT INTO SYS_USER_TABLE(USE_PASSWORD,USE_ID,USE_NAME,SYS_USER,STOP_RIGHT,CREATE_NAME,"
-                "CREATE_DATE) VALUES(?,?,?,'是','有效',?,?)"),
-            {password, number, name, name, GToday})) {
+    if (!ExecSql(db,
+                 QStringLiteral(
+                     "INSERT INTO SYS_USER_TABLE(USE_PASSWORD,USE_ID,USE_NAME,SYS_USER,STOP_RIGHT,%1,%2) "
+                     "VALUES(?,?,?,'是','有效',?,?)")
+                     .arg(AuditColumn::CreateName, AuditColumn::CreateDate),
+                 {password, number, name, name, GToday})) {
         ShowPrompt(QStringLiteral("用户注册错误"));
         return false;
     }

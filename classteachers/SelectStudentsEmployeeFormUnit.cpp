@@ -20,7 +20,7 @@
 #include "platform/db/TUpdateSQL.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/catalogue/CatalogueList.h"
-#include "records/kinds/RecordDelete.h"
+#include "records/kinds/WindowDelete.h"
 #include "records/linked/WindowLinks.h"
 #include "records/slots/SlotLayoutApplier.h"
 #include "records/slots/SlotPickers.h"

@@ -97,19 +97,6 @@ function(qv_forbid_widgets)
   endforeach()
 endfunction()
 
-# qv_check_layers(RANKS folder rank [folder rank ...] EXEMPT folder ...)
-# The program's layers, as one table. A row names a folder of the source tree and its rank; a
-# file or a target belongs to the row of the longest folder that holds it, so that a row of a
-# sub-folder would take that folder out of its parent's row (the program's table names top-level
-# folders alone, so that the folder tree draws the layers). A file may
-# include, and a target may link, only what belongs to its own row or to a row of a lower rank:
-# a row never reaches up, and two rows of one rank (students and staff) know nothing of each
-# other. The exempt folders (the tests, the benchmarks) may use every row, and no row uses
-# them. An include climbing with ../ counts where it lands, and one climbing out of the tree is
-# refused. An include without a folder (a file beside the includer, a moc file) or of a folder no
-# row names (another library) is no matter of the layers. Configuring fails naming every file
-# and include, and every target and link, that breaks the rule. Called once every target exists.
-
 # The row and rank of a folder, looked up once a folder: many files share one.
 function(_qv_layer_row folder out_row out_rank)
   if(NOT DEFINED _qv_row_of_${folder})
@@ -159,6 +146,7 @@ macro(_qv_layer_use row rank folder what)
   endif()
 endmacro()
 
+# The targets defined in a folder and in the folders below it.
 function(_qv_layer_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -169,6 +157,18 @@ function(_qv_layer_targets dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
+# qv_check_layers(RANKS folder rank [folder rank ...] EXEMPT folder ...)
+# The program's layers, as one table. A row names a folder of the source tree and its rank; a
+# file or a target belongs to the row of the longest folder that holds it, so that a row of a
+# sub-folder would take that folder out of its parent's row (the program's table names top-level
+# folders alone, so that the folder tree draws the layers). A file may
+# include, and a target may link, only what belongs to its own row or to a row of a lower rank:
+# a row never reaches up, and two rows of one rank (students and staff) know nothing of each
+# other. The exempt folders (the tests, the benchmarks) may use every row, and no row uses
+# them. An include climbing with ../ counts where it lands, and one climbing out of the tree is
+# refused. An include without a folder (a file beside the includer, a moc file) or of a folder no
+# row names (another library) is no matter of the layers. Configuring fails naming every file
+# and include, and every target and link, that breaks the rule. Called once every target exists.
 function(qv_check_layers)
   cmake_parse_arguments(L "" "" "RANKS;EXEMPT" ${ARGN})
   set(_qv_layer_folders)
@@ -252,12 +252,6 @@ function(qv_check_layers)
   endif()
 endfunction()
 
-# qv_forbid_links(user ... REACHING forbidden ...)
-# What the users link stays clear of the folders and targets named (a name that is a source
-# folder is taken for the folder): configuring fails when a user (a target, or every target of a
-# source folder and of the folders below it) reaches, through any library it links directly or
-# further down, a target of a forbidden folder or of a folder below it, or a forbidden target,
-# naming every user and what it reaches. Called once every target exists.
 # _qv_targets_and_folders(names targets folders): each name a target or a source folder (a name
 # that is both is taken for the folder), sorted into the two lists.
 function(_qv_targets_and_folders names targets_out folders_out)
@@ -276,6 +270,12 @@ function(_qv_targets_and_folders names targets_out folders_out)
   set(${folders_out} ${folders} PARENT_SCOPE)
 endfunction()
 
+# qv_forbid_links(user ... REACHING forbidden ...)
+# What the users link stays clear of the folders and targets named (a name that is a source
+# folder is taken for the folder): configuring fails when a user (a target, or every target of a
+# source folder and of the folders below it) reaches, through any library it links directly or
+# further down, a target of a forbidden folder or of a folder below it, or a forbidden target,
+# naming every user and what it reaches. Called once every target exists.
 function(qv_forbid_links)
   cmake_parse_arguments(F "" "" "REACHING" ${ARGN})
   _qv_targets_and_folders(F_UNPARSED_ARGUMENTS users user_folders)

@@ -18,7 +18,8 @@
 #   QV_TEST_OWN_MAIN(argc, argv) { ...} where it had int main(int argc, char** argv) { ... }
 # for a test that prepares something before its application or runs several test objects. A
 # file that still has a main of its own (QTEST_MAIN or int main) is built as a program of its
-# own, named as the test, and runs as well; it only misses the shared program.
+# own, named as the test, and runs as well; it misses the shared program, and with it the
+# environment the shared main gives a test (tests/support/TestMain.cpp), which it sets itself.
 #
 # Each test remains a target named as the test (an interface library that its program links),
 # so that target_compile_definitions(tst_foo INTERFACE ...), target_sources(tst_foo INTERFACE
@@ -50,13 +51,15 @@ qv_precompile_headers(NAME qv_test_pch_widgets OPTIONS -O0 LIBS Qt6::Widgets SEE
                       HEADERS ${QV_TEST_PCH_CORE_HEADERS} ${QV_TEST_PCH_WIDGETS_HEADERS})
 
 # _qv_test_target(target [pch]): how a target that compiles tests compiles, with the named
-# precompiled header (qv_test_pch or qv_test_pch_widgets) or the one its links choose. Outside a
-# unity batch its moc output, mostly none, compiles without the precompiled header, which would
-# take longer to load than the file to compile.
+# precompiled header (qv_test_pch or qv_test_pch_widgets) or the one its links choose, knowing
+# the source tree (tests/support/TestData.h). Outside a unity batch its moc output, mostly none,
+# compiles without the precompiled header, which would take longer to load than the file to
+# compile.
 function(_qv_test_target target)
   # A batch includes the tests' files, which GCC then takes for headers: it warns of a test class
   # whose members use the file's own anonymous namespace, which is all one file still.
   target_compile_options(${target} PRIVATE -O0 -Wno-subobject-linkage)
+  target_link_libraries(${target} PRIVATE qv_test_data)
   if(ARGC GREATER 1)
     target_precompile_headers(${target} REUSE_FROM ${ARGV1})
   else()
@@ -66,16 +69,16 @@ function(_qv_test_target target)
   set_source_files_properties(${mocs} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
-# _qv_add_ctest(name timeout command...): the test as CTest runs it: offscreen, so that CI needs no
-# display, and against its own temporary database folder (see tests/support).
+# _qv_add_ctest(name timeout command...): the test as CTest runs it, with the time it is given. It
+# needs nothing of CTest besides: the test program gives itself its environment (offscreen, so
+# that CI needs no display: tests/support/TestMain.cpp) and knows the source tree, and each test
+# makes its own temporary database folder (see tests/support).
 function(_qv_add_ctest name timeout)
   add_test(NAME ${name} COMMAND ${ARGN})
   if(NOT timeout)
     set(timeout 300)
   endif()
-  set_tests_properties(${name} PROPERTIES
-    TIMEOUT ${timeout}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QV_SOURCE_DIR=${CMAKE_SOURCE_DIR};LC_ALL=C.UTF-8")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout})
 endfunction()
 
 # qv_add_test(NAME name SOURCES tst_name.cpp ... LIBS lib ... [TIMEOUT seconds] [ALONE])
@@ -154,7 +157,7 @@ function(qv_add_asan_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_compile_options(${T_NAME} PRIVATE -O0 ${asan_flags})
   target_link_options(${T_NAME} PRIVATE -fsanitize=address)
-  target_link_libraries(${T_NAME} PRIVATE Qt6::Test qv_test_main ${instrumented} ${T_LIBS})
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test qv_test_main qv_test_data ${instrumented} ${T_LIBS})
   set_target_properties(${T_NAME} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON UNITY_BUILD OFF)
   _qv_add_ctest(${T_NAME} 300 ${T_NAME} ${registered})
   # Qt and the font libraries keep memory until exit on purpose: leaks are not this test's matter.

@@ -27,7 +27,6 @@ public:
     void ShowPicture(TDataSet* dataSet, const QString& fieldName, const QString& caption);
     // Unbinds both controls and closes the window.
     void Unbind();
-    TDataSet* BoundDataSet() const { return LinkedDataSet(); }
     const QString& BoundField() const { return m_memoField.isEmpty() ? m_imageField : m_memoField; }
 
     // TDataLink

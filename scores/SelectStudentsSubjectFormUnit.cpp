@@ -9,7 +9,7 @@
 #include "platform/db/TField.h"
 #include "platform/db/TUpdateSQL.h"
 #include "records/catalogue/CatalogueList.h"
-#include "records/kinds/RecordDelete.h"
+#include "records/kinds/WindowDelete.h"
 #include "records/linked/WindowLinks.h"
 #include "records/print/RecordPrint.h"
 #include "records/print/RecordSheet.h"

@@ -16,7 +16,7 @@
 #include "platform/gui/Colors.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/catalogue/CatalogueList.h"
-#include "records/kinds/RecordDelete.h"
+#include "records/kinds/WindowDelete.h"
 #include "records/linked/WindowLinks.h"
 #include "staff/CompanyTree.h"
 #include "staff/EditEmployeeFormUnit.h"

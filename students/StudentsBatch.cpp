@@ -1,5 +1,6 @@
 #include "students/StudentsBatch.h"
 
+#include "framework/QVAuditColumns.h"
 #include "framework/QVBareValue.h"
 #include "framework/QVClock.h"
 #include "framework/QVCounter.h"
@@ -260,9 +261,9 @@ TStudentsCopyResult CopyStudents(const TDatabase& database, const QStringList& s
     QSqlQuery insert = database.prepare(
         QStringLiteral(
             "INSERT INTO QV_STUDENTS_TABLE (%1,YEAR_CLASS_ID,STUDENTS_RECORD_ID,STUDENTS_ORDER_ID,STATUS,"
-            "CREATE_NAME,CREATE_DATE,STUDENTS_ID) SELECT %1,?,?,?,?,?,?,? FROM QV_STUDENTS_TABLE "
+            "%2,%3,STUDENTS_ID) SELECT %1,?,?,?,?,?,?,? FROM QV_STUDENTS_TABLE "
             "WHERE STUDENTS_RECORD_ID = ?")
-            .arg(columns));
+            .arg(columns, AuditColumn::CreateName, AuditColumn::CreateDate));
     QSqlQuery source = entrantStatement(database);
     TStudentIdSource ids(database);
     TStudentCounterSource orders = StudentOrderSource(database, targetClass, orderPrefix);

@@ -16,7 +16,7 @@
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/catalogue/CatalogueList.h"
 #include "records/kinds/KindDelete.h"
-#include "records/kinds/RecordDelete.h"
+#include "records/kinds/WindowDelete.h"
 #include "records/linked/WindowLinks.h"
 #include "students/ClassNoteFormUnit.h"
 #include "students/EditStudentsFormUnit.h"

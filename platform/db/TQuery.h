@@ -32,9 +32,6 @@ public:
     void ClearParams() { m_params.clear(); }
 
     TDatabase& Database() const;
-    // The table writes go to when there is no update object; empty when the statement
-    // reads several tables.
-    QString WrittenTable() const;
 
 protected:
     void InternalOpen(QVector<ColumnDef>& columns, std::vector<QByteArray>& rows) override;
@@ -45,6 +42,9 @@ protected:
     void EndApply(bool commit) override;
 
 private:
+    // The table writes go to when there is no update object; empty when the statement
+    // reads several tables.
+    QString WrittenTable() const;
     void writeLive(TUpdateKind kind, const QVector<QVariant>& values, const QVector<QVariant>& oldValues);
 
     QMap<QString, QVariant> m_params;

@@ -1,5 +1,6 @@
 #include "reports/designer/TReportRegister.h"
 
+#include "framework/QVAuditColumns.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TTransaction.h"
@@ -61,13 +62,15 @@ QString TReportRegister::SaveTitle(const QString& id, const QString& printIndex,
         if (Find(rowId))
             throw Exception(DuplicateIdText);
         database.exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE "
-                                     "(PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME, EDIT_NAME, EDIT_DATE) "
-                                     "VALUES (?, ?, ?, ?, ?, ?)"),
+                                     "(PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME, %1, %2) "
+                                     "VALUES (?, ?, ?, ?, ?, ?)")
+                          .arg(AuditColumn::EditName, AuditColumn::EditDate),
                       {printIndex, rowId, printType, title, userName, now.date()});
     } else {
         const QSqlQuery update = database.exec(
             QStringLiteral("UPDATE SYS_PRINT_NAME_TABLE SET PRINT_INDEX = ?, PRINT_TYPE = ?, PRINT_NAME = ?, "
-                           "EDIT_NAME = ?, EDIT_DATE = ? WHERE PRINT_ID = ?"),
+                           "%1 = ?, %2 = ? WHERE PRINT_ID = ?")
+                .arg(AuditColumn::EditName, AuditColumn::EditDate),
             {printIndex, printType, title, userName, now.date(), rowId});
         if (update.numRowsAffected() != 1)
             throw Exception(QStringLiteral("没有找到报表模板记录 %1").arg(rowId));

@@ -72,11 +72,6 @@ bool TReportBuilder::SetReportFile(const QString& fileName) {
     return fileName.isEmpty() || LoadReportFile();
 }
 
-void TReportBuilder::SetSetData(const QStringList& lines) {
-    m_setData = lines;
-    RunSetData(false, true);
-}
-
 // --- loading
 
 bool TReportBuilder::LoadReportFile() {

@@ -63,8 +63,6 @@ public:
     bool EditEpt = false;
     bool AddSpace = false;
     const QStringList& SetData() const { return m_setData; }
-    // Takes the lines and runs each at once (apply mode, controls left on).
-    void SetSetData(const QStringList& lines);
     // Adds lines that run only at the next preview or print.
     void AddSetDataLine(const QString& line) { m_setData.append(line); }
     void ClearSetData() { m_setData.clear(); }

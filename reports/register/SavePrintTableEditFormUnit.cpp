@@ -1,5 +1,6 @@
 #include "reports/register/SavePrintTableEditFormUnit.h"
 
+#include "framework/QVAuditColumns.h"
 #include "framework/QVFun.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/TDatabase.h"
@@ -75,10 +76,11 @@ void TSavePrintTableEditForm::showEvent(QShowEvent* event) {
 void TSavePrintTableEditForm::Refresh() {
     const int keep = currentRow();
     m_rows.clear();
-    QSqlQuery rows = titleDatabase().exec(
-        QStringLiteral("SELECT PRINT_ID, PRINT_NAME, EDIT_NAME, EDIT_DATE FROM SYS_PRINT_NAME_TABLE "
-                       "WHERE PRINT_INDEX = ? AND PRINT_TYPE = ? ORDER BY rowid"),
-        {PrintIndex, PrintType});
+    QSqlQuery rows =
+        titleDatabase().exec(QStringLiteral("SELECT PRINT_ID, PRINT_NAME, %1, %2 FROM SYS_PRINT_NAME_TABLE "
+                                            "WHERE PRINT_INDEX = ? AND PRINT_TYPE = ? ORDER BY rowid")
+                                 .arg(AuditColumn::EditName, AuditColumn::EditDate),
+                             {PrintIndex, PrintType});
     while (rows.next())
         m_rows.append({rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toString(),
                        rows.value(3).toString()});

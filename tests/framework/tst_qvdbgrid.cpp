@@ -145,7 +145,10 @@ private Q_SLOTS:
         QVERIFY(memo->isVisible());
         w.query.Close();
         QVERIFY(!memo->isVisible());
-        QCOMPARE(memo->BoundDataSet(), nullptr);
+        // It has let go of the dataset: opened again, the dataset is not edited through the memo.
+        w.query.Open();
+        TestInput::typeText(memo->DBMemo1, "不再相干");
+        QCOMPARE(w.query.State(), TDataSetState::dsBrowse);
     }
 
     // As a table of cells the grid shows the chosen cell only while it has the focus; as a

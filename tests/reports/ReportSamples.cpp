@@ -3,6 +3,7 @@
 #include "reports/TReportCell.h"
 #include "reports/TReportStream.h"
 #include "reports/TReportTemplate.h"
+#include "tests/support/TestData.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -147,7 +148,7 @@ void AddLine(TReportTemplate& page, const QStringList& texts, int cellWidth, int
 }
 
 QString DataFile(const QString& name) {
-    return qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/tests/data/reports/") + name;
+    return TestDataPath(QStringLiteral("reports/") + name);
 }
 
 } // namespace ReportSamples

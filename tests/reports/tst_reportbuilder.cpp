@@ -345,7 +345,9 @@ private Q_SLOTS:
         second->Close();
         engine.Components = {{QStringLiteral("Form.First"), first.get()},
                              {QStringLiteral("Form.Second"), second.get()}};
-        engine.SetSetData(lines);
+        for (const QString& line : lines)
+            engine.AddSetDataLine(line);
+        engine.RunSetData(false, true);
         const TReportDataSet* expected = found == "first"    ? first.get()
                                          : found == "second" ? second.get()
                                                              : nullptr;

@@ -12,6 +12,15 @@ std::map<std::string, TestMain::Function>& registeredTests() {
     return tests;
 }
 
+// What every test runs in, however it is started (through CTest, or alone as the README shows):
+// Qt's offscreen platform unless another is named, so that no display is needed and none is
+// touched (the desktop tests start their own), and one locale.
+void prepareEnvironment() {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LC_ALL", "C.UTF-8");
+}
+
 // tst_foo for .../tst_foo.cpp.
 std::string testName(const std::string& sourceFile) {
     const std::string file = sourceFile.substr(sourceFile.find_last_of("/\\") + 1);
@@ -37,6 +46,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "\n");
         return 2;
     }
+    prepareEnvironment();
     const std::string program = argv[0];
     std::string name = program.substr(0, program.find_last_of('/') + 1) + test->first;
     std::vector<char*> arguments{name.data()};

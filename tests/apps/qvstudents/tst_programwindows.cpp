@@ -2,6 +2,7 @@
 #include "apps/qvstudents/ProgramWindows.h"
 #include "framework/QVApplication.h"
 #include "records/kinds/RecordKinds.h"
+#include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
 #include "windowkit/forms/QVListPreview.h"
 #include "windowkit/forms/QVWindowNames.h"
@@ -98,7 +99,7 @@ private Q_SLOTS:
     // files behind every delete and purge.
     void everyAttachmentTableHasItsKind() {
         QStringList installed;
-        const QDir install(qEnvironmentVariable("QV_SOURCE_DIR") + "/install");
+        const QDir install(TestSourcePath(QStringLiteral("install")));
         QStringList scripts{install.filePath("schema.sql")};
         for (const QString& step : QDir(install.filePath("upgrade")).entryList({"*.sql"}))
             scripts << install.filePath("upgrade/" + step);

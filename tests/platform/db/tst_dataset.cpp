@@ -190,6 +190,37 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE WHERE ID = 'O''1'"), 0);
     }
 
+    // Without update statements a post goes to the one table the statement reads, or to the
+    // table named for it; a statement over several tables is read-only.
+    void postWithoutStatementsGoesToTheTableRead_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("updateTable");
+        QTest::addColumn<bool>("written");
+        const QString twoTables =
+            "SELECT P.ID, P.NAME FROM T_PEOPLE P, T_PEOPLE Q WHERE P.ID = Q.ID ORDER BY P.ID";
+        QTest::newRow("one table with a condition") << "SELECT * FROM T_PEOPLE WHERE AGE > 11 ORDER BY ID"
+                                                    << "" << true;
+        QTest::newRow("one table over several lines") << "select ID, NAME\nfrom T_PEOPLE\norder by ID"
+                                                      << "" << true;
+        QTest::newRow("two tables") << twoTables << "" << false;
+        QTest::newRow("two tables, one named") << twoTables << "T_PEOPLE" << true;
+    }
+    void postWithoutStatementsGoesToTheTableRead() {
+        QFETCH(QString, sql);
+        QFETCH(QString, updateTable);
+        QFETCH(bool, written);
+        auto q = query(sql);
+        q->UpdateTableName = updateTable;
+        q->Open();
+        q->Edit();
+        q->FieldByName("NAME")->SetAsString("赵六");
+        if (written)
+            q->Post();
+        else
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, q->Post());
+        QCOMPARE(name("001"), written ? QString("赵六") : QString("张三"));
+    }
+
     // A refusal is told in the user's words: the field by its caption (or, without one, by what
     // it was given), or the date's format; never the conversion's own text.
     void badNumbersAndDatesAreRefusedByKind_data() {

@@ -1,4 +1,5 @@
 #include "platform/sheet/TSheetReader.h"
+#include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
 
 #include "platform/sheet/SheetNumberFormat.h"
@@ -14,8 +15,7 @@
 namespace {
 
 QString sheet(const char* name) {
-    return qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/tests/data/sheets/") +
-           QLatin1String(name);
+    return TestDataPath(QStringLiteral("sheets/") + QLatin1String(name));
 }
 
 QList<QStringList> allRows(TSheetReader& reader) {

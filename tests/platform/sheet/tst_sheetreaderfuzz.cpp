@@ -1,4 +1,5 @@
 #include "platform/sheet/TSheetReader.h"
+#include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
 
 #include <QFile>
@@ -21,7 +22,7 @@
 namespace {
 
 QString sheet(const QString& name) {
-    return qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/tests/data/sheets/") + name;
+    return TestDataPath(QStringLiteral("sheets/") + name);
 }
 
 QByteArray fileBytes(const QString& path) {

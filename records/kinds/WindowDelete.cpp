@@ -1,4 +1,4 @@
-#include "records/kinds/RecordDelete.h"
+#include "records/kinds/WindowDelete.h"
 
 #include "framework/QVFun.h"
 #include "platform/base/Exceptions.h"
