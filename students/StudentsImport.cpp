@@ -42,7 +42,7 @@ QStringList refusedLines(const QStringList& cells, int sheetRow, const QString& 
     // The row is named by its second cell (a sheet of one column by its only one), and by its
     // number, which tells two students of one name apart.
     const QString name = cells.size() >= 2 ? cells.at(1) : cells.value(0);
-    return RefusedStudentLines(QStringLiteral("%1(Excel第%2行)").arg(name).arg(sheetRow),
+    return RefusedStudentLines(QStringLiteral("%1(Excel第%2行)").arg(name, QString::number(sheetRow)),
                                QStringLiteral("该学生资料导入过程发生错误，没能导入到学生资料中"), reason);
 }
 
@@ -173,8 +173,7 @@ QString takeCell(const QString& column, const QString& heading, const QString& t
     if (number && !isDateColumn(column) && SheetText::LostDigits(number->Value))
         return QStringLiteral(
                    "Excel字段“%1”的数字“%2”超过%3位，Excel只保存了它的前%3位，这一列必须以文本格式录入")
-            .arg(heading, text)
-            .arg(SheetText::KeptDigits);
+            .arg(heading, text, QString::number(SheetText::KeptDigits));
     if (number && !number->Shown)
         return QStringLiteral("Excel字段“%1”的数字“%2”的格式不能照样导入，这一列必须以文本格式录入")
             .arg(heading, text);
@@ -351,8 +350,7 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
                 } else if (limits.at(i) > 0 && Gbk::byteLength(value.toString()) > limits.at(i)) {
                     ok = false;
                     reason = QStringLiteral("Excel字段“%1”的内容“%2”超过%3个字节(一个汉字算两个字节)")
-                                 .arg(target.Heading, text)
-                                 .arg(limits.at(i));
+                                 .arg(target.Heading, text, QString::number(limits.at(i)));
                 }
                 anything = anything || !text.trimmed().isEmpty();
                 values << value;

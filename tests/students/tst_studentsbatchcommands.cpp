@@ -503,15 +503,19 @@ private Q_SLOTS:
                    {"STUDENTS_TEXT_NOTE", "备注", "String"}});
         MessageRecorder messages;
         TStudentsForm& form = open("001001002");
-        const QString tooLong = QString("备注").repeated(40) + "x";
+        // A name or a text that holds a placeholder of the message's own is shown as typed.
+        const QString tooLong = QString("备注").repeated(40) + "%1";
         QList<QStringList> shown;
-        const QString refused = importRefusingRows(
-            form, messages,
-            {{"学号", "姓名", "备注"}, {"00041", "王芳", "班长"}, {"", "", ""}, {"00042", "王芳", tooLong}},
-            {}, shown);
-        QCOMPARE(refused, "学生资料:王芳(Excel第4行)\n该学生资料导入过程发生错误，没能导入到学生资料中\n"
-                          "Excel字段“备注”的内容“" +
-                              tooLong + "”超过160个字节(一个汉字算两个字节)\n" + QString(50, '-'));
+        const QString refused = importRefusingRows(form, messages,
+                                                   {{"学号", "姓名", "备注"},
+                                                    {"00041", "王芳", "班长"},
+                                                    {"", "", ""},
+                                                    {"00042", "王芳", tooLong},
+                                                    {"00043", "李%1", tooLong}},
+                                                   {}, shown);
+        const QString reason = "该学生资料导入过程发生错误，没能导入到学生资料中\nExcel字段“备注”的内容“" +
+                               tooLong + "”超过160个字节(一个汉字算两个字节)\n" + QString(50, '-');
+        QCOMPARE(refused, "学生资料:王芳(Excel第4行)\n" + reason + "\n学生资料:李%1(Excel第5行)\n" + reason);
         QCOMPARE(m_db->value("SELECT GROUP_CONCAT(STUDENTS_ID || STUDENTS_NAME || STUDENTS_TEXT_NOTE) FROM "
                              "QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'")
                      .toString(),
