@@ -10,14 +10,14 @@
 
 namespace {
 
-// The letters of a code left once quoted text, bracketed parts and escaped characters are
-// taken out, in lower case.
-QString formatLetters(const QString& code) {
-    QString letters;
+// Hands each character of a code to visit, telling whether it speaks to the format: one outside
+// quoted text, bracketed parts and escapes ('\\', '_' and '*' with the character after them).
+template <class Visit> void walkCode(const QString& code, Visit visit) {
     bool quoted = false;
     bool bracket = false;
     for (qsizetype i = 0; i < code.size(); ++i) {
         const QChar c = code.at(i);
+        bool speaks = false;
         if (quoted) {
             quoted = c != QLatin1Char('"');
         } else if (bracket) {
@@ -27,11 +27,22 @@ QString formatLetters(const QString& code) {
         } else if (c == QLatin1Char('[')) {
             bracket = true;
         } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
-            ++i;
+            if (i + 1 < code.size())
+                visit(code.at(i++), false);
         } else {
-            letters += c.toLower();
+            speaks = true;
         }
+        visit(code.at(i), speaks);
     }
+}
+
+// The letters of a code that speak to the format, in lower case.
+QString formatLetters(const QString& code) {
+    QString letters;
+    walkCode(code, [&letters](QChar c, bool speaks) {
+        if (speaks)
+            letters += c.toLower();
+    });
     return letters;
 }
 
@@ -50,28 +61,12 @@ TSheetNumberFormat::TKind kindOf(const QString& code) {
 // The sections of a code, split at the semicolons outside quotes, brackets and escapes.
 QStringList sectionsOf(const QString& code) {
     QStringList sections{QString()};
-    bool quoted = false;
-    bool bracket = false;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code.at(i);
-        if (!quoted && !bracket && c == QLatin1Char(';')) {
+    walkCode(code, [&sections](QChar c, bool speaks) {
+        if (speaks && c == QLatin1Char(';'))
             sections << QString();
-            continue;
-        }
-        sections.last() += c;
-        if (quoted) {
-            quoted = c != QLatin1Char('"');
-        } else if (bracket) {
-            bracket = c != QLatin1Char(']');
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char('[')) {
-            bracket = true;
-        } else if ((c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) &&
-                   i + 1 < code.size()) {
-            sections.last() += code.at(++i);
-        }
-    }
+        else
+            sections.last() += c;
+    });
     return sections;
 }
 
