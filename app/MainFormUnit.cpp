@@ -404,8 +404,6 @@ void TMainForm::FormCreate() {
     layoutClientArea();
     setWindowState(Qt::WindowMaximized);
 
-    GTempPath = GetTempDir();
-
     StatusPanel0->setText(GStatusBarText);
     StatusPanel1->setText(QVClock::today().toString(QStringLiteral("yyyy年MM月dd日")));
 

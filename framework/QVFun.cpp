@@ -198,7 +198,3 @@ QString GetAliasPath(const QString& alias) {
 bool IsDirectory(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
-
-QString GetTempDir() {
-    return QDir::tempPath() + QLatin1Char('/');
-}

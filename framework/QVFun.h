@@ -75,5 +75,3 @@ void FillComboFromField(QComboBox* combo, QSqlQuery& query, const QString& field
 QString GetAliasPath(const QString& alias);
 // True when the path exists and is a folder.
 bool IsDirectory(const QString& path);
-// The system's temporary folder with a trailing "/".
-QString GetTempDir();

@@ -21,7 +21,6 @@ QString GNowTime;
 QString GCompanyName = QStringLiteral("本校");
 QString GDataBasePath;
 QString GDataPath;
-QString GTempPath;
 QString GImeName;
 
 int GMainClientHeight = 0;

@@ -32,11 +32,9 @@ extern QString GToday;
 extern QString GNowTime;
 
 extern QString GCompanyName;
-// The database folder, the data folder above it (never the database folder itself), and the
-// temporary folder.
+// The database folder and the data folder above it (never the database folder itself).
 extern QString GDataBasePath;
 extern QString GDataPath;
-extern QString GTempPath;
 // The input method to switch on when a text control gets the focus.
 extern QString GImeName;
 

@@ -459,8 +459,6 @@ void TestQVFun::folderQueries() {
     QVERIFY(!IsDirectory(dir.filePath(QStringLiteral("missing"))));
     QVERIFY(!IsDirectory(QString()));
 
-    QCOMPARE(GetTempDir(), QDir::tempPath() + QLatin1Char('/'));
-
     QCOMPARE(QDir(GetAliasPath(TSession::MainAlias)).canonicalPath(),
              QDir(m_db->databaseFolder()).canonicalPath());
     QCOMPARE(GetAliasPath(QStringLiteral("NoSuchAlias")), QString());
