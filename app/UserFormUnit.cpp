@@ -128,8 +128,6 @@ TUserForm::TUserForm(QWidget* owner)
     Query->DetailTable = QStringLiteral("SYS_RIGHT_TABLE");
     Query->KeyValue = QStringLiteral("USE_ID");
     Query->DetailDError = QStringLiteral("用户权限");
-    // The number and the name are kept apart from the other users'.
-    Query->TrimmedFields = {QStringLiteral("USE_ID"), QStringLiteral("USE_NAME")};
     // A new user's first password, state and kind, and the stamps of the moment a row is written.
     StampWhenWritten(Query, [] {
         return QList<TInsertData>{
@@ -341,6 +339,12 @@ void TUserForm::button_saveClick() {
     ToolBar1->setFocus();
     const bool saving = Query->Editing();
     if (saving) {
+        // The number and the name are kept apart from the other users'. A saved number is the key
+        // of the user's rights, which an edit does not change: it stays as stored, with the
+        // blanks an earlier version kept in some, so that the rights stay the user's.
+        Query->TrimmedFields = {QStringLiteral("USE_NAME")};
+        if (Query->State() == TDataSetState::dsInsert)
+            Query->TrimmedFields << QStringLiteral("USE_ID");
         Query->UpdateRecord();
         if (Query->FieldByName(QStringLiteral("SYS_USER"))->AsString() == YesText &&
             QVDBComboBox1->currentText() == Stopped) {

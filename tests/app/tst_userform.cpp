@@ -126,6 +126,7 @@ private Q_SLOTS:
     void findUsers();
     void printFollowsTheState();
     void closingClearsRowsOfGoneUsers();
+    void editedUserKeepsItsNumberAndRights();
 
     void boxTies_data();
     void boxTies();
@@ -337,6 +338,29 @@ void TestUserForm::closingClearsRowsOfGoneUsers() {
     QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_DBGRID_TABLE WHERE USE_ID = '999'"), 0);
     QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = '002'"), 1);
     QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_DBGRID_TABLE WHERE USE_ID = '002'"), 1);
+}
+
+// A user number is the key of the user's rights, which an edit cannot change: a user an earlier
+// version stored with a blank after the number keeps it, and with it the rights, when the note
+// is edited and the window closed.
+void TestUserForm::editedUserKeepsItsNumberAndRights() {
+    m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
+               "('007 ', '赵老师', '7', '否', '有效')");
+    m_db->grant("007 ", "学生资料录入编辑", {.Add = Yes, .Browse = Yes});
+    MessageRecorder recorder;
+    QPointer<TUserForm> form = open();
+    selectRow(form, "007 ");
+    press(form, Qt::Key_F6);
+    typeInto(form->QVDBEdit3, "班主任");
+    press(form, Qt::Key_F8);
+    QCOMPARE(recorder.texts(), QStringList());
+    press(form, Qt::Key_F12);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(form.isNull());
+    QCOMPARE(
+        m_db->value("SELECT USE_ID || '|' || NOTE FROM SYS_USER_TABLE WHERE USE_NAME = '赵老师'").toString(),
+        QString("007 |班主任"));
+    QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = '007 '"), 1);
 }
 
 // ------------------------------------------------------------------------ the rights page
