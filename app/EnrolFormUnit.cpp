@@ -1,6 +1,7 @@
 #include "app/EnrolFormUnit.h"
 
 #include "framework/QVAuditColumns.h"
+#include "framework/QVBareValue.h"
 #include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
@@ -200,8 +201,10 @@ void TEnrolForm::Button_OkClick() {
         return;
     }
     const QString school = QVEdit1->text().trimmed();
-    const QString number = QVEdit4->text().trimmed().toUpper();
-    const QString name = QVEdit5->text().trimmed();
+    // The administrator's number and name are kept apart from the other users', as the users
+    // window keeps them: one stored with blanks by an earlier version is the same user.
+    const QString number = BareValue(QVEdit4->text()).toUpper();
+    const QString name = BareValue(QVEdit5->text());
     const QString password = QVEdit2->text().trimmed();
 
     // Everything the setup writes stands or falls together: a failure leaves the installation
@@ -258,7 +261,9 @@ bool TEnrolForm::registerSchoolAndAdministrator(const QString& school, const QSt
         ShowPrompt(QStringLiteral("企业名称注册错误"));
         return false;
     }
-    ExecSql(db, QStringLiteral("DELETE  FROM SYS_USER_TABLE WHERE USE_ID = ?"), {number});
+    ExecSql(db,
+            QStringLiteral("DELETE  FROM SYS_USER_TABLE WHERE ") + BareValueEquals(QStringLiteral("USE_ID")),
+            {number});
     if (!ExecSql(db,
                  QStringLiteral(
                      "INSERT INTO SYS_USER_TABLE(USE_PASSWORD,USE_ID,USE_NAME,SYS_USER,STOP_RIGHT,%1,%2) "

@@ -1,5 +1,6 @@
 #include "app/LogonFormUnit.h"
 
+#include "framework/QVBareValue.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
@@ -115,14 +116,15 @@ bool TLogonForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TLogonForm::ButtonOKClick() {
-    const QString user = UserIDBox->currentText().trimmed();
+    const QString user = BareValue(UserIDBox->currentText());
     const QString password = PasswordEdit->text().trimmed();
     // The typed texts are values, never SQL: a password such as ' OR ''=' is a wrong password.
+    // The number and the name are kept apart from the other users', as stored or not.
     const QVariant row = GetSqlRowValues(
         TSession::MainDatabaseName,
-        QStringLiteral(
-            "SELECT  USE_ID,USE_NAME,SYS_USER,STOP_RIGHT from SYS_USER_TABLE where ((USE_ID = ?) OR "
-            "(USE_NAME = ?))  and USE_PASSWORD = ? and STOP_RIGHT ='有效'"),
+        QStringLiteral("SELECT  USE_ID,USE_NAME,SYS_USER,STOP_RIGHT from SYS_USER_TABLE where ((%1) OR "
+                       "(%2))  and USE_PASSWORD = ? and STOP_RIGHT ='有效'")
+            .arg(BareValueEquals(QStringLiteral("USE_ID")), BareValueEquals(QStringLiteral("USE_NAME"))),
         {user, user, password});
     if (!row.isNull()) {
         const QVariantList values = row.toList();

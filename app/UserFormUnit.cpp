@@ -52,17 +52,20 @@ const QStringList UserTables = {
 
 TFieldsDataArray userFields() {
     QList<TFieldsData> fields{
+        // A user is logged on by the number or the name: both are kept apart from the others'.
         {.FieldName = QStringLiteral("USE_ID"),
          .Caption = QStringLiteral("用户编号"),
          .Kind = QStringLiteral("C"),
          .FindType = QStringLiteral("T"),
          .Required = true,
+         .KeptApart = true,
          .Visible = true},
         {.FieldName = QStringLiteral("USE_NAME"),
          .Caption = QStringLiteral("用户姓名"),
          .Kind = QStringLiteral("C"),
          .FindType = QStringLiteral("T"),
          .Required = true,
+         .KeptApart = true,
          .Visible = true},
         {.FieldName = QStringLiteral("SYS_USER"),
          .Caption = QStringLiteral("是否系统用户"),
@@ -93,8 +96,7 @@ TCheckData duplicateCheck(const QString& column, const QString& message) {
         .Message = message,
         .TriggerField = column,
         .BaseSQL = QStringLiteral("SELECT ") + column + QStringLiteral(" FROM SYS_USER_TABLE WHERE "),
-        .RefuseIfFound = true,
-        .LeavesOutItself = true};
+        .RefuseIfFound = true};
 }
 
 TInsertData constant(const QString& column, const QString& caption, const QString& value) {
@@ -339,12 +341,6 @@ void TUserForm::button_saveClick() {
     ToolBar1->setFocus();
     const bool saving = Query->Editing();
     if (saving) {
-        // The number and the name are kept apart from the other users'. A saved number is the key
-        // of the user's rights, which an edit does not change: it stays as stored, with the
-        // blanks an earlier version kept in some, so that the rights stay the user's.
-        Query->TrimmedFields = {QStringLiteral("USE_NAME")};
-        if (Query->State() == TDataSetState::dsInsert)
-            Query->TrimmedFields << QStringLiteral("USE_ID");
         Query->UpdateRecord();
         if (Query->FieldByName(QStringLiteral("SYS_USER"))->AsString() == YesText &&
             QVDBComboBox1->currentText() == Stopped) {

@@ -27,14 +27,18 @@ QString BareValue(const QString& text) {
     return text.mid(first, end - first);
 }
 
-QString BareValueEquals(const QString& column) {
+QString BareValueCompared(const QString& column, const QString& op, const QString& value) {
     QStringList codes;
     for (char16_t blank : Blanks)
         codes << QString::number(int(blank));
     const QString blanks = QStringLiteral("CHAR(%1)").arg(codes.join(QStringLiteral(", ")));
-    // The column stays on the left of the comparison, with its collation: the value bound is put
-    // between the blanks the stored one has before and after it.
-    return QStringLiteral("%1 = SUBSTR(%1, 1, LENGTH(%1) - LENGTH(LTRIM(%1, %2))) || ? || "
-                          "SUBSTR(%1, LENGTH(RTRIM(%1, %2)) + 1)")
-        .arg(column, blanks);
+    // The column stays on the left of the comparison, with its collation: the value compared is
+    // put between the blanks the stored one has before and after it.
+    return QStringLiteral("%1 %2 SUBSTR(%1, 1, LENGTH(%1) - LENGTH(LTRIM(%1, %3))) || %4 || "
+                          "SUBSTR(%1, LENGTH(RTRIM(%1, %3)) + 1)")
+        .arg(column, op, blanks, value);
+}
+
+QString BareValueEquals(const QString& column) {
+    return BareValueCompared(column, QStringLiteral("="), QStringLiteral("?"));
 }

@@ -352,11 +352,7 @@ void TQVQuery::SaveRecord() {
     m_beforePostRan = false;
     // The text being typed into the focused control is part of the record to check.
     UpdateRecord();
-    for (const QString& name : TrimmedFields) {
-        TField* field = FindField(name);
-        if (field && field->AsString() != BareValue(field->AsString()))
-            field->SetAsString(BareValue(field->AsString()));
-    }
+    bareKeptApartValues();
     if (Silent)
         setActiveColor(false);
     else if (!ValidateRecord())
@@ -696,6 +692,25 @@ bool TQVQuery::GenerateInsertValue(int index, bool renumbering) {
 
 // ---------------------------------------------------------------- validation
 
+bool TQVQuery::keptApart(const QString& fieldName) const {
+    for (const TFieldsData& d : m_fieldsData)
+        if (d.KeptApart && d.FieldName == fieldName)
+            return true;
+    return false;
+}
+
+void TQVQuery::bareKeptApartValues() {
+    const bool editing = State() == TDataSetState::dsEdit;
+    for (const TFieldsData& d : m_fieldsData) {
+        // The detail rows name their record by its stored key, blanks and all: an edit leaves it.
+        if (!d.KeptApart || (editing && !DetailTable.isEmpty() && d.FieldName == KeyValue))
+            continue;
+        TField* field = FindField(d.FieldName);
+        if (field && field->AsString() != BareValue(field->AsString()))
+            field->SetAsString(BareValue(field->AsString()));
+    }
+}
+
 void TQVQuery::ClearCheckOldValues() {
     for (TCheckData& check : m_checkData)
         for (TCheckFieldsData& g : check.Groups)
@@ -720,6 +735,7 @@ TQVQuery::CheckStatement TQVQuery::BuildCheckSQL(int index) const {
         return statement;
     const bool inserting = State() == TDataSetState::dsInsert;
     QStringList terms;
+    bool comparesKeptApart = false;
     for (const TCheckFieldsData& g : check.Groups) {
         if (g.FieldName.isEmpty() || g.CheckField.isEmpty())
             continue;
@@ -733,8 +749,9 @@ TQVQuery::CheckStatement TQVQuery::BuildCheckSQL(int index) const {
                 return CheckStatement();
             value = cur;
         }
-        const QString term = TrimmedFields.contains(g.FieldName) ? BareValueEquals(g.CheckField)
-                                                                 : g.CheckField + QStringLiteral("=?");
+        const bool bare = keptApart(g.FieldName);
+        comparesKeptApart = comparesKeptApart || bare;
+        const QString term = bare ? BareValueEquals(g.CheckField) : g.CheckField + QStringLiteral("=?");
         const QString kind = g.Kind.toUpper();
         if (kind == QLatin1String("N")) {
             terms << term;
@@ -752,7 +769,7 @@ TQVQuery::CheckStatement TQVQuery::BuildCheckSQL(int index) const {
             statement.values << date.toString(Qt::ISODate);
         }
     }
-    if (check.LeavesOutItself && State() == TDataSetState::dsEdit) {
+    if (comparesKeptApart && check.RefuseIfFound && State() == TDataSetState::dsEdit) {
         const KeyWhere key = keyWhere();
         if (!key.isEmpty()) {
             // Not NOT: a row whose key column is NULL makes the key NULL, and is another record.

@@ -63,10 +63,6 @@ public:
     bool BySQL = false;
     bool Done = false;
     TQueryChildOpen ChildOpen;
-    // The fields whose values are kept apart (see BareValue): a save takes the blanks around
-    // them off before its checks and the write, and the checks compare them with the stored
-    // values without theirs.
-    QStringList TrimmedFields;
 
     // --- the window's descriptions, shared with the window
     void SetFieldsData(const TFieldsDataArray& data) { m_fieldsData = data; }
@@ -146,6 +142,10 @@ private:
     void takeCheckOldValues();
     // The message a failed check shows.
     QString checkMessage(const TCheckData& check) const;
+    // Whether the field's description keeps its value apart (TFieldsData::KeptApart).
+    bool keptApart(const QString& fieldName) const;
+    // Takes the blanks off the values kept apart before the checks and the write.
+    void bareKeptApartValues();
     KeyWhere keyWhere() const;
     void refreshDetail();
     bool saveBySql(const KeyWhere& key, bool edited);

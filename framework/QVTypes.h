@@ -52,6 +52,11 @@ struct TFieldsData {
     QString SubField;
     QString SubWhereField;
     bool Required = false;
+    // The value is kept apart from the others of its kind (see framework/QVBareValue.h): the
+    // editing dataset saves it without the blanks around it (on an edit, the key its detail rows
+    // name the record by stays as stored), its duplicate checks compare it bare and leave the
+    // record being saved out, and the find windows compare it bare.
+    bool KeptApart = false;
     QWidget* FocusControl = nullptr;
     bool Visible = false; // elements are invisible unless set
     QString Reserved;
@@ -68,6 +73,9 @@ struct TCheckFieldsData {
 };
 
 // One SQL check run before a record is saved: a duplicate check (RefuseIfFound) or a lookup.
+// A duplicate check that compares a field kept apart (TFieldsData::KeptApart) is one of the
+// dataset's own table: on an edit it leaves out the record being saved (by the key its save
+// writes to), never a duplicate of itself, whatever blanks its stored value has.
 struct TCheckData {
     std::array<TCheckFieldsData, 11> Groups;
     QString Message;
@@ -81,10 +89,6 @@ struct TCheckData {
     bool SkipIfEmpty = false;
     bool Ask = false;
     bool NoRenumber = false;
-    // A duplicate check of the dataset's own table: on an edit, the record being saved (by the
-    // key its save writes to) is left out, so that a record is never a duplicate of itself,
-    // whatever blanks its stored values have that the save takes off.
-    bool LeavesOutItself = false;
     // Where set, the message instead of Message, made at the check from the trigger field's
     // value as checked: a message that names what the user typed.
     std::function<QString(const QString& value)> MessageFor;

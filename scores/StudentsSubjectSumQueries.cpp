@@ -2,6 +2,7 @@
 
 #include "framework/QVTypes.h"
 #include "records/catalogue/FieldCatalogue.h"
+#include "students/profiles/StudentsCatalogueProfile.h"
 
 namespace {
 
@@ -64,12 +65,14 @@ TSubjectSumColumns BuildSubjectSumColumns(const QString& studentIdCaption, const
         columns.DetailFieldOrder << student.field;
         if (student.caption.isEmpty())
             continue;
-        append(columns.DetailFields, TFieldsData{.FieldName = student.field,
-                                                 .Caption = student.caption,
-                                                 .Kind = QStringLiteral("C"),
-                                                 .TableAlias = QStringLiteral("B"),
-                                                 .FindType = QStringLiteral("T"),
-                                                 .Visible = true});
+        append(columns.DetailFields,
+               TFieldsData{.FieldName = student.field,
+                           .Caption = student.caption,
+                           .Kind = QStringLiteral("C"),
+                           .TableAlias = QStringLiteral("B"),
+                           .FindType = QStringLiteral("T"),
+                           .KeptApart = StudentsCatalogueProfile().KeptApartFields.contains(student.field),
+                           .Visible = true});
         append(columns.DetailPrintFields, printField(student.field, student.caption, QStringLiteral("M")));
     }
     columns.AverageSortCaptions << QStringLiteral("班级");

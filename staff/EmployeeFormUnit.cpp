@@ -186,7 +186,6 @@ void TEmployeeForm::FormCreate() {
     SeedStaffCatalogue(TDatabase::byName(TSession::MainDatabaseName));
     Catalogue().Load();
     m_autoEmployeeId = IsSysOptionOn(QStringLiteral("教师编号"));
-    Query->TrimmedFields = EmployeeNumberFields;
     ApplyCatalogue();
 
     HookCompanyTree(*Tree());

@@ -6,7 +6,6 @@
 
 const QString EmployeeServing = QStringLiteral("在职教师");
 const QString EmployeeDeparted = QStringLiteral("离职教师");
-const QStringList EmployeeNumberFields{QStringLiteral("EMPLOYEE_ID"), QStringLiteral("EMPLOYEE_CARD_ID")};
 
 QString EmployeeListSQL(const QString& deptId, const QString& findCondition) {
     QStringList conditions;
@@ -30,7 +29,6 @@ TCheckData duplicateCheck(const char* field, const QString& selected, bool skipI
     check.BaseSQL = QStringLiteral("SELECT %1 FROM QV_EMPLOYEE_TABLE WHERE ").arg(selected);
     check.TriggerField = QLatin1String(field);
     check.RefuseIfFound = true;
-    check.LeavesOutItself = true;
     check.SkipIfEmpty = skipIfEmpty;
     check.Message = message;
     return check;

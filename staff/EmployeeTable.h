@@ -3,7 +3,6 @@
 #include "framework/QVTypes.h"
 
 #include <QString>
-#include <QStringList>
 
 // The staff table QV_EMPLOYEE_TABLE as the register lists it.
 
@@ -21,11 +20,7 @@ QString EmployeeListSQL(const QString& deptId, const QString& findCondition);
 // (and the next staff number when numbered), and in service whatever list the register shows.
 QList<TInsertData> EmployeeInsertRules(bool numbered);
 
-// The values of a member kept apart (see BareValue): the staff number and the identity card,
-// compared and stored without the blanks around them.
-extern const QStringList EmployeeNumberFields;
-
 // The duplicate checks of a member written through the register: the staff number, the name and
 // the identity card (each message naming the field by the caption the catalogue gives it now)
-// and the record identifier. A member is never a duplicate of itself.
+// and the record identifier.
 TCheckDataArray EmployeeChecks();

@@ -66,6 +66,9 @@ TCatalogueProfile makeStaffCatalogue() {
     profile.FieldFooters = {{QStringLiteral("EMPLOYEE_ID"), QStringLiteral("合计:")},
                             {QStringLiteral("EMPLOYEE_NAME"), QStringLiteral("@Count")}};
     profile.FieldFindCaptions = {{QStringLiteral("EMPLOYEE_SEX"), QStringLiteral("男;女")}};
+    // No two members share a staff number or an identity card, however an earlier version
+    // stored them.
+    profile.KeptApartFields = {QStringLiteral("EMPLOYEE_ID"), QStringLiteral("EMPLOYEE_CARD_ID")};
     // The birthday is also found by its month and day in any year.
     TFieldsData birthday = staffColumn("EMPLOYEE_BIRTHDAY_FIND", QStringLiteral("教师生日"), "D");
     birthday.FindType = QStringLiteral("BS");

@@ -186,9 +186,6 @@ void TStudentsForm::FormCreate() {
     TTreeListForm::FormCreate();
     m_autoStudentsId = IsSysOptionOn(QStringLiteral("学生学号"));
     Query->UpDateTable = true;
-    // The student number is kept apart within the class, in the editor as in the import and the
-    // batch commands.
-    Query->TrimmedFields = {QStringLiteral("STUDENTS_ID")};
     Query->SetStatusEditValue(Unverified);
 
     TCheckData recordId;
@@ -215,7 +212,6 @@ void TStudentsForm::FormCreate() {
     number.RefuseIfFound = true;
     number.SkipIfEmpty = true;
     number.NoRenumber = true;
-    number.LeavesOutItself = true;
     number.MessageFor = ClassHoldsNumberMessage;
     Query->SetCheckData(TCheckDataArray{recordId, number});
 

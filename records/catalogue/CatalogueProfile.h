@@ -95,6 +95,10 @@ struct TCatalogueProfile {
     // the staff name), and a fixed value list a field is found by (the staff sex).
     QMap<QString, QString> FieldFooters;
     QMap<QString, QString> FieldFindCaptions;
+    // The fields whose values are kept apart from the others of their kind (the student number,
+    // the staff number): their descriptions say so (TFieldsData::KeptApart), wherever the
+    // catalogue's fields are listed, edited and found.
+    QStringList KeptApartFields;
     // A find-only entry that follows a field's column (the staff birthday found by month and day).
     QMap<QString, TFieldsData> FindEntries;
     QList<TCatalogueFixedColumn> TrailingColumns;

@@ -44,6 +44,7 @@ TFieldsData CatalogueFieldColumn(const TCatalogueProfile& profile, const TCatalo
                        .Kind = kind,
                        .TableAlias = profile.FieldAlias,
                        .FindType = row.FindType,
+                       .KeptApart = profile.KeptApartFields.contains(row.FieldName),
                        .Visible = true};
 }
 

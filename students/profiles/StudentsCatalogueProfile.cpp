@@ -97,6 +97,8 @@ TCatalogueProfile makeStudentsCatalogue() {
     profile.LeadingColumns = {ListedColumn(StudentsStatusColumn(QString())),
                               ListedColumn(StudentsClassColumn())};
     profile.FieldAlias = QStringLiteral("A");
+    // Two students of a class never share a number, however an earlier version stored it.
+    profile.KeptApartFields = {QStringLiteral("STUDENTS_ID")};
     // The registration sheet prints the student's note after the catalogue's fields, where the
     // list printout leaves its place empty; the audit columns follow.
     profile.TrailingColumns = {{.SheetPrint = CataloguePrintField(QStringLiteral("STUDENTS_NOTE"),

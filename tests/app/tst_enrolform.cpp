@@ -238,17 +238,20 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_COMPANY_TABLE"), 1);
     }
 
-    // The setup stores the number in capitals; a user stored in other letters is the same user.
+    // The setup stores the number in capitals; a user stored in other letters is the same user,
+    // and so is one an earlier version stored with blanks round the number.
     void existingUserNumberIsReplaced_data() {
         QTest::addColumn<QString>("stored");
         QTest::newRow("same letters") << "ADM1";
         QTest::newRow("small letters") << "adm1";
+        QTest::newRow("a blank after it") << "ADM1 ";
+        QTest::newRow("between blanks, small letters") << QStringLiteral("\u3000adm1 ");
     }
     void existingUserNumberIsReplaced() {
         QFETCH(QString, stored);
-        m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
-                   "VALUES ('" +
-                   stored + "', '旧用户', 'old', '否', '停用')");
+        m_db->database().exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, "
+                              "STOP_RIGHT) VALUES (?, '旧用户', 'old', '否', '停用')",
+                              {stored});
         MessageRecorder messages;
         TEnrolForm form;
         form.show();

@@ -135,6 +135,45 @@ private Q_SLOTS:
         QCOMPARE(GUserId, QString("AB1234"));
     }
 
+    // The user's number and name are kept apart: a user an earlier version stored with blanks
+    // round them logs on by the number typed (in any letters) or by the name picked from the
+    // list, and is the user as stored, whose rights are kept under that number.
+    void keptApartUserLogsOn_data() {
+        QTest::addColumn<QString>("number"); // as stored
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed"); // empty: the name picked
+        QTest::newRow("number stored with a blank after it") << "007 "
+                                                             << "赵老师"
+                                                             << "007";
+        QTest::newRow("number stored between blanks, typed in small letters")
+            << QStringLiteral("\u3000AB12 ") << "赵老师"
+            << "ab12";
+        QTest::newRow("name stored with a blank after it") << "007"
+                                                           << "赵老师 "
+                                                           << "";
+    }
+    void keptApartUserLogsOn() {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        m_db->database().exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, "
+                              "STOP_RIGHT) VALUES (?, ?, 'pw7', '否', '有效')",
+                              {number, name});
+        MessageRecorder messages;
+        TLogonForm form;
+        form.show();
+        if (typed.isEmpty())
+            TestInput::choose(form.UserIDBox, name);
+        else
+            LogonInput::typeUser(&form, typed);
+        LogonInput::typePassword(&form, "pw7");
+        click(form.ButtonOK);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(form.result(), mrOk);
+        QCOMPARE(GUserId, number);
+        QCOMPARE(GUserName, name);
+    }
+
     void fourthFailureEndsTheLogon() {
         MessageRecorder messages;
         TLogonForm form;

@@ -124,6 +124,8 @@ private Q_SLOTS:
     void deleteUser_data();
     void deleteUser();
     void findUsers();
+    void findComparesNumbersWithoutBlanks_data();
+    void findComparesNumbersWithoutBlanks();
     void printFollowsTheState();
     void closingClearsRowsOfGoneUsers();
     void editedUserKeepsItsNumberAndRights();
@@ -302,6 +304,52 @@ void TestUserForm::findUsers() {
     release(form);
 }
 
+// The user's number and name are kept apart: the find compares them without the blanks an
+// earlier version stored round some, the number in any letters.
+void TestUserForm::findComparesNumbersWithoutBlanks_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("comparison");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("users");
+    QTest::newRow("number stored with a blank after it") << "用户编号"
+                                                         << "等于"
+                                                         << "007" << QStringList{"007 "};
+    QTest::newRow("number stored with a blank before it, small letters") << "用户编号"
+                                                                         << "等于"
+                                                                         << "ab12" << QStringList{" AB12"};
+    QTest::newRow("name stored with a blank after it") << "用户姓名"
+                                                       << "等于"
+                                                       << "赵老师" << QStringList{"007 "};
+    QTest::newRow("number not equal") << "用户编号"
+                                      << "不等于"
+                                      << "007" << QStringList{" AB12", "001", "002", "005"};
+}
+
+void TestUserForm::findComparesNumbersWithoutBlanks() {
+    QFETCH(QString, field);
+    QFETCH(QString, comparison);
+    QFETCH(QString, value);
+    QFETCH(QStringList, users);
+    m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
+               "('007 ', '赵老师 ', '7', '否', '有效'), (' AB12', '钱老师', '8', '否', '有效')");
+    MessageRecorder recorder;
+    QPointer<TUserForm> form = open();
+    WhenModal<TQVFindSimpleForm>([field, comparison, value](TQVFindSimpleForm* find) {
+        TestInput::choose(find->ComboBox1, field);
+        TestInput::choose(find->ComboBox2, comparison);
+        TestInput::typeText(find->TextEdit, value);
+        QTest::keyClick(find->TextEdit, Qt::Key_F3);
+    });
+    press(form, Qt::Key_F10);
+    QCOMPARE(recorder.texts(), QStringList{QString("共找到 %1 个符合条件的纪录").arg(users.size())});
+    QStringList found;
+    for (int row = 0; row < form->Query->RecordCount(); ++row)
+        found << form->Query->RowText(row, form->Query->FieldByName("USE_ID"));
+    found.sort();
+    QCOMPARE(found, users);
+    release(form);
+}
+
 // The user list prints through the list preview of the reports, which is not part of the
 // program yet.
 // The list prints while it is browsed on the user page.
@@ -342,10 +390,11 @@ void TestUserForm::closingClearsRowsOfGoneUsers() {
 
 // A user number is the key of the user's rights, which an edit cannot change: a user an earlier
 // version stored with a blank after the number keeps it, and with it the rights, when the note
-// is edited and the window closed.
+// is edited and the window closed. The name, kept apart too, is written without the blank it
+// was stored with, the user no duplicate of itself.
 void TestUserForm::editedUserKeepsItsNumberAndRights() {
     m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
-               "('007 ', '赵老师', '7', '否', '有效')");
+               "('007 ', '赵老师 ', '7', '否', '有效')");
     m_db->grant("007 ", "学生资料录入编辑", {.Add = Yes, .Browse = Yes});
     MessageRecorder recorder;
     QPointer<TUserForm> form = open();
@@ -358,8 +407,10 @@ void TestUserForm::editedUserKeepsItsNumberAndRights() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(form.isNull());
     QCOMPARE(
-        m_db->value("SELECT USE_ID || '|' || NOTE FROM SYS_USER_TABLE WHERE USE_NAME = '赵老师'").toString(),
-        QString("007 |班主任"));
+        m_db->value(
+                "SELECT USE_ID || '|' || USE_NAME || '|' || NOTE FROM SYS_USER_TABLE WHERE NOTE = '班主任'")
+            .toString(),
+        QString("007 |赵老师|班主任"));
     QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = '007 '"), 1);
 }
 

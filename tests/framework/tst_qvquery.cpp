@@ -43,6 +43,10 @@ class TestQVQuery : public QObject {
         return m_db->value("SELECT NAME FROM T_STU WHERE ID = '" + QString(id).replace("'", "''") + "'")
             .toString();
     }
+    // The descriptions of a dataset whose one field is kept apart.
+    static TFieldsDataArray keptApart(const QString& field) {
+        return TFieldsDataArray{TFieldsData{.FieldName = field, .Kind = "C", .KeptApart = true}};
+    }
     static TCheckData duplicateCheck(const QString& message, bool noRenumber = true) {
         TCheckData c;
         c.BaseSQL = "SELECT ID FROM T_STU WHERE ";
@@ -589,7 +593,8 @@ private Q_SLOTS:
     }
 
     // A field whose value is kept apart is compared and saved without the blanks round it,
-    // whichever side has them: the one typed or the one an earlier version stored.
+    // whichever side has them: the one typed or the one an earlier version stored. Its
+    // description says so, and the checks that compare it follow.
     void keptApartValueComparedWithoutBlanks_data() {
         QTest::addColumn<QString>("stored"); // 李四's name
         QTest::addColumn<QString>("typed");
@@ -615,7 +620,7 @@ private Q_SLOTS:
         check.Groups[0] = {"NAME", "NAME", "", "", "C"};
         check.TriggerField = "NAME";
         q->SetCheckData({check});
-        q->TrimmedFields = {"NAME"};
+        q->SetFieldsData(keptApart("NAME"));
         q->OpenQuery();
         q->AddRecord();
         q->FieldByName("ID")->SetAsString("E003");
@@ -631,8 +636,9 @@ private Q_SLOTS:
         }
     }
 
-    // A duplicate check that leaves out the record being saved finds no duplicate of a record
-    // in itself, whatever blanks its stored value has, but still finds another record's.
+    // A duplicate check of a value kept apart leaves out the record being saved: it finds no
+    // duplicate of a record in itself, whatever blanks its stored value has, but still finds
+    // another record's.
     void recordIsNoDuplicateOfItself_data() {
         QTest::addColumn<QString>("own");   // 张三's name as stored
         QTest::addColumn<QString>("other"); // 李四's
@@ -653,9 +659,8 @@ private Q_SLOTS:
         TCheckData check = duplicateCheck("学生重名");
         check.Groups[0] = {"NAME", "NAME", "", "", "C"};
         check.TriggerField = "NAME";
-        check.LeavesOutItself = true;
         q->SetCheckData({check});
-        q->TrimmedFields = {"NAME"};
+        q->SetFieldsData(keptApart("NAME"));
         q->OpenQuery();
         q->EditRecord();
         q->FieldByName("SCORE")->SetAsString("90");
@@ -668,6 +673,40 @@ private Q_SLOTS:
             QVERIFY(m_messages->messages().isEmpty());
             QCOMPARE(nameOf("E001"), QString("张三"));
         }
+    }
+
+    // The detail rows name their record by its key as stored: a value kept apart that is that key
+    // keeps the blanks an earlier version stored when the record is edited; any other is saved
+    // bare, and so is the key of a record added.
+    void detailKeyStaysAsStored_data() {
+        QTest::addColumn<QString>("detailKey");
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("edited, the detail rows' key") << "ID" << false << "E001 ";
+        QTest::newRow("edited, another field the detail rows' key") << "NAME" << false << "E001";
+        QTest::newRow("added, the detail rows' key") << "ID" << true << "E003";
+    }
+    void detailKeyStaysAsStored() {
+        QFETCH(QString, detailKey);
+        QFETCH(bool, adding);
+        QFETCH(QString, saved);
+        m_db->exec("UPDATE T_STU SET ID = 'E001 ' WHERE ID = 'E001'");
+        auto q = query();
+        q->SetFieldsData(keptApart("ID"));
+        q->DetailTable = "T_NOTE";
+        q->KeyValue = detailKey;
+        q->OpenQuery();
+        if (adding) {
+            q->AddRecord();
+            q->FieldByName("ID")->SetAsString("E003 ");
+            q->FieldByName("YEAR_CLASS_ID")->SetAsString("001002003");
+        } else {
+            q->EditRecord();
+        }
+        q->FieldByName("NAME")->SetAsString("王五");
+        q->SaveRecord();
+        QVERIFY(m_messages->messages().isEmpty());
+        QCOMPARE(m_db->value("SELECT ID FROM T_STU WHERE NAME = '王五'").toString(), saved);
     }
 
     void fieldValidation_data() {

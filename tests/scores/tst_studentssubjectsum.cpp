@@ -13,6 +13,7 @@
 #include "scores/StudentsSubjectSumQueries.h"
 #include "tests/scores/ScoresFixture.h"
 #include "tests/support/DesktopStub.h"
+#include "tests/support/FindAnswer.h"
 #include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
@@ -323,6 +324,19 @@ private Q_SLOTS:
                 0);
         QCOMPARE(form.Grid()->FormName, QString("0012"));
         QCOMPARE(averages->FormName, QString("0011"));
+    }
+
+    // The student number is kept apart: the find compares it without the blanks an earlier
+    // version stored round it.
+    void findComparesTheNumberWithoutBlanks() {
+        m_db->exec("UPDATE QV_STUDENTS_TABLE SET STUDENTS_ID = '00001 ' WHERE STUDENTS_RECORD_ID = 'E1'");
+        SortQuestions sorts;
+        auto& form = openSum(QStringLiteral("001"), true);
+        FindAnswer::whenFoundEqual(QStringLiteral("学号"), QStringLiteral("00001"));
+        click(form.button_find);
+        QStringList found = rows(*form.Query, {"STUDENTS_NAME", "SUBJECT_YEAR_FIELD"});
+        found.sort();
+        QCOMPARE(found, QStringList({"张三|第一学期", "张三|第二学期"}));
     }
 
     // A year without a score sheet gets the default sheet of the school's kind from the

@@ -200,6 +200,55 @@ private Q_SLOTS:
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
     }
 
+    // The staff number and the identity card are kept apart: the find compares them without the
+    // blanks an earlier version stored round some, by each comparison the find offers.
+    void findComparesNumbersWithoutBlanks_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("comparison");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("number equal, stored with a blank after it") << "教师编号"
+                                                                    << "等于"
+                                                                    << "T01" << QStringList{"李四"};
+        QTest::newRow("number equal, stored with a full-width blank before it")
+            << "教师编号"
+            << "等于"
+            << "T02" << QStringList{"赵六"};
+        QTest::newRow("number not equal") << "教师编号"
+                                          << "不等于"
+                                          << "T01" << QStringList{"赵六", "张三", "孙七", "吴九"};
+        QTest::newRow("number at most") << "教师编号"
+                                        << "小于等于"
+                                        << "T02" << QStringList{"赵六", "李四"};
+        QTest::newRow("number at least") << "教师编号"
+                                         << "大于等于"
+                                         << "T03" << QStringList{"张三", "孙七", "吴九"};
+        QTest::newRow("number like") << "教师编号"
+                                     << "相似"
+                                     << "01" << QStringList{"李四"};
+        QTest::newRow("card equal, stored between blanks") << "身份证号"
+                                                           << "等于"
+                                                           << "320101198003150011" << QStringList{"张三"};
+    }
+    void findComparesNumbersWithoutBlanks() {
+        QFETCH(QString, field);
+        QFETCH(QString, comparison);
+        QFETCH(QString, value);
+        QFETCH(QStringList, names);
+        m_db->exec("UPDATE QV_EMPLOYEE_TABLE SET EMPLOYEE_ID = 'T01 ' WHERE EMPLOYEE_RECORD_ID = 'E02'");
+        m_db->database().exec("UPDATE QV_EMPLOYEE_TABLE SET EMPLOYEE_ID = ? WHERE EMPLOYEE_RECORD_ID = 'E04'",
+                              {QStringLiteral("\u3000T02")});
+        m_db->exec("UPDATE QV_EMPLOYEE_TABLE SET EMPLOYEE_CARD_ID = ' 320101198003150011 ' WHERE "
+                   "EMPLOYEE_RECORD_ID = 'E01'");
+        MessageRecorder messages;
+        TEmployeeForm& form = open();
+        FindAnswer::whenFound(field, comparison, value);
+        whenSortChosen(1);
+        click(form.button_find);
+        QCOMPARE(listedNames(form), names);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+    }
+
     // The sort chooser comes with the first list and after every find or state change: a
     // choice orders the list, closing it orders by staff number; a catalogue without sort keys
     // asks nothing.

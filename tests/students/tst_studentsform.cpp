@@ -116,6 +116,49 @@ private Q_SLOTS:
         QCOMPARE(form.Query->RecordCount(), 3);
     }
 
+    // The student number is kept apart: the find compares it without the blanks an earlier
+    // version stored round some numbers, by each comparison the find offers.
+    void findComparesNumbersWithoutBlanks_data() {
+        QTest::addColumn<QString>("comparison");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("equal, stored with a blank after it") << "等于"
+                                                             << "2026005" << QStringList{"周七"};
+        QTest::newRow("equal, stored bare") << "等于"
+                                            << "2026004" << QStringList{"张三"};
+        QTest::newRow("equal, stored with a blank before it") << "等于"
+                                                              << "2026006" << QStringList{"吴八"};
+        QTest::newRow("not equal") << "不等于"
+                                   << "2026005" << QStringList{"吴八", "张三"};
+        QTest::newRow("at most") << "小于等于"
+                                 << "2026005" << QStringList{"周七", "张三"};
+        QTest::newRow("at least") << "大于等于"
+                                  << "2026006" << QStringList{"吴八"};
+        QTest::newRow("like") << "相似"
+                              << "026005" << QStringList{"周七"};
+    }
+    void findComparesNumbersWithoutBlanks() {
+        QFETCH(QString, comparison);
+        QFETCH(QString, value);
+        QFETCH(QStringList, names);
+        grantStudents(Yes);
+        addClasses();
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                   "STUDENTS_RECORD_ID) VALUES ('未审核', '2026004', '张三', '001001001', 'E1'), "
+                   "('未审核', '2026005 ', '周七', '001001001', 'E2'), "
+                   "('未审核', ' 2026006', '吴八', '001001002', 'E3')");
+        MessageRecorder messages;
+        TStudentsForm& form = open({"001"});
+        FindAnswer::whenFound(QStringLiteral("学号"), comparison, value);
+        WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+        click(form.button_find);
+        QStringList listed;
+        for (int row = 0; row < form.Query->RecordCount(); ++row)
+            listed << form.Query->RowText(row, form.Query->FieldByName("STUDENTS_NAME"));
+        listed.sort();
+        QCOMPARE(listed, names);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+    }
     // Enter in the school-year chooser chooses the year, as its OK does.
     void enterChoosesTheYear() {
         grantStudents(Yes);

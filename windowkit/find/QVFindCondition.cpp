@@ -1,5 +1,6 @@
 #include "windowkit/find/QVFindCondition.h"
 
+#include "framework/QVBareValue.h"
 #include "framework/QVFun.h"
 
 #include <QDate>
@@ -105,7 +106,16 @@ private:
     }
     QString standardComparison(const QString& x, const QString& w) const {
         const QString value = comparedValue(w);
-        return value.isEmpty() ? QString() : x + QLatin1Char(' ') + O + QLatin1Char(' ') + value;
+        if (value.isEmpty())
+            return QString();
+        // A value kept apart is compared without the blanks round the stored one; a pattern
+        // finds it among them as it is. The column is the last word of x, after the sub-query
+        // a code ending in a bracket opens.
+        if (f.KeptApart && !like) {
+            const qsizetype column = x.lastIndexOf(QLatin1Char(' ')) + 1;
+            return x.left(column) + BareValueCompared(x.mid(column), O.trimmed(), value);
+        }
+        return x + QLatin1Char(' ') + O + QLatin1Char(' ') + value;
     }
 
     TFindCondition textCode() const {

@@ -89,11 +89,22 @@ class TestQVFindCondition : public QObject, FindFixture::Tables {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { openTables(); }
+    void initTestCase() {
+        openTables();
+        // A number kept apart, which an earlier version stored with blanks round some; its
+        // column ignores case, as a user's number does.
+        m_db->exec("ALTER TABLE T_FIND ADD COLUMN NUMBER VARCHAR(10) COLLATE NOCASE;"
+                   "UPDATE T_FIND SET NUMBER = '2026005 ' WHERE ID = 1;"
+                   "UPDATE T_FIND SET NUMBER = ' 2026006' WHERE ID = 2;"
+                   "UPDATE T_FIND SET NUMBER = 'ab7' || CHAR(9) WHERE ID = 3;"
+                   "UPDATE T_FIND SET NUMBER = '2026004' WHERE ID = 4");
+    }
     void cleanupTestCase() { closeTables(); }
 
     void fragments_data();
     void fragments();
+    void keptApartComparedBare_data();
+    void keptApartComparedBare();
     void refusals_data();
     void refusals();
     void twoDescriptionsOfOneCaptionTheLastDecides();
@@ -249,6 +260,60 @@ void TestQVFindCondition::fragments() {
     QCOMPARE(condition.Fragment, fragment);
     QCOMPARE(condition.Display, display);
     QCOMPARE(condition.OperatorChange, operatorChange);
+    QCOMPARE(FindFixture::rows(condition.Fragment), rows);
+}
+
+// A value kept apart is compared without the blanks round the stored one, by every comparison of
+// every code that compares the column itself, in the column's collation; a pattern finds it
+// among its blanks.
+void TestQVFindCondition::keptApartComparedBare_data() {
+    QTest::addColumn<TFindWindow>("window");
+    QTest::addColumn<TFieldsData>("description");
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<TFindValues>("values");
+    QTest::addColumn<QList<int>>("rows");
+
+    const auto keptApart = [](TFieldsData f) {
+        f.KeptApart = true;
+        return f;
+    };
+    const TFieldsData number = keptApart(field("T", "C", "NUMBER", "A"));
+    const QString inSub = QStringLiteral("A.ID IN (SELECT ID FROM T_FIND WHERE ");
+
+    QTest::newRow("等于, a blank after the stored one")
+        << Multi << number << "等于" << text("2026005") << QList<int>{1};
+    QTest::newRow("等于, a blank before the stored one")
+        << Multi << number << "等于" << text("2026006") << QList<int>{2};
+    QTest::newRow("等于, a tab after the stored one, in other letters")
+        << Multi << number << "等于" << text("AB7") << QList<int>{3};
+    QTest::newRow("不等于") << Multi << number << "不等于" << text("2026005") << QList<int>{2, 3, 4};
+    QTest::newRow("小于等于") << Multi << number << "小于等于" << text("2026005") << QList<int>{1, 4};
+    QTest::newRow("大于等于") << Multi << number << "大于等于" << text("2026006") << QList<int>{2, 3};
+    QTest::newRow("相似") << Multi << number << "相似" << text("0260") << QList<int>{1, 2, 4};
+    QTest::newRow("DT: the value box")
+        << Multi << keptApart(field("DT", "C", "NUMBER", "A")) << "等于" << value("2026006") << QList<int>{2};
+    QTest::newRow("B: a fixed value") << Multi << keptApart(field("B", "C", "NUMBER", "A", "2026005;2026006"))
+                                      << "等于" << list("2026005") << QList<int>{1};
+    QTest::newRow("LS: the column inside the sub-query")
+        << Multi << keptApart(field("LS", "C", inSub + "NUMBER")) << "等于" << text("2026006")
+        << QList<int>{2};
+    QTest::newRow("BF: the comparison in the template")
+        << Multi << keptApart(field("BF", "C", "NUMBER", "A")) << "等于"
+        << popup("2026005", "A.ID IN (SELECT ID FROM T_FIND WHERE * AND SEX = '男') @") << QList<int>{1};
+    QTest::newRow("single window: 等于") << Simple << number << "等于" << text("2026005") << QList<int>{1};
+    QTest::newRow("single window: LS") << Simple << keptApart(field("LS", "C", inSub + "NUMBER")) << "不等于"
+                                       << text("2026006") << QList<int>{1, 3, 4};
+}
+
+void TestQVFindCondition::keptApartComparedBare() {
+    QFETCH(TFindWindow, window);
+    QFETCH(TFieldsData, description);
+    QFETCH(QString, op);
+    QFETCH(TFindValues, values);
+    QFETCH(QList<int>, rows);
+
+    const TFindCondition condition = build(description, op, values, window);
+    QVERIFY2(condition.Ok, qPrintable(condition.Prompt));
     QCOMPARE(FindFixture::rows(condition.Fragment), rows);
 }
 
