@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/QVGlobal.h"
+#include "framework/QVNumberText.h"
 
 #include <QDate>
 #include <QString>
@@ -19,18 +20,6 @@ QString GetDelimitedPart(const QString& text, const QString& separator, int n);
 // The last `width` characters of nine zeros followed by the text: 7 to width 3 is "007",
 // 1234 to width 3 is "234".
 QString ZeroPad(const QString& text, int width);
-
-// The number a money text holds: blanks, everything up to a "￥" and thousands commas are
-// dropped (a "-" in front of the "￥" stays); 0 when no number is left.
-double MoneyStrToFloat(const QString& text);
-// The same reading, for stored numbers.
-double MoneyTextToFloat(const QString& text);
-
-// x as text with d decimals (d from 1 to 9; any other value 0 decimals) under a carry rule:
-// "五舍六入" (5 down, 6 up), "三舍四入", "二舍三入", "一舍二入"; any other rule rounds half away
-// from zero. The rounding is decimal, on the value as written with a double's 15 digits, so
-// 1.235 is a tie. The rules move negative values the same way as positive ones.
-QString RoundToText(int decimals, const QString& rule, double x);
 
 // The amount in capital numerals with 元, 角, 分 and 整 ("负" in front of a negative amount);
 // empty for zero, for a text without a number and, after the prompt "所处理数据超出范围!",

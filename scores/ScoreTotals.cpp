@@ -1,8 +1,12 @@
 #include "scores/ScoreTotals.h"
 
-#include "framework/QVValueFun.h"
+#include "framework/QVNumberText.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+#include "platform/db/TQuery.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <algorithm>
 
 bool IsScoreField(const QString& fieldName) {
@@ -37,4 +41,37 @@ TScoreTotals ComputeScoreTotals(const QStringList& sheetFields,
     if (count > 0)
         totals.Average = RoundToText(1, QString(), totals.Sum / count);
     return totals;
+}
+
+const QString& ScoreRecordsOfYear() {
+    static const QString condition =
+        QStringLiteral("STUDENTS_RECORD_ID IN (SELECT STUDENTS_RECORD_ID FROM QV_STUDENTS_TABLE "
+                       "WHERE substr(YEAR_CLASS_ID, 1, 3) = :YEAR)");
+    return condition;
+}
+
+void RecountScoreTotals(TDatabase& database, const QString& year) {
+    QStringList sheet;
+    QSqlQuery fields = database.exec(
+        QStringLiteral("SELECT FIELD_NAME FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE YEAR_CLASS_ID = ?"),
+        {year});
+    while (fields.next())
+        sheet << fields.value(0).toString();
+    // Read as the score window's dataset reads them, so that a score counts with the decimals
+    // the window gives it.
+    TQuery records;
+    records.DatabaseName = database.name();
+    records.SetSQLText(QStringLiteral("SELECT * FROM QV_STUDENTS_SUBJECT_TABLE WHERE ") +
+                       ScoreRecordsOfYear());
+    records.ParamByName(QStringLiteral("YEAR")) = year;
+    records.Open();
+    for (records.First(); !records.Eof(); records.Next()) {
+        const TScoreTotals totals = ComputeScoreTotals(
+            sheet, [&records](const QString& field) { return records.FieldByName(field)->AsString(); });
+        database.exec(QStringLiteral("UPDATE QV_STUDENTS_SUBJECT_TABLE SET SUBJECT_NUMBER_SUM_FIELD = ?, "
+                                     "SUBJECT_NUMBER_AVG_FIELD = ? WHERE SUBJECT_RECORD_ID = ?"),
+                      {totals.Sum,
+                       totals.Average.isEmpty() ? QVariant() : QVariant(MoneyStrToFloat(totals.Average)),
+                       records.FieldByName(QStringLiteral("SUBJECT_RECORD_ID"))->AsString()});
+    }
 }

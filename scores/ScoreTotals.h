@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 
+class TDatabase;
+
 // The total and the average of a score record, as every save writes them: the scores of the
 // fields the school year's sheet catalogues are added up, an empty score counting 0, and the
 // total is kept to the most decimals a score was given (88.6 + 92.3 + 79.4 is 260.3, not the
@@ -30,3 +32,12 @@ double RoundToScores(double value, int decimals);
 
 // Whether a field is one of the 36 score fields.
 bool IsScoreField(const QString& fieldName);
+
+// The score records that the sheet of the school year :YEAR lays out: those of the year's
+// students, as the score window shows a student's records under the sheet of the student's year.
+const QString& ScoreRecordsOfYear();
+
+// Writes again the total and the average of every score record of the school year, by the
+// year's sheet as the database now holds it: what each record's next save would write. Throws
+// when the database fails.
+void RecountScoreTotals(TDatabase& database, const QString& year);

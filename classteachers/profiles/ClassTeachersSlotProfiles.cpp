@@ -89,8 +89,9 @@ TSlotDialogProfile makeDialog() {
     for (int n = 1; n <= 4; ++n)
         profile.Kinds.append({QStringLiteral("%1数据字段").arg(n), Number + QString::number(n),
                               QStringLiteral("Float"), 0, 10, typed});
-    profile.Kinds.append({QStringLiteral("姓名字段"), Name, string, 20, 13, typed});
-    profile.Kinds.append({QStringLiteral("备注字段"), Note, string, 160, 80, typed});
+    // The name is the teacher picked from the staff, whatever the slot calls it.
+    profile.Kinds.append({QStringLiteral("姓名字段"), Name, string, 20, 13, typed, true});
+    profile.Kinds.append({QStringLiteral("备注字段"), Note, string, 160, 80, typed, true});
 
     using M = TSlotInputMode;
     for (int n = 1; n <= 3; ++n)
@@ -106,6 +107,8 @@ TSlotDialogProfile makeDialog() {
     };
     profile.Pinned = {
         {QStringLiteral("备注字段"), QStringLiteral("21"), QStringLiteral("最后一个字段才能是\"备注字段\"")}};
+    // One layout for the teachers of every class of every year.
+    profile.Records = {.Table = QStringLiteral("QV_STUDENTS_EMPLOYEE_TABLE")};
     return profile;
 }
 

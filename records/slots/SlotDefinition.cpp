@@ -89,3 +89,21 @@ QString TSlotDefinitionRules::WrittenFindType(const TSlotKind& kind, const QStri
         return QStringLiteral("DT");
     return kind.FindType;
 }
+
+bool TSlotDefinitionRules::IsFreeColumn(const QString& field) const {
+    const TSlotKind* kind = FieldDefaults(field);
+    return kind && !kind->Own;
+}
+
+QString TSlotDefinitionRules::UnprintedNotice(const QString& field, const QString& caption,
+                                              bool schoolOptionOn) const {
+    const TSlotPrintouts& printouts = m_profile.Printouts;
+    const QStringList& printed = schoolOptionOn ? printouts.PrintedWhenOn : printouts.PrintedWhenOff;
+    if (!printouts.Totalled.contains(field) || printed.isEmpty() || printed.contains(field))
+        return {};
+    const auto label = [this](const QString& printedField) {
+        const TSlotKind* kind = FieldDefaults(printedField);
+        return kind ? kind->Label : printedField;
+    };
+    return printouts.Notice.arg(caption, label(printed.first()), label(printed.last()));
+}

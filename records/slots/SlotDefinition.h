@@ -2,11 +2,15 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+class TDatabase;
 
 // The rules of the slot definition dialog, free of widgets: which fields a slot can be given
 // (the kinds), the values a row of the field catalogue gets for each, how the kind and
-// input-mode boxes start and follow a change of kind, and the kinds pinned to one slot. The
-// members of the family (students, staff, class teachers) differ only in their profile.
+// input-mode boxes start and follow a change of kind, the kinds pinned to one slot, where the
+// records keep the fields' values and what the printouts that ship leave out. The members of
+// the family (students, scores, staff, class teachers) differ only in their profile.
 
 // A kind the kind box offers: its label, the catalogue column it names and that column's row
 // values.
@@ -17,6 +21,37 @@ struct TSlotKind {
     int Width = 0;
     int DisplayWidth = 0;
     QString FindType;
+    // A value of the record's own whatever the slot calls it (the number, the name, the sex, the
+    // birthday, the identity card, the term, the note): it stays in the records when its slot is
+    // emptied, and shows again when the kind is given a slot. Any other kind is a free column,
+    // whose values mean what the caption of the field on it says.
+    bool Own = false;
+};
+
+// Where the records keep the values of the catalogue's fields: their table and, for a catalogue
+// kept per school year, the condition (with the year as :YEAR) that picks the records the
+// year's catalogue lays out. A free column that a field leaves, or that a new field takes, is
+// emptied in these records, or the next field on it would show values typed under another.
+struct TSlotRecords {
+    QString Table;
+    QString YearScope;
+    // Writes again what the records derive from their catalogued fields (the score totals), for
+    // the records of the year, in the transaction of a change that brings or takes a field;
+    // none: the records derive nothing.
+    void (*Rederive)(TDatabase& database, const QString& year) = nullptr;
+};
+
+// Fields that a printed total counts, of which the printouts that ship print only some, by the
+// kind of school (the score sheet's scores): a slot newly given one they leave out is told how
+// to print it, or the paper would show a total that its scores do not add up to.
+struct TSlotPrintouts {
+    QStringList Totalled;
+    // The program option that names the kind of school, and the fields printed with it on and off.
+    QString SchoolOption;
+    QStringList PrintedWhenOn;
+    QStringList PrintedWhenOff;
+    // %1 the new field's caption; %2 and %3 the kinds of the first and the last field printed.
+    QString Notice;
 };
 
 // The input-mode box: its two entries, or the entry it already shows.
@@ -67,6 +102,8 @@ struct TSlotDialogProfile {
     QList<TSlotShowRule> ShowRules;
     QList<TSlotChangeRule> ChangeRules;
     QList<TSlotPinnedKind> Pinned;
+    TSlotRecords Records;
+    TSlotPrintouts Printouts;
 };
 
 // The two boxes as the dialog shows them.
@@ -95,6 +132,12 @@ public:
     QString PinnedRefusal(const QString& kindText, const QString& slot) const;
     // The find type a row of this kind gets: a text entered from a value list is "DT".
     static QString WrittenFindType(const TSlotKind& kind, const QString& mode);
+    // Whether the field is a free column, whose values belong to the field on it: a kind of the
+    // profile that is not the record's own.
+    bool IsFreeColumn(const QString& field) const;
+    // What a slot newly given the field under the caption is told when the printouts that ship
+    // leave the field out of a printed total, with the school option on or off; else empty.
+    QString UnprintedNotice(const QString& field, const QString& caption, bool schoolOptionOn) const;
 
 private:
     const TSlotDialogProfile& m_profile;

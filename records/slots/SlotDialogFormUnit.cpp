@@ -8,6 +8,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
+#include "windowkit/forms/QVAppFun.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -133,19 +134,77 @@ QVariantList TSlotDialogForm::yearValues() const {
     return m_rules.Profile().YearColumn.isEmpty() ? QVariantList() : QVariantList{YearClassId};
 }
 
+int TSlotDialogForm::valuesIn(const QString& field) const {
+    const TSlotRecords& records = m_rules.Profile().Records;
+    if (records.Table.isEmpty() || !m_rules.IsFreeColumn(field))
+        return 0;
+    // The kinds name the columns; only the year is the caller's.
+    QSqlQuery query = TDatabase::byName(TSession::MainDatabaseName)
+                          .exec(QStringLiteral("SELECT COUNT(*) FROM ") + records.Table +
+                                    QStringLiteral(" WHERE ") + recordsCondition() + field +
+                                    QStringLiteral(" IS NOT NULL AND ") + field + QStringLiteral(" <> ''"),
+                                recordsValues());
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+void TSlotDialogForm::clearValues(TDatabase& database, const QString& field) const {
+    database.exec(QStringLiteral("UPDATE ") + m_rules.Profile().Records.Table + QStringLiteral(" SET ") +
+                      field + QStringLiteral(" = NULL WHERE ") + recordsCondition() + field +
+                      QStringLiteral(" IS NOT NULL"),
+                  recordsValues());
+}
+
+QString TSlotDialogForm::recordsCondition() const {
+    const QString& scope = m_rules.Profile().Records.YearScope;
+    return scope.isEmpty() ? QString() : QStringLiteral("(") + scope + QStringLiteral(") AND ");
+}
+
+QVariantHash TSlotDialogForm::recordsValues() const {
+    if (m_rules.Profile().Records.YearScope.isEmpty())
+        return {};
+    return {{QStringLiteral("YEAR"), YearClassId}};
+}
+
+bool TSlotDialogForm::valuesMayGo(int count, const QString& question) {
+    return count == 0 || AskDeleteYesNo(question);
+}
+
 void TSlotDialogForm::Button_okClick() {
-    const QString& table = m_rules.Profile().Table;
+    const TSlotDialogProfile& profile = m_rules.Profile();
+    const QString& table = profile.Table;
     const QString caption = QVEdit1->text().trimmed();
     const QString where = QStringLiteral(" WHERE ") + yearCondition();
+    TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
+    const auto deleteRow = [&](const QString& name) {
+        database.exec(QStringLiteral("DELETE FROM ") + table + where + QStringLiteral("FIELD_NAME = ?"),
+                      yearValues() << name);
+    };
+    // What a change that brings or takes a field makes the records derive anew.
+    const auto rederive = [&] {
+        if (profile.Records.Rederive)
+            profile.Records.Rederive(database, YearClassId);
+    };
 
     if (caption.isEmpty()) {
         if (!QVComboBox1->isEnabled()) {
             refuse(QStringLiteral("该字段是关键字段,必须输入字段名称"), QVEdit1);
             return;
         }
-        if (!ExecSql(TSession::MainDatabaseName,
-                     QStringLiteral("DELETE FROM ") + table + where + QStringLiteral("FIELD_NAME = ?"),
-                     yearValues() << FieldName)) {
+        try {
+            const int held = valuesIn(FieldName);
+            if (!valuesMayGo(held,
+                             QStringLiteral("“%1”有%2条记录填有数据，删除该字段将清除这些数据，是否删除")
+                                 .arg(DisplayName)
+                                 .arg(held)))
+                return;
+            TTransaction transaction(database);
+            deleteRow(FieldName);
+            if (held > 0)
+                clearValues(database, FieldName);
+            if (!FieldName.isEmpty())
+                rederive();
+            transaction.commit();
+        } catch (const std::exception&) {
             refuse(SaveFailed, nullptr);
             return;
         }
@@ -179,6 +238,7 @@ void TSlotDialogForm::Button_okClick() {
     const QString previous = FieldName.isNull() ? QStringLiteral("") : FieldName;
 
     // Every check runs before anything is written: a refused definition keeps the slot's row.
+    QString notice;
     try {
         // The chosen field's row and the slot's previous row are replaced: their captions are free.
         if (GetSqlNumber(TSession::MainDatabaseName,
@@ -193,7 +253,6 @@ void TSlotDialogForm::Button_okClick() {
             refuse(QStringLiteral("字段类别错误"), nullptr);
             return;
         }
-        const TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
         QSqlQuery current = database.exec(QStringLiteral("SELECT FIELD_ORDER, FIELD_DISPLAY_NAME FROM ") +
                                               table + where + QStringLiteral("FIELD_NAME = ?"),
                                           yearValues() << field);
@@ -204,9 +263,26 @@ void TSlotDialogForm::Button_okClick() {
             return;
         }
 
+        // A slot that changes its field leaves one column and takes another: the values of the
+        // one it leaves were typed under its field, and those the other still holds under none.
+        const bool moves = field != previous;
+        const int left = moves ? valuesIn(previous) : 0;
+        if (!valuesMayGo(left, QStringLiteral("“%1”有%2条记录填有数据，改为“%3”将清除这些数据，是否继续")
+                                   .arg(DisplayName)
+                                   .arg(left)
+                                   .arg(kindText)))
+            return;
+        const int found = moves ? valuesIn(field) : 0;
+        if (!valuesMayGo(
+                found, QStringLiteral("“%1”中有%2条记录留有以前字段的数据，定义“%3”将清除这些数据，是否继续")
+                           .arg(kindText)
+                           .arg(found)
+                           .arg(caption)))
+            return;
+
         const QString findType = TSlotDefinitionRules::WrittenFindType(*kind, QVComboBox2->currentText());
         const QString orderType = CheckBox1->isChecked() ? QStringLiteral("是") : QStringLiteral("否");
-        const QString yearColumn = m_rules.Profile().YearColumn;
+        const QString yearColumn = profile.YearColumn;
         QString columns =
             QStringLiteral("FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_WIDTH, "
                            "FIELD_DISPLAY_WIDTH, FIELD_FIND_TYPE, FIELD_ORDER_TYPE, FIELD_ORDER");
@@ -216,21 +292,26 @@ void TSlotDialogForm::Button_okClick() {
             marks += QStringLiteral(", ?");
         }
         {
-            TDatabase& writer = TDatabase::byName(TSession::MainDatabaseName);
-            TTransaction transaction(writer);
+            TTransaction transaction(database);
             // The slot's previous field gives way to the new one, and the new field's row is
             // written afresh.
-            for (const QString& name : {FieldName, field}) {
-                writer.exec(QStringLiteral("DELETE FROM ") + table + where + QStringLiteral("FIELD_NAME = ?"),
-                            yearValues() << name);
-            }
-            writer.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns +
-                            QStringLiteral(") VALUES (") + marks + QStringLiteral(")"),
-                        yearValues() << field << caption << kind->FieldType << kind->Width
-                                     << kind->DisplayWidth << findType << orderType
-                                     << int(MoneyStrToFloat(FieldOrder)));
+            for (const QString& name : {FieldName, field})
+                deleteRow(name);
+            database.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns +
+                              QStringLiteral(") VALUES (") + marks + QStringLiteral(")"),
+                          yearValues()
+                              << field << caption << kind->FieldType << kind->Width << kind->DisplayWidth
+                              << findType << orderType << int(MoneyStrToFloat(FieldOrder)));
+            if (left > 0)
+                clearValues(database, previous);
+            if (found > 0)
+                clearValues(database, field);
+            if (moves)
+                rederive();
             transaction.commit();
         }
+        if (moves && profile.Printouts.Totalled.contains(field))
+            notice = m_rules.UnprintedNotice(field, caption, IsSysOptionOn(profile.Printouts.SchoolOption));
         DisplayName = caption;
         FieldName = field;
         FieldType = kind->FieldType;
@@ -241,5 +322,7 @@ void TSlotDialogForm::Button_okClick() {
         refuse(SaveFailed, nullptr);
         return;
     }
+    if (!notice.isEmpty())
+        ShowPromptFor(this, notice);
     done(mrOk);
 }

@@ -9,14 +9,20 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class TDatabase;
 class TQVComboBox;
 class TQVEdit;
 
 // The slot definition dialog "字段选择窗口": one slot of a field catalogue is given a field
 // (its kind), a caption, an input mode and a sort flag, or cleared. OK checks the definition
 // against the catalogue first and then replaces the slot's row in one transaction, so that a
-// refused definition leaves the catalogue as it was; "关闭" writes nothing. The catalogue, its
-// kinds and rules are the profile's.
+// refused definition leaves the catalogue as it was; "关闭" writes nothing.
+// A field never shows values typed under another: when a slot's field leaves a free column
+// that records still fill, or a new field takes one that they fill, the dialog says how many
+// records and empties the column in the same transaction once the administrator agrees;
+// refused, nothing changes. A field that a printed total counts but the printouts that ship
+// leave out is told how to be printed. The catalogue, its kinds, records and rules are the
+// profile's.
 class TSlotDialogForm : public TQVDialog {
     Q_OBJECT
 
@@ -57,6 +63,16 @@ private:
     // The statement's school-year condition ("YEAR_CLASS_ID = ? AND ") and its value.
     QString yearCondition() const;
     QVariantList yearValues() const;
+    // How many of the records the catalogue lays out hold a value in the field's column; none
+    // when it is not a free column.
+    int valuesIn(const QString& field) const;
+    // Empties the field's column in those records.
+    void clearValues(TDatabase& database, const QString& field) const;
+    // The records' condition on the catalogue's school year ("... AND "), and its value.
+    QString recordsCondition() const;
+    QVariantHash recordsValues() const;
+    // Whether the administrator agrees that the values go; asked only when there are some.
+    static bool valuesMayGo(int count, const QString& question);
 
     TSlotDefinitionRules m_rules;
 };

@@ -158,14 +158,17 @@ TSlotDialogProfile makeStudentsDialog() {
                               QStringLiteral("STUDENTS_NUMBER_FIELD%1").arg(n), QStringLiteral("Float"), 0,
                               10, QStringLiteral("T")});
     profile.Kinds += QList<TSlotKind>{
-        {QStringLiteral("编号字段"), QStringLiteral("STUDENTS_ID"), string, 20, 13, QStringLiteral("T")},
-        {QStringLiteral("名称字段"), QStringLiteral("STUDENTS_NAME"), string, 20, 20, QStringLiteral("T")},
-        {QStringLiteral("性别字段"), QStringLiteral("STUDENTS_SEX"), string, 4, 2, QStringLiteral("B")},
-        {QStringLiteral("生日字段"), QStringLiteral("STUDENTS_BIRTHDAY"), date, 0, 10, QStringLiteral("D")},
+        {QStringLiteral("编号字段"), QStringLiteral("STUDENTS_ID"), string, 20, 13, QStringLiteral("T"),
+         true},
+        {QStringLiteral("名称字段"), QStringLiteral("STUDENTS_NAME"), string, 20, 20, QStringLiteral("T"),
+         true},
+        {QStringLiteral("性别字段"), QStringLiteral("STUDENTS_SEX"), string, 4, 2, QStringLiteral("B"), true},
+        {QStringLiteral("生日字段"), QStringLiteral("STUDENTS_BIRTHDAY"), date, 0, 10, QStringLiteral("D"),
+         true},
         {QStringLiteral("身份证字段"), QStringLiteral("STUDENTS_CARD_ID"), string, 20, 18,
-         QStringLiteral("T")},
+         QStringLiteral("T"), true},
         {QStringLiteral("备注字段"), QStringLiteral("STUDENTS_TEXT_NOTE"), string, 160, 80,
-         QStringLiteral("T")},
+         QStringLiteral("T"), true},
     };
 
     using M = TSlotInputMode;
@@ -200,6 +203,9 @@ TSlotDialogProfile makeStudentsDialog() {
         {QStringLiteral("名称字段"), QStringLiteral("2"), QStringLiteral("第二个字段才能是\"名称字段\"")},
         {QStringLiteral("备注字段"), QStringLiteral("37"), QStringLiteral("最后一个字段才能是\"备注字段\"")},
     };
+    // The students of the year's classes, whose codes begin with the year's.
+    profile.Records = {.Table = QStringLiteral("QV_STUDENTS_TABLE"),
+                       .YearScope = QStringLiteral("substr(YEAR_CLASS_ID, 1, 3) = :YEAR")};
     return profile;
 }
 

@@ -20,7 +20,8 @@ const TSlotProfile& StudentsViewerSlotProfile();
 // the note line.
 const TSlotProfile& StudentsDesignerSlotProfile();
 
-// The slot dialog of the student field catalogue, per school year.
+// The slot dialog of the student field catalogue, per school year, over the students of the
+// year's classes.
 const TSlotDialogProfile& StudentsSlotDialogProfile();
 
 // The student layout designer window "学生资料字段设置窗口".

@@ -14,6 +14,7 @@
 #include "scores/StudentsSubjectSumFormUnit.h"
 #include "scores/layout/SelectStudentsSubjectFieldFormUnit.h"
 #include "scores/layout/SetStudentsSubjectFieldFormUnit.h"
+#include "scores/layout/profiles/ScoresLayoutProfiles.h"
 #include "staff/EmployeeFormUnit.h"
 #include "students/StudentsFormUnit.h"
 #include "tests/records/support/SlotDialogInput.h"
@@ -512,14 +513,16 @@ private Q_SLOTS:
 
     // The school year's score sheet changed in the score designer, opened from the score records
     // window as an administrator opens it: each score printout prints every subject of the sheet
-    // under its caption with its value, a subject taken off the sheet nowhere, and no placeholder.
-    // A slot's change is "slot=caption" (an empty caption takes the subject off) or
-    // "slot=caption=kind" for a subject given a field of its own.
+    // under its caption with its value, a subject taken off the sheet nowhere (its scores go with
+    // it once the administrator agrees), and no placeholder. A slot's change is "slot=caption" (an
+    // empty caption takes the subject off) or "slot=caption=kind" for a subject given a field of
+    // its own.
     void followTheYearsScoreSheet_data() {
         using namespace PrintSchool;
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("primary");
         QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QStringList>("agreed"); // the questions the changes ask, answered Yes
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QStringList>("gone");
         for (const QString title : {"学生考试成绩", "学生考试成绩统计", "学生考试成绩通知单"}) {
@@ -530,27 +533,32 @@ private Q_SLOTS:
                 const int last = int(Subjects(primary).size());
                 QTest::newRow(qPrintable(title + (primary ? "，小学，微机改为期中" : "，中学，微机改为期中")))
                     << title << primary << QStringList{QStringLiteral("%1=期中").arg(last + 1)}
-                    << QStringList{"期中", Score(last, less)} << QStringList{"微机"};
+                    << QStringList{} << QStringList{"期中", Score(last, less)} << QStringList{"微机"};
             }
-            // 音乐 (slot 11) and 体育 (slot 12) taken off, then 书法 put in slot 15 with 体育's field,
-            // whose scores it takes over.
+            // 音乐 (slot 11) and 体育 (slot 12) taken off with their scores, then 书法 put in slot 15
+            // on the field 体育 freed: it prints none of 体育's scores.
             QTest::newRow(qPrintable(title + "，中学，音乐取消，体育改为书法"))
                 << title << false << QStringList{"11=", "12=", "15=书法=11数据字段"}
-                << QStringList{"书法", Score(11, less)} << QStringList{"音乐", "体育", Score(10, less)};
+                << QStringList{"“音乐”有2条记录填有数据，删除该字段将清除这些数据，是否删除 ?",
+                               "“体育”有2条记录填有数据，删除该字段将清除这些数据，是否删除 ?"}
+                << QStringList{"书法"} << QStringList{"音乐", "体育", Score(10, less), Score(11, less)};
         }
     }
     void followTheYearsScoreSheet() {
         QFETCH(QString, title);
         QFETCH(bool, primary);
         QFETCH(QStringList, changes);
+        QFETCH(QStringList, agreed);
         QFETCH(QStringList, shown);
         QFETCH(QStringList, gone);
         logOn();
         const auto loggedOff = qScopeGuard([this] { logOff(); });
         openPrintSchool(primary);
         MessageRecorder messages;
+        for (qsizetype question = 0; question < agreed.size(); ++question)
+            messages.answer({true});
         changeScoreSheet(changes);
-        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+        QCOMPARE(messages.texts(), agreed);
         QString paper;
         print(title, paper);
         if (QTest::currentTestFailed())
@@ -559,6 +567,30 @@ private Q_SLOTS:
             QVERIFY2(onPaper(paper, value), qPrintable(value + QStringLiteral(": ") + paper));
         for (const QString& value : gone)
             QVERIFY2(!onPaper(paper, value), qPrintable(value + QStringLiteral(" printed: ") + paper));
+    }
+
+    // The score designer tells of a subject the score printouts leave out beside its total by
+    // the scores they print for each kind of school: exactly those their descriptions name, or a
+    // changed description would leave the designer telling of the wrong fields.
+    void scoreDesignerKnowsThePrintedScores_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("primary");
+        for (const char* id : {"200700000012", "200700000013", "200700000014"})
+            for (const bool primary : {true, false})
+                QTest::addRow("%s, %s", id, primary ? "primary" : "secondary") << QString(id) << primary;
+    }
+    void scoreDesignerKnowsThePrintedScores() {
+        QFETCH(QString, id);
+        QFETCH(bool, primary);
+        const QString description = TShippedTemplates::Description(id, primary);
+        QVERIFY(description.contains(QStringLiteral("总分")));
+        QStringList printed;
+        static const QRegularExpression score(QStringLiteral("\\[=(SUBJECT_NUMBER_FIELD\\d+)\\]"));
+        for (auto match = score.globalMatch(description); match.hasNext();)
+            printed << match.next().captured(1);
+        const TSlotPrintouts& printouts = ScoresSlotDialogProfile().Printouts;
+        QCOMPARE(printed, primary ? printouts.PrintedWhenOn : printouts.PrintedWhenOff);
+        QCOMPARE(printouts.SchoolOption, QString("小学"));
     }
 
     // A photograph of any size prints inside its cell on the record sheets, fitted to it as on

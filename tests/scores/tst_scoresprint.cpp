@@ -1,6 +1,12 @@
 #include "scores/SelectStudentsSubjectFormUnit.h"
 #include "tests/support/TestMain.h"
 
+#include "scores/EditStudentsSubjectFormUnit.h"
+#include "scores/layout/SelectStudentsSubjectFieldFormUnit.h"
+#include "scores/layout/SetStudentsSubjectFieldFormUnit.h"
+#include "tests/records/support/SlotDialogInput.h"
+#include "tests/support/GridCaptions.h"
+
 #include "framework/QVApplication.h"
 #include "framework/QVQueryUnit.h"
 #include "install/TShippedTemplates.h"
@@ -29,12 +35,34 @@
 
 // Printing a student's scores: the score notice the installation ships, filled with the student
 // and the current record as its master and every term as its detail rows, previewed and printed;
-// and the export of the terms under the class and the student.
+// the export of the terms under the class and the student; and what they show of a subject put
+// on the column of one taken off the sheet.
 
 using namespace ScoresFixture;
 
 class TestScoresPrint : public QObject, ScoresWindowTest {
     Q_OBJECT
+
+    // The notice printed to paper and the list exported from the chooser the print key opens:
+    // the text of the paper's first page and the numbers of the workbook's cells.
+    void printAndExport(TSelectStudentsSubjectForm& list, QString& page, QStringList& numbers) {
+        const QString pdf = m_db->root() + "/通知单.pdf";
+        const QString workbook = m_db->root() + "/学生成绩.xlsx";
+        DesktopStub desktop;
+        TSelectPrintTableForm::Exporter = ExportChooserList;
+        WhenModal<TSelectPrintTableForm>([&](TSelectPrintTableForm* chooser) {
+            ChooseFileWhenAsked(pdf);
+            chooser->Button_Print->click();
+            ChooseFileWhenAsked(workbook);
+            chooser->Button_Excel->click();
+            chooser->Button_Close->click();
+        });
+        TestInput::press(&list, Qt::Key_F11);
+        page = PdfPages(pdf).value(0);
+        for (const XlsxCell& cell : ReadXlsxCells(workbook))
+            if (cell.type == "n")
+                numbers << cell.value;
+    }
 
 private Q_SLOTS:
     void init() {
@@ -109,35 +137,86 @@ private Q_SLOTS:
         TSelectStudentsSubjectForm& list = openScores();
         addRecord(list, "2026上学期",
                   {"SUBJECT_NUMBER_FIELD1=88.6", "SUBJECT_NUMBER_FIELD2=92.3", "SUBJECT_NUMBER_FIELD3=79.4"});
-        const QString pdf = m_db->root() + "/通知单.pdf";
-        const QString workbook = m_db->root() + "/学生成绩.xlsx";
-        DesktopStub desktop;
-        TSelectPrintTableForm::Exporter = ExportChooserList;
         MessageRecorder messages;
-        WhenModal<TSelectPrintTableForm>([&](TSelectPrintTableForm* chooser) {
-            ChooseFileWhenAsked(pdf);
-            chooser->Button_Print->click();
-            ChooseFileWhenAsked(workbook);
-            chooser->Button_Excel->click();
-            chooser->Button_Close->click();
-        });
-        TestInput::press(&list, Qt::Key_F11);
+        QString page;
+        QStringList numbers;
+        printAndExport(list, page, numbers);
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
 
         const QStringList typed{"88.6", "92.3", "79.4", "28.9", "260.3"};
-        const QString page = PdfPages(pdf).value(0);
         for (const QString& text : typed)
             QVERIFY2(page.contains(text), qPrintable(text + ": " + page));
-        QStringList numbers;
-        for (const XlsxCell& cell : ReadXlsxCells(workbook))
-            if (cell.type == "n")
-                numbers << cell.value;
         for (const QString& text : typed)
             QVERIFY2(numbers.contains(text), qPrintable(text + ": " + numbers.join(' ')));
         // No text of the paper and no number of the workbook runs into a tail of digits.
         const QRegularExpression tail("\\d\\.\\d{5,}");
         QVERIFY2(!page.contains(tail), qPrintable(page));
         QVERIFY2(!numbers.join(' ').contains(tail), qPrintable(numbers.join(' ')));
+    }
+
+    // 音乐 taken off the year's sheet with the scores typed under it, once the administrator
+    // agrees to lose them, and 地理 then put on the column it freed (6数据字段): no 地理 score
+    // that nobody typed is shown, printed or exported, and no total counts one, nor does the next
+    // save; the scores of a student of another school year stay as typed.
+    void aSubjectOnAFreedColumnShowsNothingTypedBefore() {
+        m_db->exec(
+            "UPDATE QV_STUDENTS_SUBJECT_TABLE SET SUBJECT_NUMBER_FIELD6 = 47.5, "
+            "SUBJECT_NUMBER_SUM_FIELD = 310, SUBJECT_NUMBER_AVG_FIELD = 34.4 WHERE SUBJECT_RECORD_ID = 'S1'");
+        m_db->exec("UPDATE QV_STUDENTS_SUBJECT_TABLE SET SUBJECT_NUMBER_FIELD6 = 45.5, "
+                   "SUBJECT_NUMBER_SUM_FIELD = 228.5, SUBJECT_NUMBER_AVG_FIELD = 25.4 WHERE "
+                   "SUBJECT_RECORD_ID = 'S3'");
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+                   "SUBJECT_YEAR_FIELD, "
+                   "SUBJECT_NUMBER_FIELD6, SUBJECT_NUMBER_SUM_FIELD, SUBJECT_NUMBER_AVG_FIELD) VALUES "
+                   "('S4', 'E3', '2027上学期', 55.5, 55.5, 6.2)");
+        TSelectStudentsSubjectForm& list = openScores();
+        MessageRecorder messages;
+        messages.answer({true});
+        WhenModal<TSetStudentsSubjectFieldForm>([](TSetStudentsSubjectFieldForm* designer) {
+            QCOMPARE(designer->SpeedButton(7)->text(), QString("音乐"));
+            for (const SlotAnswer& answer :
+                 {SlotAnswer{"", QString(), QString()}, SlotAnswer{"地理", "6数据字段", QString()}}) {
+                WhenModal<TSelectStudentsSubjectFieldForm>([answer](TSelectStudentsSubjectFieldForm* dialog) {
+                    FillSlotDialog(dialog, answer);
+                    click(dialog->Button_ok);
+                });
+                click(designer->SpeedButton(7));
+            }
+            click(designer->Button_Close);
+        });
+        click(list.button_Ok);
+        QCOMPARE(messages.texts(),
+                 QStringList{"“音乐”有2条记录填有数据，删除该字段将清除这些数据，是否删除 ?"});
+        messages.clear();
+
+        const QStringList columns{"学期", "语文", "数学", "英语", "地理", "平均分", "总分"};
+        const QStringList shown{"2026上学期|95.5|88|79||29.2|262.5", "2026下学期|91|93|86||30|270"};
+        QCOMPARE(ShownRows(list.DBGrid, columns), shown);
+
+        QString page;
+        QStringList numbers;
+        printAndExport(list, page, numbers);
+        QVERIFY2(page.contains("地理") && page.contains("262.5") && page.contains("270"), qPrintable(page));
+        QVERIFY2(numbers.contains("262.5"), qPrintable(numbers.join(' ')));
+        for (const QString before : {"47.5", "310", "34.4"}) {
+            QVERIFY2(!page.contains(before), qPrintable(before + ": " + page));
+            QVERIFY2(!numbers.contains(before), qPrintable(before + ": " + numbers.join(' ')));
+        }
+
+        // The record saved again counts nothing in 地理 either.
+        WhenModal<TEditStudentsSubjectForm>([](TEditStudentsSubjectForm* editor) {
+            TestInput::press(editor, Qt::Key_F8);
+            QVERIFY(!editor->ShowDataSet->Editing());
+            click(editor->button_close);
+        });
+        click(list.button_edit);
+        QCOMPARE(messages.texts(), QStringList());
+        const QString stored =
+            "SELECT IFNULL(SUBJECT_NUMBER_FIELD6, '-') || '/' || SUBJECT_NUMBER_SUM_FIELD || '/' || "
+            "SUBJECT_NUMBER_AVG_FIELD FROM QV_STUDENTS_SUBJECT_TABLE WHERE SUBJECT_RECORD_ID = '%1'";
+        QCOMPARE(m_db->value(stored.arg("S1")).toString(), QString("-/262.5/29.2"));
+        QCOMPARE(m_db->value(stored.arg("S3")).toString(), QString("-/183.0/20.3"));
+        QCOMPARE(m_db->value(stored.arg("S4")).toString(), QString("55.5/55.5/6.2"));
     }
 
     // The print row of the current record: the student's fields, the record's own (its audit

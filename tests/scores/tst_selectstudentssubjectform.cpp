@@ -58,8 +58,17 @@ class TestSelectStudentsSubjectForm : public QObject, ScoresWindowTest {
             .toString();
     }
 
-    // "设置" pressed with F3, and in the designer a subject 信息技术 defined in slot 11.
+    // What a primary school's administrator is told of a subject on the fourteenth score.
+    static QString unprintedNotice() {
+        return QStringLiteral(
+            "随程序提供的成绩报表只打印“1数据字段”至“9数据字段”：“信息技术”计入总分和平均分，"
+            "报表上却没有它。要打印它，请在打印报表选择窗口用“修改报表”为它加一列");
+    }
+
+    // "设置" pressed with F3, and in the designer a subject 信息技术 defined in slot 11, of which
+    // the administrator is told that the printouts leave it out.
     static void addSubjectInTheDesigner(TSelectStudentsSubjectForm& list) {
+        MessageRecorder messages;
         WhenModal<TSetStudentsSubjectFieldForm>([](TSetStudentsSubjectFieldForm* designer) {
             WhenModal<TSelectStudentsSubjectFieldForm>([](TSelectStudentsSubjectFieldForm* dialog) {
                 FillSlotDialog(dialog, {QStringLiteral("信息技术"), QStringLiteral("14数据字段"), QString()});
@@ -69,6 +78,7 @@ class TestSelectStudentsSubjectForm : public QObject, ScoresWindowTest {
             click(designer->Button_Close);
         });
         TestInput::press(&list, Qt::Key_F3);
+        QCOMPARE(messages.texts(), QStringList{unprintedNotice()});
     }
 
 private Q_SLOTS:
@@ -357,6 +367,7 @@ private Q_SLOTS:
         QVERIFY(list.button_Ok->isVisible());
         QCOMPARE(list.button_Ok->text(), QString("设置"));
         bool designed = false;
+        MessageRecorder messages;
         WhenModal<TSetStudentsSubjectFieldForm>([&](TSetStudentsSubjectFieldForm* designer) {
             designed = true;
             QCOMPARE(designer->YearClassId, QString("001"));
@@ -373,6 +384,7 @@ private Q_SLOTS:
         });
         TestInput::press(&list, Qt::Key_F3);
         QVERIFY(designed);
+        QCOMPARE(messages.texts(), define ? QStringList{unprintedNotice()} : QStringList());
         const QStringList subjects{"学期", "语文", "数学", "英语", "思品",
                                    "科学", "音乐", "体育", "美术", "微机"};
         const QStringList added = define ? QStringList{"信息技术"} : QStringList{};

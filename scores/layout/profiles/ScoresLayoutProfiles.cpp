@@ -1,5 +1,7 @@
 #include "scores/layout/profiles/ScoresLayoutProfiles.h"
 
+#include "scores/ScoreTotals.h"
+
 namespace {
 
 const QString Edit = QStringLiteral("QVDBEdit_");
@@ -40,7 +42,7 @@ TSlotDialogProfile makeDialog() {
     profile.FormName = QStringLiteral("SelectStudentsSubjectFieldForm");
     profile.Table = QStringLiteral("SYS_STUDENTS_SUBJECT_FIELD_TABLE");
     profile.YearColumn = QStringLiteral("YEAR_CLASS_ID");
-    profile.Kinds.append({QStringLiteral("学期字段"), Term, string, 20, 20, typed});
+    profile.Kinds.append({QStringLiteral("学期字段"), Term, string, 20, 20, typed, true});
     for (int n = 1; n <= 36; ++n)
         profile.Kinds.append({QStringLiteral("%1数据字段").arg(n), Score + QString::number(n),
                               QStringLiteral("Float"), 0, 10, typed});
@@ -51,7 +53,7 @@ TSlotDialogProfile makeDialog() {
     for (int n = 1; n <= 4; ++n)
         profile.Kinds.append({QStringLiteral("%1日期字段").arg(n), Date + QString::number(n),
                               QStringLiteral("Date"), 0, 10, QStringLiteral("D")});
-    profile.Kinds.append({QStringLiteral("备注字段"), Note, string, 160, 80, typed});
+    profile.Kinds.append({QStringLiteral("备注字段"), Note, string, 160, 80, typed, true});
 
     using M = TSlotInputMode;
     // A stored score or term opens with its mode box free; only a date and the note lock it.
@@ -66,6 +68,24 @@ TSlotDialogProfile makeDialog() {
     };
     profile.Pinned = {
         {QStringLiteral("备注字段"), QStringLiteral("37"), QStringLiteral("最后一个字段才能是\"备注字段\"")}};
+    profile.Records = {.Table = QStringLiteral("QV_STUDENTS_SUBJECT_TABLE"),
+                       .YearScope = ScoreRecordsOfYear(),
+                       .Rederive = &RecountScoreTotals};
+    // The score printouts that ship (学生考试成绩, 学生考试成绩统计, 学生考试成绩通知单) print the
+    // scores of the default sheet of the school's kind beside the total.
+    const auto scores = [](int count) {
+        QStringList fields;
+        for (int n = 1; n <= count; ++n)
+            fields << Score + QString::number(n);
+        return fields;
+    };
+    profile.Printouts = {
+        .Totalled = scores(36),
+        .SchoolOption = QStringLiteral("小学"),
+        .PrintedWhenOn = scores(9),
+        .PrintedWhenOff = scores(13),
+        .Notice = QStringLiteral("随程序提供的成绩报表只打印“%2”至“%3”：“%1”计入总分和平均分，"
+                                 "报表上却没有它。要打印它，请在打印报表选择窗口用“修改报表”为它加一列")};
     return profile;
 }
 

@@ -15,7 +15,9 @@ const TSlotProfile& ScoresDesignerSlotProfile();
 
 // The slot dialog of the score sheet catalogue SYS_STUDENTS_SUBJECT_FIELD_TABLE, per school
 // year: the term, 36 scores, four texts, four dates and the note; only the note is kept to
-// its slot, 37.
+// its slot, 37. The values are the score records of the year's students, whose totals a change
+// of the sheet writes again; the printouts that ship print the first nine scores in a primary
+// school and thirteen in another.
 const TSlotDialogProfile& ScoresSlotDialogProfile();
 
 // The score sheet designer window "学生成绩字段": slot 1 shows the term and is never edited

@@ -63,12 +63,12 @@ TSlotDialogProfile makeDialog() {
         profile.Kinds.append({QStringLiteral("%1数据字段").arg(n), Number + QString::number(n),
                               QStringLiteral("Float"), 0, 10, typed});
     profile.Kinds += QList<TSlotKind>{
-        {QStringLiteral("编号字段"), Id, string, 20, 13, typed},
-        {QStringLiteral("名称字段"), Name, string, 20, 20, typed},
-        {QStringLiteral("性别字段"), Sex, string, 4, 2, QStringLiteral("B")},
-        {QStringLiteral("生日字段"), Birthday, date, 0, 10, QStringLiteral("D")},
-        {QStringLiteral("身份证字段"), Card, string, 20, 18, typed},
-        {QStringLiteral("备注字段"), Note, string, 160, 80, typed},
+        {QStringLiteral("编号字段"), Id, string, 20, 13, typed, true},
+        {QStringLiteral("名称字段"), Name, string, 20, 20, typed, true},
+        {QStringLiteral("性别字段"), Sex, string, 4, 2, QStringLiteral("B"), true},
+        {QStringLiteral("生日字段"), Birthday, date, 0, 10, QStringLiteral("D"), true},
+        {QStringLiteral("身份证字段"), Card, string, 20, 18, typed, true},
+        {QStringLiteral("备注字段"), Note, string, 160, 80, typed, true},
     };
 
     using M = TSlotInputMode;
@@ -94,6 +94,8 @@ TSlotDialogProfile makeDialog() {
         {QStringLiteral("名称字段"), QStringLiteral("2"), QStringLiteral("第二个字段才能是\"名称字段\"")},
         {QStringLiteral("备注字段"), QStringLiteral("37"), QStringLiteral("最后一个字段才能是\"备注字段\"")},
     };
+    // One layout for every member of staff, in service or departed.
+    profile.Records = {.Table = QStringLiteral("QV_EMPLOYEE_TABLE")};
     return profile;
 }
 

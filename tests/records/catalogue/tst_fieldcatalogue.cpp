@@ -393,7 +393,9 @@ private Q_SLOTS:
             "VALUES ('U01', 'StaffRollForm', 'DBGrid1', 'EMPLOYEE_ID', 20), "
             "('U02', 'StaffRollForm', 'DBGrid1', 'EMPLOYEE_NAME', 30)");
 
-        // Slot 15's caption cleared in its dialog: its row goes.
+        // Slot 15's caption cleared in its dialog, the member's telephone number agreed to go
+        // with it: its row goes.
+        messages.answer({true});
         WhenModal<TSlotDesignerForm>([](TSlotDesignerForm* designer) {
             QCOMPARE(designer->SpeedButton(15)->text(), QStringLiteral("联系电话"));
             WhenModal<TSlotDialogForm>([](TSlotDialogForm* dialog) {
@@ -412,7 +414,9 @@ private Q_SLOTS:
         QVERIFY(VisibleCaptions(form.DBGrid1).contains("教师姓名"));
         QVERIFY(form.Query->Active());
         QCOMPARE(form.Query->RecordCount(), 1);
-        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(messages.texts(),
+                 QStringList{"“联系电话”有1条记录填有数据，删除该字段将清除这些数据，是否删除 ?"});
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_TEXT_FIELD8 IS NULL"), 1);
     }
 };
 

@@ -36,7 +36,9 @@
 // window hands it over: the buttons' captions, the slots that cannot be edited, the previews in
 // their places (the fixed ones too), greyed where the member says so, the hint's colour and the
 // previews' tab order; and each slot defined, renamed, changed or cleared through the member's
-// slot dialog, which checks a definition in full before it writes.
+// slot dialog, which checks a definition in full before it writes, and empties a column in the
+// member's records only when the administrator agrees, so that no field shows values typed under
+// another.
 
 using Designer = const TSlotDesignerProfile*;
 Q_DECLARE_METATYPE(Designer)
@@ -131,6 +133,17 @@ class TestSlotDesignerForm : public QObject {
         addRows(designer, rows);
         m_member.emplace(designer);
         return m_member->designer();
+    }
+
+    // The values the member's records hold in a field's column, as SQLite writes them (a number
+    // with its point), sorted and joined by commas; an empty text is no value.
+    QString columnValues(Designer designer, const QString& field) const {
+        return m_db
+            ->value(
+                QStringLiteral("SELECT group_concat(v) FROM (SELECT %1 AS v FROM %2 WHERE %1 IS NOT NULL AND "
+                               "%1 <> '' ORDER BY 1)")
+                    .arg(field, designer->Dialog->Records.Table))
+            .toString();
     }
 
 private Q_SLOTS:
@@ -643,7 +656,7 @@ private Q_SLOTS:
         QCOMPARE(member.otherYearRows(), otherYear);
     }
     // "关闭" writes nothing and reports no change, so that the list window keeps every user's
-    // stored columns; Esc confirms the definition like "确定".
+    // stored columns; Esc confirms the definition like "确定", with only what a definition tells.
     void closeAndEscape_data() {
         QTest::addColumn<Designer>("designer");
         QTest::addColumn<int>("slot");
@@ -651,22 +664,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("row");    // field=row after Esc
         QTest::addColumn<QString>("placed"); // preview=Left,Top,Width after Esc
+        QTest::addColumn<QStringList>("told");
         QTest::newRow("students") << &StudentsSlotDesignerProfile() << 6 << "家长"
                                   << "9字符字段"
                                   << "STUDENTS_TEXT_FIELD9=家长/String/50/20/T/否/6"
-                                  << "QVDBEdit_STUDENTS_TEXT_FIELD9=264,30,135";
+                                  << "QVDBEdit_STUDENTS_TEXT_FIELD9=264,30,135" << QStringList{};
         QTest::newRow("scores") << &ScoresSlotDesignerProfile() << 15 << "信息技术"
                                 << "14数据字段"
                                 << "SUBJECT_NUMBER_FIELD14=信息技术/Float/0/10/T/否/15"
-                                << "QVDBEdit_SUBJECT_NUMBER_FIELD14=466,70,135";
+                                << "QVDBEdit_SUBJECT_NUMBER_FIELD14=466,70,135"
+                                << QStringList{
+                                       "随程序提供的成绩报表只打印“1数据字段”至“13数据字段”：“信息技术”计入"
+                                       "总分和平均分，报表上却没有它。要打印它，请在打印报表选择窗口用“修改"
+                                       "报表”为它加一列"};
         QTest::newRow("staff") << &StaffSlotDesignerProfile() << 25 << "工龄"
                                << "5数据字段"
                                << "EMPLOYEE_NUMBER_FIELD5=工龄/Float/0/10/T/否/25"
-                               << "QVDBEdit_EMPLOYEE_NUMBER_FIELD5=63,130,135";
+                               << "QVDBEdit_EMPLOYEE_NUMBER_FIELD5=63,130,135" << QStringList{};
         QTest::newRow("class teachers") << &ClassTeachersSlotDesignerProfile() << 8 << "课时"
                                         << "1数据字段"
                                         << "STUDENTS_E_NUMBER_FIELD1=课时/Float/0/10/T/否/8"
-                                        << "QVDBEdit_STUDENTS_E_NUMBER_FIELD1=668,30,135";
+                                        << "QVDBEdit_STUDENTS_E_NUMBER_FIELD1=668,30,135" << QStringList{};
     }
     void closeAndEscape() {
         QFETCH(Designer, designer);
@@ -696,7 +714,7 @@ private Q_SLOTS:
             numberTyped = !dialog->QVComboBox2->isEnabled();
             TestInput::press(dialog, Qt::Key_Escape);
         });
-        QCOMPARE(messages.texts(), QStringList());
+        QTEST(messages.texts(), "told");
         // A number is always typed: its mode box is locked.
         QCOMPARE(numberTyped, kind.contains(QStringLiteral("数据字段")));
         QCOMPARE(member.row(PairName(row)), PairValue(row));
@@ -749,6 +767,218 @@ private Q_SLOTS:
         QCOMPARE(member.snapshot(), before);
         QCOMPARE(form->SpeedButton(slot)->text(), button);
         QVERIFY(!form->Changed);
+    }
+
+    // A field never shows values typed under another. A slot emptied of a field whose column
+    // the member's records fill asks first, with how many of them: refused, the field and its
+    // values stay; agreed, the field goes and its values with it, from the records the catalogue
+    // lays out only (the school year's students and their score records, every member of staff,
+    // the teachers of every class). The next field on the freed column shows nothing that was
+    // typed under the one before.
+    void freedColumnKeepsNoValues_data() {
+        QTest::addColumn<Designer>("designer");
+        QTest::addColumn<QStringList>("records"); // the member's records, as the tables hold them
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("typed"); // the column's values, sorted
+        QTest::addColumn<QString>("kept");  // those left once the field has gone
+        QTest::addColumn<QString>("kind");  // the freed column's kind, given to the next field
+        QTest::addColumn<QString>("caption");
+        const QString students =
+            "INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, YEAR_CLASS_ID) VALUES ('E1', '001001001'), "
+            "('E2', '001001002'), ('E3', '002001001')";
+        QTest::newRow("students") << &StudentsSlotDesignerProfile()
+                                  << QStringList{students,
+                                                 "UPDATE QV_STUDENTS_TABLE SET STUDENTS_TEXT_FIELD3 = CASE "
+                                                 "STUDENTS_RECORD_ID WHEN 'E1' THEN '张父' WHEN 'E2' THEN '' "
+                                                 "ELSE '王父' END",
+                                                 "INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, "
+                                                 "YEAR_CLASS_ID, STUDENTS_TEXT_FIELD3) VALUES ('E4', "
+                                                 "'001002001', '李母')"}
+                                  << 6 << "STUDENTS_TEXT_FIELD3"
+                                  << "“父母姓名”有2条记录填有数据，删除该字段将清除这些数据，是否删除 ?"
+                                  << "张父,李母,王父"
+                                  << "王父"
+                                  << "3字符字段"
+                                  << "籍贯";
+        QTest::newRow("scores")
+            << &ScoresSlotDesignerProfile()
+            << QStringList{students, "INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, "
+                                     "STUDENTS_RECORD_ID, SUBJECT_YEAR_FIELD, SUBJECT_NUMBER_FIELD10) "
+                                     "VALUES ('S1', 'E1', '上学期', 40), ('S2', 'E2', '上学期', 45.5), "
+                                     "('S3', 'E1', '下学期', NULL), ('S4', 'E3', '上学期', 55)"}
+            << 11 << "SUBJECT_NUMBER_FIELD10"
+            << "“音乐”有2条记录填有数据，删除该字段将清除这些数据，是否删除 ?"
+            << "40.0,45.5,55.0"
+            << "55.0"
+            << "10数据字段"
+            << "书法";
+        QTest::newRow("staff")
+            << &StaffSlotDesignerProfile()
+            << QStringList{"INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_TYPE, "
+                           "EMPLOYEE_NUMBER_FIELD4) VALUES ('M1', '在职', 300), "
+                           "('M2', '离职', 250), ('M3', '在职', NULL)"}
+            << 19 << "EMPLOYEE_NUMBER_FIELD4"
+            << "“职务津贴”有2条记录填有数据，删除该字段将清除这些数据，是否删除 ?"
+            << "250.0,300.0"
+            << ""
+            << "4数据字段"
+            << "课时费";
+        QTest::newRow("class teachers")
+            << &ClassTeachersSlotDesignerProfile()
+            << QStringList{"INSERT INTO QV_STUDENTS_EMPLOYEE_TABLE (STUDENTS_EMPLOYEE_ID, YEAR_CLASS_ID, "
+                           "STUDENTS_EMPLOYEE_NAME, STUDENTS_E_TEXT_FIELD1) VALUES ('C1', '001001001', "
+                           "'张老师', "
+                           "'语文'), ('C2', '002001001', '李老师', '数学')"}
+            << 2 << "STUDENTS_E_TEXT_FIELD1"
+            << "“学科”有2条记录填有数据，删除该字段将清除这些数据，是否删除 ?"
+            << "数学,语文"
+            << ""
+            << "1字符字段"
+            << "职称";
+    }
+    void freedColumnKeepsNoValues() {
+        QFETCH(Designer, designer);
+        QFETCH(QStringList, records);
+        QFETCH(int, slot);
+        QFETCH(QString, field);
+        QFETCH(QString, question);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, kind);
+        QFETCH(QString, caption);
+        seedDefaultCatalogue(designer);
+        for (const QString& sql : records)
+            m_db->exec(sql);
+        const auto values = [&] { return columnValues(designer, field); };
+        QCOMPARE(values(), typed);
+        MemberDesigner member(designer);
+        const QString catalogue = member.snapshot();
+        auto form = member.designer();
+        const QString button = form->SpeedButton(slot)->text();
+        const SlotAnswer emptied{QStringLiteral(""), QString(), QString()};
+        MessageRecorder messages;
+
+        QVERIFY(MemberDesigner::defineSlot(*form, slot, emptied));
+        QCOMPARE(messages.texts(), QStringList{question});
+        QCOMPARE(member.snapshot(), catalogue);
+        QCOMPARE(values(), typed);
+        QCOMPARE(form->SpeedButton(slot)->text(), button);
+        QVERIFY(!form->Changed);
+
+        messages.clear();
+        messages.answer({true});
+        QVERIFY(!MemberDesigner::defineSlot(*form, slot, emptied));
+        QCOMPARE(messages.texts(), QStringList{question});
+        QCOMPARE(member.row(field), QString());
+        QCOMPARE(values(), kept);
+        QCOMPARE(form->SpeedButton(slot)->text(), FreeSlotCaption());
+
+        messages.clear();
+        QVERIFY(!MemberDesigner::defineSlot(*form, slot, {caption, kind, DirectInputText()}));
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(member.row(field).section(QLatin1Char('/'), 0, 0), caption);
+        QCOMPARE(form->SpeedButton(slot)->text(), caption);
+        QCOMPARE(values(), kept);
+    }
+
+    // The other roads by which a column changes hands. A slot's field given another kind leaves
+    // its column, whose values go once the administrator agrees; a new field on a column that
+    // still holds values no field owns (left by a field removed before, or brought by a student
+    // moved on from another year) asks before they go, refused, nothing changes. The record's
+    // own values (the sex, the birthday, the teacher's name) stay with their kind whatever the
+    // slots do.
+    void columnChangesHands_data() {
+        QTest::addColumn<Designer>("designer");
+        QTest::addColumn<QStringList>("records");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("agree");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("row");              // field=row after the answer, "" when it has none
+        QTest::addColumn<QStringList>("columnValues"); // field=values after the answer, sorted
+        const QString students =
+            "INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, YEAR_CLASS_ID) VALUES ('E1', '001001001'), "
+            "('E2', '001001002'), ('E3', '002001001')";
+        QTest::newRow("scores: a subject given another column")
+            << &ScoresSlotDesignerProfile()
+            << QStringList{students,
+                           "INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+                           "SUBJECT_NUMBER_FIELD10) VALUES ('S1', 'E1', 40), ('S4', 'E3', 55)"}
+            << 11 << "音乐"
+            << "20数据字段" << true
+            << QStringList{"“音乐”有1条记录填有数据，改为“20数据字段”将清除这些数据，是否继续 ?",
+                           "随程序提供的成绩报表只打印“1数据字段”至“13数据字段”：“音乐”计入总分和平均分，报表"
+                           "上"
+                           "却没有它。要打印它，请在打印报表选择窗口用“修改报表”为它加一列"}
+            << "SUBJECT_NUMBER_FIELD10="
+            << QStringList{"SUBJECT_NUMBER_FIELD10=55.0", "SUBJECT_NUMBER_FIELD20="};
+        QTest::newRow("scores: a subject given another column, refused")
+            << &ScoresSlotDesignerProfile()
+            << QStringList{students,
+                           "INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+                           "SUBJECT_NUMBER_FIELD10) VALUES ('S1', 'E1', 40), ('S4', 'E3', 55)"}
+            << 11 << "音乐"
+            << "20数据字段" << false
+            << QStringList{"“音乐”有1条记录填有数据，改为“20数据字段”将清除这些数据，是否继续 ?"}
+            << "SUBJECT_NUMBER_FIELD10=音乐/Float/0/10/T/是/11"
+            << QStringList{"SUBJECT_NUMBER_FIELD10=40.0,55.0"};
+        QTest::newRow("students: values a field removed before left behind")
+            << &StudentsSlotDesignerProfile()
+            << QStringList{students, "UPDATE QV_STUDENTS_TABLE SET STUDENTS_TEXT_FIELD9 = STUDENTS_RECORD_ID"}
+            << 8 << "籍贯"
+            << "9字符字段" << true
+            << QStringList{"“9字符字段”中有2条记录留有以前字段的数据，定义“籍贯”将清除这些数据，是否继续 ?"}
+            << "STUDENTS_TEXT_FIELD9=籍贯/String/50/20/T/否/8" << QStringList{"STUDENTS_TEXT_FIELD9=E3"};
+        QTest::newRow("class teachers: values left behind, refused")
+            << &ClassTeachersSlotDesignerProfile()
+            << QStringList{"INSERT INTO QV_STUDENTS_EMPLOYEE_TABLE (STUDENTS_EMPLOYEE_ID, YEAR_CLASS_ID, "
+                           "STUDENTS_E_NUMBER_FIELD2) VALUES ('C1', '001001001', 12)"}
+            << 3 << "课时"
+            << "2数据字段" << false
+            << QStringList{"“2数据字段”中有1条记录留有以前字段的数据，定义“课时”将清除这些数据，是否继续 ?"}
+            << "STUDENTS_E_NUMBER_FIELD2=" << QStringList{"STUDENTS_E_NUMBER_FIELD2=12.0"};
+        QTest::newRow("staff: the sex is the member's own")
+            << &StaffSlotDesignerProfile()
+            << QStringList{"INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_SEX) VALUES ('M1', "
+                           "'女')"}
+            << 3 << ""
+            << "" << true << QStringList{} << "EMPLOYEE_SEX=" << QStringList{"EMPLOYEE_SEX=女"};
+        QTest::newRow("students: the birthday's slot given a date column")
+            << &StudentsSlotDesignerProfile()
+            << QStringList{students, "UPDATE QV_STUDENTS_TABLE SET STUDENTS_BIRTHDAY = '2015-03-01'"} << 4
+            << "出生日期"
+            << "1日期字段" << true << QStringList{} << "STUDENTS_BIRTHDAY="
+            << QStringList{"STUDENTS_BIRTHDAY=2015-03-01,2015-03-01,2015-03-01", "STUDENTS_DATE_FIELD1="};
+    }
+    void columnChangesHands() {
+        QFETCH(Designer, designer);
+        QFETCH(QStringList, records);
+        QFETCH(int, slot);
+        QFETCH(QString, caption);
+        QFETCH(QString, kind);
+        QFETCH(bool, agree);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, row);
+        QFETCH(QStringList, columnValues);
+        seedDefaultCatalogue(designer);
+        for (const QString& sql : records)
+            m_db->exec(sql);
+        MemberDesigner member(designer);
+        const QString catalogue = member.snapshot();
+        auto form = member.designer();
+        MessageRecorder recorder;
+        recorder.answer({agree});
+        const bool stayedOpen = MemberDesigner::defineSlot(*form, slot, {caption, kind, QString()});
+        QCOMPARE(recorder.texts(), messages);
+        QCOMPARE(stayedOpen, !agree);
+        if (!agree)
+            QCOMPARE(member.snapshot(), catalogue);
+        QCOMPARE(member.row(PairName(row)), PairValue(row));
+        for (const QString& expected : columnValues)
+            QCOMPARE(this->columnValues(designer, PairName(expected)), PairValue(expected));
     }
 
     // How the dialog opens for a slot: its caption, the kind and mode boxes by the slot's field

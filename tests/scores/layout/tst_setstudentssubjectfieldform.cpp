@@ -16,7 +16,8 @@
 
 // The score sheet designer as an administrator uses it on a school year's sheet, where the
 // score sheet differs from the other members: a slot given another field over the old one's
-// preview, and the note slot of the year being designed. What every member's designer does is
+// preview, the note slot of the year being designed, and a subject the printouts that ship
+// leave out of the scores beside their total. What every member's designer does is
 // tested with the kit's designer (tests/records/slots/tst_slotdesignerform.cpp).
 
 using TestInput::click;
@@ -159,6 +160,68 @@ private Q_SLOTS:
         QCOMPARE(form->SpeedButton(37)->text(), QString("学期评语"));
         QCOMPARE(place(*form, "QVDBEdit_SUBJECT_TEXT_NOTE"), QString("63,190,740"));
         QCOMPARE(messages.texts(), QStringList());
+    }
+
+    // The printouts that ship print the scores of the default sheet of the school's kind (nine
+    // in a primary school, thirteen in another) beside the total and the average, which count
+    // every score of the sheet. A subject newly put where they print nothing is defined, and the
+    // administrator is told that the printouts need a column for it, or the paper would show a
+    // total its scores do not add up to; a subject they print, one renamed where it stands and a
+    // text are not.
+    void subjectThePrintoutsLeaveOut_data() {
+        QTest::addColumn<bool>("primary");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("kind"); // null: the slot's own
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("notice");
+        const QString notice = QStringLiteral(
+            "随程序提供的成绩报表只打印“1数据字段”至“%1数据字段”：“%2”计入总分和平均分，报表上却没有它。"
+            "要打印它，请在打印报表选择窗口用“修改报表”为它加一列");
+        QTest::newRow("primary, the tenth score") << true << 11 << "信息"
+                                                  << "10数据字段"
+                                                  << "SUBJECT_NUMBER_FIELD10" << notice.arg("9", "信息");
+        QTest::newRow("primary, the last score") << true << 36 << "书法"
+                                                 << "36数据字段"
+                                                 << "SUBJECT_NUMBER_FIELD36" << notice.arg("9", "书法");
+        QTest::newRow("primary, a freed printed score") << true << 7 << "地理"
+                                                        << "6数据字段"
+                                                        << "SUBJECT_NUMBER_FIELD6"
+                                                        << "";
+        QTest::newRow("primary, a score renamed where it stands")
+            << true << 12 << "劳动技术" << QString() << "SUBJECT_NUMBER_FIELD11"
+            << "";
+        QTest::newRow("primary, a text") << true << 13 << "评价"
+                                         << "1字符字段"
+                                         << "SUBJECT_TEXT_FIELD1"
+                                         << "";
+        QTest::newRow("secondary, the tenth score") << false << 11 << "信息"
+                                                    << "10数据字段"
+                                                    << "SUBJECT_NUMBER_FIELD10"
+                                                    << "";
+        QTest::newRow("secondary, the fourteenth score")
+            << false << 15 << "信息"
+            << "14数据字段"
+            << "SUBJECT_NUMBER_FIELD14" << notice.arg("13", "信息");
+    }
+    void subjectThePrintoutsLeaveOut() {
+        QFETCH(bool, primary);
+        QFETCH(int, slot);
+        QFETCH(QString, caption);
+        QFETCH(QString, kind);
+        QFETCH(QString, field);
+        QFETCH(QString, notice);
+        m_db->exec(QStringLiteral("UPDATE SYS_ID_TABLE SET AUTO_ID = '%1' WHERE NAME_ID = '小学'")
+                       .arg(primary ? QStringLiteral("是") : QStringLiteral("否")));
+        // A primary school's sheet without 音乐, and a subject of its own on the tenth score.
+        addRows({"'SUBJECT_NUMBER_FIELD1', 'T', '语文', 2", "'SUBJECT_NUMBER_FIELD5', 'T', '科学', 6",
+                 "'SUBJECT_NUMBER_FIELD9', 'T', '微机', 10", "'SUBJECT_NUMBER_FIELD11', 'T', '劳动', 12"});
+        auto form = designer();
+        MessageRecorder messages;
+        QVERIFY(!defineSlot(*form, slot, {caption, kind, QString()}));
+        QCOMPARE(messages.texts(), notice.isEmpty() ? QStringList() : QStringList{notice});
+        QCOMPARE(row(field).section('/', 0, 0), caption);
+        QCOMPARE(form->SpeedButton(slot)->text(), caption);
     }
 };
 
