@@ -495,19 +495,21 @@ void TestUserForm::rightsReadBackByTheWindows() {
 void TestUserForm::selectAllAndInvert() {
     MessageRecorder recorder;
     QPointer<TUserForm> form = open();
-    // "学年班级录入编辑" offers the edit and browse boxes only.
-    showRights(form, "张老师", "学年班级录入编辑");
+    // "学生成绩统计查询" offers the browse, print and attachments boxes only.
+    showRights(form, "张老师", "学生成绩统计查询");
     click(form->SpeedButton3);
-    QVERIFY(form->CB1->isChecked() && form->CB2->isChecked());
-    QVERIFY(!form->CB3->isChecked() && !form->CB4->isChecked() && !form->CB5->isChecked());
-    QCOMPARE(right(*m_db, "002", 3, "ADD_RIGHT"), Yes);
-    QCOMPARE(right(*m_db, "002", 3, "BROWSE_RIGHT"), Yes);
-    QCOMPARE(right(*m_db, "002", 3, "PRINT_RIGHT"), QString());
+    QVERIFY(form->CB2->isChecked() && form->CB3->isChecked() && form->CB5->isChecked());
+    QVERIFY(!form->CB1->isChecked() && !form->CB4->isChecked());
+    QCOMPARE(right(*m_db, "002", 2, "BROWSE_RIGHT"), Yes);
+    QCOMPARE(right(*m_db, "002", 2, "PRINT_RIGHT"), Yes);
+    QCOMPARE(right(*m_db, "002", 2, "EDIT_RIGHT"), Yes);
+    QCOMPARE(right(*m_db, "002", 2, "ADD_RIGHT"), QString());
 
     click(form->SpeedButton4);
-    QVERIFY(!form->CB1->isChecked() && !form->CB2->isChecked());
-    QCOMPARE(right(*m_db, "002", 3, "ADD_RIGHT"), No);
-    QCOMPARE(right(*m_db, "002", 3, "BROWSE_RIGHT"), No);
+    QVERIFY(!form->CB2->isChecked() && !form->CB3->isChecked() && !form->CB5->isChecked());
+    QCOMPARE(right(*m_db, "002", 2, "BROWSE_RIGHT"), No);
+    QCOMPARE(right(*m_db, "002", 2, "PRINT_RIGHT"), No);
+    QCOMPARE(right(*m_db, "002", 2, "EDIT_RIGHT"), No);
     release(form);
 }
 

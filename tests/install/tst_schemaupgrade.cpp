@@ -93,6 +93,22 @@ Snapshot snapshot(const QString& folder, const Snapshot* shape = nullptr) {
     return s;
 }
 
+// The first column of every row a query gives on the database of a folder.
+QStringList column(const QString& folder, const QString& sql) {
+    QStringList values;
+    const QString name = QStringLiteral("column");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(TSession::databaseFile(folder));
+        db.open();
+        QSqlQuery query(sql, db);
+        while (query.next())
+            values << query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return values;
+}
+
 // A fresh installation made with the given steps, as qvinstall makes one.
 QString install(const QString& folder, const TSchemaUpgrade& upgrade) {
     QDir().mkpath(folder);
@@ -172,14 +188,20 @@ private Q_SLOTS:
 
     void goldenUpgradesToCurrent_data() {
         QTest::addColumn<TSteps>("steps");
-        QTest::newRow("shipped steps") << TSchemaUpgrade::ShippedSteps();
-        QTest::newRow("table, column, index and rows") << changeSteps();
+        // The shipped rows the steps change, which the school's database gets as a fresh one has
+        // them: table and key.
+        QTest::addColumn<QStringList>("rewritten");
+        QTest::newRow("shipped steps") << TSchemaUpgrade::ShippedSteps()
+                                       << QStringList{"SYS_PROGRAM_TABLE 1,3", "SYS_PROGRAM_TABLE 1,4",
+                                                      "SYS_PROGRAM_TABLE 1,5", "SYS_PROGRAM_TABLE 2,2"};
+        QTest::newRow("table, column, index and rows") << changeSteps() << QStringList();
     }
 
     // Every table and shipped row of a fresh installation, every row of the school as it was,
     // the copy of the folder beside it; a second start changes nothing.
     void goldenUpgradesToCurrent() {
         QFETCH(TSteps, steps);
+        QFETCH(QStringList, rewritten);
         const TSchemaUpgrade upgrade(steps);
         const QString folder = newFolder();
         QCOMPARE(SchemaFixture::LoadVersionOne(folder), QString());
@@ -212,10 +234,11 @@ private Q_SLOTS:
         QCOMPARE(upgraded.schema, fresh.schema);
         for (auto table = fresh.tables.cbegin(); table != fresh.tables.cend(); ++table) {
             const TableRows& had = old.tables.value(table.key());
-            // The school's rows as they were, and the shipped rows it lacked.
+            // The school's rows as they were, and the shipped rows it lacked or the steps change.
             QMap<QString, QString> expected = had.byKey;
             for (auto row = table->byKey.cbegin(); row != table->byKey.cend(); ++row)
-                if (!expected.contains(row.key()))
+                if (!expected.contains(row.key()) ||
+                    rewritten.contains(table.key() + QLatin1Char(' ') + row.key()))
                     expected.insert(row.key(), row.value());
             QCOMPARE(upgraded.tables.value(table.key()).byKey, expected);
         }
@@ -245,20 +268,40 @@ private Q_SLOTS:
         const TSchemaUpgrade::TOutcome outcome =
             TSchemaUpgrade(TSchemaUpgrade::ShippedSteps()).Upgrade(folder);
         QVERIFY2(outcome.Ok(), qPrintable(outcome.Message));
-        QStringList kinds;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kinds"));
-            db.setDatabaseName(TSession::databaseFile(folder));
-            QVERIFY(db.open());
-            QSqlQuery query(
-                QStringLiteral("SELECT PRINT_ID || ':' || PRINT_TYPE FROM SYS_PRINT_NAME_TABLE ORDER BY "
-                               "PRINT_ID"),
-                db);
-            while (query.next())
-                kinds << query.value(0).toString();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("kinds"));
-        QCOMPARE(kinds, (QStringList{"200700000012:M", "200700000014:MD", "BX260101120000:M"}));
+        QCOMPARE(column(folder,
+                        "SELECT PRINT_ID || ':' || PRINT_TYPE FROM SYS_PRINT_NAME_TABLE ORDER BY PRINT_ID"),
+                 (QStringList{"200700000012:M", "200700000014:MD", "BX260101120000:M"}));
+    }
+
+    // The users window of an older database stops offering the boxes that no window obeys, as a
+    // fresh installation's does. The users' rights rows stay as they were, the class teachers'
+    // among them: a right no box offers is one no window reads.
+    void shippedStepsOfferOnlyTheRightsWindowsObey() {
+        const QString folder = newFolder();
+        QCOMPARE(SchemaFixture::LoadVersionOne(folder), QString());
+        const QString rights =
+            "SELECT USE_ID || ' ' || COMPOSE_ID || ',' || PROGRAM_ID || ' ' || ADD_RIGHT || "
+            "EDIT_RIGHT || DElETE_RIGHT || BROWSE_RIGHT || PRINT_RIGHT || VERIFY_RIGHT || "
+            "CURRENCY_RIGHT FROM SYS_RIGHT_TABLE ORDER BY 1";
+        const QStringList granted = column(folder, rights);
+        QVERIFY(granted.contains("A01 1,5 是是是是是是是"));
+        const TSchemaUpgrade::TOutcome outcome =
+            TSchemaUpgrade(TSchemaUpgrade::ShippedSteps()).Upgrade(folder);
+        QVERIFY2(outcome.Ok(), qPrintable(outcome.Message));
+        // The boxes 编辑, 资料, 浏览, 打印, 审核 of each program.
+        const QString offered =
+            "SELECT PROGRAM_NAME || ' ' || ADD_RIGHT || EDIT_RIGHT || BROWSE_RIGHT || "
+            "PRINT_RIGHT || VERIFY_RIGHT FROM SYS_PROGRAM_TABLE ORDER BY COMPOSE_ID, PROGRAM_ID";
+        const QStringList expected{
+            "学生资料录入编辑 是是是是是", "学生成绩统计查询 否是是是否", "学年班级录入编辑 是否否否否",
+            "学生成绩录入编辑 是是是是否", "授课教师录入编辑 否否否否否", "学校部门录入编辑 是否是是否",
+            "教师资料录入编辑 是是是是否", "数据备份管理 否否是否否",     "过时数据删除 是否是否否"};
+        QCOMPARE(column(folder, offered), expected);
+        QCOMPARE(column(folder, rights), granted);
+
+        const QString fresh = newFolder();
+        QCOMPARE(install(fresh, TSchemaUpgrade(TSchemaUpgrade::ShippedSteps())), QString());
+        QCOMPARE(column(fresh, offered), expected);
     }
 
     // The second step fails after it and the first have written: nothing of either stays.

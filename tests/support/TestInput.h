@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -35,6 +36,15 @@ template <typename T> T* part(QWidget* window, const QString& objectName) {
     if (!widget)
         qFatal("%s has no %s", qPrintable(window->objectName()), qPrintable(objectName));
     return widget;
+}
+
+// The window of the type that the program shows, as the user finds it on the screen; null when
+// none is shown.
+template <typename T> T* shown() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<T*>(window); found && found->isVisible())
+            return found;
+    return nullptr;
 }
 
 // A right click on the widget at the point, as the windowing system delivers it: through the

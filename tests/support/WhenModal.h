@@ -12,31 +12,72 @@
 // The code under test blocks in a modal window's exec(); these answer the window once it is
 // shown, as the user would.
 
-// Runs `drive` on the next modal window of type T. The driver closes it by the keys or buttons
-// under test; a window it leaves open is rejected afterwards, so that a failing test ends
-// instead of waiting for ever.
+namespace WhenModalDetail {
+
+// The modal window of type T once it is shown and ready for keys, else null. Keys go to the
+// focused control, which a window has only once it is active: on a busy machine that can take a
+// few turns of the event loop after the window shows.
+template <typename T> T* ready(int& waited) {
+    T* window = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (!window || !window->isVisible())
+        return nullptr;
+    if (!window->isActiveWindow() && ++waited < 100) {
+        window->activateWindow();
+        return nullptr;
+    }
+    return window;
+}
+
+// The driver closes the window by the keys or buttons under test; a window it leaves open is
+// rejected afterwards, so that a failing test ends instead of waiting for ever.
+template <typename T> void drive(T* window, const std::function<void(T*)>& driver) {
+    driver(window);
+    if (window->isVisible())
+        window->reject();
+}
+
+} // namespace WhenModalDetail
+
+// Runs `drive` on the next modal window of type T.
 template <typename T> void WhenModal(std::function<void(T*)> drive) {
     auto* poll = new QTimer(qApp);
     poll->setInterval(10);
     auto waited = std::make_shared<int>(0);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, drive, waited] {
-        T* window = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible())
+        T* window = WhenModalDetail::ready<T>(*waited);
+        if (!window)
             return;
-        // Keys go to the focused control, which a window has only once it is active: on a busy
-        // machine that can take a few turns of the event loop after the window shows.
-        if (!window->isActiveWindow() && ++*waited < 100) {
-            window->activateWindow();
-            return;
-        }
         poll->stop();
         poll->deleteLater();
-        drive(window);
-        if (window->isVisible())
-            window->reject();
+        WhenModalDetail::drive(window, drive);
     });
     poll->start();
 }
+
+// Runs `drive` on every modal window of type T that opens while it lives, as WhenModal on the
+// next one: for a path on which the window may or may not open, which leaves no driver waiting.
+template <typename T> class WhileModal {
+public:
+    explicit WhileModal(std::function<void(T*)> drive) {
+        m_poll.setInterval(10);
+        QObject::connect(&m_poll, &QTimer::timeout, [this, drive = std::move(drive)] {
+            T* window = WhenModalDetail::ready<T>(m_waited);
+            if (!window)
+                return;
+            m_waited = 0;
+            m_poll.stop();
+            WhenModalDetail::drive(window, drive);
+            m_poll.start();
+        });
+        m_poll.start();
+    }
+    WhileModal(const WhileModal&) = delete;
+    WhileModal& operator=(const WhileModal&) = delete;
+
+private:
+    QTimer m_poll;
+    int m_waited = 0;
+};
 
 // The next folder chooser of the program: the user opens the folder and presses OK.
 void ChooseFolderWhenAsked(const QString& folder);

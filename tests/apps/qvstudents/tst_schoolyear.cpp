@@ -85,19 +85,12 @@ using SchoolFixture::writeFile;
 using StudentsFixture::click;
 using StudentsFixture::whenEditor;
 using StudentsFixture::whenNodeEditor;
+using TestInput::shown;
 using TestInput::typeText;
 
 namespace {
 
 const QString Password = QStringLiteral("secret");
-
-// The only window of this type the program shows.
-template <typename T> T* shown() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<T*>(window); found && found->isVisible())
-            return found;
-    return nullptr;
-}
 
 void typeOver(QWidget* control, const QString& text) {
     QLineEdit* box = TestInput::textBox(control);
