@@ -29,8 +29,10 @@ class TestQvStudents : public QObject {
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("QV_ALIAS_FILE", aliasFile);
         env.insert("QV_MESSAGES_TO_STDERR", "1");
-        // Lock files and sockets of the single running copy live in the temporary folder: the
-        // copies started here meet each other and no copy of a person using this machine.
+        // Lock files and sockets of the single running copy live in the account's runtime folder,
+        // else in the temporary folder: the copies started here meet each other and no copy of a
+        // person using this machine.
+        env.remove("XDG_RUNTIME_DIR");
         env.insert("TMPDIR", path("tmp"));
         env.insert("XDG_CONFIG_HOME", path("config"));
         process->setProcessEnvironment(env);
@@ -87,9 +89,13 @@ private Q_SLOTS:
         QSqlDatabase::removeDatabase("users");
 
         const auto first = start(aliases);
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
         qputenv("TMPDIR", path("tmp").toLocal8Bit());
-        const QString lock = TSingleInstance::LockFilePath("QV" + QVProductTitle::ProductTitle);
+        const QString lock = TSingleInstance("QV" + QVProductTitle::ProductTitle).LockFile();
         qunsetenv("TMPDIR");
+        if (!runtime.isEmpty())
+            qputenv("XDG_RUNTIME_DIR", runtime);
         // The first copy holds the lock once its main window exists; it then waits at the logon.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), 30000);
 
