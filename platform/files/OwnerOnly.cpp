@@ -74,9 +74,9 @@ bool CloseOwnFolder(const QString& path) {
 
 QString OwnFolder(const QString& parent, const QString& name) {
     const QString path = QDir(parent).filePath(name);
+    const QByteArray encoded = QFile::encodeName(path);
     // Made closed from the start: the umask can take bits away, never give them.
-    const bool made = ::mkdir(QFile::encodeName(path).constData(), S_IRWXU) == 0;
-    if (!made && errno != EEXIST)
+    if (::mkdir(encoded.constData(), S_IRWXU) != 0 && errno != EEXIST)
         return {};
     if (CloseOwnFolder(path))
         return path;
