@@ -7,6 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // Links are left alone: their mode is that of what they lead to, which may lie outside the tree.
@@ -20,6 +27,20 @@ bool closeTreeToOthers(const QString& folder) {
             closed = SetOwnerOnly(entry.filePath()) && closed;
     }
     return closed;
+}
+
+// The account's own folders beside the name that OwnFolder makes where the name is taken, in the
+// order of their names, so that every call finds the same one first.
+QStringList ownFoldersBeside(const QString& parent, const QString& name) {
+    QStringList own;
+    const QDir dir(parent);
+    const QStringList beside = dir.entryList({name + QStringLiteral(".??????")},
+                                             QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& entry : beside) {
+        if (CloseOwnFolder(dir.filePath(entry)))
+            own << dir.filePath(entry);
+    }
+    return own;
 }
 
 } // namespace
@@ -37,4 +58,41 @@ bool CopyFolderOwnerOnly(const QString& source, const QString& destination) {
     if (!copied && made)
         QDir().rmdir(destination);
     return closeTreeToOthers(destination) && copied;
+}
+
+bool CloseOwnFolder(const QString& path) {
+    const int folder =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    struct stat info {};
+    const bool closed =
+        ::fstat(folder, &info) == 0 && info.st_uid == ::geteuid() && ::fchmod(folder, S_IRWXU) == 0;
+    ::close(folder);
+    return closed;
+}
+
+QString OwnFolder(const QString& parent, const QString& name) {
+    const QString path = QDir(parent).filePath(name);
+    const QByteArray encoded = QFile::encodeName(path);
+    // Made closed from the start: the umask can take bits away, never give them.
+    if (::mkdir(encoded.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return {};
+    if (CloseOwnFolder(path))
+        return path;
+    const QStringList beside = ownFoldersBeside(parent, name);
+    if (!beside.isEmpty())
+        return beside.constFirst();
+    QByteArray unforeseen = QFile::encodeName(path + QStringLiteral(".XXXXXX"));
+    if (!::mkdtemp(unforeseen.data()))
+        return {};
+    const QString fresh = QFile::decodeName(unforeseen);
+    return CloseOwnFolder(fresh) ? fresh : QString();
+}
+
+QStringList OwnFolders(const QString& parent, const QString& name) {
+    QStringList own;
+    if (const QString path = QDir(parent).filePath(name); CloseOwnFolder(path))
+        own << path;
+    return own + ownFoldersBeside(parent, name);
 }

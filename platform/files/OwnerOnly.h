@@ -2,6 +2,7 @@
 
 #include <QFileDevice>
 #include <QString>
+#include <QStringList>
 
 // The program's data is the owner's alone: the database holds the users' passwords, DataFile the
 // students' photographs and documents, and every archive, copy and staged file of them holds the
@@ -19,3 +20,18 @@ bool SetOwnerOnly(const QString& path);
 // whatever the modes of what it copies. Its folder is closed to others before anything is copied
 // into it. True when every file was copied.
 bool CopyFolderOwnerOnly(const QString& source, const QString& destination);
+
+// True when the path is a folder of this account's own and no link; it is then closed to others.
+// Nothing is followed through a link on the way: what is looked at is what is closed.
+bool CloseOwnFolder(const QString& path);
+
+// A folder of this account's alone in a folder every account writes (the system's temporary
+// folder), closed to others: the name there, made when free; where another account, a link or a
+// file took the name first, one of the account's own beside it, "name.XXXXXX", the first found or
+// else made under a name nobody can foresee. Another account can make a name of that pattern too,
+// but never one of the account's own, so nothing it leaves there keeps the account from its
+// folder, and the same folder is found again at every call. Empty when none can be made.
+QString OwnFolder(const QString& parent, const QString& name);
+
+// Every folder OwnFolder may have given for the name: the account's own at the name and beside it.
+QStringList OwnFolders(const QString& parent, const QString& name);

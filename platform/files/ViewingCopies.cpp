@@ -4,38 +4,21 @@
 #include "platform/files/OwnerOnly.h"
 
 #include <QDir>
-#include <QFile>
 
-#include <cerrno>
-
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ViewingCopies {
 
 namespace {
 
-QString folderPath() {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("qvstudents-%1").arg(::geteuid()));
-}
-
-// True when the path is a folder of this user's and no link; it is then closed to others. In the
-// temporary folder (sticky) nobody else can put another in its place between the look and the
-// closing.
-bool closeOwnFolder(const QString& path) {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
-           info.st_uid == ::geteuid() && SetOwnerOnly(path);
+QString folderName() {
+    return QStringLiteral("qvstudents-%1").arg(::geteuid());
 }
 
 } // namespace
 
 QString Folder() {
-    const QString path = folderPath();
-    // Made closed from the start: the umask can take bits away, never give them.
-    if (::mkdir(QFile::encodeName(path).constData(), S_IRWXU) != 0 && errno != EEXIST)
-        return {};
-    return closeOwnFolder(path) ? path : QString();
+    return OwnFolder(QDir::tempPath(), folderName());
 }
 
 QString Copy(const QString& from, const QString& name) {
@@ -52,9 +35,8 @@ QString Copy(const QString& from, const QString& name) {
 }
 
 void Clear() {
-    const QString path = folderPath();
-    if (closeOwnFolder(path))
-        QDir(path).removeRecursively();
+    for (const QString& folder : OwnFolders(QDir::tempPath(), folderName()))
+        QDir(folder).removeRecursively();
 }
 
 } // namespace ViewingCopies

@@ -1,5 +1,7 @@
 #include "platform/shell/TSingleInstance.h"
 
+#include "platform/files/OwnerOnly.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
@@ -7,16 +9,28 @@
 #include <QLocalSocket>
 #include <QLockFile>
 
+#include <unistd.h>
+
 namespace {
 
 const QByteArray RaiseRequest = QByteArrayLiteral("raise\n");
 
-// The name may hold any characters (the program's title is Chinese); file and socket names
-// get a short hash of it and of the user, so that two users of one machine do not meet.
+// Where the lock and the socket live: a folder only this account writes, so that nothing another
+// account leaves takes their names. The runtime folder the desktop gives the account where it has
+// one, else the account's own folder in the temporary folder.
+QString folder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && CloseOwnFolder(runtime))
+        return runtime;
+    return OwnFolder(QDir::tempPath(), QStringLiteral("qvinstance-%1").arg(::geteuid()));
+}
+
+// The name may hold any characters (the program's title is Chinese); file and socket names get a
+// short hash of it and of the account's user id, which its environment cannot change.
 QString key(const QString& name) {
-    const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
     const QByteArray hash =
-        QCryptographicHash::hash((user + QLatin1Char('\n') + name).toUtf8(), QCryptographicHash::Sha1)
+        QCryptographicHash::hash((QString::number(::geteuid()) + QLatin1Char('\n') + name).toUtf8(),
+                                 QCryptographicHash::Sha1)
             .toHex();
     return QStringLiteral("qv-") + QString::fromLatin1(hash.left(20));
 }
@@ -24,23 +38,21 @@ QString key(const QString& name) {
 } // namespace
 
 TSingleInstance::TSingleInstance(const QString& name, QObject* parent)
-    : QObject(parent)
-    , m_name(name) {}
+    : QObject(parent) {
+    if (const QString in = folder(); !in.isEmpty()) {
+        m_lockFile = QDir(in).filePath(key(name) + QStringLiteral(".lock"));
+        m_serverName = QDir(in).filePath(key(name));
+    }
+}
 
 TSingleInstance::~TSingleInstance() = default;
-
-QString TSingleInstance::LockFilePath(const QString& name) {
-    return QDir(QDir::tempPath()).filePath(key(name) + QStringLiteral(".lock"));
-}
-
-QString TSingleInstance::ServerName(const QString& name) {
-    return key(name);
-}
 
 bool TSingleInstance::TryAcquire() {
     if (m_acquired)
         return true;
-    m_lock = std::make_unique<QLockFile>(LockFilePath(m_name));
+    if (m_lockFile.isEmpty())
+        return false;
+    m_lock = std::make_unique<QLockFile>(m_lockFile);
     // A lock is stale only when its process is gone, never by its age: the program may run for days.
     m_lock->setStaleLockTime(0);
     if (!m_lock->tryLock(0)) {
@@ -49,17 +61,17 @@ bool TSingleInstance::TryAcquire() {
     }
     m_acquired = true;
     // Holding the lock, any socket of that name is a dead copy's leftover.
-    QLocalServer::removeServer(ServerName(m_name));
+    QLocalServer::removeServer(m_serverName);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &TSingleInstance::acceptConnection);
-    m_server->listen(ServerName(m_name));
+    m_server->listen(m_serverName);
     return true;
 }
 
 bool TSingleInstance::RaiseRunning(int timeoutMs) const {
     QLocalSocket socket;
-    socket.connectToServer(ServerName(m_name));
+    socket.connectToServer(m_serverName);
     if (!socket.waitForConnected(timeoutMs))
         return false;
     socket.write(RaiseRequest);

@@ -8,9 +8,12 @@
 class QLocalServer;
 class QLockFile;
 
-// One running copy of the program per user and name: a lock file that the first copy holds
+// One running copy of the program per account and name: a lock file that the first copy holds
 // while it runs, and a local socket on which it listens, so that a later copy can ask it to come
 // to the front before ending. The lock dies with its process, so a crashed copy blocks nothing.
+// Both are keyed by the account's user id and live in a folder only the account writes: its
+// runtime folder (XDG_RUNTIME_DIR), else its own folder in the temporary folder (OwnFolder),
+// where no other account, whatever its environment says, meets them or leaves a name in their way.
 class TSingleInstance : public QObject {
     Q_OBJECT
 
@@ -27,15 +30,16 @@ public:
     // Runs in the holding copy when a later copy asks it to come to the front.
     std::function<void()> OnRaiseRequest;
 
-    // The lock file of a name: the user's and the name's, in the temporary folder.
-    static QString LockFilePath(const QString& name);
+    // The lock file, the account's and the name's; empty when the account has no folder of its
+    // own for it.
+    const QString& LockFile() const { return m_lockFile; }
 
 private:
-    // The local socket a later copy asks the holding one through.
-    static QString ServerName(const QString& name);
     void acceptConnection();
 
-    QString m_name;
+    QString m_lockFile;
+    // The local socket a later copy asks the holding one through, beside the lock.
+    QString m_serverName;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
     bool m_acquired = false;

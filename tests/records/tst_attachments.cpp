@@ -44,6 +44,9 @@
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 // The attachment lists and editors of every member of the family as the office uses them:
 // files stored, shown, exported, replaced and deleted, each in the one DataFile folder. Every
 // case runs over the members' profiles: the students' and the classes' documents and pictures,
@@ -633,10 +636,22 @@ private Q_SLOTS:
 
     // Under an umask that leaves files readable by all, the copy shown and its folder are the
     // owner's alone, whatever the mode of the stored file: for a document a program takes, and for
-    // a picture in the viewer.
-    void browsedCopyIsTheOwnersAlone_data() { memberRows(); }
+    // a picture in the viewer. Where another account made a folder of the viewing folder's name
+    // first, open to all, the document still opens and the picture still shows, from a folder of
+    // the owner's own beside it, and nothing is written into the other account's folder.
+    void browsedCopyIsTheOwnersAlone_data() {
+        QTest::addColumn<Member>("member");
+        QTest::addColumn<bool>("taken");
+        for (const auto& [name, member] : members())
+            QTest::newRow(name) << member << false;
+        for (const char* name : {"student files", "student pictures"})
+            QTest::addRow("%s, another account's folder at the name", name) << memberNamed(name) << true;
+    }
     void browsedCopyIsTheOwnersAlone() {
         QFETCH(Member, member);
+        QFETCH(bool, taken);
+        if (const QString reason = TestFiles::noOtherAccount(); taken && !reason.isEmpty())
+            QSKIP(qPrintable(reason));
         const TAttachmentProfile& profile = *member.Profile;
         const QString title = fileName(member, "运动会", ".txt");
         insertRow(profile, profile.Prefix + "1", member.FirstKey, title, 1);
@@ -644,23 +659,46 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(m_files + "/" + profile.Prefix + "1",
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                           QFile::ReadOther));
+        const QString others = QFileInfo(viewingFolder()).fileName();
+        if (taken) {
+            QVERIFY(QDir().mkdir(viewingFolder()));
+            QCOMPARE(::chmod(QFile::encodeName(viewingFolder()).constData(), 0777), 0);
+            TestFiles::giveToOtherAccount(viewingFolder());
+        }
+        const QStringList before = TestFiles::ownersUnder(m_temp->path());
         MessageRecorder messages;
         XdgOpenStandIn xdgOpen(XdgOpenStandIn::Kind::EndsAtOnce, 0);
         auto list = openList(member);
         const TestFiles::ScopedUmask masked(022);
+        bool shown = false;
         if (profile.Pictures) {
             whenChoice("浏览图片");
-            WhenModal<TShowPictureForm>([](TShowPictureForm* shown) { shown->reject(); });
+            WhenModal<TShowPictureForm>([&shown](TShowPictureForm* viewer) {
+                shown = !viewer->Image1->pixmap().isNull();
+                viewer->reject();
+            });
         } else {
             whenChoice("浏览电子文档");
         }
         click(list->button_find);
-        if (!profile.Pictures)
-            QTRY_COMPARE(xdgOpen.given(), viewingCopy(title));
         QVERIFY(XdgOpenStandIn::programLetGo());
         QCOMPARE(messages.texts(), QStringList());
-        QCOMPARE(TestFiles::mode(viewingFolder()), 0700);
-        QCOMPARE(TestFiles::modesUnder(viewingFolder()), QStringList{title + " 0600"});
+        // The copy's folder: the viewing folder, or the one of the owner's own beside another's.
+        QStringList made;
+        for (const QString& entry : TestFiles::ownersUnder(m_temp->path()))
+            if (entry.startsWith(others) && !before.contains(entry))
+                made << entry;
+        const QString me = QString::number(::geteuid());
+        QCOMPARE(made.size(), 2);
+        const QString folder = made.first().section(' ', 0, 0);
+        QCOMPARE(made, QStringList({folder + " " + me + " 0700", folder + "/" + title + " " + me + " 0600"}));
+        QCOMPARE(folder == others, !taken);
+        if (taken)
+            QVERIFY2(folder.startsWith(others + "."), qPrintable(folder));
+        if (profile.Pictures)
+            QVERIFY(shown);
+        else
+            QTRY_COMPARE(xdgOpen.given(), m_temp->path() + "/" + folder + "/" + title);
         QVERIFY(!QFile::exists(QDir::tempPath() + "/" + title));
     }
 

@@ -44,6 +44,22 @@ QStringList modesUnder(const QString& folder) {
     return modes;
 }
 
+QStringList ownersUnder(const QString& folder) {
+    QStringList owners;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            continue;
+        owners << QDir(folder).relativeFilePath(path) +
+                      QStringLiteral(" %1 0%2").arg(info.st_uid).arg(int(info.st_mode & 0777), 3, 8);
+    }
+    owners.sort();
+    return owners;
+}
+
 QString viewingFolder() {
     return QDir(QDir::tempPath()).filePath(QStringLiteral("qvstudents-%1").arg(::geteuid()));
 }
@@ -55,18 +71,35 @@ ScopedUmask::~ScopedUmask() {
     ::umask(mode_t(m_previous));
 }
 
-ScopedTempFolder::ScopedTempFolder()
-    : m_previous(qgetenv("TMPDIR"))
-    , m_wasSet(qEnvironmentVariableIsSet("TMPDIR")) {
-    QVERIFY(m_dir.isValid());
-    qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
+QString noOtherAccount() {
+    return ::geteuid() == 0 ? QString() : QStringLiteral("only root can give a file to another account");
 }
 
-ScopedTempFolder::~ScopedTempFolder() {
-    if (m_wasSet)
-        qputenv("TMPDIR", m_previous);
+void giveToOtherAccount(const QString& path) {
+    QVERIFY2(::lchown(QFile::encodeName(path).constData(), OtherAccount, OtherAccount) == 0,
+             qPrintable(path));
+}
+
+ScopedVariable::ScopedVariable(const char* name, const QByteArray& value)
+    : m_name(name)
+    , m_previous(qgetenv(name))
+    , m_wasSet(qEnvironmentVariableIsSet(name)) {
+    if (value.isNull())
+        qunsetenv(name);
     else
-        qunsetenv("TMPDIR");
+        qputenv(name, value);
+}
+
+ScopedVariable::~ScopedVariable() {
+    if (m_wasSet)
+        qputenv(m_name, m_previous);
+    else
+        qunsetenv(m_name);
+}
+
+ScopedTempFolder::ScopedTempFolder()
+    : m_variable("TMPDIR", QFile::encodeName(m_dir.path())) {
+    QVERIFY(m_dir.isValid());
 }
 
 } // namespace TestFiles

@@ -21,9 +21,22 @@ int mode(const QString& path);
 // relative to the folder, in order of the paths.
 QStringList modesUnder(const QString& folder);
 
+// Every entry under the folder as modesUnder gives it, its owner's user id before its mode
+// ("a/b 12345 0644"), and a link as itself, not what it leads to.
+QStringList ownersUnder(const QString& folder);
+
 // The folder in the temporary folder (TMPDIR) where the program keeps the copies it hands to
 // viewers.
 QString viewingFolder();
+
+// A user id of no account of the test machine: what another account leaves is given to it. Only
+// root can give away a file; a test that needs to skips elsewhere, with the reason
+// noOtherAccount gives (empty when the test runs as root).
+inline constexpr unsigned OtherAccount = 12345;
+QString noOtherAccount();
+// Gives the file, folder or link (not what it leads to) to the other account; the test fails
+// when it cannot.
+void giveToOtherAccount(const QString& path);
 
 // The process's umask set while it lives, and the one before given back however the test leaves
 // the scope, a failed check included.
@@ -41,21 +54,32 @@ private:
     int m_previous;
 };
 
+// An environment variable set (or, given a null value, unset) while it lives, and the value
+// before given back however the test leaves the scope.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QByteArray& value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    QByteArray m_previous;
+    bool m_wasSet;
+};
+
 // The temporary folder (TMPDIR) a fresh folder of the test's own while it lives, and the one
 // before given back however the test leaves the scope.
 class ScopedTempFolder {
 public:
     ScopedTempFolder();
-    ~ScopedTempFolder();
-    ScopedTempFolder(const ScopedTempFolder&) = delete;
-    ScopedTempFolder& operator=(const ScopedTempFolder&) = delete;
 
     QString path() const { return m_dir.path(); }
 
 private:
     QTemporaryDir m_dir;
-    QByteArray m_previous;
-    bool m_wasSet;
+    ScopedVariable m_variable;
 };
 
 } // namespace TestFiles

@@ -39,6 +39,12 @@ QList<quint64> numbers(const QString& answer) {
     return values;
 }
 
+// The window of an xprop answer "NAME(WINDOW): window id # 0x...", 0 for none.
+quint64 windowIn(const QString& answer) {
+    const QRegularExpressionMatch id = QRegularExpression(QStringLiteral("# (0x[0-9a-f]+)")).match(answer);
+    return id.hasMatch() ? id.captured(1).toULongLong(nullptr, 16) : 0;
+}
+
 QString property(const QWidget* window, const char* name) {
     return XDesktop::Run(QStringLiteral("xprop"),
                          {QStringLiteral("-id"), XDesktop::HexId(window), QLatin1String(name)});
@@ -154,6 +160,27 @@ QList<quint64> Stacking() {
     return ids;
 }
 
+QList<quint64> ShownWindowsOf(qint64 pid) {
+    QList<quint64> ids;
+    const QString answer =
+        Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--pid"), QString::number(pid)});
+    for (const QString& id : answer.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        ids << id.toULongLong();
+    return ids;
+}
+
+QString Title(quint64 window) {
+    const QString answer = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
+                                                         QStringLiteral("_NET_WM_NAME")});
+    return answer.section(QLatin1Char('"'), 1, -2);
+}
+
+quint64 ActiveWindow() {
+    return windowIn(
+        Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")}));
+}
+
 bool Managed(const QWidget* window) {
     return Stacking().contains(window->winId());
 }
@@ -173,9 +200,7 @@ bool Above(const QWidget* upper, const QWidget* lower) {
 }
 
 quint64 TransientFor(const QWidget* window) {
-    const QString answer = property(window, "WM_TRANSIENT_FOR");
-    const QRegularExpressionMatch id = QRegularExpression(QStringLiteral("# (0x[0-9a-f]+)")).match(answer);
-    return id.hasMatch() ? id.captured(1).toULongLong(nullptr, 16) : 0;
+    return windowIn(property(window, "WM_TRANSIENT_FOR"));
 }
 
 QRect Frame(const QWidget* window) {

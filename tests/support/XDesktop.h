@@ -33,6 +33,13 @@ QString Run(const QString& program, const QStringList& arguments);
 QString HexId(const QWidget* window);
 // The windows the manager stacks, from the bottom up.
 QList<quint64> Stacking();
+// The windows that another process (a program the test started) shows, by the process id the
+// program gave the server for them (_NET_WM_PID).
+QList<quint64> ShownWindowsOf(qint64 pid);
+// A window's title as the server holds it (_NET_WM_NAME).
+QString Title(quint64 window);
+// The window the manager holds active (_NET_ACTIVE_WINDOW); 0 for none.
+quint64 ActiveWindow();
 bool Managed(const QWidget* window);
 // Waits until the manager has framed the window.
 bool WaitUntilManaged(const QWidget* window);

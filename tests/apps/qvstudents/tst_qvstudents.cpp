@@ -1,21 +1,18 @@
 #include "app/DMUnit.h"
-#include "install/QVInstaller.h"
-#include "platform/db/TSession.h"
 #include "platform/shell/TSingleInstance.h"
+#include "tests/apps/qvstudents/ProgramProcess.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 #include "windowkit/forms/QVProductTitle.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
-// The program itself, started as a person starts it, offscreen, with its message boxes written
-// to the standard error.
+// The program itself, started as a person starts it, offscreen.
 class TestQvStudents : public QObject {
     Q_OBJECT
 
@@ -24,28 +21,9 @@ class TestQvStudents : public QObject {
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
     std::unique_ptr<QProcess> start(const QString& aliasFile) {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = ProgramProcess::environment(m_dir.path(), aliasFile, path("tmp"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("QV_ALIAS_FILE", aliasFile);
-        env.insert("QV_MESSAGES_TO_STDERR", "1");
-        // Lock files and sockets of the single running copy live in the temporary folder: the
-        // copies started here meet each other and no copy of a person using this machine.
-        env.insert("TMPDIR", path("tmp"));
-        env.insert("XDG_CONFIG_HOME", path("config"));
-        process->setProcessEnvironment(env);
-        process->start(QVSTUDENTS_PATH, {});
-        return process;
-    }
-
-    // The message boxes the program wrote, one "caption: text" a line.
-    static QStringList boxes(QProcess& process) {
-        QStringList lines;
-        for (const QString& line : QString::fromUtf8(process.readAllStandardError()).split('\n'))
-            if (line.startsWith(QStringLiteral("提示信息: ")) ||
-                line.startsWith(QStringLiteral("错误信息: ")))
-                lines << line;
-        return lines;
+        return ProgramProcess::start(env);
     }
 
 private Q_SLOTS:
@@ -64,39 +42,30 @@ private Q_SLOTS:
         QCOMPARE(program->exitCode(), 0);
         QString hint = TDM::RepairHint();
         hint.replace("\r", "\\r").replace("\n", "\\n");
-        QCOMPARE(boxes(*program), QStringList{QStringLiteral("提示信息: ") + hint});
+        QCOMPARE(ProgramProcess::boxes(*program), QStringList{QStringLiteral("提示信息: ") + hint});
         QVERIFY(hint.startsWith("1.没有找到软件设置的数据库连接参数"));
         QVERIFY(hint.contains("\\n\\r2.如果以前安装过数据库"));
     }
 
     // A second copy says so and ends; the first runs on.
     void secondCopyEnds() {
+        ProgramProcess::installSchool(m_dir.path());
         const QString aliases = path("aliases.ini");
-        qputenv("QV_ALIAS_FILE", aliases.toLocal8Bit());
-        const auto installed = QVInstaller::Install(path("school/db"), false, TSession::MainAlias);
-        qunsetenv("QV_ALIAS_FILE");
-        QVERIFY2(installed.ok, qPrintable(installed.message));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "users");
-            db.setDatabaseName(TSession::databaseFile(path("school/db")));
-            QVERIFY(db.open());
-            QVERIFY(
-                QSqlQuery(db).exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, "
-                                   "STOP_RIGHT) VALUES ('001', '甲', 'a', '是', '有效')"));
-        }
-        QSqlDatabase::removeDatabase("users");
 
         const auto first = start(aliases);
-        qputenv("TMPDIR", path("tmp").toLocal8Bit());
-        const QString lock = TSingleInstance::LockFilePath("QV" + QVProductTitle::ProductTitle);
-        qunsetenv("TMPDIR");
+        QString lock;
+        {
+            const TestFiles::ScopedVariable noRuntimeFolder("XDG_RUNTIME_DIR", QByteArray());
+            const TestFiles::ScopedVariable temp("TMPDIR", QFile::encodeName(path("tmp")));
+            lock = TSingleInstance("QV" + QVProductTitle::ProductTitle).LockFile();
+        }
         // The first copy holds the lock once its main window exists; it then waits at the logon.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), 30000);
 
         const auto second = start(aliases);
         QVERIFY(second->waitForFinished(60000));
         QCOMPARE(second->exitCode(), 0);
-        QCOMPARE(boxes(*second), QStringList{QStringLiteral("提示信息: 程序已经运行")});
+        QCOMPARE(ProgramProcess::boxes(*second), QStringList{QStringLiteral("提示信息: 程序已经运行")});
         QCOMPARE(first->state(), QProcess::Running);
         first->kill();
         first->waitForFinished(30000);

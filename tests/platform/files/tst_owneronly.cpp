@@ -130,55 +130,74 @@ private Q_SLOTS:
                               QFileInfo(viewingFolder()).fileName() + "/运动会.txt 0600"}));
     }
 
-    // A name taken by what is not the user's own folder is never used, nor is what it leads to
-    // touched; a title that is no name of its own leaves nothing outside the folder.
-    void viewingFolderRefused_data() {
-        QTest::addColumn<QString>("taken");
+    // A title that is no name of its own leaves nothing outside the folder.
+    void viewingCopyNameRefused_data() {
         QTest::addColumn<QString>("name");
-        QTest::newRow("a link to a folder") << "link"
-                                            << "运动会.txt";
-        QTest::newRow("a file") << "file"
-                                << "运动会.txt";
-        QTest::newRow("another account's folder") << "other"
-                                                  << "运动会.txt";
-        QTest::newRow("a name that climbs out") << ""
-                                                << "../运动会.txt";
-        QTest::newRow("the folder above") << ""
-                                          << "..";
-        QTest::newRow("no name") << ""
-                                 << "";
+        QTest::newRow("a name that climbs out") << "../运动会.txt";
+        QTest::newRow("the folder above") << "..";
+        QTest::newRow("no name") << "";
     }
-    void viewingFolderRefused() {
-        QFETCH(QString, taken);
+    void viewingCopyNameRefused() {
         QFETCH(QString, name);
         QTemporaryDir data;
         const ScopedTempFolder temp;
         const QString content = data.filePath("C240305140000");
         writeFile(content, "document");
-        const QString elsewhere = data.filePath("elsewhere");
-        writeFile(elsewhere + "/kept", "not the program's");
         setMode(content, 0644);
-        setMode(elsewhere + "/kept", 0644);
-        setMode(elsewhere, 0755);
-        if (taken == "link") {
-            QVERIFY(QFile::link(elsewhere, viewingFolder()));
-        } else if (taken == "file") {
-            writeFile(viewingFolder(), "not a folder");
-        } else if (taken == "other") {
-            if (::geteuid() != 0)
-                QSKIP("Only root can give a folder to another account");
+        QCOMPARE(ViewingCopies::Copy(content, name), QString());
+        QCOMPARE(modesUnder(temp.path()), QStringList());
+        QCOMPARE(modesUnder(data.path()), QStringList{"C240305140000 0644"});
+    }
+
+    // What another account put first at the folder's name (its folder open to all, a link to
+    // it, a file) keeps nobody from viewing: the copy goes into a folder of the user's own beside
+    // it, 0700, the copy 0600, never into nor through what the other account left, nor into its
+    // folder named as the user's would be beside it. The next copy finds the same folder;
+    // clearing removes it with its copies and leaves the other account's things.
+    void viewingFolderTakenByAnotherAccount_data() {
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("its folder") << "folder";
+        QTest::newRow("a link to its folder") << "link";
+        QTest::newRow("a file") << "file";
+    }
+    void viewingFolderTakenByAnotherAccount() {
+        if (const QString reason = TestFiles::noOtherAccount(); !reason.isEmpty())
+            QSKIP(qPrintable(reason));
+        QFETCH(QString, taken);
+        QTemporaryDir data;
+        const ScopedTempFolder temp;
+        const QString content = data.filePath("C240305140000");
+        writeFile(content, "document");
+        const QString others = temp.path() + "/others";
+        const QString besideAsMine = viewingFolder() + ".AAAAAA";
+        for (const QString& folder : {others, besideAsMine}) {
+            QVERIFY(QDir().mkdir(folder));
+            setMode(folder, 0777);
+            TestFiles::giveToOtherAccount(folder);
+        }
+        if (taken == "folder") {
             QVERIFY(QDir().mkdir(viewingFolder()));
             setMode(viewingFolder(), 0777);
-            QCOMPARE(::chown(QFile::encodeName(viewingFolder()).constData(), 65534, 65534), 0);
+        } else if (taken == "link") {
+            QVERIFY(QFile::link(others, viewingFolder()));
+        } else {
+            writeFile(viewingFolder(), "");
         }
-        const QStringList before = modesUnder(temp.path());
-        QCOMPARE(ViewingCopies::Copy(content, name), QString());
-        if (!taken.isEmpty())
-            QCOMPARE(ViewingCopies::Folder(), QString());
+        TestFiles::giveToOtherAccount(viewingFolder());
+        const QStringList before = TestFiles::ownersUnder(temp.path());
+
+        const QString copy = ViewingCopies::Copy(content, "运动会.txt");
+        QCOMPARE(TestFiles::readFile(copy), QByteArray("document"));
+        const QString mine = QFileInfo(QFileInfo(copy).path()).fileName();
+        QVERIFY2(mine.startsWith(QFileInfo(viewingFolder()).fileName() + "."), qPrintable(copy));
+        const QString me = QString::number(::geteuid());
+        QStringList after =
+            before + QStringList{mine + " " + me + " 0700", mine + "/运动会.txt " + me + " 0600"};
+        after.sort();
+        QCOMPARE(TestFiles::ownersUnder(temp.path()), after);
+        QCOMPARE(ViewingCopies::Copy(content, "秩序册.txt"), QFileInfo(copy).path() + "/秩序册.txt");
         ViewingCopies::Clear();
-        QCOMPARE(modesUnder(temp.path()), before);
-        QCOMPARE(modesUnder(data.path()),
-                 (QStringList{"C240305140000 0644", "elsewhere 0755", "elsewhere/kept 0644"}));
+        QCOMPARE(TestFiles::ownersUnder(temp.path()), before);
     }
 
     // Clearing removes every copy with the folder; a later copy makes it again.

@@ -1,0 +1,204 @@
+#include "platform/shell/TSingleInstance.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using TestFiles::giveToOtherAccount;
+using TestFiles::ownersUnder;
+using TestFiles::ScopedTempFolder;
+using TestFiles::ScopedVariable;
+
+namespace {
+
+// A name of the test's own, which no copy of a person using this machine holds.
+QString freshName() {
+    return QUuid::createUuid().toString();
+}
+
+void setMode(const QString& path, int bits) {
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(bits)), 0);
+}
+
+// A later start under the name is refused, and brings the copy that holds it to the front.
+void laterStartRaises(TSingleInstance& holder, const QString& name) {
+    int raised = 0;
+    holder.OnRaiseRequest = [&raised] { ++raised; };
+    TSingleInstance later(name);
+    QVERIFY(!later.TryAcquire());
+    QVERIFY(later.RaiseRunning());
+    QTRY_COMPARE(raised, 1);
+}
+
+// The entries under the folder, from the top down, a folder's with a slash at its end.
+QStringList entriesUnder(const QString& folder) {
+    QStringList entries;
+    for (const QString& line : ownersUnder(folder)) {
+        const QString entry = line.section(QLatin1Char(' '), 0, -3);
+        entries << (QFileInfo(folder + "/" + entry).isDir() ? entry + "/" : entry);
+    }
+    return entries;
+}
+
+} // namespace
+
+// One running copy of the program per account: the lock and the socket of the copy that runs are
+// the account's own, whatever other accounts leave in the temporary folder and whatever the
+// environment calls the user.
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Another account left its things at every name an earlier copy made in the temporary folder
+    // (where the account has no runtime folder) once that copy ended: the next copy takes the
+    // name and is found by a later start, and nothing is written into or through what the other
+    // account left.
+    void namesTakenByAnotherAccount_data() {
+        QTest::addColumn<QString>("left");
+        QTest::newRow("empty files") << "files";
+        QTest::newRow("its folders open to all, empty files at the names inside") << "folders";
+        QTest::newRow("links to its folder") << "links";
+    }
+    void namesTakenByAnotherAccount() {
+        if (const QString reason = TestFiles::noOtherAccount(); !reason.isEmpty())
+            QSKIP(qPrintable(reason));
+        QFETCH(QString, left);
+        const ScopedVariable noRuntimeFolder("XDG_RUNTIME_DIR", QByteArray());
+        const QString name = freshName();
+        QStringList made;
+        {
+            const ScopedTempFolder earlier;
+            TSingleInstance copy(name);
+            QVERIFY(copy.TryAcquire());
+            made = entriesUnder(earlier.path());
+        }
+        QVERIFY(!made.isEmpty());
+
+        const ScopedTempFolder temp;
+        const QString others = temp.path() + "/others";
+        QVERIFY(QDir().mkdir(others));
+        setMode(others, 0777);
+        giveToOtherAccount(others);
+        for (const QString& entry : made) {
+            const bool folder = entry.endsWith('/');
+            const QString path = temp.path() + "/" + (folder ? entry.chopped(1) : entry);
+            // Only the other account's folders leave names inside them.
+            if (QFileInfo(path).dir().path() != temp.path() && left != "folders")
+                continue;
+            if (left == "links") {
+                QVERIFY(QFile::link(others, path));
+            } else if (left == "folders" && folder) {
+                QVERIFY(QDir().mkdir(path));
+                setMode(path, 0777);
+            } else {
+                TestFiles::writeFile(path, "");
+            }
+            giveToOtherAccount(path);
+        }
+        const QStringList before = ownersUnder(temp.path());
+
+        TSingleInstance copy(name);
+        QVERIFY(copy.TryAcquire());
+        laterStartRaises(copy, name);
+        const QStringList after = ownersUnder(temp.path());
+        QSet<QString> othersTops;
+        for (const QString& entry : before)
+            othersTops << entry.section(QLatin1Char('/'), 0, 0).section(QLatin1Char(' '), 0, 0);
+        for (const QString& entry : after) {
+            if (before.contains(entry))
+                continue;
+            const QString top = entry.section(QLatin1Char('/'), 0, 0).section(QLatin1Char(' '), 0, 0);
+            QVERIFY2(!othersTops.contains(top), qPrintable(entry));
+            QCOMPARE(entry.section(QLatin1Char(' '), -2, -2), QString::number(::geteuid()));
+        }
+        for (const QString& entry : before)
+            QVERIFY2(after.contains(entry), qPrintable(entry));
+    }
+
+    // One account holds a name once, whatever its environment calls the user.
+    void theAccountHoldsTheName_data() {
+        QTest::addColumn<QByteArray>("laterUser");
+        QTest::newRow("another user name") << QByteArray("教务处");
+        QTest::newRow("no user name") << QByteArray();
+    }
+    void theAccountHoldsTheName() {
+        QFETCH(QByteArray, laterUser);
+        const ScopedTempFolder temp;
+        const QString name = freshName();
+        std::optional<ScopedVariable> user;
+        user.emplace("USER", "office");
+        TSingleInstance copy(name);
+        QVERIFY(copy.TryAcquire());
+        user.reset();
+        user.emplace("USER", laterUser);
+        laterStartRaises(copy, name);
+    }
+
+    // The lock is in the runtime folder the desktop gives the account, where that is a folder of
+    // the account's own and no link, closed to others; else in the account's own folder in the
+    // temporary folder, 0700. Nothing is written into a runtime folder that is not the account's.
+    void lockInAFolderOfTheAccountsOwn_data() {
+        QTest::addColumn<QString>("runtime");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("the account's runtime folder") << "own" << true;
+        QTest::newRow("the account's runtime folder left open") << "open" << true;
+        QTest::newRow("no runtime folder") << "" << false;
+        QTest::newRow("a link to the account's folder") << "link" << false;
+        QTest::newRow("another account's folder") << "other" << false;
+        QTest::newRow("a relative path") << "relative" << false;
+    }
+    void lockInAFolderOfTheAccountsOwn() {
+        QFETCH(QString, runtime);
+        QFETCH(bool, used);
+        if (const QString reason = TestFiles::noOtherAccount(); runtime == "other" && !reason.isEmpty())
+            QSKIP(qPrintable(reason));
+        QTemporaryDir run;
+        const ScopedTempFolder temp;
+        const QString folder = run.filePath("user");
+        QVERIFY(QDir().mkdir(folder));
+        setMode(folder, runtime == "other" || runtime == "open" ? 0777 : 0700);
+        if (runtime == "other")
+            giveToOtherAccount(folder);
+        QString named = folder;
+        if (runtime == "link") {
+            named = run.filePath("link");
+            QVERIFY(QFile::link(folder, named));
+        } else if (runtime == "relative") {
+            named = QDir::current().relativeFilePath(folder);
+        } else if (runtime.isEmpty()) {
+            named.clear();
+        }
+        const ScopedVariable variable("XDG_RUNTIME_DIR",
+                                      named.isEmpty() ? QByteArray() : QFile::encodeName(named));
+        const QStringList before = ownersUnder(run.path());
+        const QString name = freshName();
+
+        TSingleInstance copy(name);
+        QVERIFY(copy.TryAcquire());
+        const QString lockFolder = QFileInfo(copy.LockFile()).path();
+        if (used) {
+            QCOMPARE(lockFolder, folder);
+            QCOMPARE(TestFiles::mode(folder), 0700);
+            QCOMPARE(ownersUnder(temp.path()), QStringList());
+        } else {
+            QCOMPARE(lockFolder, temp.path() + QStringLiteral("/qvinstance-%1").arg(::geteuid()));
+            QCOMPARE(TestFiles::mode(lockFolder), 0700);
+            QCOMPARE(ownersUnder(run.path()), before);
+        }
+        QVERIFY(QFileInfo::exists(copy.LockFile()));
+        laterStartRaises(copy, name);
+    }
+};
+
+QV_TEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"
