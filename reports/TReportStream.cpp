@@ -39,7 +39,7 @@ public:
     }
     void text(const QString& value) {
         // A text longer than any reader takes is cut where a reader would refuse it.
-        const QByteArray bytes = Gbk::encode(Gbk::truncateToBytes(value, MaxTextBytes));
+        const QByteArray bytes = Gbk::encode(Gbk::truncateToStored(value, MaxTextBytes));
         int32(std::int32_t(bytes.size()));
         m_out.append(bytes);
     }
