@@ -161,6 +161,47 @@ private Q_SLOTS:
         QVERIFY(m_form->IsSaved());
     }
 
+    // Half of a surrogate pair, which no key types, has no bytes: the save refuses the text
+    // naming it and leaves what was saved as it was, and the window closes when the change is
+    // let go.
+    void textWithoutBytesIsRefusedByName_data() {
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("to a file") << false;
+        QTest::newRow("to the register's table") << true;
+    }
+    void textWithoutBytesIsRefusedByName() {
+        QFETCH(bool, registered);
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        const QString path = m_dir.filePath(QStringLiteral("half.Rep"));
+        std::function<QByteArray()> saved = [path] { return readAll(path); };
+        if (registered) {
+            m_form->PrintIndex = QStringLiteral("TESTSCREEN");
+            m_form->PrintType = QStringLiteral("MD");
+            m_form->PrintDataTable = QStringLiteral("SYS_PRINT_DATA_TABLE");
+            m_form->DataBaseName = QStringLiteral("REVOdoridovEdazEzuz");
+            newTable(QStringLiteral("1"), QStringLiteral("1"));
+            chooseOption(1);
+            titleWhenAsked(QStringLiteral("名单"));
+            QVERIFY(m_form->SaveAs());
+            saved = [&db] {
+                return db.value(QStringLiteral("SELECT PRINT_TABLE FROM SYS_PRINT_DATA_TABLE")).toByteArray();
+            };
+        } else {
+            newTable(QStringLiteral("1"), QStringLiteral("1"));
+            QVERIFY(saveAsFile(path));
+        }
+        const QByteArray before = saved();
+        QVERIFY(!before.isEmpty());
+        cell(0, 0)->SetCellText(QStringLiteral("王") + QChar(0xD842));
+        QVERIFY(!m_form->IsSaved());
+        QVERIFY(!m_form->SaveCurrent());
+        QVERIFY2(m_messages->last().contains(QStringLiteral("U+D842")), qPrintable(m_messages->last()));
+        QCOMPARE(saved(), before);
+        m_messages->answerChoice({TAnswer::No});
+        QVERIFY(m_form->close());
+    }
+
     void fieldInsertedAndRegisteredThenRenamed() {
         TestDatabase db;
         QVERIFY2(db.isValid(), qPrintable(db.error()));
