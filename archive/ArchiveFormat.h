@@ -6,7 +6,8 @@
 #include <QString>
 
 // The fixed parts of the backup archive layout, shared by the writer and the reader so that
-// both agree on every field. Integers are 32-bit signed little-endian; texts are GBK bytes.
+// both agree on every field. Integers are 32-bit signed little-endian; texts are GB18030 bytes,
+// GBK's for every name GBK holds, so that the archives written as GBK read as they did.
 namespace ArchiveFormat {
 
 // Source bytes per block, and the size of the buffer a block's zlib stream must fit into.

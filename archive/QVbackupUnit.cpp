@@ -122,8 +122,8 @@ QString TQVBackupFile::ErrorText(int code) {
     }
 }
 
-void TQVBackupFile::ShowError(int code) {
-    const QString text = ErrorText(code);
+void TQVBackupFile::ShowError(int code, const QString& detail) {
+    const QString text = detail.isEmpty() ? ErrorText(code) : ErrorText(code) + QStringLiteral("：") + detail;
     if (OnError)
         OnError(code, text);
     else
@@ -152,27 +152,30 @@ bool TQVBackupFile::Backup(const QString& source, const QString& destination, bo
     m_currentFile.clear();
     progress({}, 0);
 
+    // A name or title stored as anything but itself would come back as another: what has no
+    // bytes is refused, named, before anything is written.
+    const auto stored = [this](const QString& text, int code) {
+        try {
+            return Gbk::encode(text);
+        } catch (const EConvertError& refused) {
+            fail(code, refused.message());
+            return QByteArray();
+        }
+    };
     m_total = 0;
     QList<QByteArray> names;
     QString fileList;
     for (const QString& path : files) {
         const QFileInfo info(path);
         m_total += info.size();
-        bool encoded = false;
-        names += Gbk::encode(path, &encoded);
-        // A name GBK cannot hold would come back under another name.
-        if (!encoded)
-            fail(CannotReadFile);
+        names += stored(path, CannotReadFile);
         if (SaveFileID)
             fileList += path + u'\t' + QString::number(qint32(toDosDateTime(info.lastModified()))) + u'=' +
                         QString::number(info.size()) + QLatin1String("\r\n");
     }
-    const QByteArray fileListBytes = Gbk::encode(fileList);
+    const QByteArray fileListBytes = stored(fileList, CannotReadFile);
     m_total += fileListBytes.size();
-    bool titleEncoded = false;
-    const QByteArray title = Gbk::encode(BackupTitle, &titleEncoded);
-    if (!titleEncoded)
-        fail(CannotWriteArchive);
+    const QByteArray title = stored(BackupTitle, CannotWriteArchive);
 
     // The header holds the total in 32 bits; past 2 GB it says the most it can, which only
     // holds the restore's percentages at 100 early.
@@ -221,7 +224,7 @@ bool TQVBackupFile::Backup(const QString& source, const QString& destination, bo
     }
     progress({}, 100);
     if (m_errorCode != 0)
-        ShowError(m_errorCode);
+        ShowError(m_errorCode, m_errorDetail);
     return written;
 }
 
@@ -700,10 +703,12 @@ qint32 TQVBackupFile::readInt32() {
 // ---------------------------------------------------------------------------------------------
 // Shared by both runs
 
-void TQVBackupFile::fail(int code) {
+void TQVBackupFile::fail(int code, const QString& detail) {
     // The first failure is the cause; what follows from it is not reported over it.
-    if (m_errorCode == 0)
+    if (m_errorCode == 0) {
         m_errorCode = code;
+        m_errorDetail = detail;
+    }
     m_continue = false;
 }
 

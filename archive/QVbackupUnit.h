@@ -85,8 +85,9 @@ public:
     // counts, report "无效的备份文件" and change nothing either.
     bool Restore(const QString& archiveFile, const QString& targetFolder);
 
-    // The error text of a code; OnError when assigned, else an error box.
-    void ShowError(int code);
+    // The error text of a code, with what it concerns after it when given; OnError when
+    // assigned, else an error box.
+    void ShowError(int code, const QString& detail = {});
     static QString ErrorText(int code);
 
 private:
@@ -125,7 +126,7 @@ private:
     void skipBytes(qint64 size);
     qint32 readInt32();
 
-    void fail(int code);
+    void fail(int code, const QString& detail = {});
     void idle();
     TPercentage percentDone() const;
     void progress(const QString& fileName, TPercentage percent);
@@ -140,6 +141,7 @@ private:
     QString m_currentFile;
     bool m_continue = true;
     int m_errorCode = 0;
+    QString m_errorDetail;
     int m_volume = 1;
 
     // Backup: the destination and the volume being written.

@@ -41,7 +41,7 @@ QString TLogFont::FaceName() const {
 }
 
 void TLogFont::SetFaceName(const QString& face) {
-    const QByteArray bytes = Gbk::encode(Gbk::truncateToBytes(face, FaceBytes - 1));
+    const QByteArray bytes = Gbk::encode(Gbk::truncateToStored(face, FaceBytes - 1));
     std::fill(m_bytes.begin() + FaceOffset, m_bytes.end(), 0);
     std::memcpy(m_bytes.data() + FaceOffset, bytes.constData(),
                 size_t(std::min<qsizetype>(bytes.size(), FaceBytes - 1)));

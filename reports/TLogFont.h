@@ -10,7 +10,8 @@
 // read, so that a template written back carries its fonts unchanged, face name padding and all.
 //   0 lfHeight, 4 lfWidth, 8 lfEscapement, 12 lfOrientation, 16 lfWeight (Int32 each);
 //   20 lfItalic, lfUnderline, lfStrikeOut, lfCharSet, lfOutPrecision, lfClipPrecision,
-//   lfQuality, lfPitchAndFamily (one byte each); 28 lfFaceName (32 bytes, GBK, zero-ended).
+//   lfQuality, lfPitchAndFamily (one byte each); 28 lfFaceName (32 bytes, stored as the stream's
+//   texts are, zero-ended).
 class TLogFont {
 public:
     static constexpr int Size = 60;
@@ -38,7 +39,9 @@ public:
     void SetUnderline(bool on) { m_bytes[21] = on; }
     void SetStrikeOut(bool on) { m_bytes[22] = on; }
     void SetCharSet(std::uint8_t charSet) { m_bytes[23] = charSet; }
-    // Stores the name as GBK, cut to 31 bytes without splitting a character; the rest is zero.
+    // Stores the name as the stream's texts are (GBK's bytes where GBK holds it), cut to 31 bytes
+    // without splitting a character; the rest is zero. Throws EConvertError naming a code point
+    // that has no bytes.
     void SetFaceName(const QString& face);
 
     // Pixels from one text line's top to the next's: the face's own height, whatever the

@@ -38,8 +38,10 @@ public:
         int32(r.bottom);
     }
     void text(const QString& value) {
+        QByteArray bytes = Gbk::encode(value);
         // A text longer than any reader takes is cut where a reader would refuse it.
-        const QByteArray bytes = Gbk::encode(Gbk::truncateToBytes(value, MaxTextBytes));
+        if (bytes.size() > MaxTextBytes)
+            bytes = Gbk::encode(Gbk::truncateToStored(value, MaxTextBytes));
         int32(std::int32_t(bytes.size()));
         m_out.append(bytes);
     }

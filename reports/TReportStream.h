@@ -12,7 +12,8 @@ class TReportTemplate;
 // every line, then each line's 32-byte record followed by its cells' records (100 fixed
 // bytes; text; display format; picture flag and bitmap file; 60-byte font; owner pair; slave
 // pairs), and a 20-byte trailer (paper settings, footer line index). Texts are an Int32 byte
-// count and that many GBK bytes.
+// count and that many bytes of GB18030, which are GBK's for every character GBK holds
+// (platform/text).
 namespace TReportStream {
 
 constexpr std::uint16_t MagicV1 = 0xAA55; // no display formats, no pictures
@@ -21,7 +22,8 @@ constexpr std::uint16_t MagicV3 = 0xAA57; // what every writer writes
 // The longest text or display format a stream holds, in bytes.
 constexpr int MaxTextBytes = 3000;
 
-// The stream of the template, always as 0xAA57 with zoom 100.
+// The stream of the template, always as 0xAA57 with zoom 100. Throws EConvertError naming a
+// text's code point that has no bytes (half of a surrogate pair).
 QByteArray Write(const TReportTemplate& source);
 
 // Parses a stream at the start of data into into, which must be a new template. Throws

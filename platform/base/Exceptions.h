@@ -29,7 +29,7 @@ public:
     QString className() const override { return QStringLiteral("EAbort"); }
 };
 
-// A text that is not a valid number or date.
+// A text that is not a valid number or date, or that holds what cannot be stored as bytes.
 class EConvertError : public Exception {
 public:
     using Exception::Exception;

@@ -7,6 +7,7 @@
 #include "platform/text/Gbk.h"
 #include "reports/EReportFormat.h"
 #include "reports/TReportCell.h"
+#include "reports/TReportStream.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -21,8 +22,6 @@ namespace {
 
 // How close to a cell's right or bottom edge a press starts a border drag.
 constexpr int EdgeGrip = 3;
-// The in-place editor's limit, in GBK bytes.
-constexpr int EditLimit = 3000;
 // The page without a printer.
 constexpr int DefaultPageWidth = 758;
 constexpr int DefaultPageHeight = 1037;
@@ -433,8 +432,9 @@ void TReportControl::editTextChanged() {
     if (!m_edit || !m_editor.EditCell)
         return;
     QString text = toCellText(m_edit->toPlainText());
-    if (Gbk::byteLength(text) > EditLimit) {
-        text = Gbk::truncateToBytes(text, EditLimit);
+    // The editor holds what the stream keeps, counted in the bytes it writes.
+    if (Gbk::storedLength(text) > TReportStream::MaxTextBytes) {
+        text = Gbk::truncateToStored(text, TReportStream::MaxTextBytes);
         const QSignalBlocker block(m_edit);
         m_edit->setPlainText(toEditText(text));
         m_edit->moveCursor(QTextCursor::End);

@@ -384,7 +384,12 @@ void TReportDesignForm::markSaved() {
 }
 
 bool TReportDesignForm::IsSaved() const {
-    return Saved && TReportStream::Write(ReportControl1->Page()) == m_savedBytes;
+    try {
+        return Saved && TReportStream::Write(ReportControl1->Page()) == m_savedBytes;
+    } catch (const EConvertError&) {
+        // A text that cannot be stored was never saved: the save names it.
+        return false;
+    }
 }
 
 void TReportDesignForm::applyFontBar() {
@@ -608,6 +613,9 @@ bool TReportDesignForm::writeRegistered() {
     try {
         TReportRegister(DataBaseName)
             .WriteBlob(PrintDataTable, TemplateId, TReportStream::Write(ReportControl1->Page()));
+    } catch (const EConvertError& error) {
+        ShowPromptFor(this, error.message());
+        return false;
     } catch (const Exception&) {
         ShowPromptFor(this, QStringLiteral("报表模板保存过程发生错误"));
         return false;

@@ -94,7 +94,7 @@ def read_section(reader, record, level):
 
 def read_archive(archive, level):
     reader = Reader(archive)
-    title = reader.take(reader.int32()).decode("gbk")
+    title = reader.take(reader.int32()).decode("gb18030")
     total = reader.int32()
     count = reader.int32()
     records = []
@@ -112,7 +112,7 @@ def read_archive(archive, level):
             read_section(reader, records[-1], level)
             continue
         date = struct.unpack("<I", reader.take(4))[0]
-        record = {"name": name.decode("gbk"), "date": date, "parts": [], "blocks": [], "content": b""}
+        record = {"name": name.decode("gb18030"), "date": date, "parts": [], "blocks": [], "content": b""}
         read_section(reader, record, level)
         records.append(record)
     if reader.pos != len(reader.data):
@@ -138,7 +138,7 @@ def main():
         entry = {key: record[key] for key in ("name", "date", "parts", "blocks")}
         entry["size"] = len(record["content"])
         if record["name"] == "FILE:LIST":
-            entry["text"] = record["content"].decode("gbk")
+            entry["text"] = record["content"].decode("gb18030")
         else:
             part = record["name"].replace("\\", "/").rsplit("/", 1)[-1]
             with open(os.path.join(outdir, part), "wb") as out:

@@ -1164,9 +1164,6 @@ void TestQVBackupFile::backupErrors_data() {
 
     QTest::newRow("destination folder missing") << "a.db"
                                                 << "missing/a.bak" << 4 << "不能写备份的文件";
-    // GBK has no form for this character; stored, it would come back under another name.
-    QTest::newRow("name outside GBK") << "\U0001F600.db"
-                                      << "a.bak" << 1 << "不能读文件";
 }
 
 void TestQVBackupFile::backupErrors() {

@@ -93,11 +93,11 @@ def main():
     paths = sys.argv[5:]
     contents = [open(path, "rb").read() for path in paths]
     writer = Writer(archive, max_size)
-    title_bytes = title.encode("gbk")
+    title_bytes = title.encode("gb18030")
     writer.data += i32(len(title_bytes)) + title_bytes
     writer.data += i32(sum(len(content) for content in contents)) + i32(len(paths))
     for path, content in zip(paths, contents):
-        writer.file(path.encode("gbk"), dos_date_time(path), content, level)
+        writer.file(path.encode("gb18030"), dos_date_time(path), content, level)
     writer.data += i32(0)
     writer.close_volume()
     print("\n".join(writer.written))

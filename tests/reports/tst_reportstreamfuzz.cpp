@@ -80,6 +80,8 @@ private Q_SLOTS:
     void mutatedTemplates() {
         TReportTemplate sample;
         ReportSamples::BuildSample(sample);
+        // Texts of one-, two- and four-byte characters, to be cut and changed inside one.
+        sample.LineAt(0)->CellAt(0)->SetCellText(QStringLiteral("王䶮𠮷😀成绩表 A"));
         QBuffer original;
         original.open(QIODevice::ReadWrite);
         sample.SaveTemplate(original, 0);
@@ -125,7 +127,7 @@ private Q_SLOTS:
         const QByteArray original = listSample();
         std::vector<QVariantList> rows;
         for (int i = 1; i <= 40; ++i)
-            rows.push_back({QStringLiteral("学生%1").arg(i), i % 4 ? QVariant(60.0 + i) : QVariant()});
+            rows.push_back({QStringLiteral("学生𠮷%1").arg(i), i % 4 ? QVariant(60.0 + i) : QVariant()});
         ReportMemoryDataSet students({QStringLiteral("NAME"), QStringLiteral("SCORE")}, rows);
         std::mt19937 random(20261213);
         // A millimetre a pixel: what is drawn matters less than that drawing it is sound.

@@ -5,9 +5,12 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 
 // How cell texts break into lines and how high they are: the heights of every template
 // depend on it, and with them where its pages break.
@@ -98,6 +101,33 @@ private Q_SLOTS:
         const QString family = QFontInfo(font.ToQFont()).family();
         QVERIFY2(QFontDatabase::families(QFontDatabase::SimplifiedChinese).contains(family),
                  qPrintable(family));
+    }
+
+    // The rare ideographs of names are drawn, on screen and on paper, by an installed font that
+    // holds them, whichever face a cell names: none is left to the empty box of a font without it.
+    void faceNamesDrawRareCharacters_data() {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("character");
+        for (const char* face : {"宋体", "楷体_GB2312", "隶书", "黑体", "新細明體"})
+            for (const char* character : {"䶮", "㐀", "𠮷", "𠀁"})
+                QTest::addRow("%s %s", face, character)
+                    << QString::fromUtf8(face) << QString::fromUtf8(character);
+    }
+    void faceNamesDrawRareCharacters() {
+        QFETCH(QString, face);
+        QFETCH(QString, character);
+        TLogFont font = TLogFont::CellDefault();
+        font.SetFaceName(face);
+        QTextLayout layout(character, font.ToQFont());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QCOMPARE(runs.size(), 1);
+        const QRawFont drawn = runs.first().rawFont();
+        QVERIFY2(drawn.supportsCharacter(character.toUcs4().first()), qPrintable(drawn.familyName()));
+        QCOMPARE(runs.first().glyphIndexes().size(), 1);
+        QVERIFY(runs.first().glyphIndexes().first() != 0);
     }
 
     // Laid out once in page pixels, the text draws the same under any scale: drawn three times

@@ -9,7 +9,9 @@
 #include "tests/students/StudentsFixture.h"
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/PreviewTexts.h"
+#include "tests/support/TemplatePrint.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
@@ -18,6 +20,8 @@
 
 #include "install/TShippedTemplates.h"
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -48,12 +52,71 @@ void whenPrinting(int printout, QStringList& previewed,
     });
 }
 
+// The print command's printout (1 the list, 2 the sheet) printed to the PDF file.
+void printToPdf(TStudentsForm& form, int printout, const QString& pdf) {
+    const QString title = printout == 1 ? QStringLiteral("学生资料报表") : QStringLiteral("学生登记表");
+    WhenModal<TSelectItemQueryForm>([&](TSelectItemQueryForm* question) {
+        question->RadioGroup->SetItemIndex(printout - 1);
+        WhenModal<TSelectPrintTableForm>([&](TSelectPrintTableForm* chooser) {
+            QStringList previewed;
+            PreviewAndPrint(chooser, title, previewed, pdf);
+            chooser->Button_Close->click();
+        });
+        click(question->Button_ok);
+    });
+    click(form.button_print);
+}
+
+// Dots of the page drawn at 150 dots an inch, in a length of the page in millimetres.
+double millimetres(double length) {
+    return length * 150 / 25.4;
+}
+
+// The first page of the PDF file as pdftoppm draws it, in shades of grey.
+QImage pageDrawn(const QString& pdf) {
+    const QString png = pdf.chopped(4);
+    if (QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"),
+                           QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, png}) != 0)
+        return {};
+    return QImage(png + QStringLiteral(".png"));
+}
+
+// The dots inked in one page and not in the other, in the square of the character at the
+// position given (from 0) of two names that start at the words read back, each square as wide
+// as a character of the word: the fewest over shifts of two dots either way, since the names
+// may stand at different fractions of a dot.
+int inkDiffering(const QImage& page, const PdfWord& word, const QImage& otherPage, const PdfWord& other,
+                 int at) {
+    const auto square = [at](const PdfWord& name) {
+        const double width = name.Box.width() / name.Text.size();
+        return QRect(int(millimetres(name.Box.left() + at * width)), int(millimetres(name.Box.top())),
+                     int(millimetres(width)), int(millimetres(name.Box.height())));
+    };
+    const auto inked = [](const QImage& image, QPoint dot) { return qGray(image.pixel(dot)) < 128; };
+    const QRect here = square(word);
+    const QRect there = square(other);
+    int fewest = here.width() * here.height();
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            int differing = 0;
+            for (int y = 0; y < here.height(); ++y)
+                for (int x = 0; x < here.width(); ++x)
+                    differing += inked(page, here.topLeft() + QPoint(x, y)) !=
+                                 inked(otherPage, there.topLeft() + QPoint(x + dx, y + dy));
+            fewest = std::min(fewest, differing);
+        }
+    return fewest;
+}
+
 } // namespace
 
 class TestStudentsPrint : public QObject, StudentsFixture::StudentsWindowTest {
     Q_OBJECT
 
-    TStudentsForm& open() {
+    // The class of three students, the first and the last named as given.
+    TStudentsForm& open(const QString& first = QStringLiteral("张三"),
+                        const QString& last = QStringLiteral("王五")) {
         ChildWindowFixture::grantClerk(
             *m_db, ChildWindowFixture::clerkRights(QStringLiteral("是"), QStringLiteral("是")));
         m_db->exec(
@@ -62,9 +125,12 @@ class TestStudentsPrint : public QObject, StudentsFixture::StudentsWindowTest {
             "('001001001', '001001', '一班', 1)");
         m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
                    "STUDENTS_RECORD_ID, STUDENTS_PICTURE) VALUES "
-                   "('未审核', '00001', '张三', '001001001', 'E1', ''), ('已审核', '00002', '李四', "
+                   "('未审核', '00001', '" +
+                   first +
+                   "', '001001001', 'E1', ''), ('已审核', '00002', '李四', "
                    "'001001001', 'E2', '.JPG'), "
-                   "('未审核', '00003', '王五', '001001001', 'E3', '')");
+                   "('未审核', '00003', '" +
+                   last + "', '001001001', 'E3', '')");
         m_db->exec("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME) VALUES "
                    "('StudentsForm1', '200700000007', 'M', '学生资料报表'), "
                    "('StudentsForm2', '200700000008', 'M', '学生登记表')");
@@ -136,6 +202,60 @@ private Q_SLOTS:
         QVERIFY(!previewed.contains(QStringLiteral("张三")) && !previewed.contains(QStringLiteral("王五")));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_PRINT_TABLE"), 0);
         QVERIFY(!form.SheetQuery()->Active());
+    }
+
+    // A name holding characters GBK lacks prints as stored, in the list and on the sheet: the
+    // PDF's text holds it with no "?" in its place, and the page drawn shows 䶮 and 𠮷 where the
+    // same name printed with two characters no font draws shows the empty boxes of glyphs that
+    // are missing.
+    void rareCharactersReachThePaper_data() {
+        QTest::addColumn<int>("printout");
+        QTest::newRow("学生资料报表") << 1;
+        QTest::newRow("学生登记表") << 2;
+    }
+    void rareCharactersReachThePaper() {
+        QFETCH(int, printout);
+        // Private use of plane 15: no installed font draws them.
+        const QString undrawn =
+            QStringLiteral("王") + QString::fromUcs4(U"\U000F0000\U000F0001") + QStringLiteral("😀");
+        TStudentsForm& form = open(QStringLiteral("王䶮𠮷😀"), undrawn);
+        MessageRecorder messages;
+        const QString pdf = m_db->root() + QStringLiteral("/rare.pdf");
+        printToPdf(form, printout, pdf);
+        QString undrawnPdf = pdf;
+        if (printout == 2) {
+            // The sheet holds the current student: the other one is printed on a sheet of its own.
+            form.Query->MoveBy(2);
+            QCOMPARE(form.Query->FieldByName("STUDENTS_NAME")->AsString(), undrawn);
+            undrawnPdf = m_db->root() + QStringLiteral("/undrawn.pdf");
+            printToPdf(form, printout, undrawnPdf);
+        }
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+
+        // pdftotext reads back no character past the basic plane: 䶮 of the name, not 𠮷.
+        const QString text = PdfPages(pdf).join('\n');
+        QVERIFY2(text.contains(QStringLiteral("王䶮")) && !text.contains(u'?'), qPrintable(text));
+
+        const auto nameOnPaper = [](const QString& file, const QString& read) {
+            for (const PdfWord& word : PdfWords(file))
+                if (word.Text == read)
+                    return word;
+            return PdfWord{};
+        };
+        const PdfWord drawn = nameOnPaper(pdf, QStringLiteral("王䶮"));
+        const PdfWord boxes = nameOnPaper(undrawnPdf, QStringLiteral("王"));
+        QVERIFY(drawn.Page == 1 && boxes.Page == 1);
+        const QImage drawnPage = pageDrawn(pdf);
+        const QImage boxesPage = printout == 1 ? drawnPage : pageDrawn(undrawnPdf);
+        QVERIFY(!drawnPage.isNull() && !boxesPage.isNull());
+        const int square = int(millimetres(drawn.Box.height()) * millimetres(drawn.Box.width() / 2));
+        // 王 and 😀, the same in both, come out the same: the squares compared are where the
+        // characters stand.
+        for (const int at : {0, 3})
+            QVERIFY(inkDiffering(drawnPage, drawn, boxesPage, boxes, at) <= square / 100);
+        for (const int at : {1, 2})
+            QVERIFY2(inkDiffering(drawnPage, drawn, boxesPage, boxes, at) > square / 20,
+                     qPrintable(QStringLiteral("character %1 drawn as a box").arg(at)));
     }
 
     void cancelledQuestionDoesNothing() {

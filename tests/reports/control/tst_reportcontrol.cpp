@@ -6,6 +6,8 @@
 #include "tests/support/TestMain.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -174,6 +176,32 @@ private Q_SLOTS:
         QTest::mouseClick(m_control.get(), Qt::LeftButton, {}, inside(0, 0));
         QVERIFY(!shownEditor());
         QCOMPARE(at(1, 1)->CellText, QStringLiteral("AB\r\nc\r\nd"));
+    }
+
+    // Pasted past what the stream keeps, a text stops where the stream would cut it, counted in
+    // the bytes the stream writes: the cell holds what a save keeps, no less and no more.
+    void pastedTextStopsWhereTheStreamStops_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        const QString ji = QStringLiteral("𠮷");
+        QTest::newRow("characters GBK holds") << QString(1501, QChar(0x6C49)) << QString(1500, QChar(0x6C49));
+        QTest::newRow("characters GBK lacks") << ji.repeated(751) << ji.repeated(750);
+        QTest::newRow("never split") << QStringLiteral("a") + ji.repeated(750)
+                                     << QStringLiteral("a") + ji.repeated(749);
+    }
+    void pastedTextStopsWhereTheStreamStops() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::mouseDClick(m_control.get(), Qt::LeftButton, {}, inside(1, 1));
+        QTextEdit* edit = shownEditor();
+        QVERIFY(edit);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->toPlainText(), kept);
+        QCOMPARE(at(1, 1)->CellText, kept);
+        TReportTemplate saved;
+        ReportSamples::Read(saved, ReportSamples::Bytes(m_control->Page()), QStringLiteral("damaged"));
+        QCOMPARE(saved.LineAt(1)->CellAt(1)->CellText, kept);
     }
 
     // An operation that frees the edited cell closes the editor.

@@ -25,6 +25,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 #include <memory>
 
@@ -133,6 +134,72 @@ private Q_SLOTS:
         QCOMPARE(m_form->ReportControl1->Page().LineCount(), 1);
         QCOMPARE(m_form->TemplateFile, path);
         QCOMPARE(m_form->windowTitle(), path);
+    }
+
+    // A heading typed with characters GBK lacks is saved, and reopens as typed; the characters
+    // GBK holds keep GBK's bytes in the file.
+    void rareCharactersTypedReopenAsTyped() {
+        newTable(QStringLiteral("2"), QStringLiteral("1"));
+        // The middle of the cell, in the control's pixels at the zoom the window shows.
+        const TRect& r = cell(0, 0)->CellRect;
+        const double zoom = m_form->ReportControl1->Page().Zoom / 100.0;
+        QTest::mouseDClick(m_form->ReportControl1, Qt::LeftButton, {},
+                           QPoint(int((r.left + r.right) / 2 * zoom), int((r.top + r.bottom) / 2 * zoom)));
+        auto* edit = m_form->ReportControl1->findChild<QTextEdit*>(QStringLiteral("EditWindow"));
+        QVERIFY(edit && edit->isVisible());
+        const QString heading = QStringLiteral("王䶮𠮷登记表");
+        TestInput::typeText(edit, heading);
+        QCOMPARE(cell(0, 0)->CellText, heading);
+        const QString path = m_dir.filePath(QStringLiteral("rare.Rep"));
+        QVERIFY(saveAsFile(path));
+        QVERIFY(readAll(path).contains(QByteArray("\xcd\xf5\xfe\x9f\x95\x34\xb2\x35\xb5\xc7")));
+        QVERIFY(m_form->close());
+
+        newForm();
+        QVERIFY(m_form->OpenTemplateFile(path));
+        QCOMPARE(cell(0, 0)->CellText, heading);
+        QVERIFY(m_form->IsSaved());
+    }
+
+    // Half of a surrogate pair, which no key types, has no bytes: the save refuses the text
+    // naming it and leaves what was saved as it was, and the window closes when the change is
+    // let go.
+    void textWithoutBytesIsRefusedByName_data() {
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("to a file") << false;
+        QTest::newRow("to the register's table") << true;
+    }
+    void textWithoutBytesIsRefusedByName() {
+        QFETCH(bool, registered);
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        const QString path = m_dir.filePath(QStringLiteral("half.Rep"));
+        std::function<QByteArray()> saved = [path] { return readAll(path); };
+        if (registered) {
+            m_form->PrintIndex = QStringLiteral("TESTSCREEN");
+            m_form->PrintType = QStringLiteral("MD");
+            m_form->PrintDataTable = QStringLiteral("SYS_PRINT_DATA_TABLE");
+            m_form->DataBaseName = QStringLiteral("REVOdoridovEdazEzuz");
+            newTable(QStringLiteral("1"), QStringLiteral("1"));
+            chooseOption(1);
+            titleWhenAsked(QStringLiteral("名单"));
+            QVERIFY(m_form->SaveAs());
+            saved = [&db] {
+                return db.value(QStringLiteral("SELECT PRINT_TABLE FROM SYS_PRINT_DATA_TABLE")).toByteArray();
+            };
+        } else {
+            newTable(QStringLiteral("1"), QStringLiteral("1"));
+            QVERIFY(saveAsFile(path));
+        }
+        const QByteArray before = saved();
+        QVERIFY(!before.isEmpty());
+        cell(0, 0)->SetCellText(QStringLiteral("王") + QChar(0xD842));
+        QVERIFY(!m_form->IsSaved());
+        QVERIFY(!m_form->SaveCurrent());
+        QVERIFY2(m_messages->last().contains(QStringLiteral("U+D842")), qPrintable(m_messages->last()));
+        QCOMPARE(saved(), before);
+        m_messages->answerChoice({TAnswer::No});
+        QVERIFY(m_form->close());
     }
 
     void fieldInsertedAndRegisteredThenRenamed() {
