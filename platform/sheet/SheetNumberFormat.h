@@ -21,7 +21,8 @@ public:
 
     // General: the number as such.
     TSheetNumberFormat() = default;
-    // A workbook's own format, by its code ("000", "\"2026\"000", "yyyy-mm-dd").
+    // A workbook's own format, by its code ("000", "\"2026\"000", "yyyy-mm-dd"). A text format
+    // ("@", or with a locale or a colour: "[$-804]@") shows a number as General does.
     explicit TSheetNumberFormat(const QString& code);
     // A built-in format, by its number: 0 General, 1-4, 9-13 and 37-40, 48 (digits, thousands,
     // percentages, exponents, fractions), 49 text (numbers as General), and the dates and times
