@@ -224,6 +224,11 @@ TSheetNumberFormat TSheetNumberFormat::BuiltIn(int id) {
     return format;
 }
 
+TSheetNumberFormat TSheetNumberFormat::OfWorkbook(int id, const QHash<int, QString>& codes) {
+    const auto code = codes.constFind(id);
+    return code == codes.cend() ? BuiltIn(id) : TSheetNumberFormat(*code);
+}
+
 bool TSheetNumberFormat::parseSection(const QString& code, Section& section) {
     QList<Piece>& pieces = section.Pieces;
     const auto text = [&pieces](const QString& literal) {
@@ -407,4 +412,10 @@ QString TSheetNumberFormat::Show(double value) const {
     const QString shown = showSection(m_sections.at(at), std::fabs(value), nothing);
     // A section of its own writes the sign it wants; a number that rounds to nothing shows none.
     return value < 0 && count == 1 && !nothing ? QLatin1Char('-') + shown : shown;
+}
+
+QString TSheetNumberFormat::ShowCell(double value, bool system1904) const {
+    if (m_kind == TKind::Number)
+        return Show(value);
+    return SheetText::FromSerial(value, m_kind != TKind::Time, m_kind != TKind::Date, system1904);
 }

@@ -22,8 +22,9 @@ struct TSheetNumber {
 // shows it, the format applied whole (TSheetNumberFormat: "026" in a cell formatted 000,
 // "2026005" in "2026"000, "1,234.50" in #,##0.00); where the reader does not show a format as
 // the sheet does, the number reads as General shows it, and Numbers() says so. A .xls workbook
-// tells no formats, and its numbers read as General. Rows are read one at a time; a .xlsx sheet
-// is streamed from the archive and never held whole.
+// reads so too, unless it is older than the format every suite writes as "Excel 97-2003": such
+// a workbook tells no formats, and its numbers read as General. Rows are read one at a time; a
+// .xlsx sheet is streamed from the archive and never held whole.
 class TSheetReader {
 public:
     virtual ~TSheetReader();

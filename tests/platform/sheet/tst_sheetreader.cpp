@@ -81,6 +81,41 @@ private Q_SLOTS:
         QCOMPARE(allNumbers(*reader), numbers);
     }
 
+    // One workbook an office suite saved both ways reads the same from either: each number as
+    // its cell's format shows it, a date by its format, and the cells whose format the reader
+    // does not show (a fraction, Chinese numerals) said to be General.
+    void officeSuiteWorkbook_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow(".xlsx") << sheet("office-formats.xlsx");
+        QTest::newRow(".xls") << sheet("office-formats.xls");
+    }
+    void officeSuiteWorkbook() {
+        QFETCH(QString, file);
+        QString error;
+        const auto reader = TSheetReader::Open(file, error);
+        QVERIFY2(reader, qPrintable(error));
+        QCOMPARE(reader->Headings(),
+                 QStringList({"编号", "姓名", "班号", "分值", "分数", "身高", "学号", "序号", "比例", "人数",
+                              "代码", "大写", "出生日期", "系数"}));
+        QList<QStringList> rows;
+        QStringList notShown;
+        QStringList cells;
+        while (reader->NextRow(cells)) {
+            rows << cells;
+            for (const TSheetNumber& number : reader->Numbers())
+                if (!number.Shown)
+                    notShown << QStringLiteral("%1:%2").arg(rows.size()).arg(number.Column);
+        }
+        QCOMPARE(rows,
+                 QList<QStringList>(
+                     {{"2026005", "赵一", "00-026", "026.50000000000000", "", "1.5米", "026", "2026006",
+                       "12.5%", "12,345", "5", "", "2013-02-01", "0.000012345"},
+                      {"2026006", "钱二", "00-027", "001.25000000000000", "0.5", "1.5米", "027", "2026006",
+                       "50.0%", "1,234,567", "6", "", "", "1E-20"},
+                      {"2026007", "孙三", "00-028", "", "", "1.6米", "028", "", "", "", "", "123", "", ""}}));
+        QCOMPARE(notShown, QStringList({"2:4", "3:11"}));
+    }
+
     // Opened for streaming, a reader gives the same rows without a pass of its own first.
     void streamedRows() {
         QFETCH(QString, file);
