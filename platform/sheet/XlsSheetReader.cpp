@@ -130,8 +130,8 @@ void sendFormats(Sender& out, const XlsNumberCells& numbers) {
                 FreeXL_CellValue value;
                 if (freexl_get_cell_value(handle, row, column, &value) != FREEXL_OK)
                     continue;
-                // A number freexl reads, a date it takes one for included, goes as the sheet
-                // holds it, with its format.
+                // A number cell (freexl gives a date's as a text, by a guess at its format)
+                // goes as the sheet holds it, with its cell format.
                 const XlsNumberCells::Number* number =
                     formatted && value.type != FREEXL_CELL_TEXT && value.type != FREEXL_CELL_SST_TEXT
                         ? numbers.At(row, column)
