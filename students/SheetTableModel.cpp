@@ -1,6 +1,7 @@
 #include "students/SheetTableModel.h"
 
 #include "platform/sheet/TSheetReader.h"
+#include "students/StudentsImport.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void TSheetTableModel::fetchMore(const QModelIndex& parent) {
             m_atEnd = true;
             break;
         }
-        more << cells;
+        more << ImportPreviewRow(cells, m_reader->Numbers());
     }
     if (more.isEmpty())
         return;

@@ -8,7 +8,8 @@
 class TSheetReader;
 
 // A sheet shown in a grid: the headings as the columns, and the rows read from the sheet only
-// as the grid scrolls to them, so that a large sheet is never read whole to be shown.
+// as the grid scrolls to them, so that a large sheet is never read whole to be shown. A row
+// shows as the import takes it (ImportPreviewRow).
 class TSheetTableModel : public QAbstractTableModel {
     Q_OBJECT
 

@@ -26,6 +26,8 @@ const QString ImportMapNamesNoHeading =
 namespace {
 
 const int BlankRowsEnd = 100;
+// What the import says of a number whose format it does not show as the sheet does.
+const QString FormatNotKept = QStringLiteral("格式不能照样导入");
 
 bool isDateColumn(const QString& column) {
     return column == QLatin1String("STUDENTS_BIRTHDAY") ||
@@ -175,8 +177,8 @@ QString takeCell(const QString& column, const QString& heading, const QString& t
                    "Excel字段“%1”的数字“%2”超过%3位，Excel只保存了它的前%3位，这一列必须以文本格式录入")
             .arg(heading, text, QString::number(SheetText::KeptDigits));
     if (number && !number->Shown)
-        return QStringLiteral("Excel字段“%1”的数字“%2”的格式不能照样导入，这一列必须以文本格式录入")
-            .arg(heading, text);
+        return QStringLiteral("Excel字段“%1”的数字“%2”的%3，这一列必须以文本格式录入")
+            .arg(heading, text, FormatNotKept);
     if (!TStudentsImport::ConvertValue(column, text, value))
         return QStringLiteral("Excel字段“%1”的内容“%2”不是%3")
             .arg(heading, text, isDateColumn(column) ? QStringLiteral("日期") : QStringLiteral("数据"));
@@ -186,6 +188,13 @@ QString takeCell(const QString& column, const QString& heading, const QString& t
 }
 
 } // namespace
+
+QStringList ImportPreviewRow(QStringList cells, const QList<TSheetNumber>& numbers) {
+    for (const TSheetNumber& number : numbers)
+        if (!number.Shown && number.Column < cells.size())
+            cells[number.Column] += QStringLiteral("（%1）").arg(FormatNotKept);
+    return cells;
+}
 
 QList<TImportPair> LoadImportMap(const TDatabase& database, const QString& yearId) {
     QList<TImportPair> pairs;

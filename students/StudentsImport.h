@@ -7,6 +7,7 @@
 
 class TDatabase;
 class TSheetReader;
+struct TSheetNumber;
 
 // One pair of the import's column map: the student column a sheet heading fills.
 struct TImportPair {
@@ -74,3 +75,8 @@ private:
 
 // Why an import refuses a map that names no heading of the open sheet.
 extern const QString ImportMapNamesNoHeading;
+
+// A row of the sheet as the import window shows it before the import: each cell as a text
+// column takes it, and a number whose format the reader does not show as the sheet does, which
+// a text column refuses, with a note after it that says so ("0.5（格式不能照样导入）").
+QStringList ImportPreviewRow(QStringList cells, const QList<TSheetNumber>& numbers);

@@ -95,6 +95,24 @@ bool bracketText(QStringView inside, QString& text) {
     return true;
 }
 
+// A text format: a text place alone, a colour or a locale before it at most ("@", "[$-804]@",
+// what a suite writes for a language not the document's). It shows a number as General does.
+bool isTextFormat(const QString& code) {
+    QString rest;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const qsizetype end = code.at(i) == QLatin1Char('[') ? code.indexOf(QLatin1Char(']'), i + 1) : -1;
+        QString shown;
+        if (end < 0) {
+            rest += code.at(i);
+        } else if (bracketText(QStringView(code).mid(i + 1, end - i - 1), shown) && shown.isEmpty()) {
+            i = end;
+        } else {
+            return false;
+        }
+    }
+    return rest.trimmed() == QLatin1String("@");
+}
+
 // The number's digits as a spreadsheet keeps them, its fifteen significant ones, shifted by
 // powers of ten and rounded half away from zero to the decimals given: the whole part without
 // leading zeros, and the decimals. Decimal arithmetic on the kept digits rounds 2.675 up, as
@@ -160,8 +178,7 @@ bool anyShownDigit(const QString& text) {
 TSheetNumberFormat::TSheetNumberFormat(const QString& code)
     : m_kind(kindOf(code)) {
     const QString trimmed = code.trimmed();
-    // A text format shows a number as General does.
-    if (m_kind != TKind::Number || trimmed.isEmpty() || trimmed == QLatin1String("@"))
+    if (m_kind != TKind::Number || trimmed.isEmpty() || isTextFormat(trimmed))
         return;
     const QStringList sections = sectionsOf(code);
     // The fourth section is for texts.
@@ -205,6 +222,11 @@ TSheetNumberFormat TSheetNumberFormat::BuiltIn(int id) {
     else
         format.m_shown = false;
     return format;
+}
+
+TSheetNumberFormat TSheetNumberFormat::OfWorkbook(int id, const QHash<int, QString>& codes) {
+    const auto code = codes.constFind(id);
+    return code == codes.cend() ? BuiltIn(id) : TSheetNumberFormat(*code);
 }
 
 bool TSheetNumberFormat::parseSection(const QString& code, Section& section) {
@@ -390,4 +412,10 @@ QString TSheetNumberFormat::Show(double value) const {
     const QString shown = showSection(m_sections.at(at), std::fabs(value), nothing);
     // A section of its own writes the sign it wants; a number that rounds to nothing shows none.
     return value < 0 && count == 1 && !nothing ? QLatin1Char('-') + shown : shown;
+}
+
+QString TSheetNumberFormat::ShowCell(double value, bool system1904) const {
+    if (m_kind == TKind::Number)
+        return Show(value);
+    return SheetText::FromSerial(value, m_kind != TKind::Time, m_kind != TKind::Date, system1904);
 }

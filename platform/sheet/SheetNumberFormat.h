@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -21,13 +22,17 @@ public:
 
     // General: the number as such.
     TSheetNumberFormat() = default;
-    // A workbook's own format, by its code ("000", "\"2026\"000", "yyyy-mm-dd").
+    // A workbook's own format, by its code ("000", "\"2026\"000", "yyyy-mm-dd"). A text format
+    // ("@", or with a locale or a colour: "[$-804]@") shows a number as General does.
     explicit TSheetNumberFormat(const QString& code);
     // A built-in format, by its number: 0 General, 1-4, 9-13 and 37-40, 48 (digits, thousands,
     // percentages, exponents, fractions), 49 text (numbers as General), and the dates and times
     // of the Chinese locale (14-22, 27-36, 45-47, 50-58). Any other number (the currencies of
     // 5-8 and 41-44, whose symbol depends on the locale) is a format not shown.
     static TSheetNumberFormat BuiltIn(int id);
+    // A workbook's format by its number: the workbook's own code of that number, else the
+    // built-in format.
+    static TSheetNumberFormat OfWorkbook(int id, const QHash<int, QString>& codes);
 
     TKind Kind() const { return m_kind; }
     // Whether Show gives a number as the sheet shows it.
@@ -36,6 +41,9 @@ public:
     // 00-000 -> "00-026", 1234.5 in #,##0.00 -> "1,234.50", 0.05 in 0% -> "5%". A format not
     // shown gives the number as General does.
     QString Show(double value) const;
+    // A cell's number as the sheet shows it: the day count of a date or time format as the date
+    // or the time (SheetText::FromSerial), any other number by Show.
+    QString ShowCell(double value, bool system1904) const;
 
 private:
     // What a section writes, in order.

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 
 TSheetReader::~TSheetReader() = default;
@@ -43,6 +44,8 @@ namespace SheetText {
 
 namespace {
 constexpr double LastSerial = 2958466;
+// General shows a number in decimals down to its ninth place, a smaller one with the exponent.
+constexpr int SmallestDecimalPower = -9;
 } // namespace
 
 bool LostDigits(double value) {
@@ -52,8 +55,27 @@ bool LostDigits(double value) {
 QString Number(double value) {
     if (std::isfinite(value) && value == std::floor(value) && !LostDigits(value))
         return QString::number(qint64(value));
-    if (!LostDigits(value) || std::fabs(value) >= 1e21)
-        return QString::number(value, 'g', KeptDigits);
+    if (!std::isfinite(value))
+        return QString::number(value);
+    if (!LostDigits(value) || std::fabs(value) >= 1e21) {
+        // The kept digits and the first one's power of ten.
+        const QString kept = QString::number(value, 'e', KeptDigits - 1);
+        const qsizetype e = kept.indexOf(QLatin1Char('e'));
+        const int power = QStringView(kept).mid(e + 1).toInt();
+        const auto withoutZeros = [](QString digits) {
+            while (digits.endsWith(QLatin1Char('0')))
+                digits.chop(1);
+            if (digits.endsWith(QLatin1Char('.')))
+                digits.chop(1);
+            return digits;
+        };
+        if (power >= SmallestDecimalPower && power < 21)
+            return withoutZeros(QString::number(value, 'f', std::max(0, KeptDigits - 1 - power)));
+        // The exponent as the suites write it: 1E-20, 1.2345E+21.
+        return withoutZeros(kept.left(e)) + QLatin1Char('E') +
+               (power < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+               QStringLiteral("%1").arg(std::abs(power), 2, 10, QLatin1Char('0'));
+    }
     // The kept digits, then zeros to the whole part's length: "1.10101201309101e+17" shows as
     // 110101201309101000.
     const QString kept = QString::number(std::fabs(value), 'e', KeptDigits - 1);

@@ -22,8 +22,9 @@ struct TSheetNumber {
 // shows it, the format applied whole (TSheetNumberFormat: "026" in a cell formatted 000,
 // "2026005" in "2026"000, "1,234.50" in #,##0.00); where the reader does not show a format as
 // the sheet does, the number reads as General shows it, and Numbers() says so. A .xls workbook
-// tells no formats, and its numbers read as General. Rows are read one at a time; a .xlsx sheet
-// is streamed from the archive and never held whole.
+// reads so too, unless it is older than the format every suite writes as "Excel 97-2003": such
+// a workbook tells no formats, and its numbers read as General. Rows are read one at a time; a
+// .xlsx sheet is streamed from the archive and never held whole.
 class TSheetReader {
 public:
     virtual ~TSheetReader();
@@ -74,9 +75,11 @@ constexpr int KeptDigits = 15;
 // Whether the number's whole part runs to more digits than a spreadsheet keeps: the digits
 // typed beyond them are lost in the sheet already (an ID-card number typed as a number).
 bool LostDigits(double value);
-// 12.0 -> "12", 0.5 -> "0.5", 1234567.89 -> "1234567.89"; a number of more whole digits than
-// are kept, as the sheet shows it: its kept digits and zeros after them,
-// 110101201309101234 -> "110101201309101000" (up to 21 digits; beyond, in exponent form).
+// A number as General shows it in a column wide enough: 12.0 -> "12", 0.5 -> "0.5",
+// 1234567.89 -> "1234567.89", 0.000012345 -> "0.000012345", in its fifteen kept digits; a number
+// of more whole digits than are kept, as the sheet shows it: its kept digits and zeros after
+// them, 110101201309101234 -> "110101201309101000"; in exponent form, as the suites write it,
+// below the ninth decimal place and from 22 whole digits: 1E-20, 1.5E+21.
 QString Number(double value);
 // A day count of the 1900 date system (1 = 1900-01-01) with its day fraction as a time; a
 // count beyond the year 9999 (or not finite) is written as the number it is.

@@ -1,7 +1,11 @@
 #include "platform/sheet/XlsSheetReader.h"
 
+#include "platform/sheet/SheetNumberFormat.h"
+#include "platform/sheet/XlsNumberCells.h"
+
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 
 #include <cerrno>
 #include <csignal>
@@ -18,9 +22,11 @@ namespace {
 
 // What the child tells first.
 enum Status : std::int32_t { Read, NoWorkbook, Unreadable, Obfuscated, NoSheet };
-// Then the sheet's size and one record per cell with a value: row, column, kind, value; a row
-// of EndOfCells ends them.
-enum Kind : std::uint8_t { Integer = 1, Double = 2, Text = 3 };
+// Then the sheet's size; whether the workbook's formats follow, and if so its date system, its
+// number formats (number, code) and its cell formats (the number of the format of each); and
+// one record per cell with a value: row, column, kind, value (a number with its cell format);
+// a row of EndOfCells ends them.
+enum Kind : std::uint8_t { Integer = 1, Double = 2, Text = 3, Formatted = 4 };
 constexpr std::uint32_t EndOfCells = 0xFFFFFFFF;
 // Silence this long from the child means it hangs on its workbook.
 constexpr int StallMilliseconds = 20000;
@@ -40,9 +46,11 @@ public:
     void putText(const char* text) {
         const auto length = std::uint32_t(std::strlen(text));
         put(length);
-        m_buffer.append(text, length);
-        if (m_buffer.size() > 65536)
-            flush();
+        append(text, length);
+    }
+    void putText(const std::u16string& text) {
+        put(std::uint32_t(text.size()));
+        append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
     }
     void flush() {
         const char* at = m_buffer.data();
@@ -60,9 +68,28 @@ public:
     }
 
 private:
+    void append(const char* bytes, size_t length) {
+        m_buffer.append(bytes, length);
+        if (m_buffer.size() > 65536)
+            flush();
+    }
+
     int m_fd;
     std::string m_buffer;
 };
+
+// The formats of a workbook whose formats were read.
+void sendFormats(Sender& out, const XlsNumberCells& numbers) {
+    out.put(std::uint8_t(numbers.System1904));
+    out.put(std::uint32_t(numbers.Formats.size()));
+    for (const XlsNumberCells::Format& format : numbers.Formats) {
+        out.put(format.Id);
+        out.putText(format.Code);
+    }
+    out.put(std::uint32_t(numbers.CellFormats.size()));
+    for (const std::uint16_t format : numbers.CellFormats)
+        out.put(format);
+}
 
 [[noreturn]] void readInChild(const char* path, int fd) {
     Sender out(fd);
@@ -72,6 +99,9 @@ private:
     unsigned int sheets = 0;
     unsigned int rows = 0;
     unsigned short columns = 0;
+    // What freexl does not read: the numbers' formats.
+    XlsNumberCells numbers;
+    XlsNumberCells::TRead formats = XlsNumberCells::TRead::Older;
     if (opened != FREEXL_OK) {
         // A compound file without a workbook inside is, most often, a .xlsx workbook that a
         // password encrypted.
@@ -83,15 +113,37 @@ private:
                freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
                freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
         out.put(NoSheet);
+    } else if ((formats = numbers.Read(path)) == XlsNumberCells::TRead::Protected) {
+        out.put(Obfuscated);
+    } else if (formats == XlsNumberCells::TRead::Damaged) {
+        out.put(Unreadable);
     } else {
+        const bool formatted = formats == XlsNumberCells::TRead::Read;
         out.put(Read);
         out.put(rows);
         out.put(columns);
+        out.put(std::uint8_t(formatted));
+        if (formatted)
+            sendFormats(out, numbers);
         for (unsigned int row = 0; row < rows; ++row)
             for (unsigned short column = 0; column < columns; ++column) {
                 FreeXL_CellValue value;
                 if (freexl_get_cell_value(handle, row, column, &value) != FREEXL_OK)
                     continue;
+                // A number cell (freexl gives a date's as a text, by a guess at its format)
+                // goes as the sheet holds it, with its cell format.
+                const XlsNumberCells::Number* number =
+                    formatted && value.type != FREEXL_CELL_TEXT && value.type != FREEXL_CELL_SST_TEXT
+                        ? numbers.At(row, column)
+                        : nullptr;
+                if (number) {
+                    out.put(row);
+                    out.put(column);
+                    out.put(Formatted);
+                    out.put(number->Value);
+                    out.put(number->CellFormat);
+                    continue;
+                }
                 switch (value.type) {
                 case FREEXL_CELL_INT:
                     out.put(row);
@@ -174,11 +226,51 @@ public:
         m_at += length;
         return true;
     }
+    bool takeUtf16(QString& text) {
+        std::uint32_t length = 0;
+        if (!take(length) || (m_bytes.size() - m_at) / qsizetype(sizeof(char16_t)) < qsizetype(length))
+            return false;
+        text.resize(qsizetype(length));
+        std::memcpy(text.data(), m_bytes.constData() + m_at, length * sizeof(char16_t));
+        m_at += qsizetype(length * sizeof(char16_t));
+        return true;
+    }
 
 private:
     const QByteArray& m_bytes;
     qsizetype m_at = 0;
 };
+
+// The formats of a workbook whose formats the child read: by cell format, the number format it
+// shows its numbers in, and the date system.
+bool takeFormats(Received& in, QList<TSheetNumberFormat>& formats, bool& system1904) {
+    std::uint8_t dates = 0;
+    std::uint32_t count = 0;
+    if (!in.take(dates) || !in.take(count))
+        return false;
+    system1904 = dates != 0;
+    QHash<int, QString> codes;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint16_t id = 0;
+        QString code;
+        if (!in.take(id) || !in.takeUtf16(code))
+            return false;
+        codes.insert(id, code);
+    }
+    if (!in.take(count))
+        return false;
+    // Many cell formats show their numbers in one number format.
+    QHash<int, TSheetNumberFormat> byId;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint16_t id = 0;
+        if (!in.take(id))
+            return false;
+        if (!byId.contains(id))
+            byId.insert(id, TSheetNumberFormat::OfWorkbook(id, codes));
+        formats << byId.value(id);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -239,9 +331,15 @@ bool XlsSheetReader::takeCells(const QByteArray& sent, QString& error) {
     }
     std::uint32_t rows = 0;
     std::uint16_t columns = 0;
-    if (!in.take(rows) || !in.take(columns))
+    std::uint8_t formatted = 0;
+    if (!in.take(rows) || !in.take(columns) || !in.take(formatted))
         return false;
     m_columns = columns;
+    // By cell format, the number format it shows its numbers in.
+    QList<TSheetNumberFormat> formats;
+    bool system1904 = false;
+    if (formatted && !takeFormats(in, formats, system1904))
+        return false;
     for (;;) {
         std::uint32_t row = 0;
         std::uint16_t column = 0;
@@ -254,7 +352,15 @@ bool XlsSheetReader::takeCells(const QByteArray& sent, QString& error) {
             return false;
         Cell cell{column};
         std::int64_t integer = 0;
-        if (kind == Integer && in.take(integer)) {
+        std::uint16_t format = 0;
+        if (kind == Formatted) {
+            if (!in.take(cell.Number) || !in.take(format) || format >= formats.size())
+                return false;
+            const TSheetNumberFormat& shown = formats.at(format);
+            cell.Text = shown.ShowCell(cell.Number, system1904);
+            cell.IsNumber = shown.Kind() == TSheetNumberFormat::TKind::Number;
+            cell.Shown = shown.Shown();
+        } else if (kind == Integer && in.take(integer)) {
             cell.Text = QString::number(integer);
             cell.IsNumber = true;
             cell.Number = double(integer);
@@ -300,7 +406,7 @@ bool XlsSheetReader::NextRow(QStringList& cells) {
     for (const Cell& cell : m_rows[m_next]) {
         cells[cell.Column] = cell.Text;
         if (cell.IsNumber)
-            m_numbers.append(TSheetNumber{cell.Column, cell.Number});
+            m_numbers.append(TSheetNumber{cell.Column, cell.Number, cell.Shown});
     }
     ++m_next;
     return true;

@@ -5,10 +5,13 @@
 #include <vector>
 
 // The first sheet of a .xls workbook (the binary format of the older spreadsheet programs),
-// read through freexl. freexl reads some damaged workbooks outside its buffers, or crashes on
-// them, so it reads the workbook in a child process of its own, which hands the first sheet's
-// cells over a pipe: a child that dies, or stalls, had a damaged workbook, and this process
-// goes on unharmed. The sheet is then held here (an .xls sheet is at most 65536 rows).
+// read through freexl, and its numbers' formats (XlsNumberCells, for the format of 1997 on
+// that every suite writes as "Excel 97-2003"): a number reads as its cell's format shows it, as
+// in a .xlsx workbook. freexl reads some damaged workbooks outside its buffers, or crashes on
+// them, so the workbook is read in a child process of its own, which hands the first sheet's
+// cells and the formats over a pipe: a child that dies, or stalls, had a damaged workbook, and
+// this process goes on unharmed. The sheet is then held here (an .xls sheet is at most 65536
+// rows). An older workbook (Excel 5.0/95) tells no formats here: its numbers read as General.
 class XlsSheetReader : public TSheetReader {
 public:
     ~XlsSheetReader() override;
@@ -25,12 +28,14 @@ private:
     // is not whole.
     bool takeCells(const QByteArray& sent, QString& error);
 
-    // A cell that holds a value: its column, its text and, for a number, its value.
+    // A cell that holds a value: its column, its text and, for a number, its value and whether
+    // the text is as the sheet shows it.
     struct Cell {
         int Column = 0;
         QString Text;
         bool IsNumber = false;
         double Number = 0;
+        bool Shown = true;
     };
 
     int m_columns = 0;

@@ -249,13 +249,9 @@ private:
         const TSheetNumberFormat format = style >= 0 && style < m_reader.m_formats.size()
                                               ? m_reader.m_formats.at(style)
                                               : TSheetNumberFormat();
-        using Kind = TSheetNumberFormat::TKind;
-        if (format.Kind() != Kind::Number)
-            return SheetText::FromSerial(number, format.Kind() != Kind::Time, format.Kind() != Kind::Date,
-                                         m_reader.m_system1904);
-        isNumber = true;
+        isNumber = format.Kind() == TSheetNumberFormat::TKind::Number;
         shown = format.Shown();
-        return format.Show(number);
+        return format.ShowCell(number, m_reader.m_system1904);
     }
 
     const XlsxSheetReader& m_reader;
@@ -381,8 +377,7 @@ bool XlsxSheetReader::readParts(QString& error) {
             cellFormats = true;
         else if (name == "xf" && cellFormats) {
             readNumber(XlsxPartParser::Attribute(attributes, "numFmtId"), id);
-            m_formats.append(custom.contains(id) ? TSheetNumberFormat(custom.value(id))
-                                                 : TSheetNumberFormat::BuiltIn(id));
+            m_formats.append(TSheetNumberFormat::OfWorkbook(id, custom));
         }
     };
     styles.End = [&](std::string_view name) {

@@ -28,6 +28,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -461,37 +462,68 @@ private Q_SLOTS:
                  QString("026赵一110101201309101234"));
     }
 
-    // A workbook an office suite wrote, its numbers typed once with the year or a dash in their
-    // format: the preview and the text fields show each as the suite shows it, a number field
-    // takes the number. A fraction, which the import does not show as the suite does, refuses
-    // its row naming the column: no guess is stored.
+    // One workbook an office suite wrote, saved both as .xlsx and as .xls: the preview and the
+    // text fields show each number as the suite shows it (the year or a dash in the format,
+    // leading zeros, a rounded number, a percentage, thousands, a text format of a locale, a
+    // date by its format, a small number), a number field takes the number. A fraction and
+    // Chinese numerals, which the import does not show as the suite does, refuse their rows
+    // naming the column, and the preview says so: no guess is stored.
+    void officeSuiteNumbersAsTheSuiteShowsThem_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow(".xlsx") << TestDataPath("sheets/office-formats.xlsx");
+        QTest::newRow(".xls") << TestDataPath("sheets/office-formats.xls");
+    }
     void officeSuiteNumbersAsTheSuiteShowsThem() {
+        QFETCH(QString, file);
         addSchool();
-        addFields({{"STUDENTS_NAME", "姓名", "String"},
+        const QStringList columns{"学号", "姓名", "编号", "班号", "分值", "分数", "序号",
+                                  "人数", "代码", "大写", "系数", "身高", "比例", "出生日期"};
+        addFields({{"STUDENTS_ID", "学号", "String"},
+                   {"STUDENTS_NAME", "姓名", "String"},
                    {"STUDENTS_TEXT_FIELD1", "编号", "String"},
                    {"STUDENTS_TEXT_FIELD2", "班号", "String"},
                    {"STUDENTS_TEXT_FIELD3", "分值", "String"},
                    {"STUDENTS_TEXT_FIELD4", "分数", "String"},
-                   {"STUDENTS_NUMBER_FIELD1", "身高", "Float"}});
+                   {"STUDENTS_TEXT_FIELD5", "序号", "String"},
+                   {"STUDENTS_TEXT_FIELD6", "人数", "String"},
+                   {"STUDENTS_TEXT_FIELD7", "代码", "String"},
+                   {"STUDENTS_TEXT_FIELD8", "大写", "String"},
+                   {"STUDENTS_TEXT_FIELD9", "系数", "String"},
+                   {"STUDENTS_NUMBER_FIELD1", "身高", "Float"},
+                   {"STUDENTS_NUMBER_FIELD2", "比例", "Float"},
+                   {"STUDENTS_BIRTHDAY", "出生日期", "Date"}});
         MessageRecorder messages;
         TStudentsForm& form = open("001001002");
         QList<QStringList> shown;
-        const QString refused = importRefusingRows(form, messages, TestDataPath("sheets/office-formats.xlsx"),
-                                                   {"编号", "姓名", "班号", "分值", "分数", "身高"}, shown);
-        QCOMPARE(shown,
-                 QList<QStringList>({{"2026005", "赵一", "00-026", "026.50000000000000", "", "1.5米"},
-                                     {"2026006", "钱二", "00-027", "001.25000000000000", "0.5", "1.5米"}}));
-        QCOMPARE(refused, "学生资料:钱二(Excel第3行)\n该学生资料导入过程发生错误，没能导入到学生资料中\n"
-                          "Excel字段“分数”的数字“0.5”的格式不能照样导入，这一列必须以文本格式录入\n" +
-                              QString(50, '-'));
-        QCOMPARE(messages.last(), QString("资料资料导入完成\r\n导入: 1 行, 跳过: 1 行"));
+        const QString refused = importRefusingRows(form, messages, file, columns, shown);
+        QCOMPARE(shown, QList<QStringList>(
+                            {{"2026005", "赵一", "00-026", "026.50000000000000", "", "1.5米", "026",
+                              "2026006", "12.5%", "12,345", "5", "", "2013-02-01", "0.000012345"},
+                             {"2026006", "钱二", "00-027", "001.25000000000000", "0.5（格式不能照样导入）",
+                              "1.5米", "027", "2026006", "50.0%", "1,234,567", "6", "", "", "1E-20"},
+                             {"2026007", "孙三", "00-028", "", "", "1.6米", "028", "", "", "", "",
+                              "123（格式不能照样导入）", "", ""}}));
+        const QString head = "该学生资料导入过程发生错误，没能导入到学生资料中\n";
+        const QString rule = QString(50, '-');
+        QCOMPARE(refused, "学生资料:钱二(Excel第3行)\n" + head +
+                              "Excel字段“分数”的数字“0.5”的格式不能照样导入，这一列必须以文本格式录入\n" +
+                              rule + "\n学生资料:孙三(Excel第4行)\n" + head +
+                              "Excel字段“大写”的数字“123”的格式不能照样导入，这一列必须以文本格式录入\n" +
+                              rule);
+        QCOMPARE(messages.last(), QString("资料资料导入完成\r\n导入: 1 行, 跳过: 2 行"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 1);
+        // Each column as stored, an empty one as nothing.
         QCOMPARE(
             m_db->value(
-                    "SELECT STUDENTS_NAME || '|' || STUDENTS_TEXT_FIELD1 || '|' || STUDENTS_TEXT_FIELD2 || "
-                    "'|' || STUDENTS_TEXT_FIELD3 || '|' || STUDENTS_NUMBER_FIELD1 FROM QV_STUDENTS_TABLE "
-                    "WHERE YEAR_CLASS_ID = '001001002'")
+                    "SELECT printf('" + QStringList(columns.size(), "%s").join('|') +
+                    "', STUDENTS_ID, STUDENTS_NAME, STUDENTS_TEXT_FIELD1, STUDENTS_TEXT_FIELD2, "
+                    "STUDENTS_TEXT_FIELD3, STUDENTS_TEXT_FIELD4, STUDENTS_TEXT_FIELD5, STUDENTS_TEXT_FIELD6, "
+                    "STUDENTS_TEXT_FIELD7, STUDENTS_TEXT_FIELD8, STUDENTS_TEXT_FIELD9, "
+                    "STUDENTS_NUMBER_FIELD1, STUDENTS_NUMBER_FIELD2, STUDENTS_BIRTHDAY) FROM "
+                    "QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'")
                 .toString(),
-            QString("赵一|2026005|00-026|026.50000000000000|1.52"));
+            QString("026|赵一|2026005|00-026|026.50000000000000||2026006|12,345|5||0.000012345|1.52|0.125|"
+                    "2013-02-01"));
     }
 
     // Two students of one name are told apart in the list of refused rows by their rows'
@@ -813,10 +845,42 @@ private Q_SLOTS:
     }
 
     // A file that is no workbook gives the message and leaves the placeholder in front.
+    // A file that is no workbook, and a .xls workbook damaged where only its numbers' formats
+    // are read (a format's text running past its record, a cell of a cell format the workbook
+    // lacks), are refused when they are opened, and nothing is imported.
+    void foreignFile_data() {
+        QTest::addColumn<QString>("file");
+        // The bytes of the office suite's .xls changed: where a record begins (its number and
+        // length), and at what distance from there, the two bytes put.
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<int>("at");
+        QTest::newRow("no workbook") << TestDataPath("sheets/make_sheets.py") << QByteArray() << 0;
+        // The first format, "General", made 65535 characters long.
+        QTest::newRow(".xls format past its record")
+            << TestDataPath("sheets/office-formats.xls") << QByteArray::fromHex("1e040c00") << 6;
+        QTest::newRow(".xls cell of no cell format")
+            << TestDataPath("sheets/office-formats.xls") << QByteArray::fromHex("7e020a00") << 8;
+    }
     void foreignFile() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, record);
+        QFETCH(int, at);
+        QString path = file;
+        if (!record.isEmpty()) {
+            QFile sound(file);
+            QVERIFY(sound.open(QIODevice::ReadOnly));
+            QByteArray bytes = sound.readAll();
+            const qsizetype found = bytes.indexOf(record);
+            QVERIFY(found > 0);
+            bytes[found + at] = '\xFF';
+            bytes[found + at + 1] = '\xFF';
+            path = m_files.filePath("损坏.xls");
+            QFile damaged(path);
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write(bytes);
+        }
         MessageRecorder messages;
         TSelectStudentsExcelIntoForm importer;
-        const QString path = TestDataPath("sheets/make_sheets.py");
         QVERIFY(!importer.OpenWorkbook(path));
         QCOMPARE(messages.last(), "Excel文件:" + path + "\r\n该文件打开过程发生错误,数据不能导入");
         messages.clear();

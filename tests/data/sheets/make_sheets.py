@@ -7,12 +7,17 @@ shared and inline strings, dates stored as numbers with a date style (built-in a
 numbers stored as text, cells left out of a row, a row left out of the sheet, a boolean, a
 formula's text result and a second sheet that must be ignored.
 
-office-formats.xlsx is not written here: an office suite wrote it, so that the import is tried
-on another program's number formats. It was made once from office-formats.fods (beside it, a
-flat-XML spreadsheet of numbers in the formats "2026"000, 00-000, 000.00000000000000, # ?/? and
-0.0"米") with LibreOffice 7.4: soffice --headless --convert-to xlsx office-formats.fods; and
-checked with soffice --headless --convert-to csv office-formats.xlsx, which shows 2026005,
-00-026, 026.50000000000000 and 1/2."""
+office-formats.xlsx and office-formats.xls are not written here: an office suite wrote them, so
+that the import is tried on another program's number formats, one workbook saved both ways. They
+were made once from office-formats.fods (beside it, a flat-XML spreadsheet of numbers in the
+formats "2026"000, 00-000, 000.00000000000000, # ?/?, 0.0"米", 000, 0, 0.0%, #,##0, a text format
+of the Chinese locale ([$-804]@), Chinese numerals ([DBNum1][$-804]0), a date and General) with
+LibreOffice 7.4:
+  soffice --headless --convert-to xlsx office-formats.fods
+  soffice --headless --convert-to 'xls:MS Excel 97' office-formats.fods
+and checked with soffice --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true' on
+each, which shows the same of both: 2026005, 00-026, 026.50000000000000, 1/2, 1.5米, 026,
+2026006, 12.5%, 12,345, 5, 一百二十三, 2013年2月1日, 0.000012345 and 1E-20."""
 import os
 import zipfile
 import xlwt

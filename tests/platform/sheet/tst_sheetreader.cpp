@@ -81,6 +81,41 @@ private Q_SLOTS:
         QCOMPARE(allNumbers(*reader), numbers);
     }
 
+    // One workbook an office suite saved both ways reads the same from either: each number as
+    // its cell's format shows it, a date by its format, and the cells whose format the reader
+    // does not show (a fraction, Chinese numerals) said to be General.
+    void officeSuiteWorkbook_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow(".xlsx") << sheet("office-formats.xlsx");
+        QTest::newRow(".xls") << sheet("office-formats.xls");
+    }
+    void officeSuiteWorkbook() {
+        QFETCH(QString, file);
+        QString error;
+        const auto reader = TSheetReader::Open(file, error);
+        QVERIFY2(reader, qPrintable(error));
+        QCOMPARE(reader->Headings(),
+                 QStringList({"编号", "姓名", "班号", "分值", "分数", "身高", "学号", "序号", "比例", "人数",
+                              "代码", "大写", "出生日期", "系数"}));
+        QList<QStringList> rows;
+        QStringList notShown;
+        QStringList cells;
+        while (reader->NextRow(cells)) {
+            rows << cells;
+            for (const TSheetNumber& number : reader->Numbers())
+                if (!number.Shown)
+                    notShown << QStringLiteral("%1:%2").arg(rows.size()).arg(number.Column);
+        }
+        QCOMPARE(rows,
+                 QList<QStringList>(
+                     {{"2026005", "赵一", "00-026", "026.50000000000000", "", "1.5米", "026", "2026006",
+                       "12.5%", "12,345", "5", "", "2013-02-01", "0.000012345"},
+                      {"2026006", "钱二", "00-027", "001.25000000000000", "0.5", "1.5米", "027", "2026006",
+                       "50.0%", "1,234,567", "6", "", "", "1E-20"},
+                      {"2026007", "孙三", "00-028", "", "", "1.6米", "028", "", "", "", "", "123", "", ""}}));
+        QCOMPARE(notShown, QStringList({"2:4", "3:11"}));
+    }
+
     // Opened for streaming, a reader gives the same rows without a pass of its own first.
     void streamedRows() {
         QFETCH(QString, file);
@@ -233,6 +268,9 @@ private Q_SLOTS:
         code("general, negative", "General", -12.5, "-12.5");
         code("general with text", "\"No.\"General", 12, "No.12");
         code("text format", "@", 26, "26");
+        code("text format of a locale", "[$-804]@", 26, "26");
+        code("text format of a colour", "[Blue]@", 26, "26");
+        code("general, a small number", "General", 0.000012345, "0.000012345");
         code("quoted text", "\"2026\"000", 5, "2026005");
         code("quoted text, negative", "\"2026\"000", -5, "-2026005");
         code("escaped dash", "\\-0", 5, "-5");
@@ -266,6 +304,8 @@ private Q_SLOTS:
         code("condition", "[>100]0;0", 5, "5", false);
         code("fill", "0* ", 5, "5", false);
         code("Chinese numerals", "[DBNum1]0", 5, "5", false);
+        code("Chinese numerals with a locale", "[DBNum1][$-804]0", 123, "123", false);
+        code("numerals switched by the locale", "[$-1E000804]0", 123, "123", false);
         code("letters", "0 kg", 5, "5", false);
         code("text place in a number's section", "\"ID\"@", 5, "5", false);
         code("five sections", "0;0;0;@;0", 5, "5", false);
@@ -333,7 +373,14 @@ private Q_SLOTS:
         QTest::newRow("fifteen digits") << SheetText::Number(999999999999999.0) << "999999999999999";
         QTest::newRow("sixteen digits, one lost")
             << SheetText::Number(-1234567890123456.0) << "-1234567890123460";
-        QTest::newRow("beyond 21 digits") << SheetText::Number(1.5e21) << "1.5e+21";
+        QTest::newRow("beyond 21 digits") << SheetText::Number(1.5e21) << "1.5E+21";
+        // Small numbers in decimals down to the ninth place, smaller ones with the exponent.
+        QTest::newRow("a small number") << SheetText::Number(0.000012345) << "0.000012345";
+        QTest::newRow("to the ninth place") << SheetText::Number(-1.2345e-9) << "-0.0000000012345";
+        QTest::newRow("smaller") << SheetText::Number(1.2345e-10) << "1.2345E-10";
+        QTest::newRow("far smaller") << SheetText::Number(-1e-20) << "-1E-20";
+        QTest::newRow("fifteen digits of a small number")
+            << SheetText::Number(0.000123456789012345678) << "0.000123456789012346";
         QTest::newRow("first of March 1900") << SheetText::FromSerial(61, true, false, false) << "1900-03-01";
         QTest::newRow("first day") << SheetText::FromSerial(1, true, false, false) << "1900-01-01";
         QTest::newRow("date and time")

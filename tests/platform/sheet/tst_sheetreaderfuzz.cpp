@@ -1,4 +1,5 @@
 #include "platform/sheet/TSheetReader.h"
+#include "platform/sheet/XlsNumberCells.h"
 #include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
 
@@ -13,11 +14,13 @@
 
 // Workbooks reach the import from anywhere, damaged in any way: thousands of randomly changed
 // copies of the test workbooks (.xls and .xlsx: bytes flipped, cut, left out and put in, the
-// archive's parts changed inside a sound archive, the numbers the reader indexes by made huge)
+// archive's parts changed inside a sound archive, the records of a .xls stream changed inside a
+// sound compound file, the numbers the reader indexes by made huge)
 // must each be refused with a reason or read whole, never half. A reader that streams the sheet
 // for the import finds the same damage as one that reads it whole at once, so that the import
 // gives its message and writes nothing (it imports nothing from a sheet found damaged on the
-// way). The sanitizer build runs this test too.
+// way). The sanitizer build runs this test too; a .xls stream's records, which the reader reads
+// in a child process, are read here as well, where the sanitizers see them.
 
 namespace {
 
@@ -139,6 +142,73 @@ QByteArray aim(QByteArray xml, Random& random) {
     return text.toUtf8();
 }
 
+// A record of a .xls workbook's stream where it lies in the file: a small compound file holds
+// the stream in one run, so the chain of records from each BOF record to its EOF is where the
+// reader reads them.
+struct BiffRecord {
+    qsizetype At;
+    quint16 Type;
+    quint16 Size;
+};
+
+quint16 u16At(const QByteArray& bytes, qsizetype at) {
+    return quint16(quint8(bytes.at(at)) | quint8(bytes.at(at + 1)) << 8);
+}
+
+void putU16(QByteArray& bytes, qsizetype at, quint16 value) {
+    if (at >= 0 && at + 2 <= bytes.size()) {
+        bytes[at] = char(value & 0xFF);
+        bytes[at + 1] = char(value >> 8);
+    }
+}
+
+QList<BiffRecord> biffRecords(const QByteArray& file) {
+    static const QByteArray bof("\x09\x08\x10\x00\x00\x06", 6);
+    QList<BiffRecord> records;
+    for (qsizetype at = file.indexOf(bof); at >= 0; at = file.indexOf(bof, at + 1)) {
+        for (qsizetype walk = at; walk + 4 <= file.size();) {
+            const BiffRecord record{walk, u16At(file, walk), u16At(file, walk + 2)};
+            if (walk + 4 + record.Size > file.size())
+                break;
+            records << record;
+            walk += 4 + record.Size;
+            if (record.Type == 0x000A)
+                break;
+        }
+    }
+    return records;
+}
+
+// A change aimed at a record the formats are read from (a stream's bounds, the date system, a
+// format, a cell format, the sheet's place, a number cell): its length, its number, or a field
+// in it made huge, zero or another, the file's size kept.
+QByteArray aimAtRecord(QByteArray file, const QList<BiffRecord>& records, Random& random) {
+    static const QList<quint16> read{0x0809, 0x000A, 0x0022, 0x041E, 0x00E0, 0x0085, 0x0203, 0x027E, 0x00BD};
+    QList<BiffRecord> aimed;
+    for (const BiffRecord& record : records)
+        if (read.contains(record.Type))
+            aimed << record;
+    if (aimed.isEmpty())
+        return mutate(file, random);
+    const BiffRecord& record = aimed.at(pick(random, aimed.size()));
+    static const QList<quint16> values{0, 1, 2, 0x7FFF, 0x8000, 0xFFFF, 0x00FF, 0x0100};
+    const quint16 value = random() % 3 ? values.at(pick(random, values.size())) : quint16(random());
+    switch (random() % 4) {
+    case 0:
+        putU16(file, record.At + 2, random() % 2 ? value : quint16(record.Size + pick(random, 9) - 4));
+        break;
+    case 1:
+        putU16(file, record.At, read.at(pick(random, read.size())));
+        break;
+    default:
+        // Two bytes of the record's own: an index, a row, a column, a count, a length.
+        if (record.Size >= 2)
+            putU16(file, record.At + 4 + 2 * pick(random, record.Size / 2), value);
+        break;
+    }
+    return file;
+}
+
 // How many changed copies a run tries: as given, or that many times QV_MUTATIONS (a longer run
 // on demand).
 int mutations(int copies) {
@@ -175,7 +245,7 @@ private Q_SLOTS:
         // By reader: .xls, .xlsx.
         int tried[2] = {}, refused[2] = {}, whole[2] = {};
         QStringList problems;
-        const auto check = [&](const QString& what) {
+        const auto check = [&](const QString& what) -> Outcome {
             const int kind = what.contains(QStringLiteral(".xlsx")) ? 1 : 0;
             ++tried[kind];
             QList<QStringList> atOnce, streamed;
@@ -195,13 +265,35 @@ private Q_SLOTS:
             else if (first == Outcome::Refused && (reasonAtOnce.isEmpty() || reasonStreamed.isEmpty()))
                 problems << what + QStringLiteral(": refused without a reason");
             (first == Outcome::Refused ? refused : whole)[kind] += 1;
+            return first;
         };
 
+        // A sound compound file whose stream's records are damaged: the workbook an office suite
+        // wrote, with its formats, cell formats and number cells of every kind. First, while this
+        // process is small: the sanitizers make each child process the dearer the larger it is.
+        const QByteArray formats = fileBytes(sheet(QStringLiteral("office-formats.xls")));
+        const QList<BiffRecord> records = biffRecords(formats);
+        QVERIFY(records.size() > 10);
+        const qsizetype streamAt = records.first().At;
+        const qsizetype streamEnd = records.last().At + 4 + records.last().Size;
+        for (int i = 0, copies = mutations(300); i < copies; ++i) {
+            const QByteArray changed = aimAtRecord(formats, records, random);
+            XlsNumberCells numbers;
+            const std::vector<std::uint8_t> stream(changed.cbegin() + streamAt, changed.cbegin() + streamEnd);
+            const XlsNumberCells::TRead parsed = numbers.ReadStream(stream);
+            // The whole reader, a child process each time, on every third copy.
+            if (i % 3 != 0)
+                continue;
+            QVERIFY(writeFile(copy, changed));
+            const QString what = QStringLiteral("office-formats.xls record #%1").arg(i);
+            if (check(what) != Outcome::Refused && parsed == XlsNumberCells::TRead::Damaged)
+                problems << what + QStringLiteral(": its records are damaged, yet it was read");
+        }
         for (const QString& name : {QStringLiteral("students.xls"), QStringLiteral("students.xlsx"),
                                     QStringLiteral("prefixed.xlsx"), QStringLiteral("import-class.xlsx")}) {
             const QByteArray original = fileBytes(sheet(name));
             QVERIFY2(!original.isEmpty(), qPrintable(name));
-            // The one .xls workbook has no parts to change one by one: its bytes take more.
+            // A .xls workbook has no parts to change one by one: its bytes take more.
             const int copies = mutations(name.endsWith(QStringLiteral(".xls")) ? 300 : 200);
             for (int i = 0; i < copies; ++i) {
                 QVERIFY(writeFile(copy, mutate(original, random)));

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// What a .xls workbook of the format every spreadsheet program has written since 1997 (BIFF8)
+// tells of its first sheet's numbers beyond their values: each number cell's format. Read from
+// the compound file's Workbook stream, which libgsf takes out of the file: the workbook's
+// number formats (FORMAT records), its cell formats (XF records, each naming a number format),
+// its date system, and the first sheet's number cells (NUMBER, RK, MULRK), each with its value
+// and its cell format. Every length and offset the records give is checked against the stream.
+// It runs in the child process that reads the workbook: nothing of Qt.
+class XlsNumberCells {
+public:
+    enum class TRead {
+        Read,
+        // A workbook of an older format (Excel 5.0/95), whose records are not these.
+        Older,
+        // The workbook is encrypted.
+        Protected,
+        Damaged
+    };
+
+    struct Format {
+        std::uint16_t Id = 0;
+        // The format's code in UTF-16.
+        std::u16string Code;
+    };
+    struct Number {
+        double Value = 0;
+        std::uint16_t CellFormat = 0;
+    };
+
+    TRead Read(const char* path);
+    // The same of the Workbook stream's bytes, as the compound file holds them.
+    TRead ReadStream(const std::vector<std::uint8_t>& stream);
+
+    // The number cell at a row and a column (from 0), or null.
+    const Number* At(std::uint32_t row, std::uint16_t column) const;
+
+    bool System1904 = false;
+    std::vector<Format> Formats;
+    // By cell format (a cell's XF index): the number of the format it shows its numbers in.
+    std::vector<std::uint16_t> CellFormats;
+
+private:
+    std::unordered_map<std::uint64_t, Number> m_numbers;
+};
