@@ -188,6 +188,12 @@ TMainForm::TMainForm(QWidget* parent)
     ColorDialog1 = named(new QColorDialog(this), "ColorDialog1");
     PrepareQtDialog(*ColorDialog1);
 
+    // A second copy of the program leaves the database and the work of the first alone. A start
+    // that cannot tell whether another copy runs goes no further: what it throws ends the start.
+    if (!QVMain->Start()) {
+        m_singleInstanceOk = false;
+        return;
+    }
     try {
         FormCreate();
     } catch (const EAbort&) {
@@ -407,11 +413,6 @@ void TMainForm::FormCreate() {
     StatusPanel0->setText(GStatusBarText);
     StatusPanel1->setText(QVClock::today().toString(QStringLiteral("yyyy年MM月dd日")));
 
-    // A second copy of the program leaves the database and the work of the first alone.
-    if (!QVMain->Start()) {
-        m_singleInstanceOk = false;
-        return;
-    }
     // The copies an earlier run handed to viewers are of no more use; this is the only copy of
     // the program that makes new ones.
     ViewingCopies::Clear();

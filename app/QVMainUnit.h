@@ -45,7 +45,7 @@ public:
 
     // Starts listening to the children's messages and makes sure this is the only running
     // copy. False when another copy runs: that copy has been asked to the front, and this one
-    // must end.
+    // must end. Throws, with the reason, when the copy cannot tell.
     bool Start();
 
     // 1 when a window of that name is open (it is brought to the front and restored), else 0.
@@ -78,7 +78,7 @@ public:
     bool HasBrowseRight(const QString& groupCaption, const QString& programCaption, const QString& userId);
 
     // True when no other copy runs under the title; otherwise tells the user, asks the running
-    // copy to the front and returns false.
+    // copy to the front and returns false. Throws, with the reason, when the copy cannot tell.
     bool CheckSingleInstance(const QString& title);
 
 protected:

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,12 +73,18 @@ bool CloseOwnFolder(const QString& path) {
     return closed;
 }
 
-QString OwnFolder(const QString& parent, const QString& name) {
+QString OwnFolder(const QString& parent, const QString& name, QString* why) {
+    // Takes the system's reason as it was when the step failed, before anything else can change it.
+    const auto refused = [why](int error) {
+        if (why)
+            *why = QString::fromLocal8Bit(std::strerror(error));
+        return QString();
+    };
     const QString path = QDir(parent).filePath(name);
     const QByteArray encoded = QFile::encodeName(path);
     // Made closed from the start: the umask can take bits away, never give them.
     if (::mkdir(encoded.constData(), S_IRWXU) != 0 && errno != EEXIST)
-        return {};
+        return refused(errno);
     if (CloseOwnFolder(path))
         return path;
     const QStringList beside = ownFoldersBeside(parent, name);
@@ -85,9 +92,9 @@ QString OwnFolder(const QString& parent, const QString& name) {
         return beside.constFirst();
     QByteArray unforeseen = QFile::encodeName(path + QStringLiteral(".XXXXXX"));
     if (!::mkdtemp(unforeseen.data()))
-        return {};
+        return refused(errno);
     const QString fresh = QFile::decodeName(unforeseen);
-    return CloseOwnFolder(fresh) ? fresh : QString();
+    return CloseOwnFolder(fresh) ? fresh : refused(errno);
 }
 
 QStringList OwnFolders(const QString& parent, const QString& name) {

@@ -30,8 +30,10 @@ bool CloseOwnFolder(const QString& path);
 // file took the name first, one of the account's own beside it, "name.XXXXXX", the first found or
 // else made under a name nobody can foresee. Another account can make a name of that pattern too,
 // but never one of the account's own, so nothing it leaves there keeps the account from its
-// folder, and the same folder is found again at every call. Empty when none can be made.
-QString OwnFolder(const QString& parent, const QString& name);
+// folder, and the same folder is found again at every call. Empty when none can be made; why then
+// holds the reason the system gave.
+QString OwnFolder(const QString& parent, const QString& name, QString* why = nullptr);
 
-// Every folder OwnFolder may have given for the name: the account's own at the name and beside it.
+// Every folder OwnFolder may have given for the name: the account's own at the name and beside it,
+// in the order of their names, the same for every caller.
 QStringList OwnFolders(const QString& parent, const QString& name);

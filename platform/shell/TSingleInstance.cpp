@@ -1,28 +1,56 @@
 #include "platform/shell/TSingleInstance.h"
 
+#include "platform/base/Exceptions.h"
 #include "platform/files/OwnerOnly.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <QStringList>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
 
 const QByteArray RaiseRequest = QByteArrayLiteral("raise\n");
 
-// Where the lock and the socket live: a folder only this account writes, so that nothing another
-// account leaves takes their names. The runtime folder the desktop gives the account where it has
-// one, else the account's own folder in the temporary folder.
-QString folder() {
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Where the lock and the socket live: folders only this account writes, so that nothing another
+// account leaves takes their names, in the order every copy takes their locks in.
+struct LockFolders {
+    QStringList folders;
+    // Why the account has none, naming the folder that could not be made; empty when it has one.
+    QString refusal;
+};
+
+// The runtime folder the desktop gives the account where it has one. Else the account's own
+// folders in the temporary folder: the one at the name, or where another account took the name,
+// those beside it; two starts at one instant may each have made one there.
+LockFolders lockFolders() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (QDir::isAbsolutePath(runtime) && CloseOwnFolder(runtime))
-        return runtime;
-    return OwnFolder(QDir::tempPath(), QStringLiteral("qvinstance-%1").arg(::geteuid()));
+        return {{runtime}, {}};
+    const QString temp = QDir::tempPath();
+    const QString name = QStringLiteral("qvinstance-%1").arg(::geteuid());
+    QString why;
+    const QString made = OwnFolder(temp, name, &why);
+    if (made.isEmpty())
+        return {{},
+                QStringLiteral("不能建立程序的工作文件夹“%1”：%2")
+                    .arg(QDir::toNativeSeparators(QDir(temp).filePath(name)), why)};
+    const QStringList own = OwnFolders(temp, name);
+    return {own.isEmpty() ? QStringList{made} : own, {}};
 }
 
 // The name may hold any characters (the program's title is Chinese); file and socket names get a
@@ -35,52 +63,95 @@ QString key(const QString& name) {
     return QStringLiteral("qv-") + QString::fromLatin1(hash.left(20));
 }
 
+QString lockFileIn(const QString& folder, const QString& key) {
+    return QDir(folder).filePath(key + QStringLiteral(".lock"));
+}
+
+// The lock file opened, made 0600 where missing, and locked for as long as it stays open; none when
+// another copy holds it. Throws when it can be neither opened nor locked.
+std::unique_ptr<QFile> takeLock(const QString& path) {
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+                            S_IRUSR | S_IWUSR);
+    if (file < 0) {
+        const int error = errno;
+        throw Exception(QStringLiteral("不能打开程序的锁文件“%1”：%2")
+                            .arg(QDir::toNativeSeparators(path), systemReason(error)));
+    }
+    auto lock = std::make_unique<QFile>();
+    lock->open(file, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle);
+    if (::flock(file, LOCK_EX | LOCK_NB) == 0)
+        return lock;
+    const int error = errno;
+    if (error == EWOULDBLOCK)
+        return {};
+    throw Exception(QStringLiteral("不能锁定程序的锁文件“%1”：%2")
+                        .arg(QDir::toNativeSeparators(path), systemReason(error)));
+}
+
 } // namespace
 
 TSingleInstance::TSingleInstance(const QString& name, QObject* parent)
-    : QObject(parent) {
-    if (const QString in = folder(); !in.isEmpty()) {
-        m_lockFile = QDir(in).filePath(key(name) + QStringLiteral(".lock"));
-        m_serverName = QDir(in).filePath(key(name));
-    }
+    : QObject(parent)
+    , m_key(key(name)) {
+    if (const QStringList folders = lockFolders().folders; !folders.isEmpty())
+        m_lockFile = lockFileIn(folders.constFirst(), m_key);
 }
 
 TSingleInstance::~TSingleInstance() = default;
 
 bool TSingleInstance::TryAcquire() {
-    if (m_acquired)
+    if (!m_locks.empty())
         return true;
-    if (m_lockFile.isEmpty())
-        return false;
-    m_lock = std::make_unique<QLockFile>(m_lockFile);
-    // A lock is stale only when its process is gone, never by its age: the program may run for days.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        m_lock.reset();
-        return false;
+    // Every copy takes the locks of all the folders in their order and gives up at the first it
+    // finds held, so that of two copies that met the same folders one takes them all and the other
+    // none. A folder made beside while the locks were taken is met by taking them again: of two
+    // starts that each made one, the later to look finds the other's.
+    std::vector<std::unique_ptr<QFile>> locks;
+    LockFolders at = lockFolders();
+    for (;;) {
+        if (!at.refusal.isEmpty())
+            throw Exception(at.refusal);
+        for (const QString& folder : at.folders) {
+            auto lock = takeLock(lockFileIn(folder, m_key));
+            if (!lock)
+                return false;
+            locks.push_back(std::move(lock));
+        }
+        LockFolders now = lockFolders();
+        if (now.folders == at.folders)
+            break;
+        locks.clear();
+        at = std::move(now);
     }
-    m_acquired = true;
-    // Holding the lock, any socket of that name is a dead copy's leftover.
-    QLocalServer::removeServer(m_serverName);
+    m_locks = std::move(locks);
+    m_lockFile = lockFileIn(at.folders.constFirst(), m_key);
+    // Holding the locks, any socket of that name is a dead copy's leftover.
+    for (const QString& folder : at.folders)
+        QLocalServer::removeServer(QDir(folder).filePath(m_key));
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &TSingleInstance::acceptConnection);
-    m_server->listen(m_serverName);
+    m_server->listen(QDir(at.folders.constFirst()).filePath(m_key));
     return true;
 }
 
 bool TSingleInstance::RaiseRunning(int timeoutMs) const {
-    QLocalSocket socket;
-    socket.connectToServer(m_serverName);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    socket.write(RaiseRequest);
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(timeoutMs);
-    return true;
+    // The holding copy listens in the first of the folders it found; a folder made beside since
+    // may come before it.
+    for (const QString& folder : lockFolders().folders) {
+        QLocalSocket socket;
+        socket.connectToServer(QDir(folder).filePath(m_key));
+        if (!socket.waitForConnected(timeoutMs))
+            continue;
+        socket.write(RaiseRequest);
+        if (!socket.waitForBytesWritten(timeoutMs))
+            return false;
+        socket.disconnectFromServer();
+        if (socket.state() != QLocalSocket::UnconnectedState)
+            socket.waitForDisconnected(timeoutMs);
+        return true;
+    }
+    return false;
 }
 
 void TSingleInstance::acceptConnection() {

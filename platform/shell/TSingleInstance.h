@@ -4,16 +4,19 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class QFile;
 class QLocalServer;
-class QLockFile;
 
-// One running copy of the program per account and name: a lock file that the first copy holds
-// while it runs, and a local socket on which it listens, so that a later copy can ask it to come
-// to the front before ending. The lock dies with its process, so a crashed copy blocks nothing.
+// One running copy of the program per account and name: a lock that the first copy holds while it
+// runs, and a local socket on which it listens, so that a later copy can ask it to come to the
+// front before ending. The lock is the kernel's, on a file the copy keeps open: it goes with its
+// process however that ends, killed or crashed, and nothing written in the file decides it.
 // Both are keyed by the account's user id and live in a folder only the account writes: its
-// runtime folder (XDG_RUNTIME_DIR), else its own folder in the temporary folder (OwnFolder),
-// where no other account, whatever its environment says, meets them or leaves a name in their way.
+// runtime folder (XDG_RUNTIME_DIR), else its own folder in the temporary folder (OwnFolder; where
+// starts at one instant each made one beside a name another account took, all of them), where no
+// other account, whatever its environment says, meets them or leaves a name in their way.
 class TSingleInstance : public QObject {
     Q_OBJECT
 
@@ -22,6 +25,8 @@ public:
     ~TSingleInstance() override;
 
     // True when no other copy holds the name; this copy then holds it and listens for later ones.
+    // Throws Exception, naming the folder or the file and the reason, when the account has no
+    // folder for the lock or the lock cannot be taken for another reason than a copy holding it.
     bool TryAcquire();
 
     // Asks the copy that holds the name to come to the front. True when it took the request.
@@ -30,17 +35,17 @@ public:
     // Runs in the holding copy when a later copy asks it to come to the front.
     std::function<void()> OnRaiseRequest;
 
-    // The lock file, the account's and the name's; empty when the account has no folder of its
-    // own for it.
+    // The lock file a copy that starts now listens beside, the account's and the name's; empty
+    // when the account has no folder of its own for it.
     const QString& LockFile() const { return m_lockFile; }
 
 private:
     void acceptConnection();
 
+    // The name's key, which names the lock file and the socket in their folder.
+    QString m_key;
     QString m_lockFile;
-    // The local socket a later copy asks the holding one through, beside the lock.
-    QString m_serverName;
-    std::unique_ptr<QLockFile> m_lock;
+    // The lock files this copy holds open, one in each of the account's folders for them.
+    std::vector<std::unique_ptr<QFile>> m_locks;
     QLocalServer* m_server = nullptr;
-    bool m_acquired = false;
 };

@@ -1,3 +1,4 @@
+#include "platform/base/Exceptions.h"
 #include "platform/shell/TSingleInstance.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
@@ -197,6 +198,52 @@ private Q_SLOTS:
         }
         QVERIFY(QFileInfo::exists(copy.LockFile()));
         laterStartRaises(copy, name);
+    }
+
+    // Two starts at one instant, where another account took the name of the account's folder for
+    // the lock, may each make a folder of their own beside it, and the one that looked first saw
+    // only its own: a start that finds the other's, whatever its name, is refused all the same and
+    // brings the holding copy to the front.
+    void folderMadeBesideByAConcurrentStart_data() {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("named before the holder's") << "000000";
+        QTest::newRow("named after the holder's") << "zzzzzz";
+    }
+    void folderMadeBesideByAConcurrentStart() {
+        if (const QString reason = TestFiles::noOtherAccount(); !reason.isEmpty())
+            QSKIP(qPrintable(reason));
+        QFETCH(QString, suffix);
+        const ScopedVariable noRuntimeFolder("XDG_RUNTIME_DIR", QByteArray());
+        const ScopedTempFolder temp;
+        const QString taken = temp.path() + QStringLiteral("/qvinstance-%1").arg(::geteuid());
+        QVERIFY(QDir().mkdir(taken));
+        setMode(taken, 0777);
+        giveToOtherAccount(taken);
+        const QString name = freshName();
+        TSingleInstance holder(name);
+        QVERIFY(holder.TryAcquire());
+
+        QVERIFY(QDir().mkdir(taken + "." + suffix));
+        setMode(taken + "." + suffix, 0700);
+        laterStartRaises(holder, name);
+    }
+
+    // A start that cannot take the lock for another reason than a copy holding it says so.
+    void lockFileNameTakenByAFolder() {
+        const ScopedVariable noRuntimeFolder("XDG_RUNTIME_DIR", QByteArray());
+        const ScopedTempFolder temp;
+        const QString name = freshName();
+        const QString lock = TSingleInstance(name).LockFile();
+        QVERIFY(QDir().mkdir(lock));
+        TSingleInstance copy(name);
+        try {
+            copy.TryAcquire();
+            QFAIL("the lock was taken or refused as held");
+        } catch (const Exception& error) {
+            const QString said = QStringLiteral("不能打开程序的锁文件“%1”：").arg(lock);
+            QVERIFY2(error.message().startsWith(said) && error.message().size() > said.size(),
+                     qPrintable(error.message()));
+        }
     }
 };
 
