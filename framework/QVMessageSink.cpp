@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSpacerItem>
+#include <QWindow>
 
 namespace {
 
@@ -89,9 +90,12 @@ std::unique_ptr<QMessageBox> CreateMessageBox(TMessageKind kind, const QString& 
     // A progress window stays above every window while its work runs, and the work waits for the
     // answer: a box under it would be seen by nobody. The box stands over the progress window as
     // the window manager sees it, which keeps a window over its owner and as high as its owner
-    // stays.
-    if (TThreadForm* progress = TThreadForm::Showing())
-        KeepOver(*box, progress);
+    // stays. Work that fails at once may ask before the progress window is framed; the manager
+    // frames it first all the same, as it was mapped before the box.
+    if (const TThreadForm* progress = TThreadForm::Showing()) {
+        box->winId();
+        box->windowHandle()->setTransientParent(progress->windowHandle());
+    }
     // The box sizes itself to its text; a short text must not cut its caption off.
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
         const int captionWidth = QFontMetrics(box->font()).horizontalAdvance(caption) + TitleBarAllowance;

@@ -211,7 +211,8 @@ private Q_SLOTS:
 
         Held box;
         bool keyboard = false;
-        AnswerNextBoxWithEnter([&](QMessageBox* shown, bool hasKeyboard) {
+        QObject answering;
+        AnswerNextBox(&answering, [&](QMessageBox* shown, bool hasKeyboard) {
             box = Hold(shown);
             keyboard = hasKeyboard;
             Screenshot(QStringLiteral("box-over-the-progress-window-") + QTest::currentDataTag());

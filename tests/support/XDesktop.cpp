@@ -366,20 +366,22 @@ void Screenshot(const QString& name) {
     qInfo("screenshot: %s", qPrintable(path));
 }
 
-void AnswerNextBoxWithEnter(std::function<void(QMessageBox* box, bool hasKeyboard)> met) {
-    auto* poll = new QTimer(qApp);
+void AnswerNextBox(QObject* context, std::function<void(QMessageBox* box, bool hasKeyboard)> met,
+                   const QString& key) {
+    auto* poll = new QTimer(context);
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, met = std::move(met)] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, met = std::move(met), key] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
+        // A box being answered is no next box: its key is on its way.
+        if (!box || !box->isVisible() || box->property("answering").toBool())
             return;
         poll->stop();
         poll->deleteLater();
+        box->setProperty("answering", true);
         const bool keyboard =
             WaitUntilManaged(box) && QTest::qWaitFor([box] { return box->isActiveWindow(); }, 3000);
         met(box, keyboard);
-        Run(QStringLiteral("xdotool"),
-            {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Return")});
+        Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
         if (!QTest::qWaitFor([box] { return !box->isVisible(); }, 3000))
             box->reject();
     });

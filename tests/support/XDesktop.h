@@ -109,11 +109,13 @@ void DoubleClickAt(QPoint global);
 // A picture of the whole screen in the temporary folder, named after the case, to look at.
 void Screenshot(const QString& name);
 
-// Answers the next message box the program opens with Enter on the server's keyboard, as the user
-// does. `met` first reads the box once the manager has framed it, and is told whether the box took
-// the keyboard of its own accord (it is not made active for the test). A box that Enter did not
-// close is closed without an answer, so that a failing test ends.
-void AnswerNextBoxWithEnter(std::function<void(QMessageBox* box, bool hasKeyboard)> met);
+// Answers the next message box the program opens with a key on the server's keyboard, as the user
+// does: Enter, or "y" for a Yes that is not the default. `met` first reads the box once the manager
+// has framed it, and is told whether the box took the keyboard of its own accord (it is not made
+// active for the test). A box that the key did not close is closed without an answer, so that a
+// failing test ends. The wait for the box ends with `context`.
+void AnswerNextBox(QObject* context, std::function<void(QMessageBox* box, bool hasKeyboard)> met,
+                   const QString& key = QStringLiteral("Return"));
 
 // Starts the desktop, runs the test object's cases in a QVApplication, stops the desktop.
 int RunTest(int argc, char* argv[], QObject* (*createTest)());
