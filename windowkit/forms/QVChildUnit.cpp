@@ -331,10 +331,10 @@ void TQVChild::SizeFromMainClientArea(QSize margin) {
 }
 
 void TQVChild::fitMainClientArea() {
-    if (m_mainClientMargin.isEmpty())
+    if (!m_mainClientMargin)
         return;
-    const QSize size(GMainClientWidth - m_mainClientMargin.width(),
-                     GMainClientHeight - m_mainClientMargin.height());
+    const QSize size(GMainClientWidth - m_mainClientMargin->width(),
+                     GMainClientHeight - m_mainClientMargin->height());
     if (size.width() > 0 && size.height() > 0 && size != m_form->size())
         m_form->setFixedSize(size);
 }

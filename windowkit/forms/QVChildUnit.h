@@ -8,10 +8,12 @@
 #include <QFlags>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QEvent;
@@ -149,8 +151,8 @@ private:
     // Set once ShowChild has placed the window over the main window.
     bool m_placedOverMain = false;
     bool m_followPending = false;
-    // Empty for a window of its own size.
-    QSize m_mainClientMargin;
+    // None for a window of its own size.
+    std::optional<QSize> m_mainClientMargin;
 };
 
 // The browse right alone, as the main window asks it before opening a program's window;
