@@ -1,12 +1,14 @@
 #include "framework/QVMessageSink.h"
 
 #include "framework/QVDialogFrame.h"
+#include "framework/TQVThreadFormUnit.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSpacerItem>
+#include <QWindow>
 
 namespace {
 
@@ -85,6 +87,15 @@ std::unique_ptr<QMessageBox> CreateMessageBox(TMessageKind kind, const QString& 
     box->setDefaultButton(defaultButton);
     if (!parent)
         box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    // A progress window stays above every window while its work runs, and the work waits for the
+    // answer: a box under it would be seen by nobody. The box stands over the progress window as
+    // the window manager sees it, which keeps a window over its owner and as high as its owner
+    // stays. Work that fails at once may ask before the progress window is framed; the manager
+    // frames it first all the same, as it was mapped before the box.
+    if (const TThreadForm* progress = TThreadForm::Showing()) {
+        box->winId();
+        box->windowHandle()->setTransientParent(progress->windowHandle());
+    }
     // The box sizes itself to its text; a short text must not cut its caption off.
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
         const int captionWidth = QFontMetrics(box->font()).horizontalAdvance(caption) + TitleBarAllowance;

@@ -3,6 +3,7 @@
 #include "framework/QVAnimate.h"
 #include "framework/QVPlaceWidget.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -41,6 +42,14 @@ TThreadForm::TThreadForm(QWidget* parent)
     button_close->setCursor(Qt::PointingHandCursor);
     button_close->raise();
     connect(button_close, &QPushButton::clicked, this, &TThreadForm::button_closeClick);
+}
+
+TThreadForm* TThreadForm::Showing() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* progress = qobject_cast<TThreadForm*>(window); progress && progress->isVisible())
+            return progress;
+    }
+    return nullptr;
 }
 
 void TThreadForm::button_closeClick() {

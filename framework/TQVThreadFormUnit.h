@@ -26,6 +26,9 @@ public:
     // Set by "停止"; cleared when the window shows.
     bool StopRequest = false;
 
+    // A progress window on the screen, nullptr when none shows.
+    static TThreadForm* Showing();
+
     void button_closeClick();
 
 protected:

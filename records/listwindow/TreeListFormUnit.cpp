@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QSize>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -126,8 +127,7 @@ void TTreeListForm::changeEvent(QEvent* event) {
 
 void TTreeListForm::FormCreate() {
     // The window fills the main window's client area.
-    if (GMainClientHeight > 35 && GMainClientWidth > 10)
-        setFixedSize(GMainClientWidth - 10, GMainClientHeight - 35);
+    QVChild->SizeFromMainClientArea(QSize(10, 35));
     TQVDForm::FormCreate();
     m_find->ColorOnFocus = GColorOnFocus;
     m_find->ColorNotOnFocus = GEditColor;

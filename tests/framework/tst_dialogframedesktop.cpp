@@ -1,4 +1,5 @@
 #include "framework/QVFun.h"
+#include "framework/QVMessageSink.h"
 #include "framework/QVModalResult.h"
 #include "framework/QVThreadUnit.h"
 #include "framework/QVValueFun.h"
@@ -10,6 +11,7 @@
 #include "tests/support/WhenModal.h"
 #include "tests/support/XDesktop.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -181,6 +183,57 @@ private Q_SLOTS:
         QCOMPARE(box.Owner, fileDialog);
         QVERIFY(box.Above(fileDialog));
         QCOMPARE(box.Boxes, QStringList());
+    }
+
+    // A box that opens while a long operation's progress window shows (an error of the archive
+    // under the backup's progress window), for the window the operation serves or for none, stands
+    // above the progress window, which stays above every other window, and takes the keyboard of
+    // its own accord: Enter gives its default answer. The progress window is still up and on top
+    // once the box has gone.
+    void boxesStandAboveTheProgressWindow_data() {
+        QTest::addColumn<TMessageKind>("kind");
+        QTest::addColumn<bool>("ofTheServedWindow");
+        QTest::addColumn<bool>("yesNoOrCancel");
+        QTest::newRow("prompt of no window") << TMessageKind::Prompt << false << false;
+        QTest::newRow("error of the served window") << TMessageKind::Error << true << false;
+        QTest::newRow("question of no window") << TMessageKind::Question << false << false;
+        QTest::newRow("yes, no or cancel of the served window") << TMessageKind::Prompt << true << true;
+    }
+    void boxesStandAboveTheProgressWindow() {
+        QFETCH(TMessageKind, kind);
+        QFETCH(bool, ofTheServedWindow);
+        QFETCH(bool, yesNoOrCancel);
+        TQVThread progress(m_served.get());
+        progress.Caption = QStringLiteral("正在备份数据.....");
+        progress.Start();
+        TThreadForm* window = progress.Form();
+        QVERIFY(WaitUntilManaged(window));
+
+        Held box;
+        bool keyboard = false;
+        QObject answering;
+        AnswerNextBox(&answering, [&](QMessageBox* shown, bool hasKeyboard) {
+            box = Hold(shown);
+            keyboard = hasKeyboard;
+            Screenshot(QStringLiteral("box-over-the-progress-window-") + QTest::currentDataTag());
+        });
+        QWidget* owner = ofTheServedWindow ? m_served.get() : nullptr;
+        const QString text = QStringLiteral("不能写备份的文件");
+        const bool answered = yesNoOrCancel
+                                  ? MessageSink().ShowYesNoCancel(QStringLiteral("提示信息"), text, owner) ==
+                                        QVMessageSink::TAnswer::Yes
+                                  : MessageSink().Show(kind, QStringLiteral("提示信息"), text, owner);
+        QVERIFY(box.Managed);
+        QVERIFY2(box.Above(window->winId()),
+                 qPrintable(QStringLiteral("the box %1 under the progress window %2 in %3")
+                                .arg(box.Id)
+                                .arg(window->winId())
+                                .arg(QDebug::toString(box.Stacking))));
+        QVERIFY(keyboard);
+        QVERIFY(answered);
+        QVERIFY(window->isVisible());
+        QVERIFY(WindowState(window).contains(QStringLiteral("ABOVE")));
+        QVERIFY(Above(window, m_served.get()));
     }
 
     // The progress window, designed without any box, shows the close box the manager will not

@@ -29,7 +29,6 @@ const QString Db = TSession::MainDatabaseName;
 
 using MessageRoutine = std::function<bool()>;
 Q_DECLARE_METATYPE(MessageRoutine)
-Q_DECLARE_METATYPE(TMessageKind)
 
 class TestQVFun : public QObject {
     Q_OBJECT

@@ -9,8 +9,6 @@
 #include "tests/support/XDesktop.h"
 
 #include <QAction>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 #include <QStringList>
 #include <QToolButton>
@@ -52,20 +50,6 @@ protected:
         m_main->N100->trigger();
         m_students = m_main->findChild<TStudentsForm*>();
         return m_students && XDesktop::WaitUntilManaged(m_students);
-    }
-
-    // A command of the main menu given as the user gives it, with the mouse: its menu opened on
-    // the menu bar, then the command clicked.
-    void chooseFromMenu(QAction* command) {
-        QMenu* menu = nullptr;
-        for (QObject* holder : command->associatedObjects())
-            if (auto* found = qobject_cast<QMenu*>(holder))
-                menu = found;
-        QVERIFY(menu);
-        QMenuBar* bar = m_main->MainMenu;
-        XDesktop::ClickAt(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center()));
-        QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
-        XDesktop::ClickAt(menu->mapToGlobal(menu->actionGeometry(command).center()));
     }
 
     // What the server held for the find windows of a list of the school year: the one the list

@@ -1,3 +1,4 @@
+#include "app/ShellWindows.h"
 #include "framework/QVGridFooter.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVTreeView.h"
@@ -15,14 +16,17 @@
 #include "tests/support/XDesktop.h"
 #include "windowkit/choose/SelectItemQueryFormUnit.h"
 #include "windowkit/forms/QVRadioGroup.h"
+#include "windowkit/forms/QVWindowNames.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSize>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -110,6 +114,67 @@ private Q_SLOTS:
         QVERIFY(checked);
         const QString misplaced = Misplaced(editorFrame, menuBar, Frame(students));
         QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
+        QVERIFY(messages.texts().isEmpty());
+    }
+
+    // A window opened over the maximised main window follows the main window when the user takes
+    // it down to its own size with a double click on its title bar, and back: the main window's
+    // title bar and menus are never under it, and it stays above the main window. So does the
+    // students window, sized from the main window, on a large screen and on a small one, and the
+    // users window, of its own size.
+    void childWindowsFollowTheMainWindow_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("students"); // else the users window
+        QTest::newRow("students window on 1280x1024") << QSize(1280, 1024) << true;
+        QTest::newRow("students window on 1024x768") << QSize(1024, 768) << true;
+        QTest::newRow("users window on 1280x1024") << QSize(1280, 1024) << false;
+    }
+    void childWindowsFollowTheMainWindow() {
+        QFETCH(QSize, screen);
+        QFETCH(bool, students);
+        if (ScreenSize() != screen) {
+            const QString failure = RunCaseOnScreen(screen);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            return;
+        }
+        MessageRecorder messages;
+        QPointer<QWidget> window;
+        if (students) {
+            QVERIFY(openStudents());
+            window = m_students;
+        } else {
+            m_user.emplace(QStringLiteral("002"), QStringLiteral("职员"), true);
+            RegisterShellWindows();
+            QVERIFY(showMainForm());
+            m_main->USERMENU->trigger();
+            window = m_main->findChild<QWidget*>(QVWindowNames::UserForm);
+            QVERIFY(window && WaitUntilManaged(window));
+        }
+        const QRect atFirst = Frame(window);
+        // What covers the main window's title bar or menus, empty when nothing does.
+        const auto covered = [this, window]() -> QString {
+            const QRect frame = Frame(window);
+            if (frame.intersects(TitleBar(m_main.get())))
+                return QDebug::toString(frame) + QStringLiteral(" over the title bar ") +
+                       QDebug::toString(TitleBar(m_main.get()));
+            return Misplaced(frame, menuBottom());
+        };
+        QCOMPARE(covered(), QString());
+
+        DoubleClickAt(TitleBar(m_main.get()).center());
+        QTRY_VERIFY(!WindowState(m_main.get()).contains(QStringLiteral("MAXIMIZED_VERT")));
+        QTRY_VERIFY(m_main->isVisible() && !m_main->isMaximized());
+        QTRY_COMPARE_WITH_TIMEOUT(covered(), QString(), 5000);
+        QVERIFY(Above(window, m_main.get()));
+        Screenshot(QStringLiteral("over-the-main-window-at-its-own-size-") + QTest::currentDataTag());
+
+        // The title bar the window left free takes the double click that maximises the main
+        // window again.
+        DoubleClickAt(TitleBar(m_main.get()).center());
+        QTRY_VERIFY(WindowState(m_main.get()).contains(QStringLiteral("MAXIMIZED_VERT")));
+        QTRY_COMPARE_WITH_TIMEOUT(Frame(window), atFirst, 5000);
+        QCOMPARE(covered(), QString());
+        window->close();
         QVERIFY(messages.texts().isEmpty());
     }
 

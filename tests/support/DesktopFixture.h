@@ -7,6 +7,8 @@
 #include "windowkit/forms/QVProductTitle.h"
 #include "windowkit/forms/QVWindowRegistry.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -62,6 +64,20 @@ protected:
         m_main = std::make_unique<TMainForm>();
         m_main->showMaximized();
         return XDesktop::WaitUntilManaged(m_main.get());
+    }
+
+    // A command of the main menu given as the user gives it, with the mouse: its menu opened on
+    // the menu bar, then the command clicked.
+    void chooseFromMenu(QAction* command) {
+        QMenu* menu = nullptr;
+        for (QObject* holder : command->associatedObjects())
+            if (auto* found = qobject_cast<QMenu*>(holder))
+                menu = found;
+        QVERIFY(menu);
+        QMenuBar* bar = m_main->MainMenu;
+        XDesktop::ClickAt(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center()));
+        QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
+        XDesktop::ClickAt(menu->mapToGlobal(menu->actionGeometry(command).center()));
     }
 
     // Where the main window's menu bar ends on the screen.

@@ -3,7 +3,11 @@
 #include "framework/QVMessageSink.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QStringList>
+
+// A message's kind in a column of a test's table.
+Q_DECLARE_METATYPE(TMessageKind)
 
 // Records every message box while it lives and answers questions from a queue
 // (an empty queue answers No, or, after answerWithEnter, what Enter answers). Restores the

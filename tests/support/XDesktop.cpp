@@ -2,15 +2,19 @@
 
 #include "framework/QVApplication.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <csignal>
@@ -67,9 +71,49 @@ bool motifAllows(quint64 flags, quint64 flag, quint64 word, quint64 bit) {
     return (word & 1) ? !(word & bit) : (word & bit) != 0;
 }
 
+// The window's inside on the screen, as the server holds it.
+QRect insideOf(const QWidget* window) {
+    const QString info =
+        XDesktop::Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), XDesktop::HexId(window)});
+    const auto field = [&info](const char* name) {
+        return QRegularExpression(QLatin1String(name) + QStringLiteral(":\\s+(-?\\d+)"))
+            .match(info)
+            .captured(1)
+            .toInt();
+    };
+    return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
+}
+
 } // namespace
 
 namespace XDesktop {
+
+QSize ScreenSize() {
+    const QStringList named = qEnvironmentVariable("QV_DESKTOP_SCREEN").split(QLatin1Char('x'));
+    if (named.size() == 2 && named.at(0).toInt() > 0 && named.at(1).toInt() > 0)
+        return {named.at(0).toInt(), named.at(1).toInt()};
+    return {1280, 1024};
+}
+
+QString RunCaseOnScreen(QSize size) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QV_DESKTOP_SCREEN"),
+                       QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    // The test program runs the test its first argument names, the application's name.
+    program.start(QCoreApplication::applicationFilePath(),
+                  {QCoreApplication::applicationName(), QLatin1String(QTest::currentTestFunction()) +
+                                                            QLatin1Char(':') +
+                                                            QLatin1String(QTest::currentDataTag())});
+    if (!program.waitForFinished(120000))
+        program.kill();
+    const QString output = QString::fromLocal8Bit(program.readAll());
+    if (program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0)
+        return {};
+    return output.isEmpty() ? QStringLiteral("the case did not run on its screen") : output;
+}
 
 void Start() {
     for (const char* program : {"Xvfb", "openbox", "xprop", "xwininfo", "xdotool"}) {
@@ -87,8 +131,10 @@ void Start() {
     if (g_server == 0) {
         ::close(pipe[0]);
         const QByteArray fd = QByteArray::number(pipe[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-screen", "0", "1280x1024x24", "-nolisten",
-                 "tcp", static_cast<char*>(nullptr));
+        const QByteArray screen = QByteArray::number(ScreenSize().width()) + 'x' +
+                                  QByteArray::number(ScreenSize().height()) + "x24";
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-screen", "0", screen.constData(),
+                 "-nolisten", "tcp", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(pipe[1]);
@@ -204,20 +250,18 @@ quint64 TransientFor(const QWidget* window) {
 }
 
 QRect Frame(const QWidget* window) {
-    const QString info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), HexId(window)});
-    const auto field = [&info](const char* name) {
-        return QRegularExpression(QLatin1String(name) + QStringLiteral(":\\s+(-?\\d+)"))
-            .match(info)
-            .captured(1)
-            .toInt();
-    };
-    QRect inside(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
-                 field("Height"));
+    QRect inside = insideOf(window);
     // The extents are left, right, top and bottom.
     const QList<quint64> extents = numbers(property(window, "_NET_FRAME_EXTENTS"));
     if (extents.size() == 4)
         inside.adjust(-int(extents.at(0)), -int(extents.at(2)), int(extents.at(1)), int(extents.at(3)));
     return inside;
+}
+
+QRect TitleBar(const QWidget* window) {
+    const QRect inside = insideOf(window);
+    const QRect frame = Frame(window);
+    return {frame.left(), frame.top(), frame.width(), inside.top() - frame.top()};
 }
 
 QStringList AllowedActions(const QWidget* window) {
@@ -333,11 +377,40 @@ void ClickAt(QPoint global) {
          QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
+void DoubleClickAt(QPoint global) {
+    Run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+         QString::number(global.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+         QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+}
+
 void Screenshot(const QString& name) {
     const QString path =
         QDir::temp().filePath(QStringLiteral("qvstudents-desktop-") + name + QStringLiteral(".png"));
     QGuiApplication::primaryScreen()->grabWindow(0).save(path);
     qInfo("screenshot: %s", qPrintable(path));
+}
+
+void AnswerNextBox(QObject* context, std::function<void(QMessageBox* box, bool hasKeyboard)> met,
+                   const QString& key) {
+    auto* poll = new QTimer(context);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, met = std::move(met), key] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        // A box being answered is no next box: its key is on its way.
+        if (!box || !box->isVisible() || box->property("answering").toBool())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        box->setProperty("answering", true);
+        const bool keyboard =
+            WaitUntilManaged(box) && QTest::qWaitFor([box] { return box->isActiveWindow(); }, 3000);
+        met(box, keyboard);
+        Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+        if (!QTest::qWaitFor([box] { return !box->isVisible(); }, 3000))
+            box->reject();
+    });
+    poll->start();
 }
 
 int RunTest(int argc, char* argv[], QObject* (*createTest)()) {

@@ -5,10 +5,13 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 
+class QMessageBox;
 class QObject;
 class QWidget;
 
@@ -20,12 +23,20 @@ class QWidget;
 namespace XDesktop {
 
 // Starts the server and the manager and points the application at them (DISPLAY, the xcb
-// platform).
+// platform). The screen is ScreenSize().
 void Start();
 void Stop();
 // Why the desktop cannot be had (a program missing, the manager not taking the screen), empty
 // once the manager has taken the screen: the reason a desktop test skips.
 QString Unavailable();
+
+// The size of the server's screen: 1280x1024, or what QV_DESKTOP_SCREEN names ("1024x768"), as
+// RunCaseOnScreen sets it.
+QSize ScreenSize();
+// Runs the test case under way (its function and data row) again in a test program of its own, on
+// a desktop whose screen has that size, since a server keeps the size it starts with: empty when
+// the case passed there, else what that program wrote, the failure text here.
+QString RunCaseOnScreen(QSize size);
 
 // Runs one of the programs above; its standard output.
 QString Run(const QString& program, const QStringList& arguments);
@@ -49,6 +60,8 @@ quint64 TransientFor(const QWidget* window);
 // The window's frame on the screen: its inside's place and size, with the frame the manager
 // put round it.
 QRect Frame(const QWidget* window);
+// The strip of the window's frame above its inside, where its title bar is.
+QRect TitleBar(const QWidget* window);
 // What the manager lets the user do with the window (_NET_WM_ALLOWED_ACTIONS), without the
 // common prefix: "MINIMIZE", "MAXIMIZE_HORZ", ...
 QStringList AllowedActions(const QWidget* window);
@@ -98,8 +111,18 @@ Held Hold(const QWidget* window);
 QString Misplaced(const QRect& frame, int menuBottom, const QRect& within = {});
 
 void ClickAt(QPoint global);
+// Two clicks in quick succession, as on a title bar to maximise its window or take it down again.
+void DoubleClickAt(QPoint global);
 // A picture of the whole screen in the temporary folder, named after the case, to look at.
 void Screenshot(const QString& name);
+
+// Answers the next message box the program opens with a key on the server's keyboard, as the user
+// does: Enter, or "y" for a Yes that is not the default. `met` first reads the box once the manager
+// has framed it, and is told whether the box took the keyboard of its own accord (it is not made
+// active for the test). A box that the key did not close is closed without an answer, so that a
+// failing test ends. The wait for the box ends with `context`.
+void AnswerNextBox(QObject* context, std::function<void(QMessageBox* box, bool hasKeyboard)> met,
+                   const QString& key = QStringLiteral("Return"));
 
 // Starts the desktop, runs the test object's cases in a QVApplication, stops the desktop.
 int RunTest(int argc, char* argv[], QObject* (*createTest)());

@@ -27,6 +27,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QWindowStateChangeEvent>
@@ -213,6 +214,13 @@ bool TQVChild::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == m_form && event->type() == QEvent::Show)
         FormShow();
+    // The main window's new size and place are whole once its own handlers have run: its client
+    // area is laid out again as it takes the new size.
+    if (m_placedOverMain && !m_followPending && watched == MainForm() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        m_followPending = true;
+        QTimer::singleShot(0, this, &TQVChild::followMainForm);
+    }
     return false;
 }
 
@@ -285,14 +293,18 @@ bool TQVChild::moveFocus(bool forward) {
 
 // ---------------------------------------------------------------------------- showing
 
+QPoint TQVChild::placeOverMainForm() const {
+    QWidget* main = MainForm();
+    const QSize area = main ? main->size() : QGuiApplication::primaryScreen()->availableSize();
+    const int top = std::min(90, RoundHalfEven((area.height() - m_form->height()) / 2.0 + 5));
+    const int left = std::max(2, RoundHalfEven((area.width() - m_form->width()) / 2.0 - 1));
+    return tagOf(m_form) == FullWindowTag ? QPoint(-4, -4) : placeOverMain(main, QPoint(left, top));
+}
+
 QWidget* TQVChild::ShowChild(int mode) {
     try {
-        QWidget* main = MainForm();
-        const QSize area = main ? main->size() : QGuiApplication::primaryScreen()->availableSize();
-        const int top = std::min(90, RoundHalfEven((area.height() - m_form->height()) / 2.0 + 5));
-        const int left = std::max(2, RoundHalfEven((area.width() - m_form->width()) / 2.0 - 1));
-        const QPoint place =
-            tagOf(m_form) == FullWindowTag ? QPoint(-4, -4) : placeOverMain(main, QPoint(left, top));
+        fitMainClientArea();
+        const QPoint place = placeOverMainForm();
         post(ChildWindowEvent::ShowForm);
         if (!m_form->isVisible()) {
             if (mode != 1 && !NotTopShow && !m_form->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
@@ -304,12 +316,36 @@ QWidget* TQVChild::ShowChild(int mode) {
             m_form->setVisible(true);
         }
         m_form->move(place);
+        m_placedOverMain = true;
         return m_form;
     } catch (...) {
         // The main window forgets the window it could not show.
         post(ChildWindowEvent::CloseForm);
         return nullptr;
     }
+}
+
+void TQVChild::SizeFromMainClientArea(QSize margin) {
+    m_mainClientMargin = margin;
+    fitMainClientArea();
+}
+
+void TQVChild::fitMainClientArea() {
+    if (!m_mainClientMargin)
+        return;
+    const QSize size(GMainClientWidth - m_mainClientMargin->width(),
+                     GMainClientHeight - m_mainClientMargin->height());
+    if (size.width() > 0 && size.height() > 0 && size != m_form->size())
+        m_form->setFixedSize(size);
+}
+
+void TQVChild::followMainForm() {
+    m_followPending = false;
+    const QWidget* main = MainForm();
+    if (!main || !m_form->isVisible() || m_form->isMinimized() || main->isMinimized())
+        return;
+    fitMainClientArea();
+    m_form->move(placeOverMainForm());
 }
 
 void TQVChild::ChildWndProc(QEvent* event) {

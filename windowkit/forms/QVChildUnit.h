@@ -8,9 +8,12 @@
 #include <QFlags>
 #include <QList>
 #include <QObject>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QEvent;
@@ -79,8 +82,14 @@ public:
     // Hooks the window's keys and first show, and styles its controls. Once, at creation,
     // after the properties above are set.
     void AttachToForm();
-    // Places and shows the window; the window, or null when showing failed.
+    // Places the window over the main window and shows it; the window, or null when showing
+    // failed. A window so placed follows the main window from then on: whenever the main window
+    // changes size or place (maximised, taken down to its own size, moved), the window is placed
+    // over it again, so that it never covers the main window's title bar and menus.
     QWidget* ShowChild(int mode);
+    // Sizes the window from the main window's client area less the margin (a list window fills
+    // the area), now and whenever the main window changes size.
+    void SizeFromMainClientArea(QSize margin);
     // The window's state changes (minimise, maximise, restore), handed on by the window.
     void ChildWndProc(QEvent* event);
     // Colours and fonts by class and tag.
@@ -124,6 +133,11 @@ private:
     QList<DataSetEntry*> liveDataSets() const;
 
     bool FormKeyDown(QKeyEvent* event);
+    // Horizontally centred over the main window, at most 90 pixels below its top and never over
+    // its menus.
+    QPoint placeOverMainForm() const;
+    void fitMainClientArea();
+    void followMainForm();
     void FormShow();
     bool moveFocus(bool forward);
     void post(ChildWindowEvent::Message message);
@@ -134,6 +148,11 @@ private:
     bool m_known = false;
     bool m_shown = false;
     bool m_destroyed = false;
+    // Set once ShowChild has placed the window over the main window.
+    bool m_placedOverMain = false;
+    bool m_followPending = false;
+    // None for a window of its own size.
+    std::optional<QSize> m_mainClientMargin;
 };
 
 // The browse right alone, as the main window asks it before opening a program's window;
