@@ -467,7 +467,9 @@ private Q_SLOTS:
     // leading zeros, a rounded number, a percentage, thousands, a text format of a locale, a
     // date by its format, a small number), a number field takes the number. A fraction and
     // Chinese numerals, which the import does not show as the suite does, refuse their rows
-    // naming the column, and the preview says so: no guess is stored.
+    // naming the column, and the preview says so: no guess is stored. A formula's cell goes in
+    // as its result shows (a text, a number in its format, a date, an error), a boolean as TRUE
+    // or FALSE.
     void officeSuiteNumbersAsTheSuiteShowsThem_data() {
         QTest::addColumn<QString>("file");
         QTest::newRow(".xlsx") << TestDataPath("sheets/office-formats.xlsx");
@@ -476,8 +478,9 @@ private Q_SLOTS:
     void officeSuiteNumbersAsTheSuiteShowsThem() {
         QFETCH(QString, file);
         addSchool();
-        const QStringList columns{"学号", "姓名", "编号", "班号", "分值", "分数", "序号",
-                                  "人数", "代码", "大写", "系数", "身高", "比例", "出生日期"};
+        const QStringList columns = QStringList{"学号", "姓名", "编号", "班号", "分值", "分数", "序号",
+                                                "人数", "代码", "大写", "系数", "身高", "比例", "出生日期"} +
+                                    QStringList{"编码", "总分", "在校", "备注", "入学日期", "折合"};
         addFields({{"STUDENTS_ID", "学号", "String"},
                    {"STUDENTS_NAME", "姓名", "String"},
                    {"STUDENTS_TEXT_FIELD1", "编号", "String"},
@@ -491,18 +494,31 @@ private Q_SLOTS:
                    {"STUDENTS_TEXT_FIELD9", "系数", "String"},
                    {"STUDENTS_NUMBER_FIELD1", "身高", "Float"},
                    {"STUDENTS_NUMBER_FIELD2", "比例", "Float"},
-                   {"STUDENTS_BIRTHDAY", "出生日期", "Date"}});
+                   {"STUDENTS_BIRTHDAY", "出生日期", "Date"},
+                   {"STUDENTS_TEXT_FIELD10", "编码", "String"},
+                   {"STUDENTS_TEXT_FIELD11", "总分", "String"},
+                   {"STUDENTS_TEXT_FIELD12", "在校", "String"},
+                   {"STUDENTS_TEXT_FIELD13", "备注", "String"},
+                   {"STUDENTS_DATE_FIELD1", "入学日期", "Date"},
+                   {"STUDENTS_NUMBER_FIELD3", "折合", "Float"}});
         MessageRecorder messages;
         TStudentsForm& form = open("001001002");
         QList<QStringList> shown;
         const QString refused = importRefusingRows(form, messages, file, columns, shown);
-        QCOMPARE(shown, QList<QStringList>(
-                            {{"2026005", "赵一", "00-026", "026.50000000000000", "", "1.5米", "026",
-                              "2026006", "12.5%", "12,345", "5", "", "2013-02-01", "0.000012345"},
-                             {"2026006", "钱二", "00-027", "001.25000000000000", "0.5（格式不能照样导入）",
-                              "1.5米", "027", "2026006", "50.0%", "1,234,567", "6", "", "", "1E-20"},
-                             {"2026007", "孙三", "00-028", "", "", "1.6米", "028", "", "", "", "",
-                              "123（格式不能照样导入）", "", ""}}));
+        // The formulas' and the booleans' columns come last.
+        QCOMPARE(
+            shown,
+            QList<QStringList>(
+                {QStringList{"2026005", "赵一", "00-026", "026.50000000000000", "", "1.5米", "026", "2026006",
+                             "12.5%", "12,345", "5", "", "2013-02-01", "0.000012345"} +
+                     QStringList{"2026026", "052", "2025-09-01", "TRUE", "0.25（格式不能照样导入）",
+                                 "#DIV/0!"},
+                 QStringList{"2026006", "钱二", "00-027", "001.25000000000000", "0.5（格式不能照样导入）",
+                             "1.5米", "027", "2026006", "50.0%", "1,234,567", "6", "", "", "1E-20"} +
+                     QStringList{"2026027", "054", "2025-09-02", "FALSE", "0.5（格式不能照样导入）", "#N/A"},
+                 QStringList{"2026007", "孙三", "00-028", "", "", "1.6米", "028", "", "", "", "",
+                             "123（格式不能照样导入）", "", ""} +
+                     QStringList{"2026028", "056", "", "TRUE", "", ""}}));
         const QString head = "该学生资料导入过程发生错误，没能导入到学生资料中\n";
         const QString rule = QString(50, '-');
         QCOMPARE(refused, "学生资料:钱二(Excel第3行)\n" + head +
@@ -519,11 +535,13 @@ private Q_SLOTS:
                     "', STUDENTS_ID, STUDENTS_NAME, STUDENTS_TEXT_FIELD1, STUDENTS_TEXT_FIELD2, "
                     "STUDENTS_TEXT_FIELD3, STUDENTS_TEXT_FIELD4, STUDENTS_TEXT_FIELD5, STUDENTS_TEXT_FIELD6, "
                     "STUDENTS_TEXT_FIELD7, STUDENTS_TEXT_FIELD8, STUDENTS_TEXT_FIELD9, "
-                    "STUDENTS_NUMBER_FIELD1, STUDENTS_NUMBER_FIELD2, STUDENTS_BIRTHDAY) FROM "
-                    "QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'")
+                    "STUDENTS_NUMBER_FIELD1, STUDENTS_NUMBER_FIELD2, STUDENTS_BIRTHDAY, "
+                    "STUDENTS_TEXT_FIELD10, STUDENTS_TEXT_FIELD11, STUDENTS_TEXT_FIELD12, "
+                    "STUDENTS_TEXT_FIELD13, STUDENTS_DATE_FIELD1, STUDENTS_NUMBER_FIELD3) "
+                    "FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'")
                 .toString(),
             QString("026|赵一|2026005|00-026|026.50000000000000||2026006|12,345|5||0.000012345|1.52|0.125|"
-                    "2013-02-01"));
+                    "2013-02-01|2026026|052|TRUE|#DIV/0!|2025-09-01|0.25"));
     }
 
     // Two students of one name are told apart in the list of refused rows by their rows'
