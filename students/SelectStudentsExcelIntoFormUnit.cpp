@@ -82,6 +82,12 @@ void TSelectStudentsExcelIntoForm::showPlaceholder() {
     DBGridShow->setVisible(true);
 }
 
+void TSelectStudentsExcelIntoForm::showMappedColumns() {
+    TStudentsImport import;
+    import.Map = LoadImportMap(TDatabase::byName(TSession::MainDatabaseName), ClassKey.left(3));
+    m_sheet->SetColumns(import.Columns(m_sheet->Reader().Headings()));
+}
+
 void TSelectStudentsExcelIntoForm::QVComboEdit1ButtonClick() {
     QFileDialog dialog(this, ChooseCaption);
     PrepareFileDialog(dialog);
@@ -110,6 +116,9 @@ bool TSelectStudentsExcelIntoForm::OpenWorkbook(const QString& path) {
     }
     const int rows = reader->RowCount();
     m_sheet = new TSheetTableModel(std::move(reader), this);
+    // The map the year's last import left, which the import offers again; a year that has none
+    // yet shows its cells as a text column takes them until one is given.
+    showMappedColumns();
     DBGrid1->setModel(m_sheet);
     // The first rows at once; the rest as the grid scrolls to them.
     if (m_sheet->canFetchMore(QModelIndex()))
@@ -151,6 +160,8 @@ void TSelectStudentsExcelIntoForm::Button_okClick() {
             return;
         }
     }
+    // The map just given, also to the grid of an import not begun now.
+    showMappedColumns();
     TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
     TStudentsImport import;
     import.ClassId = ClassKey;

@@ -51,6 +51,8 @@ public:
 
 private:
     void showPlaceholder();
+    // The grid shows each cell as the student column the year's map fills from it takes it.
+    void showMappedColumns();
 
     TSheetTableModel* m_sheet = nullptr;
     QStandardItemModel* m_placeholder;

@@ -1,6 +1,5 @@
 #include "students/SheetTableModel.h"
 
-#include "platform/sheet/TSheetReader.h"
 #include "students/StudentsImport.h"
 
 namespace {
@@ -27,7 +26,7 @@ int TSheetTableModel::columnCount(const QModelIndex& parent) const {
 QVariant TSheetTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || role != Qt::DisplayRole)
         return QVariant();
-    return m_rows.at(index.row()).value(index.column());
+    return m_rows.at(index.row()).Shown.value(index.column());
 }
 
 QVariant TSheetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -45,18 +44,27 @@ bool TSheetTableModel::canFetchMore(const QModelIndex& parent) const {
 void TSheetTableModel::fetchMore(const QModelIndex& parent) {
     if (parent.isValid() || m_atEnd)
         return;
-    QList<QStringList> more;
+    QList<Row> more;
     QStringList cells;
     while (more.size() < FetchSize) {
         if (!m_reader->NextRow(cells)) {
             m_atEnd = true;
             break;
         }
-        more << ImportPreviewRow(cells, m_reader->Numbers());
+        const QList<TSheetNumber>& numbers = m_reader->Numbers();
+        more << Row{cells, numbers, ImportPreviewRow(cells, numbers, m_columns)};
     }
     if (more.isEmpty())
         return;
     beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + more.size()) - 1);
     m_rows << more;
     endInsertRows();
+}
+
+void TSheetTableModel::SetColumns(const QStringList& columns) {
+    m_columns = columns;
+    for (Row& row : m_rows)
+        row.Shown = ImportPreviewRow(row.Cells, row.Numbers, m_columns);
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount() - 1), {Qt::DisplayRole});
 }

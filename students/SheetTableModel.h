@@ -1,15 +1,15 @@
 #pragma once
 
+#include "platform/sheet/TSheetReader.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QStringList>
 #include <memory>
 
-class TSheetReader;
-
 // A sheet shown in a grid: the headings as the columns, and the rows read from the sheet only
 // as the grid scrolls to them, so that a large sheet is never read whole to be shown. A row
-// shows as the import takes it (ImportPreviewRow).
+// shows as the import takes it into the student columns it fills (ImportPreviewRow).
 class TSheetTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -25,9 +25,20 @@ public:
     void fetchMore(const QModelIndex& parent) override;
 
     TSheetReader& Reader() const { return *m_reader; }
+    // By sheet column, the student column the import fills from it (empty for none): the rows
+    // read show again as those columns take them.
+    void SetColumns(const QStringList& columns);
 
 private:
+    // A row as the sheet gives it, and as it shows.
+    struct Row {
+        QStringList Cells;
+        QList<TSheetNumber> Numbers;
+        QStringList Shown;
+    };
+
     std::unique_ptr<TSheetReader> m_reader;
-    QList<QStringList> m_rows;
+    QStringList m_columns;
+    QList<Row> m_rows;
     bool m_atEnd = false;
 };

@@ -189,9 +189,10 @@ QString takeCell(const QString& column, const QString& heading, const QString& t
 
 } // namespace
 
-QStringList ImportPreviewRow(QStringList cells, const QList<TSheetNumber>& numbers) {
+QStringList ImportPreviewRow(QStringList cells, const QList<TSheetNumber>& numbers,
+                             const QStringList& columns) {
     for (const TSheetNumber& number : numbers)
-        if (!number.Shown && number.Column < cells.size())
+        if (!number.Shown && number.Column < cells.size() && !isNumberColumn(columns.value(number.Column)))
             cells[number.Column] += QStringLiteral("（%1）").arg(FormatNotKept);
     return cells;
 }
@@ -281,6 +282,13 @@ QList<TStudentsImport::Target> TStudentsImport::targets(const TDatabase& databas
 
 bool TStudentsImport::NamesAHeading(const QStringList& headings) const {
     return !targets(TDatabase::byName(TSession::MainDatabaseName), headings).isEmpty();
+}
+
+QStringList TStudentsImport::Columns(const QStringList& headings) const {
+    QStringList columns(headings.size());
+    for (const Target& target : targets(TDatabase::byName(TSession::MainDatabaseName), headings))
+        columns[target.Index] = target.Column;
+    return columns;
 }
 
 TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& reader,

@@ -56,6 +56,8 @@ public:
     // False when no pair of the map names one of these headings (blanks around either aside):
     // the import would have nothing to take from the sheet. The columns are the main database's.
     bool NamesAHeading(const QStringList& headings) const;
+    // By sheet column, the student column the import fills from it; empty where it fills none.
+    QStringList Columns(const QStringList& headings) const;
 
     TStudentsImportResult Run(TDatabase& database, TSheetReader& reader,
                               const std::function<void(int)>& progress = {}) const;
@@ -76,7 +78,11 @@ private:
 // Why an import refuses a map that names no heading of the open sheet.
 extern const QString ImportMapNamesNoHeading;
 
-// A row of the sheet as the import window shows it before the import: each cell as a text
-// column takes it, and a number whose format the reader does not show as the sheet does, which
-// a text column refuses, with a note after it that says so ("0.5（格式不能照样导入）").
-QStringList ImportPreviewRow(QStringList cells, const QList<TSheetNumber>& numbers);
+// A row of the sheet as the import window shows it before the import, by the student column
+// the import fills from each of its cells (empty for none, or while no map is known): each cell
+// as a text column takes it; a number whose format the reader does not show as the sheet does,
+// which only a number column takes, as that column stores it (the number, as General shows it),
+// and for any other column, which refuses it, with a note after it that says so
+// ("0.5（格式不能照样导入）").
+QStringList ImportPreviewRow(QStringList cells, const QList<TSheetNumber>& numbers,
+                             const QStringList& columns);

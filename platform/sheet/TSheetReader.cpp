@@ -86,6 +86,10 @@ QString Number(double value) {
     return value < 0 ? QLatin1Char('-') + digits : digits;
 }
 
+QString Boolean(bool value) {
+    return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}
+
 QString FromSerial(double serial, bool date, bool time, bool system1904) {
     // Beyond the last day a spreadsheet dates (9999-12-31) a serial is no date: it stays its number.
     if (!(std::fabs(serial) < LastSerial))

@@ -23,7 +23,9 @@ struct TSheetNumber {
 // "2026005" in "2026"000, "1,234.50" in #,##0.00); where the reader does not show a format as
 // the sheet does, the number reads as General shows it, and Numbers() says so. A .xls workbook
 // reads so too, unless it is older than the format every suite writes as "Excel 97-2003": such
-// a workbook tells no formats, and its numbers read as General. Rows are read one at a time; a
+// a workbook tells no formats, and its numbers read as General. A formula's cell reads as its
+// last result, which the workbook keeps (an error as the sheet shows it: "#DIV/0!"), except in
+// such an older .xls workbook, where it reads empty. Rows are read one at a time; a
 // .xlsx sheet is streamed from the archive and never held whole.
 class TSheetReader {
 public:
@@ -81,6 +83,8 @@ bool LostDigits(double value);
 // them, 110101201309101234 -> "110101201309101000"; in exponent form, as the suites write it,
 // below the ninth decimal place and from 22 whole digits: 1E-20, 1.5E+21.
 QString Number(double value);
+// A boolean as the readers write it: "TRUE" or "FALSE".
+QString Boolean(bool value);
 // A day count of the 1900 date system (1 = 1900-01-01) with its day fraction as a time; a
 // count beyond the year 9999 (or not finite) is written as the number it is.
 QString FromSerial(double serial, bool date, bool time, bool system1904);

@@ -1,7 +1,7 @@
 #include "platform/sheet/XlsSheetReader.h"
 
 #include "platform/sheet/SheetNumberFormat.h"
-#include "platform/sheet/XlsNumberCells.h"
+#include "platform/sheet/XlsSheetCells.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -24,9 +24,9 @@ namespace {
 enum Status : std::int32_t { Read, NoWorkbook, Unreadable, Obfuscated, NoSheet };
 // Then the sheet's size; whether the workbook's formats follow, and if so its date system, its
 // number formats (number, code) and its cell formats (the number of the format of each); and
-// one record per cell with a value: row, column, kind, value (a number with its cell format);
-// a row of EndOfCells ends them.
-enum Kind : std::uint8_t { Integer = 1, Double = 2, Text = 3, Formatted = 4 };
+// one record per cell with a value: row, column, kind, value (a number with its cell format, a
+// text in UTF-8 or UTF-16, a boolean); a row of EndOfCells ends them.
+enum Kind : std::uint8_t { Integer = 1, Double = 2, Text = 3, Formatted = 4, Utf16Text = 5, Boolean = 6 };
 constexpr std::uint32_t EndOfCells = 0xFFFFFFFF;
 // Silence this long from the child means it hangs on its workbook.
 constexpr int StallMilliseconds = 20000;
@@ -79,15 +79,15 @@ private:
 };
 
 // The formats of a workbook whose formats were read.
-void sendFormats(Sender& out, const XlsNumberCells& numbers) {
-    out.put(std::uint8_t(numbers.System1904));
-    out.put(std::uint32_t(numbers.Formats.size()));
-    for (const XlsNumberCells::Format& format : numbers.Formats) {
+void sendFormats(Sender& out, const XlsSheetCells& cells) {
+    out.put(std::uint8_t(cells.System1904));
+    out.put(std::uint32_t(cells.Formats.size()));
+    for (const XlsSheetCells::Format& format : cells.Formats) {
         out.put(format.Id);
         out.putText(format.Code);
     }
-    out.put(std::uint32_t(numbers.CellFormats.size()));
-    for (const std::uint16_t format : numbers.CellFormats)
+    out.put(std::uint32_t(cells.CellFormats.size()));
+    for (const std::uint16_t format : cells.CellFormats)
         out.put(format);
 }
 
@@ -99,9 +99,9 @@ void sendFormats(Sender& out, const XlsNumberCells& numbers) {
     unsigned int sheets = 0;
     unsigned int rows = 0;
     unsigned short columns = 0;
-    // What freexl does not read: the numbers' formats.
-    XlsNumberCells numbers;
-    XlsNumberCells::TRead formats = XlsNumberCells::TRead::Older;
+    // What freexl does not read: the numbers' formats, the formulas' results, the booleans.
+    XlsSheetCells cells;
+    XlsSheetCells::TRead formats = XlsSheetCells::TRead::Older;
     if (opened != FREEXL_OK) {
         // A compound file without a workbook inside is, most often, a .xlsx workbook that a
         // password encrypted.
@@ -113,35 +113,48 @@ void sendFormats(Sender& out, const XlsNumberCells& numbers) {
                freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
                freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
         out.put(NoSheet);
-    } else if ((formats = numbers.Read(path)) == XlsNumberCells::TRead::Protected) {
+    } else if ((formats = cells.Read(path)) == XlsSheetCells::TRead::Protected) {
         out.put(Obfuscated);
-    } else if (formats == XlsNumberCells::TRead::Damaged) {
+    } else if (formats == XlsSheetCells::TRead::Damaged) {
         out.put(Unreadable);
     } else {
-        const bool formatted = formats == XlsNumberCells::TRead::Read;
+        const bool formatted = formats == XlsSheetCells::TRead::Read;
         out.put(Read);
         out.put(rows);
         out.put(columns);
         out.put(std::uint8_t(formatted));
         if (formatted)
-            sendFormats(out, numbers);
+            sendFormats(out, cells);
         for (unsigned int row = 0; row < rows; ++row)
             for (unsigned short column = 0; column < columns; ++column) {
                 FreeXL_CellValue value;
                 if (freexl_get_cell_value(handle, row, column, &value) != FREEXL_OK)
                     continue;
-                // A number cell (freexl gives a date's as a text, by a guess at its format)
-                // goes as the sheet holds it, with its cell format.
-                const XlsNumberCells::Number* number =
+                // A number cell (freexl gives a date's as a text, by a guess at its format) goes
+                // as the sheet holds it, with its cell format; a formula's cell, which freexl
+                // skips, as its last result; a boolean as one, where freexl gives its 1 or 0.
+                const XlsSheetCells::Cell* cell =
                     formatted && value.type != FREEXL_CELL_TEXT && value.type != FREEXL_CELL_SST_TEXT
-                        ? numbers.At(row, column)
+                        ? cells.At(row, column)
                         : nullptr;
-                if (number) {
+                if (cell) {
                     out.put(row);
                     out.put(column);
-                    out.put(Formatted);
-                    out.put(number->Value);
-                    out.put(number->CellFormat);
+                    switch (cell->Kind) {
+                    case XlsSheetCells::Cell::TKind::Number:
+                        out.put(Formatted);
+                        out.put(cell->Value);
+                        out.put(cell->CellFormat);
+                        break;
+                    case XlsSheetCells::Cell::TKind::Boolean:
+                        out.put(Boolean);
+                        out.put(std::uint8_t(cell->Value != 0));
+                        break;
+                    case XlsSheetCells::Cell::TKind::Text:
+                        out.put(Utf16Text);
+                        out.putText(cell->Text);
+                        break;
+                    }
                     continue;
                 }
                 switch (value.type) {
@@ -353,6 +366,7 @@ bool XlsSheetReader::takeCells(const QByteArray& sent, QString& error) {
         Cell cell{column};
         std::int64_t integer = 0;
         std::uint16_t format = 0;
+        std::uint8_t boolean = 0;
         if (kind == Formatted) {
             if (!in.take(cell.Number) || !in.take(format) || format >= formats.size())
                 return false;
@@ -367,7 +381,10 @@ bool XlsSheetReader::takeCells(const QByteArray& sent, QString& error) {
         } else if (kind == Double && in.take(cell.Number)) {
             cell.Text = SheetText::Number(cell.Number);
             cell.IsNumber = true;
-        } else if (kind != Text || !in.takeText(cell.Text)) {
+        } else if (kind == Boolean && in.take(boolean)) {
+            cell.Text = SheetText::Boolean(boolean != 0);
+        } else if (!(kind == Text && in.takeText(cell.Text)) &&
+                   !(kind == Utf16Text && in.takeUtf16(cell.Text))) {
             return false;
         }
         if (cell.Text.isEmpty())

@@ -5,13 +5,15 @@
 #include <vector>
 
 // The first sheet of a .xls workbook (the binary format of the older spreadsheet programs),
-// read through freexl, and its numbers' formats (XlsNumberCells, for the format of 1997 on
-// that every suite writes as "Excel 97-2003"): a number reads as its cell's format shows it, as
+// read through freexl, and what freexl does not read as the sheet shows it (XlsSheetCells, for
+// the format of 1997 on that every suite writes as "Excel 97-2003"): a number reads as its
+// cell's format shows it, a formula's cell as its last result, a boolean as TRUE or FALSE, as
 // in a .xlsx workbook. freexl reads some damaged workbooks outside its buffers, or crashes on
 // them, so the workbook is read in a child process of its own, which hands the first sheet's
 // cells and the formats over a pipe: a child that dies, or stalls, had a damaged workbook, and
 // this process goes on unharmed. The sheet is then held here (an .xls sheet is at most 65536
-// rows). An older workbook (Excel 5.0/95) tells no formats here: its numbers read as General.
+// rows). An older workbook (Excel 5.0/95) is read by freexl alone: its numbers read as General,
+// its booleans as 1 and 0, and its formulas' cells, which freexl skips, read empty.
 class XlsSheetReader : public TSheetReader {
 public:
     ~XlsSheetReader() override;

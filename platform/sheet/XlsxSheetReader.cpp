@@ -232,7 +232,7 @@ private:
         case CellType::Error:
             return utf8(value);
         case CellType::Boolean:
-            return isTrue(value) ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            return SheetText::Boolean(isTrue(value));
         case CellType::Date: {
             QString text = utf8(trimmed(value));
             text.replace(QLatin1Char('T'), QLatin1Char(' '));

@@ -88,6 +88,19 @@ void writeSheet(const QString& path, const QList<QStringList>& rows, const QList
     QVERIFY2(sheet->Save(error), qPrintable(error));
 }
 
+// The rows of the import window's grid as it shows them.
+QList<QStringList> gridRows(const TSelectStudentsExcelIntoForm& importer) {
+    const QAbstractItemModel* grid = importer.DBGrid1->model();
+    QList<QStringList> rows;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < grid->columnCount(); ++column)
+            cells << grid->index(row, column).data().toString();
+        rows << cells;
+    }
+    return rows;
+}
+
 // The import's column map: each sheet column given to the student field of its name.
 void whenMapped(const QStringList& columns) {
     WhenModal<TSelectStudentsExcelFieldForm>([columns](TSelectStudentsExcelFieldForm* map) {
@@ -142,7 +155,8 @@ class TestStudentsBatchCommands : public QObject, StudentsFixture::StudentsWindo
     // A sheet (its first row the headings, and its number cells) imported into the window's
     // class through the import window and its column map, each column given to the student
     // field of its name, the import confirmed; some rows are refused: the list of them. The
-    // sheet's rows as the import window's grid shows them go to shown.
+    // sheet's rows as the import window's grid shows them once the columns are mapped (the
+    // import not begun at the first asking) go to shown.
     QString importRefusingRows(TStudentsForm& form, MessageRecorder& messages,
                                const QList<QStringList>& sheet, const QList<NumberCell>& numbers,
                                QList<QStringList>& shown) {
@@ -156,14 +170,13 @@ class TestStudentsBatchCommands : public QObject, StudentsFixture::StudentsWindo
         QString refused;
         WhenModal<TSelectStudentsExcelIntoForm>([&](TSelectStudentsExcelIntoForm* importer) {
             QVERIFY(importer->OpenWorkbook(path));
-            const QAbstractItemModel* grid = importer->DBGrid1->model();
-            for (int row = 0; row < grid->rowCount(); ++row) {
-                QStringList cells;
-                for (int column = 0; column < grid->columnCount(); ++column)
-                    cells << grid->index(row, column).data().toString();
-                shown << cells;
-            }
             whenMapped(columns);
+            messages.answer({false});
+            click(importer->Button_ok);
+            shown = gridRows(*importer);
+            // The map offered again as it was left.
+            WhenModal<TSelectStudentsExcelFieldForm>(
+                [](TSelectStudentsExcelFieldForm* map) { click(map->Button_ok); });
             WhenModal<TErrorMsgForm>([&refused](TErrorMsgForm* list) {
                 refused = list->Memo1->toPlainText();
                 list->reject();
@@ -467,7 +480,9 @@ private Q_SLOTS:
     // leading zeros, a rounded number, a percentage, thousands, a text format of a locale, a
     // date by its format, a small number), a number field takes the number. A fraction and
     // Chinese numerals, which the import does not show as the suite does, refuse their rows
-    // naming the column, and the preview says so: no guess is stored.
+    // naming the column, and the preview says so: no guess is stored; a fraction a number field
+    // takes shows as its number. A formula's cell goes in as its result shows (a text, a number
+    // in its format, a date, an error), a boolean as TRUE or FALSE.
     void officeSuiteNumbersAsTheSuiteShowsThem_data() {
         QTest::addColumn<QString>("file");
         QTest::newRow(".xlsx") << TestDataPath("sheets/office-formats.xlsx");
@@ -476,8 +491,9 @@ private Q_SLOTS:
     void officeSuiteNumbersAsTheSuiteShowsThem() {
         QFETCH(QString, file);
         addSchool();
-        const QStringList columns{"学号", "姓名", "编号", "班号", "分值", "分数", "序号",
-                                  "人数", "代码", "大写", "系数", "身高", "比例", "出生日期"};
+        const QStringList columns = QStringList{"学号", "姓名", "编号", "班号", "分值", "分数", "序号",
+                                                "人数", "代码", "大写", "系数", "身高", "比例", "出生日期"} +
+                                    QStringList{"编码", "总分", "在校", "备注", "入学日期", "折合"};
         addFields({{"STUDENTS_ID", "学号", "String"},
                    {"STUDENTS_NAME", "姓名", "String"},
                    {"STUDENTS_TEXT_FIELD1", "编号", "String"},
@@ -491,18 +507,30 @@ private Q_SLOTS:
                    {"STUDENTS_TEXT_FIELD9", "系数", "String"},
                    {"STUDENTS_NUMBER_FIELD1", "身高", "Float"},
                    {"STUDENTS_NUMBER_FIELD2", "比例", "Float"},
-                   {"STUDENTS_BIRTHDAY", "出生日期", "Date"}});
+                   {"STUDENTS_BIRTHDAY", "出生日期", "Date"},
+                   {"STUDENTS_TEXT_FIELD10", "编码", "String"},
+                   {"STUDENTS_TEXT_FIELD11", "总分", "String"},
+                   {"STUDENTS_TEXT_FIELD12", "在校", "String"},
+                   {"STUDENTS_TEXT_FIELD13", "备注", "String"},
+                   {"STUDENTS_DATE_FIELD1", "入学日期", "Date"},
+                   {"STUDENTS_NUMBER_FIELD3", "折合", "Float"}});
         MessageRecorder messages;
         TStudentsForm& form = open("001001002");
         QList<QStringList> shown;
         const QString refused = importRefusingRows(form, messages, file, columns, shown);
-        QCOMPARE(shown, QList<QStringList>(
-                            {{"2026005", "赵一", "00-026", "026.50000000000000", "", "1.5米", "026",
-                              "2026006", "12.5%", "12,345", "5", "", "2013-02-01", "0.000012345"},
-                             {"2026006", "钱二", "00-027", "001.25000000000000", "0.5（格式不能照样导入）",
-                              "1.5米", "027", "2026006", "50.0%", "1,234,567", "6", "", "", "1E-20"},
-                             {"2026007", "孙三", "00-028", "", "", "1.6米", "028", "", "", "", "",
-                              "123（格式不能照样导入）", "", ""}}));
+        // The formulas' and the booleans' columns come last.
+        QCOMPARE(
+            shown,
+            QList<QStringList>(
+                {QStringList{"2026005", "赵一", "00-026", "026.50000000000000", "", "1.5米", "026", "2026006",
+                             "12.5%", "12,345", "5", "", "2013-02-01", "0.000012345"} +
+                     QStringList{"2026026", "052", "2025-09-01", "TRUE", "0.25", "#DIV/0!"},
+                 QStringList{"2026006", "钱二", "00-027", "001.25000000000000", "0.5（格式不能照样导入）",
+                             "1.5米", "027", "2026006", "50.0%", "1,234,567", "6", "", "", "1E-20"} +
+                     QStringList{"2026027", "054", "2025-09-02", "FALSE", "0.5", "#N/A"},
+                 QStringList{"2026007", "孙三", "00-028", "", "", "1.6米", "028", "", "", "", "",
+                             "123（格式不能照样导入）", "", ""} +
+                     QStringList{"2026028", "056", "", "TRUE", "", ""}}));
         const QString head = "该学生资料导入过程发生错误，没能导入到学生资料中\n";
         const QString rule = QString(50, '-');
         QCOMPARE(refused, "学生资料:钱二(Excel第3行)\n" + head +
@@ -519,11 +547,48 @@ private Q_SLOTS:
                     "', STUDENTS_ID, STUDENTS_NAME, STUDENTS_TEXT_FIELD1, STUDENTS_TEXT_FIELD2, "
                     "STUDENTS_TEXT_FIELD3, STUDENTS_TEXT_FIELD4, STUDENTS_TEXT_FIELD5, STUDENTS_TEXT_FIELD6, "
                     "STUDENTS_TEXT_FIELD7, STUDENTS_TEXT_FIELD8, STUDENTS_TEXT_FIELD9, "
-                    "STUDENTS_NUMBER_FIELD1, STUDENTS_NUMBER_FIELD2, STUDENTS_BIRTHDAY) FROM "
-                    "QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'")
+                    "STUDENTS_NUMBER_FIELD1, STUDENTS_NUMBER_FIELD2, STUDENTS_BIRTHDAY, "
+                    "STUDENTS_TEXT_FIELD10, STUDENTS_TEXT_FIELD11, STUDENTS_TEXT_FIELD12, "
+                    "STUDENTS_TEXT_FIELD13, STUDENTS_DATE_FIELD1, STUDENTS_NUMBER_FIELD3) "
+                    "FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'")
                 .toString(),
             QString("026|赵一|2026005|00-026|026.50000000000000||2026006|12,345|5||0.000012345|1.52|0.125|"
-                    "2013-02-01"));
+                    "2013-02-01|2026026|052|TRUE|#DIV/0!|2025-09-01|0.25"));
+    }
+
+    // The import window's grid shows a number whose format the import does not show as the
+    // sheet does as the field its column goes to takes it: with the note for a text field, which
+    // refuses it, as its number for a number field, which stores it. Before the year has a map
+    // the grid cannot know the fields, and notes every such cell; once the columns are mapped,
+    // and whenever the window opens a workbook after that, it knows.
+    void previewShowsANumberAsItsFieldTakesIt() {
+        addSchool();
+        addFields({{"STUDENTS_NAME", "姓名", "String"},
+                   {"STUDENTS_TEXT_FIELD1", "分数", "String"},
+                   {"STUDENTS_NUMBER_FIELD1", "折合", "Float"}});
+        const QString path = m_files.filePath("分数.xlsx");
+        writeSheet(path, {{"姓名", "分数", "折合"}, {"赵一"}}, {{2, 2, 0.5, "# ?/?"}, {2, 3, 0.5, "# ?/?"}});
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001002");
+        QList<QList<QStringList>> shown;
+        for (const bool first : {true, false}) {
+            WhenModal<TSelectStudentsExcelIntoForm>([&](TSelectStudentsExcelIntoForm* importer) {
+                QVERIFY(importer->OpenWorkbook(path));
+                shown << gridRows(*importer);
+                if (first) {
+                    whenMapped({"姓名", "分数", "折合"});
+                    messages.answer({false});
+                    click(importer->Button_ok);
+                    shown << gridRows(*importer);
+                }
+                click(importer->Button_Close);
+            });
+            click(form.button_cancel);
+        }
+        const QList<QStringList> noted{{"赵一", "0.5（格式不能照样导入）", "0.5（格式不能照样导入）"}};
+        const QList<QStringList> mapped{{"赵一", "0.5（格式不能照样导入）", "0.5"}};
+        QCOMPARE(shown, QList<QList<QStringList>>({noted, mapped, mapped}));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
     }
 
     // Two students of one name are told apart in the list of refused rows by their rows'

@@ -11,13 +11,18 @@ office-formats.xlsx and office-formats.xls are not written here: an office suite
 that the import is tried on another program's number formats, one workbook saved both ways. They
 were made once from office-formats.fods (beside it, a flat-XML spreadsheet of numbers in the
 formats "2026"000, 00-000, 000.00000000000000, # ?/?, 0.0"米", 000, 0, 0.0%, #,##0, a text format
-of the Chinese locale ([$-804]@), Chinese numerals ([DBNum1][$-804]0), a date and General) with
-LibreOffice 7.4:
+of the Chinese locale ([$-804]@), Chinese numerals ([DBNum1][$-804]0), a date and General; then
+formulas of a text, a number in 000, a date, a fraction, an error and an empty text, and
+booleans, typed and computed) with LibreOffice 7.4:
   soffice --headless --convert-to xlsx office-formats.fods
   soffice --headless --convert-to 'xls:MS Excel 97' office-formats.fods
-and checked with soffice --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true' on
-each, which shows the same of both: 2026005, 00-026, 026.50000000000000, 1/2, 1.5米, 026,
-2026006, 12.5%, 12,345, 5, 一百二十三, 2013年2月1日, 0.000012345 and 1E-20."""
+The formula cells of office-formats.fods hold no result, so that the suite computes each one as
+it converts: a text result it only read from the file it writes into a .xls workbook as the
+number 0. Checked with soffice --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true'
+on each, which shows the same of both: 2026005, 00-026, 026.50000000000000, 1/2, 1.5米, 026,
+2026006, 12.5%, 12,345, 5, 一百二十三, 2013年2月1日, 0.000012345, 1E-20, 2026026, 052,
+2025年9月1日, 1/4 and #DIV/0!; and the booleans, TRUE and FALSE from the .xlsx, which the suite
+reads back as 1 and 0 from the .xls, where it wrote them as boolean cells."""
 import os
 import zipfile
 import xlwt

@@ -4,6 +4,7 @@
 
 #include "platform/sheet/SheetNumberFormat.h"
 #include "platform/sheet/TSheetWriter.h"
+#include "platform/sheet/XlsSheetCells.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,6 +38,46 @@ QStringList allNumbers(TSheetReader& reader) {
         rows << numbers.join(QLatin1Char(' '));
     }
     return rows;
+}
+
+QByteArray u16(quint16 value) {
+    return QByteArray(1, char(value & 0xFF)) + char(value >> 8);
+}
+
+// A record of a .xls workbook's stream: its number, its length, its bytes.
+QByteArray biffRecord(quint16 type, const QByteArray& bytes) {
+    return u16(type) + u16(quint16(bytes.size())) + bytes;
+}
+
+// A formula's cell at the second row's first column whose last result is a text, told in the
+// STRING record after it.
+QByteArray textFormula() {
+    return biffRecord(0x0006, u16(1) + u16(0) + u16(15) + QByteArray("\0\0\0\0\0\0\xFF\xFF", 8) +
+                                  QByteArray(8, '\0'));
+}
+
+// The characters of a text as a record writes them: a byte of their width, then the characters,
+// one byte each or two.
+QByteArray characters(const QString& text, bool wide) {
+    QByteArray bytes(1, char(wide));
+    for (const QChar c : text)
+        bytes += wide ? u16(c.unicode()) : QByteArray(1, char(c.unicode()));
+    return bytes;
+}
+
+// A workbook's stream whose first sheet holds the records given.
+std::vector<std::uint8_t> workbookStream(const QByteArray& sheetRecords) {
+    const QByteArray bof = biffRecord(0x0809, u16(0x0600) + u16(0x0005) + QByteArray(12, '\0'));
+    const QByteArray eof = biffRecord(0x000A, {});
+    const auto boundSheet = [](quint32 at) {
+        return biffRecord(0x0085,
+                          u16(quint16(at)) + u16(quint16(at >> 16)) + u16(0) + characters("学生", true));
+    };
+    const QByteArray globals = bof + boundSheet(0) + eof;
+    const QByteArray stream = bof + boundSheet(quint32(globals.size())) + eof +
+                              biffRecord(0x0809, u16(0x0600) + u16(0x0010) + QByteArray(12, '\0')) +
+                              sheetRecords + eof;
+    return {stream.cbegin(), stream.cend()};
 }
 
 } // namespace
@@ -83,7 +124,9 @@ private Q_SLOTS:
 
     // One workbook an office suite saved both ways reads the same from either: each number as
     // its cell's format shows it, a date by its format, and the cells whose format the reader
-    // does not show (a fraction, Chinese numerals) said to be General.
+    // does not show (a fraction, Chinese numerals) said to be General. A formula's cell reads
+    // as its last result shows (a text, a number and a date through the cell's format, a
+    // boolean, an error, an empty text), and a boolean as TRUE or FALSE.
     void officeSuiteWorkbook_data() {
         QTest::addColumn<QString>("file");
         QTest::newRow(".xlsx") << sheet("office-formats.xlsx");
@@ -95,8 +138,9 @@ private Q_SLOTS:
         const auto reader = TSheetReader::Open(file, error);
         QVERIFY2(reader, qPrintable(error));
         QCOMPARE(reader->Headings(),
-                 QStringList({"编号", "姓名", "班号", "分值", "分数", "身高", "学号", "序号", "比例", "人数",
-                              "代码", "大写", "出生日期", "系数"}));
+                 QStringList({"编号", "姓名", "班号",     "分值", "分数", "身高",     "学号",
+                              "序号", "比例", "人数",     "代码", "大写", "出生日期", "系数",
+                              "编码", "总分", "入学日期", "在校", "折合", "备注"}));
         QList<QStringList> rows;
         QStringList notShown;
         QStringList cells;
@@ -106,14 +150,55 @@ private Q_SLOTS:
                 if (!number.Shown)
                     notShown << QStringLiteral("%1:%2").arg(rows.size()).arg(number.Column);
         }
-        QCOMPARE(rows,
-                 QList<QStringList>(
-                     {{"2026005", "赵一", "00-026", "026.50000000000000", "", "1.5米", "026", "2026006",
-                       "12.5%", "12,345", "5", "", "2013-02-01", "0.000012345"},
-                      {"2026006", "钱二", "00-027", "001.25000000000000", "0.5", "1.5米", "027", "2026006",
-                       "50.0%", "1,234,567", "6", "", "", "1E-20"},
-                      {"2026007", "孙三", "00-028", "", "", "1.6米", "028", "", "", "", "", "123", "", ""}}));
-        QCOMPARE(notShown, QStringList({"2:4", "3:11"}));
+        QCOMPARE(rows, QList<QStringList>(
+                           {{"2026005",    "赵一",        "00-026",  "026.50000000000000",
+                             "",           "1.5米",       "026",     "2026006",
+                             "12.5%",      "12,345",      "5",       "",
+                             "2013-02-01", "0.000012345", "2026026", "052",
+                             "2025-09-01", "TRUE",        "0.25",    "#DIV/0!"},
+                            {"2026006",    "钱二",      "00-027",  "001.25000000000000",
+                             "0.5",        "1.5米",     "027",     "2026006",
+                             "50.0%",      "1,234,567", "6",       "",
+                             "",           "1E-20",     "2026027", "054",
+                             "2025-09-02", "FALSE",     "0.5",     "#N/A"},
+                            {"2026007", "孙三", "00-028", "", "",        "1.6米", "028", "",     "", "",
+                             "",        "123",  "",       "", "2026028", "056",   "",    "TRUE", "", ""}}));
+        QCOMPARE(notShown, QStringList({"1:18", "2:4", "2:18", "3:11"}));
+    }
+
+    // A formula's text result in a .xls workbook reads whole where its characters run on from
+    // its STRING record into the records after it, each with its own width; a workbook that
+    // leaves the text out or cuts it short, or has an error of no such code, is damaged.
+    void xlsFormulaTexts_data() {
+        QTest::addColumn<QByteArray>("records");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QString>("text");
+        const QByteArray string = biffRecord(0x0207, u16(7) + characters("2026026", false));
+        QTest::newRow("in one record") << textFormula() + string << true << "2026026";
+        QTest::newRow("the shared formula between")
+            << textFormula() + biffRecord(0x04BC, QByteArray(10, '\0')) + string << true << "2026026";
+        QTest::newRow("run on in two records")
+            << textFormula() + biffRecord(0x0207, u16(6) + characters("2026", false)) +
+                   biffRecord(0x003C, characters("学生", true))
+            << true << "2026学生";
+        QTest::newRow("cut short") << textFormula() + biffRecord(0x0207, u16(6) + characters("2026", false))
+                                   << false << "";
+        QTest::newRow("left out") << textFormula() + biffRecord(0x0203, QByteArray(14, '\0')) << false << "";
+        QTest::newRow("left out at the end") << textFormula() << false << "";
+        QTest::newRow("error of no such code")
+            << biffRecord(0x0205, u16(1) + u16(0) + u16(15) + QByteArray("\x99\x01", 2)) << false << "";
+    }
+    void xlsFormulaTexts() {
+        QFETCH(QByteArray, records);
+        QFETCH(bool, read);
+        XlsSheetCells cells;
+        QCOMPARE(cells.ReadStream(workbookStream(records)),
+                 read ? XlsSheetCells::TRead::Read : XlsSheetCells::TRead::Damaged);
+        if (read) {
+            const XlsSheetCells::Cell* cell = cells.At(1, 0);
+            QVERIFY(cell && cell->Kind == XlsSheetCells::Cell::TKind::Text);
+            QTEST(QString::fromStdU16String(cell->Text), "text");
+        }
     }
 
     // Opened for streaming, a reader gives the same rows without a pass of its own first.

@@ -1,5 +1,5 @@
 #include "platform/sheet/TSheetReader.h"
-#include "platform/sheet/XlsNumberCells.h"
+#include "platform/sheet/XlsSheetCells.h"
 #include "tests/support/TestData.h"
 #include "tests/support/TestMain.h"
 
@@ -179,11 +179,13 @@ QList<BiffRecord> biffRecords(const QByteArray& file) {
     return records;
 }
 
-// A change aimed at a record the formats are read from (a stream's bounds, the date system, a
-// format, a cell format, the sheet's place, a number cell): its length, its number, or a field
-// in it made huge, zero or another, the file's size kept.
+// A change aimed at a record the reader reads beside freexl (a stream's bounds, the date system,
+// a format, a cell format, the sheet's place, a number cell, a formula's result and its text, a
+// boolean or an error): its length, its number, or a field in it made huge, zero or another, the
+// file's size kept.
 QByteArray aimAtRecord(QByteArray file, const QList<BiffRecord>& records, Random& random) {
-    static const QList<quint16> read{0x0809, 0x000A, 0x0022, 0x041E, 0x00E0, 0x0085, 0x0203, 0x027E, 0x00BD};
+    static const QList<quint16> read{0x0809, 0x000A, 0x0022, 0x041E, 0x00E0, 0x0085, 0x0203,
+                                     0x027E, 0x00BD, 0x0006, 0x0207, 0x0205, 0x003C};
     QList<BiffRecord> aimed;
     for (const BiffRecord& record : records)
         if (read.contains(record.Type))
@@ -269,24 +271,28 @@ private Q_SLOTS:
         };
 
         // A sound compound file whose stream's records are damaged: the workbook an office suite
-        // wrote, with its formats, cell formats and number cells of every kind. First, while this
-        // process is small: the sanitizers make each child process the dearer the larger it is.
+        // wrote, with its formats, cell formats, number cells of every kind, formulas of every
+        // result, booleans and errors. First, while this process is small: the sanitizers make
+        // each child process the dearer the larger it is.
         const QByteArray formats = fileBytes(sheet(QStringLiteral("office-formats.xls")));
         const QList<BiffRecord> records = biffRecords(formats);
         QVERIFY(records.size() > 10);
         const qsizetype streamAt = records.first().At;
         const qsizetype streamEnd = records.last().At + 4 + records.last().Size;
+        // The stream whole where it lies, or the changes below would be read from elsewhere.
+        QCOMPARE(XlsSheetCells().ReadStream({formats.cbegin() + streamAt, formats.cbegin() + streamEnd}),
+                 XlsSheetCells::TRead::Read);
         for (int i = 0, copies = mutations(300); i < copies; ++i) {
             const QByteArray changed = aimAtRecord(formats, records, random);
-            XlsNumberCells numbers;
+            XlsSheetCells cells;
             const std::vector<std::uint8_t> stream(changed.cbegin() + streamAt, changed.cbegin() + streamEnd);
-            const XlsNumberCells::TRead parsed = numbers.ReadStream(stream);
+            const XlsSheetCells::TRead parsed = cells.ReadStream(stream);
             // The whole reader, a child process each time, on every third copy.
             if (i % 3 != 0)
                 continue;
             QVERIFY(writeFile(copy, changed));
             const QString what = QStringLiteral("office-formats.xls record #%1").arg(i);
-            if (check(what) != Outcome::Refused && parsed == XlsNumberCells::TRead::Damaged)
+            if (check(what) != Outcome::Refused && parsed == XlsSheetCells::TRead::Damaged)
                 problems << what + QStringLiteral(": its records are damaged, yet it was read");
         }
         for (const QString& name : {QStringLiteral("students.xls"), QStringLiteral("students.xlsx"),

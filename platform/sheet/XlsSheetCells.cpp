@@ -1,5 +1,6 @@
-#include "platform/sheet/XlsNumberCells.h"
+#include "platform/sheet/XlsSheetCells.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
@@ -21,6 +22,15 @@ enum RecordType : std::uint16_t {
     NumberRecord = 0x0203,
     Rk = 0x027E,
     MulRk = 0x00BD,
+    FormulaRecord = 0x0006,
+    StringRecord = 0x0207,
+    Continue = 0x003C,
+    BoolErr = 0x0205,
+    // What may stand between a formula and its text result: the formula a range of cells shares,
+    // an array formula, a table of data.
+    SharedFormula = 0x04BC,
+    ArrayRecord = 0x0221,
+    Table = 0x0236,
 };
 // The version a BOF record gives, and the kinds of stream it opens.
 constexpr std::uint16_t Biff8 = 0x0600;
@@ -106,24 +116,90 @@ bool opensBiff8(const Record& record, std::uint16_t kind) {
            type == kind;
 }
 
-// The format's code of a FORMAT record: its length, whether it is written in two bytes a
-// character or in one (the low byte), then the characters.
+// The characters of a string in a record from an offset on: a byte that says whether they take
+// two bytes each or one (the low byte), then as many of the characters left to read as the
+// record holds. False when characters are left and the record holds not even that byte.
+bool takeCharacters(const Record& record, std::size_t at, std::size_t& left, std::u16string& text) {
+    if (left == 0)
+        return true;
+    if (at >= record.Size)
+        return false;
+    const bool wide = record.Data[at] & 1;
+    ++at;
+    const std::size_t count = std::min(left, (record.Size - at) / (wide ? 2 : 1));
+    for (std::size_t i = 0; i < count; ++i)
+        text +=
+            char16_t(wide ? record.Data[at + 2 * i] | record.Data[at + 2 * i + 1] << 8 : record.Data[at + i]);
+    left -= count;
+    return true;
+}
+
+// The format's code of a FORMAT record: its length, then its characters, all in the record.
 bool formatCode(const Record& record, std::u16string& code) {
     std::uint16_t length = 0;
-    if (!record.U16(2, length) || record.Size < 5)
+    std::size_t left = 0;
+    return record.U16(2, length) && takeCharacters(record, 4, left = length, code) && left == 0;
+}
+
+// A formula's text result, in the STRING record after it: its length, then its characters,
+// which run on into CONTINUE records when they are many, each record beginning with the byte of
+// their width.
+bool formulaText(Records& records, const Record& record, std::u16string& text) {
+    std::uint16_t length = 0;
+    std::size_t left = 0;
+    if (!record.U16(0, length) || !takeCharacters(record, 2, left = length, text))
         return false;
-    const bool wide = record.Data[4] & 1;
-    const std::size_t at = 5;
-    if (record.Size - at < std::size_t(length) * (wide ? 2 : 1))
-        return false;
-    code.clear();
-    for (std::size_t i = 0; i < length; ++i) {
-        std::uint16_t unit = record.Data[at + i];
-        if (wide)
-            record.U16(at + 2 * i, unit);
-        code += char16_t(unit);
-    }
+    Record more;
+    while (left > 0)
+        if (!records.Next(more) || more.Type != Continue || !takeCharacters(more, 0, left, text))
+            return false;
     return true;
+}
+
+// An error as the sheet shows it, by its code; null for a code the format does not have.
+const char16_t* errorText(std::uint8_t code) {
+    switch (code) {
+    case 0x00:
+        return u"#NULL!";
+    case 0x07:
+        return u"#DIV/0!";
+    case 0x0F:
+        return u"#VALUE!";
+    case 0x17:
+        return u"#REF!";
+    case 0x1D:
+        return u"#NAME?";
+    case 0x24:
+        return u"#NUM!";
+    case 0x2A:
+        return u"#N/A";
+    case 0x2B:
+        return u"#GETTING_DATA";
+    default:
+        return nullptr;
+    }
+}
+
+// A boolean cell, or an error cell shown as the sheet shows it; false for an error code the
+// format does not have.
+bool booleanOrError(bool error, std::uint8_t value, XlsSheetCells::Cell& cell) {
+    using Kind = XlsSheetCells::Cell::TKind;
+    if (!error) {
+        cell.Kind = Kind::Boolean;
+        cell.Value = value != 0;
+        return true;
+    }
+    const char16_t* text = errorText(value);
+    if (!text)
+        return false;
+    cell.Kind = Kind::Text;
+    cell.Text = text;
+    return true;
+}
+
+// A cell record's start: the row, the column and the cell format.
+bool cellStart(const Record& record, std::uint16_t& row, std::uint16_t& column, std::uint16_t& format) {
+    return record.U16(0, row) && record.U16(2, column) && record.U16(4, format);
 }
 
 std::uint64_t cellKey(std::uint32_t row, std::uint16_t column) {
@@ -138,7 +214,7 @@ template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectRelease>;
 
 } // namespace
 
-XlsNumberCells::TRead XlsNumberCells::Read(const char* path) {
+XlsSheetCells::TRead XlsSheetCells::Read(const char* path) {
     GError* error = nullptr;
     const GObjectPtr<GsfInput> file(gsf_input_stdio_new(path, &error));
     g_clear_error(&error);
@@ -167,7 +243,7 @@ XlsNumberCells::TRead XlsNumberCells::Read(const char* path) {
     return ReadStream(stream);
 }
 
-XlsNumberCells::TRead XlsNumberCells::ReadStream(const std::vector<std::uint8_t>& stream) {
+XlsSheetCells::TRead XlsSheetCells::ReadStream(const std::vector<std::uint8_t>& stream) {
     Records globals(stream, 0);
     Record record;
     if (!globals.Next(record) || record.Type != Bof)
@@ -215,39 +291,55 @@ XlsNumberCells::TRead XlsNumberCells::ReadStream(const std::vector<std::uint8_t>
             break;
         }
     }
-    Records sheet(stream, sheetAt);
-    if (!sheetFound || !sheet.Next(record) || !opensBiff8(record, SheetStream))
+    if (!sheetFound)
         return TRead::Damaged;
+    return readSheet(stream, sheetAt);
+}
+
+XlsSheetCells::TRead XlsSheetCells::readSheet(const std::vector<std::uint8_t>& stream, std::uint32_t at) {
+    Records sheet(stream, at);
+    Record record;
+    if (!sheet.Next(record) || !opensBiff8(record, SheetStream))
+        return TRead::Damaged;
+    // A formula whose text result is still to come, in a STRING record after it.
+    Cell* awaitingText = nullptr;
     // A chart drawn on the sheet is a stream of its own inside the sheet's.
     int depth = 1;
     while (depth > 0) {
         if (!sheet.Next(record))
             return TRead::Damaged;
+        if (record.Type == Bof || record.Type == Eof) {
+            depth += record.Type == Bof ? 1 : -1;
+            continue;
+        }
+        if (depth > 1)
+            continue;
+        if (awaitingText) {
+            if (record.Type == StringRecord) {
+                if (!formulaText(sheet, record, awaitingText->Text))
+                    return TRead::Damaged;
+                awaitingText = nullptr;
+            } else if (record.Type != SharedFormula && record.Type != ArrayRecord && record.Type != Table) {
+                // A text result the sheet shows is never lost unsaid: a workbook without it is damaged.
+                return TRead::Damaged;
+            }
+            continue;
+        }
         std::uint16_t row = 0;
         std::uint16_t column = 0;
-        Number number;
+        Cell cell;
         std::uint32_t rk = 0;
         switch (record.Type) {
-        case Bof:
-            ++depth;
-            break;
-        case Eof:
-            --depth;
-            break;
         case NumberRecord:
         case Rk:
-            if (depth > 1)
-                break;
-            if (!record.U16(0, row) || !record.U16(2, column) || !record.U16(4, number.CellFormat) ||
-                (record.Type == NumberRecord ? !record.F64(6, number.Value) : !record.U32(6, rk)))
+            if (!cellStart(record, row, column, cell.CellFormat) ||
+                (record.Type == NumberRecord ? !record.F64(6, cell.Value) : !record.U32(6, rk)))
                 return TRead::Damaged;
             if (record.Type == Rk)
-                number.Value = rkValue(rk);
-            m_numbers[cellKey(row, column)] = number;
+                cell.Value = rkValue(rk);
+            m_cells[cellKey(row, column)] = cell;
             break;
         case MulRk: {
-            if (depth > 1)
-                break;
             // The row, the first column, six bytes a cell, the last column.
             std::uint16_t last = 0;
             const std::size_t cells = record.Size >= 6 ? (record.Size - 6) / 6 : 0;
@@ -255,21 +347,47 @@ XlsNumberCells::TRead XlsNumberCells::ReadStream(const std::vector<std::uint8_t>
                 !record.U16(record.Size - 2, last) || std::size_t(last) + 1 != column + cells)
                 return TRead::Damaged;
             for (std::size_t i = 0; i < cells; ++i) {
-                record.U16(4 + 6 * i, number.CellFormat);
+                record.U16(4 + 6 * i, cell.CellFormat);
                 record.U32(6 + 6 * i, rk);
-                number.Value = rkValue(rk);
-                m_numbers[cellKey(row, std::uint16_t(column + i))] = number;
+                cell.Value = rkValue(rk);
+                m_cells[cellKey(row, std::uint16_t(column + i))] = cell;
             }
             break;
         }
+        case FormulaRecord: {
+            // The last result: a number, or after two bytes of 0xFFFF at its end, its kind in its
+            // first byte (a text, a boolean, an error, an empty text) and a boolean's value or an
+            // error's code in its third.
+            std::uint16_t marker = 0;
+            if (!cellStart(record, row, column, cell.CellFormat) || !record.U16(12, marker))
+                return TRead::Damaged;
+            const std::uint8_t kind = record.Data[6];
+            if (marker != 0xFFFF)
+                record.F64(6, cell.Value);
+            else if (kind == 0 || kind == 3)
+                cell.Kind = Cell::TKind::Text;
+            else if (kind > 3 || !booleanOrError(kind == 2, record.Data[8], cell))
+                return TRead::Damaged;
+            Cell& stored = m_cells[cellKey(row, column)] = cell;
+            if (marker == 0xFFFF && kind == 0)
+                awaitingText = &stored;
+            break;
+        }
+        case BoolErr:
+            // A boolean's value or an error's code, then which of them it is.
+            if (!cellStart(record, row, column, cell.CellFormat) || record.Size < 8 ||
+                !booleanOrError(record.Data[7] != 0, record.Data[6], cell))
+                return TRead::Damaged;
+            m_cells[cellKey(row, column)] = cell;
+            break;
         default:
             break;
         }
     }
-    return TRead::Read;
+    return awaitingText ? TRead::Damaged : TRead::Read;
 }
 
-const XlsNumberCells::Number* XlsNumberCells::At(std::uint32_t row, std::uint16_t column) const {
-    const auto found = m_numbers.find(cellKey(row, column));
-    return found == m_numbers.end() ? nullptr : &found->second;
+const XlsSheetCells::Cell* XlsSheetCells::At(std::uint32_t row, std::uint16_t column) const {
+    const auto found = m_cells.find(cellKey(row, column));
+    return found == m_cells.end() ? nullptr : &found->second;
 }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// What a .xls workbook of the format every spreadsheet program has written since 1997 (BIFF8)
+// tells of its first sheet's cells beyond what freexl reads: each number cell's format, and the
+// cells freexl skips or reads otherwise than the sheet shows them: a formula's last result
+// (FORMULA, and the STRING record of a text result) and a boolean or an error (BOOLERR). Read
+// from the compound file's Workbook stream, which libgsf takes out of the file: the workbook's
+// number formats (FORMAT records), its cell formats (XF records, each naming a number format),
+// its date system, and the first sheet's cells (NUMBER, RK, MULRK, FORMULA, BOOLERR), each with
+// its value and its cell format. Every length and offset the records give is checked against
+// the stream. It runs in the child process that reads the workbook: nothing of Qt.
+class XlsSheetCells {
+public:
+    enum class TRead {
+        Read,
+        // A workbook of an older format (Excel 5.0/95), whose records are not these.
+        Older,
+        // The workbook is encrypted.
+        Protected,
+        Damaged
+    };
+
+    struct Format {
+        std::uint16_t Id = 0;
+        // The format's code in UTF-16.
+        std::u16string Code;
+    };
+    struct Cell {
+        enum class TKind : std::uint8_t { Number, Boolean, Text };
+        TKind Kind = TKind::Number;
+        // A number, in its cell format; a boolean's 1 or 0.
+        double Value = 0;
+        std::uint16_t CellFormat = 0;
+        // A formula's text result, or an error as the sheet shows it ("#DIV/0!"), in UTF-16.
+        std::u16string Text;
+    };
+
+    TRead Read(const char* path);
+    // The same of the Workbook stream's bytes, as the compound file holds them.
+    TRead ReadStream(const std::vector<std::uint8_t>& stream);
+
+    // The cell at a row and a column (from 0) that this reads, or null.
+    const Cell* At(std::uint32_t row, std::uint16_t column) const;
+
+    bool System1904 = false;
+    std::vector<Format> Formats;
+    // By cell format (a cell's XF index): the number of the format it shows its numbers in.
+    std::vector<std::uint16_t> CellFormats;
+
+private:
+    TRead readSheet(const std::vector<std::uint8_t>& stream, std::uint32_t at);
+
+    std::unordered_map<std::uint64_t, Cell> m_cells;
+};
