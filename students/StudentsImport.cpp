@@ -191,9 +191,15 @@ QString takeCell(const QString& column, const QString& heading, const QString& t
 
 QStringList ImportPreviewRow(QStringList cells, const QList<TSheetNumber>& numbers,
                              const QStringList& columns) {
-    for (const TSheetNumber& number : numbers)
-        if (!number.Shown && number.Column < cells.size() && !isNumberColumn(columns.value(number.Column)))
+    for (const TSheetNumber& number : numbers) {
+        if (number.Column >= cells.size())
+            continue;
+        // A number field takes the cell's value, whatever its format shows (0.125 of 12.5%).
+        if (isNumberColumn(columns.value(number.Column)))
+            cells[number.Column] = SheetText::Number(number.Value);
+        else if (!number.Shown)
             cells[number.Column] += QStringLiteral("（%1）").arg(FormatNotKept);
+    }
     return cells;
 }
 

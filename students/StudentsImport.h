@@ -80,9 +80,9 @@ extern const QString ImportMapNamesNoHeading;
 
 // A row of the sheet as the import window shows it before the import, by the student column
 // the import fills from each of its cells (empty for none, or while no map is known): each cell
-// as a text column takes it; a number whose format the reader does not show as the sheet does,
-// which only a number column takes, as that column stores it (the number, as General shows it),
-// and for any other column, which refuses it, with a note after it that says so
-// ("0.5（格式不能照样导入）").
+// as a text column takes it; a number cell for a number column as that column stores it, the
+// number whatever its format shows (0.125 of 12.5%); a number whose format the reader does not
+// show as the sheet does, for any other column, which refuses it, with a note after it that says
+// so ("0.5（格式不能照样导入）").
 QStringList ImportPreviewRow(QStringList cells, const QList<TSheetNumber>& numbers,
                              const QStringList& columns);

@@ -518,19 +518,20 @@ private Q_SLOTS:
         TStudentsForm& form = open("001001002");
         QList<QStringList> shown;
         const QString refused = importRefusingRows(form, messages, file, columns, shown);
-        // The formulas' and the booleans' columns come last.
-        QCOMPARE(
-            shown,
-            QList<QStringList>(
-                {QStringList{"2026005", "赵一", "00-026", "026.50000000000000", "", "1.5米", "026", "2026006",
-                             "12.5%", "12,345", "5", "", "2013-02-01", "0.000012345"} +
-                     QStringList{"2026026", "052", "2025-09-01", "TRUE", "0.25", "#DIV/0!"},
-                 QStringList{"2026006", "钱二", "00-027", "001.25000000000000", "0.5（格式不能照样导入）",
-                             "1.5米", "027", "2026006", "50.0%", "1,234,567", "6", "", "", "1E-20"} +
-                     QStringList{"2026027", "054", "2025-09-02", "FALSE", "0.5", "#N/A"},
-                 QStringList{"2026007", "孙三", "00-028", "", "", "1.6米", "028", "", "", "", "",
-                             "123（格式不能照样导入）", "", ""} +
-                     QStringList{"2026028", "056", "", "TRUE", "", ""}}));
+        // The grid shows each cell as its field takes it: a number field the number, whatever its
+        // format shows (1.52 of 1.5米, 0.125 of 12.5%). The formulas' and the booleans' columns
+        // come last.
+        QCOMPARE(shown, QList<QStringList>(
+                            {QStringList{"2026005", "赵一", "00-026", "026.50000000000000", "", "1.52", "026",
+                                         "2026006", "0.125", "12,345", "5", "", "2013-02-01", "0.000012345"} +
+                                 QStringList{"2026026", "052", "2025-09-01", "TRUE", "0.25", "#DIV/0!"},
+                             QStringList{"2026006", "钱二", "00-027", "001.25000000000000",
+                                         "0.5（格式不能照样导入）", "1.48", "027", "2026006", "0.5",
+                                         "1,234,567", "6", "", "", "1E-20"} +
+                                 QStringList{"2026027", "054", "2025-09-02", "FALSE", "0.5", "#N/A"},
+                             QStringList{"2026007", "孙三", "00-028", "", "", "1.6", "028", "", "", "", "",
+                                         "123（格式不能照样导入）", "", ""} +
+                                 QStringList{"2026028", "056", "", "TRUE", "", ""}}));
         const QString head = "该学生资料导入过程发生错误，没能导入到学生资料中\n";
         const QString rule = QString(50, '-');
         QCOMPARE(refused, "学生资料:钱二(Excel第3行)\n" + head +
@@ -565,9 +566,11 @@ private Q_SLOTS:
         addSchool();
         addFields({{"STUDENTS_NAME", "姓名", "String"},
                    {"STUDENTS_TEXT_FIELD1", "分数", "String"},
-                   {"STUDENTS_NUMBER_FIELD1", "折合", "Float"}});
+                   {"STUDENTS_NUMBER_FIELD1", "折合", "Float"},
+                   {"STUDENTS_NUMBER_FIELD2", "比例", "Float"}});
         const QString path = m_files.filePath("分数.xlsx");
-        writeSheet(path, {{"姓名", "分数", "折合"}, {"赵一"}}, {{2, 2, 0.5, "# ?/?"}, {2, 3, 0.5, "# ?/?"}});
+        writeSheet(path, {{"姓名", "分数", "折合", "比例"}, {"赵一"}},
+                   {{2, 2, 0.5, "# ?/?"}, {2, 3, 0.5, "# ?/?"}, {2, 4, 0.125, "0.0%"}});
         MessageRecorder messages;
         TStudentsForm& form = open("001001002");
         QList<QList<QStringList>> shown;
@@ -576,7 +579,7 @@ private Q_SLOTS:
                 QVERIFY(importer->OpenWorkbook(path));
                 shown << gridRows(*importer);
                 if (first) {
-                    whenMapped({"姓名", "分数", "折合"});
+                    whenMapped({"姓名", "分数", "折合", "比例"});
                     messages.answer({false});
                     click(importer->Button_ok);
                     shown << gridRows(*importer);
@@ -585,8 +588,9 @@ private Q_SLOTS:
             });
             click(form.button_cancel);
         }
-        const QList<QStringList> noted{{"赵一", "0.5（格式不能照样导入）", "0.5（格式不能照样导入）"}};
-        const QList<QStringList> mapped{{"赵一", "0.5（格式不能照样导入）", "0.5"}};
+        const QList<QStringList> noted{
+            {"赵一", "0.5（格式不能照样导入）", "0.5（格式不能照样导入）", "12.5%"}};
+        const QList<QStringList> mapped{{"赵一", "0.5（格式不能照样导入）", "0.5", "0.125"}};
         QCOMPARE(shown, QList<QList<QStringList>>({noted, mapped, mapped}));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
     }
