@@ -4,6 +4,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
+#include "students/profiles/StudentsSlotProfiles.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -45,8 +46,8 @@ TScoreTotals ComputeScoreTotals(const QStringList& sheetFields,
 
 const QString& ScoreRecordsOfYear() {
     static const QString condition =
-        QStringLiteral("STUDENTS_RECORD_ID IN (SELECT STUDENTS_RECORD_ID FROM QV_STUDENTS_TABLE "
-                       "WHERE substr(YEAR_CLASS_ID, 1, 3) = :YEAR)");
+        QStringLiteral("STUDENTS_RECORD_ID IN (SELECT STUDENTS_RECORD_ID FROM QV_STUDENTS_TABLE WHERE %1)")
+            .arg(StudentsSlotDialogProfile().Records.YearScope);
     return condition;
 }
 

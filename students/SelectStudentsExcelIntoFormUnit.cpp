@@ -82,9 +82,7 @@ void TSelectStudentsExcelIntoForm::showPlaceholder() {
     DBGridShow->setVisible(true);
 }
 
-void TSelectStudentsExcelIntoForm::showMappedColumns() {
-    TStudentsImport import;
-    import.Map = LoadImportMap(TDatabase::byName(TSession::MainDatabaseName), ClassKey.left(3));
+void TSelectStudentsExcelIntoForm::showMappedColumns(const TStudentsImport& import) {
     m_sheet->SetColumns(import.Columns(m_sheet->Reader().Headings()));
 }
 
@@ -118,7 +116,9 @@ bool TSelectStudentsExcelIntoForm::OpenWorkbook(const QString& path) {
     m_sheet = new TSheetTableModel(std::move(reader), this);
     // The map the year's last import left, which the import offers again; a year that has none
     // yet shows its cells as a text column takes them until one is given.
-    showMappedColumns();
+    TStudentsImport lastImport;
+    lastImport.Map = LoadImportMap(TDatabase::byName(TSession::MainDatabaseName), ClassKey.left(3));
+    showMappedColumns(lastImport);
     DBGrid1->setModel(m_sheet);
     // The first rows at once; the rest as the grid scrolls to them.
     if (m_sheet->canFetchMore(QModelIndex()))
@@ -160,14 +160,14 @@ void TSelectStudentsExcelIntoForm::Button_okClick() {
             return;
         }
     }
-    // The map just given, also to the grid of an import not begun now.
-    showMappedColumns();
     TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
     TStudentsImport import;
     import.ClassId = ClassKey;
     import.OrderPrefix = OrderPrefix;
     import.NumberStudents = NumberStudents;
     import.Map = LoadImportMap(database, year);
+    // The map just given, also to the grid of an import not begun now.
+    showMappedColumns(import);
     // A map made for another sheet would import rows with nothing in them.
     if (!import.NamesAHeading(m_sheet->Reader().Headings())) {
         ShowPrompt(ImportMapNamesNoHeading);

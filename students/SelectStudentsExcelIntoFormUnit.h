@@ -13,6 +13,7 @@ class QStandardItemModel;
 class QTableView;
 class QToolButton;
 class TSheetTableModel;
+class TStudentsImport;
 
 // The import window "学生资料从Excel文件导入窗口": a workbook's first sheet shown, its columns
 // paired with the school year's student fields, and one student added to the class per sheet
@@ -51,8 +52,8 @@ public:
 
 private:
     void showPlaceholder();
-    // The grid shows each cell as the student column the year's map fills from it takes it.
-    void showMappedColumns();
+    // The grid shows each cell as the student column the import's map fills from it takes it.
+    void showMappedColumns(const TStudentsImport& import);
 
     TSheetTableModel* m_sheet = nullptr;
     QStandardItemModel* m_placeholder;

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,32 +34,37 @@ int mode(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
 }
 
-QStringList modesUnder(const QString& folder) {
-    QStringList modes;
+namespace {
+
+// Every entry under the folder, by its path from the folder and what describe says of it (none
+// where it says nothing), sorted.
+QStringList describedUnder(const QString& folder, const std::function<QString(const QString&)>& describe) {
+    QStringList described;
     QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                          QDirIterator::Subdirectories);
     while (entries.hasNext()) {
         const QString path = entries.next();
-        modes << QDir(folder).relativeFilePath(path) + QStringLiteral(" 0%1").arg(mode(path), 3, 8);
+        if (const QString what = describe(path); !what.isNull())
+            described << QDir(folder).relativeFilePath(path) + QLatin1Char(' ') + what;
     }
-    modes.sort();
-    return modes;
+    described.sort();
+    return described;
+}
+
+} // namespace
+
+QStringList modesUnder(const QString& folder) {
+    return describedUnder(folder,
+                          [](const QString& path) { return QStringLiteral("0%1").arg(mode(path), 3, 8); });
 }
 
 QStringList ownersUnder(const QString& folder) {
-    QStringList owners;
-    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                         QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        const QString path = entries.next();
+    return describedUnder(folder, [](const QString& path) {
         struct stat info {};
         if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-            continue;
-        owners << QDir(folder).relativeFilePath(path) +
-                      QStringLiteral(" %1 0%2").arg(info.st_uid).arg(int(info.st_mode & 0777), 3, 8);
-    }
-    owners.sort();
-    return owners;
+            return QString();
+        return QStringLiteral("%1 0%2").arg(info.st_uid).arg(int(info.st_mode & 0777), 3, 8);
+    });
 }
 
 QString viewingFolder() {
