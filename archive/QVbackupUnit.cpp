@@ -5,7 +5,7 @@
 #include "archive/BlockPipeline.h"
 #include "archive/StagedFiles.h"
 #include "platform/base/Exceptions.h"
-#include "platform/text/Gbk.h"
+#include "platform/text/Gb18030.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -156,7 +156,7 @@ bool TQVBackupFile::Backup(const QString& source, const QString& destination, bo
     // bytes is refused, named, before anything is written.
     const auto stored = [this](const QString& text, int code) {
         try {
-            return Gbk::encode(text);
+            return Gb18030::encode(text);
         } catch (const EConvertError& refused) {
             fail(code, refused.message());
             return QByteArray();
@@ -483,7 +483,7 @@ void TQVBackupFile::restoreFile(const QByteArray& name, quint32 date, const QStr
     if (name != FileListName) {
         ++m_filesRead;
         bool decoded = false;
-        QString target = targetOf(Gbk::decode(name, &decoded), targetFolder);
+        QString target = targetOf(Gb18030::decode(name, &decoded), targetFolder);
         // A name that is no file name is damage to the archive, whatever the target.
         if (!decoded || target.isEmpty()) {
             fail(InvalidArchive);

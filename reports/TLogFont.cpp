@@ -1,7 +1,7 @@
 #include "reports/TLogFont.h"
 
 #include "platform/gui/FontSubstitutes.h"
-#include "platform/text/Gbk.h"
+#include "platform/text/Gb18030.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,11 +37,11 @@ TLogFont TLogFont::FromBytes(const char* data) {
 
 QString TLogFont::FaceName() const {
     const char* face = reinterpret_cast<const char*>(m_bytes.data() + FaceOffset);
-    return Gbk::decode(QByteArray(face, qsizetype(strnlen(face, FaceBytes))));
+    return Gb18030::decode(QByteArray(face, qsizetype(strnlen(face, FaceBytes))));
 }
 
 void TLogFont::SetFaceName(const QString& face) {
-    const QByteArray bytes = Gbk::encode(Gbk::truncateToStored(face, FaceBytes - 1));
+    const QByteArray bytes = Gb18030::encode(Gb18030::truncateToStored(face, FaceBytes - 1));
     std::fill(m_bytes.begin() + FaceOffset, m_bytes.end(), 0);
     std::memcpy(m_bytes.data() + FaceOffset, bytes.constData(),
                 size_t(std::min<qsizetype>(bytes.size(), FaceBytes - 1)));

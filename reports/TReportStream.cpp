@@ -1,6 +1,6 @@
 #include "reports/TReportStream.h"
 
-#include "platform/text/Gbk.h"
+#include "platform/text/Gb18030.h"
 #include "reports/EReportFormat.h"
 #include "reports/TReportCell.h"
 #include "reports/TReportTemplate.h"
@@ -38,10 +38,10 @@ public:
         int32(r.bottom);
     }
     void text(const QString& value) {
-        QByteArray bytes = Gbk::encode(value);
+        QByteArray bytes = Gb18030::encode(value);
         // A text longer than any reader takes is cut where a reader would refuse it.
         if (bytes.size() > MaxTextBytes)
-            bytes = Gbk::encode(Gbk::truncateToStored(value, MaxTextBytes));
+            bytes = Gb18030::encode(Gb18030::truncateToStored(value, MaxTextBytes));
         int32(std::int32_t(bytes.size()));
         m_out.append(bytes);
     }
@@ -99,7 +99,7 @@ public:
         if (length < 0 || length > MaxTextBytes)
             damaged();
         const char* bytes = take(length);
-        return Gbk::decode(QByteArray(bytes, qsizetype(strnlen(bytes, size_t(length)))));
+        return Gb18030::decode(QByteArray(bytes, qsizetype(strnlen(bytes, size_t(length)))));
     }
     // A cell referred to by a stored (line index, cell index) pair; none for a negative index.
     TReportCell* cell(const TReportTemplate& page, bool negativeMeansNone) {

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
-// Code page 936 at the edges of the program: widths and limits are counted in GBK bytes (two
-// per Chinese character). The files that keep texts as bytes (report templates and their
-// pages, backup archives) hold them as GB18030: GBK's own bytes for the characters GBK holds
-// (the euro sign aside), so that what was written as GBK reads as it always did, and GB18030's
-// for every other character of Unicode (䶮, 𠮷, an emoji), which GBK would have turned into "?".
+// Widths and typing limits as code page 936 counts them at the edges of the program: one byte
+// for ASCII, two for every other character (two per Chinese character). What the files that
+// keep texts as bytes hold is written by Gb18030.h.
 namespace Gbk {
 
 // Bytes the text takes in GBK. A character GBK cannot hold counts as two bytes, like every
@@ -16,20 +13,5 @@ int byteLength(const QString& text);
 
 // The longest prefix of text that fits in maxBytes GBK bytes, never splitting a character.
 QString truncateToBytes(const QString& text, int maxBytes);
-
-// Bytes the text takes stored: one for ASCII, two for a character GBK holds, four for most of
-// the rest.
-int storedLength(const QString& text);
-
-// The longest prefix of text whose stored bytes fit in maxBytes, never splitting a character.
-QString truncateToStored(const QString& text, int maxBytes);
-
-// The stored bytes of text. Every character has them; half of a surrogate pair, which is no
-// character, has none: EConvertError names it rather than storing something else.
-QByteArray encode(const QString& text);
-
-// Reads stored bytes. Bytes GB18030 does not read are GBK's own (its euro sign 0x80) and are
-// read as GBK. Sets *ok to false when neither reads them.
-QString decode(const QByteArray& bytes, bool* ok = nullptr);
 
 } // namespace Gbk

@@ -4,7 +4,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/gui/Colors.h"
 #include "platform/print/TPrinter.h"
-#include "platform/text/Gbk.h"
+#include "platform/text/Gb18030.h"
 #include "reports/EReportFormat.h"
 #include "reports/TReportCell.h"
 #include "reports/TReportStream.h"
@@ -433,8 +433,8 @@ void TReportControl::editTextChanged() {
         return;
     QString text = toCellText(m_edit->toPlainText());
     // The editor holds what the stream keeps, counted in the bytes it writes.
-    if (Gbk::storedLength(text) > TReportStream::MaxTextBytes) {
-        text = Gbk::truncateToStored(text, TReportStream::MaxTextBytes);
+    if (Gb18030::storedLength(text) > TReportStream::MaxTextBytes) {
+        text = Gb18030::truncateToStored(text, TReportStream::MaxTextBytes);
         const QSignalBlocker block(m_edit);
         m_edit->setPlainText(toEditText(text));
         m_edit->moveCursor(QTextCursor::End);

@@ -1,6 +1,6 @@
 #include "archive/QVbackupUnit.h"
 #include "platform/base/Exceptions.h"
-#include "platform/text/Gbk.h"
+#include "platform/text/Gb18030.h"
 #include "tests/support/TestData.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
@@ -128,7 +128,7 @@ void flipByte(const QString& path, qint64 offset) {
 class ArchiveBuilder {
 public:
     ArchiveBuilder& file(const QString& name, const QByteArray& content, quint32 date) {
-        const QByteArray encoded = Gbk::encode(name);
+        const QByteArray encoded = Gb18030::encode(name);
         m_records += int32(encoded.size()) + encoded + int32(qint32(date)) + QByteArray("EC2", 4);
         if (!content.isEmpty())
             m_records += int32(-qint32(content.size())) + content;
@@ -318,8 +318,8 @@ void TestQVBackupFile::sizeExample() {
     QVERIFY(backup.Backup(source, path(QStringLiteral("out.bak")), false));
 
     const QByteArray archive = readFile(path(QStringLiteral("out.bak")));
-    const QByteArray titleBytes = Gbk::encode(title);
-    const QByteArray name = Gbk::encode(QDir::cleanPath(source));
+    const QByteArray titleBytes = Gb18030::encode(title);
+    const QByteArray name = Gb18030::encode(QDir::cleanPath(source));
     qsizetype at = 0;
     QCOMPARE(int32At(archive, at), titleBytes.size());
     QCOMPARE(archive.mid(at += 4, titleBytes.size()), titleBytes);
@@ -510,8 +510,8 @@ void TestQVBackupFile::volumeSwitchBeforeFirstBlock() {
     const QString source = path(QStringLiteral("src"));
     writeFile(source + QStringLiteral("/a.bin"), incompressible(Block, 7), localTime(2021, 3, 4));
     writeFile(source + QStringLiteral("/b.txt"), compressible(100, 8), localTime(2021, 3, 4));
-    const qint64 nameA = Gbk::byteLength(source + QStringLiteral("/a.bin"));
-    const qint64 nameB = Gbk::byteLength(source + QStringLiteral("/b.txt"));
+    const qint64 nameA = Gb18030::storedLength(source + QStringLiteral("/a.bin"));
+    const qint64 nameB = Gb18030::storedLength(source + QStringLiteral("/b.txt"));
     // Header 12; a's record, marker, raw block and end 16,404 + its name; b's record and
     // marker 12 + its name: the limit check before b's first block meets this size exactly.
     const qint64 maxSize = 16484 + 12 + 16404 + nameA + 12 + nameB;

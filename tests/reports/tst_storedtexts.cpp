@@ -2,7 +2,7 @@
 #include "archive/BlockCodec.h"
 #include "archive/QVbackupUnit.h"
 #include "platform/base/Exceptions.h"
-#include "platform/text/Gbk.h"
+#include "platform/text/Gb18030.h"
 #include "reports/TLogFont.h"
 #include "reports/TReportCell.h"
 #include "reports/TReportStream.h"
@@ -118,7 +118,7 @@ Kept through(Place place, const QString& text) {
     switch (place) {
     case Place::Bytes:
         try {
-            return {Gbk::decode(Gbk::encode(text)), {}};
+            return {Gb18030::decode(Gb18030::encode(text)), {}};
         } catch (const EConvertError& refused) {
             return {{}, refused.message()};
         }
