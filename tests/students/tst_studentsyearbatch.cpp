@@ -183,6 +183,39 @@ private Q_SLOTS:
                      QStringList{"王小明|汉|西湖路1号||"});
         }
     }
+
+    // A move that fails at its second student, once the first was laid out anew and put into
+    // 2025, leaves both students and their score records as they were.
+    void failedMoveWritesNothing() {
+        addYears();
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+            "STUDENTS_RECORD_ID, STUDENTS_TEXT_FIELD16) VALUES ('未审核', '00002', '李华', '001001001', "
+            "'E2', '东湖路2号')");
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+                   "SUBJECT_NUMBER_FIELD2) VALUES ('S2', 'E2', 70)");
+        m_db->database().exec(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON QV_STUDENTS_SUBJECT_TABLE WHEN (SELECT COUNT(*) FROM "
+            "QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '002001001') > 0 BEGIN SELECT RAISE(ABORT, 'refused'); "
+            "END");
+        MessageRecorder messages;
+        messages.answer({true});
+        StudentsWindowTest::open();
+        select("001001001");
+        whenChoice(1);
+        whenClassPicked("002001001");
+        click(m_form->button_save);
+        QCOMPARE(messages.last(), QString("数据保存过程发生错误"));
+        QCOMPARE(m_db->value("SELECT GROUP_CONCAT(YEAR_CLASS_ID || ':' || STUDENTS_TEXT_FIELD16, ',') FROM "
+                             "(SELECT * FROM QV_STUDENTS_TABLE ORDER BY STUDENTS_RECORD_ID)")
+                     .toString(),
+                 QString("001001001:西湖路1号,001001001:东湖路2号"));
+        QCOMPARE(m_db->value(ScoresIn2025).toString(), QString("90.0|40.0|-|80.0|210.0|70.0"));
+        QCOMPARE(m_db->value("SELECT SUBJECT_NUMBER_FIELD2 FROM QV_STUDENTS_SUBJECT_TABLE WHERE "
+                             "SUBJECT_RECORD_ID = 'S2'")
+                     .toString(),
+                 QString("70"));
+    }
 };
 
 QV_TEST_MAIN(TestStudentsYearBatch)
