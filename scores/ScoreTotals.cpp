@@ -4,6 +4,8 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
+#include "records/catalogue/FieldCatalogue.h"
+#include "scores/SubjectCatalogue.h"
 #include "students/profiles/StudentsSlotProfiles.h"
 
 #include <QRegularExpression>
@@ -51,20 +53,23 @@ const QString& ScoreRecordsOfYear() {
     return condition;
 }
 
-void RecountScoreTotals(TDatabase& database, const QString& year) {
+namespace {
+
+// Writes again the total and the average of the score records the condition picks (its
+// parameters given), by the sheet of the school year.
+void recount(const TDatabase& database, const QString& year, const QString& condition,
+             const QVariantHash& values) {
+    // A year without a sheet yet is shown the sheet its windows give it.
     QStringList sheet;
-    QSqlQuery fields = database.exec(
-        QStringLiteral("SELECT FIELD_NAME FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE YEAR_CLASS_ID = ?"),
-        {year});
-    while (fields.next())
-        sheet << fields.value(0).toString();
+    for (const TCatalogueRow& row : LaidOutCatalogue(database, SubjectCatalogueProfile(), year))
+        sheet << row.FieldName;
     // Read as the score window's dataset reads them, so that a score counts with the decimals
     // the window gives it.
     TQuery records;
     records.DatabaseName = database.name();
-    records.SetSQLText(QStringLiteral("SELECT * FROM QV_STUDENTS_SUBJECT_TABLE WHERE ") +
-                       ScoreRecordsOfYear());
-    records.ParamByName(QStringLiteral("YEAR")) = year;
+    records.SetSQLText(QStringLiteral("SELECT * FROM QV_STUDENTS_SUBJECT_TABLE WHERE ") + condition);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        records.ParamByName(it.key()) = it.value().toString();
     records.Open();
     for (records.First(); !records.Eof(); records.Next()) {
         const TScoreTotals totals = ComputeScoreTotals(
@@ -75,4 +80,16 @@ void RecountScoreTotals(TDatabase& database, const QString& year) {
                        totals.Average.isEmpty() ? QVariant() : QVariant(MoneyStrToFloat(totals.Average)),
                        records.FieldByName(QStringLiteral("SUBJECT_RECORD_ID"))->AsString()});
     }
+}
+
+} // namespace
+
+void RecountScoreTotals(TDatabase& database, const QString& year) {
+    recount(database, year, ScoreRecordsOfYear(), {{QStringLiteral("YEAR"), year}});
+}
+
+void RecountStudentScoreTotals(const TDatabase& database, const QString& year,
+                               const QString& studentRecordId) {
+    recount(database, year, QStringLiteral("STUDENTS_RECORD_ID = :STUDENT"),
+            {{QStringLiteral("STUDENT"), studentRecordId}});
 }

@@ -41,3 +41,6 @@ const QString& ScoreRecordsOfYear();
 // year's sheet as the database now holds it: what each record's next save would write. Throws
 // when the database fails.
 void RecountScoreTotals(TDatabase& database, const QString& year);
+// The same for the score records of one student, by the sheet of the school year he is in.
+void RecountStudentScoreTotals(const TDatabase& database, const QString& year,
+                               const QString& studentRecordId);

@@ -77,6 +77,16 @@ bool refusedForNumber(const TClassStudentNumbers& numbers, const Entrant& entran
     return true;
 }
 
+// The school year of a class: its code's first three characters.
+QString yearOf(const QString& classId) {
+    return classId.left(3);
+}
+
+// The students, with their score records, carried into the layout of the class's school year.
+TKindCarry carryInto(const TDatabase& database, const QString& targetClass) {
+    return TKindCarry(database, StudentKind, yearOf(targetClass));
+}
+
 } // namespace
 
 QString StudentPhotoFile(const QString& recordId) {
@@ -208,6 +218,18 @@ QStringList RefusedStudentLines(const QString& name, const QString& failure, con
     return {line, QString(50, QLatin1Char('-'))};
 }
 
+// ------------------------------------------------------------------------------ what is carried
+
+TUncarriedFields UncarriedFields(const TDatabase& database, const QStringList& recordIds,
+                                 const QString& targetClass, bool withScores) {
+    TKindCarry carry = carryInto(database, targetClass);
+    QSqlQuery source = entrantStatement(database);
+    TUncarriedFields uncarried;
+    for (const QString& id : recordIds)
+        carry.AddUncarried(id, yearOf(readEntrant(source, id).ClassId), withScores, uncarried);
+    return uncarried;
+}
+
 // ------------------------------------------------------------------------------ the batches
 
 int VerifyStudents(const TDatabase& database, const QStringList& recordIds, const QString& status,
@@ -228,9 +250,13 @@ int VerifyStudents(const TDatabase& database, const QStringList& recordIds, cons
 }
 
 QStringList MoveStudents(const TDatabase& database, const QStringList& recordIds, const QString& targetClass,
-                         const TBatchProgress& progress) {
+                         const TUncarriedFields& agreed, const TBatchProgress& progress) {
+    // Asked before the batch began: what was written since is dropped only with the office's word.
+    if (!UncarriedFields(database, recordIds, targetClass, true).Within(agreed))
+        throw EUncarriedFields(QStringLiteral("学生资料已被修改，移动后将有未经同意清除的数据，请重新移动"));
     QSqlQuery update = database.prepare(QStringLiteral(
         "UPDATE QV_STUDENTS_TABLE SET YEAR_CLASS_ID = ?, STUDENTS_ID = ? WHERE STUDENTS_RECORD_ID = ?"));
+    TKindCarry carry = carryInto(database, targetClass);
     QSqlQuery source = entrantStatement(database);
     TClassStudentNumbers numbers(database, targetClass);
     QStringList refused;
@@ -242,6 +268,7 @@ QStringList MoveStudents(const TDatabase& database, const QStringList& recordIds
             continue;
         if (refusedForNumber(numbers, entrant, QStringLiteral("该学生移动过程发生错误"), refused))
             continue;
+        carry.Relayout(recordIds.at(i), yearOf(entrant.ClassId));
         for (const QVariant& value : QVariantList{targetClass, entrant.Number, recordIds.at(i)})
             update.addBindValue(value);
         TDatabase::execPrepared(update);
@@ -257,13 +284,26 @@ TStudentsCopyResult CopyStudents(const TDatabase& database, const QStringList& s
     const QString copyFailed = QStringLiteral("该学生复制过程发生错误");
     QStringList copied = copiedColumns(database);
     copied.removeOne(QStringLiteral("STUDENTS_ID"));
-    const QString columns = copied.join(QLatin1Char(','));
-    QSqlQuery insert = database.prepare(
+    const QString insertSql =
         QStringLiteral(
             "INSERT INTO QV_STUDENTS_TABLE (%1,YEAR_CLASS_ID,STUDENTS_RECORD_ID,STUDENTS_ORDER_ID,STATUS,"
-            "%2,%3,STUDENTS_ID) SELECT %1,?,?,?,?,?,?,? FROM QV_STUDENTS_TABLE "
+            "%3,%4,STUDENTS_ID) SELECT %2,?,?,?,?,?,?,? FROM QV_STUDENTS_TABLE "
             "WHERE STUDENTS_RECORD_ID = ?")
-            .arg(columns, AuditColumn::CreateName, AuditColumn::CreateDate));
+            .arg(copied.join(u','), QStringLiteral("%1"), AuditColumn::CreateName, AuditColumn::CreateDate);
+    // One statement a school year the sources come from: from another year's layout each value
+    // goes to the same field of the class's year.
+    TKindCarry carries = carryInto(database, targetClass);
+    QHash<QString, QSqlQuery> inserts;
+    const auto insertFrom = [&](const QString& year) -> QSqlQuery& {
+        if (!inserts.contains(year)) {
+            const TFieldCarry* carry = carries.From(year);
+            QStringList values;
+            for (const QString& column : copied)
+                values << (carry ? carry->SourceExpression(column) : column);
+            inserts.insert(year, database.prepare(insertSql.arg(values.join(u','))));
+        }
+        return inserts[year];
+    };
     QSqlQuery source = entrantStatement(database);
     TStudentIdSource ids(database);
     TStudentCounterSource orders = StudentOrderSource(database, targetClass, orderPrefix);
@@ -281,6 +321,7 @@ TStudentsCopyResult CopyStudents(const TDatabase& database, const QStringList& s
         const QString id = ids.Next();
         QVariantList values{targetClass, id, orders.Next(), NotVerified, stamp.UserName, stamp.Today, number};
         values << sourceIds.at(i);
+        QSqlQuery& insert = insertFrom(yearOf(entrant.ClassId));
         for (const QVariant& value : values)
             insert.addBindValue(value);
         TDatabase::execPrepared(insert);

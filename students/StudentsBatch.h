@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/DbErrors.h"
+#include "records/kinds/KindCarry.h"
 
 #include <QList>
 #include <QPair>
@@ -112,17 +113,33 @@ struct TStudentStamp {
 
 using TBatchProgress = std::function<void(int)>;
 
+// What the students (record identifiers) put into the class cannot carry (TKindCarry); with
+// withScores, their score records' too (a copy takes none). Throws on a database error.
+TUncarriedFields UncarriedFields(const TDatabase& database, const QStringList& recordIds,
+                                 const QString& targetClass, bool withScores);
+
+// A move that would drop a value the office was not asked about (written meanwhile by another
+// window): nothing is moved.
+class EUncarriedFields : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
 // Sets the status of the students (record identifiers) whose status differs, with the
 // verifier and date. Returns how many were changed.
 int VerifyStudents(const TDatabase& database, const QStringList& recordIds, const QString& status,
                    const TStudentStamp& stamp, const TBatchProgress& progress = {});
 
 // Puts the students into another class; they keep everything else, their numbers written
-// without the blanks around them. As the copy, the move refuses and lists a student whose number
-// a student of the class holds (one moved before it included), and moves the others. Returns the
-// lines of the list of the students it refused.
+// without the blanks around them. Into a class of another school year, a student and his score
+// records are laid out anew by that year's fields: each value goes to the same field there
+// (TFieldCarry), one of a field the year has not is dropped, and the scores' totals and averages
+// are those of the year's sheet. A value would be dropped only of the fields agreed (as
+// UncarriedFields named them to the office); another throws EUncarriedFields. As the copy, the
+// move refuses and lists a student whose number a student of the class holds (one moved before
+// it included), and moves the others. Returns the lines of the list of the students it refused.
 QStringList MoveStudents(const TDatabase& database, const QStringList& recordIds, const QString& targetClass,
-                         const TBatchProgress& progress = {});
+                         const TUncarriedFields& agreed = {}, const TBatchProgress& progress = {});
 
 // A copied student: its source and its new record identifier.
 using TStudentCopy = QPair<QString, QString>;
@@ -135,10 +152,11 @@ struct TStudentsCopyResult {
 };
 
 // Copies the students into a class as new, unverified students with new identifiers and the
-// class's next order numbers. With numberStudents (the option 学生学号) a copy takes the next
-// student number; without it a copy keeps its source's, without the blanks around it, and a
-// source whose number a student of the class holds already (one copied before it included) is
-// refused and listed, while the others are copied. Their documents, pictures, scores and notes
+// class's next order numbers; a copy into a class of another school year takes a value only
+// under the same field of that year (TFieldCarry), and none of a field the year has not. With numberStudents
+// (the option 学生学号) a copy takes the next student number; without it a copy keeps its source's, without
+// the blanks around it, and a source whose number a student of the class holds already (one copied before it
+// included) is refused and listed, while the others are copied. Their documents, pictures, scores and notes
 // stay with the sources.
 TStudentsCopyResult CopyStudents(const TDatabase& database, const QStringList& sourceIds,
                                  const QString& targetClass, const QString& orderPrefix,

@@ -173,17 +173,45 @@ void TStudentsBatchCommands::Batch() {
     }
 }
 
+QString TStudentsBatchCommands::yearCaption(const QString& classId) const {
+    return GetSqlString(
+        TSession::MainDatabaseName,
+        QStringLiteral("SELECT YEAR_CLASS_NAME FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = ?"),
+        {classId.left(3)});
+}
+
 void TStudentsBatchCommands::move(const QStringList& ids, bool all) {
     const QString target = pickClass();
     if (target.isEmpty() || target == m_list.NodeKey())
         return;
+    // The office decides on what the class's school year cannot take before anything is written.
+    TUncarriedFields uncarried;
+    try {
+        uncarried = UncarriedFields(mainDatabase(), ids, target, true);
+    } catch (const std::exception&) {
+        ShowPrompt(QStringLiteral("数据读取过程发生错误"));
+        return;
+    }
+    if (!uncarried.IsEmpty() &&
+        !AskDeleteYesNo(
+            QStringLiteral("“%1”没有以下字段，移动后学生的这些数据将被清除：\r\n%2\r\n是否继续移动")
+                .arg(yearCaption(target), uncarried.Lines())))
+        return;
     QStringList refused;
+    QString refusal;
     const bool ok = runBatch(
         QStringLiteral("正在移动......"), int(ids.size()),
         [&](const std::function<void(int)>& progress) {
-            refused = MoveStudents(mainDatabase(), ids, target, progress);
+            try {
+                refused = MoveStudents(mainDatabase(), ids, target, uncarried, progress);
+            } catch (const EUncarriedFields& error) {
+                refusal = error.message();
+                throw;
+            }
         },
-        [](int) { ShowPrompt(QStringLiteral("数据保存过程发生错误")); });
+        [&refusal](int) {
+            ShowPrompt(refusal.isEmpty() ? QStringLiteral("数据保存过程发生错误") : refusal);
+        });
     if (ok) {
         if (!refused.isEmpty())
             ShowRefusedStudents(m_list.Window(), refused);
@@ -220,6 +248,16 @@ void TStudentsBatchCommands::copy(bool all) {
     const TStudentStamp stamp = stampNow();
     const bool numberStudents = m_list.NumberStudents();
     const QString target = m_list.NodeKey();
+    // The office is told what the class's school year cannot take before anything is written.
+    try {
+        const TUncarriedFields uncarried = UncarriedFields(mainDatabase(), ids, target, false);
+        if (!uncarried.IsEmpty())
+            ShowPrompt(QStringLiteral("“%1”没有以下字段，学生的这些数据不复制：\r\n%2")
+                           .arg(yearCaption(target), uncarried.Lines()));
+    } catch (const std::exception&) {
+        ShowPrompt(QStringLiteral("数据读取过程发生错误"));
+        return;
+    }
     TStudentsCopyResult copied;
     const bool ok = runBatch(
         QStringLiteral("正在复制......"), int(ids.size()),

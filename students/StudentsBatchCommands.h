@@ -48,11 +48,16 @@ private:
     // The record identifiers of the rows the list shows, in list order.
     QStringList shownRecordIds() const;
     QString currentText(const char* field) const;
+    // The caption of the school year of a class.
+    QString yearCaption(const QString& classId) const;
     // A class picked with the class picker, or empty.
     QString pickClass() const;
     // Moves the students (all those shown, or the current one) into a class picked; those whose
-    // number the class holds stay and are listed.
+    // number the class holds stay and are listed. Into another school year, the office is asked
+    // first about the fields whose values that year cannot take; No moves nothing.
     void move(const QStringList& ids, bool all);
+    // Copies students of a class picked into the selected class; the office is told first which
+    // fields' values the class's school year cannot take.
     void copy(bool all);
     void deleteAll();
     // Runs a batch under the progress dialog with the list's controls disabled; false when it

@@ -14,17 +14,6 @@
 #include <QScopeGuard>
 #include <QWidget>
 
-namespace {
-
-// The rows an empty catalogue gets: a primary school's own where the profile has them.
-const QList<TCatalogueRow>& schoolDefaults(const TCatalogueProfile& profile) {
-    if (!profile.PrimarySchoolDefaults.isEmpty() && IsSysOptionOn(QStringLiteral("小学")))
-        return profile.PrimarySchoolDefaults;
-    return profile.Defaults;
-}
-
-} // namespace
-
 void OpenCatalogue(TQVQuery& catalogue, const TCatalogueProfile& profile, const QString& year, bool isYear) {
     catalogue.CloseQuery();
     // The catalogue's rows are written by the designer's slot dialogs and the seeding alone: rows
@@ -41,7 +30,8 @@ void OpenCatalogue(TQVQuery& catalogue, const TCatalogueProfile& profile, const 
     if (!catalogue.IsEmpty())
         return;
 
-    const QList<TCatalogueRow>& defaults = schoolDefaults(profile);
+    const QList<TCatalogueRow>& defaults =
+        SchoolDefaultCatalogue(TDatabase::byName(TSession::MainDatabaseName), profile);
     if (!isYear && profile.PerYear()) {
         // The list shows the default columns, and nothing is stored under a key no year has.
         for (const TCatalogueRow& row : defaults) {

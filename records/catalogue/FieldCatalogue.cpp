@@ -91,6 +91,22 @@ QList<TCatalogueRow> ReadCatalogue(const TDatabase& database, const TCataloguePr
     return rows;
 }
 
+const QList<TCatalogueRow>& SchoolDefaultCatalogue(const TDatabase& database,
+                                                   const TCatalogueProfile& profile) {
+    if (profile.PrimarySchoolDefaults.isEmpty())
+        return profile.Defaults;
+    QSqlQuery option = database.exec(QStringLiteral("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = ?"),
+                                     {QStringLiteral("小学")});
+    return option.next() && option.value(0).toString() == YesText ? profile.PrimarySchoolDefaults
+                                                                  : profile.Defaults;
+}
+
+QList<TCatalogueRow> LaidOutCatalogue(const TDatabase& database, const TCatalogueProfile& profile,
+                                      const QString& year) {
+    QList<TCatalogueRow> rows = ReadCatalogue(database, profile, year);
+    return rows.isEmpty() ? SchoolDefaultCatalogue(database, profile) : rows;
+}
+
 void InsertCatalogueRow(const TDatabase& database, const TCatalogueProfile& profile, const TCatalogueRow& row,
                         const QString& year) {
     QString columns = Columns;

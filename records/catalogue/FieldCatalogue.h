@@ -22,6 +22,15 @@ QList<TCatalogueRow> CatalogueRows(const TDataSet& catalogue);
 QList<TCatalogueRow> ReadCatalogue(const TDatabase& database, const TCatalogueProfile& profile,
                                    const QString& year = {});
 
+// The rows an empty catalogue gets: a primary school's own where the profile has them (the
+// program option "小学" on).
+const QList<TCatalogueRow>& SchoolDefaultCatalogue(const TDatabase& database,
+                                                   const TCatalogueProfile& profile);
+// The layout a school year's records are shown in: its catalogue, or, for a year that has none
+// yet, the rows its windows give it. Throws on a database error.
+QList<TCatalogueRow> LaidOutCatalogue(const TDatabase& database, const TCatalogueProfile& profile,
+                                      const QString& year);
+
 // Writes a row of the catalogue; throws on a database error.
 void InsertCatalogueRow(const TDatabase& database, const TCatalogueProfile& profile, const TCatalogueRow& row,
                         const QString& year = {});

@@ -4,10 +4,12 @@
 #include <QString>
 #include <QStringList>
 
+class TDatabase;
 struct TAttachmentProfile;
 struct TCatalogueProfile;
 struct TNoteProfile;
 struct TPhotographProfile;
+struct TSlotDialogProfile;
 
 // Which purge of the data-purge window empties a kind's rows: all student data or all staff
 // data. A kind that hangs on another goes with the purge of the one it hangs on.
@@ -41,6 +43,18 @@ struct TKeyedRows {
     QString Column;
 };
 
+// How a kind's records are laid out by the fields of the school year they are in, for the roads
+// that put them into another year (a student moved, his score records with him): the rules of
+// the fields' slots, the year's catalogue, and the caption that names the kind to the office.
+// Once an owner's records are laid out anew, what they derive from their fields (the score
+// totals) is written again by the year's.
+struct TKindLayout {
+    const TSlotDialogProfile* Slots = nullptr;
+    const TCatalogueProfile* Catalogue = nullptr;
+    QString Caption;
+    void (*Rederive)(const TDatabase& database, const QString& year, const QString& ownerKey) = nullptr;
+};
+
 // A kind of record and what hangs on it, said once by its member and registered with the kit
 // (RecordKinds): the deletes of its records, the list of attachment tables, the purges and the
 // start-up recovery are derived from it.
@@ -65,9 +79,12 @@ struct TRecordKind {
     TPurgeGroup Purge = TPurgeGroup::None;
     // Tables of the kind's shape that the purge empties besides (the students' print record).
     QStringList PurgedTables;
+    TKindLayout Layout;
 
     // A kind without a table of its own is what a member keeps under the key of the record it
     // hangs on (a school year's score sheet and its lists' layouts): its catalogues and keyed
     // rows go with that record.
     bool HasRecords() const { return !Table.isEmpty(); }
+    // Whether the records are laid out by a school year's fields.
+    bool LaidOut() const { return Layout.Slots && Layout.Catalogue; }
 };

@@ -41,6 +41,19 @@ struct TSlotRecords {
     void (*Rederive)(TDatabase& database, const QString& year) = nullptr;
 };
 
+// A table of settings that names the catalogue's fields by their columns, per school year in
+// the catalogue's year column (the import's column map: which sheet heading fills which field).
+struct TSlotFieldMap {
+    QString Table;
+    QString Column;
+};
+
+// The value list of a text column (a value-list field's choices): one table a column, kept for
+// every school year's field on the column.
+inline QString ValueListTable(const QString& field) {
+    return QStringLiteral("QV_") + field + QStringLiteral("_TABLE");
+}
+
 // Fields that a printed total counts, of which the printouts that ship print only some, by the
 // kind of school (the score sheet's scores): a slot newly given one they leave out is told how
 // to print it, or the paper would show a total that its scores do not add up to.
@@ -103,6 +116,9 @@ struct TSlotDialogProfile {
     QList<TSlotChangeRule> ChangeRules;
     QList<TSlotPinnedKind> Pinned;
     TSlotRecords Records;
+    // What a field takes along when it leaves its column: its rows of these maps follow it to
+    // the column it takes as the same field, and go otherwise.
+    QList<TSlotFieldMap> FieldMaps;
     TSlotPrintouts Printouts;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
+#include "records/catalogue/FieldCarry.h"
 #include "windowkit/forms/QVAppFun.h"
 
 #include <QCheckBox>
@@ -169,6 +170,47 @@ bool TSlotDialogForm::valuesMayGo(int count, const QString& question) {
     return count == 0 || AskDeleteYesNo(question);
 }
 
+TCatalogueRow TSlotDialogForm::shownRow() const {
+    return {.FieldName = FieldName,
+            .DisplayName = DisplayName,
+            .FieldType = FieldType,
+            .Width = FieldWidth.toInt()};
+}
+
+void TSlotDialogForm::carryMaps(TDatabase& database, const TCatalogueRow& left,
+                                const TCatalogueRow& taken) const {
+    const QString where = QStringLiteral(" WHERE ") + yearCondition();
+    const bool follows = m_rules.IsFreeColumn(left.FieldName) && m_rules.IsFreeColumn(taken.FieldName) &&
+                         TFieldCarry::SameField(m_rules, left, taken);
+    for (const TSlotFieldMap& map : m_rules.Profile().FieldMaps) {
+        const QString named = where + map.Column + QStringLiteral(" = ?");
+        if (m_rules.IsFreeColumn(taken.FieldName))
+            database.exec(QStringLiteral("DELETE FROM ") + map.Table + named, yearValues()
+                                                                                  << taken.FieldName);
+        // A value of the record's own keeps its column, slot or none.
+        if (!m_rules.IsFreeColumn(left.FieldName))
+            continue;
+        if (follows)
+            database.exec(QStringLiteral("UPDATE ") + map.Table + QStringLiteral(" SET ") + map.Column +
+                              QStringLiteral(" = ?") + named,
+                          QVariantList{taken.FieldName} + yearValues() << left.FieldName);
+        else
+            database.exec(QStringLiteral("DELETE FROM ") + map.Table + named, yearValues() << left.FieldName);
+    }
+}
+
+void TSlotDialogForm::dropUnkeptList(TDatabase& database, const QString& field) const {
+    const QString list = ValueListTable(field);
+    if (!m_rules.IsFreeColumn(field) || database.tableColumns(list).isEmpty())
+        return;
+    // Every school year's catalogue, and rows kept for none.
+    QSqlQuery kept = database.exec(QStringLiteral("SELECT COUNT(*) FROM ") + m_rules.Profile().Table +
+                                       QStringLiteral(" WHERE FIELD_NAME = ?"),
+                                   {field});
+    if (kept.next() && kept.value(0).toInt() == 0)
+        database.exec(QStringLiteral("DELETE FROM ") + list);
+}
+
 void TSlotDialogForm::Button_okClick() {
     const TSlotDialogProfile& profile = m_rules.Profile();
     const QString& table = profile.Table;
@@ -201,8 +243,11 @@ void TSlotDialogForm::Button_okClick() {
             deleteRow(FieldName);
             if (held > 0)
                 clearValues(database, FieldName);
-            if (!FieldName.isEmpty())
+            if (!FieldName.isEmpty()) {
+                carryMaps(database, shownRow(), {});
+                dropUnkeptList(database, FieldName);
                 rederive();
+            }
             transaction.commit();
         } catch (const std::exception&) {
             refuse(SaveFailed, nullptr);
@@ -293,6 +338,9 @@ void TSlotDialogForm::Button_okClick() {
         }
         {
             TTransaction transaction(database);
+            // A column no year gave a field keeps no choices for the new one.
+            if (moves)
+                dropUnkeptList(database, field);
             // The slot's previous field gives way to the new one, and the new field's row is
             // written afresh.
             for (const QString& name : {FieldName, field})
@@ -306,8 +354,15 @@ void TSlotDialogForm::Button_okClick() {
                 clearValues(database, previous);
             if (found > 0)
                 clearValues(database, field);
-            if (moves)
+            if (moves) {
+                carryMaps(database, shownRow(),
+                          {.FieldName = field,
+                           .DisplayName = caption,
+                           .FieldType = kind->FieldType,
+                           .Width = kind->Width});
+                dropUnkeptList(database, previous);
                 rederive();
+            }
             transaction.commit();
         }
         if (moves && profile.Printouts.Totalled.contains(field))

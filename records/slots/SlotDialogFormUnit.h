@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/QVDialog.h"
+#include "records/catalogue/CatalogueProfile.h"
 #include "records/slots/SlotDefinition.h"
 
 #include <QString>
@@ -73,6 +74,16 @@ private:
     QVariantHash recordsValues() const;
     // Whether the administrator agrees that the values go; asked only when there are some.
     static bool valuesMayGo(int count, const QString& question);
+    // The field on a column the slot leaves (left) gives way to the one on the column it takes
+    // (taken; none when the slot is emptied): the maps' rows of the left field follow it when
+    // it is the same field on the taken column and go otherwise; rows that name the taken column
+    // were kept for a field gone from it, and go.
+    // The field the slot holds, as the dialog was given it.
+    TCatalogueRow shownRow() const;
+    void carryMaps(TDatabase& database, const TCatalogueRow& left, const TCatalogueRow& taken) const;
+    // Empties the value list of a free column no school year keeps a field on: its values were
+    // chosen for a field gone, and the next field on the column would offer them.
+    void dropUnkeptList(TDatabase& database, const QString& field) const;
 
     TSlotDefinitionRules m_rules;
 };

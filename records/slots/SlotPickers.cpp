@@ -9,6 +9,7 @@
 #include "framework/QVQueryUnit.h"
 #include "framework/QVValueFun.h"
 #include "platform/db/TField.h"
+#include "records/slots/SlotDefinition.h"
 #include "records/slots/SlotLayoutApplier.h"
 #include "windowkit/choose/SelectEditFormUnit.h"
 
@@ -47,7 +48,8 @@ bool PickSlotValue(TQVQuery* record, const QString& field, const QString& captio
     if (!editing(record))
         return false;
     TSelectEditForm picker(DialogOwner());
-    picker.SetValueTable(field, caption, QStringLiteral("QV_") + field + QStringLiteral("_TABLE "));
+    // The callers pass the table with a blank after it.
+    picker.SetValueTable(field, caption, ValueListTable(field) + QLatin1Char(' '));
     picker.Query->OpenQuery();
     ForceForegroundFocus(&picker);
     if (picker.exec() != mrOk)

@@ -1,7 +1,9 @@
 #include "scores/profiles/ScoresKinds.h"
 
 #include "records/kinds/RecordKinds.h"
+#include "scores/ScoreTotals.h"
 #include "scores/SubjectCatalogue.h"
+#include "scores/layout/profiles/ScoresLayoutProfiles.h"
 #include "scores/profiles/ScoresAttachmentProfiles.h"
 #include "scores/profiles/ScoresNoteProfile.h"
 #include "students/profiles/StudentsKinds.h"
@@ -24,7 +26,12 @@ void RegisterScoresKinds() {
          .Notes = {{.Profile = &ScoresNoteProfile(),
                     .Failure = {.Alone = QStringLiteral("该学生成绩的考试评语删除过程发生错误"),
                                 .WithOwner = QStringLiteral("该学生的成绩附注删除过程发生错误")}}},
-         .PurgedTables = {QStringLiteral("QV_SUBJECT_TEST_SCORES_TABLE")}});
+         .PurgedTables = {QStringLiteral("QV_SUBJECT_TEST_SCORES_TABLE")},
+         // Laid out by the score sheet of the student's school year: a total counts its scores.
+         .Layout = {.Slots = &ScoresSlotDialogProfile(),
+                    .Catalogue = &SubjectCatalogueProfile(),
+                    .Caption = QStringLiteral("考试成绩"),
+                    .Rederive = &RecountStudentScoreTotals}});
     RecordKinds::Register(
         {.Name = ScoreSheetKind, .Owner = YearClassKind, .Catalogues = {&SubjectCatalogueProfile()}});
 }

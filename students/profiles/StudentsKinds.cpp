@@ -5,6 +5,7 @@
 #include "students/profiles/StudentsCatalogueProfile.h"
 #include "students/profiles/StudentsNoteProfiles.h"
 #include "students/profiles/StudentsPhotographProfile.h"
+#include "students/profiles/StudentsSlotProfiles.h"
 
 void RegisterStudentsKinds() {
     // A node's own failures are the tree's one message.
@@ -32,5 +33,8 @@ void RegisterStudentsKinds() {
          .Photograph = &StudentsPhotographProfile(),
          // The list's root and the registration sheet read the students' shape from them.
          .PurgedTables = {QStringLiteral("QV_STUDENTS_PRINT_TABLE"),
-                          QStringLiteral("QV_SHOW_STUDENTS_TABLE")}});
+                          QStringLiteral("QV_SHOW_STUDENTS_TABLE")},
+         .Layout = {.Slots = &StudentsSlotDialogProfile(),
+                    .Catalogue = &StudentsCatalogueProfile(),
+                    .Caption = QStringLiteral("学生资料")}});
 }

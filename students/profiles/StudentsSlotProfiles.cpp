@@ -206,6 +206,8 @@ TSlotDialogProfile makeStudentsDialog() {
     // The students of the year's classes, whose codes begin with the year's.
     profile.Records = {.Table = QStringLiteral("QV_STUDENTS_TABLE"),
                        .YearScope = QStringLiteral("substr(YEAR_CLASS_ID, 1, 3) = :YEAR")};
+    profile.FieldMaps = {
+        {QStringLiteral("QV_INTO_STUDENTS_FIELD_TABLE"), QStringLiteral("TABLE_FIELD_NAME")}};
     return profile;
 }
 

@@ -5,6 +5,7 @@
 #include "framework/QVQueryUnit.h"
 #include "framework/QVTreeView.h"
 #include "students/EditStudentsFormUnit.h"
+#include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsFormUnit.h"
 #include "students/YearClassFormUnit.h"
@@ -72,6 +73,16 @@ inline void whenNodeEditor(const QString& name) {
         if (editor->QyYearClass->Editing())
             click(editor->button_cancel);
         click(editor->button_close);
+    });
+}
+
+// The class picker of the batch command answered with the class.
+inline void whenClassPicked(const QString& key) {
+    WhenModal<TSelectStudentsYearClassForm>([key](TSelectStudentsYearClassForm* picker) {
+        QTreeWidgetItem* item = SchoolFixture::node(picker->QVTreeView, key);
+        QVERIFY2(item, qPrintable(key));
+        picker->QVTreeView->setCurrentItem(item);
+        click(picker->Button_ok);
     });
 }
 

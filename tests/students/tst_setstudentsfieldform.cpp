@@ -10,6 +10,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "records/catalogue/FieldCatalogue.h"
+#include "students/SelectStudentsExcelFieldFormUnit.h"
 #include "students/SelectStudentsFieldFormUnit.h"
 #include "students/StudentsFormUnit.h"
 #include "students/profiles/StudentsCatalogueProfile.h"
@@ -214,6 +215,71 @@ private Q_SLOTS:
         QCOMPARE(form->SpeedButton(1)->text(), QString("学籍号"));
         QCOMPARE(preview(*form, "QVDBEdit_STUDENTS_ID")->geometry(), QRect(63, 10, 135, 20));
         QCOMPARE(messages.texts(), QStringList());
+    }
+
+    // A field that leaves its column takes with it what was kept for it there: the import
+    // map's pair follows it to the column it takes as the same field and goes otherwise, and
+    // the column's value list goes once no school year keeps a field on the column. The next
+    // field on the freed column is offered neither. A renamed field keeps both.
+    void leftColumnKeepsNothingOfItsField_data() {
+        QTest::addColumn<QStringList>("edits"); // "slot|caption|kind"; no caption empties the slot
+        QTest::addColumn<bool>("otherYear");    // 2027 keeps 联系地址 on the 16th text
+        QTest::addColumn<QString>("shown");     // the map window's pair for the heading 联系地址
+        QTest::addColumn<QString>("mapped");    // the column the pair fills
+        QTest::addColumn<int>("listed");        // values left in the 16th text's list
+        QTest::newRow("emptied") << QStringList{"9||"} << false << ""
+                                 << "" << 0;
+        QTest::newRow("another field takes its column")
+            << QStringList{"9||", "10|特长|16字符字段"} << false << ""
+            << "" << 0;
+        QTest::newRow("the same field on another column")
+            << QStringList{"9|联系地址|15字符字段"} << false << "联系地址"
+            << "STUDENTS_TEXT_FIELD15" << 0;
+        QTest::newRow("another year keeps its column") << QStringList{"9||"} << true << ""
+                                                       << "" << 1;
+        QTest::newRow("renamed") << QStringList{"9|家庭住址|"} << false << "家庭住址"
+                                 << "STUDENTS_TEXT_FIELD16" << 1;
+    }
+    void leftColumnKeepsNothingOfItsField() {
+        QFETCH(QStringList, edits);
+        QFETCH(bool, otherYear);
+        QFETCH(QString, shown);
+        QFETCH(QString, mapped);
+        QFETCH(int, listed);
+        MessageRecorder messages;
+        addCatalogue();
+        m_db->exec(
+            "INSERT INTO QV_INTO_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, TABLE_FIELD_NAME, EXCEL_FIELD_NAME, "
+            "FIELD_ORDER) VALUES ('001', 'STUDENTS_TEXT_FIELD16', '联系地址', 0)");
+        m_db->exec("INSERT INTO QV_STUDENTS_TEXT_FIELD16_TABLE (STUDENTS_TEXT_FIELD16) VALUES ('西湖路1号')");
+        if (otherYear)
+            m_db->exec("INSERT INTO SYS_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, FIELD_DISPLAY_NAME, "
+                       "FIELD_TYPE, FIELD_FIND_TYPE, FIELD_ORDER) VALUES ('002', 'STUDENTS_TEXT_FIELD16', "
+                       "'联系地址', 'String', 'DT', 9)");
+        auto form = designer();
+        for (const QString& edit : edits) {
+            const QStringList parts = edit.split('|');
+            QVERIFY(!defineSlot(*form, parts.at(0).toInt(),
+                                {parts.at(1), parts.at(2).isEmpty() ? QString() : parts.at(2), QString()}));
+        }
+        QCOMPARE(messages.texts(), QStringList());
+
+        TSelectStudentsExcelFieldForm map;
+        map.YearId = "001";
+        map.ExcelHeadings = {"联系地址"};
+        WhenModal<TSelectStudentsExcelFieldForm>([&shown](TSelectStudentsExcelFieldForm* window) {
+            QCOMPARE(window->QVListBox2->count(), shown.isEmpty() ? 0 : 1);
+            if (!shown.isEmpty())
+                QCOMPARE(window->QVListBox2->item(0)->text(), shown);
+            click(window->Button_Close);
+        });
+        map.exec();
+        QCOMPARE(
+            m_db->value("SELECT TABLE_FIELD_NAME FROM QV_INTO_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = "
+                        "'001' AND EXCEL_FIELD_NAME = '联系地址'")
+                .toString(),
+            mapped);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TEXT_FIELD16_TABLE"), listed);
     }
 
     // The default catalogue: captions on their buttons, each field's preview of its kind in

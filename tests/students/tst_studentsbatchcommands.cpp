@@ -45,6 +45,7 @@
 // class list from a workbook through the import window and its column map.
 
 using ChoiceAnswer::whenChoice;
+using StudentsFixture::whenClassPicked;
 
 namespace {
 
@@ -110,15 +111,6 @@ void whenMapped(const QStringList& columns) {
             click(map->Button_Right1);
         }
         click(map->Button_ok);
-    });
-}
-
-void whenClassPicked(const QString& key) {
-    WhenModal<TSelectStudentsYearClassForm>([key](TSelectStudentsYearClassForm* picker) {
-        QTreeWidgetItem* item = SchoolFixture::node(picker->QVTreeView, key);
-        QVERIFY2(item, qPrintable(key));
-        picker->QVTreeView->setCurrentItem(item);
-        click(picker->Button_ok);
     });
 }
 
