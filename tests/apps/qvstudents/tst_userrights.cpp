@@ -340,6 +340,8 @@ class TestUserRights : public QObject {
         // as the test answers: the delete (of a list of rows), the edit (of a list of none).
         const QList<Qt::Key> deleteKey{Qt::Key_F7};
         const QList<Qt::Key> editKey{Qt::Key_F6};
+        // The record editor a double click opens: its commands that add, edit, delete and copy.
+        const QStringList editing{"Button_add", "button_edit", "button_delete", "Button_Copy"};
         const QList<Qt::Key> printKey{Qt::Key_F11};
         m_roads = {
             {pair(students, "浏览"),
@@ -349,11 +351,14 @@ class TestUserRights : public QObject {
              {studentsWindow({"button_add", "button_edit", "button_delete", "button_save", "button_cancel",
                               "Panel5", "MenuItem1", "MenuItem2", "MenuItem3"}),
               studentsWindow(QStringLiteral("StudentsForm keys"), keyNames(deleteKey), keys(deleteKey)),
-              studentsWindow(QStringLiteral("EditStudentsForm"), {"Button_Copy"}, editor({"Button_Copy"}))}},
+              studentsWindow(QStringLiteral("EditStudentsForm"), editing, editor(editing))}},
             {pair(students, "打印"),
              {studentsWindow({"button_print"}),
               studentsWindow(QStringLiteral("StudentsForm keys"), keyNames(printKey), keys(printKey))}},
-            {pair(students, "审核"), {studentsWindow({"button_check"})}},
+            {pair(students, "审核"),
+             {studentsWindow({"button_check"}),
+              // The editor's verify is hidden and answers F3 while it is enabled.
+              studentsWindow(QStringLiteral("EditStudentsForm"), {"button_Ok"}, editor({"button_Ok"}))}},
             {pair(students, "资料"),
              {studentsWindow({"SpeedButton5", "SpeedButton6"}), viewer({"Button_Picture", "Button_File"})}},
             {pair(statisticsProgram, "浏览"),
@@ -386,8 +391,7 @@ class TestUserRights : public QObject {
              {window(m_main->N23,
                      {"button_add", "button_edit", "button_delete", "button_check", "button_close"}, true),
               keysIn(m_main->N23, deleteKey, true),
-              window(m_main->N23, QStringLiteral("EditEmployeeForm"), {"Button_Copy"},
-                     editor({"Button_Copy"}), true)}},
+              window(m_main->N23, QStringLiteral("EditEmployeeForm"), editing, editor(editing), true)}},
             {pair("教师资料录入编辑", "打印"),
              {window(m_main->N23, {"button_print"}, true), keysIn(m_main->N23, printKey, true)}},
             {pair("教师资料录入编辑", "资料"), {window(m_main->N23, {"SpeedButton2", "SpeedButton3"}, true)}},
