@@ -462,9 +462,10 @@ void TMainForm::FormShow() {
     ArrangeDesktop();
     if (!QVWindowRegistry::HasCommand(QVWindowNames::StartupBackup))
         return;
-    // The question waits until the window is on the screen.
-    QTimer::singleShot(0, this, [] {
-        if (GFirstRun || IsSysOptionOn(QStringLiteral("不自动数据备份")))
+    // The question waits until the window is on the screen. The archive holds every record and
+    // every user's password: only a user whom the backup command would let back up is asked.
+    QTimer::singleShot(0, this, [this] {
+        if (GFirstRun || IsSysOptionOn(QStringLiteral("不自动数据备份")) || !allows(menuCommand(N5)))
             return;
         if (AskYesNo(QStringLiteral("是否备份数据")))
             QVWindowRegistry::RunCommand(QVWindowNames::StartupBackup);
@@ -520,19 +521,20 @@ void TMainForm::runMenuCommand(const TMenuCommand& command, QAction* sender) {
         runCommand(command);
 }
 
-bool TMainForm::passesCheck(const TMenuCommand& command) {
-    bool allowed = true;
+bool TMainForm::allows(const TMenuCommand& command) {
     switch (command.check) {
     case TMenuCheck::BrowseRight:
-        allowed = QVMain->HasBrowseRight(command.group, command.program, GUserId);
-        break;
+        return QVMain->HasBrowseRight(command.group, command.program, GUserId);
     case TMenuCheck::Administrator:
-        allowed = GIsSysUser;
-        break;
+        return GIsSysUser;
     case TMenuCheck::None:
         break;
     }
-    if (allowed)
+    return true;
+}
+
+bool TMainForm::passesCheck(const TMenuCommand& command) {
+    if (allows(command))
         return true;
     if (command.refusal.isEmpty())
         ShowPromptFor(nullptr, noRightPrompt(command.program));

@@ -157,6 +157,8 @@ private:
     void runMenuCommand(const TMenuCommand& command, QAction* sender);
     void openChild(const TMenuCommand& command, QAction* sender);
     void runCommand(const TMenuCommand& command);
+    // Whether the user logged on may run the command, without a word.
+    bool allows(const TMenuCommand& command);
     // False, after the refusal, when the user may not run the command.
     bool passesCheck(const TMenuCommand& command);
     // The table's row of a menu item.

@@ -220,7 +220,10 @@ void TRecordEditorForm::DSStateChange() {
     const bool edit = Editing();
     for (int i = 0; i < m_sideButtons.size(); ++i) {
         const TEditorButton& side = m_profile.SideButtons.at(i);
-        if (side.Role != TEditorButtonRole::Own)
+        // A copy is a new record: it is the add right's, as the add command is.
+        if (side.Role == TEditorButtonRole::Copy)
+            m_sideButtons.at(i)->setEnabled(!edit && Rights.Add);
+        else if (side.Role != TEditorButtonRole::Own)
             m_sideButtons.at(i)->setEnabled(!edit);
         else if (side.WhileEditing)
             m_sideButtons.at(i)->setEnabled(edit);

@@ -28,7 +28,8 @@ enum class TEditorButtonRow {
 
 // What a side button does: the window's own command, or one the kit carries out (the
 // photograph's choice of load, delete or export; the copy of the record shown as a new one).
-// The kit's two wait while a record is edited.
+// The kit's two wait while a record is edited, and the copy, a new record, is for a user with the
+// add right only.
 enum class TEditorButtonRole { Own, Photograph, Copy };
 
 struct TEditorButton {

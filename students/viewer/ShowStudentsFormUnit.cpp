@@ -1,6 +1,7 @@
 #include "students/viewer/ShowStudentsFormUnit.h"
 
 #include "framework/QVDataSourceUnit.h"
+#include "framework/QVGlobal.h"
 #include "framework/QVQueryUnit.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/linked/WindowLinks.h"
@@ -35,6 +36,10 @@ TShowStudentsForm::TShowStudentsForm(QWidget* owner)
                        [] { return std::make_unique<TSelectAttachmentForm>(StudentsPictureProfile()); });
     ConnectOwnerWindow(Button_File, this, QStringLiteral("没有学生记录,不能有学生电子文档"), attachments,
                        [] { return std::make_unique<TSelectAttachmentForm>(StudentsFileProfile()); });
+    // The pictures and documents are the students list's: they open only for a user whom the list
+    // would let open them, whichever window shows the record.
+    m_studentsRights.Give(Button_Picture, rcEdit);
+    m_studentsRights.Give(Button_File, rcEdit);
     Create();
 }
 
@@ -49,6 +54,8 @@ void TShowStudentsForm::FormShow() {
                                    YearClassDataSet, QStringLiteral("YEAR_CLASS_ID"),
                                    QStringLiteral("YEAR_CLASS_NAME"));
     TRecordEditorForm::FormShow();
+    m_studentsRights.Apply(
+        QVChild->GetRights(QStringLiteral("学生资料管理"), QStringLiteral("学生资料录入编辑"), GUserId));
 }
 
 void TShowStudentsForm::ShowCurrent(bool) {

@@ -4,9 +4,12 @@
 #include "apps/qvstudents/ProgramWindows.h"
 #include "framework/QVGlobal.h"
 #include "platform/db/TDatabase.h"
+#include "records/editor/RecordEditorFormUnit.h"
+#include "records/listwindow/TreeListFormUnit.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsFormUnit.h"
+#include "students/viewer/ShowStudentsFormUnit.h"
 #include "tests/students/StudentsFixture.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
@@ -17,22 +20,32 @@
 #include "tests/support/WhenModal.h"
 #include "windowkit/choose/SelectItemFormUnit.h"
 #include "windowkit/find/QVFindFormUnit.h"
+#include "windowkit/forms/QVAppFun.h"
 #include "windowkit/forms/QVPageControl.h"
 #include "windowkit/forms/QVProductTitle.h"
+#include "windowkit/forms/QVSettingsKey.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QKeySequence>
+#include <QLabel>
 #include <QListWidget>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QUuid>
 #include <functional>
 #include <memory>
 
 // The rights an administrator gives in the users window are the rights the program keeps: every
-// box the window offers for a program withholds something when it is left unticked, and a
-// program none of whose rights a window reads offers no box.
+// box the window offers for a program withholds something when it is left unticked, on every road
+// the program gives to it (the menu, the tool bar, the desktop, the question after the log-on,
+// the buttons of the windows and of the windows they open, the keys), and a program none of whose
+// rights a window reads offers no box.
 
 using TestInput::click;
 using TestInput::shown;
@@ -73,13 +86,14 @@ class TestUserRights : public QObject {
     std::unique_ptr<TMainForm> m_main;
     std::unique_ptr<MessageRecorder> m_messages;
 
-    // What a box of a program withholds: the actions it governs, and how the user tries them,
-    // giving back those the program let the user take.
-    struct Obeyer {
+    // One road to what a box of a program withholds: the actions it governs there, and how the
+    // user tries them, giving back those the program let the user take.
+    struct Road {
+        QString name;
         QStringList actions;
         std::function<QStringList()> attempt;
     };
-    QHash<QString, Obeyer> m_obeyers;
+    QHash<QString, QList<Road>> m_roads;
 
     static QString pair(const QString& program, const QString& box) {
         return program + QLatin1Char('/') + box;
@@ -96,21 +110,96 @@ class TestUserRights : public QObject {
         settle();
         QVERIFY2(m_main->QVMain->Children().isEmpty(), "a window stayed open");
     }
+    // Messages recorded afresh, with no answer left from an attempt before.
+    void renewMessages() {
+        m_messages.reset();
+        m_messages = std::make_unique<MessageRecorder>();
+    }
 
-    // The menu command opens its window or runs, unless the clerk lacks the program's browse
-    // right; the questions a window asks as it opens are closed unanswered.
-    Obeyer menuCommand(QAction* command, const QString& program) {
-        return {{command->objectName()}, [this, command, program] {
+    // How the user takes a command of the main window: a menu command is chosen, a tool button
+    // clicked, a desktop icon or link double-clicked.
+    static void take(QObject* road) {
+        if (auto* command = qobject_cast<QAction*>(road))
+            command->trigger();
+        else if (auto* button = qobject_cast<QAbstractButton*>(road))
+            click(button);
+        else
+            QTest::mouseDClick(qobject_cast<QWidget*>(road), Qt::LeftButton);
+    }
+
+    // The command opens its window or runs, unless the clerk lacks the program's browse right;
+    // the questions a window asks as it opens are closed unanswered.
+    Road mainCommand(QObject* road, const QString& program) {
+        const QString name = road->objectName();
+        return {name, {name}, [this, road, name, program] {
                     const DialogRefuser questions;
                     m_messages->clear();
-                    command->trigger();
+                    take(road);
                     settle();
                     const bool refused = m_messages->texts().contains(
                         QStringLiteral("您没有在程序\"%1\"中的权限").arg(program));
                     const bool ran = !m_main->QVMain->Children().isEmpty() || questions.opened() > 0;
                     closeWindows();
-                    return !refused && ran ? QStringList{command->objectName()} : QStringList();
+                    return !refused && ran ? QStringList{name} : QStringList();
                 }};
+    }
+
+    // The question after the log-on, with a backup folder stored and the start-up backup on: it is
+    // asked, and its Yes writes the archive into the folder.
+    Road logOnQuestion() {
+        const QStringList actions{QStringLiteral("是否备份数据"), QStringLiteral("备份文件")};
+        return {QStringLiteral("logOnQuestion"), actions, [this, actions] {
+                    const QTemporaryDir folder;
+                    OpenSettingsKey()->setValue(QStringLiteral("QVStudentsData"),
+                                                QString(folder.path() + QLatin1Char('/')));
+                    SetSysOption(QStringLiteral("不自动数据备份"), QStringLiteral("否"));
+                    renewMessages();
+                    m_messages->answer({true});
+                    // The log-on shows the main window.
+                    m_main->hide();
+                    m_main->show();
+                    bool shown = false;
+                    QTimer::singleShot(0, m_main.get(), [&shown] { shown = true; });
+                    QTest::qWaitFor([&shown] { return shown; });
+                    QStringList taken;
+                    if (m_messages->texts().contains(actions.first() + QStringLiteral(" ?")))
+                        taken << actions.first();
+                    if (!QDir(folder.path()).entryList(QDir::Files).isEmpty())
+                        taken << actions.last();
+                    OpenSettingsKey()->remove(QStringLiteral("QVStudentsData"));
+                    renewMessages();
+                    return taken;
+                }};
+    }
+
+    // The names of the actions the window lets the user take: its controls and commands that are
+    // enabled.
+    static std::function<QStringList(QWidget*)> enabled(const QStringList& actions) {
+        return [actions](QWidget* window) { return enabledOf(window, actions); };
+    }
+    // The keys pressed in the window as the user presses them, each alone: those the window took,
+    // opening a window or asking or saying something. The windows are closed unanswered and the
+    // questions answered No.
+    std::function<QStringList(QWidget*)> keys(const QList<Qt::Key>& keys) {
+        return [this, keys](QWidget* window) {
+            QStringList taken;
+            for (const Qt::Key key : keys) {
+                const DialogRefuser dialogs({window});
+                m_messages->clear();
+                QWidget* focused = QApplication::focusWidget();
+                QTest::keyClick(focused && focused->window() == window ? focused : window, key);
+                settle();
+                if (dialogs.opened() > 0 || !m_messages->texts().isEmpty())
+                    taken << QKeySequence(key).toString();
+            }
+            return taken;
+        };
+    }
+    static QStringList keyNames(const QList<Qt::Key>& keys) {
+        QStringList names;
+        for (const Qt::Key key : keys)
+            names << QKeySequence(key).toString();
+        return names;
     }
 
     TStudentsForm* openStudents() {
@@ -118,39 +207,46 @@ class TestUserRights : public QObject {
         m_main->N100->trigger();
         return shown<TStudentsForm>();
     }
-    // The controls and commands of the students window that are enabled.
-    Obeyer studentsWindow(const QStringList& actions) {
-        return {actions, [this, actions] {
+    // What the students window lets the user take.
+    Road studentsWindow(const QString& name, const QStringList& actions,
+                        const std::function<QStringList(QWidget*)>& read) {
+        return {name, actions, [this, read] {
                     QWidget* students = openStudents();
-                    const QStringList enabled = students ? enabledOf(students, actions) : QStringList();
+                    const QStringList taken = students ? read(students) : QStringList();
                     closeWindows();
-                    return enabled;
+                    return taken;
                 }};
     }
+    Road studentsWindow(const QStringList& actions) {
+        return studentsWindow(QStringLiteral("StudentsForm"), actions, enabled(actions));
+    }
     // The score records of the students list's first student, from its button: the button when the
-    // window opened, or the controls of the window that are enabled.
-    Obeyer scores(const QStringList& actions) {
-        return {actions, [this, actions] {
-                    QStringList enabled;
+    // window opened, or what the window lets the user take.
+    Road scores(const QString& name, const QStringList& actions,
+                const std::function<QStringList(QWidget*)>& read) {
+        return {name, actions, [this, actions, read] {
+                    QStringList taken;
                     TStudentsForm* students = openStudents();
                     {
                         const WhileModal<TSelectStudentsSubjectForm> scoresWindow(
                             [&](TSelectStudentsSubjectForm* scores) {
-                                enabled = actions == QStringList{"SpeedButton9"} ? actions
-                                                                                 : enabledOf(scores, actions);
+                                taken = actions == QStringList{"SpeedButton9"} ? actions : read(scores);
                                 click(scores->button_close);
                             });
                         TestInput::clickButton(students, "SpeedButton9");
                     }
                     closeWindows();
-                    return enabled;
+                    return taken;
                 }};
+    }
+    Road scores(const QStringList& actions) {
+        return scores(QStringLiteral("SelectStudentsSubjectForm"), actions, enabled(actions));
     }
     // The tree's commands in the students window on a class that holds students: adding below it
     // and deleting it are refused for what the class is, unless first for the clerk's rights.
-    Obeyer yearClassCommands() {
+    Road yearClassCommands() {
         const QStringList commands{"MenuItem1", "MenuItem3"};
-        return {commands, [this, commands] {
+        return {QStringLiteral("PopupMenu"), commands, [this, commands] {
                     QStringList taken;
                     TStudentsForm* students = openStudents();
                     SchoolFixture::select(students->Tree(), "001001001");
@@ -164,66 +260,146 @@ class TestUserRights : public QObject {
                     return taken;
                 }};
     }
-    // The statistics of 2026学年: every record found, in the first order.
-    Obeyer statistics(const QStringList& actions) {
-        return {actions, [this, actions] {
-                    WhenModal<TSelectStudentsYearRootForm>([](TSelectStudentsYearRootForm* chooser) {
-                        WhenModal<TQVFindForm>([](TQVFindForm* find) {
-                            WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
-                            click(find->AllDataButton);
+    // The statistics of 2026学年: every record found, in the first order; what the window lets the
+    // user take.
+    QStringList inStatistics(const std::function<QStringList(QWidget*)>& read) {
+        WhenModal<TSelectStudentsYearRootForm>([](TSelectStudentsYearRootForm* chooser) {
+            WhenModal<TQVFindForm>([](TQVFindForm* find) {
+                WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+                click(find->AllDataButton);
+            });
+            chooser->QVTreeView->setCurrentItem(chooser->QVTreeView->FindNodeByKey("001"));
+            click(chooser->Button_ok);
+        });
+        m_main->N1->trigger();
+        const QStringList taken = read(m_main->QVMain->Children().first().Handle);
+        closeWindows();
+        return taken;
+    }
+    Road statistics(const QString& name, const QStringList& actions,
+                    const std::function<QStringList(QWidget*)>& read) {
+        return {name, actions, [this, read] { return inStatistics(read); }};
+    }
+    Road statistics(const QStringList& actions) {
+        return statistics(QStringLiteral("StudentsSubjectSumForm"), actions, enabled(actions));
+    }
+    // The record editor a double click on the list's current row opens: what it lets the user take.
+    static std::function<QStringList(QWidget*)> editor(const QStringList& actions) {
+        return [actions](QWidget* list) {
+            QStringList taken;
+            {
+                const WhileModal<TRecordEditorForm> opened([&](TRecordEditorForm* editor) {
+                    taken = enabledOf(editor, actions);
+                    click(editor->button_close);
+                });
+                static_cast<TTreeListForm*>(list)->Grid()->OnDblClick();
+            }
+            return taken;
+        };
+    }
+    // The student record viewer the statistics open from a score record: what it lets the user
+    // take.
+    Road viewer(const QStringList& actions) {
+        return {QStringLiteral("ShowStudentsForm"), actions, [this, actions] {
+                    return inStatistics([actions](QWidget* statistics) {
+                        QStringList taken;
+                        WhenModal<TShowStudentsForm>([&](TShowStudentsForm* viewer) {
+                            taken = enabledOf(viewer, actions);
+                            click(viewer->button_close);
                         });
-                        chooser->QVTreeView->setCurrentItem(chooser->QVTreeView->FindNodeByKey("001"));
-                        click(chooser->Button_ok);
+                        TestInput::clickButton(statistics, "SpeedButton1");
+                        return taken;
                     });
-                    m_main->N1->trigger();
-                    const QStringList enabled = enabledOf(m_main->QVMain->Children().first().Handle, actions);
-                    closeWindows();
-                    return enabled;
                 }};
     }
-    // A window of the menu that asks nothing as it opens, or only the order of its list.
-    Obeyer window(QAction* command, const QStringList& actions, bool asksOrder = false) {
-        return {actions, [this, command, actions, asksOrder] {
+    // A window of the menu that asks nothing as it opens, or only the order of its list; what it
+    // lets the user take.
+    Road window(QAction* command, const QString& name, const QStringList& actions,
+                const std::function<QStringList(QWidget*)>& read, bool asksOrder = false) {
+        return {name, actions, [this, command, read, asksOrder] {
                     if (asksOrder)
                         WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
                     command->trigger();
-                    const QStringList enabled = enabledOf(m_main->QVMain->Children().first().Handle, actions);
+                    const QStringList taken = read(m_main->QVMain->Children().first().Handle);
                     closeWindows();
-                    return enabled;
+                    return taken;
                 }};
     }
+    Road window(QAction* command, const QStringList& actions, bool asksOrder = false) {
+        return window(command, command->text(), actions, enabled(actions), asksOrder);
+    }
+    Road keysIn(QAction* command, const QList<Qt::Key>& pressed, bool asksOrder = false) {
+        return window(command, command->text() + QStringLiteral(" keys"), keyNames(pressed), keys(pressed),
+                      asksOrder);
+    }
 
-    void obeyers() {
+    void roads() {
         const QString students = QStringLiteral("学生资料录入编辑");
-        m_obeyers = {
-            {pair(students, "浏览"), menuCommand(m_main->N100, students)},
+        const QString statisticsProgram = QStringLiteral("学生成绩统计查询");
+        // Keys whose command asks or says something at once, or opens a window, and changes nothing
+        // as the test answers: the delete (of a list of rows), the edit (of a list of none).
+        const QList<Qt::Key> deleteKey{Qt::Key_F7};
+        const QList<Qt::Key> editKey{Qt::Key_F6};
+        // The record editor a double click opens: its commands that add, edit, delete and copy.
+        const QStringList editing{"Button_add", "button_edit", "button_delete", "Button_Copy"};
+        const QList<Qt::Key> printKey{Qt::Key_F11};
+        m_roads = {
+            {pair(students, "浏览"),
+             {mainCommand(m_main->N100, students), mainCommand(m_main->ToolButton5, students),
+              mainCommand(m_main->Image13, students)}},
             {pair(students, "编辑"),
-             studentsWindow({"button_add", "button_edit", "button_delete", "button_save", "button_cancel",
-                             "Panel5", "MenuItem1", "MenuItem2", "MenuItem3"})},
-            {pair(students, "打印"), studentsWindow({"button_print"})},
-            {pair(students, "审核"), studentsWindow({"button_check"})},
-            {pair(students, "资料"), studentsWindow({"SpeedButton5", "SpeedButton6"})},
-            {pair("学生成绩统计查询", "浏览"), menuCommand(m_main->N1, "学生成绩统计查询")},
-            {pair("学生成绩统计查询", "打印"), statistics({"button_print"})},
-            {pair("学生成绩统计查询", "资料"), statistics({"SpeedButton3", "SpeedButton2"})},
-            {pair("学年班级录入编辑", "编辑"), yearClassCommands()},
-            {pair("学生成绩录入编辑", "浏览"), scores({"SpeedButton9"})},
-            {pair("学生成绩录入编辑", "编辑"), scores({"button_add", "button_edit", "button_delete"})},
-            {pair("学生成绩录入编辑", "打印"), scores({"Button_Print"})},
-            {pair("学生成绩录入编辑", "资料"), scores({"button_File", "button_Picture"})},
-            {pair("学校部门录入编辑", "浏览"), menuCommand(m_main->N14, "学校部门录入编辑")},
+             {studentsWindow({"button_add", "button_edit", "button_delete", "button_save", "button_cancel",
+                              "Panel5", "MenuItem1", "MenuItem2", "MenuItem3"}),
+              studentsWindow(QStringLiteral("StudentsForm keys"), keyNames(deleteKey), keys(deleteKey)),
+              studentsWindow(QStringLiteral("EditStudentsForm"), editing, editor(editing))}},
+            {pair(students, "打印"),
+             {studentsWindow({"button_print"}),
+              studentsWindow(QStringLiteral("StudentsForm keys"), keyNames(printKey), keys(printKey))}},
+            {pair(students, "审核"),
+             {studentsWindow({"button_check"}),
+              // The editor's verify is hidden and answers F3 while it is enabled.
+              studentsWindow(QStringLiteral("EditStudentsForm"), {"button_Ok"}, editor({"button_Ok"}))}},
+            {pair(students, "资料"),
+             {studentsWindow({"SpeedButton5", "SpeedButton6"}), viewer({"Button_Picture", "Button_File"})}},
+            {pair(statisticsProgram, "浏览"),
+             {mainCommand(m_main->N1, statisticsProgram), mainCommand(m_main->ToolButton6, statisticsProgram),
+              mainCommand(m_main->Image22, statisticsProgram)}},
+            {pair(statisticsProgram, "打印"),
+             {statistics({"button_print"}),
+              statistics(QStringLiteral("StudentsSubjectSumForm keys"), keyNames(printKey), keys(printKey))}},
+            {pair(statisticsProgram, "资料"), {statistics({"SpeedButton3", "SpeedButton2"})}},
+            {pair("学年班级录入编辑", "编辑"), {yearClassCommands()}},
+            {pair("学生成绩录入编辑", "浏览"), {scores({"SpeedButton9"})}},
+            {pair("学生成绩录入编辑", "编辑"),
+             {scores({"button_add", "button_edit", "button_delete"}),
+              scores(QStringLiteral("SelectStudentsSubjectForm keys"), keyNames(editKey), keys(editKey))}},
+            {pair("学生成绩录入编辑", "打印"),
+             {scores({"Button_Print"}),
+              scores(QStringLiteral("SelectStudentsSubjectForm keys"), keyNames(printKey), keys(printKey))}},
+            {pair("学生成绩录入编辑", "资料"), {scores({"button_File", "button_Picture"})}},
+            {pair("学校部门录入编辑", "浏览"),
+             {mainCommand(m_main->N14, "学校部门录入编辑"), mainCommand(m_main->Label4, "学校部门录入编辑")}},
             {pair("学校部门录入编辑", "编辑"),
-             window(m_main->N14, {"button_add", "button_edit", "button_delete"})},
-            {pair("学校部门录入编辑", "打印"), window(m_main->N14, {"button_print"})},
-            {pair("教师资料录入编辑", "浏览"), menuCommand(m_main->N23, "教师资料录入编辑")},
+             {window(m_main->N14, {"button_add", "button_edit", "button_delete"}),
+              keysIn(m_main->N14, deleteKey)}},
+            {pair("学校部门录入编辑", "打印"),
+             {window(m_main->N14, {"button_print"}), keysIn(m_main->N14, printKey)}},
+            {pair("教师资料录入编辑", "浏览"),
+             {mainCommand(m_main->N23, "教师资料录入编辑"), mainCommand(m_main->Image2, "教师资料录入编辑"),
+              mainCommand(m_main->Label6, "教师资料录入编辑")}},
             {pair("教师资料录入编辑", "编辑"),
-             window(m_main->N23,
-                    {"button_add", "button_edit", "button_delete", "button_check", "button_close"}, true)},
-            {pair("教师资料录入编辑", "打印"), window(m_main->N23, {"button_print"}, true)},
-            {pair("教师资料录入编辑", "资料"), window(m_main->N23, {"SpeedButton2", "SpeedButton3"}, true)},
-            {pair("数据备份管理", "浏览"), menuCommand(m_main->N5, "数据备份管理")},
-            {pair("过时数据删除", "浏览"), menuCommand(m_main->N7, "过时数据删除")},
-            {pair("过时数据删除", "编辑"), window(m_main->N7, {"RadioGroup1"})},
+             {window(m_main->N23,
+                     {"button_add", "button_edit", "button_delete", "button_check", "button_close"}, true),
+              keysIn(m_main->N23, deleteKey, true),
+              window(m_main->N23, QStringLiteral("EditEmployeeForm"), editing, editor(editing), true)}},
+            {pair("教师资料录入编辑", "打印"),
+             {window(m_main->N23, {"button_print"}, true), keysIn(m_main->N23, printKey, true)}},
+            {pair("教师资料录入编辑", "资料"), {window(m_main->N23, {"SpeedButton2", "SpeedButton3"}, true)}},
+            {pair("数据备份管理", "浏览"),
+             {mainCommand(m_main->N5, "数据备份管理"), mainCommand(m_main->ToolButton3, "数据备份管理"),
+              logOnQuestion()}},
+            {pair("过时数据删除", "浏览"), {mainCommand(m_main->N7, "过时数据删除")}},
+            {pair("过时数据删除", "编辑"), {window(m_main->N7, {"RadioGroup1"})}},
         };
     }
 
@@ -283,7 +459,7 @@ private Q_SLOTS:
         m_main->show();
         settle();
         GFirstRun = false;
-        obeyers();
+        roads();
     }
     void cleanupTestCase() {
         m_main.reset();
@@ -291,12 +467,14 @@ private Q_SLOTS:
         m_messages.reset();
     }
 
-    // Every box the users window offers, program by program: the clerk holds every right but
-    // that one. The actions the box governs are the clerk's with it, and none of them without.
+    // Every box the users window offers, program by program, on every road to what it withholds:
+    // the clerk holds every right but that one. The actions the box governs on the road are the
+    // clerk's with it, and none of them without.
     void boxWithholds_data() {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("road");
         const LoggedOnUser administrator(QStringLiteral("A01"), QStringLiteral("管理员"), true);
         TUserForm* users = openUsers();
         for (int group = 0; group < users->QVDBComboBoxCompose->count(); ++group) {
@@ -307,9 +485,15 @@ private Q_SLOTS:
                 showProgram(users, groupName, program);
                 for (const auto& [name, column] : Boxes) {
                     auto* box = users->findChild<QCheckBox*>(name);
-                    if (box->isEnabled())
-                        QTest::addRow("%s %s", qPrintable(program), qPrintable(box->text().trimmed()))
-                            << program << box->text().trimmed() << column;
+                    if (!box->isEnabled())
+                        continue;
+                    const QString caption = box->text().trimmed();
+                    const QList<Road> roads = m_roads.value(pair(program, caption));
+                    // A box no road obeys is a row of its own, which fails.
+                    for (int road = 0; road < std::max(int(roads.size()), 1); ++road)
+                        QTest::addRow("%s %s %s", qPrintable(program), qPrintable(caption),
+                                      road < roads.size() ? qPrintable(roads.at(road).name) : "")
+                            << program << caption << column << road;
                 }
             }
         }
@@ -320,14 +504,52 @@ private Q_SLOTS:
         QFETCH(QString, program);
         QFETCH(QString, box);
         QFETCH(QString, column);
-        const auto obeyer = m_obeyers.constFind(pair(program, box));
-        QVERIFY2(obeyer != m_obeyers.cend(), "the users window offers a box that no window obeys");
+        QFETCH(int, road);
+        const QList<Road> roads = m_roads.value(pair(program, box));
+        QVERIFY2(road < roads.size(), "the users window offers a box that no window obeys");
+        const Road& taken = roads.at(road);
         const LoggedOnUser clerk(Clerk, ClerkName);
 
         grantAllBut(program, QString());
-        QCOMPARE(obeyer->attempt(), obeyer->actions);
+        QCOMPARE(taken.attempt(), taken.actions);
         grantAllBut(program, column);
-        QCOMPARE(obeyer->attempt(), QStringList());
+        QCOMPARE(taken.attempt(), QStringList());
+    }
+
+    // The question after the log-on backs up the whole database, every user's password with it:
+    // a clerk who holds every right of the students' and the staff's programs and none of the
+    // system's is not asked and gets no archive; the administrator is asked and gets it.
+    void logOnBackupIsTheBackupRights_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("administrator");
+        QTest::addColumn<bool>("backedUp");
+        QTest::newRow("clerk") << Clerk << ClerkName << false << false;
+        QTest::newRow("administrator") << "A01"
+                                       << "管理员" << true << true;
+    }
+    void logOnBackupIsTheBackupRights() {
+        QFETCH(QString, user);
+        QFETCH(QString, name);
+        QFETCH(bool, administrator);
+        QFETCH(bool, backedUp);
+        m_db->exec("DELETE FROM SYS_RIGHT_TABLE WHERE USE_ID IN ('A01', '" + Clerk + "')");
+        const QString yes = QStringLiteral("是");
+        const TestDatabase::Rights all{.Add = yes,
+                                       .Edit = yes,
+                                       .Delete = yes,
+                                       .Browse = yes,
+                                       .Print = yes,
+                                       .Verify = yes,
+                                       .Currency = yes};
+        m_db->grantEveryProgram("A01", all);
+        m_db->grantEveryProgram(Clerk, all);
+        m_db->exec(
+            "DELETE FROM SYS_RIGHT_TABLE WHERE USE_ID = '" + Clerk +
+            "' AND COMPOSE_ID = (SELECT COMPOSE_ID FROM SYS_COMPOSE_TABLE WHERE COMPOSE_NAME = '系统管理')");
+        const LoggedOnUser loggedOn(user, name, administrator);
+        const Road question = logOnQuestion();
+        QCOMPARE(question.attempt(), backedUp ? question.actions : QStringList());
     }
 
     // The class teachers take the students list's rights: their program offers the clerk, who

@@ -70,6 +70,7 @@ class TestShowStudentsForm : public QObject, StudentsWindowTest {
 private Q_SLOTS:
     void init() {
         openSchool();
+        grantStudents();
         addClasses();
         SeedCatalogue(m_db->database(), StudentsCatalogueProfile(), QStringLiteral("001"));
         m_db->exec(
@@ -151,6 +152,43 @@ private Q_SLOTS:
         });
         QCOMPARE(prompts, QStringList({"没有学生记录,不能有学生附注资料", "没有学生记录,不能有学生图片资料",
                                        "没有学生记录,不能有学生电子文档"}));
+    }
+
+    // The pictures and documents are the students list's: without its " 资料" right they stay
+    // greyed on every student the viewer walks to and open nothing, so nothing of them is shown or
+    // exported; with it they open as the students list opens them. The note opens either way.
+    void sideWindowsGoWithTheStudentsList_data() {
+        QTest::addColumn<QString>("documents");
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<bool>("greyed");
+        QTest::newRow("granted") << "是"
+                                 << QStringList{"学生附注录入编辑窗口", "学生图片保存浏览窗口",
+                                                "学生电子文档保存浏览窗口"}
+                                 << false;
+        QTest::newRow("withheld") << "否" << QStringList{"学生附注录入编辑窗口"} << true;
+    }
+    void sideWindowsGoWithTheStudentsList() {
+        QFETCH(QString, documents);
+        QFETCH(QStringList, opened);
+        QFETCH(bool, greyed);
+        m_db->exec("DELETE FROM SYS_RIGHT_TABLE WHERE USE_ID = 'U01'");
+        m_db->grant("U01", "学生资料录入编辑",
+                    {.Add = "是", .Edit = documents, .Browse = "是", .Print = "是", .Verify = "是"});
+        openRows();
+        MessageRecorder messages;
+        QStringList seen;
+        view([&](TShowStudentsForm* viewer) {
+            const DialogRefuser sideWindows({viewer});
+            // Each move loads another student and sets the record's state again.
+            click(viewer->button1_next);
+            click(viewer->button1_prior);
+            QCOMPARE(!viewer->Button_Picture->isEnabled(), greyed);
+            QCOMPARE(!viewer->Button_File->isEnabled(), greyed);
+            for (QPushButton* side : {viewer->button_Note, viewer->Button_Picture, viewer->Button_File})
+                click(side);
+            seen = sideWindows.captions();
+        });
+        QCOMPARE(seen, opened);
     }
 
     // The order number is shown as the class numbers it, fourteen digits, from the first row
