@@ -559,9 +559,10 @@ private Q_SLOTS:
     }
 
     // One sheet a suite saved as .xls and as .xlsx, some of its text formulas computed and some
-    // not (it then keeps the number 0 for them, and no text), imported through the window: the
-    // same rows stored from either, or refused naming the column. A computed text formula goes in
-    // as its text; one not computed is refused, and the grid says so: no 0 is stored for it. An
+    // not (it then keeps the number 0 for them, and no text; a .xlsx writer may keep nothing),
+    // imported through the window: the same rows stored from either, or refused naming the
+    // column. A computed text formula goes in as its text; one not computed is refused, and the
+    // grid says so: no 0 is stored for it. An
     // elapsed time goes in as the sheet shows it (48:00), a date of the last half second of its day
     // and a time of the last half minute of it as the sheet shows them, never a step later; a zero
     // its format shows as nothing is nothing to a text field and 0 to a number field, from either.
@@ -587,22 +588,22 @@ private Q_SLOTS:
         for (int column = 0; column < columns.size(); ++column)
             sheet.Text(0, column, columns.at(column));
         sheet.TextFormula(1, 0, "\"20260\"&\"51\"", Text("20260") + Text("51") + Concatenation(), "2026051",
-                          true);
+                          TwinWorkbook::TKept::Computed);
         sheet.Text(1, 1, "赵一");
         sheet.TextFormula(1, 2, "A2&B2", Reference(1, 0) + Reference(1, 1) + Concatenation(), "2026051赵一",
-                          true);
+                          TwinWorkbook::TKept::Computed);
         sheet.Number(1, 3, 2.0, "[h]:mm");
         sheet.Number(1, 4, 45000.9999999, "yyyy/m/d");
         sheet.Number(1, 5, 0.999999, "h:mm");
         sheet.Number(1, 6, 0, "#");
         sheet.Number(1, 7, 0, "#");
         sheet.TextFormula(2, 0, "\"20260\"&\"52\"", Text("20260") + Text("52") + Concatenation(), "2026052",
-                          false);
+                          TwinWorkbook::TKept::NotComputed);
         sheet.Text(2, 1, "钱二");
         sheet.Text(3, 0, "2026053");
         sheet.Text(3, 1, "孙三");
         sheet.TextFormula(3, 2, "TEXT(A4,\"0\")", Reference(3, 0) + Text("0") + Function(48), "2026053",
-                          false);
+                          TwinWorkbook::TKept::Nothing);
         const QString path = m_files.filePath(file);
         QVERIFY(file.endsWith(".xls") ? sheet.WriteXls(path) : sheet.WriteXlsx(path));
         MessageRecorder messages;

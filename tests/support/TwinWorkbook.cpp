@@ -77,12 +77,12 @@ void TwinWorkbook::Number(int row, int column, double value, const QString& form
 }
 
 void TwinWorkbook::TextFormula(int row, int column, const QString& formula, const QByteArray& tokens,
-                               const QString& result, bool computed) {
+                               const QString& result, TKept kept) {
     Cell cell{row, column, Cell::FormulaCell};
     cell.Formula = formula;
     cell.Tokens = tokens;
     cell.Text = result;
-    cell.Computed = computed;
+    cell.Kept = kept;
     m_cells << cell;
 }
 
@@ -134,10 +134,11 @@ bool TwinWorkbook::WriteXls(const QString& path) const {
             break;
         case Cell::FormulaCell: {
             // Computed: a text result, told in the STRING record after it; else the number 0.
-            const QByteArray result = cell.Computed ? QByteArray("\0\0\0\0\0\0\xFF\xFF", 8) : f64(0);
+            const bool computed = cell.Kept == TKept::Computed;
+            const QByteArray result = computed ? QByteArray("\0\0\0\0\0\0\xFF\xFF", 8) : f64(0);
             sheet +=
                 record(0x0006, start + result + u16(0) + u32(0) + u16(int(cell.Tokens.size())) + cell.Tokens);
-            if (cell.Computed)
+            if (computed)
                 sheet += record(0x0207, unicode(cell.Text, false));
             break;
         }
@@ -198,12 +199,14 @@ bool TwinWorkbook::WriteXlsx(const QString& path) const {
                           .arg(cell.Value, 0, 'g', 17);
             break;
         case Cell::FormulaCell:
-            // A writer that does not compute keeps 0, as a number.
-            written =
-                cell.Computed
-                    ? QStringLiteral("<c r=\"%1\" t=\"str\"><f>%2</f><v>%3</v></c>")
-                          .arg(at, escaped(cell.Formula), escaped(cell.Text))
-                    : QStringLiteral("<c r=\"%1\"><f>%2</f><v>0</v></c>").arg(at, escaped(cell.Formula));
+            // A suite that did not compute keeps 0, as a number.
+            if (cell.Kept == TKept::Computed)
+                written = QStringLiteral("<c r=\"%1\" t=\"str\"><f>%2</f><v>%3</v></c>")
+                              .arg(at, escaped(cell.Formula), escaped(cell.Text));
+            else if (cell.Kept == TKept::NotComputed)
+                written = QStringLiteral("<c r=\"%1\"><f>%2</f><v>0</v></c>").arg(at, escaped(cell.Formula));
+            else
+                written = QStringLiteral("<c r=\"%1\"><f>%2</f></c>").arg(at, escaped(cell.Formula));
             break;
         }
         rows[cell.Row] += written;

@@ -15,10 +15,14 @@ public:
     void Text(int row, int column, const QString& text);
     // A number in a number format's code; empty for General.
     void Number(int row, int column, double value, const QString& format = {});
+    // What a formula's cell keeps of its result: the result, computed; what a suite keeps that
+    // did not compute it (the number 0); or, in a .xlsx workbook, nothing, as a writer keeps
+    // that leaves the computing to the suite (a .xls record always keeps a result: the 0).
+    enum class TKept { Computed, NotComputed, Nothing };
     // A formula whose result is a text: its text as a .xlsx sheet writes it ("A2&B2") and its
-    // tokens as a .xls record does (XlsTokens), and its result, kept where computed.
+    // tokens as a .xls record does (XlsTokens), and its result.
     void TextFormula(int row, int column, const QString& formula, const QByteArray& tokens,
-                     const QString& result, bool computed);
+                     const QString& result, TKept kept);
 
     bool WriteXls(const QString& path) const;
     bool WriteXlsx(const QString& path) const;
@@ -33,7 +37,7 @@ private:
         QString Format;
         QString Formula;
         QByteArray Tokens;
-        bool Computed = false;
+        TKept Kept = TKept::Computed;
     };
     QList<Cell> m_cells;
 };

@@ -308,9 +308,9 @@ private Q_SLOTS:
 
     // One sheet written both ways as a suite saves it, without computing its text formulas
     // again for some: the two readers give the same rows, a formula whose kept result its kind
-    // contradicts (or that keeps none) unknown and empty; an elapsed time, a date of the last
-    // half second of its day, a time of the last half minute as the sheet shows them; a zero
-    // that its format shows as nothing empty, and still the number it is.
+    // contradicts (or, in a .xlsx sheet, that keeps none) unknown and empty; an elapsed time, a date of the
+    // last half second of its day, a time of the last half minute as the sheet shows them; a zero that its
+    // format shows as nothing empty, and still the number it is.
     void twinWorkbooks_data() {
         QTest::addColumn<bool>("xls");
         QTest::newRow(".xls") << true;
@@ -324,13 +324,17 @@ private Q_SLOTS:
             sheet.Text(0, column, headings.at(column));
         const QByteArray concatenated =
             XlsTokens::Text("20260") + XlsTokens::Text("51") + XlsTokens::Concatenation();
-        sheet.TextFormula(1, 0, "\"20260\"&\"51\"", concatenated, "2026051", true);
+        sheet.TextFormula(1, 0, "\"20260\"&\"51\"", concatenated, "2026051", TwinWorkbook::TKept::Computed);
         sheet.Number(1, 1, 2.0, "[h]:mm");
         sheet.Number(1, 2, 45000.9999999, "yyyy/m/d");
         sheet.Number(1, 3, 0.999999, "h:mm");
         sheet.Number(1, 4, 0, "#");
-        sheet.TextFormula(2, 0, "\"20260\"&\"52\"", concatenated, "2026052", false);
+        sheet.TextFormula(2, 0, "\"20260\"&\"52\"", concatenated, "2026052",
+                          TwinWorkbook::TKept::NotComputed);
         sheet.Number(2, 1, 1.5 + 1.0 / 86400, "[h]:mm:ss");
+        sheet.TextFormula(3, 2, "TEXT(A3,\"0\")",
+                          XlsTokens::Reference(2, 0) + XlsTokens::Text("0") + XlsTokens::Function(48),
+                          "2026052", TwinWorkbook::TKept::Nothing);
         QTemporaryDir dir;
         const QString file = dir.filePath(xls ? "学生.xls" : "学生.xlsx");
         QVERIFY(xls ? sheet.WriteXls(file) : sheet.WriteXlsx(file));
@@ -348,8 +352,12 @@ private Q_SLOTS:
         QVERIFY(reader->NextRow(cells));
         QCOMPARE(cells, QStringList({"", "36:00:01", "", "", ""}));
         QCOMPARE(reader->UnknownResults(), QList<int>({0}));
+        // A row of nothing but a formula whose result is unknown is no blank row.
+        QVERIFY(reader->NextRow(cells));
+        QCOMPARE(cells, QStringList({"", "", "", "", ""}));
+        QCOMPARE(reader->UnknownResults(), QList<int>({2}));
         QVERIFY(!reader->NextRow(cells));
-        QCOMPARE(reader->RowCount(), 2);
+        QCOMPARE(reader->RowCount(), 3);
     }
 
     // Opened for streaming, a reader gives the same rows without a pass of its own first.
