@@ -17,7 +17,9 @@ struct TSheetNumber {
 // The first sheet of a spreadsheet workbook (.xls or .xlsx, told apart by their content, not
 // by the file name) read as a table: the first row gives the column headings, every later row
 // is a row of texts, one per heading. Typed cells come out as the import wants them: dates as
-// "YYYY-MM-DD" (with " HH:MM:SS" when they hold a time), times as "HH:MM:SS", whole numbers
+// "YYYY-MM-DD" (with " HH:MM:SS" when they hold a time), times as "HH:MM:SS", each the day and
+// the second the sheet shows and never a later one, elapsed times ([h]:mm) as the sheet shows
+// them ("48:00"), whole numbers
 // without decimals, booleans as "TRUE"/"FALSE". A number reads as its cell's number format
 // shows it, the format applied whole (TSheetNumberFormat: "026" in a cell formatted 000,
 // "2026005" in "2026"000, "1,234.50" in #,##0.00); where the reader does not show a format as
