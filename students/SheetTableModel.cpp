@@ -52,7 +52,8 @@ void TSheetTableModel::fetchMore(const QModelIndex& parent) {
             break;
         }
         const QList<TSheetNumber>& numbers = m_reader->Numbers();
-        more << Row{cells, numbers, ImportPreviewRow(cells, numbers, m_columns)};
+        const QList<int>& unknown = m_reader->UnknownResults();
+        more << Row{cells, numbers, unknown, ImportPreviewRow(cells, numbers, unknown, m_columns)};
     }
     if (more.isEmpty())
         return;
@@ -64,7 +65,7 @@ void TSheetTableModel::fetchMore(const QModelIndex& parent) {
 void TSheetTableModel::SetColumns(const QStringList& columns) {
     m_columns = columns;
     for (Row& row : m_rows)
-        row.Shown = ImportPreviewRow(row.Cells, row.Numbers, m_columns);
+        row.Shown = ImportPreviewRow(row.Cells, row.Numbers, row.Unknown, m_columns);
     if (!m_rows.isEmpty())
         Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount() - 1), {Qt::DisplayRole});
 }

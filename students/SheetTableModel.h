@@ -34,6 +34,7 @@ private:
     struct Row {
         QStringList Cells;
         QList<TSheetNumber> Numbers;
+        QList<int> Unknown;
         QStringList Shown;
     };
 

@@ -28,6 +28,8 @@ namespace {
 const int BlankRowsEnd = 100;
 // What the import says of a number whose format it does not show as the sheet does.
 const QString FormatNotKept = QStringLiteral("格式不能照样导入");
+// What it says of a formula whose result the workbook does not give as the sheet shows it.
+const QString ResultNotKept = QStringLiteral("公式的结果没有保存在文件里");
 
 bool isDateColumn(const QString& column) {
     return column == QLatin1String("STUDENTS_BIRTHDAY") ||
@@ -48,10 +50,12 @@ QStringList refusedLines(const QStringList& cells, int sheetRow, const QString& 
                                QStringLiteral("该学生资料导入过程发生错误，没能导入到学生资料中"), reason);
 }
 
-// A row of the sheet as the import takes it: its texts and its number cells.
+// A row of the sheet as the import takes it: its texts, its number cells and the columns of the
+// formulas whose result the workbook does not give.
 struct SheetRow {
     QStringList Cells;
     QList<TSheetNumber> Numbers;
+    QList<int> Unknown;
 
     const TSheetNumber* NumberAt(int column) const {
         for (const TSheetNumber& number : Numbers)
@@ -61,7 +65,10 @@ struct SheetRow {
     }
 };
 
-bool isBlank(const QStringList& cells) {
+// A row that shows nothing, and holds no formula whose result the workbook does not give.
+bool isBlank(const QStringList& cells, const QList<int>& unknown) {
+    if (!unknown.isEmpty())
+        return false;
     for (const QString& cell : cells) {
         if (!cell.trimmed().isEmpty())
             return false;
@@ -75,7 +82,7 @@ void keepSheetNumbers(TSheetReader& reader, int column, TClassStudentNumbers& nu
     QStringList cells;
     int blanks = 0;
     while (reader.NextRow(cells)) {
-        if (!isBlank(cells)) {
+        if (!isBlank(cells, reader.UnknownResults())) {
             blanks = 0;
             numbers.Keep(cells.value(column));
         } else if (++blanks >= BlankRowsEnd) {
@@ -133,6 +140,7 @@ private:
             more = reader.NextRow(row.Cells);
             if (more) {
                 row.Numbers = reader.Numbers();
+                row.Unknown = reader.UnknownResults();
                 batch << row;
             }
             if (batch.size() < BatchRows && more)
@@ -165,9 +173,14 @@ private:
 // sheet column and the cell as the sheet gives it. A number cell gives a number column its
 // value and any other column the number as the sheet shows it, unless the sheet has lost digits
 // of it or the reader does not show its format as the sheet does: the office types such a
-// column as text. A student number is taken without the blanks around it.
+// column as text. A formula whose result the workbook does not give is taken by no column: the
+// office computes and saves the workbook again. A student number is taken without the blanks
+// around it.
 QString takeCell(const QString& column, const QString& heading, const QString& text,
-                 const TSheetNumber* number, QVariant& value) {
+                 const TSheetNumber* number, bool unknown, QVariant& value) {
+    if (unknown)
+        return QStringLiteral("Excel字段“%1”的%2，请在Excel里重新计算并保存后再导入")
+            .arg(heading, ResultNotKept);
     if (number && isNumberColumn(column)) {
         value = number->Value;
         return {};
@@ -189,8 +202,11 @@ QString takeCell(const QString& column, const QString& heading, const QString& t
 
 } // namespace
 
-QStringList ImportPreviewRow(QStringList cells, const QList<TSheetNumber>& numbers,
+QStringList ImportPreviewRow(QStringList cells, const QList<TSheetNumber>& numbers, const QList<int>& unknown,
                              const QStringList& columns) {
+    for (const int column : unknown)
+        if (column < cells.size())
+            cells[column] = QStringLiteral("（%1）").arg(ResultNotKept);
     for (const TSheetNumber& number : numbers) {
         if (number.Column >= cells.size())
             continue;
@@ -350,7 +366,7 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
             ++row;
             if (progress)
                 progress(row);
-            if (isBlank(cells)) {
+            if (isBlank(cells, sheetRow.Unknown)) {
                 if (++blanks >= BlankRowsEnd) {
                     endedEarly = true;
                     break;
@@ -366,8 +382,8 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
                 const Target& target = mapped.at(i);
                 const QString text = cells.value(target.Index);
                 QVariant value;
-                reason =
-                    takeCell(target.Column, target.Heading, text, sheetRow.NumberAt(target.Index), value);
+                reason = takeCell(target.Column, target.Heading, text, sheetRow.NumberAt(target.Index),
+                                  sheetRow.Unknown.contains(target.Index), value);
                 if (!reason.isEmpty()) {
                     ok = false;
                 } else if (limits.at(i) > 0 && Gbk::byteLength(value.toString()) > limits.at(i)) {

@@ -38,7 +38,9 @@ struct TStudentsImportResult {
 // rows go in, when a date or number column cannot take its value, when a text column would take
 // a number whose digits beyond the sheet's fifteen are lost or whose format the reader does not
 // show as the sheet does (a fraction, an exponent: no guess is stored), when a text is longer
-// than its column holds (in GBK bytes, as the editor counts them), when none of its mapped cells
+// than its column holds (in GBK bytes, as the editor counts them), when a column would take a
+// formula whose result the workbook does not give as the sheet shows it (a text formula kept as
+// the number 0 by a suite that saved without computing), when none of its mapped cells
 // holds anything, or when its student number is one a student of the class already has (one
 // imported by a row before included); the list names the row by its second cell and its number
 // in the sheet, and says which column, and what the sheet gives in it. A hundred blank rows in a
@@ -83,6 +85,7 @@ extern const QString ImportMapNamesNoHeading;
 // as a text column takes it; a number cell for a number column as that column stores it, the
 // number whatever its format shows (0.125 of 12.5%); a number whose format the reader does not
 // show as the sheet does, for any other column, which refuses it, with a note after it that says
-// so ("0.5（格式不能照样导入）").
-QStringList ImportPreviewRow(QStringList cells, const QList<TSheetNumber>& numbers,
+// so ("0.5（格式不能照样导入）"); a formula whose result the workbook does not give, as a note that
+// says so ("（公式的结果没有保存在文件里）").
+QStringList ImportPreviewRow(QStringList cells, const QList<TSheetNumber>& numbers, const QList<int>& unknown,
                              const QStringList& columns);

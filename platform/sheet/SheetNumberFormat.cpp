@@ -3,6 +3,7 @@
 #include "platform/sheet/TSheetReader.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -46,7 +47,25 @@ QString formatLetters(const QString& code) {
     return letters;
 }
 
+// Whether the code counts an elapsed time: a unit in brackets, [h], [mm], [ss].
+bool isElapsed(const QString& code) {
+    static const QRegularExpression unit(QStringLiteral("\\[(h+|m+|s+)\\]"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    // Quoted text is no unit.
+    QString outside;
+    bool quoted = false;
+    for (const QChar c : code) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted)
+            outside += c;
+    }
+    return unit.match(outside).hasMatch();
+}
+
 TSheetNumberFormat::TKind kindOf(const QString& code) {
+    if (isElapsed(code))
+        return TSheetNumberFormat::TKind::Time;
     const QString letters = formatLetters(code);
     const bool time = letters.contains(QLatin1Char('h')) || letters.contains(QLatin1Char('s'));
     const bool date = letters.contains(QLatin1Char('y')) || letters.contains(QLatin1Char('d')) ||
@@ -177,6 +196,13 @@ bool anyShownDigit(const QString& text) {
 
 TSheetNumberFormat::TSheetNumberFormat(const QString& code)
     : m_kind(kindOf(code)) {
+    if (isElapsed(code)) {
+        // The first section, which the sheet shows a time in.
+        m_shown = parseElapsed(sectionsOf(code).constFirst(), m_elapsed);
+        if (!m_shown)
+            m_elapsed.clear();
+        return;
+    }
     const QString trimmed = code.trimmed();
     if (m_kind != TKind::Number || trimmed.isEmpty() || isTextFormat(trimmed))
         return;
@@ -205,6 +231,9 @@ TSheetNumberFormat TSheetNumberFormat::BuiltIn(int id) {
                                            {38, QStringLiteral("#,##0 ;[Red](#,##0)")},
                                            {39, QStringLiteral("#,##0.00;(#,##0.00)")},
                                            {40, QStringLiteral("#,##0.00;[Red](#,##0.00)")},
+                                           {45, QStringLiteral("mm:ss")},
+                                           {46, QStringLiteral("[h]:mm:ss")},
+                                           {47, QStringLiteral("mm:ss.0")},
                                            {48, QStringLiteral("##0.0E+0")}};
     TSheetNumberFormat format;
     if (id == 0 || id == 49)
@@ -214,8 +243,7 @@ TSheetNumberFormat TSheetNumberFormat::BuiltIn(int id) {
     if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || id == 36 || (id >= 50 && id <= 54) || id == 57 ||
         id == 58)
         format.m_kind = TKind::Date;
-    else if ((id >= 18 && id <= 21) || (id >= 32 && id <= 35) || (id >= 45 && id <= 47) || id == 55 ||
-             id == 56)
+    else if ((id >= 18 && id <= 21) || (id >= 32 && id <= 35) || id == 55 || id == 56)
         format.m_kind = TKind::Time;
     else if (id == 22)
         format.m_kind = TKind::DateTime;
@@ -414,8 +442,137 @@ QString TSheetNumberFormat::Show(double value) const {
     return value < 0 && count == 1 && !nothing ? QLatin1Char('-') + shown : shown;
 }
 
+bool TSheetNumberFormat::parseElapsed(const QString& code, QList<ElapsedPiece>& pieces) {
+    const auto text = [&pieces](const QString& literal) {
+        if (!pieces.isEmpty() && pieces.last().Type == ElapsedPiece::Literal)
+            pieces.last().Text += literal;
+        else
+            pieces.append(ElapsedPiece{ElapsedPiece::Literal, literal});
+    };
+    // How many times the character at i repeats from there.
+    const auto run = [&code](qsizetype i) {
+        qsizetype end = i;
+        while (end < code.size() && code.at(end).toLower() == code.at(i).toLower())
+            ++end;
+        return int(end - i);
+    };
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i);
+        const QChar lower = c.toLower();
+        if (c == QLatin1Char('"')) {
+            const qsizetype end = code.indexOf(QLatin1Char('"'), i + 1);
+            if (end < 0)
+                return false;
+            text(code.mid(i + 1, end - i - 1));
+            i = end;
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_')) {
+            if (++i >= code.size())
+                return false;
+            text(c == QLatin1Char('_') ? QStringLiteral(" ") : QString(code.at(i)));
+        } else if (c == QLatin1Char('[')) {
+            const qsizetype end = code.indexOf(QLatin1Char(']'), i + 1);
+            if (end < 0)
+                return false;
+            const QString inside = code.mid(i + 1, end - i - 1);
+            const QChar unit = inside.isEmpty() ? QChar() : inside.at(0).toLower();
+            QString shown;
+            if ((unit == QLatin1Char('h') || unit == QLatin1Char('m') || unit == QLatin1Char('s')) &&
+                inside.count(inside.at(0)) == inside.size()) {
+                pieces.append(ElapsedPiece{unit == QLatin1Char('h')   ? ElapsedPiece::Hours
+                                           : unit == QLatin1Char('m') ? ElapsedPiece::Minutes
+                                                                      : ElapsedPiece::Seconds,
+                                           {},
+                                           int(inside.size()),
+                                           true});
+            } else if (bracketText(inside, shown)) {
+                if (!shown.isEmpty())
+                    text(shown);
+            } else {
+                return false;
+            }
+            i = end;
+        } else if (lower == QLatin1Char('h') || lower == QLatin1Char('m') || lower == QLatin1Char('s')) {
+            const int width = run(i);
+            pieces.append(ElapsedPiece{lower == QLatin1Char('h')   ? ElapsedPiece::Hours
+                                       : lower == QLatin1Char('m') ? ElapsedPiece::Minutes
+                                                                   : ElapsedPiece::Seconds,
+                                       {},
+                                       std::min(width, 2),
+                                       false});
+            i += width - 1;
+        } else if (c == QLatin1Char('.') && i + 1 < code.size() && code.at(i + 1) == QLatin1Char('0') &&
+                   !pieces.isEmpty() && pieces.last().Type == ElapsedPiece::Seconds) {
+            // Tenths, hundredths, thousandths of the second, after their point.
+            const int width = run(i + 1);
+            if (width > 3)
+                return false;
+            pieces.append(ElapsedPiece{ElapsedPiece::Fraction, {}, width, false});
+            i += width;
+        } else if (QStringView(u":-/ ,.()").contains(c) || c.unicode() > 127) {
+            text(QString(c));
+        } else {
+            // A date's letters, AM/PM, digit places, a fill, a text place.
+            return false;
+        }
+    }
+    // One unit counted whole, and before every other.
+    qsizetype total = -1;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (pieces.at(i).Type == ElapsedPiece::Literal)
+            continue;
+        if (pieces.at(i).Total != (total < 0))
+            return false;
+        if (total < 0)
+            total = i;
+        else if (pieces.at(i).Type != ElapsedPiece::Fraction && pieces.at(i).Type <= pieces.at(total).Type)
+            return false;
+    }
+    return total >= 0;
+}
+
+QString TSheetNumberFormat::showElapsed(double value) const {
+    if (!std::isfinite(value) || std::fabs(value) >= 1e9)
+        return SheetText::Number(value);
+    // To the millisecond, as a sheet keeps a time; below what the format shows nothing is
+    // rounded up, so that no unit is carried past what the sheet shows.
+    int decimals = 0;
+    for (const ElapsedPiece& piece : m_elapsed)
+        if (piece.Type == ElapsedPiece::Fraction)
+            decimals = piece.Width;
+    const qint64 milliseconds = std::llround(std::fabs(value) * 86400000.0);
+    const qint64 seconds = milliseconds / 1000;
+    QString out = value < 0 && milliseconds > 0 ? QStringLiteral("-") : QString();
+    for (const ElapsedPiece& piece : m_elapsed) {
+        qint64 count = 0;
+        switch (piece.Type) {
+        case ElapsedPiece::Literal:
+            out += piece.Text;
+            continue;
+        case ElapsedPiece::Hours:
+            count = seconds / 3600;
+            break;
+        case ElapsedPiece::Minutes:
+            count = piece.Total ? seconds / 60 : seconds / 60 % 60;
+            break;
+        case ElapsedPiece::Seconds:
+            count = piece.Total ? seconds : seconds % 60;
+            break;
+        case ElapsedPiece::Fraction:
+            out += QLatin1Char('.') +
+                   QStringLiteral("%1").arg(milliseconds % 1000, 3, 10, QLatin1Char('0')).left(decimals);
+            continue;
+        }
+        out += QStringLiteral("%1").arg(count, piece.Width, 10, QLatin1Char('0'));
+    }
+    return out;
+}
+
 QString TSheetNumberFormat::ShowCell(double value, bool system1904) const {
     if (m_kind == TKind::Number)
         return Show(value);
+    if (!m_shown)
+        return SheetText::Number(value);
+    if (!m_elapsed.isEmpty())
+        return showElapsed(value);
     return SheetText::FromSerial(value, m_kind != TKind::Time, m_kind != TKind::Date, system1904);
 }

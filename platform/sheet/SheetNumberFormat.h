@@ -17,7 +17,9 @@
 class TSheetNumberFormat {
 public:
     // What the format makes of a number: the number itself, or a day count shown as a date, a
-    // time, or both.
+    // time, or both. An elapsed time ([h]:mm, [mm]:ss: the hours, minutes or seconds counted
+    // whole, past a day) is a Time; the format shows it as the sheet does ("48:00"), or is not
+    // shown.
     enum class TKind { Number, Date, Time, DateTime };
 
     // General: the number as such.
@@ -42,7 +44,8 @@ public:
     // shown gives the number as General does.
     QString Show(double value) const;
     // A cell's number as the sheet shows it: the day count of a date or time format as the date
-    // or the time (SheetText::FromSerial), any other number by Show.
+    // or the time (SheetText::FromSerial), an elapsed time as the sheet shows it, any other
+    // number by Show. A format not shown gives the number as General does.
     QString ShowCell(double value, bool system1904) const;
 
 private:
@@ -61,11 +64,26 @@ private:
         int Decimals = 0;
     };
 
+    // What an elapsed time's section writes, in order: the count of its bracketed unit, whole,
+    // and the units below it within theirs.
+    struct ElapsedPiece {
+        enum TType { Literal, Hours, Minutes, Seconds, Fraction } Type = Literal;
+        QString Text;
+        // The digits written at least (of a Fraction: written).
+        int Width = 1;
+        // The unit counted whole ([h], [mm], [ss]) rather than within the one above it.
+        bool Total = false;
+    };
+
     static bool parseSection(const QString& code, Section& section);
+    static bool parseElapsed(const QString& code, QList<ElapsedPiece>& pieces);
+    QString showElapsed(double value) const;
     // The number's magnitude as the section shows it; nothing tells whether it rounds to zero.
     static QString showSection(const Section& section, double magnitude, bool& nothing);
 
     TKind m_kind = TKind::Number;
     bool m_shown = true;
     QList<Section> m_sections;
+    // An elapsed time's pieces; empty for any other format.
+    QList<ElapsedPiece> m_elapsed;
 };

@@ -94,15 +94,22 @@ QString FromSerial(double serial, bool date, bool time, bool system1904) {
     // Beyond the last day a spreadsheet dates (9999-12-31) a serial is no date: it stays its number.
     if (!(std::fabs(serial) < LastSerial))
         return Number(serial);
-    const double days = std::floor(serial);
-    const qint64 seconds = qint64(std::llround((serial - days) * 86400.0));
+    // To the millisecond, as a sheet keeps a time: 10:31 whose day fraction falls a hair short
+    // reads 10:31:00. Below that nothing is rounded up: the sheet shows 23:59 of 23:59:59.9 and
+    // the 15th of the 15th's last half second, and neither the time nor the day is carried past
+    // what it shows.
+    constexpr qint64 DayMilliseconds = 86400000;
+    const qint64 milliseconds = std::llround(serial * double(DayMilliseconds));
+    const qint64 days = milliseconds >= 0 ? milliseconds / DayMilliseconds
+                                          : -((-milliseconds + DayMilliseconds - 1) / DayMilliseconds);
+    const qint64 seconds = (milliseconds - days * DayMilliseconds) / 1000;
     // Day 0 of the 1900 system is 1899-12-30 once the system's false 1900-02-29 (day 60) is
     // behind: the days after it count from there, which is what every stored date uses.
     const QDate base = system1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
-    QDate day = base.addDays(qint64(days) + (seconds >= 86400 ? 1 : 0));
+    QDate day = base.addDays(days);
     if (!system1904 && days < 61 && days > 0)
         day = day.addDays(1);
-    const QTime clock = QTime(0, 0).addSecs(int(seconds % 86400));
+    const QTime clock = QTime(0, 0).addSecs(int(seconds));
     if (date && time)
         return day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
                clock.toString(QStringLiteral("HH:mm:ss"));

@@ -17,7 +17,9 @@ struct TSheetNumber {
 // The first sheet of a spreadsheet workbook (.xls or .xlsx, told apart by their content, not
 // by the file name) read as a table: the first row gives the column headings, every later row
 // is a row of texts, one per heading. Typed cells come out as the import wants them: dates as
-// "YYYY-MM-DD" (with " HH:MM:SS" when they hold a time), times as "HH:MM:SS", whole numbers
+// "YYYY-MM-DD" (with " HH:MM:SS" when they hold a time), times as "HH:MM:SS", each the day and
+// the second the sheet shows and never a later one, elapsed times ([h]:mm) as the sheet shows
+// them ("48:00"), whole numbers
 // without decimals, booleans as "TRUE"/"FALSE". A number reads as its cell's number format
 // shows it, the format applied whole (TSheetNumberFormat: "026" in a cell formatted 000,
 // "2026005" in "2026"000, "1,234.50" in #,##0.00); where the reader does not show a format as
@@ -25,7 +27,8 @@ struct TSheetNumber {
 // reads so too, unless it is older than the format every suite writes as "Excel 97-2003": such
 // a workbook tells no formats, and its numbers read as General. A formula's cell reads as its
 // last result, which the workbook keeps (an error as the sheet shows it: "#DIV/0!"), except in
-// such an older .xls workbook, where it reads empty. Rows are read one at a time; a
+// such an older .xls workbook, where it reads empty, and where the workbook keeps none or one
+// its formula contradicts (UnknownResults). Rows are read one at a time; a
 // .xlsx sheet is streamed from the archive and never held whole.
 class TSheetReader {
 public:
@@ -57,6 +60,11 @@ public:
     // each saying whether its text is as the sheet shows it; a reader that cannot tell gives
     // none.
     const QList<TSheetNumber>& Numbers() const { return m_numbers; }
+    // The columns of the row NextRow gave last whose cell holds a formula whose last result the
+    // workbook does not give as the sheet shows it: it keeps none, or one the formula's own kind
+    // contradicts (the number 0 of a text formula, what a suite keeps that saved without
+    // computing its formulas again). Such a cell reads empty; nothing may take its value.
+    const QList<int>& UnknownResults() const { return m_unknown; }
     const QString& Error() const { return m_error; }
 
 protected:
@@ -67,6 +75,7 @@ protected:
 
     QStringList m_headings;
     QList<TSheetNumber> m_numbers;
+    QList<int> m_unknown;
     QString m_error;
 };
 
@@ -85,7 +94,8 @@ bool LostDigits(double value);
 QString Number(double value);
 // A boolean as the readers write it: "TRUE" or "FALSE".
 QString Boolean(bool value);
-// A day count of the 1900 date system (1 = 1900-01-01) with its day fraction as a time; a
+// A day count of the 1900 date system (1 = 1900-01-01) with its day fraction as a time, to the
+// whole second the sheet shows and never past it (23:59:59.9 is 23:59:59 of the same day); a
 // count beyond the year 9999 (or not finite) is written as the number it is.
 QString FromSerial(double serial, bool date, bool time, bool system1904);
 } // namespace SheetText

@@ -206,6 +206,28 @@ std::uint64_t cellKey(std::uint32_t row, std::uint16_t column) {
     return std::uint64_t(row) << 16 | column;
 }
 
+// What a formula's cell kept as its last result.
+enum class Kept : std::uint8_t { Number, Text, Boolean, Error };
+
+// A formula's cell, checked once the sheet is read: its kept result against what its formula
+// gives, or the shared formula's it names.
+struct FormulaCheck {
+    std::uint64_t Key = 0;
+    Kept Result = Kept::Number;
+    XlsSheetCells::TGives Gives = XlsSheetCells::TGives::Unsure;
+    bool Shared = false;
+    std::uint64_t SharedKey = 0;
+};
+
+// The built-in functions whose result is a text, by their number in the format's table:
+// DOLLAR, FIXED, REPT, MID, TEXT, CHAR, LOWER, UPPER, PROPER, LEFT, RIGHT, TRIM, REPLACE,
+// SUBSTITUTE, T, CLEAN, USDOLLAR, REPLACEB, LEFTB, RIGHTB, MIDB, ASC, DBCS, ADDRESS, CONCATENATE.
+bool givesText(std::uint16_t function) {
+    static constexpr std::uint16_t texts[] = {13,  14,  30,  31,  48,  111, 112, 113, 114, 115, 116, 118, 119,
+                                              120, 130, 162, 204, 207, 208, 209, 210, 214, 215, 219, 336};
+    return std::find(std::begin(texts), std::end(texts), function) != std::end(texts);
+}
+
 // The file's parts, let go however the reading ends.
 struct GObjectRelease {
     void operator()(void* object) const { g_object_unref(object); }
@@ -303,6 +325,25 @@ XlsSheetCells::TRead XlsSheetCells::readSheet(const std::vector<std::uint8_t>& s
         return TRead::Damaged;
     // A formula whose text result is still to come, in a STRING record after it.
     Cell* awaitingText = nullptr;
+    std::vector<FormulaCheck> formulas;
+    // What the formula a range of cells shares, or an array formula, gives, by the cell its
+    // cells name: the one whose FORMULA record the SHRFMLA or ARRAY record follows.
+    std::unordered_map<std::uint64_t, TGives> shared;
+    const auto sharedGives = [&formulas, &shared](const Record& record) {
+        // The range (six bytes), then two of the shared formula's own or six of the array's, the
+        // tokens' length and the tokens.
+        const std::size_t at = record.Type == SharedFormula ? 8 : 12;
+        std::uint16_t length = 0;
+        if (!record.U16(at, length) || record.Size - at - 2 < length)
+            return false;
+        TGives gives = TGives::Unsure;
+        std::uint16_t row = 0;
+        std::uint16_t column = 0;
+        if (!formulas.empty() &&
+            FormulaGives(record.Data + at + 2, length, gives, row, column) == TTokens::Own)
+            shared[formulas.back().Key] = gives;
+        return true;
+    };
     // A chart drawn on the sheet is a stream of its own inside the sheet's.
     int depth = 1;
     while (depth > 0) {
@@ -319,6 +360,8 @@ XlsSheetCells::TRead XlsSheetCells::readSheet(const std::vector<std::uint8_t>& s
                 if (!formulaText(sheet, record, awaitingText->Text))
                     return TRead::Damaged;
                 awaitingText = nullptr;
+            } else if ((record.Type == SharedFormula || record.Type == ArrayRecord) && !sharedGives(record)) {
+                return TRead::Damaged;
             } else if (record.Type != SharedFormula && record.Type != ArrayRecord && record.Type != Table) {
                 // A text result the sheet shows is never lost unsaid: a workbook without it is damaged.
                 return TRead::Damaged;
@@ -357,22 +400,40 @@ XlsSheetCells::TRead XlsSheetCells::readSheet(const std::vector<std::uint8_t>& s
         case FormulaRecord: {
             // The last result: a number, or after two bytes of 0xFFFF at its end, its kind in its
             // first byte (a text, a boolean, an error, an empty text) and a boolean's value or an
-            // error's code in its third.
+            // error's code in its third. Then the formula's tokens, after their length.
             std::uint16_t marker = 0;
-            if (!cellStart(record, row, column, cell.CellFormat) || !record.U16(12, marker))
+            std::uint16_t length = 0;
+            if (!cellStart(record, row, column, cell.CellFormat) || !record.U16(12, marker) ||
+                !record.U16(20, length) || record.Size - 22 < length)
                 return TRead::Damaged;
             const std::uint8_t kind = record.Data[6];
-            if (marker != 0xFFFF)
+            FormulaCheck check{cellKey(row, column), Kept::Number};
+            if (marker != 0xFFFF) {
                 record.F64(6, cell.Value);
-            else if (kind == 0 || kind == 3)
+            } else if (kind == 0 || kind == 3) {
                 cell.Kind = Cell::TKind::Text;
-            else if (kind > 3 || !booleanOrError(kind == 2, record.Data[8], cell))
+                check.Result = Kept::Text;
+            } else if (kind > 3 || !booleanOrError(kind == 2, record.Data[8], cell)) {
                 return TRead::Damaged;
-            Cell& stored = m_cells[cellKey(row, column)] = cell;
+            } else {
+                check.Result = kind == 2 ? Kept::Error : Kept::Boolean;
+            }
+            std::uint16_t sharedRow = 0;
+            std::uint16_t sharedColumn = 0;
+            check.Shared = FormulaGives(record.Data + 22, length, check.Gives, sharedRow, sharedColumn) ==
+                           TTokens::Shared;
+            check.SharedKey = cellKey(sharedRow, sharedColumn);
+            formulas.push_back(check);
+            Cell& stored = m_cells[check.Key] = cell;
             if (marker == 0xFFFF && kind == 0)
                 awaitingText = &stored;
             break;
         }
+        case SharedFormula:
+        case ArrayRecord:
+            if (!sharedGives(record))
+                return TRead::Damaged;
+            break;
         case BoolErr:
             // A boolean's value or an error's code, then which of them it is.
             if (!cellStart(record, row, column, cell.CellFormat) || record.Size < 8 ||
@@ -384,7 +445,139 @@ XlsSheetCells::TRead XlsSheetCells::readSheet(const std::vector<std::uint8_t>& s
             break;
         }
     }
-    return awaitingText ? TRead::Damaged : TRead::Read;
+    if (awaitingText)
+        return TRead::Damaged;
+    for (const FormulaCheck& check : formulas) {
+        TGives gives = check.Gives;
+        if (check.Shared) {
+            const auto found = shared.find(check.SharedKey);
+            gives = found == shared.end() ? TGives::Unsure : found->second;
+        }
+        const bool contradicted =
+            (gives == TGives::Text && (check.Result == Kept::Number || check.Result == Kept::Boolean)) ||
+            (gives == TGives::Number && (check.Result == Kept::Text || check.Result == Kept::Boolean));
+        if (contradicted) {
+            Cell& cell = m_cells[check.Key];
+            cell.Kind = Cell::TKind::Unknown;
+            cell.Text.clear();
+        }
+    }
+    return TRead::Read;
+}
+
+XlsSheetCells::TTokens XlsSheetCells::FormulaGives(const std::uint8_t* tokens, std::size_t size,
+                                                   TGives& gives, std::uint16_t& sharedRow,
+                                                   std::uint16_t& sharedColumn) {
+    gives = TGives::Unsure;
+    const Record record{0, tokens, size};
+    // A shared or array formula's cell holds one token, which names the cell that holds it.
+    if (size >= 1 && tokens[0] == 0x01)
+        return record.U16(1, sharedRow) && record.U16(3, sharedColumn) ? TTokens::Shared : TTokens::Own;
+    // Each token's operation, the last one the formula's outermost; a token of a length not
+    // known here leaves it unsure.
+    TGives last = TGives::Unsure;
+    std::size_t at = 0;
+    while (at < size) {
+        const std::uint8_t token = tokens[at];
+        std::size_t length = 0;
+        TGives operation = TGives::Unsure;
+        // Tokens that change nothing of the result: parentheses, and spaces, volatility, the
+        // jumps of IF and CHOOSE.
+        bool transparent = false;
+        if (token >= 0x03 && token <= 0x07) {
+            // + - * / ^
+            operation = TGives::Number;
+        } else if (token == 0x08) {
+            // &
+            operation = TGives::Text;
+        } else if ((token >= 0x09 && token <= 0x12) || token == 0x16) {
+            // Comparisons, the reference operators, the unary plus, a missing argument.
+        } else if (token == 0x13 || token == 0x14) {
+            // The unary minus, the percent sign.
+            operation = TGives::Number;
+        } else if (token == 0x15) {
+            transparent = true;
+        } else if (token == 0x17) {
+            // A text: its length, the byte of its width, its characters.
+            if (at + 2 >= size)
+                return TTokens::Own;
+            length = 2 + std::size_t(tokens[at + 1]) * (tokens[at + 2] & 1 ? 2 : 1);
+            operation = TGives::Text;
+        } else if (token == 0x19) {
+            // Its kind, then a word; CHOOSE's jumps after it. SUM of one argument is a number.
+            std::uint16_t word = 0;
+            if (!record.U16(at + 2, word))
+                return TTokens::Own;
+            const std::uint8_t kind = tokens[at + 1];
+            length = 3 + (kind & 0x04 ? (std::size_t(word) + 1) * 2 : 0);
+            if (kind & 0x10)
+                operation = TGives::Number;
+            else
+                transparent = true;
+        } else if (token == 0x1C || token == 0x1D) {
+            // An error or a boolean.
+            length = 1;
+        } else if (token == 0x1E || token == 0x1F) {
+            length = token == 0x1E ? 2 : 8;
+            operation = TGives::Number;
+        } else if (token >= 0x20 && token < 0x80) {
+            // Operands and functions, in three classes of the same kind.
+            std::uint16_t function = 0;
+            switch (token & 0x1F) {
+            case 0x01:
+                length = 2;
+                if (!record.U16(at + 1, function))
+                    return TTokens::Own;
+                operation = givesText(function) ? TGives::Text : TGives::Unsure;
+                break;
+            case 0x02:
+                length = 3;
+                if (!record.U16(at + 2, function))
+                    return TTokens::Own;
+                operation = givesText(function & 0x7FFF) ? TGives::Text : TGives::Unsure;
+                break;
+            case 0x00:
+                length = 7;
+                break;
+            case 0x09:
+                length = 2;
+                break;
+            case 0x03:
+            case 0x04:
+            case 0x0A:
+            case 0x0C:
+                length = 4;
+                break;
+            case 0x06:
+            case 0x07:
+            case 0x08:
+            case 0x19:
+            case 0x1A:
+            case 0x1C:
+                length = 6;
+                break;
+            case 0x05:
+            case 0x0B:
+            case 0x0D:
+                length = 8;
+                break;
+            case 0x1B:
+            case 0x1D:
+                length = 10;
+                break;
+            default:
+                return TTokens::Own;
+            }
+        } else {
+            return TTokens::Own;
+        }
+        at += 1 + length;
+        if (!transparent)
+            last = operation;
+    }
+    if (at == size)
+        gives = last;
+    return TTokens::Own;
 }
 
 const XlsSheetCells::Cell* XlsSheetCells::At(std::uint32_t row, std::uint16_t column) const {

@@ -8,7 +8,12 @@
 // What a .xls workbook of the format every spreadsheet program has written since 1997 (BIFF8)
 // tells of its first sheet's cells beyond what freexl reads: each number cell's format, and the
 // cells freexl skips or reads otherwise than the sheet shows them: a formula's last result
-// (FORMULA, and the STRING record of a text result) and a boolean or an error (BOOLERR). Read
+// (FORMULA, and the STRING record of a text result) and a boolean or an error (BOOLERR). A
+// formula's last result is what the program that saved the workbook computed, if it computed:
+// one saved without computing its formulas again keeps the number 0 for a text formula and no
+// STRING record, while the sheet shows the text. Where the formula's own tokens (its outermost
+// operation, or that of the formula it shares) give a text and the result kept is a number or
+// a boolean, or they give a number and it is a text, the cell is Unknown. Read
 // from the compound file's Workbook stream, which libgsf takes out of the file: the workbook's
 // number formats (FORMAT records), its cell formats (XF records, each naming a number format),
 // its date system, and the first sheet's cells (NUMBER, RK, MULRK, FORMULA, BOOLERR), each with
@@ -31,7 +36,8 @@ public:
         std::u16string Code;
     };
     struct Cell {
-        enum class TKind : std::uint8_t { Number, Boolean, Text };
+        // Unknown: a formula's cell whose kept result its formula contradicts.
+        enum class TKind : std::uint8_t { Number, Boolean, Text, Unknown };
         TKind Kind = TKind::Number;
         // A number, in its cell format; a boolean's 1 or 0.
         double Value = 0;
@@ -51,6 +57,15 @@ public:
     std::vector<Format> Formats;
     // By cell format (a cell's XF index): the number of the format it shows its numbers in.
     std::vector<std::uint16_t> CellFormats;
+
+    // What a formula gives by its outermost operation, where its tokens tell.
+    enum class TGives : std::uint8_t { Unsure, Text, Number };
+    // The formula's tokens (its rgce) in the format's order, the operation last; Shared when
+    // they only name the cell whose shared or array formula this cell's is (at sharedRow and
+    // sharedColumn).
+    enum class TTokens : std::uint8_t { Own, Shared };
+    static TTokens FormulaGives(const std::uint8_t* tokens, std::size_t size, TGives& gives,
+                                std::uint16_t& sharedRow, std::uint16_t& sharedColumn);
 
 private:
     TRead readSheet(const std::vector<std::uint8_t>& stream, std::uint32_t at);

@@ -1,196 +1,79 @@
 #include "platform/sheet/XlsSheetReader.h"
 
 #include "platform/sheet/SheetNumberFormat.h"
-#include "platform/sheet/XlsSheetCells.h"
+
+#include "platform/sheet/XlsReaderProtocol.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <freexl.h>
 #include <poll.h>
-#include <string>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-// What the child tells first.
-enum Status : std::int32_t { Read, NoWorkbook, Unreadable, Obfuscated, NoSheet };
-// Then the sheet's size; whether the workbook's formats follow, and if so its date system, its
-// number formats (number, code) and its cell formats (the number of the format of each); and
-// one record per cell with a value: row, column, kind, value (a number with its cell format, a
-// text in UTF-8 or UTF-16, a boolean); a row of EndOfCells ends them.
-enum Kind : std::uint8_t { Integer = 1, Double = 2, Text = 3, Formatted = 4, Utf16Text = 5, Boolean = 6 };
-constexpr std::uint32_t EndOfCells = 0xFFFFFFFF;
-// Silence this long from the child means it hangs on its workbook.
+using namespace XlsReaderProtocol;
+
+// Silence this long from the reader means it hangs on its workbook.
 constexpr int StallMilliseconds = 20000;
 
 const QString Unrecognised = QStringLiteral("Excel文件已损坏或格式不能识别");
 
-// The child's side: freexl reads the workbook, the cells go to the pipe. Nothing of Qt runs
-// here.
-class Sender {
-public:
-    explicit Sender(int fd)
-        : m_fd(fd) {}
-
-    template <typename T> void put(const T& value) {
-        m_buffer.append(reinterpret_cast<const char*>(&value), sizeof value);
-    }
-    void putText(const char* text) {
-        const auto length = std::uint32_t(std::strlen(text));
-        put(length);
-        append(text, length);
-    }
-    void putText(const std::u16string& text) {
-        put(std::uint32_t(text.size()));
-        append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
-    }
-    void flush() {
-        const char* at = m_buffer.data();
-        size_t left = m_buffer.size();
-        while (left > 0) {
-            const ssize_t written = ::write(m_fd, at, left);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                _exit(2);
-            at += written;
-            left -= size_t(written);
-        }
-        m_buffer.clear();
-    }
-
-private:
-    void append(const char* bytes, size_t length) {
-        m_buffer.append(bytes, length);
-        if (m_buffer.size() > 65536)
-            flush();
-    }
-
-    int m_fd;
-    std::string m_buffer;
-};
-
-// The formats of a workbook whose formats were read.
-void sendFormats(Sender& out, const XlsSheetCells& cells) {
-    out.put(std::uint8_t(cells.System1904));
-    out.put(std::uint32_t(cells.Formats.size()));
-    for (const XlsSheetCells::Format& format : cells.Formats) {
-        out.put(format.Id);
-        out.putText(format.Code);
-    }
-    out.put(std::uint32_t(cells.CellFormats.size()));
-    for (const std::uint16_t format : cells.CellFormats)
-        out.put(format);
+// The reader program: beside the program's own, where it is installed and built; a test finds
+// it where the build tree made it.
+QByteArray readerProgram() {
+    const QString beside =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qvxlsreader"));
+    if (QFileInfo(beside).isExecutable())
+        return QFile::encodeName(beside);
+    return QByteArrayLiteral(QV_XLS_READER_BUILT);
 }
 
-[[noreturn]] void readInChild(const char* path, int fd) {
-    Sender out(fd);
-    const void* handle = nullptr;
-    const int opened = freexl_open(path, &handle);
-    unsigned int protection = FREEXL_BIFF_PLAIN;
-    unsigned int sheets = 0;
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    // What freexl does not read: the numbers' formats, the formulas' results, the booleans.
-    XlsSheetCells cells;
-    XlsSheetCells::TRead formats = XlsSheetCells::TRead::Older;
-    if (opened != FREEXL_OK) {
-        // A compound file without a workbook inside is, most often, a .xlsx workbook that a
-        // password encrypted.
-        out.put(opened == FREEXL_BIFF_WORKBOOK_NOT_FOUND ? NoWorkbook : Unreadable);
-    } else if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &protection) == FREEXL_OK &&
-               protection == FREEXL_BIFF_OBFUSCATED) {
-        out.put(Obfuscated);
-    } else if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0 ||
-               freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
-               freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
-        out.put(NoSheet);
-    } else if ((formats = cells.Read(path)) == XlsSheetCells::TRead::Protected) {
-        out.put(Obfuscated);
-    } else if (formats == XlsSheetCells::TRead::Damaged) {
-        out.put(Unreadable);
-    } else {
-        const bool formatted = formats == XlsSheetCells::TRead::Read;
-        out.put(Read);
-        out.put(rows);
-        out.put(columns);
-        out.put(std::uint8_t(formatted));
-        if (formatted)
-            sendFormats(out, cells);
-        for (unsigned int row = 0; row < rows; ++row)
-            for (unsigned short column = 0; column < columns; ++column) {
-                FreeXL_CellValue value;
-                if (freexl_get_cell_value(handle, row, column, &value) != FREEXL_OK)
-                    continue;
-                // A number cell (freexl gives a date's as a text, by a guess at its format) goes
-                // as the sheet holds it, with its cell format; a formula's cell, which freexl
-                // skips, as its last result; a boolean as one, where freexl gives its 1 or 0.
-                const XlsSheetCells::Cell* cell =
-                    formatted && value.type != FREEXL_CELL_TEXT && value.type != FREEXL_CELL_SST_TEXT
-                        ? cells.At(row, column)
-                        : nullptr;
-                if (cell) {
-                    out.put(row);
-                    out.put(column);
-                    switch (cell->Kind) {
-                    case XlsSheetCells::Cell::TKind::Number:
-                        out.put(Formatted);
-                        out.put(cell->Value);
-                        out.put(cell->CellFormat);
-                        break;
-                    case XlsSheetCells::Cell::TKind::Boolean:
-                        out.put(Boolean);
-                        out.put(std::uint8_t(cell->Value != 0));
-                        break;
-                    case XlsSheetCells::Cell::TKind::Text:
-                        out.put(Utf16Text);
-                        out.putText(cell->Text);
-                        break;
-                    }
-                    continue;
-                }
-                switch (value.type) {
-                case FREEXL_CELL_INT:
-                    out.put(row);
-                    out.put(column);
-                    out.put(Integer);
-                    out.put(std::int64_t(value.value.int_value));
-                    break;
-                case FREEXL_CELL_DOUBLE:
-                    out.put(row);
-                    out.put(column);
-                    out.put(Double);
-                    out.put(value.value.double_value);
-                    break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME:
-                    out.put(row);
-                    out.put(column);
-                    out.put(Text);
-                    out.putText(value.value.text_value ? value.value.text_value : "");
-                    break;
-                default:
-                    break;
-                }
-            }
-        out.put(EndOfCells);
-    }
-    out.flush();
-    _exit(0);
+// The reader started on the workbook, writing to out: nothing of this process's open but the
+// pipe and the standard input and error, both of them /dev/null; the signals as a new program
+// has them. The process number, or -1.
+pid_t startReader(const QByteArray& file, int out) {
+    const QByteArray program = readerProgram();
+    const QByteArray parent = QByteArray::number(qint64(::getpid()));
+    char* const argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(file.constData()),
+                          const_cast<char*>(parent.constData()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawnattr_init(&attributes);
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+    // What freexl or a checker might print about a damaged workbook is no matter.
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setsigdefault(&attributes, &all);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t child = -1;
+    if (::posix_spawn(&child, program.constData(), &actions, &attributes, argv, environ) != 0)
+        child = -1;
+    ::posix_spawnattr_destroy(&attributes);
+    ::posix_spawn_file_actions_destroy(&actions);
+    return child;
 }
 
-// The parent's side: all the child sends, unless it dies or stalls first.
+// All the reader sends, unless it dies or stalls first.
 bool receive(pid_t child, int fd, QByteArray& sent) {
     bool stalled = false;
     char buffer[65536];
@@ -218,7 +101,7 @@ bool receive(pid_t child, int fd, QByteArray& sent) {
     return !stalled && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Reads what the child sent, never past its end.
+// Reads what the reader sent, never past its end.
 class Received {
 public:
     explicit Received(const QByteArray& bytes)
@@ -254,7 +137,7 @@ private:
     qsizetype m_at = 0;
 };
 
-// The formats of a workbook whose formats the child read: by cell format, the number format it
+// The formats of a workbook whose formats the reader read: by cell format, the number format it
 // shows its numbers in, and the date system.
 bool takeFormats(Received& in, QList<TSheetNumberFormat>& formats, bool& system1904) {
     std::uint8_t dates = 0;
@@ -290,22 +173,12 @@ bool takeFormats(Received& in, QList<TSheetNumberFormat>& formats, bool& system1
 XlsSheetReader::~XlsSheetReader() = default;
 
 std::unique_ptr<TSheetReader> XlsSheetReader::Open(const QString& path, QString& error) {
-    const QByteArray file = QFile::encodeName(path);
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) {
         error = Unrecognised;
         return nullptr;
     }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe[0]);
-        // What freexl or a checker might print about a damaged workbook is no matter: its end
-        // is the child's.
-        const int nowhere = ::open("/dev/null", O_WRONLY);
-        if (nowhere >= 0)
-            ::dup2(nowhere, STDERR_FILENO);
-        readInChild(file.constData(), pipe[1]);
-    }
+    const pid_t child = startReader(QFile::encodeName(path), pipe[1]);
     ::close(pipe[1]);
     if (child < 0) {
         ::close(pipe[0]);
@@ -372,7 +245,7 @@ bool XlsSheetReader::takeCells(const QByteArray& sent, QString& error) {
                 return false;
             const TSheetNumberFormat& shown = formats.at(format);
             cell.Text = shown.ShowCell(cell.Number, system1904);
-            cell.IsNumber = shown.Kind() == TSheetNumberFormat::TKind::Number;
+            cell.IsNumber = shown.Kind() == TSheetNumberFormat::TKind::Number || !shown.Shown();
             cell.Shown = shown.Shown();
         } else if (kind == Integer && in.take(integer)) {
             cell.Text = QString::number(integer);
@@ -383,16 +256,30 @@ bool XlsSheetReader::takeCells(const QByteArray& sent, QString& error) {
             cell.IsNumber = true;
         } else if (kind == Boolean && in.take(boolean)) {
             cell.Text = SheetText::Boolean(boolean != 0);
+        } else if (kind == Unknown) {
+            cell.Unknown = true;
         } else if (!(kind == Text && in.takeText(cell.Text)) &&
                    !(kind == Utf16Text && in.takeUtf16(cell.Text))) {
             return false;
         }
-        if (cell.Text.isEmpty())
+        // A number its format shows as nothing still holds its number, as in a .xlsx sheet.
+        if (cell.Text.isEmpty() && !cell.IsNumber && !cell.Unknown)
             continue;
         if (m_rows.size() <= row)
             m_rows.resize(size_t(row) + 1);
         m_rows[row].push_back(std::move(cell));
     }
+    // A row of nothing shown is a blank row, and the sheet ends at the last row that shows
+    // something or holds a cell whose value it does not give.
+    for (std::vector<Cell>& cells : m_rows) {
+        const bool shows = std::any_of(cells.cbegin(), cells.cend(), [](const Cell& cell) {
+            return cell.Unknown || !cell.Text.trimmed().isEmpty();
+        });
+        if (!shows)
+            cells.clear();
+    }
+    while (m_rows.size() > 1 && m_rows.back().empty())
+        m_rows.pop_back();
     QStringList headings;
     for (int column = 0; rows > 0 && column < m_columns; ++column)
         headings << QString();
@@ -420,10 +307,13 @@ bool XlsSheetReader::NextRow(QStringList& cells) {
     m_numbers.clear();
     for (int column = 0; column < m_headings.size(); ++column)
         cells << QString();
+    m_unknown.clear();
     for (const Cell& cell : m_rows[m_next]) {
         cells[cell.Column] = cell.Text;
         if (cell.IsNumber)
             m_numbers.append(TSheetNumber{cell.Column, cell.Number, cell.Shown});
+        if (cell.Unknown)
+            m_unknown.append(cell.Column);
     }
     ++m_next;
     return true;

@@ -8,12 +8,16 @@
 // read through freexl, and what freexl does not read as the sheet shows it (XlsSheetCells, for
 // the format of 1997 on that every suite writes as "Excel 97-2003"): a number reads as its
 // cell's format shows it, a formula's cell as its last result, a boolean as TRUE or FALSE, as
-// in a .xlsx workbook. freexl reads some damaged workbooks outside its buffers, or crashes on
-// them, so the workbook is read in a child process of its own, which hands the first sheet's
-// cells and the formats over a pipe: a child that dies, or stalls, had a damaged workbook, and
-// this process goes on unharmed. The sheet is then held here (an .xls sheet is at most 65536
-// rows). An older workbook (Excel 5.0/95) is read by freexl alone: its numbers read as General,
-// its booleans as 1 and 0, and its formulas' cells, which freexl skips, read empty.
+// in a .xlsx workbook. freexl reads some damaged workbooks outside its buffers, crashes or hangs
+// on them, so the workbook is read by a program of its own (qvxlsreader, built and installed
+// beside the program), which hands the first sheet's cells and the formats over a pipe: a
+// reader that dies, or stalls, had a damaged workbook, and this process goes on unharmed. The
+// reader is started anew (posix_spawn), not a copy of this process: it holds nothing of this
+// process's but the pipe (not the single-copy lock, which a copy would keep held past this
+// process's end), runs none of its threads' locks into a hang, and ends when this process
+// does. The sheet is then held here (an .xls sheet is at most 65536 rows). An older workbook
+// (Excel 5.0/95) is read by freexl alone: its numbers read as General, its booleans as 1 and 0,
+// and its formulas' cells, which freexl skips, read empty.
 class XlsSheetReader : public TSheetReader {
 public:
     ~XlsSheetReader() override;
@@ -26,7 +30,7 @@ public:
 
 private:
     XlsSheetReader() = default;
-    // The texts of the cells that hold one, as the child sends them; false when what it sent
+    // The texts of the cells that hold one, as the reader sends them; false when what it sent
     // is not whole.
     bool takeCells(const QByteArray& sent, QString& error);
 
@@ -38,6 +42,8 @@ private:
         bool IsNumber = false;
         double Number = 0;
         bool Shown = true;
+        // A formula's cell whose kept result its formula contradicts.
+        bool Unknown = false;
     };
 
     int m_columns = 0;

@@ -1,5 +1,6 @@
 #include "platform/sheet/XlsxSheetReader.h"
 
+#include "platform/sheet/XlsxFormula.h"
 #include "platform/sheet/XlsxPartParser.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <charconv>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 
 namespace {
@@ -95,9 +97,10 @@ public:
     bool IsOpen() const { return m_part.IsOpen(); }
     bool Failed() const { return m_part.Failed(); }
 
-    bool Next(int& number, QStringList& cells, QList<TSheetNumber>& numbers) {
+    bool Next(int& number, QStringList& cells, QList<TSheetNumber>& numbers, QList<int>& unknown) {
         m_cells = &cells;
         m_numbers = &numbers;
+        m_unknown = &unknown;
         m_ready = false;
         while (!m_ready)
             if (!m_part.Parse())
@@ -116,12 +119,23 @@ public:
         } else if (m_inCell && (name == "v" || name == "t")) {
             // The element's text, with that of elements inside it.
             m_capture = 1;
+            m_hasValue = m_hasValue || name == "v";
+        } else if (m_inCell && name == "f") {
+            m_formula = true;
+            m_sharedIndex.clear();
+            if (XlsxPartParser::Attribute(attributes, "t") == "shared")
+                m_sharedIndex = XlsxPartParser::Attribute(attributes, "si");
+            m_formulaText.clear();
+            m_captureFormula = true;
         }
     }
 
     void EndElement(std::string_view name) override {
         if (m_capture > 0) {
             --m_capture;
+        } else if (m_captureFormula && name == "f") {
+            m_captureFormula = false;
+            finishFormula();
         } else if (m_inCell && name == "c") {
             finishCell();
         } else if (m_inRow && name == "row") {
@@ -137,6 +151,8 @@ public:
     void Text(std::string_view text) override {
         if (m_capture > 0)
             m_value.append(text);
+        else if (m_captureFormula)
+            m_formulaText.append(text);
     }
 
 private:
@@ -175,6 +191,7 @@ private:
         m_width = m_number == 1 ? -1 : int(m_reader.m_headings.size());
         m_cells->clear();
         m_numbers->clear();
+        m_unknown->clear();
         for (int i = 0; i < m_width; ++i)
             *m_cells << QString();
         m_inRow = true;
@@ -191,6 +208,36 @@ private:
         readNumber(XlsxPartParser::Attribute(attributes, "s"), m_style);
         m_value.clear();
         m_inCell = true;
+        m_hasValue = false;
+        m_formula = false;
+        m_gives = XlsxFormula::TGives::Unsure;
+    }
+
+    // What the cell's formula gives; a shared formula's cells after its first write no text of
+    // their own but its index.
+    void finishFormula() {
+        if (!trimmed(m_formulaText).empty()) {
+            m_gives = XlsxFormula::Gives(m_formulaText);
+            if (!m_sharedIndex.empty())
+                m_shared[std::string(m_sharedIndex)] = m_gives;
+        } else if (const auto found = m_shared.find(std::string(m_sharedIndex)); found != m_shared.end()) {
+            m_gives = found->second;
+        }
+    }
+
+    // Whether a formula's cell keeps no result, or one its formula contradicts: a text formula
+    // kept as a number or a boolean, an arithmetic one as a text or a boolean.
+    bool resultUnknown() const {
+        if (!m_formula)
+            return false;
+        if (!m_hasValue)
+            return true;
+        const bool number = m_type == CellType::Number;
+        const bool text =
+            m_type == CellType::Formula || m_type == CellType::Shared || m_type == CellType::Inline;
+        const bool boolean = m_type == CellType::Boolean;
+        return (m_gives == XlsxFormula::TGives::Text && (number || boolean)) ||
+               (m_gives == XlsxFormula::TGives::Number && (text || boolean));
     }
 
     void finishCell() {
@@ -207,13 +254,18 @@ private:
         bool isNumber = false;
         double number = 0;
         bool shown = true;
-        const QString text = cellText(m_type, m_style, m_value, isNumber, number, shown);
+        const bool unknown = resultUnknown();
+        const QString text =
+            unknown ? QString() : cellText(m_type, m_style, m_value, isNumber, number, shown);
         (*m_cells)[m_column] = text;
         // A cell written twice is what it was written last.
         m_numbers->removeIf([this](const TSheetNumber& cell) { return cell.Column == m_column; });
+        m_unknown->removeAll(m_column);
         if (isNumber)
             m_numbers->append(TSheetNumber{m_column, number, shown});
-        m_anyValue = m_anyValue || !text.trimmed().isEmpty();
+        if (unknown)
+            m_unknown->append(m_column);
+        m_anyValue = m_anyValue || unknown || !text.trimmed().isEmpty();
     }
 
     // A cell's text by its type, its style's number format and its value; isNumber and number
@@ -249,7 +301,7 @@ private:
         const TSheetNumberFormat format = style >= 0 && style < m_reader.m_formats.size()
                                               ? m_reader.m_formats.at(style)
                                               : TSheetNumberFormat();
-        isNumber = format.Kind() == TSheetNumberFormat::TKind::Number;
+        isNumber = format.Kind() == TSheetNumberFormat::TKind::Number || !format.Shown();
         shown = format.Shown();
         return format.ShowCell(number, m_reader.m_system1904);
     }
@@ -258,6 +310,7 @@ private:
     XlsxPartParser m_part;
     QStringList* m_cells = nullptr;
     QList<TSheetNumber>* m_numbers = nullptr;
+    QList<int>* m_unknown = nullptr;
     bool m_ready = false;
     int m_number = 0;
     int m_previous = 0;
@@ -271,6 +324,14 @@ private:
     int m_style = 0;
     int m_capture = 0;
     std::string m_value;
+    bool m_hasValue = false;
+    bool m_formula = false;
+    bool m_captureFormula = false;
+    std::string m_formulaText;
+    std::string m_sharedIndex;
+    XlsxFormula::TGives m_gives = XlsxFormula::TGives::Unsure;
+    // What each shared formula gives, by its index.
+    std::map<std::string, XlsxFormula::TGives> m_shared;
 };
 
 XlsxSheetReader::~XlsxSheetReader() = default;
@@ -288,8 +349,9 @@ std::unique_ptr<TSheetReader> XlsxSheetReader::Open(const QString& path, QString
     int number = 0;
     QStringList firstRow;
     QList<TSheetNumber> numbers;
+    QList<int> unknown;
     // The headings are the sheet's first row; a sheet that begins lower has none.
-    if (reader->m_rows->Next(number, firstRow, numbers) && number == 1)
+    if (reader->m_rows->Next(number, firstRow, numbers, unknown) && number == 1)
         reader->setHeadings(firstRow);
     // One pass over the whole sheet counts its rows and finds a damaged part before anything
     // is imported.
@@ -402,7 +464,8 @@ int XlsxSheetReader::RowCount() {
     int number = 0;
     QStringList cells;
     QList<TSheetNumber> numbers;
-    while (pass.Next(number, cells, numbers))
+    QList<int> unknown;
+    while (pass.Next(number, cells, numbers, unknown))
         last = number;
     if (pass.Failed())
         m_error = Damaged;
@@ -415,6 +478,7 @@ void XlsxSheetReader::Rewind() {
     m_pendingNumber = 0;
     m_pendingCells.clear();
     m_pendingNumbers.clear();
+    m_pendingUnknown.clear();
     m_nextNumber = 2;
 }
 
@@ -422,7 +486,7 @@ bool XlsxSheetReader::NextRow(QStringList& cells) {
     if (m_rowCount >= 0 && m_nextNumber - 1 > m_rowCount)
         return false;
     while (m_pendingNumber != std::numeric_limits<int>::max() && m_pendingNumber < m_nextNumber) {
-        if (!m_rows->Next(m_pendingNumber, m_pendingCells, m_pendingNumbers))
+        if (!m_rows->Next(m_pendingNumber, m_pendingCells, m_pendingNumbers, m_pendingUnknown))
             m_pendingNumber = std::numeric_limits<int>::max();
     }
     if (m_rows->Failed()) {
@@ -435,9 +499,11 @@ bool XlsxSheetReader::NextRow(QStringList& cells) {
     if (m_pendingNumber == m_nextNumber) {
         cells = m_pendingCells;
         m_numbers = m_pendingNumbers;
+        m_unknown = m_pendingUnknown;
     } else {
         // A row the sheet leaves out is a blank row.
         m_numbers.clear();
+        m_unknown.clear();
         cells = QStringList();
         for (int i = 0; i < m_headings.size(); ++i)
             cells << QString();

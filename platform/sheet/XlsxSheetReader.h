@@ -8,7 +8,9 @@
 // The first sheet of a .xlsx workbook (a zip archive of XML parts): the workbook part names
 // the first sheet, the shared strings and the cell styles are read once, and the sheet itself
 // is parsed as it is unpacked, a row at a time. Every part goes through expat
-// (XlsxPartParser). A row numbered beyond the format's last row (1048576) damages the sheet.
+// (XlsxPartParser). A row numbered beyond the format's last row (1048576) damages the sheet. A
+// formula's cell that keeps no value, or one its formula's kind contradicts (XlsxFormula: a
+// text formula kept as the number 0, what a writer that does not compute keeps), is unknown.
 class XlsxSheetReader : public TSheetReader {
 public:
     ~XlsxSheetReader() override;
@@ -37,5 +39,6 @@ private:
     int m_pendingNumber = 0;
     QStringList m_pendingCells;
     QList<TSheetNumber> m_pendingNumbers;
+    QList<int> m_pendingUnknown;
     int m_nextNumber = 2;
 };

@@ -22,6 +22,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestData.h"
 #include "tests/support/TestInput.h"
+#include "tests/support/TwinWorkbook.h"
 #include "tests/support/WhenModal.h"
 #include "windowkit/choose/SetStatusFormUnit.h"
 #include "windowkit/find/QVFindFormUnit.h"
@@ -547,6 +548,77 @@ private Q_SLOTS:
                 .toString(),
             QString("026|赵一|2026005|00-026|026.50000000000000||2026006|12,345|5||0.000012345|1.52|0.125|"
                     "2013-02-01|2026026|052|TRUE|#DIV/0!|2025-09-01|0.25"));
+    }
+
+    // One sheet a suite saved as .xls and as .xlsx, some of its text formulas computed and some
+    // not (it then keeps the number 0 for them, and no text; a .xlsx writer may keep nothing),
+    // imported through the window: the same rows stored from either, or refused naming the
+    // column. A computed text formula goes in as its text; one not computed is refused, and the
+    // grid says so: no 0 is stored for it. An
+    // elapsed time goes in as the sheet shows it (48:00), a date of the last half second of its day
+    // and a time of the last half minute of it as the sheet shows them, never a step later; a zero
+    // its format shows as nothing is nothing to a text field and 0 to a number field, from either.
+    void suiteFormulasAndTimesAsTheSuiteShowsThem_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow(".xls") << "名单.xls";
+        QTest::newRow(".xlsx") << "名单.xlsx";
+    }
+    void suiteFormulasAndTimesAsTheSuiteShowsThem() {
+        QFETCH(QString, file);
+        addSchool();
+        const QStringList columns{"学号", "姓名", "编码", "时长", "入学日期", "时间", "折合", "分数"};
+        addFields({{"STUDENTS_ID", "学号", "String"},
+                   {"STUDENTS_NAME", "姓名", "String"},
+                   {"STUDENTS_TEXT_FIELD1", "编码", "String"},
+                   {"STUDENTS_TEXT_FIELD2", "时长", "String"},
+                   {"STUDENTS_DATE_FIELD1", "入学日期", "Date"},
+                   {"STUDENTS_TEXT_FIELD3", "时间", "String"},
+                   {"STUDENTS_NUMBER_FIELD1", "折合", "Float"},
+                   {"STUDENTS_TEXT_FIELD4", "分数", "String"}});
+        using namespace XlsTokens;
+        TwinWorkbook sheet;
+        for (int column = 0; column < columns.size(); ++column)
+            sheet.Text(0, column, columns.at(column));
+        sheet.TextFormula(1, 0, "\"20260\"&\"51\"", Text("20260") + Text("51") + Concatenation(), "2026051",
+                          TwinWorkbook::TKept::Computed);
+        sheet.Text(1, 1, "赵一");
+        sheet.TextFormula(1, 2, "A2&B2", Reference(1, 0) + Reference(1, 1) + Concatenation(), "2026051赵一",
+                          TwinWorkbook::TKept::Computed);
+        sheet.Number(1, 3, 2.0, "[h]:mm");
+        sheet.Number(1, 4, 45000.9999999, "yyyy/m/d");
+        sheet.Number(1, 5, 0.999999, "h:mm");
+        sheet.Number(1, 6, 0, "#");
+        sheet.Number(1, 7, 0, "#");
+        sheet.TextFormula(2, 0, "\"20260\"&\"52\"", Text("20260") + Text("52") + Concatenation(), "2026052",
+                          TwinWorkbook::TKept::NotComputed);
+        sheet.Text(2, 1, "钱二");
+        sheet.Text(3, 0, "2026053");
+        sheet.Text(3, 1, "孙三");
+        sheet.TextFormula(3, 2, "TEXT(A4,\"0\")", Reference(3, 0) + Text("0") + Function(48), "2026053",
+                          TwinWorkbook::TKept::Nothing);
+        const QString path = m_files.filePath(file);
+        QVERIFY(file.endsWith(".xls") ? sheet.WriteXls(path) : sheet.WriteXlsx(path));
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001002");
+        QList<QStringList> shown;
+        const QString refused = importRefusingRows(form, messages, path, columns, shown);
+        const QString notKept = "（公式的结果没有保存在文件里）";
+        QCOMPARE(shown, QList<QStringList>(
+                            {{"2026051", "赵一", "2026051赵一", "48:00", "2023-03-15", "23:59:59", "0", ""},
+                             {notKept, "钱二", "", "", "", "", "", ""},
+                             {"2026053", "孙三", notKept, "", "", "", "", ""}}));
+        const QString head = "该学生资料导入过程发生错误，没能导入到学生资料中\n";
+        const QString rule = QString(50, '-');
+        const QString reason = "的公式的结果没有保存在文件里，请在Excel里重新计算并保存后再导入\n";
+        QCOMPARE(refused, "学生资料:钱二(Excel第3行)\n" + head + "Excel字段“学号”" + reason + rule +
+                              "\n学生资料:孙三(Excel第4行)\n" + head + "Excel字段“编码”" + reason + rule);
+        QCOMPARE(messages.last(), QString("资料资料导入完成\r\n导入: 1 行, 跳过: 2 行"));
+        QCOMPARE(m_db->value("SELECT printf('%s|%s|%s|%s|%s|%s|%s|%s', STUDENTS_ID, STUDENTS_NAME, "
+                             "STUDENTS_TEXT_FIELD1, STUDENTS_TEXT_FIELD2, STUDENTS_DATE_FIELD1, "
+                             "STUDENTS_TEXT_FIELD3, STUDENTS_NUMBER_FIELD1, STUDENTS_TEXT_FIELD4) "
+                             "FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'")
+                     .toString(),
+                 QString("2026051|赵一|2026051赵一|48:00|2023-03-15|23:59:59|0.0|"));
     }
 
     // The import window's grid shows a number whose format the import does not show as the

@@ -5,6 +5,8 @@
 #include "platform/sheet/SheetNumberFormat.h"
 #include "platform/sheet/TSheetWriter.h"
 #include "platform/sheet/XlsSheetCells.h"
+#include "platform/sheet/XlsxFormula.h"
+#include "tests/support/TwinWorkbook.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -199,6 +201,163 @@ private Q_SLOTS:
             QVERIFY(cell && cell->Kind == XlsSheetCells::Cell::TKind::Text);
             QTEST(QString::fromStdU16String(cell->Text), "text");
         }
+    }
+
+    // A .xls formula's kept result is read only where the formula's own kind does not
+    // contradict it: a text operation (&, TEXT, CONCATENATE, a quoted text), its own or that
+    // of the formula it shares, kept as a number, as a suite keeps it that saved without
+    // computing, is unknown; so is an arithmetic one kept as a text. A formula that may give
+    // either (a reference, a comparison, VALUE of a text) keeps what it kept.
+    void xlsFormulaResults_data() {
+        using XlsTokens::Concatenation;
+        using XlsTokens::Function;
+        using XlsTokens::Reference;
+        using XlsTokens::Text;
+        QTest::addColumn<QByteArray>("tokens");
+        QTest::addColumn<bool>("keptText");
+        QTest::addColumn<int>("kind");
+        using Kind = XlsSheetCells::Cell::TKind;
+        const QByteArray both = Reference(1, 1) + Reference(1, 2);
+        const QByteArray concatenated = Text("20260") + Text("51") + Concatenation();
+        QTest::newRow("& kept as 0") << concatenated << false << int(Kind::Unknown);
+        QTest::newRow("& kept as its text") << concatenated << true << int(Kind::Text);
+        QTest::newRow("A2&B2 kept as 0") << both + Concatenation() << false << int(Kind::Unknown);
+        QTest::newRow("TEXT() kept as 0")
+            << Reference(1, 1) + Text("0") + Function(48) << false << int(Kind::Unknown);
+        QTest::newRow("CONCATENATE() kept as 0")
+            << both + QByteArray("\x42\x02\x50\x01", 4) << false << int(Kind::Unknown);
+        QTest::newRow("in parentheses kept as 0")
+            << both + Concatenation() + QByteArray(1, '\x15') << false << int(Kind::Unknown);
+        QTest::newRow("a quoted text kept as 0") << Text("2026") << false << int(Kind::Unknown);
+        QTest::newRow("a sum kept as a text") << both + QByteArray(1, '\x03') << true << int(Kind::Unknown);
+        QTest::newRow("VALUE of & kept as a number")
+            << both + Concatenation() + Function(33) << false << int(Kind::Number);
+        QTest::newRow("a reference kept as a number") << Reference(1, 1) << false << int(Kind::Number);
+        QTest::newRow("a reference kept as a text") << Reference(1, 1) << true << int(Kind::Text);
+        QTest::newRow("a comparison kept as a number")
+            << both + QByteArray(1, '\x0B') << false << int(Kind::Number);
+        QTest::newRow("tokens of no known length")
+            << QByteArray("\x18\x01", 2) + Concatenation() << false << int(Kind::Number);
+    }
+    void xlsFormulaResults() {
+        QFETCH(QByteArray, tokens);
+        QFETCH(bool, keptText);
+        const QByteArray result = keptText ? QByteArray("\0\0\0\0\0\0\xFF\xFF", 8) : QByteArray(8, '\0');
+        QByteArray records = biffRecord(0x0006, u16(1) + u16(0) + u16(15) + result + QByteArray(6, '\0') +
+                                                    u16(quint16(tokens.size())) + tokens);
+        if (keptText)
+            records += biffRecord(0x0207, u16(4) + characters("2026", false));
+        XlsSheetCells cells;
+        QCOMPARE(cells.ReadStream(workbookStream(records)), XlsSheetCells::TRead::Read);
+        const XlsSheetCells::Cell* cell = cells.At(1, 0);
+        QVERIFY(cell);
+        QTEST(int(cell->Kind), "kind");
+    }
+
+    // A range of cells sharing a formula holds it once, in the SHRFMLA record after its first
+    // cell; each cell names that first cell. A text formula shared so, kept as 0, is unknown in
+    // every cell of the range.
+    void xlsSharedFormulaResults() {
+        const QByteArray first = u16(1) + u16(0);
+        const auto sharing = [&first](quint16 row) {
+            return biffRecord(0x0006, u16(row) + u16(0) + u16(15) + QByteArray(8, '\0') +
+                                          QByteArray(6, '\0') + u16(5) + QByteArray(1, '\x01') + first);
+        };
+        const QByteArray shared =
+            XlsTokens::Text("2026") + XlsTokens::Text("051") + XlsTokens::Concatenation();
+        const QByteArray records =
+            sharing(1) +
+            biffRecord(0x04BC, u16(1) + u16(2) + QByteArray(2, '\0') + QByteArray(2, '\0') +
+                                   u16(quint16(shared.size())) + shared) +
+            sharing(2);
+        XlsSheetCells cells;
+        QCOMPARE(cells.ReadStream(workbookStream(records)), XlsSheetCells::TRead::Read);
+        for (const std::uint32_t row : {1u, 2u}) {
+            const XlsSheetCells::Cell* cell = cells.At(row, 0);
+            QVERIFY(cell && cell->Kind == XlsSheetCells::Cell::TKind::Unknown);
+        }
+    }
+
+    // What a .xlsx formula gives, by its text.
+    void xlsxFormulaKinds_data() {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<XlsxFormula::TGives>("gives");
+        using Gives = XlsxFormula::TGives;
+        QTest::newRow("&") << "\"20260\"&\"51\"" << Gives::Text;
+        QTest::newRow("A2&B2") << "A2&B2" << Gives::Text;
+        QTest::newRow("TEXT") << "TEXT(A2,\"0\")" << Gives::Text;
+        QTest::newRow("concatenate, lower case") << " concatenate(A2, B2) " << Gives::Text;
+        QTest::newRow("a newer function") << "_xlfn.TEXTJOIN(\",\",TRUE,A2:B2)" << Gives::Text;
+        QTest::newRow("in parentheses") << "(A2&B2)" << Gives::Text;
+        QTest::newRow("a quoted text") << "\"2026\"" << Gives::Text;
+        QTest::newRow("& inside a sum") << "VALUE(A2&B2)+1" << Gives::Number;
+        QTest::newRow("an operator quoted") << "\"a+b\"&A2" << Gives::Text;
+        QTest::newRow("a sheet's name quoted") << "'a&b'!A2" << Gives::Unsure;
+        QTest::newRow("VALUE of &") << "VALUE(A2&B2)" << Gives::Unsure;
+        QTest::newRow("a comparison") << "A2&B2=\"x\"" << Gives::Unsure;
+        QTest::newRow("IF") << "IF(A2>0,\"a\",1)" << Gives::Unsure;
+        QTest::newRow("a reference") << "A2" << Gives::Unsure;
+        QTest::newRow("a negative reference") << "-A2" << Gives::Number;
+        QTest::newRow("a number") << "2026" << Gives::Number;
+        QTest::newRow("a percentage") << "A2%" << Gives::Number;
+    }
+    void xlsxFormulaKinds() {
+        QFETCH(QString, formula);
+        QTEST(XlsxFormula::Gives(formula.toStdString()), "gives");
+    }
+
+    // One sheet written both ways as a suite saves it, without computing its text formulas
+    // again for some: the two readers give the same rows, a formula whose kept result its kind
+    // contradicts (or, in a .xlsx sheet, that keeps none) unknown and empty; an elapsed time, a date of the
+    // last half second of its day, a time of the last half minute as the sheet shows them; a zero that its
+    // format shows as nothing empty, and still the number it is.
+    void twinWorkbooks_data() {
+        QTest::addColumn<bool>("xls");
+        QTest::newRow(".xls") << true;
+        QTest::newRow(".xlsx") << false;
+    }
+    void twinWorkbooks() {
+        QFETCH(bool, xls);
+        TwinWorkbook sheet;
+        const QStringList headings{"学号", "时长", "入学日期", "时间", "分数"};
+        for (int column = 0; column < headings.size(); ++column)
+            sheet.Text(0, column, headings.at(column));
+        const QByteArray concatenated =
+            XlsTokens::Text("20260") + XlsTokens::Text("51") + XlsTokens::Concatenation();
+        sheet.TextFormula(1, 0, "\"20260\"&\"51\"", concatenated, "2026051", TwinWorkbook::TKept::Computed);
+        sheet.Number(1, 1, 2.0, "[h]:mm");
+        sheet.Number(1, 2, 45000.9999999, "yyyy/m/d");
+        sheet.Number(1, 3, 0.999999, "h:mm");
+        sheet.Number(1, 4, 0, "#");
+        sheet.TextFormula(2, 0, "\"20260\"&\"52\"", concatenated, "2026052",
+                          TwinWorkbook::TKept::NotComputed);
+        sheet.Number(2, 1, 1.5 + 1.0 / 86400, "[h]:mm:ss");
+        sheet.TextFormula(3, 2, "TEXT(A3,\"0\")",
+                          XlsTokens::Reference(2, 0) + XlsTokens::Text("0") + XlsTokens::Function(48),
+                          "2026052", TwinWorkbook::TKept::Nothing);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(xls ? "学生.xls" : "学生.xlsx");
+        QVERIFY(xls ? sheet.WriteXls(file) : sheet.WriteXlsx(file));
+        QString error;
+        const auto reader = TSheetReader::Open(file, error);
+        QVERIFY2(reader, qPrintable(error));
+        QCOMPARE(reader->Headings(), headings);
+        QStringList cells;
+        QVERIFY(reader->NextRow(cells));
+        QCOMPARE(cells, QStringList({"2026051", "48:00", "2023-03-15", "23:59:59", ""}));
+        QCOMPARE(reader->UnknownResults(), QList<int>());
+        QCOMPARE(reader->Numbers().size(), 1);
+        QCOMPARE(reader->Numbers().first().Column, 4);
+        QCOMPARE(reader->Numbers().first().Value, 0.0);
+        QVERIFY(reader->NextRow(cells));
+        QCOMPARE(cells, QStringList({"", "36:00:01", "", "", ""}));
+        QCOMPARE(reader->UnknownResults(), QList<int>({0}));
+        // A row of nothing but a formula whose result is unknown is no blank row.
+        QVERIFY(reader->NextRow(cells));
+        QCOMPARE(cells, QStringList({"", "", "", "", ""}));
+        QCOMPARE(reader->UnknownResults(), QList<int>({2}));
+        QVERIFY(!reader->NextRow(cells));
+        QCOMPARE(reader->RowCount(), 3);
     }
 
     // Opened for streaming, a reader gives the same rows without a pass of its own first.
@@ -439,6 +598,52 @@ private Q_SLOTS:
         QTest::newRow("20") << 20 << QString() << Kind::Time;
         QTest::newRow("22") << 22 << QString() << Kind::DateTime;
         QTest::newRow("57") << 57 << QString() << Kind::Date;
+        QTest::newRow("elapsed hours") << -1 << "[h]:mm" << Kind::Time;
+        QTest::newRow("elapsed minutes") << -1 << "[mm]:ss" << Kind::Time;
+        QTest::newRow("46") << 46 << QString() << Kind::Time;
+    }
+
+    // A date or time as the sheet shows it: an elapsed time counts its bracketed unit whole,
+    // past a day; nothing is rounded up past what the sheet shows, neither the day of a date
+    // in its last half second nor the minute of a time in its last half minute; a time kept a
+    // hair short of its second is that second. An elapsed format the reader does not show
+    // (with a date's letters, or AM/PM) gives the number as General does, and says so.
+    void datesAndTimesAsShown_data() {
+        QTest::addColumn<int>("builtIn");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shown");
+        const auto code = [](const char* name, const QString& format, double value, const QString& text,
+                             bool shown = true) {
+            QTest::newRow(name) << -1 << format << value << text << shown;
+        };
+        code("[h]:mm", "[h]:mm", 2.0, "48:00");
+        code("[h]:mm:ss", "[h]:mm:ss", 1.5 + 1.0 / 86400, "36:00:01");
+        code("[hh]:mm, a locale before", "[$-409][hh]:mm;@", 0.25, "06:00");
+        code("[mm]:ss", "[mm]:ss", 0.0625, "90:00");
+        code("[ss].00", "[ss].00", 1.5 / 86400, "01.50");
+        code("[h] in Chinese", "[h]\"时\"mm\"分\"", 1.5, "36时00分");
+        code("[h]:mm, its last half minute", "[h]:mm", 0.999999, "23:59");
+        code("[h]:mm, negative", "[h]:mm", -0.5, "-12:00");
+        code("[h] with a date", "yyyy [h]", 2.0, "2", false);
+        code("[h] with AM/PM", "[h]:mm AM/PM", 2.0, "2", false);
+        code("a date, its last half second", "yyyy/m/d", 45000.9999999, "2023-03-15");
+        code("a time, its last half minute", "h:mm", 0.999999, "23:59:59");
+        code("date and time, its last half second", "yyyy-mm-dd hh:mm", 45000.9999999, "2023-03-15 23:59:59");
+        code("a time kept a hair short", "h:mm", 0.4381944444444443, "10:31:00");
+        QTest::newRow("46") << 46 << QString() << 2.0 << "48:00:00" << true;
+        QTest::newRow("47") << 47 << QString() << 61.25 / 86400 << "00:01:01" << true;
+        QTest::newRow("20, its last half minute") << 20 << QString() << 0.999999 << "23:59:59" << true;
+    }
+    void datesAndTimesAsShown() {
+        QFETCH(int, builtIn);
+        QFETCH(QString, format);
+        QFETCH(double, value);
+        const TSheetNumberFormat shown =
+            builtIn >= 0 ? TSheetNumberFormat::BuiltIn(builtIn) : TSheetNumberFormat(format);
+        QTEST(shown.ShowCell(value, false), "text");
+        QTEST(shown.Shown(), "shown");
     }
     void dateFormats() {
         QFETCH(int, builtIn);

@@ -19,8 +19,8 @@
 // must each be refused with a reason or read whole, never half. A reader that streams the sheet
 // for the import finds the same damage as one that reads it whole at once, so that the import
 // gives its message and writes nothing (it imports nothing from a sheet found damaged on the
-// way). The sanitizer build runs this test too; a .xls stream's records, which the reader reads
-// in a child process, are read here as well, where the sanitizers see them.
+// way). The sanitizer build runs this test too; a .xls stream's records, which the reader program
+// reads in a process of its own, are read here as well, where the sanitizers see them.
 
 namespace {
 
@@ -272,8 +272,7 @@ private Q_SLOTS:
 
         // A sound compound file whose stream's records are damaged: the workbook an office suite
         // wrote, with its formats, cell formats, number cells of every kind, formulas of every
-        // result, booleans and errors. First, while this process is small: the sanitizers make
-        // each child process the dearer the larger it is.
+        // result, booleans and errors.
         const QByteArray formats = fileBytes(sheet(QStringLiteral("office-formats.xls")));
         const QList<BiffRecord> records = biffRecords(formats);
         QVERIFY(records.size() > 10);
@@ -287,7 +286,7 @@ private Q_SLOTS:
             XlsSheetCells cells;
             const std::vector<std::uint8_t> stream(changed.cbegin() + streamAt, changed.cbegin() + streamEnd);
             const XlsSheetCells::TRead parsed = cells.ReadStream(stream);
-            // The whole reader, a child process each time, on every third copy.
+            // The whole reader, the reader program each time, on every third copy.
             if (i % 3 != 0)
                 continue;
             QVERIFY(writeFile(copy, changed));
