@@ -369,8 +369,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("height");
         QTest::addColumn<QString>("format");
         QTest::newRow("size") << QStringLiteral("fontsize") << QStringLiteral("14") << -19 << QString();
-        QTest::newRow("number format") << QStringLiteral("CellDispFormt") << QStringLiteral("0.000") << -12
-                                       << QStringLiteral("0.000");
+        QTest::newRow("number format")
+            << QStringLiteral("CellDispFormt") << QStringLiteral("0.000") << -12 << QStringLiteral("0.000");
         QTest::newRow("font face") << QStringLiteral("fontbox") << QString() << -12 << QString();
         QTest::newRow("variables") << QStringLiteral("Lsum") << QString() << -12 << QString();
         QTest::newRow("master fields") << QStringLiteral("MasterListBox") << QString() << -12 << QString();
