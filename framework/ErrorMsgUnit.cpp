@@ -31,6 +31,9 @@ TErrorMsgForm::TErrorMsgForm(QWidget* parent)
     Button_Save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     Button_Close = PlaceWidget<QPushButton>(Panel1, "Button_Close", QRect(317, 336, 75, 25));
     Button_Close->setText(QStringLiteral("关闭"));
+    // Enter in the list is the reader's, never a press of the save button as a dialog's default.
+    for (QPushButton* button : {Button_Save, Button_Close})
+        button->setAutoDefault(false);
     SaveDialog = new QFileDialog(this);
     SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
     SaveDialog->setAcceptMode(QFileDialog::AcceptSave);

@@ -49,6 +49,10 @@ TDirOpenForm::TDirOpenForm(QWidget* parent)
     button_ok->setText(QStringLiteral("确定"));
     button_close = PlaceWidget<QPushButton>(this, "button_close", QRect(349, 195, 62, 20));
     button_close->setText(QStringLiteral("取消"));
+    // Enter on a folder of the list opens it and chooses nothing; Enter in the name box chooses
+    // what it holds. Neither presses a button as a dialog's default.
+    for (QPushButton* button : {button_ok, button_close})
+        button->setAutoDefault(false);
 
     fillDrives();
     // Where the user's files are, never the folder the program happened to be started from.
@@ -62,6 +66,7 @@ TDirOpenForm::TDirOpenForm(QWidget* parent)
     });
     connect(SpeedButton1, &QToolButton::clicked, this, &TDirOpenForm::SpeedButton1Click);
     connect(button_ok, &QPushButton::clicked, this, &TDirOpenForm::button_okClick);
+    connect(Edit1, &QLineEdit::returnPressed, this, &TDirOpenForm::button_okClick);
     connect(button_close, &QPushButton::clicked, this, &TDirOpenForm::button_closeClick);
 }
 

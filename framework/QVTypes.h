@@ -124,6 +124,9 @@ struct TPrintFields {
     QString DataSetKind; // "M" master, "D" detail
     bool Master = false; // offered in the designer's master field list
     bool Detail = false; // offered in its detail field list
+    // Counted in the total and the average the printouts carry beside the fields (a score):
+    // a page that leaves it out says so (TReportBuilder::UnprintedTotalledVariable).
+    bool Totalled = false;
 };
 using TPrintFieldsArray = TDynArray<TPrintFields>;
 

@@ -74,13 +74,19 @@ bool isFormerFile(const QString& id, const QString& target) {
          {"7bd8886b42c7371bb87d6956749b7d4d54ab3ece3a19404fab81d9c967ccfc32"}},
         {QStringLiteral("200700000012"),
          {"4b5c99757f10c9c0826dd752eaa39780bcc2c4bd375dd3f85fe2f42ae06ce8bb",
-          "fd5a9f7434e593e073a289c5086b429d43e2e4ee0fd52ad489b3566db6fee8da"}},
+          "fd5a9f7434e593e073a289c5086b429d43e2e4ee0fd52ad489b3566db6fee8da",
+          "352c2a4f841087b71312fc8d9c83c12668b15624a2bc1132ea646272d447af91",
+          "ecb2d5af85d4de69e6815712ca7ce0dd17930365a4123b51118bfd0bb309c444"}},
         {QStringLiteral("200700000013"),
          {"551e4dd3d51e03d2214847d0d002b93a499a77702ffee6bc4a480d62e44a2c67",
-          "dd168583cbb9de0a07c64741dc752e280bff88c97747ac6b06391beb5a065231"}},
+          "dd168583cbb9de0a07c64741dc752e280bff88c97747ac6b06391beb5a065231",
+          "41754817d5384e3f9f9d19e2f80335afe811443cbcb5c4a111f4f966e49cc8ae",
+          "a5136425a8de9779f0b570d651b74391a3f2ad6237f0bd95bd8d5ce2b5a7622d"}},
         {QStringLiteral("200700000014"),
          {"c2228699ea92bb3b6dadb5c78b478a22ee961b336f398f5c2c5a9f2f1d57dd09",
-          "a5937c1af1187cab29b2cff7b68eb207a5d2faed9259b51a7ed18b483b9a4cb3"}},
+          "a5937c1af1187cab29b2cff7b68eb207a5d2faed9259b51a7ed18b483b9a4cb3",
+          "a578d6c3268c25380f16e893e2650c86b4fea3f4c648145ff9dfe3e7eb8e6815",
+          "2b893297edcdb002f675063dd3813743250033df60200d61e231cedafbf7806f"}},
     };
     const auto digests = former.constFind(id);
     if (digests == former.constEnd())

@@ -49,7 +49,8 @@ TPrintFields printField(const QString& field, const QString& caption, bool detai
                         .Caption = caption,
                         .DataSetKind = detail ? QStringLiteral("D") : QStringLiteral("M"),
                         .Master = !detail,
-                        .Detail = detail};
+                        .Detail = detail,
+                        .Totalled = IsScoreField(field)};
 }
 
 template <typename Array, typename Item> void append(Array& array, const Item& item) {

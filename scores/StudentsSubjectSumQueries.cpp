@@ -2,6 +2,7 @@
 
 #include "framework/QVTypes.h"
 #include "records/catalogue/FieldCatalogue.h"
+#include "scores/ScoreTotals.h"
 #include "students/profiles/StudentsCatalogueProfile.h"
 
 namespace {
@@ -20,8 +21,12 @@ template <typename Array, typename Item> void append(Array& array, const Item& i
 }
 
 TPrintFields printField(const QString& field, const QString& caption, const QString& kind) {
-    return TPrintFields{
-        .FieldName = field, .Caption = caption, .DataSetKind = kind, .Master = true, .Detail = true};
+    return TPrintFields{.FieldName = field,
+                        .Caption = caption,
+                        .DataSetKind = kind,
+                        .Master = true,
+                        .Detail = true,
+                        .Totalled = IsScoreField(field)};
 }
 
 // What the grouped statement returns of a sheet's fields: the term and the score columns.

@@ -67,6 +67,10 @@ TSelectStudentsExcelIntoForm::TSelectStudentsExcelIntoForm(QWidget* parent)
     Button_ok->setText(QStringLiteral("开始导入"));
     Button_Close = place<QPushButton>(this, "Button_Close", QRect(750, 446, 120, 26));
     Button_Close->setText(QStringLiteral("关闭"));
+    // The import writes students: it starts from its button only, never from Enter pressed in
+    // the file box or on the sheet's rows, which would press a dialog's default button.
+    for (QPushButton* button : {Button_ok, Button_Close})
+        button->setAutoDefault(false);
     showPlaceholder();
 
     connect(QVComboEdit1Button, &QToolButton::clicked, this, [this] { QVComboEdit1ButtonClick(); });

@@ -350,6 +350,10 @@ void TReportDesignForm::buildSidePanel(QWidget* side) {
     masterInsert->setObjectName(QStringLiteral("MasterInsert"));
     auto* detailInsert = new QPushButton(QStringLiteral("将从表数据字段增加到报表中"), side);
     detailInsert->setObjectName(QStringLiteral("DetailInsert"));
+    // Enter belongs to the box it is pressed in (a size, a format): a button of a dialog is
+    // otherwise pressed by it, and these write the picked field over the selected cells.
+    for (QPushButton* button : {masterInsert, detailInsert})
+        button->setAutoDefault(false);
     connect(masterInsert, &QPushButton::clicked, this,
             [this] { insertField(MasterListBox, QStringLiteral("{"), QStringLiteral("}")); });
     connect(detailInsert, &QPushButton::clicked, this,

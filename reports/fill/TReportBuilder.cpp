@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QPainter>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -63,6 +64,8 @@ struct TReportBuilder::Row {
     std::vector<std::pair<int, double>> Added;
     std::int32_t Height = 0;
 };
+
+const QString TReportBuilder::UnprintedTotalledVariable = QStringLiteral("未打印科目");
 
 TReportBuilder::TReportBuilder() = default;
 TReportBuilder::~TReportBuilder() = default;
@@ -220,6 +223,8 @@ QString TReportBuilder::GetVariableText(const QString& text) const {
     for (const TVarTableItem& item : Variables)
         if (item.Name == name)
             return item.Value;
+    if (name == UnprintedTotalledVariable)
+        return unprintedTotalled();
     if (name.startsWith(FieldNameMark)) {
         const TPrintFields* field = printField(name.mid(1), true, nullptr);
         return field ? field->Caption : QString();
@@ -253,6 +258,29 @@ const TPrintFields* TReportBuilder::printField(const QString& name, bool byField
             return &field;
     }
     return nullptr;
+}
+
+QString TReportBuilder::unprintedTotalled() const {
+    // A field prints where a cell of the template holds its value or its column, however the
+    // template names it (by caption or by field name).
+    QSet<QString> printed;
+    for (const auto& line : Template.Lines)
+        for (const auto& cell : line->Cells)
+            if (cell->CellText.startsWith(QLatin1Char('@')) || cell->CellText.startsWith(QLatin1Char('#')))
+                printed.insert(GetRefFieldName(cell->CellText).toUpper());
+    QStringList left;
+    QSet<QString> named;
+    for (int i = 0; i < PrintFields.length(); ++i) {
+        const TPrintFields& field = PrintFields[i];
+        const QString key = field.FieldName.toUpper();
+        if (!field.Totalled || field.Caption.isEmpty() || printed.contains(key) || named.contains(key))
+            continue;
+        named.insert(key);
+        left << field.Caption;
+    }
+    if (left.isEmpty())
+        return QString();
+    return QStringLiteral("总分和平均分还计入未打印的科目：") + left.join(QStringLiteral("、"));
 }
 
 QString TReportBuilder::GetRefAlias(const QString& reference) {

@@ -35,6 +35,11 @@ public:
     // so written follows a catalogue whose captions the users change.
     static constexpr QChar FieldNameMark = QChar(u'=');
     static constexpr int SumColumns = 41;
+    // The variable <未打印科目>: on a template that carries it, the sentence naming the print
+    // fields counted in the printed total and average (TPrintFields::Totalled) whose values the
+    // template prints nowhere, so that a total never stands unexplained beside scores that do
+    // not add up to it; empty when the template prints every one.
+    static const QString UnprintedTotalledVariable;
 
     struct TDatasetItem {
         TReportDataSet* DataSet = nullptr; // not owned
@@ -149,6 +154,7 @@ private:
     // (any without); none for an empty name.
     const TPrintFields* printField(const QString& name, bool byFieldName, bool TPrintFields::*offered) const;
     int fieldOf(TReportDataSet* dataSet, const QString& name) const;
+    QString unprintedTotalled() const;
     void setFieldText(TReportCell* pageCell, TReportDataSet* dataSet, const QString& fieldName);
     void rebuildMerge(TReportCell* pageCell, const TReportCell* templateCell);
     void forgetMerges(const TReportLine& line);

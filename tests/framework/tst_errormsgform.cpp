@@ -42,6 +42,19 @@ private Q_SLOTS:
         QVERIFY(!form.isVisible());
     }
 
+    // Enter in the list is the reader's key: it saves nothing and asks for no file.
+    void enterInTheListAsksForNoFile() {
+        TErrorMsgForm form;
+        form.Memo1->appendPlainText("学生资料:钱二 出生日期不正确");
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Memo1->setFocus();
+        DialogRefuser refuser;
+        QTest::keyClick(form.Memo1, Qt::Key_Return);
+        QCOMPARE(refuser.captions(), QStringList());
+        QVERIFY(form.isVisible());
+    }
+
     // The save dialog starts in the home folder, never in the folder the program started in.
     void saveStartsAtHome() {
         QTemporaryDir home;

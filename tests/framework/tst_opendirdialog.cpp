@@ -61,6 +61,9 @@ private Q_SLOTS:
             // Opening a folder (Enter on it) lists its sub-folders under it.
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(backup).center());
             QTest::keyClick(list, Qt::Key_Return);
+            // The key opens the folder and chooses nothing: the chooser stays for the next step.
+            if (!form->isVisible())
+                QFAIL("Enter on a folder closed the chooser");
             QListWidgetItem* year = entry(list, "2007");
             if (!year)
                 QFAIL("the opened folder does not list its sub-folder");
@@ -74,21 +77,28 @@ private Q_SLOTS:
         QCOMPARE(dialog.GetDirectory(), shownPath + "/");
     }
 
-    // A path typed into the name box is the choice; one that is no folder is refused.
+    // A path typed into the name box is the choice, confirmed by the button or by Enter in the
+    // box; one that is no folder is refused.
     void typedPath_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("chosen"); // empty: refused
-        QTest::newRow("absolute") << QDir(m_dir.path()).absoluteFilePath("other") << "other";
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("absolute") << QDir(m_dir.path()).absoluteFilePath("other") << "other" << false;
         QTest::newRow("from the listed folder") << "备份/2007"
-                                                << "备份/2007";
+                                                << "备份/2007" << false;
+        QTest::newRow("from the listed folder, Enter") << "备份/2007"
+                                                       << "备份/2007" << true;
         QTest::newRow("from home") << "~/备份"
-                                   << "备份";
+                                   << "备份" << false;
         QTest::newRow("no such folder") << "备份/1999"
-                                        << "";
+                                        << "" << false;
+        QTest::newRow("no such folder, Enter") << "备份/1999"
+                                               << "" << true;
     }
     void typedPath() {
         QFETCH(QString, typed);
         QFETCH(QString, chosen);
+        QFETCH(bool, enter);
         MessageRecorder messages;
         TOpenDirDialog dialog;
         TDirOpenForm* form = dialog.Form();
@@ -97,7 +107,10 @@ private Q_SLOTS:
             form->Edit1->setFocus();
             form->Edit1->selectAll();
             form->Edit1->setText(typed);
-            click(form->button_ok);
+            if (enter)
+                QTest::keyClick(form->Edit1, Qt::Key_Return);
+            else
+                click(form->button_ok);
             if (form->isVisible()) {
                 refusedAndOpen = true;
                 click(form->button_close);

@@ -10,6 +10,7 @@
 #include "reports/TReportTemplate.h"
 #include "reports/TReportText.h"
 #include "reports/run/TReportRunTime.h"
+#include "scores/ScoreTotals.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
 #include "scores/StudentsSubjectSumFormUnit.h"
 #include "scores/layout/SelectStudentsSubjectFieldFormUnit.h"
@@ -569,6 +570,70 @@ private Q_SLOTS:
             QVERIFY2(!onPaper(paper, value), qPrintable(value + QStringLiteral(" printed: ") + paper));
     }
 
+    // A school year's sheet of twenty subjects, more than the score printouts have columns for:
+    // the total and the average count every score, so the page that prints them beside the
+    // scores it has columns for names the subjects it counts without printing them, and none it
+    // prints.
+    void totalNamesTheSubjectsItDoesNotPrint_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("primary");
+        for (const QString title : {"学生考试成绩", "学生考试成绩统计", "学生考试成绩通知单"})
+            for (const bool primary : {true, false})
+                QTest::newRow(qPrintable(title + (primary ? "，小学" : "，中学"))) << title << primary;
+    }
+    void totalNamesTheSubjectsItDoesNotPrint() {
+        using namespace PrintSchool;
+        QFETCH(QString, title);
+        QFETCH(bool, primary);
+        logOn();
+        const auto loggedOff = qScopeGuard([this] { logOff(); });
+        openPrintSchool(primary);
+        const int columns = int(Subjects(primary).size());
+        constexpr int subjects = 20;
+        QStringList changes;
+        QStringList added;
+        QStringList first;
+        QStringList second;
+        for (int n = columns + 1; n <= subjects; ++n) {
+            added << QStringLiteral("选修%1").arg(n);
+            changes << QStringLiteral("%1=选修%2=%2数据字段").arg(n + 1).arg(n);
+            first << QStringLiteral("SUBJECT_NUMBER_FIELD%1 = %2").arg(n).arg(Score(n));
+            second << QStringLiteral("SUBJECT_NUMBER_FIELD%1 = %2").arg(n).arg(Score(n, 10));
+        }
+        {
+            // The designer's word to the administrator on each subject the printouts leave out.
+            MessageRecorder designerWords;
+            changeScoreSheet(changes);
+        }
+        // The scores typed for the new subjects, with the totals and averages their saves write.
+        m_db->exec("UPDATE QV_STUDENTS_SUBJECT_TABLE SET " + first.join(", ") +
+                   " WHERE SUBJECT_RECORD_ID = 'S1'");
+        m_db->exec("UPDATE QV_STUDENTS_SUBJECT_TABLE SET " + second.join(", ") +
+                   " WHERE SUBJECT_RECORD_ID = 'S2'");
+        RecountScoreTotals(m_db->database(), QStringLiteral("001"));
+        const double total = m_db->value("SELECT SUBJECT_NUMBER_SUM_FIELD FROM QV_STUDENTS_SUBJECT_TABLE "
+                                         "WHERE SUBJECT_RECORD_ID = 'S1'")
+                                 .toDouble();
+        double sum = 0;
+        for (int n = 1; n <= subjects; ++n)
+            sum += Score(n).toDouble();
+        QCOMPARE(total, sum);
+
+        QString paper;
+        print(title, paper);
+        if (QTest::currentTestFailed())
+            return;
+        if (title != QStringLiteral("学生考试成绩统计"))
+            QVERIFY2(onPaper(paper, QString::number(total)), qPrintable(paper));
+        QString flat = paper;
+        flat.remove(QRegularExpression(QStringLiteral("\\s+")));
+        const QString named =
+            QStringLiteral("总分和平均分还计入未打印的科目：") + added.join(QStringLiteral("、"));
+        const qsizetype at = flat.indexOf(named);
+        QVERIFY2(at >= 0, qPrintable(named + QStringLiteral(" not on: ") + paper));
+        QVERIFY2(!flat.mid(at + named.size()).startsWith(QStringLiteral("、")), qPrintable(paper));
+    }
+
     // The score designer tells of a subject the score printouts leave out beside its total by
     // the scores they print for each kind of school: exactly those their descriptions name, or a
     // changed description would leave the designer telling of the wrong fields.
@@ -760,22 +825,28 @@ private Q_SLOTS:
         pin("200700000011", true, {"49b1787f3c90619a67c89192ec4d2535513005869b83fcf88da36c03d8391752"});
         pin("200700000012", false,
             {"4b5c99757f10c9c0826dd752eaa39780bcc2c4bd375dd3f85fe2f42ae06ce8bb",
-             "352c2a4f841087b71312fc8d9c83c12668b15624a2bc1132ea646272d447af91"});
+             "352c2a4f841087b71312fc8d9c83c12668b15624a2bc1132ea646272d447af91",
+             "aac87edec75523067043dcdaba2cef204b13578de146a53216909691a05e444f"});
         pin("200700000012", true,
             {"fd5a9f7434e593e073a289c5086b429d43e2e4ee0fd52ad489b3566db6fee8da",
-             "ecb2d5af85d4de69e6815712ca7ce0dd17930365a4123b51118bfd0bb309c444"});
+             "ecb2d5af85d4de69e6815712ca7ce0dd17930365a4123b51118bfd0bb309c444",
+             "b6b244355ff15b075f50759bc6b74f7bca15e65ddb63310a8bdf82495ab7980f"});
         pin("200700000013", false,
             {"551e4dd3d51e03d2214847d0d002b93a499a77702ffee6bc4a480d62e44a2c67",
-             "41754817d5384e3f9f9d19e2f80335afe811443cbcb5c4a111f4f966e49cc8ae"});
+             "41754817d5384e3f9f9d19e2f80335afe811443cbcb5c4a111f4f966e49cc8ae",
+             "96b1d45699194a295fdf54d6fec052f3bcb81a089f52ea2e1cb5970a2b99c97c"});
         pin("200700000013", true,
             {"dd168583cbb9de0a07c64741dc752e280bff88c97747ac6b06391beb5a065231",
-             "a5136425a8de9779f0b570d651b74391a3f2ad6237f0bd95bd8d5ce2b5a7622d"});
+             "a5136425a8de9779f0b570d651b74391a3f2ad6237f0bd95bd8d5ce2b5a7622d",
+             "4d9a4507d68fefd3dfb76b3d1dd2d7484241bd76b3a6901acaa07ca62f6affd8"});
         pin("200700000014", false,
             {"c2228699ea92bb3b6dadb5c78b478a22ee961b336f398f5c2c5a9f2f1d57dd09",
-             "a578d6c3268c25380f16e893e2650c86b4fea3f4c648145ff9dfe3e7eb8e6815"});
+             "a578d6c3268c25380f16e893e2650c86b4fea3f4c648145ff9dfe3e7eb8e6815",
+             "1aaa017baee5b30de6dc2a0160e9da805ec4ddccbab8f3366191017188228111"});
         pin("200700000014", true,
             {"a5937c1af1187cab29b2cff7b68eb207a5d2faed9259b51a7ed18b483b9a4cb3",
-             "2b893297edcdb002f675063dd3813743250033df60200d61e231cedafbf7806f"});
+             "2b893297edcdb002f675063dd3813743250033df60200d61e231cedafbf7806f",
+             "464e578975ce3b80ff10ca04d23be464817a080820651708b939e0515d325eb3"});
         QCOMPARE(pinnedIds, TShippedTemplates::Ids());
     }
     void everyWrittenFileIsPinned() {

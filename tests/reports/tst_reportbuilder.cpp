@@ -301,6 +301,65 @@ private Q_SLOTS:
         QVERIFY2(engine.Messages.isEmpty(), qPrintable(engine.Messages.join('\n')));
     }
 
+    // <未打印科目> names the fields counted in the printed totals whose values the template
+    // prints nowhere, in the list's order and each once, whether the template names its columns
+    // by field name or by caption; a field counted in no total, or one the template prints as a
+    // column or a single value, is not named.
+    void unprintedTotalledFields_data() {
+        QTest::addColumn<QStringList>("header");
+        QTest::addColumn<QStringList>("detail");
+        QTest::addColumn<QString>("named");
+        const QString text = QStringLiteral("总分和平均分还计入未打印的科目：");
+        QTest::newRow("every score printed")
+            << QStringList{QStringLiteral("{姓名}")}
+            << QStringList{QStringLiteral("[=F1]"), QStringLiteral("[数学]"), QStringLiteral("[=F3]")}
+            << QString();
+        QTest::newRow("by field name") << QStringList{QStringLiteral("{姓名}")}
+                                       << QStringList{QStringLiteral("[=F1]"), QStringLiteral("[总分]")}
+                                       << text + QStringLiteral("数学、英语");
+        QTest::newRow("by caption") << QStringList{QStringLiteral("<=F3>")}
+                                    << QStringList{QStringLiteral("[数学]"), QStringLiteral("[总分]")}
+                                    << text + QStringLiteral("语文、英语");
+        QTest::newRow("a single value prints it")
+            << QStringList{QStringLiteral("{=F3}")} << QStringList{QStringLiteral("[=F1]")}
+            << text + QStringLiteral("数学");
+    }
+    void unprintedTotalledFields() {
+        QFETCH(QStringList, header);
+        QFETCH(QStringList, detail);
+        QFETCH(QString, named);
+        Builder engine;
+        ReportMemoryDataSet scores({QStringLiteral("NAME"), QStringLiteral("F1"), QStringLiteral("F2"),
+                                    QStringLiteral("F3"), QStringLiteral("SUM")},
+                                   {{QStringLiteral("学生1"), 90.0, 80.0, 70.0, 240.0}});
+        engine.AddDataSet(&scores, QStringLiteral("D"));
+        const auto field = [](const char* name, const QString& caption, bool detailed, bool totalled) {
+            return TPrintFields{.FieldName = QString::fromLatin1(name),
+                                .Caption = caption,
+                                .DataSetKind = detailed ? QStringLiteral("D") : QStringLiteral("M"),
+                                .Master = !detailed,
+                                .Detail = detailed,
+                                .Totalled = totalled};
+        };
+        engine.PrintFields = {field("NAME", QStringLiteral("姓名"), false, false),
+                              field("F1", QStringLiteral("语文"), false, true),
+                              field("F1", QStringLiteral("语文"), true, true),
+                              field("F2", QStringLiteral("数学"), false, true),
+                              field("F2", QStringLiteral("数学"), true, true),
+                              field("F3", QStringLiteral("英语"), false, true),
+                              field("F3", QStringLiteral("英语"), true, true),
+                              field("SUM", QStringLiteral("总分"), true, false)};
+        TReportTemplate page;
+        addLine(page, header, 100);
+        addLine(page, detail, 100);
+        addLine(page, {QStringLiteral("<未打印科目>")}, 100);
+        page.UpdateLines();
+        load(engine, TReportStream::Write(page));
+        QCOMPARE(engine.GetVariableText(Mark + QStringLiteral("未打印科目")), named);
+        QCOMPARE(build(engine), 1);
+        QCOMPARE(pageTexts(*engine.Pages[0]).last(), QStringList{named});
+    }
+
     void setDataLines_data() {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("alias");

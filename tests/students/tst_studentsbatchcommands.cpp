@@ -432,6 +432,30 @@ private Q_SLOTS:
         click(form.button_cancel);
     }
 
+    // Enter in the file box or on the sheet's rows starts nothing: the import starts from its
+    // own button only, never from a key pressed elsewhere in the window.
+    void enterStartsNoImport_data() {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("file box") << QStringLiteral("QVComboEdit1");
+        QTest::newRow("sheet rows") << QStringLiteral("DBGrid1");
+    }
+    void enterStartsNoImport() {
+        QFETCH(QString, box);
+        MessageRecorder messages;
+        TSelectStudentsExcelIntoForm importer;
+        QVERIFY(importer.OpenWorkbook(TestDataPath("sheets/import-class.xlsx")));
+        importer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&importer));
+        auto* target = importer.findChild<QWidget*>(box);
+        QVERIFY(target && target->isVisible());
+        target->setFocus();
+        DialogRefuser refuser;
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(refuser.captions(), QStringList());
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(importer.isVisible());
+    }
+
     // Numbers typed into the sheet are imported as it shows them: a student number formatted
     // 000 with its leading zeros. An ID-card number typed as a number, whose last digits the
     // sheet has lost, and a date the import cannot read refuse their rows; the list of refused

@@ -361,6 +361,55 @@ private Q_SLOTS:
         QCOMPARE(cell(0, 1)->LogFont.Height(), height);
     }
 
+    // Enter in a box of the window applies that box alone: no button the user did not reach is
+    // pressed with it, so a picked field never replaces what the selected cell holds.
+    void enterInABoxAppliesThatBoxAlone_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("size") << QStringLiteral("fontsize") << QStringLiteral("14") << -19 << QString();
+        QTest::newRow("number format")
+            << QStringLiteral("CellDispFormt") << QStringLiteral("0.000") << -12 << QStringLiteral("0.000");
+        QTest::newRow("font face") << QStringLiteral("fontbox") << QString() << -12 << QString();
+        QTest::newRow("variables") << QStringLiteral("Lsum") << QString() << -12 << QString();
+        QTest::newRow("master fields") << QStringLiteral("MasterListBox") << QString() << -12 << QString();
+        QTest::newRow("detail fields") << QStringLiteral("DetailListBox") << QString() << -12 << QString();
+    }
+    void enterInABoxAppliesThatBoxAlone() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(int, height);
+        QFETCH(QString, format);
+        m_form->PrintFields = TPrintFieldsArray{
+            {QStringLiteral("NAME"), QStringLiteral("姓名"), QStringLiteral("M"), true, false},
+            {QStringLiteral("SCORE"), QStringLiteral("成绩"), QStringLiteral("D"), false, true}};
+        m_form->hide();
+        m_form->show();
+        newTable(QStringLiteral("1"), QStringLiteral("2"));
+        cell(0, 0)->SetCellText(QStringLiteral("数学"));
+        select(0, 0);
+        // A field picked in each list, as the user left them.
+        TestInput::clickItem(m_form->MasterListBox, QStringLiteral("姓名"));
+        TestInput::clickItem(m_form->DetailListBox, QStringLiteral("成绩"));
+        auto* target = m_form->findChild<QWidget*>(box);
+        QVERIFY(target);
+        auto* combo = qobject_cast<QComboBox*>(target);
+        QWidget* focused = combo && combo->isEditable() ? combo->lineEdit() : target;
+        focused->setFocus();
+        if (!typed.isEmpty()) {
+            combo->lineEdit()->selectAll();
+            QTest::keyClicks(focused, typed);
+        }
+        QTest::keyClick(focused, Qt::Key_Return);
+        QCOMPARE(cell(0, 0)->CellText, QStringLiteral("数学"));
+        QCOMPARE(cell(0, 1)->CellText, QString());
+        QCOMPARE(m_messages->texts(), QStringList());
+        if (box == QStringLiteral("fontsize"))
+            QCOMPARE(cell(0, 0)->LogFont.Height(), height);
+        QCOMPARE(cell(0, 0)->CellDispFormat, format);
+    }
+
     void commandsWithoutASelectedCellPrompt_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("prompt");
