@@ -10,6 +10,7 @@
 #include "framework/SelectReportFormUnit.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TSession.h"
+#include "platform/files/OwnerOnly.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ProgramDatabase.h"
@@ -534,7 +535,9 @@ private Q_SLOTS:
     // may be the user's home. The copies an earlier run handed to viewers go.
     void startsInItsFolders() {
         const TestFiles::ScopedTempFolder temp;
+        // As an earlier run left it: the program makes its folder closed to others.
         TestFiles::writeFile(TestFiles::viewingFolder() + "/运动会.txt", "秩序册");
+        QVERIFY(QFile::setPermissions(TestFiles::viewingFolder(), OwnerOnlyFolder));
         m_db->exec("DELETE FROM SYS_COMPANY_TABLE");
         m_db->exec("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME) VALUES "
                    "('001', 'G001', '教务处'), ('G001', 'G002', '第一中学')");
