@@ -112,8 +112,6 @@ void TStartupRecovery::sweep(const QString& databaseFolder) {
 void TStartupRecovery::secureFolders(const QString& databaseFolder) {
     // The database holds the users' passwords and DataFile the students' photographs and
     // documents: no other local account reads them.
-    for (const QString& folder : {databaseFolder, AttachmentFolder(databaseFolder)}) {
-        if (isOwnFolder(folder))
-            SetOwnerOnly(folder);
-    }
+    for (const QString& folder : {databaseFolder, AttachmentFolder(databaseFolder)})
+        CloseDataFolder(folder);
 }

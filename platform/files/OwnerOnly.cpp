@@ -92,6 +92,18 @@ bool IsOwnClosedFolder(const QString& path) {
     return own;
 }
 
+bool CloseDataFolder(const QString& path) {
+    const int folder =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    struct stat info {};
+    const bool closed = ::fstat(folder, &info) == 0 && info.st_uid == ::geteuid() &&
+                        (info.st_mode & S_ISVTX) == 0 && ::fchmod(folder, S_IRWXU) == 0;
+    ::close(folder);
+    return closed;
+}
+
 QString OwnFolder(const QString& parent, const QString& name, QString* why) {
     // Takes the system's reason as it was when the step failed, before anything else can change it.
     const auto refused = [why](int error) {

@@ -31,6 +31,13 @@ bool CopyFolderOwnerOnly(const QString& source, const QString& destination,
 // not make is checked, never closed.
 bool IsOwnClosedFolder(const QString& path);
 
+// Closes to others a folder of the program's data that its installation made, or that an older
+// installation left open: only a folder of the account's own and no link, and never one every
+// account shares (its sticky bit set, as the system's temporary folder has), which the program
+// did not make for itself and leaves as it is. Nothing is followed through a link on the way.
+// True when the folder is closed.
+bool CloseDataFolder(const QString& path);
+
 // A folder of this account's alone in a folder every account writes (the system's temporary
 // folder), closed to others: the name there, made when free; where another account, a link, a
 // file or a folder that fails the check of IsOwnClosedFolder took the name first, one of the

@@ -40,6 +40,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -48,6 +49,7 @@
 #include <QWindow>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -575,6 +577,25 @@ private Q_SLOTS:
         QCOMPARE(QFile::permissions(data.filePath("DataFile")) & others, QFile::Permissions());
         QCOMPARE(QFile::permissions(data.path()) & others, others);
         QVERIFY(!QFile::exists(TestFiles::viewingFolder()));
+    }
+
+    // A database folder or DataFile that every account shares (the system's temporary folder
+    // named by the alias) is no folder the program made: the start leaves its mode as it was.
+    void startLeavesASharedFolderAsItIs_data() {
+        QTest::addColumn<bool>("databaseFolder");
+        QTest::newRow("the database folder") << true;
+        QTest::newRow("DataFile") << false;
+    }
+    void startLeavesASharedFolderAsItIs() {
+        QFETCH(bool, databaseFolder);
+        const QString folder = databaseFolder ? m_db->databaseFolder() : m_db->dataFolder() + "/DataFile";
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+        { TMainForm form; }
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), 01777);
+        const QString other = databaseFolder ? m_db->dataFolder() + "/DataFile" : m_db->databaseFolder();
+        QCOMPARE(TestFiles::mode(other), 0700);
     }
 
     // The hidden appearance commands keep their choices for the next start.

@@ -124,6 +124,39 @@ private Q_SLOTS:
         QCOMPARE(mode(elsewhere), 0644);
     }
 
+    // A folder of the program's data is closed to others where it is the account's own and no
+    // link; a folder every account shares, a link and another account's folder keep their modes.
+    void closeDataFolder_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("the account's, left open") << "own" << 0755 << true;
+        QTest::newRow("the account's, open to all") << "own" << 0777 << true;
+        QTest::newRow("shared by every account") << "own" << 01777 << false;
+        QTest::newRow("a link to the account's") << "link" << 0755 << false;
+        QTest::newRow("another account's") << "other" << 0755 << false;
+    }
+    void closeDataFolder() {
+        QFETCH(QString, folder);
+        QFETCH(int, before);
+        QFETCH(bool, closed);
+        if (const QString reason = TestFiles::noOtherAccount(); folder == "other" && !reason.isEmpty())
+            QSKIP(qPrintable(reason));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("db");
+        QVERIFY(QDir().mkdir(path));
+        setMode(path, before);
+        if (folder == "other")
+            TestFiles::giveToOtherAccount(path);
+        const QString named = folder == "link" ? dir.filePath("link") : path;
+        if (folder == "link")
+            QVERIFY(QFile::link(path, named));
+        QCOMPARE(CloseDataFolder(named), closed);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), closed ? 0700 : before);
+    }
+
     void refusedCopyLeavesNoFolder() {
         QTemporaryDir dir;
         QVERIFY(!CopyFolderOwnerOnly(dir.filePath("missing"), dir.filePath("copy")));
