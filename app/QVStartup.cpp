@@ -6,10 +6,10 @@
 #include "app/LogonFormUnit.h"
 #include "app/MainFormUnit.h"
 #include "app/ShowFormUnit.h"
+#include "app/maintenance/StartupRecoveryUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
-#include "install/TSchemaUpgrade.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "records/kinds/RecordKinds.h"
@@ -41,7 +41,7 @@ std::unique_ptr<TMainForm> RunStartup(const TStartupOptions& options) {
     // Every window expects the program's schema: an older database is upgraded here, a newer
     // or a failed one ends the start-up with its reason.
     const TSchemaUpgrade::TOutcome schema =
-        TSchemaUpgrade().Upgrade(TSession::aliasPath(TSession::MainAlias));
+        TStartupRecovery::UpgradeSchema(TSession::aliasPath(TSession::MainAlias));
     if (!schema.Ok()) {
         ShowError(schema.Message);
         return nullptr;

@@ -10,7 +10,12 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cerrno>
+#include <cstdio>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -66,8 +71,13 @@ void StagedFiles::SweepLedger(const QString& ledgerFile) {
     }
     for (const QByteArray& line : std::as_const(ours)) {
         const QString name = QFile::decodeName(line);
-        if (isStagedName(name) && QFileInfo(name).isFile() && !QFileInfo(name).isSymLink())
+        const QFileInfo left(name);
+        if (!isStagedName(name) || left.isSymLink())
+            continue;
+        if (left.isFile())
             QFile::remove(name);
+        else if (left.isDir())
+            QDir(name).removeRecursively();
     }
     file.close();
     file.remove();
@@ -75,6 +85,10 @@ void StagedFiles::SweepLedger(const QString& ledgerFile) {
 
 StagedFiles::~StagedFiles() {
     for (size_t i = m_committed; i < m_entries.size(); ++i) {
+        if (!m_entries[i].file) {
+            QDir(m_entries[i].folder).removeRecursively();
+            continue;
+        }
         m_entries[i].file->close();
         m_entries[i].file->remove();
     }
@@ -84,20 +98,24 @@ StagedFiles::~StagedFiles() {
         QDir().rmdir(*folder);
 }
 
+QString StagedFiles::freshName(const QString& target) {
+    // A short hidden name, so that a target name near the length limit still has one.
+    const QString name =
+        QFileInfo(target).absolutePath() +
+        QStringLiteral("/.qv%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    return record(QFile::encodeName(name)) ? name : QString();
+}
+
 QFile* StagedFiles::stage(const QString& target) {
-    const QString folder = QFileInfo(target).absolutePath();
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-        // A short hidden name, so that a target name near the length limit still has one.
-        const QString name =
-            folder +
-            QStringLiteral("/.qv%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        if (!record(QFile::encodeName(name)))
+        const QString name = freshName(target);
+        if (name.isEmpty())
             return nullptr;
         auto file = std::make_unique<QFile>(name);
         // Made the owner's alone: an archive holds every record and the users' passwords, and a
         // restored file is live data.
         if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnlyFile)) {
-            m_entries.push_back({target, std::move(file)});
+            m_entries.push_back({target, std::move(file), {}});
             return m_entries.back().file.get();
         }
         if (!record(NotOurs + QFile::encodeName(name)))
@@ -106,6 +124,31 @@ QFile* StagedFiles::stage(const QString& target) {
             return nullptr;
     }
     return nullptr;
+}
+
+QString StagedFiles::stageFolder(const QString& target) {
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        const QString name = freshName(target);
+        if (name.isEmpty())
+            return {};
+        // Made closed from the start; what the umask took from the owner is given back to what was
+        // made here.
+        if (::mkdir(QFile::encodeName(name).constData(), S_IRWXU) == 0) {
+            m_entries.push_back({target, nullptr, name});
+            return SetOwnerOnly(name) ? name : QString();
+        }
+        const int error = errno;
+        if (!record(NotOurs + QFile::encodeName(name)) || error != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+bool StagedFiles::CopyFolderWhole(const QString& source, const QString& target,
+                                  const std::function<void()>& afterEachFile) {
+    StagedFiles staged;
+    const QString copy = staged.stageFolder(target);
+    return !copy.isEmpty() && CopyFolderOwnerOnly(source, copy, afterEachFile) && staged.commit();
 }
 
 bool StagedFiles::makeFolder(const QString& folder) {
@@ -126,9 +169,49 @@ bool StagedFiles::makeFolder(const QString& folder) {
 bool StagedFiles::commit() {
     for (; m_committed < m_entries.size(); ++m_committed) {
         Entry& entry = m_entries[m_committed];
+        if (!entry.file) {
+            if (!commitFolder(entry))
+                return false;
+            continue;
+        }
         entry.file->close();
         if (!RenameOver(entry.file->fileName(), entry.target))
             return false;
     }
+    return true;
+}
+
+bool StagedFiles::commitFolder(const Entry& entry) {
+    const QByteArray staged = QFile::encodeName(entry.folder);
+    const QByteArray target = QFile::encodeName(entry.target);
+    struct stat there {};
+    if (::lstat(target.constData(), &there) != 0) {
+        if (errno != ENOENT)
+            return false;
+        // Never over a folder made at the name meanwhile, where the system can tell.
+        if (::renameat2(AT_FDCWD, staged.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        return (errno == EINVAL || errno == ENOSYS) &&
+               std::rename(staged.constData(), target.constData()) == 0;
+    }
+    if (!S_ISDIR(there.st_mode))
+        return false;
+    // The earlier folder and the copy change places in one step where the system can: the name
+    // holds one of them whole at every instant. Elsewhere the earlier one is moved aside under a
+    // recorded name first, so that a kill between the two renames leaves nothing the next start
+    // does not remove.
+    QString old = entry.folder;
+    if (::renameat2(AT_FDCWD, staged.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS)
+            return false;
+        old = freshName(entry.target);
+        if (old.isEmpty() || std::rename(target.constData(), QFile::encodeName(old).constData()) != 0)
+            return false;
+        if (std::rename(staged.constData(), target.constData()) != 0) {
+            std::rename(QFile::encodeName(old).constData(), target.constData());
+            return false;
+        }
+    }
+    QDir(old).removeRecursively();
     return true;
 }

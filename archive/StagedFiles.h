@@ -3,14 +3,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
 class QFile;
 
-// Files that replace others all together or not at all. Each is written under a temporary
-// name beside its target, the owner's alone (platform/files/OwnerOnly.h); commit() renames them
-// over their targets in the order staged.
+// Files and folders that replace others all together or not at all. Each is written under a
+// temporary name beside its target, the owner's alone (platform/files/OwnerOnly.h); commit()
+// renames them over their targets in the order staged.
 // Whatever was not committed is removed with this object, together with the folders it made,
 // so a run that fails or is stopped leaves every target as it was.
 //
@@ -27,6 +29,18 @@ public:
     // Opens a new, empty file for writing that will replace `target`; nullptr when it cannot
     // be created. The object keeps it; the caller may close it once it is written.
     QFile* stage(const QString& target);
+
+    // Makes a new, empty folder beside `target`, the owner's alone, that takes the target's name at
+    // commit(): the free name, or the place of the folder there (an earlier copy of that name),
+    // which then goes. A file or a link at the name is left, and the commit refused. Empty when it
+    // cannot be made. The object keeps it; uncommitted, it goes with all it holds.
+    QString stageFolder(const QString& target);
+
+    // A copy of the source folder under the target's name, whole or not at all: staged beside the
+    // target, the owner's alone, and committed once every file is copied. afterEachFile runs after
+    // each file copied. True when the copy is in place.
+    static bool CopyFolderWhole(const QString& source, const QString& target,
+                                const std::function<void()>& afterEachFile = {});
 
     // Makes the folder and the missing folders above it, the owner's alone as the files are,
     // remembering those it made.
@@ -48,15 +62,21 @@ public:
     private:
         QString m_previous;
     };
-    // Removes the recorded temporary files that are still there, then the ledger itself.
-    // Only names of the form the stager makes are removed.
+    // Removes the recorded temporary files and folders that are still there, then the ledger
+    // itself. Only names of the form the stager makes are removed, and nothing through a link.
     static void SweepLedger(const QString& ledgerFile);
 
 private:
+    // A staged file, or a staged folder (the file none).
     struct Entry {
         QString target;
         std::unique_ptr<QFile> file;
+        QString folder;
     };
+
+    // A free temporary name beside the target, recorded; empty when none can be recorded.
+    static QString freshName(const QString& target);
+    bool commitFolder(const Entry& entry);
 
     std::vector<Entry> m_entries;
     QStringList m_madeFolders;

@@ -73,11 +73,12 @@ Result Install(const QString& folder, bool force, const QString& alias) {
 
     // Attachments and student photographs live in DataFile beside the database folder. Both
     // folders are the owner's alone: the database holds the users' passwords, DataFile the
-    // students' photographs and documents.
+    // students' photographs and documents. A folder every account shares (the system's temporary
+    // folder named as the database folder) keeps its mode, and the installation is refused.
     QDir parent(QFileInfo(QDir(folder).absolutePath()).absolutePath());
     parent.mkpath(QStringLiteral("DataFile"));
     for (const QString& made : {folder, parent.filePath(QStringLiteral("DataFile"))}) {
-        if (!SetOwnerOnly(made))
+        if (!CloseDataFolder(made))
             return {false, QStringLiteral("不能设置文件夹权限: %1").arg(QDir::toNativeSeparators(made))};
     }
 

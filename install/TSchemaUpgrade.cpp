@@ -1,10 +1,11 @@
 #include "install/TSchemaUpgrade.h"
 
+#include "archive/StagedFiles.h"
+#include "framework/StepPoint.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/SqlRewrite.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TTransaction.h"
-#include "platform/files/OwnerOnly.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <algorithm>
 
 namespace {
@@ -31,9 +31,10 @@ QString readResource(const QString& path) {
 }
 
 // A copy of the database folder beside it, under a name a person recognises, for instance
-// "db-升级前备份-版本1-20261212-141500". It is written under a hidden temporary name and renamed
-// when complete, so that a copy under the recognisable name is always whole; it holds the users'
-// passwords as the database does, so it is the owner's alone. Empty on failure.
+// "db-升级前备份-版本1-20261212-141500". It is staged under a hidden temporary name and takes its
+// name when complete, so that a copy under the recognisable name is always whole, and a copy
+// killed half-way is removed at the next start where a ledger records its name; it holds the
+// users' passwords as the database does, so it is the owner's alone. Empty on failure.
 QString keepCopy(const QString& databaseFolder, int version) {
     const QFileInfo folder(QDir(databaseFolder).absolutePath());
     const QDir parent = folder.dir();
@@ -42,13 +43,8 @@ QString keepCopy(const QString& databaseFolder, int version) {
     QString name = base;
     for (int n = 2; parent.exists(name); ++n)
         name = base + QStringLiteral("-%1").arg(n);
-    QTemporaryDir temporary(parent.filePath(QStringLiteral(".qvupgrade-XXXXXX")));
-    if (!temporary.isValid() || !CopyFolderOwnerOnly(folder.filePath(), temporary.path()))
-        return {};
-    if (!QDir().rename(temporary.path(), parent.filePath(name)))
-        return {};
-    temporary.setAutoRemove(false);
-    return parent.filePath(name);
+    const QString copy = parent.filePath(name);
+    return StagedFiles::CopyFolderWhole(folder.filePath(), copy, StepPoint::Reached) ? copy : QString();
 }
 
 // The version a database records. Databases installed before versions were recorded hold 0

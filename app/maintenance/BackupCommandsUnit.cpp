@@ -11,10 +11,10 @@
 #include "framework/QVGlobal.h"
 #include "framework/QVMessageSink.h"
 #include "framework/QVThreadUnit.h"
+#include "framework/StepPoint.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/filedialog/FileDialogs.h"
-#include "platform/files/OwnerOnly.h"
 #include "windowkit/forms/QVChildUnit.h"
 #include "windowkit/forms/QVProductTitle.h"
 
@@ -161,7 +161,7 @@ bool TBackupCommands::backupInto(const QString& folder) {
         return true;
     }
     progress.emplace(*QVThread, QStringLiteral("正在备份数据....."));
-    const bool copied = CopyFolderOwnerOnly(documents, folder + stamp + QStringLiteral("电子文档备份文件"));
+    const bool copied = CopyDocuments(databaseFolder(), folder + stamp + QStringLiteral("电子文档备份文件"));
     progress.reset();
     if (copied)
         ShowSuccess(done);
@@ -171,6 +171,12 @@ bool TBackupCommands::backupInto(const QString& folder) {
                    QDir::toNativeSeparators(documents) +
                    QStringLiteral("目录下的文件复制到其他地方保存起来"));
     return true;
+}
+
+bool TBackupCommands::CopyDocuments(const QString& databaseFolder, const QString& target) {
+    const StagedFiles::LedgerScope ledger(TStartupRecovery::StagedFilesLedger(databaseFolder));
+    return StagedFiles::CopyFolderWhole(TStartupRecovery::AttachmentFolder(databaseFolder), target,
+                                        StepPoint::Reached);
 }
 
 bool TBackupCommands::RestoreDatabase() {

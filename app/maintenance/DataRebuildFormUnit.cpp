@@ -1,5 +1,7 @@
 #include "app/maintenance/DataRebuildFormUnit.h"
 
+#include "app/maintenance/StartupRecoveryUnit.h"
+#include "archive/StagedFiles.h"
 #include "framework/ErrorMsgUnit.h"
 #include "framework/OpenDirDialogUnit.h"
 #include "framework/QVClock.h"
@@ -8,7 +10,6 @@
 #include "platform/db/BDEUtilUnit.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
-#include "platform/files/OwnerOnly.h"
 #include "windowkit/forms/QVProductTitle.h"
 
 #include <QDir>
@@ -132,9 +133,11 @@ bool TDataRebuildForm::BackupData() {
         return false;
     bool copied = false;
     {
-        // The copy is taken of a closed database, so that it is the file as it stands.
+        // The copy is taken of a closed database, so that it is the file as it stands; it takes its
+        // name only when whole, and what a copy killed half-way left goes at the next start.
         const TDatabase::TUnavailable unavailable;
-        copied = CopyFolderOwnerOnly(folder, copy);
+        const StagedFiles::LedgerScope ledger(TStartupRecovery::StagedFilesLedger(folder));
+        copied = StagedFiles::CopyFolderWhole(folder, copy);
     }
     if (!copied) {
         ShowPrompt(QStringLiteral("数据库文件备份失败"));

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <unistd.h>
+
 namespace {
 
 const QString WorkFolderName = QStringLiteral(".qvwork");
@@ -75,6 +77,25 @@ void TStartupRecovery::Run() {
     for (const char* suffix : {".rebuild", ".rebuild-journal"})
         QFile::remove(TSession::databaseFile(databaseFolder) + QLatin1String(suffix));
     secureFolders(databaseFolder);
+    removeUnrecordedUpgradeCopies(databaseFolder);
+}
+
+void TStartupRecovery::removeUnrecordedUpgradeCopies(const QString& databaseFolder) {
+    // Before the copy kept ahead of an upgrade was recorded in the ledger, it was written into a
+    // hidden folder of this pattern beside the database folder, which a start killed during the
+    // copy left for good. Only the account's own, and nothing through a link.
+    static const QRegularExpression unrecorded(QStringLiteral("^\\.qvupgrade-[A-Za-z0-9]{6}$"));
+    const QDir parent(QFileInfo(databaseFolder).absolutePath());
+    for (const QFileInfo& entry : parent.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (!entry.isSymLink() && entry.ownerId() == ::geteuid() &&
+            unrecorded.match(entry.fileName()).hasMatch())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+    }
+}
+
+TSchemaUpgrade::TOutcome TStartupRecovery::UpgradeSchema(const QString& databaseFolder) {
+    const StagedFiles::LedgerScope ledger(StagedFilesLedger(databaseFolder));
+    return TSchemaUpgrade().Upgrade(databaseFolder);
 }
 
 void TStartupRecovery::sweep(const QString& databaseFolder) {
@@ -91,8 +112,6 @@ void TStartupRecovery::sweep(const QString& databaseFolder) {
 void TStartupRecovery::secureFolders(const QString& databaseFolder) {
     // The database holds the users' passwords and DataFile the students' photographs and
     // documents: no other local account reads them.
-    for (const QString& folder : {databaseFolder, AttachmentFolder(databaseFolder)}) {
-        if (isOwnFolder(folder))
-            SetOwnerOnly(folder);
-    }
+    for (const QString& folder : {databaseFolder, AttachmentFolder(databaseFolder)})
+        CloseDataFolder(folder);
 }

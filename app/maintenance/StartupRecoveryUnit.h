@@ -1,22 +1,28 @@
 #pragma once
 
+#include "install/TSchemaUpgrade.h"
+
 #include <QString>
 
-// What a backup, restore, purge or attachment replacement that was killed leaves behind,
-// finished or undone at the next start, before any window reads the database:
+// What a backup, restore, purge, attachment replacement, or copy kept before a repair or an
+// upgrade that was killed leaves behind, finished or undone at the next start, before any window
+// reads the database:
 // - a restore whose files were being moved in is completed (its unpacked files are whole and
 //   checked by then);
 // - a purge's attachment files are removed where their rows are gone, and kept where the purge
 //   did not commit;
-// - the temporary files and folders such a run made are removed;
+// - the temporary files and folders such a run made are removed, the half-made copies of
+//   folders among them, and the hidden folder (".qvupgrade-XXXXXX") beside the database folder
+//   into which the program once copied it ahead of an upgrade;
 // - an attachment's file replaced together with its title, or a record's photograph loaded
 //   together with its kind, is put in place, or given up when the replacement did not reach its
 //   point of no return (over the attachment and photograph tables of the registered kinds of
 //   record).
 // Only what the program can recognise as its own is touched: its work folder inside the database
 // folder, the temporary names its staging recorded, the staged copies and notes of the records'
-// photographs, and the repair's fresh file. Nothing else of the database folder, and nothing of
-// the folder above it, which may be the user's home.
+// photographs, the repair's fresh file, and the account's own folders of that hidden name.
+// Nothing else of the database folder, and nothing else of the folder above it, which may be the
+// user's home.
 //
 // Also makes the installation's folders the owner's alone.
 class TStartupRecovery {
@@ -26,6 +32,11 @@ public:
     // leaving what waits, when a purge or a replacement waits and no kind of record is
     // registered to tell its files by.
     static void Run();
+
+    // Brings an older database of the folder to the program's schema (TSchemaUpgrade) once the
+    // recovery has run: the copy of the database folder it keeps beside it is staged under a name
+    // the ledger records, so that the next start removes what a copy killed half-way left.
+    static TSchemaUpgrade::TOutcome UpgradeSchema(const QString& databaseFolder);
 
     // The program's folder for unfinished work, inside the database folder. Backups do not take
     // sub-folders, so nothing in it goes into an archive.
@@ -42,4 +53,5 @@ public:
 private:
     static void sweep(const QString& databaseFolder);
     static void secureFolders(const QString& databaseFolder);
+    static void removeUnrecordedUpgradeCopies(const QString& databaseFolder);
 };

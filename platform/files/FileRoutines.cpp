@@ -9,7 +9,7 @@
 
 namespace {
 
-bool copyTree(const QString& from, const QString& to) {
+bool copyTree(const QString& from, const QString& to, const std::function<void()>& afterEachFile) {
     if (!QDir().mkpath(to))
         return false;
     bool ok = true;
@@ -19,9 +19,11 @@ bool copyTree(const QString& from, const QString& to) {
         const QString target = to + QLatin1Char('/') + entry.fileName();
         if (entry.isDir()) {
             if (!entry.isSymLink())
-                ok = copyTree(entry.absoluteFilePath(), target) && ok;
+                ok = copyTree(entry.absoluteFilePath(), target, afterEachFile) && ok;
         } else {
             ok = ReplaceFile(entry.absoluteFilePath(), target) && ok;
+            if (afterEachFile)
+                afterEachFile();
         }
     }
     return ok;
@@ -59,12 +61,13 @@ bool ReplaceFile(const QString& from, const QString& to) {
     return true;
 }
 
-bool CopyFolder(const QString& source, const QString& destination) {
+bool CopyFolder(const QString& source, const QString& destination,
+                const std::function<void()>& afterEachFile) {
     if (source.isEmpty() || !QFileInfo(source).isDir() || destination.trimmed().isEmpty())
         return false;
     const QString from = QDir::cleanPath(QDir(source).absolutePath());
     const QString to = QDir::cleanPath(QDir(destination).absolutePath());
     if (to == from || to.startsWith(from + QLatin1Char('/')))
         return false;
-    return copyTree(from, to);
+    return copyTree(from, to, afterEachFile);
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Renames a file over another in one step (rename(2)): the target is the old file or the new one,
 // never neither, and a file is never half in one place. False when the rename failed.
 bool RenameOver(const QString& from, const QString& to);
@@ -11,4 +13,6 @@ bool ReplaceFile(const QString& from, const QString& to);
 // Copies the folder tree into the destination, creating missing folders and replacing files
 // of the same name without asking. True when every file was copied. A destination inside the
 // source is refused; a link to a folder is not followed, since it may lead back into the tree.
-bool CopyFolder(const QString& source, const QString& destination);
+// afterEachFile runs after each file copied.
+bool CopyFolder(const QString& source, const QString& destination,
+                const std::function<void()>& afterEachFile = {});

@@ -38,10 +38,23 @@ QStringList ownFoldersBeside(const QString& parent, const QString& name) {
     const QStringList beside = dir.entryList({name + QStringLiteral(".??????")},
                                              QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& entry : beside) {
-        if (CloseOwnFolder(dir.filePath(entry)))
+        if (IsOwnClosedFolder(dir.filePath(entry)))
             own << dir.filePath(entry);
     }
     return own;
+}
+
+// A folder just made here, closed to others whatever the umask took from its mode; nothing is
+// followed through a link, so that what is closed is what was made. The system's reason when it
+// cannot be, else 0.
+int closeMadeFolder(const QString& path) {
+    const int folder =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return errno;
+    const int error = ::fchmod(folder, S_IRWXU) == 0 ? 0 : errno;
+    ::close(folder);
+    return error;
 }
 
 } // namespace
@@ -50,25 +63,43 @@ bool SetOwnerOnly(const QString& path) {
     return QFile::setPermissions(path, QFileInfo(path).isDir() ? OwnerOnlyFolder : OwnerOnlyFile);
 }
 
-bool CopyFolderOwnerOnly(const QString& source, const QString& destination) {
-    const bool made = !QFileInfo::exists(destination);
-    if (!QDir().mkpath(destination) || !SetOwnerOnly(destination))
+bool CopyFolderOwnerOnly(const QString& source, const QString& destination,
+                         const std::function<void()>& afterEachFile) {
+    if (!QFileInfo(source).isDir())
         return false;
-    const bool copied = CopyFolder(source, destination);
+    const bool made = ::mkdir(QFile::encodeName(destination).constData(), S_IRWXU) == 0;
+    if (made ? closeMadeFolder(destination) != 0
+             : !IsOwnClosedFolder(destination) ||
+                   !QDir(destination)
+                        .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        return false;
+    const bool copied = CopyFolder(source, destination, afterEachFile);
     // A refused copy leaves no empty folder behind; what one that broke off left is closed too.
     if (!copied && made)
         QDir().rmdir(destination);
     return closeTreeToOthers(destination) && copied;
 }
 
-bool CloseOwnFolder(const QString& path) {
+bool IsOwnClosedFolder(const QString& path) {
     const int folder =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0)
         return false;
     struct stat info {};
-    const bool closed =
-        ::fstat(folder, &info) == 0 && info.st_uid == ::geteuid() && ::fchmod(folder, S_IRWXU) == 0;
+    const bool own =
+        ::fstat(folder, &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & 0777) == S_IRWXU;
+    ::close(folder);
+    return own;
+}
+
+bool CloseDataFolder(const QString& path) {
+    const int folder =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    struct stat info {};
+    const bool closed = ::fstat(folder, &info) == 0 && info.st_uid == ::geteuid() &&
+                        (info.st_mode & S_ISVTX) == 0 && ::fchmod(folder, S_IRWXU) == 0;
     ::close(folder);
     return closed;
 }
@@ -83,9 +114,13 @@ QString OwnFolder(const QString& parent, const QString& name, QString* why) {
     const QString path = QDir(parent).filePath(name);
     const QByteArray encoded = QFile::encodeName(path);
     // Made closed from the start: the umask can take bits away, never give them.
-    if (::mkdir(encoded.constData(), S_IRWXU) != 0 && errno != EEXIST)
+    if (::mkdir(encoded.constData(), S_IRWXU) == 0) {
+        const int error = closeMadeFolder(path);
+        return error == 0 ? path : refused(error);
+    }
+    if (errno != EEXIST)
         return refused(errno);
-    if (CloseOwnFolder(path))
+    if (IsOwnClosedFolder(path))
         return path;
     const QStringList beside = ownFoldersBeside(parent, name);
     if (!beside.isEmpty())
@@ -94,12 +129,13 @@ QString OwnFolder(const QString& parent, const QString& name, QString* why) {
     if (!::mkdtemp(unforeseen.data()))
         return refused(errno);
     const QString fresh = QFile::decodeName(unforeseen);
-    return CloseOwnFolder(fresh) ? fresh : refused(errno);
+    const int error = closeMadeFolder(fresh);
+    return error == 0 ? fresh : refused(error);
 }
 
 QStringList OwnFolders(const QString& parent, const QString& name) {
     QStringList own;
-    if (const QString path = QDir(parent).filePath(name); CloseOwnFolder(path))
+    if (const QString path = QDir(parent).filePath(name); IsOwnClosedFolder(path))
         own << path;
     return own + ownFoldersBeside(parent, name);
 }

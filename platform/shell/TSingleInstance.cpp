@@ -34,13 +34,12 @@ struct LockFolders {
     QString refusal;
 };
 
-// The runtime folder the desktop gives the account where it has one. Else the account's own
-// folders in the temporary folder: the one at the name, or where another account took the name,
-// those beside it; two starts at one instant may each have made one there.
+// The account's own folders in the temporary folder: the one at the name, or where another account
+// took the name, those beside it; two starts at one instant may each have made one there. Never the
+// runtime folder the environment may name: a copy started from the desktop has one, a copy started
+// from a terminal reached by su or ssh, or by a scheduled task, often none, and both must meet the
+// same lock; nor is that folder the program's to close.
 LockFolders lockFolders() {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (QDir::isAbsolutePath(runtime) && CloseOwnFolder(runtime))
-        return {{runtime}, {}};
     const QString temp = QDir::tempPath();
     const QString name = QStringLiteral("qvinstance-%1").arg(::geteuid());
     QString why;

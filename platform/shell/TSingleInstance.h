@@ -13,10 +13,11 @@ class QLocalServer;
 // runs, and a local socket on which it listens, so that a later copy can ask it to come to the
 // front before ending. The lock is the kernel's, on a file the copy keeps open: it goes with its
 // process however that ends, killed or crashed, and nothing written in the file decides it.
-// Both are keyed by the account's user id and live in a folder only the account writes: its
-// runtime folder (XDG_RUNTIME_DIR), else its own folder in the temporary folder (OwnFolder; where
-// starts at one instant each made one beside a name another account took, all of them), where no
-// other account, whatever its environment says, meets them or leaves a name in their way.
+// Both are keyed by the account's user id and live in a folder only the account writes: its own
+// folder in the temporary folder (OwnFolder; where starts at one instant each made one beside a
+// name another account took, all of them), where no other account, whatever its environment says,
+// meets them or leaves a name in their way. However a copy was started, from the desktop or from a
+// terminal or a scheduled task that name no runtime folder, it meets the same lock.
 class TSingleInstance : public QObject {
     Q_OBJECT
 

@@ -10,6 +10,7 @@
 #include "framework/SelectReportFormUnit.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TSession.h"
+#include "platform/files/OwnerOnly.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ProgramDatabase.h"
@@ -39,6 +40,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -47,6 +49,7 @@
 #include <QWindow>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -534,7 +537,9 @@ private Q_SLOTS:
     // may be the user's home. The copies an earlier run handed to viewers go.
     void startsInItsFolders() {
         const TestFiles::ScopedTempFolder temp;
+        // As an earlier run left it: the program makes its folder closed to others.
         TestFiles::writeFile(TestFiles::viewingFolder() + "/运动会.txt", "秩序册");
+        QVERIFY(QFile::setPermissions(TestFiles::viewingFolder(), OwnerOnlyFolder));
         m_db->exec("DELETE FROM SYS_COMPANY_TABLE");
         m_db->exec("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME) VALUES "
                    "('001', 'G001', '教务处'), ('G001', 'G002', '第一中学')");
@@ -572,6 +577,25 @@ private Q_SLOTS:
         QCOMPARE(QFile::permissions(data.filePath("DataFile")) & others, QFile::Permissions());
         QCOMPARE(QFile::permissions(data.path()) & others, others);
         QVERIFY(!QFile::exists(TestFiles::viewingFolder()));
+    }
+
+    // A database folder or DataFile that every account shares (the system's temporary folder
+    // named by the alias) is no folder the program made: the start leaves its mode as it was.
+    void startLeavesASharedFolderAsItIs_data() {
+        QTest::addColumn<bool>("databaseFolder");
+        QTest::newRow("the database folder") << true;
+        QTest::newRow("DataFile") << false;
+    }
+    void startLeavesASharedFolderAsItIs() {
+        QFETCH(bool, databaseFolder);
+        const QString folder = databaseFolder ? m_db->databaseFolder() : m_db->dataFolder() + "/DataFile";
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+        { TMainForm form; }
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), 01777);
+        const QString other = databaseFolder ? m_db->dataFolder() + "/DataFile" : m_db->databaseFolder();
+        QCOMPARE(TestFiles::mode(other), 0700);
     }
 
     // The hidden appearance commands keep their choices for the next start.

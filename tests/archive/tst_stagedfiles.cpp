@@ -74,6 +74,89 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(foreign));
     }
 
+    // A copy of a folder takes its name only once whole: the free name, or the place of an earlier
+    // copy of that name, whose content then goes; a file or a link at the name is left and the copy
+    // refused. Nothing is left beside the name, and the copy is the owner's alone.
+    void folderCopyTakesItsNameWhenWhole_data() {
+        QTest::addColumn<QString>("there");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("a free name") << "" << true;
+        QTest::newRow("an earlier copy") << "copy" << true;
+        QTest::newRow("a file") << "file" << false;
+        QTest::newRow("a link to a folder") << "link" << false;
+    }
+    void folderCopyTakesItsNameWhenWhole() {
+        QFETCH(QString, there);
+        QFETCH(bool, copied);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("DataFile");
+        TestFiles::writeFile(source + "/C240305140000", "document");
+        TestFiles::writeFile(source + "/班级/G240305140000", "picture");
+        const QString backups = dir.filePath("backups");
+        QVERIFY(QDir().mkpath(backups));
+        const QString target = backups + "/电子文档备份文件";
+        const QString elsewhere = dir.filePath("elsewhere");
+        TestFiles::writeFile(elsewhere + "/kept", "not the program's");
+        if (there == "copy")
+            TestFiles::writeFile(target + "/C230101000000", "an earlier document");
+        else if (there == "file")
+            TestFiles::writeFile(target, "a file");
+        else if (there == "link")
+            QVERIFY(QFile::link(elsewhere, target));
+
+        const TestFiles::ScopedUmask masked(022);
+        QCOMPARE(StagedFiles::CopyFolderWhole(source, target), copied);
+        QCOMPARE(QDir(backups).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"电子文档备份文件"});
+        QCOMPARE(TestFiles::modesUnder(elsewhere), QStringList{"kept 0644"});
+        if (copied) {
+            QCOMPARE(TestFiles::mode(target), 0700);
+            QCOMPARE(TestFiles::modesUnder(target),
+                     (QStringList{"C240305140000 0600", "班级 0700", "班级/G240305140000 0600"}));
+        } else if (there == "file") {
+            QCOMPARE(TestFiles::readFile(target), QByteArray("a file"));
+        } else {
+            QVERIFY(QFileInfo(target).isSymLink());
+        }
+    }
+
+    // A folder staged by a run killed before its commit goes at the next start with all it holds;
+    // a folder of the same look that was not recorded stays, and a recorded name that now is a
+    // link is not followed.
+    void sweepRemovesARecordedFolder() {
+        QTemporaryDir dir;
+        const QString ledger = dir.filePath("staged");
+        const QString backups = dir.filePath("backups");
+        TestFiles::writeFile(backups + "/.qv0000beef.tmp/kept", "not recorded");
+        const QString elsewhere = dir.filePath("elsewhere");
+        TestFiles::writeFile(elsewhere + "/kept", "not the program's");
+        QString leftover;
+        {
+            const StagedFiles::LedgerScope scope(ledger);
+            StagedFiles staged;
+            leftover = staged.stageFolder(backups + "/电子文档备份文件");
+            QVERIFY(!leftover.isEmpty());
+            QCOMPARE(TestFiles::mode(leftover), 0700);
+            TestFiles::writeFile(leftover + "/班级/C240305140000", "document");
+            // A run killed while its folder is staged leaves it: the folder moved away stands in.
+            QVERIFY(QDir().rename(leftover, dir.filePath("left")));
+        }
+        QVERIFY(QDir().rename(dir.filePath("left"), leftover));
+        const QString linked = backups + "/.qv11111111.tmp";
+        QVERIFY(QFile::link(elsewhere, linked));
+        QFile ledgerFile(ledger);
+        QVERIFY(ledgerFile.open(QIODevice::Append));
+        ledgerFile.write(QFile::encodeName(linked) + "\n");
+        ledgerFile.close();
+
+        StagedFiles::SweepLedger(ledger);
+        QVERIFY(!QFileInfo::exists(leftover));
+        QVERIFY(!QFileInfo::exists(ledger));
+        QCOMPARE(TestFiles::readFile(backups + "/.qv0000beef.tmp/kept"), QByteArray("not recorded"));
+        QVERIFY(QFileInfo(linked).isSymLink());
+        QCOMPARE(TestFiles::readFile(elsewhere + "/kept"), QByteArray("not the program's"));
+    }
+
     void stagedIsTheOwnersAlone_data() {
         QTest::addColumn<int>("mask");
         QTest::newRow("umask 022") << 022;

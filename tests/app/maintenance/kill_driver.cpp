@@ -6,8 +6,11 @@
 //   kill_driver restore ARCHIVE
 //   kill_driver purge students|staff
 //   kill_driver backup DESTINATION
+//   kill_driver documents DESTINATION                   (the documents copied beside a backup)
+//   kill_driver upgrade                                 (an older database upgraded at start)
 //   kill_driver replace TABLE RECORD_ID TITLE SOURCE    (an attachment's file chosen, then saved)
 //   kill_driver photograph students|staff KEY SOURCE    (a record's photograph loaded)
+#include "app/maintenance/BackupCommandsUnit.h"
 #include "app/maintenance/DataPurgeUnit.h"
 #include "app/maintenance/DatabaseRestoreUnit.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
@@ -37,6 +40,7 @@ int main(int argc, char* argv[]) {
     const QStringList args = QCoreApplication::arguments().mid(1);
     const qsizetype expected = args.value(0) == QLatin1String("replace")      ? 5
                                : args.value(0) == QLatin1String("photograph") ? 4
+                               : args.value(0) == QLatin1String("upgrade")    ? 1
                                                                               : 2;
     if (args.size() != expected)
         return 2;
@@ -60,6 +64,10 @@ int main(int argc, char* argv[]) {
             const StagedFiles::LedgerScope ledger(TStartupRecovery::StagedFilesLedger(databaseFolder));
             return archive.Backup(databaseFolder + QLatin1Char('/'), args[1], true) ? 0 : 1;
         }
+        if (args[0] == QLatin1String("documents"))
+            return TBackupCommands::CopyDocuments(databaseFolder, args[1]) ? 0 : 1;
+        if (args[0] == QLatin1String("upgrade"))
+            return TStartupRecovery::UpgradeSchema(databaseFolder).Ok() ? 0 : 1;
         if (args[0] == QLatin1String("replace")) {
             const TDatabase& db = TDatabase::open(TSession::MainDatabaseName, TSession::MainAlias);
             const QString folder = TStartupRecovery::AttachmentFolder(databaseFolder);

@@ -167,11 +167,6 @@ private Q_SLOTS:
     void copyIsTheOwnersAlone() {
         QFETCH(int, mask);
         TDatabase::closeAll();
-        QStringList expected;
-        for (const QString& entry : TestFiles::modesUnder(m_db->databaseFolder())) {
-            const QString path = entry.section(' ', 0, 0);
-            expected << path + (QFileInfo(m_db->databaseFolder() + "/" + path).isDir() ? " 0700" : " 0600");
-        }
         QTemporaryDir copies;
         ChooseFolderWhenAsked(copies.path());
         TDataRebuildForm form;
@@ -183,8 +178,17 @@ private Q_SLOTS:
         const QString copy =
             copies.path() + "/" + QVProductTitle::ProductTitle + "数据修复前2024-03-05 09.41备份文件";
         QCOMPARE(m_messages->texts().value(1), "数据库文件成功备份到：" + copy);
+        // Every entry of the database folder, the work folder that records the copy's staging
+        // included.
+        QStringList expected;
+        for (const QString& entry : TestFiles::modesUnder(m_db->databaseFolder())) {
+            const QString path = entry.section(' ', 0, 0);
+            expected << path + (QFileInfo(m_db->databaseFolder() + "/" + path).isDir() ? " 0700" : " 0600");
+        }
         QCOMPARE(TestFiles::mode(copy), 0700);
         QCOMPARE(TestFiles::modesUnder(copy), expected);
+        QCOMPARE(QDir(copies.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QFileInfo(copy).fileName()});
     }
 
     void noCopyNoRebuild_data() {

@@ -5,6 +5,8 @@
 #include "tests/app/maintenance/KillDriver.h"
 #include "tests/support/ProgramDatabase.h"
 #include "tests/support/PurgeFixture.h"
+#include "tests/support/SchemaFixture.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -19,6 +21,17 @@ using namespace PurgeFixture;
 
 // Enough steps for any run of these small installations; more means a run that never ends.
 constexpr int MostSteps = 400;
+
+// The paths of the entries under a folder, its sub-folders' included, without their modes; the
+// program's work folder in a database folder left out.
+QStringList pathsUnder(const QString& folder) {
+    QStringList paths;
+    for (const QString& line : TestFiles::modesUnder(folder)) {
+        if (!line.startsWith(".qvwork"))
+            paths << line.section(QLatin1Char(' '), 0, -2);
+    }
+    return paths;
+}
 
 } // namespace
 
@@ -313,6 +326,108 @@ private Q_SLOTS:
         }
         // Killed after the copy, after the note, after the row and after the rename.
         QVERIFY(step > 4);
+    }
+
+    // The documents copied beside a backup's archive take their folder's name only once all of
+    // them are copied: killed at any instant of the copy, no folder under that name holds part of
+    // them, and the next start leaves nothing of the partial copy; the other files of the folder
+    // stay.
+    void killedDocumentsCopyLeavesNothingBehind() {
+        install();
+        const QString documents = m_db->dataFolder() + "/DataFile";
+        for (int i = 0; i < 6; ++i)
+            TestFiles::writeFile(documents + QStringLiteral("/班级/C24030514000%1").arg(i), "document");
+        const QStringList whole = pathsUnder(documents);
+        const QString backups = m_db->root() + "/backups";
+        TestFiles::writeFile(backups + "/X.DB", "");
+        const QString copy = backups + "/测试学校2024-03-05 14.00电子文档备份文件";
+        int step = 1;
+        for (;; ++step) {
+            QVERIFY2(step < MostSteps, "the copy never ends");
+            QDir(copy).removeRecursively();
+            const bool killed = KillDriverKilledAt({"documents", copy}, step);
+            if (QFileInfo::exists(copy))
+                QCOMPARE(pathsUnder(copy), whole);
+            startAgain();
+            if (QTest::currentTestFailed()) {
+                qWarning("after a kill at step %d", step);
+                return;
+            }
+            const QStringList left =
+                QDir(backups).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            QCOMPARE(left, QFileInfo::exists(copy) ? (QStringList{"X.DB", QFileInfo(copy).fileName()})
+                                                   : QStringList{"X.DB"});
+            if (!killed) {
+                QCOMPARE(pathsUnder(copy), whole);
+                break;
+            }
+        }
+        // Killed after each of the six documents at least.
+        QVERIFY(step > 6);
+    }
+
+    // An older database is copied beside its folder before it is upgraded in place: killed at any
+    // instant of the copy, the next start leaves nothing of the copy beside the database folder
+    // but a whole one under its recognisable name.
+    void killedUpgradeCopyLeavesNothingBehind() {
+        install();
+        TDatabase::closeAll();
+        QCOMPARE(SchemaFixture::LoadVersionOne(m_db->databaseFolder()), QString());
+        for (int i = 0; i < 4; ++i)
+            TestFiles::writeFile(m_db->databaseFolder() + QStringLiteral("/20070000000%1").arg(i),
+                                 "template");
+        saveInstallation();
+        const QStringList whole = pathsUnder(m_db->databaseFolder());
+        const QString data = m_db->dataFolder();
+        const QStringList before =
+            QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        int step = 1;
+        for (;; ++step) {
+            QVERIFY2(step < MostSteps, "the upgrade never ends");
+            resetInstallation();
+            const bool killed = KillDriverKilledAt({"upgrade"}, step);
+            startAgain();
+            if (QTest::currentTestFailed()) {
+                qWarning("after a kill at step %d", step);
+                return;
+            }
+            QStringList copies = QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            for (const QString& entry : before)
+                copies.removeOne(entry);
+            for (const QString& copy : std::as_const(copies)) {
+                QVERIFY2(copy.startsWith(QFileInfo(m_db->databaseFolder()).fileName() + "-升级前备份-版本1-"),
+                         qPrintable(copy));
+                QCOMPARE(pathsUnder(data + "/" + copy), whole);
+                QVERIFY(QDir(data + "/" + copy).removeRecursively());
+            }
+            if (!killed) {
+                QCOMPARE(copies.size(), 1);
+                break;
+            }
+        }
+        // Killed after each of the four templates at least.
+        QVERIFY(step > 4);
+    }
+
+    // The hidden folder beside the database folder into which the program once copied it ahead of
+    // an upgrade, left by a start killed during that copy, goes at the next start with what it
+    // holds; a folder of another name, and a link of that name, stay with what they lead to.
+    void startClearsAnUnrecordedUpgradeCopy() {
+        install();
+        const QString data = m_db->dataFolder();
+        TestFiles::writeFile(data + "/.qvupgrade-a1B2c3/" + TSession::DatabaseFileName, "half");
+        QVERIFY(QDir().mkdir(data + "/.qvupgrade-X9y8Z7"));
+        TestFiles::writeFile(data + "/.qvupgrade-keep/kept", "not the program's");
+        TestFiles::writeFile(m_db->root() + "/elsewhere/kept", "not the program's");
+        QVERIFY(QFile::link(m_db->root() + "/elsewhere", data + "/.qvupgrade-L1nk00"));
+        TDatabase::closeAll();
+        TStartupRecovery::Run();
+        QStringList left =
+            QDir(data).entryList({".qvupgrade-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+        left.sort();
+        QCOMPARE(left, (QStringList{".qvupgrade-L1nk00", ".qvupgrade-keep"}));
+        QCOMPARE(TestFiles::readFile(data + "/.qvupgrade-keep/kept"), QByteArray("not the program's"));
+        QCOMPARE(TestFiles::readFile(m_db->root() + "/elsewhere/kept"), QByteArray("not the program's"));
     }
 
     // The archive's temporary file goes at the next start; a file of the same look that the

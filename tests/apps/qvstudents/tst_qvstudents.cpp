@@ -22,11 +22,11 @@
 
 namespace {
 
-// What a start from the temporary folder gets of the single running copy: the copies started here
-// have no runtime folder.
+// What a start from the temporary folder gets of the single running copy, with the runtime folder
+// given, or none.
 struct SingleCopyIn {
-    explicit SingleCopyIn(const QString& temp)
-        : noRuntimeFolder("XDG_RUNTIME_DIR", QByteArray())
+    explicit SingleCopyIn(const QString& temp, const QString& runtime = {})
+        : runtimeFolder("XDG_RUNTIME_DIR", runtime.isEmpty() ? QByteArray() : QFile::encodeName(runtime))
         , tempFolder("TMPDIR", QFile::encodeName(temp)) {}
 
     // The lock file a start takes.
@@ -34,7 +34,7 @@ struct SingleCopyIn {
     // True when a running copy holds the lock and takes the request to come to the front.
     bool raises() const { return TSingleInstance(name).RaiseRunning(); }
 
-    const TestFiles::ScopedVariable noRuntimeFolder;
+    const TestFiles::ScopedVariable runtimeFolder;
     const TestFiles::ScopedVariable tempFolder;
     const QString name = "QV" + QVProductTitle::ProductTitle;
 };
@@ -49,24 +49,33 @@ class TestQvStudents : public QObject {
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
-    std::unique_ptr<QProcess> start(const QString& aliasFile, const QString& temp = {}) {
+    // A start with the temporary folder given, and the runtime folder given (as a start from the
+    // desktop has it) or none (as a start from a terminal reached by su or ssh, or by a scheduled
+    // task, often has).
+    std::unique_ptr<QProcess> start(const QString& aliasFile, const QString& temp = {},
+                                    const QString& runtime = {}) {
         QProcessEnvironment env =
             ProgramProcess::environment(m_dir.path(), aliasFile, temp.isEmpty() ? path("tmp") : temp);
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (!runtime.isEmpty())
+            env.insert("XDG_RUNTIME_DIR", runtime);
         return ProgramProcess::start(env);
     }
 
     // A start of the school, run and holding the single running copy's lock: it waits at the logon
-    // and a later start says so and ends. The test fails when it does not.
-    void startHolding(const QString& temp, std::unique_ptr<QProcess>& program) {
+    // and a later start says so and ends. The test fails when it does not. Each start has the
+    // runtime folder given, or none.
+    void startHolding(const QString& temp, std::unique_ptr<QProcess>& program, const QString& runtime = {},
+                      const QString& laterRuntime = {}) {
         const QString aliases = path("aliases.ini");
-        program = start(aliases, temp);
+        program = start(aliases, temp, runtime);
         QVERIFY(QTest::qWaitFor(
-            [&] { return program->state() == QProcess::NotRunning || SingleCopyIn(temp).raises(); }, 30000));
+            [&] { return program->state() == QProcess::NotRunning || SingleCopyIn(temp, runtime).raises(); },
+            30000));
         QVERIFY2(program->state() == QProcess::Running,
                  qPrintable(ProgramProcess::boxes(*program).join('\n')));
 
-        const auto later = start(aliases, temp);
+        const auto later = start(aliases, temp, laterRuntime);
         QVERIFY(later->waitForFinished(60000));
         QCOMPARE(later->exitCode(), 0);
         QCOMPARE(ProgramProcess::boxes(*later), QStringList{QStringLiteral("提示信息: 程序已经运行")});
@@ -101,6 +110,53 @@ private Q_SLOTS:
         startHolding(path("tmp"), first);
         first->kill();
         first->waitForFinished(30000);
+    }
+
+    // One account meets one lock however its copies were started: one from the desktop, which
+    // names the account's runtime folder, and one from a terminal or a scheduled task, which names
+    // none, in either order. The second ends; the first runs on.
+    void secondCopyEndsWithOrWithoutARuntimeFolder_data() {
+        QTest::addColumn<bool>("firstHasRuntime");
+        QTest::newRow("from the desktop, then from a terminal") << true;
+        QTest::newRow("from a terminal, then from the desktop") << false;
+    }
+    void secondCopyEndsWithOrWithoutARuntimeFolder() {
+        QFETCH(bool, firstHasRuntime);
+        QTemporaryDir temp;
+        QTemporaryDir run;
+        const QString runtime = run.filePath("user");
+        QVERIFY(QDir().mkdir(runtime));
+        QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+        std::unique_ptr<QProcess> first;
+        startHolding(temp.path(), first, firstHasRuntime ? runtime : QString(),
+                     firstHasRuntime ? QString() : runtime);
+        first->kill();
+        first->waitForFinished(30000);
+    }
+
+    // A runtime folder the program did not make, the account's but open to all (an administrator's
+    // environment naming the system's temporary folder): a start leaves its mode as it was and
+    // writes nothing into it; the lock is in a folder of the program's own.
+    void runtimeFolderOpenToAllKeepsItsMode() {
+        QTemporaryDir temp;
+        QTemporaryDir run;
+        const QString runtime = run.filePath("tmp");
+        QVERIFY(QDir().mkdir(runtime));
+        QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 01777), 0);
+        std::unique_ptr<QProcess> program;
+        startHolding(temp.path(), program, runtime, runtime);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(runtime).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), 01777);
+        QCOMPARE(
+            QDir(runtime).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList());
+        const QString lock = SingleCopyIn(temp.path(), runtime).lockFile();
+        QCOMPARE(QFileInfo(lock).path(), temp.filePath(QStringLiteral("qvinstance-%1").arg(::geteuid())));
+        QVERIFY(QFileInfo::exists(lock));
+        QCOMPARE(TestFiles::mode(QFileInfo(lock).path()), 0700);
+        program->kill();
+        program->waitForFinished(30000);
     }
 
     // What an earlier copy, killed before it wrote its lock file whole or whose process number

@@ -59,9 +59,10 @@ private Q_SLOTS:
         QTest::newRow("umask 022") << 022;
         QTest::newRow("umask 002") << 002;
         QTest::newRow("umask 0") << 0;
+        QTest::newRow("umask 0277") << 0277;
     }
-    // Into a folder that holds a link to a file elsewhere: the link is left alone, and so is the
-    // mode of what it leads to.
+    // From a folder that holds a link to a file elsewhere: the copy holds the file's content, and
+    // the mode of what the link leads to is left alone.
     void copyIsTheOwnersAlone() {
         QFETCH(int, mask);
         QTemporaryDir dir;
@@ -74,9 +75,8 @@ private Q_SLOTS:
         const QString elsewhere = dir.filePath("elsewhere");
         writeFile(elsewhere, "not the program's");
         setMode(elsewhere, 0644);
-        const QString copy = dir.filePath("backup/DataFile");
-        QVERIFY(QDir().mkpath(copy));
-        QVERIFY(QFile::link(elsewhere, copy + "/link"));
+        QVERIFY(QFile::link(elsewhere, source + "/link"));
+        const QString copy = dir.filePath("backup");
 
         {
             const ScopedUmask masked(mask);
@@ -84,8 +84,77 @@ private Q_SLOTS:
         }
         QCOMPARE(mode(copy), 0700);
         QCOMPARE(modesUnder(copy),
-                 (QStringList{"C240305140000 0600", "link 0644", "班级 0700", "班级/G240305140000 0600"}));
+                 (QStringList{"C240305140000 0600", "link 0600", "班级 0700", "班级/G240305140000 0600"}));
         QCOMPARE(mode(elsewhere), 0644);
+    }
+
+    // A copy goes only into a folder it makes, or into an empty one of the account's own closed to
+    // others (one its caller made): a folder it did not make keeps its mode and what it holds.
+    void copyIntoAFolderItDidNotMake_data() {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<bool>("holdsALink");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("an empty folder closed to others") << 0700 << false << true;
+        QTest::newRow("an empty folder open to others") << 0755 << false << false;
+        QTest::newRow("a folder open to all") << 01777 << false << false;
+        QTest::newRow("a closed folder that holds a link") << 0700 << true << false;
+    }
+    void copyIntoAFolderItDidNotMake() {
+        QFETCH(int, folderMode);
+        QFETCH(bool, holdsALink);
+        QFETCH(bool, copied);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("DataFile");
+        writeFile(source + "/C240305140000", "document");
+        const QString elsewhere = dir.filePath("elsewhere");
+        writeFile(elsewhere, "not the program's");
+        setMode(elsewhere, 0644);
+        const QString copy = dir.filePath("backup");
+        QVERIFY(QDir().mkdir(copy));
+        if (holdsALink)
+            QVERIFY(QFile::link(elsewhere, copy + "/link"));
+        setMode(copy, folderMode);
+        const QStringList before = modesUnder(copy);
+
+        QCOMPARE(CopyFolderOwnerOnly(source, copy), copied);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(copy).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), folderMode);
+        QCOMPARE(modesUnder(copy), copied ? QStringList{"C240305140000 0600"} : before);
+        QCOMPARE(mode(elsewhere), 0644);
+    }
+
+    // A folder of the program's data is closed to others where it is the account's own and no
+    // link; a folder every account shares, a link and another account's folder keep their modes.
+    void closeDataFolder_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("the account's, left open") << "own" << 0755 << true;
+        QTest::newRow("the account's, open to all") << "own" << 0777 << true;
+        QTest::newRow("shared by every account") << "own" << 01777 << false;
+        QTest::newRow("a link to the account's") << "link" << 0755 << false;
+        QTest::newRow("another account's") << "other" << 0755 << false;
+    }
+    void closeDataFolder() {
+        QFETCH(QString, folder);
+        QFETCH(int, before);
+        QFETCH(bool, closed);
+        if (const QString reason = TestFiles::noOtherAccount(); folder == "other" && !reason.isEmpty())
+            QSKIP(qPrintable(reason));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("db");
+        QVERIFY(QDir().mkdir(path));
+        setMode(path, before);
+        if (folder == "other")
+            TestFiles::giveToOtherAccount(path);
+        const QString named = folder == "link" ? dir.filePath("link") : path;
+        if (folder == "link")
+            QVERIFY(QFile::link(path, named));
+        QCOMPARE(CloseDataFolder(named), closed);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), closed ? 0700 : before);
     }
 
     void refusedCopyLeavesNoFolder() {
@@ -95,29 +164,25 @@ private Q_SLOTS:
     }
 
     // A copy for viewing is closed to others in a folder closed to others, whatever the umask and
-    // the mode of the data it copies, also over an earlier copy of that name or in a folder an
-    // earlier run left open.
+    // the mode of the data it copies, also over an earlier copy of that name.
     void viewingCopyIsTheOwnersAlone_data() {
         QTest::addColumn<int>("mask");
-        QTest::addColumn<bool>("folderLeftOpen");
+        QTest::addColumn<bool>("earlierCopy");
         QTest::newRow("umask 022") << 022 << false;
         QTest::newRow("umask 0") << 0 << false;
         QTest::newRow("umask 0277") << 0277 << false;
-        QTest::newRow("folder left open") << 022 << true;
+        QTest::newRow("over an earlier copy") << 022 << true;
     }
     void viewingCopyIsTheOwnersAlone() {
         QFETCH(int, mask);
-        QFETCH(bool, folderLeftOpen);
+        QFETCH(bool, earlierCopy);
         QTemporaryDir data;
         const ScopedTempFolder temp;
         const QString content = data.filePath("C240305140000");
         writeFile(content, "document");
         setMode(content, 0644);
-        if (folderLeftOpen) {
-            writeFile(viewingFolder() + "/运动会.txt", "an earlier copy");
-            setMode(viewingFolder() + "/运动会.txt", 0666);
-            setMode(viewingFolder(), 0777);
-        }
+        if (earlierCopy)
+            QCOMPARE(ViewingCopies::Copy(content, "运动会.txt"), viewingFolder() + "/运动会.txt");
         QString copy;
         {
             const ScopedUmask masked(mask);
@@ -128,6 +193,31 @@ private Q_SLOTS:
         QCOMPARE(modesUnder(temp.path()),
                  (QStringList{QFileInfo(viewingFolder()).fileName() + " 0700",
                               QFileInfo(viewingFolder()).fileName() + "/运动会.txt 0600"}));
+    }
+
+    // A folder of the account's own at the name that is open to others, which this run did not
+    // make (an administrator's, or an earlier run's under another umask): its mode and what it
+    // holds are left as they are, and the copy goes into a folder of the program's own beside it.
+    void viewingFolderLeftOpenKeepsItsMode() {
+        QTemporaryDir data;
+        const ScopedTempFolder temp;
+        const QString content = data.filePath("C240305140000");
+        writeFile(content, "document");
+        writeFile(viewingFolder() + "/运动会.txt", "an earlier copy");
+        setMode(viewingFolder() + "/运动会.txt", 0666);
+        setMode(viewingFolder(), 01777);
+        const QStringList before = modesUnder(temp.path());
+
+        const QString copy = ViewingCopies::Copy(content, "运动会.txt");
+        QCOMPARE(TestFiles::readFile(copy), QByteArray("document"));
+        const QString mine = QFileInfo(QFileInfo(copy).path()).fileName();
+        QVERIFY2(mine.startsWith(QFileInfo(viewingFolder()).fileName() + "."), qPrintable(copy));
+        QStringList after = before + QStringList{mine + " 0700", mine + "/运动会.txt 0600"};
+        after.sort();
+        QCOMPARE(modesUnder(temp.path()), after);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(viewingFolder()).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), 01777);
     }
 
     // A title that is no name of its own leaves nothing outside the folder.

@@ -145,29 +145,31 @@ private Q_SLOTS:
         laterStartRaises(copy, name);
     }
 
-    // The lock is in the runtime folder the desktop gives the account, where that is a folder of
-    // the account's own and no link, closed to others; else in the account's own folder in the
-    // temporary folder, 0700. Nothing is written into a runtime folder that is not the account's.
+    // The lock is in the account's own folder in the temporary folder, 0700, whatever the
+    // environment says of a runtime folder: a copy started from the desktop and one started from a
+    // terminal reached by su or ssh, or by a scheduled task, meet the same lock. The folder the
+    // variable names is the account's or another's, the program made none of it: nothing is
+    // written into it and its mode stays as it was.
     void lockInAFolderOfTheAccountsOwn_data() {
         QTest::addColumn<QString>("runtime");
-        QTest::addColumn<bool>("used");
-        QTest::newRow("the account's runtime folder") << "own" << true;
-        QTest::newRow("the account's runtime folder left open") << "open" << true;
-        QTest::newRow("no runtime folder") << "" << false;
-        QTest::newRow("a link to the account's folder") << "link" << false;
-        QTest::newRow("another account's folder") << "other" << false;
-        QTest::newRow("a relative path") << "relative" << false;
+        QTest::addColumn<int>("runtimeMode");
+        QTest::newRow("the account's runtime folder") << "own" << 0700;
+        QTest::newRow("the account's folder open to all") << "own" << 01777;
+        QTest::newRow("no runtime folder") << "" << 0700;
+        QTest::newRow("a link to the account's folder") << "link" << 0700;
+        QTest::newRow("another account's folder") << "other" << 0777;
+        QTest::newRow("a relative path") << "relative" << 0700;
     }
     void lockInAFolderOfTheAccountsOwn() {
         QFETCH(QString, runtime);
-        QFETCH(bool, used);
+        QFETCH(int, runtimeMode);
         if (const QString reason = TestFiles::noOtherAccount(); runtime == "other" && !reason.isEmpty())
             QSKIP(qPrintable(reason));
         QTemporaryDir run;
         const ScopedTempFolder temp;
         const QString folder = run.filePath("user");
         QVERIFY(QDir().mkdir(folder));
-        setMode(folder, runtime == "other" || runtime == "open" ? 0777 : 0700);
+        setMode(folder, runtimeMode);
         if (runtime == "other")
             giveToOtherAccount(folder);
         QString named = folder;
@@ -187,16 +189,38 @@ private Q_SLOTS:
         TSingleInstance copy(name);
         QVERIFY(copy.TryAcquire());
         const QString lockFolder = QFileInfo(copy.LockFile()).path();
-        if (used) {
-            QCOMPARE(lockFolder, folder);
-            QCOMPARE(TestFiles::mode(folder), 0700);
-            QCOMPARE(ownersUnder(temp.path()), QStringList());
-        } else {
-            QCOMPARE(lockFolder, temp.path() + QStringLiteral("/qvinstance-%1").arg(::geteuid()));
-            QCOMPARE(TestFiles::mode(lockFolder), 0700);
-            QCOMPARE(ownersUnder(run.path()), before);
-        }
+        QCOMPARE(lockFolder, temp.path() + QStringLiteral("/qvinstance-%1").arg(::geteuid()));
+        QCOMPARE(TestFiles::mode(lockFolder), 0700);
         QVERIFY(QFileInfo::exists(copy.LockFile()));
+        QCOMPARE(ownersUnder(run.path()), before);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), runtimeMode);
+        laterStartRaises(copy, name);
+    }
+
+    // One account holds a name once however its copies were started: one from the desktop, which
+    // names the account's runtime folder, and one from a terminal or a scheduled task, which names
+    // none, in either order.
+    void theAccountHoldsTheNameWithAndWithoutARuntimeFolder_data() {
+        QTest::addColumn<bool>("firstHasRuntime");
+        QTest::newRow("from the desktop, then from a terminal") << true;
+        QTest::newRow("from a terminal, then from the desktop") << false;
+    }
+    void theAccountHoldsTheNameWithAndWithoutARuntimeFolder() {
+        QFETCH(bool, firstHasRuntime);
+        QTemporaryDir run;
+        const ScopedTempFolder temp;
+        const QString runtime = run.filePath("user");
+        QVERIFY(QDir().mkdir(runtime));
+        setMode(runtime, 0700);
+        const QString name = freshName();
+        std::optional<ScopedVariable> variable;
+        variable.emplace("XDG_RUNTIME_DIR", firstHasRuntime ? QFile::encodeName(runtime) : QByteArray());
+        TSingleInstance copy(name);
+        QVERIFY(copy.TryAcquire());
+        variable.reset();
+        variable.emplace("XDG_RUNTIME_DIR", firstHasRuntime ? QByteArray() : QFile::encodeName(runtime));
         laterStartRaises(copy, name);
     }
 
