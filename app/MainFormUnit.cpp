@@ -16,6 +16,7 @@
 #include "platform/db/TSession.h"
 #include "platform/desktop/QtDialog.h"
 #include "platform/files/ViewingCopies.h"
+#include "platform/gui/PictureFile.h"
 #include "windowkit/choose/SelectImesFormUnit.h"
 #include "windowkit/choose/SetAutoIDFormUnit.h"
 #include "windowkit/forms/QVAppFun.h"
@@ -54,6 +55,15 @@ public:
     using Exception::Exception;
     QString className() const override { return QStringLiteral("EInvalidGraphic"); }
 };
+
+// The background picture, upright as the file says it stands.
+QPixmap backgroundPicture(const QString& path) {
+    const PictureFile::TRead picture = PictureFile::Read(path);
+    if (!picture.Reason.isEmpty())
+        throw EInvalidGraphic(QStringLiteral("图像文件不能读入: ") + path + QStringLiteral("\r\n") +
+                              picture.Reason);
+    return QPixmap::fromImage(picture.Image);
+}
 
 int roundHalfEven(double value) {
     return int(std::lrint(value));
@@ -438,10 +448,7 @@ void TMainForm::FormCreate() {
 void TMainForm::applyStoredAppearance() {
     const QString picture = QVMain->GetBackgroundImage();
     if (!picture.isEmpty()) {
-        QPixmap pixmap(picture);
-        if (pixmap.isNull())
-            throw EInvalidGraphic(QStringLiteral("图像文件不能读入: ") + picture);
-        Image1->setPixmap(pixmap);
+        Image1->setPixmap(backgroundPicture(picture));
     }
     const QString colour = ReadRegIntString(QStringLiteral("QVStudentsColor"));
     if (!colour.isEmpty())
@@ -704,10 +711,7 @@ void TMainForm::N6Click() {
     const QString path = QVMain->SelectBackgroundImage();
     if (path.isEmpty())
         return;
-    QPixmap pixmap(path);
-    if (pixmap.isNull())
-        throw EInvalidGraphic(QStringLiteral("图像文件不能读入: ") + path);
-    Image1->setPixmap(pixmap);
+    Image1->setPixmap(backgroundPicture(path));
     Image1->show();
     hide();
     show();

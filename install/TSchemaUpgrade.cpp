@@ -66,11 +66,8 @@ TSchemaUpgrade::TOutcome& failed(TSchemaUpgrade::TOutcome& outcome, const QStrin
 
 TSchemaUpgrade::TOutcome& tooNew(TSchemaUpgrade::TOutcome& outcome) {
     outcome.Status = TSchemaUpgrade::TStatus::TooNew;
-    outcome.Message =
-        QStringLiteral("数据库由较新版本的程序建立或升级（数据库版本 %1，本程序只认识到版本 %2），"
-                       "本程序不能打开它，请安装新版本的程序。数据库没有改动。")
-            .arg(outcome.FromVersion)
-            .arg(outcome.ToVersion);
+    outcome.Message = TSchemaUpgrade::NewerVersionText(outcome.FromVersion, outcome.ToVersion) +
+                      QStringLiteral("，本程序不能打开它，请安装新版本的程序。数据库没有改动。");
     return outcome;
 }
 
@@ -91,6 +88,12 @@ TSchemaUpgrade::TSchemaUpgrade(QList<TSchemaStep> steps)
         }
         ++expected;
     }
+}
+
+QString TSchemaUpgrade::NewerVersionText(int version, int known) {
+    return QStringLiteral("数据库由较新版本的程序建立或升级（数据库版本 %1，本程序只认识到版本 %2）")
+        .arg(version)
+        .arg(known);
 }
 
 int TSchemaUpgrade::CurrentVersion() const {

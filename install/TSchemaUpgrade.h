@@ -43,6 +43,9 @@ public:
 
     // The newest version: the one this program's windows expect.
     int CurrentVersion() const;
+    // How a database of a version newer than the one this program knows is named to the user,
+    // wherever it is refused (opened in place or restored from an archive).
+    static QString NewerVersionText(int version, int known);
 
     // The installation's statements, in order: the tables, then the rows that ship.
     static QStringList InstallationStatements();

@@ -199,15 +199,20 @@ bool TBackupCommands::RestoreDatabase() {
         return false;
 
     TDatabaseRestore::TResult result;
+    QString reason;
     {
         ProgressShown progress(*QVThread, QStringLiteral("正在恢复数据....."));
         // Nothing opens the database while its files are replaced.
         const TDatabase::TUnavailable unavailable;
         TDatabaseRestore restore(QVbackupFile, databaseFolder());
         result = restore.Restore(file);
+        reason = restore.Reason();
     }
     if (result != TDatabaseRestore::TResult::Restored) {
-        ShowPrompt(QStringLiteral("备份的数据库文件恢复失败"));
+        // Named and told why: an archive of a newer program is sound, and must not be taken
+        // for another program's and thrown away.
+        ShowPrompt(QStringLiteral("备份的数据库文件恢复失败\r\n备份文件：") + QDir::toNativeSeparators(file) +
+                   QStringLiteral("\r\n") + reason);
         return false;
     }
     // The documents live beside the database folder, wherever the alias puts it.

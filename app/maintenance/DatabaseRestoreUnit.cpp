@@ -84,28 +84,56 @@ const QStringList& TDatabaseRestore::ProgramTables() {
     return tables;
 }
 
-bool TDatabaseRestore::IsProgramDatabase(const QString& file) {
+TDatabaseRestore::TResult TDatabaseRestore::judge(const QString& file) {
+    if (!QFileInfo::exists(file)) {
+        m_reason = QStringLiteral("备份文件里没有数据库文件 ") + TSession::DatabaseFileName +
+                   QStringLiteral("，它不是本程序的备份。数据库没有改动。");
+        return TResult::NotADatabase;
+    }
     // A database a newer program upgraded would be refused at the next start, with the data it
     // replaced gone; an older one is upgraded then.
-    return IsSoundDatabase(file, ProgramTables()) &&
-           StoredSchemaVersion(file) <= TSchemaUpgrade().CurrentVersion();
+    const int version = StoredSchemaVersion(file);
+    const int known = TSchemaUpgrade().CurrentVersion();
+    if (version > known) {
+        m_reason = QStringLiteral("备份文件里的") + TSchemaUpgrade::NewerVersionText(version, known) +
+                   QStringLiteral("，本程序不能恢复它，请安装新版本的程序后再恢复。数据库没有改动。");
+        return TResult::TooNew;
+    }
+    if (!IsSoundDatabase(file, ProgramTables())) {
+        m_reason = QStringLiteral("备份文件里的数据库已损坏，或者不是本程序的数据库。数据库没有改动。");
+        return TResult::NotADatabase;
+    }
+    return TResult::Restored;
 }
 
 TDatabaseRestore::TResult TDatabaseRestore::Restore(const QString& archiveFile) {
+    m_reason.clear();
+    const auto failed = [this](TResult result, const QString& reason) {
+        m_reason = reason;
+        return result;
+    };
     const QString work = TStartupRecovery::MakeWorkFolder(m_databaseFolder);
     if (work.isEmpty())
-        return TResult::ArchiveFailed;
+        return failed(TResult::ArchiveFailed,
+                      QStringLiteral("不能在数据库文件夹 ") + QDir::toNativeSeparators(m_databaseFolder) +
+                          QStringLiteral(" 里建立恢复用的工作文件夹。数据库没有改动。"));
     const StagedFiles::LedgerScope ledger(TStartupRecovery::StagedFilesLedger(m_databaseFolder));
     QTemporaryDir unpacked(QDir(work).filePath(QStringLiteral("restore-XXXXXX")));
     if (!unpacked.isValid())
-        return TResult::ArchiveFailed;
+        return failed(TResult::ArchiveFailed, QStringLiteral("不能在 ") + QDir::toNativeSeparators(work) +
+                                                  QStringLiteral(" 里解开备份文件。数据库没有改动。"));
     m_archive.RestoreMode = rmAll;
     if (!m_archive.Restore(archiveFile, unpacked.path() + QLatin1Char('/')))
-        return TResult::ArchiveFailed;
-    if (!IsProgramDatabase(unpacked.filePath(TSession::DatabaseFileName)))
-        return TResult::NotADatabase;
+        return failed(TResult::ArchiveFailed, QStringLiteral("备份文件不能解开。数据库没有改动。"));
+    const TResult judged = judge(unpacked.filePath(TSession::DatabaseFileName));
+    if (judged != TResult::Restored)
+        return judged;
     StepPoint::Reached();
-    return swapIn(work, unpacked.path()) ? TResult::Restored : TResult::SwapFailed;
+    if (!swapIn(work, unpacked.path()))
+        return failed(TResult::SwapFailed, QStringLiteral("恢复的文件不能放进数据库文件夹 ") +
+                                               QDir::toNativeSeparators(m_databaseFolder) +
+                                               QStringLiteral("。数据库没有改动。"));
+    return TResult::Restored;
 }
 
 bool TDatabaseRestore::swapIn(const QString& workFolder, const QString& unpackedFolder) {

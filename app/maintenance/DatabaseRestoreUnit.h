@@ -23,6 +23,7 @@ public:
         Restored,
         ArchiveFailed, // the archive could not be unpacked (its errors are reported by the archive)
         NotADatabase,  // no database of this program in the archive, or a damaged one
+        TooNew,        // the database of a newer version of the program
         SwapFailed     // the unpacked files could not be put in place; the old ones are back
     };
 
@@ -31,18 +32,22 @@ public:
     // Exceptions of the archive (an unreadable or invalid archive) pass on to the caller, with
     // the database folder unchanged.
     TResult Restore(const QString& archiveFile);
+    // Why the last Restore did not restore, in the user's words; empty when it did.
+    const QString& Reason() const { return m_reason; }
 
     // At start, before the database opens: completes a restore that was decided but not done.
     static void Finish(const QString& databaseFolder);
 
-    // True when the file is a sound database holding the program's tables, of a schema version
-    // this program knows.
-    static bool IsProgramDatabase(const QString& file);
     static const QStringList& ProgramTables();
 
 private:
     bool swapIn(const QString& workFolder, const QString& unpackedFolder);
 
+    // Judges the unpacked database: a sound one holding the program's tables, of a schema
+    // version this program knows.
+    TResult judge(const QString& file);
+
     TQVBackupFile& m_archive;
     QString m_databaseFolder;
+    QString m_reason;
 };

@@ -36,13 +36,24 @@ bool RenameOver(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-bool ReplaceFile(const QString& from, const QString& to) {
+bool ReplaceFile(const QString& from, const QString& to, QString* reason) {
+    const auto fail = [reason](const QString& why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    const auto unreadable = [](const QString& why) -> QString {
+        return QStringLiteral("文件不能读取：") + why;
+    };
+    const auto unwritable = [&to](const QString& why) -> QString {
+        return QStringLiteral("不能写入 ") + QDir::toNativeSeparators(to) + QStringLiteral("：") + why;
+    };
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
-        return false;
+        return fail(unreadable(source.errorString()));
     QSaveFile target(to);
     if (!target.open(QIODevice::WriteOnly))
-        return false;
+        return fail(unwritable(target.errorString()));
     // Read to the end the source reports, not to the size it announces: files of the system's
     // own (and files still growing) announce none. A read error cancels the copy.
     char buffer[64 * 1024];
@@ -50,15 +61,35 @@ bool ReplaceFile(const QString& from, const QString& to) {
         const qint64 read = source.read(buffer, sizeof buffer);
         if (read == 0)
             break;
-        if (read < 0 || target.write(buffer, read) != read) {
+        if (read < 0) {
             target.cancelWriting();
-            return false;
+            return fail(unreadable(source.errorString()));
+        }
+        if (target.write(buffer, read) != read) {
+            const QString why = target.errorString();
+            target.cancelWriting();
+            return fail(unwritable(why));
         }
     }
     if (!target.commit())
-        return false;
+        return fail(unwritable(target.errorString()));
     QFile::setPermissions(to, source.permissions());
     return true;
+}
+
+QString UnreadableReason(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return info.isSymLink() ? QStringLiteral("文件是一个链接，它指向的文件不存在")
+                                : QStringLiteral("文件不存在");
+    if (info.isDir())
+        return QStringLiteral("这是一个文件夹，不是文件");
+    if (!info.isFile())
+        return QStringLiteral("这不是普通文件（是管道、设备或套接字），不能读取");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("文件不能读取：") + file.errorString();
+    return {};
 }
 
 bool CopyFolder(const QString& source, const QString& destination,

@@ -8,8 +8,13 @@
 // never neither, and a file is never half in one place. False when the rename failed.
 bool RenameOver(const QString& from, const QString& to);
 // Copies a file over another (or to a new name): the copy is written beside the target and
-// renamed over it, so a failed copy leaves the old file whole. True when the copy is in place.
-bool ReplaceFile(const QString& from, const QString& to);
+// renamed over it, so a failed copy leaves the old file whole. True when the copy is in place;
+// otherwise reason, when given, tells the user which side failed and why.
+bool ReplaceFile(const QString& from, const QString& to, QString* reason = nullptr);
+// Why a file the user chose cannot be read whole, in the user's words; empty when it is a plain
+// file that opens for reading. A pipe or a device is never opened: reading one may wait for ever
+// or never end.
+QString UnreadableReason(const QString& path);
 // Copies the folder tree into the destination, creating missing folders and replacing files
 // of the same name without asking. True when every file was copied. A destination inside the
 // source is refused; a link to a folder is not followed, since it may lead back into the tree.

@@ -11,6 +11,7 @@
 #include "platform/db/TSession.h"
 #include "platform/filedialog/FileDialogs.h"
 #include "platform/files/FileRoutines.h"
+#include "platform/gui/PictureFile.h"
 #include "records/attachments/AttachmentBrowse.h"
 #include "records/attachments/AttachmentFiles.h"
 #include "windowkit/forms/QV3DLABELUnit.h"
@@ -210,13 +211,21 @@ QString TEditAttachmentForm::chooseFile() {
         return {};
     }
     if (m_profile.Pictures) {
-        const QString extension = QLatin1Char('.') + QFileInfo(title).suffix().toUpper();
-        if (!title.contains(QLatin1Char('.')) ||
-            !QStringList{QStringLiteral(".BMP"), QStringLiteral(".JPG"), QStringLiteral(".JPEG")}.contains(
-                extension)) {
-            ShowPrompt(QStringLiteral("图片格式必须是: BMP 、JPG 或 JPEG 格式"));
+        const QByteArray format = PictureFile::FormatOf(PictureFile::KindOf(title));
+        if (format.isEmpty()) {
+            ShowPrompt(QStringLiteral("图片格式必须是: BMP 、JPG 或 JPEG 格式\r\n图片文件：") +
+                       QDir::toNativeSeparators(chosen));
             return {};
         }
+        // Stored, a picture that cannot be read whole would be shown half grey, or never.
+        const PictureFile::TRead picture = PictureFile::Read(chosen, format);
+        if (!picture.Reason.isEmpty()) {
+            refuse(chosen, picture.Reason);
+            return {};
+        }
+    } else if (const QString unreadable = UnreadableReason(chosen); !unreadable.isEmpty()) {
+        refuse(chosen, unreadable);
+        return {};
     }
     const QString folder = AttachmentFiles::Folder();
     if (!QDir().mkpath(folder)) {
@@ -240,7 +249,8 @@ void TEditAttachmentForm::StoreFile() {
         return;
     // The copy waits beside the stored file until the row is saved with its title.
     const QString recordId = field(m_profile.IdColumn());
-    if (ReplaceFile(chosen, AttachmentFiles::StagedFile(AttachmentFiles::Folder(), recordId))) {
+    QString reason;
+    if (ReplaceFile(chosen, AttachmentFiles::StagedFile(AttachmentFiles::Folder(), recordId), &reason)) {
         m_stagedId = recordId;
         ShowDataSet->FieldByName(m_profile.TitleColumn())->SetAsString(QFileInfo(chosen).fileName());
         // The file is chosen: from now on the row can only be saved.
@@ -254,5 +264,11 @@ void TEditAttachmentForm::StoreFile() {
         ShowDataSet->NoDeleteConfirm = true;
         ShowDataSet->DeleteRecord();
     }
-    ShowError(texts.StoreFailed);
+    refuse(chosen, reason);
+}
+
+void TEditAttachmentForm::refuse(const QString& chosen, const QString& reason) {
+    ShowError(AttachmentFiles::TextsOf(m_profile).StoreFailed +
+              (m_profile.Pictures ? QStringLiteral("\r\n图片文件：") : QStringLiteral("\r\n电子文档：")) +
+              QDir::toNativeSeparators(chosen) + QStringLiteral("\r\n") + reason);
 }

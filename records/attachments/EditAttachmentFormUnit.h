@@ -48,8 +48,11 @@ protected:
 private:
     void QVDBComboEdit1ButtonClick();
     // The file the user chooses for the row, checked, with the folder it goes to made; empty
-    // when there is none.
+    // when there is none. A file that cannot be read whole, and a picture that cannot be drawn
+    // whole, are refused before any row or file is written.
     QString chooseFile();
+    // The store failed or was refused: the file chosen named and why.
+    void refuse(const QString& chosen, const QString& reason);
     // Puts the row (new or stored) in edit state for a file; false when there is none.
     bool rowForFile();
     QString field(const QString& name) const;

@@ -7,6 +7,7 @@
 #include "platform/db/TField.h"
 #include "platform/filedialog/FileDialogs.h"
 #include "platform/files/FileRoutines.h"
+#include "platform/gui/PictureFile.h"
 #include "records/attachments/AttachmentFiles.h"
 #include "windowkit/choose/QVChooseFun.h"
 
@@ -14,8 +15,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 
@@ -24,19 +23,10 @@ namespace {
 const QString LoadFailed = QStringLiteral("照片文件装载过程发生错误");
 const QString StoreFailed = QStringLiteral("照片文件转存过程发生错误");
 
-// The picture of a photograph file, by the kind its stored extension names; a null image for a
-// kind that is never displayed. False when the file cannot be read as that kind.
-bool readPicture(const QString& file, const QString& extension, QImage& image) {
-    image = QImage();
-    const char* format = nullptr;
-    if (extension == QLatin1String(".BMP"))
-        format = "BMP";
-    else if (extension == QLatin1String(".JPG") || extension == QLatin1String(".JPEG"))
-        format = "JPEG";
-    if (!format)
-        return true;
-    QImageReader reader(file, format);
-    return reader.read(&image);
+// A photograph that cannot be taken or shown: the file named and why.
+void refuse(const QString& file, const QString& reason) {
+    ShowPrompt(LoadFailed + QStringLiteral("\r\n照片文件：") + QDir::toNativeSeparators(file) +
+               QStringLiteral("\r\n") + reason);
 }
 
 } // namespace
@@ -125,16 +115,20 @@ QString TPhotographStore::Check(const QString& path, const QString& fileName) {
                    QStringLiteral("该照片文件不存在"));
         return {};
     }
-    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString extension = dot < 0 ? QString() : fileName.mid(dot).toUpper();
-    // A kind the frame never shows is refused like a picture that does not decode, before
-    // anything is stored.
-    QImage picture;
-    if (!readPicture(path, extension, picture) || picture.isNull()) {
-        ShowPrompt(LoadFailed);
+    const QString extension = PictureFile::KindOf(fileName);
+    // A kind the frame never shows, and a picture that cannot be read whole, are refused before
+    // anything is stored: stored, they would never be seen, or seen half grey.
+    const QByteArray format = PictureFile::FormatOf(extension);
+    if (format.isEmpty()) {
+        refuse(path, PictureFile::KindNotDrawn(extension));
         return {};
     }
-    m_image->setPixmap(QPixmap::fromImage(picture));
+    const PictureFile::TRead picture = PictureFile::Read(path, format);
+    if (!picture.Reason.isEmpty()) {
+        refuse(path, picture.Reason);
+        return {};
+    }
+    m_image->setPixmap(QPixmap::fromImage(picture.Image));
     m_image->show();
     return extension;
 }
@@ -247,17 +241,19 @@ void TPhotographStore::Show() {
                    m_profile.MissingText);
         return;
     }
-    QImage image;
-    if (!readPicture(file, kind, image)) {
-        Hide();
-        ShowPrompt(LoadFailed);
-        return;
-    }
-    if (image.isNull()) {
+    // A kind stored before such kinds were refused is never shown.
+    const QByteArray format = PictureFile::FormatOf(kind);
+    if (format.isEmpty()) {
         Hide();
         return;
     }
-    m_image->setPixmap(QPixmap::fromImage(image));
+    const PictureFile::TRead picture = PictureFile::Read(file, format);
+    if (!picture.Reason.isEmpty()) {
+        Hide();
+        refuse(file, picture.Reason);
+        return;
+    }
+    m_image->setPixmap(QPixmap::fromImage(picture.Image));
     m_image->show();
 }
 

@@ -5,9 +5,10 @@
 #include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TSession.h"
+#include "platform/gui/PictureFile.h"
 
 #include <QBuffer>
-#include <QImage>
+#include <QDir>
 #include <QSqlQuery>
 
 TRecordSheet::TRecordSheet(const TRecordSheetProfile& profile)
@@ -55,8 +56,9 @@ bool TRecordSheet::Prepare(const QList<const TDataSet*>& sources, const QList<TD
     if (!m_profile.PhotoKindColumn.isEmpty()) {
         const QString kind = text(m_profile.PhotoKindColumn).toUpper();
         // A photograph that cannot be read leaves the sheet without it: still this record's sheet.
-        if (!kind.isEmpty() && !loadPhotograph(key, kind))
-            ShowPrompt(QStringLiteral("图形文件装载过程发生错误"));
+        const QString refused = kind.isEmpty() ? QString() : loadPhotograph(key, kind);
+        if (!refused.isEmpty())
+            ShowPrompt(QStringLiteral("图形文件装载过程发生错误\r\n") + refused);
     }
     const TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
     for (const TSheetMemo& memo : m_profile.Memos) {
@@ -78,20 +80,22 @@ void TRecordSheet::Close() {
         m_query->Close();
 }
 
-bool TRecordSheet::loadPhotograph(const QString& key, const QString& kind) {
-    const char* format = kind == QLatin1String(".BMP")                                     ? "BMP"
-                         : kind == QLatin1String(".JPG") || kind == QLatin1String(".JPEG") ? "JPEG"
-                                                                                           : nullptr;
-    if (!format)
-        return true; // other kinds print no photograph
-    QImage image;
-    if (!m_profile.PhotoFile || !image.load(m_profile.PhotoFile(key), format))
-        return false;
-    // Kept as a bitmap, whatever kind the file is.
+QString TRecordSheet::loadPhotograph(const QString& key, const QString& kind) {
+    const QByteArray format = PictureFile::FormatOf(kind);
+    if (format.isEmpty())
+        return {}; // other kinds print no photograph
+    if (!m_profile.PhotoFile)
+        return QStringLiteral("没有照片文件");
+    const QString file = m_profile.PhotoFile(key);
+    const PictureFile::TRead picture = PictureFile::Read(file, format);
+    if (!picture.Reason.isEmpty())
+        return QStringLiteral("照片文件：") + QDir::toNativeSeparators(file) + QStringLiteral("\r\n") +
+               picture.Reason;
+    // Kept as a bitmap, whatever kind the file is, upright as the file says it stands.
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
+    picture.Image.save(&buffer, "BMP");
     m_query->FieldByName(m_profile.PhotoField)->SetValue(bytes);
-    return true;
+    return {};
 }

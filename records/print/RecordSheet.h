@@ -62,7 +62,8 @@ public:
     void Close();
 
 private:
-    bool loadPhotograph(const QString& key, const QString& kind);
+    // Puts the record's photograph on the sheet: the file named and why, when it cannot be read.
+    QString loadPhotograph(const QString& key, const QString& kind);
 
     const TRecordSheetProfile& m_profile;
     std::unique_ptr<TQuery> m_query;

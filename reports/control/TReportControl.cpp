@@ -3,6 +3,7 @@
 #include "framework/QVMessageSink.h"
 #include "platform/base/Exceptions.h"
 #include "platform/gui/Colors.h"
+#include "platform/gui/PictureFile.h"
 #include "platform/print/TPrinter.h"
 #include "platform/text/Gb18030.h"
 #include "reports/EReportFormat.h"
@@ -11,7 +12,6 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -171,11 +171,10 @@ void TReportControl::NewTable(int columns, int lines) {
 }
 
 void TReportControl::LoadCellPicture(TReportCell* cell, const QString& fileName) {
-    QImageReader reader(fileName);
-    const QImage image = reader.read();
-    if (image.isNull())
-        throw EFOpenError(fileName, reader.errorString());
-    cell->Picture.SetImage(image);
+    const PictureFile::TRead picture = PictureFile::Read(fileName);
+    if (!picture.Reason.isEmpty())
+        throw EFOpenError(fileName, picture.Reason);
+    cell->Picture.SetImage(picture.Image);
     cell->HasPicture = true;
     update();
 }

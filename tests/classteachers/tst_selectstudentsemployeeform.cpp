@@ -23,6 +23,7 @@
 #include "tests/students/StudentsFixture.h"
 #include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PhonePhoto.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 #include "windowkit/choose/SelectEditFormUnit.h"
@@ -792,7 +793,7 @@ private Q_SLOTS:
             // with them.
             QVERIFY(window->Query->Locate("STUDENTS_EMPLOYEE_ID", "SE260901090500"));
             attach(window->button_File, source("plan.doc", "plan"));
-            attach(window->button_Picture, source("face.jpg", "face"));
+            attach(window->button_Picture, source("face.jpg", PhonePhoto::Jpeg(1, 40, 30)));
             stored = {
                 m_db->value("SELECT FILE_RECORD_ID FROM QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE WHERE "
                             "STUDENTS_EMPLOYEE_ID = 'SE260901090500' AND FILE_TITLE_NAME = 'plan.doc'")

@@ -20,6 +20,7 @@
 #include "tests/support/DesktopStub.h"
 #include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PhonePhoto.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
@@ -29,6 +30,7 @@
 #include "windowkit/forms/ShowPictureFormUnit.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -172,9 +174,30 @@ QString viewingCopy(const QString& title) {
     return viewingFolder() + "/" + title;
 }
 
+// A picture the tests choose is a whole picture of its kind, and carries a text after it, by
+// which its copies are told apart as a document's are by its bytes.
+const QByteArray Carries("\n#carries:");
+
+QByteArray chosenFile(const QString& name, const QByteArray& text) {
+    const QString kind = QFileInfo(name).suffix().toUpper();
+    const char* format = kind == "BMP" ? "BMP" : kind == "JPG" || kind == "JPEG" ? "JPEG" : nullptr;
+    if (!format)
+        return text;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    PhonePhoto::Pixels(40, 30).save(&buffer, format);
+    return bytes + Carries + text;
+}
+
+// A document's bytes, or the text a chosen picture carries.
 QByteArray contents(const QString& path) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    const QByteArray bytes = file.readAll();
+    const qsizetype carried = bytes.indexOf(Carries);
+    return carried < 0 ? bytes : bytes.mid(carried + Carries.size());
 }
 
 // The button at the right of the file-name box, pressed as the user does.
@@ -222,7 +245,7 @@ class TestAttachments : public QObject, RecordOwnersTest {
     // A file of the test's own folder with the given bytes.
     QString source(const QString& name, const QByteArray& bytes) {
         const QString path = m_db->root() + "/" + name;
-        writeFile(path, bytes);
+        writeFile(path, chosenFile(name, bytes));
         return path;
     }
 
@@ -741,11 +764,64 @@ private Q_SLOTS:
         messages.answer({true});
         whenEditorStores(unreadable);
         click(list->button_edit);
-        QCOMPARE(messages.last(), profile.Pictures ? QString("图片文件保存过程发生错误")
-                                                   : QString("电子文档保存过程发生错误"));
+        // Named with why; the reason after it is the system's.
+        const QString refused = profile.Pictures ? QString("图片文件保存过程发生错误\r\n图片文件：")
+                                                 : QString("电子文档保存过程发生错误\r\n电子文档：");
+        QVERIFY2(messages.texts().join('\n').contains(refused + unreadable + "\r\n文件不能读取："),
+                 qPrintable(messages.texts().join('\n')));
         QCOMPARE(contents(m_files + "/Y1"), QByteArray("old"));
         QCOMPARE(column(profile, profile.TitleColumn(), "1 = 1"), old);
         QCOMPARE(QDir(m_files).entryList(QDir::Files), QStringList{"Y1"});
+    }
+
+    // A file that cannot be read whole is refused naming the file and why, before any row or
+    // file is written: a pipe, never opened (reading one waits for a writer), and for pictures an
+    // empty file, a file that is not what its name says and a picture cut short.
+    void unreadableFileRefusedNamingWhy_data() {
+        QTest::addColumn<Member>("member");
+        QTest::addColumn<QString>("make");
+        QTest::addColumn<QString>("reason");
+        for (const auto& [name, member] : members()) {
+            const auto row = [name](const char* what) { return &QTest::addRow("%s, %s", name, what); };
+            *row("a pipe") << member << "pipe"
+                           << "这不是普通文件（是管道、设备或套接字），不能读取";
+            if (!member.Profile->Pictures)
+                continue;
+            *row("an empty file") << member << "empty"
+                                  << "文件是空的（0 字节），没有图片";
+            *row("a PDF named .jpg") << member << "pdf"
+                                     << "文件的内容不是 JPEG 图片";
+            *row("a JPEG cut short") << member << "cut"
+                                     << "图片不完整：文件在图片结束之前就断了（可能没有复制或下载完整）";
+        }
+    }
+    void unreadableFileRefusedNamingWhy() {
+        QFETCH(Member, member);
+        QFETCH(QString, make);
+        QFETCH(QString, reason);
+        const TAttachmentProfile& profile = *member.Profile;
+        const QString chosen = m_db->root() + "/" + fileName(member, "成绩单", ".txt");
+        if (make == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
+        else
+            writeFile(chosen, make == "empty" ? QByteArray()
+                              : make == "pdf" ? QByteArray("%PDF-1.4\n1 0 obj\n")
+                                              : PhonePhoto::Jpeg(1).chopped(2));
+        MessageRecorder messages;
+        auto list = openList(member);
+        WhenModal<TEditAttachmentForm>([chosen](TEditAttachmentForm* editor) {
+            ChooseFileWhenAsked(chosen);
+            pressFileButton(editor);
+            QVERIFY(editor->QVDBComboEdit1->text().isEmpty());
+            click(editor->button_cancel);
+            click(editor->button_close);
+        });
+        click(list->button_add);
+        QCOMPARE(messages.texts(), QStringList{AttachmentFiles::TextsOf(profile).StoreFailed +
+                                               (profile.Pictures ? "\r\n图片文件：" : "\r\n电子文档：") +
+                                               chosen + "\r\n" + reason});
+        QCOMPARE(count(profile), 0);
+        QVERIFY(QDir(m_files).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
     // A data folder that refuses the new copy (here a folder stands where the copy would be
@@ -762,10 +838,14 @@ private Q_SLOTS:
         MessageRecorder messages;
         auto list = openList(member);
         messages.answer({true});
-        whenEditorStores(source(fileName(member, "new", ".txt"), "new"));
+        const QString chosen = source(fileName(member, "new", ".txt"), "new");
+        whenEditorStores(chosen);
         click(list->button_edit);
-        QCOMPARE(messages.last(), profile.Pictures ? QString("图片文件保存过程发生错误")
-                                                   : QString("电子文档保存过程发生错误"));
+        const QString refused = profile.Pictures ? QString("图片文件保存过程发生错误\r\n图片文件：")
+                                                 : QString("电子文档保存过程发生错误\r\n电子文档：");
+        QVERIFY2(
+            messages.texts().join('\n').contains(refused + chosen + "\r\n不能写入 " + m_files + "/Y1.new："),
+            qPrintable(messages.texts().join('\n')));
         QCOMPARE(contents(m_files + "/Y1"), QByteArray("old"));
         QCOMPARE(count(profile), 1);
         QCOMPARE(column(profile, profile.TitleColumn(), "1 = 1"), old);
@@ -918,7 +998,7 @@ private Q_SLOTS:
     }
 
     // Pictures: only BMP and JPEG files, in any case of the extension; a file of another kind
-    // stores nothing.
+    // is refused naming it and stores nothing.
     void picturesTakeBitmapsAndJpegsOnly_data() {
         QTest::addColumn<Member>("member");
         QTest::addColumn<QString>("name");
@@ -948,7 +1028,10 @@ private Q_SLOTS:
         } else {
             QVERIFY2(files.isEmpty(), qPrintable(files.join(' ')));
         }
-        QCOMPARE(messages.texts().contains("图片格式必须是: BMP 、JPG 或 JPEG 格式"), !accepted);
+        // The refusal names the file.
+        QCOMPARE(messages.texts().contains("图片格式必须是: BMP 、JPG 或 JPEG 格式\r\n图片文件：" +
+                                           m_db->root() + "/" + name),
+                 !accepted);
     }
 
     // A new attachment whose file choice is given up is still only in the editor: given up there

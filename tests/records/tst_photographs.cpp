@@ -10,6 +10,7 @@
 #include "platform/db/TField.h"
 #include "platform/db/TUpdateSQL.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PhonePhoto.h"
 #include "tests/support/SchoolFixture.h"
 #include "tests/support/WhenModal.h"
 
@@ -95,23 +96,27 @@ private Q_SLOTS:
     void init() { logOn(); }
     void cleanup() { logOff(); }
 
+    static QList<std::pair<QString, PhotographMember>> members() {
+        return {{QStringLiteral("students"),
+                 PhotographMember{&StudentsPhotographProfile(), QStringLiteral("QV_STUDENTS_TABLE"),
+                                  QStringLiteral("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, "
+                                                 "STUDENTS_NAME, YEAR_CLASS_ID, STUDENTS_RECORD_ID, "
+                                                 "STUDENTS_PICTURE) VALUES ('已审核', '1', '张三', "
+                                                 "'001001001', 'R1', '.JPG')")}},
+                {QStringLiteral("staff"),
+                 PhotographMember{&StaffPhotographProfile(), QStringLiteral("QV_EMPLOYEE_TABLE"),
+                                  QStringLiteral("INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, "
+                                                 "EMPLOYEE_NAME, EMPLOYEE_PICTURE) VALUES ('R1', '张三', "
+                                                 "'.JPG')")}}};
+    }
+
     void members_data() {
         QTest::addColumn<PhotographMember>("member");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("students")
-            << PhotographMember{&StudentsPhotographProfile(), QStringLiteral("QV_STUDENTS_TABLE"),
-                                QStringLiteral(
-                                    "INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, "
-                                    "STUDENTS_NAME, YEAR_CLASS_ID, STUDENTS_RECORD_ID, "
-                                    "STUDENTS_PICTURE) VALUES ('已审核', '1', '张三', '001001001', "
-                                    "'R1', '.JPG')")}
-            << "data/DataFile";
-        QTest::newRow("staff")
-            << PhotographMember{&StaffPhotographProfile(), QStringLiteral("QV_EMPLOYEE_TABLE"),
-                                QStringLiteral(
-                                    "INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_NAME, "
-                                    "EMPLOYEE_PICTURE) VALUES ('R1', '张三', '.JPG')")}
-            << "data/db";
+        const QStringList folders{QStringLiteral("data/DataFile"), QStringLiteral("data/db")};
+        const auto all = members();
+        for (qsizetype i = 0; i < all.size(); ++i)
+            QTest::newRow(qPrintable(all.at(i).first)) << all.at(i).second << folders.at(i);
     }
 
     // A load puts the picture in the member's folder under the record's key and its kind in the
@@ -177,6 +182,95 @@ private Q_SLOTS:
 
         window->store->Delete();
         QCOMPARE(messages.last(), member.profile->NoPhotograph);
+    }
+
+    // A phone's upright photograph (its pixels lying 800 by 600, the file saying to turn them a
+    // quarter to the right) stands upright in the frame, loaded and shown again.
+    void phonePhotographStandsUpright_data() { members_data(); }
+    void phonePhotographStandsUpright() {
+        QFETCH(PhotographMember, member);
+        MessageRecorder messages;
+        auto window = open(member);
+        const QString chosen = m_files.filePath("phone.jpg");
+        writeFile(chosen, PhonePhoto::Jpeg(6));
+        TypeFileWhenAsked(chosen);
+        window->store->Load();
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(readFile(file(member)), readFile(chosen));
+        const QString upright = QStringLiteral("portrait red:TR green:BR");
+        QCOMPARE(window->image->pixmap().size(), QSize(600, 800));
+        QCOMPARE(PhonePhoto::Stands(window->image->pixmap().toImage()), upright);
+        window->image->clear();
+        window->store->Show();
+        QCOMPARE(PhonePhoto::Stands(window->image->pixmap().toImage()), upright);
+    }
+
+    // A file the frame cannot draw whole is refused naming the file and why, and nothing is
+    // stored: a kind the frame does not take, an empty file, a file that is not what its name
+    // says, a picture cut short.
+    void refusedNamingTheFileAndWhy_data() {
+        QTest::addColumn<PhotographMember>("member");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        const QByteArray jpeg = PhonePhoto::Jpeg(6);
+        const QByteArray bitmap = pictureBytes("BMP", Qt::blue);
+        for (const auto& [memberName, member] : members()) {
+            const auto row = [&memberName](const char* name) {
+                return &QTest::newRow(
+                    qPrintable(memberName + QStringLiteral(", ") + QString::fromUtf8(name)));
+            };
+            *row("a PNG") << member << "photo.png" << pictureBytes("PNG", Qt::blue)
+                          << "只能是 JPEG 或 BMP 图片（扩展名 .JPG、.JPEG 或 .BMP），不能是 .PNG 文件";
+            *row("an empty file") << member << "photo.jpg" << QByteArray()
+                                  << "文件是空的（0 字节），没有图片";
+            *row("a PDF named .jpg") << member << "photo.jpg" << QByteArray("%PDF-1.4\n1 0 obj\n")
+                                     << "文件的内容不是 JPEG 图片";
+            *row("a JPEG cut short") << member << "photo.jpg" << jpeg.left(jpeg.size() * 2 / 3)
+                                     << "图片不完整：文件在图片结束之前就断了（可能没有复制或下载完整）";
+            *row("a bitmap cut short") << member << "photo.bmp" << bitmap.chopped(100)
+                                       << "图片不完整：文件在图片结束之前就断了（可能没有复制或下载完整）";
+        }
+    }
+    void refusedNamingTheFileAndWhy() {
+        QFETCH(PhotographMember, member);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        MessageRecorder messages;
+        auto window = open(member);
+        writeFile(file(member), pictureBytes("JPG", Qt::red));
+        const QByteArray old = readFile(file(member));
+        const QStringList before = QDir(PhotographFolder(*member.profile)).entryList(QDir::Files);
+        const QString chosen = m_files.filePath(name);
+        writeFile(chosen, bytes);
+        TypeFileWhenAsked(chosen);
+        window->store->Load();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("照片文件装载过程发生错误\r\n照片文件：") +
+                                               chosen + QStringLiteral("\r\n") + reason});
+        QCOMPARE(readFile(file(member)), old);
+        QCOMPARE(tableText(member), QStringLiteral(".JPG"));
+        QVERIFY(!window->query.Editing());
+        QCOMPARE(QDir(PhotographFolder(*member.profile)).entryList(QDir::Files), before);
+    }
+
+    // A stored photograph cut short (copied in by hand, or by an older version) is not drawn
+    // half grey: the frame is emptied and the file named with why.
+    void storedPhotographCutShort_data() { members_data(); }
+    void storedPhotographCutShort() {
+        QFETCH(PhotographMember, member);
+        MessageRecorder messages;
+        auto window = open(member);
+        const QByteArray jpeg = PhonePhoto::Jpeg(1);
+        writeFile(file(member), jpeg.left(jpeg.size() / 2));
+        window->image->setPixmap(QPixmap(10, 10));
+        window->image->show();
+        window->store->Show();
+        QVERIFY(!window->image->isVisibleTo(&window->widget));
+        QCOMPARE(messages.texts(),
+                 QStringList{
+                     QStringLiteral("照片文件装载过程发生错误\r\n照片文件：") + file(member) +
+                     QStringLiteral("\r\n图片不完整：文件在图片结束之前就断了（可能没有复制或下载完整）")});
     }
 
     // A photograph whose file is gone: the frame empty and the member's message with the name.

@@ -140,8 +140,9 @@ private Q_SLOTS:
         QTest::newRow("jpeg") << ".jpg" << QByteArray("JPG") << true << QStringList();
         QTest::newRow("bitmap") << ".BMP" << QByteArray("BMP") << true << QStringList();
         QTest::newRow("other kind") << ".GIF" << QByteArray("PNG") << false << QStringList();
-        QTest::newRow("unreadable") << ".JPG" << QByteArray() << false
-                                    << QStringList{"图形文件装载过程发生错误"};
+        QTest::newRow("unreadable")
+            << ".JPG" << QByteArray() << false
+            << QStringList{"图形文件装载过程发生错误\r\n照片文件：%1\r\n文件的内容不是 JPEG 图片"};
         QTest::newRow("none") << "" << QByteArray("JPG") << false << QStringList();
     }
     void oneRecordSheet() {
@@ -190,6 +191,9 @@ private Q_SLOTS:
         none.SetSQLText("SELECT * FROM QV_STUDENTS_TABLE WHERE 1 = 0");
         none.Open();
 
+        // The message names the photograph's file.
+        for (QString& message : messages)
+            message = message.arg(photo);
         MessageRecorder recorder;
         TRecordSheet sheet(profile);
         // Without a record the sheet is there, empty: a template prints it without one.

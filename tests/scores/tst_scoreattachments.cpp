@@ -13,6 +13,7 @@
 #include "scores/SetStudentsSubjectNoteFormUnit.h"
 #include "tests/scores/ScoresFixture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PhonePhoto.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
@@ -165,7 +166,7 @@ private Q_SLOTS:
         } kinds[] = {{list.button_File, "QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE", "FILE_RECORD_ID",
                       "FILE_ORDER", "SA", source("成绩单.doc", "doc")},
                      {list.button_Picture, "QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE", "PICTURE_RECORD_ID",
-                      "PICTURE_ORDER", "SX", source("photo.jpeg", "jpeg")}};
+                      "PICTURE_ORDER", "SX", source("photo.jpeg", PhonePhoto::Jpeg(1, 40, 30))}};
         for (const auto& kind : kinds) {
             bool shown = false;
             WhenModal<TSelectAttachmentForm>([&](TSelectAttachmentForm* attachments) {
@@ -216,15 +217,16 @@ private Q_SLOTS:
         writeFile(GDataPath + "/DataFile/SX1", "old");
         TSelectStudentsSubjectForm& list = openScores();
         QVERIFY(list.Query->Locate("SUBJECT_RECORD_ID", "S1"));
+        const QString gif = source("photo.gif", "gif");
         MessageRecorder messages;
         messages.answer({true});
         WhenModal<TSelectAttachmentForm>([&](TSelectAttachmentForm* pictures) {
-            whenEditorStores(source("photo.gif", "gif"));
+            whenEditorStores(gif);
             click(pictures->button_edit);
             click(pictures->button_close);
         });
         click(list.button_Picture);
-        QCOMPARE(messages.last(), QString("图片格式必须是: BMP 、JPG 或 JPEG 格式"));
+        QCOMPARE(messages.last(), "图片格式必须是: BMP 、JPG 或 JPEG 格式\r\n图片文件：" + gif);
         QCOMPARE(
             m_db->value("SELECT PICTURE_TITLE_NAME FROM QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE").toString(),
             QString("old.jpg"));

@@ -593,21 +593,34 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("shown");
-        QTest::addColumn<QString>("message");
-        const QString refused = QStringLiteral("照片文件装载过程发生错误");
+        QTest::addColumn<QString>("reason");
+        const QString taken = QStringLiteral("只能是 JPEG 或 BMP 图片（扩展名 .JPG、.JPEG 或 .BMP）");
+        const QByteArray jpeg = pictureBytes("JPG");
         QTest::newRow("bmp") << "photo.bmp" << pictureBytes("BMP") << ".BMP" << true << "";
-        QTest::newRow("jpeg") << "photo.Jpeg" << pictureBytes("JPG") << ".JPEG" << true << "";
-        // A kind the program never shows is refused before anything is stored.
-        QTest::newRow("gif") << "photo.gif" << pictureBytes("PNG") << "" << false << refused;
-        QTest::newRow("no extension") << "photo" << pictureBytes("JPG") << "" << false << refused;
+        QTest::newRow("jpeg") << "photo.Jpeg" << jpeg << ".JPEG" << true << "";
+        // A kind the program never shows, or a picture that cannot be read whole, is refused
+        // before anything is stored, naming the file and why.
+        QTest::newRow("gif") << "photo.gif" << pictureBytes("PNG") << "" << false
+                             << QString(taken + "，不能是 .GIF 文件");
+        QTest::newRow("no extension")
+            << "photo" << jpeg << "" << false << QString("文件名没有扩展名，" + taken);
+        QTest::newRow("empty") << "photo.jpg" << QByteArray() << "" << false
+                               << "文件是空的（0 字节），没有图片";
+        QTest::newRow("a PDF named .jpg")
+            << "photo.jpg" << QByteArray("%PDF-1.4\n") << "" << false << "文件的内容不是 JPEG 图片";
+        QTest::newRow("jpeg cut short") << "photo.jpg" << jpeg.chopped(2) << "" << false
+                                        << "图片不完整：文件在图片结束之前就断了（可能没有复制或下载完整）";
     }
     void loadPhoto() {
         QFETCH(QString, file);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, stored);
         QFETCH(bool, shown);
-        QFETCH(QString, message);
+        QFETCH(QString, reason);
         const QString chosen = m_files.filePath(file);
+        const QString message = reason.isEmpty() ? QString()
+                                                 : QStringLiteral("照片文件装载过程发生错误\r\n照片文件：") +
+                                                       chosen + "\r\n" + reason;
         writeFile(chosen, bytes);
         MessageRecorder messages;
         openOn("001001", "E01", browsing, [&](TEditEmployeeForm* editor) {

@@ -15,6 +15,7 @@
 #include "tests/support/DesktopStub.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PhonePhoto.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/XlsxCells.h"
 #include "windowkit/choose/SelectItemQueryFormUnit.h"
@@ -173,17 +174,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("format");
         QTest::addColumn<int>("images");
+        QTest::addColumn<QSize>("size");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("bitmap") << ".BMP" << QByteArray("BMP") << 1 << QStringList();
-        QTest::newRow("jpeg") << ".JPG" << QByteArray("JPG") << 1 << QStringList();
-        QTest::newRow("jpeg, long extension") << ".JPEG" << QByteArray("JPG") << 1 << QStringList();
-        QTest::newRow("none") << "" << QByteArray("BMP") << 0 << QStringList();
-        QTest::newRow("corrupt") << ".JPG" << QByteArray() << 0 << QStringList{"图形文件装载过程发生错误"};
+        const QSize size(48, 64);
+        QTest::newRow("bitmap") << ".BMP" << QByteArray("BMP") << 1 << size << QStringList();
+        QTest::newRow("jpeg") << ".JPG" << QByteArray("JPG") << 1 << size << QStringList();
+        QTest::newRow("jpeg, long extension") << ".JPEG" << QByteArray("JPG") << 1 << size << QStringList();
+        // Its pixels lie 800 by 600; the file says to turn them upright.
+        QTest::newRow("a phone's photograph")
+            << ".JPG" << QByteArray("phone") << 1 << QSize(600, 800) << QStringList();
+        QTest::newRow("none") << "" << QByteArray("BMP") << 0 << size << QStringList();
+        QTest::newRow("corrupt")
+            << ".JPG" << QByteArray() << 0 << size
+            << QStringList{"图形文件装载过程发生错误\r\n照片文件：%1\r\n文件的内容不是 JPEG 图片"};
     }
     void recordSheet() {
         QFETCH(QString, kind);
         QFETCH(QByteArray, format);
         QFETCH(int, images);
+        QFETCH(QSize, size);
         QFETCH(QStringList, messages);
         m_db->exec(
             "UPDATE QV_EMPLOYEE_TABLE SET EMPLOYEE_PICTURE = '" + kind +
@@ -191,10 +200,16 @@ private Q_SLOTS:
             "INSERT INTO QV_EMPLOYEE_NOTE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_RESUME, EMPLOYEE_NOTE) VALUES "
             "('E01', '1998年南京师范大学毕业', '年级组长')");
         const QString photo = GDataBasePath + "/E01";
+        for (QString& message : messages)
+            message = message.arg(photo);
         if (format.isEmpty()) {
             QFile broken(photo);
             QVERIFY(broken.open(QIODevice::WriteOnly));
             broken.write("not a picture");
+        } else if (format == "phone") {
+            QFile phone(photo);
+            QVERIFY(phone.open(QIODevice::WriteOnly));
+            phone.write(PhonePhoto::Jpeg(6));
         } else {
             QImage image(48, 64, QImage::Format_RGB32);
             image.fill(Qt::darkCyan);
@@ -220,7 +235,7 @@ private Q_SLOTS:
         const QList<QSize> sizes = PdfImageSizes(pdf);
         QCOMPARE(sizes.size(), images);
         if (images > 0)
-            QCOMPARE(sizes.first(), QSize(48, 64));
+            QCOMPARE(sizes.first(), size);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_EMPLOYEE_PRINT_TABLE"), 0);
         QVERIFY(!form.SheetQuery()->Active());
     }

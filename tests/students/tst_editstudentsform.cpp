@@ -17,6 +17,7 @@
 #include "tests/students/StudentsFixture.h"
 #include "tests/support/ChoiceAnswer.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PhonePhoto.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 #include "windowkit/choose/SelectEditFormUnit.h"
@@ -718,20 +719,31 @@ private Q_SLOTS:
     // The photo's file dialog offers the kinds the editor shows and starts in the home folder,
     // then in the folder last chosen from, never in the working folder; a file of another kind,
     // or one that does not decode as its kind, is refused before anything is stored.
+    // The refusal names the file and why.
     void photoOfAKindNeverShown_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("format");
-        QTest::newRow("png") << "photo.png" << QByteArray("PNG");
-        QTest::newRow("png under another name") << "photo.gif" << QByteArray("PNG");
-        QTest::newRow("png named as a jpeg") << "photo.jpg" << QByteArray("PNG");
-        QTest::newRow("no extension") << "photo" << QByteArray("JPG");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        const QString taken = QStringLiteral("只能是 JPEG 或 BMP 图片（扩展名 .JPG、.JPEG 或 .BMP）");
+        const QByteArray png = pictureBytes("PNG", Qt::red);
+        const QByteArray jpeg = PhonePhoto::Jpeg(6);
+        QTest::newRow("png") << "photo.png" << png << QString(taken + "，不能是 .PNG 文件");
+        QTest::newRow("png under another name")
+            << "photo.gif" << png << QString(taken + "，不能是 .GIF 文件");
+        QTest::newRow("png named as a jpeg") << "photo.jpg" << png << "文件的内容是 PNG 图片，不是 JPEG 图片";
+        QTest::newRow("no extension")
+            << "photo" << pictureBytes("JPG", Qt::red) << QString("文件名没有扩展名，" + taken);
+        QTest::newRow("empty") << "photo.jpg" << QByteArray() << "文件是空的（0 字节），没有图片";
+        QTest::newRow("jpeg cut short") << "photo.jpg" << jpeg.left(jpeg.size() / 2)
+                                        << "图片不完整：文件在图片结束之前就断了（可能没有复制或下载完整）";
     }
     void photoOfAKindNeverShown() {
         QFETCH(QString, name);
-        QFETCH(QByteArray, format);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
         addStudent("E1", "S01", "张三");
         const QString chosen = m_files.filePath(name);
-        writeFile(chosen, pictureBytes(format.constData(), Qt::red));
+        writeFile(chosen, bytes);
         open();
         select("001001001");
         QStringList filters;
@@ -747,7 +759,8 @@ private Q_SLOTS:
                 });
             });
             click(editor->button_photo);
-            QCOMPARE(m_messages->last(), QStringLiteral("照片文件装载过程发生错误"));
+            QCOMPARE(m_messages->last(),
+                     QStringLiteral("照片文件装载过程发生错误\r\n照片文件：") + chosen + "\r\n" + reason);
             QVERIFY(!editor->Image->isVisible());
             QVERIFY(!editor->ShowDataSet->Editing());
             whenChoice(1, [&] {
@@ -764,6 +777,26 @@ private Q_SLOTS:
         QCOMPARE(tableText("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE"), QString());
         QVERIFY(!QFile::exists(photoFile("E1")));
         QCOMPARE(QDir(m_db->dataFolder() + "/DataFile").entryList(QDir::Files), QStringList());
+    }
+
+    // A phone's upright photograph, its pixels lying 800 by 600 and the file saying to turn them
+    // a quarter to the right, stands upright in the editor, stored and loaded.
+    void phonePhotographStandsUpright() {
+        addStudent("E1", "S01", "张三", ".JPG");
+        writeFile(photoFile("E1"), PhonePhoto::Jpeg(6));
+        const QString chosen = m_files.filePath("phone.jpg");
+        writeFile(chosen, PhonePhoto::Jpeg(8));
+        open();
+        select("001001001");
+        edit([&](TEditStudentsForm* editor) {
+            QCOMPARE(PhonePhoto::Stands(editor->Image->pixmap().toImage()),
+                     QStringLiteral("portrait red:TR green:BR"));
+            whenChoice(1, [chosen] { TypeFileWhenAsked(chosen); });
+            click(editor->button_photo);
+            QCOMPARE(PhonePhoto::Stands(editor->Image->pixmap().toImage()),
+                     QStringLiteral("portrait red:BL green:TL"));
+        });
+        QCOMPARE(m_messages->texts(), QStringList());
     }
 
     // A copy into the attachment folder that fails leaves the student's photo as it was.

@@ -10,6 +10,7 @@
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PhonePhoto.h"
 #include "tests/support/PreviewTexts.h"
 #include "tests/support/TemplatePrint.h"
 #include "tests/support/TestInput.h"
@@ -195,13 +196,35 @@ private Q_SLOTS:
         whenPrinting(2, previewed,
                      [](TSelectPrintTableForm* chooser) { QVERIFY(!chooser->Button_Excel->isVisible()); });
         click(form.button_print);
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("图形文件装载过程发生错误")});
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("图形文件装载过程发生错误\r\n照片文件：") + broken.fileName() +
+                             QStringLiteral("\r\n文件的内容不是 JPEG 图片")});
         QVERIFY2(previewed.contains(QStringLiteral("李四")), qPrintable(previewed.join(' ')));
         QVERIFY(previewed.contains(QStringLiteral("三好学生")));
         QVERIFY(previewed.contains(QStringLiteral("一班")));
         QVERIFY(!previewed.contains(QStringLiteral("张三")) && !previewed.contains(QStringLiteral("王五")));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_PRINT_TABLE"), 0);
         QVERIFY(!form.SheetQuery()->Active());
+    }
+
+    // A phone's upright photograph (its pixels lying, the file saying to turn them a quarter to
+    // the right) stands upright on the registration sheet: the PDF drawn back by pdftoppm shows
+    // the photograph's marks where the upright picture has them.
+    void phonePhotographStandsUprightOnTheSheet() {
+        TStudentsForm& form = open();
+        SchoolFixture::writeFile(m_db->dataFolder() + QStringLiteral("/DataFile/E2"), PhonePhoto::Jpeg(6));
+        form.Query->MoveBy(1);
+        MessageRecorder messages;
+        const QString pdf = m_db->root() + QStringLiteral("/sheet.pdf");
+        printToPdf(form, 2, pdf);
+        QCOMPARE(messages.texts(), QStringList());
+        const QString png = m_db->root() + QStringLiteral("/sheet");
+        QCOMPARE(QProcess::execute(QStringLiteral("pdftoppm"),
+                                   {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                    QStringLiteral("-singlefile"), pdf, png}),
+                 0);
+        QCOMPARE(PhonePhoto::Stands(QImage(png + QStringLiteral(".png"))),
+                 QStringLiteral("portrait red:TR green:BR"));
     }
 
     // A name holding characters GBK lacks prints as stored, in the list and on the sheet: the

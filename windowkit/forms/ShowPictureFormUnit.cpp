@@ -3,9 +3,8 @@
 #include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVGridPaint.h"
+#include "platform/gui/PictureFile.h"
 
-#include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -43,21 +42,16 @@ TShowPictureForm::TShowPictureForm(QWidget* parent)
 }
 
 bool TShowPictureForm::LoadPicture(const QString& path, const QString& name) {
-    const QString extension = QLatin1Char('.') + QFileInfo(name).suffix().toUpper();
-    QByteArray format;
-    if (extension == QLatin1String(".BMP"))
-        format = "BMP";
-    else if (extension == QLatin1String(".JPG") || extension == QLatin1String(".JPEG"))
-        format = "JPEG";
+    const QByteArray format = PictureFile::FormatOf(PictureFile::KindOf(name));
     if (!format.isEmpty()) {
-        QImageReader reader(path, format);
-        const QImage image = reader.read();
-        if (image.isNull()) {
-            ShowPrompt(QStringLiteral("图形文件装载过程发生错误"));
+        const PictureFile::TRead picture = PictureFile::Read(path, format);
+        if (!picture.Reason.isEmpty()) {
+            ShowPrompt(QStringLiteral("图形文件装载过程发生错误\r\n图片：") + name + QStringLiteral("\r\n") +
+                       picture.Reason);
             return false;
         }
-        Image1->setPixmap(QPixmap::fromImage(image));
-        Image1->resize(image.size());
+        Image1->setPixmap(QPixmap::fromImage(picture.Image));
+        Image1->resize(picture.Image.size());
     }
     Image1->setVisible(true);
     return true;

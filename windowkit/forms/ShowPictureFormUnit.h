@@ -19,8 +19,9 @@ public:
     // A transparent sheet over the panel that receives the mouse.
     QWidget* Label1;
 
-    // Loads a ".BMP", ".JPG" or ".JPEG" file by the extension of name; any other extension
-    // loads nothing. False after the prompt "图形文件装载过程发生错误".
+    // Loads a ".BMP", ".JPG" or ".JPEG" file by the extension of name, upright as the file says
+    // it stands; any other extension loads nothing. False after the prompt
+    // "图形文件装载过程发生错误" with the name and why, when the file cannot be read whole.
     bool LoadPicture(const QString& path, const QString& name);
 
     // Where a picture of the size goes in a panel of the size: shrunk to fit the panel less 30

@@ -272,14 +272,31 @@ private Q_SLOTS:
                                         << "不能读备份的文件" << QStringList();
         QTest::newRow("archive cut short") << "truncated"
                                            << "不能读备份的文件" << QStringList();
-        QTest::newRow("archive without a database") << "foreign"
-                                                    << "" << QStringList{RestoreFailed};
+        // The restore's refusal names the archive (%1) and why; an archive of a newer program
+        // is told apart from another program's, with both versions, as the start tells it.
+        const QString refused = RestoreFailed + "\r\n备份文件：%1\r\n";
+        const QString notOurs =
+            refused + "备份文件里的数据库已损坏，或者不是本程序的数据库。数据库没有改动。";
+        const int known = TSchemaUpgrade().CurrentVersion();
+        QTest::newRow("archive without a database")
+            << "foreign"
+            << ""
+            << QStringList{
+                   refused +
+                   "备份文件里没有数据库文件 qvstudents.sqlite，它不是本程序的备份。数据库没有改动。"};
         QTest::newRow("damaged database") << "damaged"
-                                          << "" << QStringList{RestoreFailed};
+                                          << "" << QStringList{notOurs};
         QTest::newRow("another program's database") << "other tables"
-                                                    << "" << QStringList{RestoreFailed};
-        QTest::newRow("a newer program's database") << "newer"
-                                                    << "" << QStringList{RestoreFailed};
+                                                    << "" << QStringList{notOurs};
+        QTest::newRow("a newer program's database")
+            << "newer"
+            << ""
+            << QStringList{
+                   refused +
+                   QString("备份文件里的数据库由较新版本的程序建立或升级（数据库版本 %1，本程序只认识到版本 "
+                           "%2），本程序不能恢复它，请安装新版本的程序后再恢复。数据库没有改动。")
+                       .arg(known + 1)
+                       .arg(known)};
     }
 
     // Whatever is wrong with the archive, the database stays as it was and the user is told:
@@ -349,6 +366,8 @@ private Q_SLOTS:
             raised = e.message();
         }
         QCOMPARE(raised, exception);
+        for (QString& prompt : prompts)
+            prompt = prompt.arg(archive);
         QCOMPARE(m_messages->texts().mid(1), prompts);
         QVERIFY(!c.QVThread->Active);
         QCOMPARE(DatabaseFile::hash(databaseFile()), before);

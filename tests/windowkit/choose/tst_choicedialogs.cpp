@@ -7,6 +7,7 @@
 #include "platform/db/TQuery.h"
 #include "platform/shell/TImeService.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PhonePhoto.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
@@ -21,6 +22,7 @@
 #include "windowkit/forms/QVRadioGroup.h"
 #include "windowkit/forms/ShowPictureFormUnit.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
@@ -371,56 +373,75 @@ void TestChoiceDialogs::pictureFit() {
     QCOMPARE(TShowPictureForm::FitPicture(picture, panel), expected);
 }
 
-// Bitmaps and JPEG pictures are shown; another kind shows an empty viewer; a damaged file is
-// reported twice and shows nothing.
+// Bitmaps and JPEG pictures are shown, a phone's photograph upright as its file says it stands;
+// another kind shows an empty viewer; a file that cannot be read whole is reported twice, naming
+// the picture and why, and shows nothing.
 void TestChoiceDialogs::pictureFiles_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("format"); // empty: a damaged file
+    QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("shown");
-    QTest::addColumn<bool>("picture");
+    QTest::addColumn<QSize>("size"); // empty: no picture
+    QTest::addColumn<QString>("stands");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("bitmap") << "照片.bmp" << QByteArray("BMP") << true << true << QStringList{};
-    QTest::newRow("jpeg") << "照片.JPG" << QByteArray("JPEG") << true << true << QStringList{};
+    const auto encoded = [](const char* format) {
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return bytes;
+    };
+    const QByteArray jpeg = encoded("JPEG");
+    const QSize size(120, 80);
+    QTest::newRow("bitmap") << "照片.bmp" << encoded("BMP") << true << size << QString() << QStringList{};
+    QTest::newRow("jpeg") << "照片.JPG" << jpeg << true << size << QString() << QStringList{};
     QTest::newRow("jpeg, long extension")
-        << "photo.jpeg" << QByteArray("JPEG") << true << true << QStringList{};
-    QTest::newRow("gif") << "photo.gif" << QByteArray("PNG") << true << false << QStringList{};
-    QTest::newRow("damaged jpeg") << "photo.jpg" << QByteArray() << false << false
-                                  << QStringList{"图形文件装载过程发生错误", "图片文件打开错误"};
+        << "photo.jpeg" << jpeg << true << size << QString() << QStringList{};
+    QTest::newRow("a phone's photograph") << "手机照片.jpg" << PhonePhoto::Jpeg(6) << true << QSize(600, 800)
+                                          << "portrait red:TR green:BR" << QStringList{};
+    QTest::newRow("gif") << "photo.gif" << encoded("PNG") << true << QSize() << QString() << QStringList{};
+    QTest::newRow("damaged jpeg")
+        << "photo.jpg" << QByteArray("not a picture") << false << QSize() << QString()
+        << QStringList{"图形文件装载过程发生错误\r\n图片：photo.jpg\r\n文件的内容不是 JPEG 图片",
+                       "图片文件打开错误"};
+    QTest::newRow("jpeg cut short") << "photo.jpg" << jpeg.chopped(2) << false << QSize() << QString()
+                                    << QStringList{
+                                           "图形文件装载过程发生错误\r\n图片：photo.jpg\r\n"
+                                           "图片不完整：文件在图片结束之前就断了（可能没有复制或下载完整）",
+                                           "图片文件打开错误"};
 }
 
 void TestChoiceDialogs::pictureFiles() {
     QFETCH(QString, name);
-    QFETCH(QByteArray, format);
+    QFETCH(QByteArray, bytes);
     QFETCH(bool, shown);
-    QFETCH(bool, picture);
+    QFETCH(QSize, size);
+    QFETCH(QString, stands);
     QFETCH(QStringList, messages);
     // Attachments are stored under their record identifier, without extension.
     const QString path = m_files.filePath("X240101120000");
-    if (format.isEmpty()) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("not a picture");
-    } else {
-        QImage image(120, 80, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        QVERIFY(image.save(path, format.constData()));
-    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
     MessageRecorder recorder;
     bool viewerShown = false;
-    QSize pictureSize;
+    QImage picture;
     // A viewer that is not shown is told by the messages alone.
     if (shown)
         WhenModal<TShowPictureForm>([&](TShowPictureForm* window) {
             viewerShown = true;
             QCOMPARE(window->windowTitle(), QString("学生图片"));
-            if (!window->Image1->pixmap().isNull())
-                pictureSize = window->Image1->pixmap().size();
+            picture = window->Image1->pixmap().toImage();
             QVERIFY(window->Image1->isVisible());
             window->close();
         });
     ShowPictureFile("学生图片", path, name);
     QCOMPARE(viewerShown, shown);
-    QCOMPARE(pictureSize, picture ? QSize(120, 80) : QSize());
+    QCOMPARE(picture.isNull() ? QSize() : picture.size(), size);
+    if (!stands.isEmpty())
+        QCOMPARE(PhonePhoto::Stands(picture), stands);
     QCOMPARE(recorder.texts(), messages);
 }
 
