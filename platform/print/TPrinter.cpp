@@ -89,11 +89,16 @@ TPrinter::~TPrinter() = default;
 
 void TPrinter::usePdf() {
     m_device->setOutputFormat(QPrinter::PdfFormat);
+    // An empty name would turn the printer back to the system's.
+    if (!m_pdfFile.isEmpty())
+        m_device->setOutputFileName(m_pdfFile);
     // The template draws its own margins: the whole sheet is printable.
     m_device->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 void TPrinter::usePrinter(const QString& name) {
+    // A printer given a file name prints into the file: the PDF's stays for the PDF road.
+    m_device->setOutputFileName(QString());
     m_device->setOutputFormat(QPrinter::NativeFormat);
     m_device->setPrinterName(name);
 }
@@ -120,7 +125,7 @@ bool TPrinter::ToPdf() const {
 }
 
 QString TPrinter::Name() const {
-    return ToPdf() ? m_device->outputFileName() : m_device->printerName();
+    return ToPdf() ? m_pdfFile : m_device->printerName();
 }
 
 TDevMode TPrinter::DevMode() const {
@@ -186,15 +191,15 @@ bool TPrinter::ExecPrintDialog(QWidget* parent, int first, int last, int& from, 
                         first, last, parent);
     if (ToPdf())
         dialog.PrinterBox->setCurrentIndex(dialog.PrinterBox->count() - 1);
-    dialog.FileEdit->setText(m_device->outputFileName());
+    dialog.FileEdit->setText(m_pdfFile);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QPageSize paper = m_device->pageLayout().pageSize();
     const QPageLayout::Orientation orientation = m_device->pageLayout().orientation();
     m_pdfChosen = dialog.PdfChosen() && dialog.PrinterBox->count() > 1;
     if (dialog.PdfChosen()) {
+        m_pdfFile = dialog.FileEdit->text().trimmed();
         usePdf();
-        m_device->setOutputFileName(dialog.FileEdit->text().trimmed());
     } else {
         usePrinter(dialog.PrinterBox->currentText());
     }
@@ -213,12 +218,12 @@ bool TPrinter::ExecPrintDialog(QWidget* parent, int first, int last, int& from, 
 bool TPrinter::ChooseOutputFile(QWidget* parent) {
     if (!ToPdf())
         return true;
-    const QString file =
-        ChooseSaveFile(parent, QStringLiteral("打印到PDF文件"),
-                       m_device->outputFileName().isEmpty() ? QDir::homePath() : m_device->outputFileName(),
-                       QStringLiteral("PDF 文件 (*.pdf)"));
+    const QString file = ChooseSaveFile(parent, QStringLiteral("打印到PDF文件"),
+                                        m_pdfFile.isEmpty() ? QDir::homePath() : m_pdfFile,
+                                        QStringLiteral("PDF 文件 (*.pdf)"));
     if (file.isEmpty())
         return false;
+    m_pdfFile = file;
     m_device->setOutputFileName(file);
     return true;
 }

@@ -94,4 +94,6 @@ private:
     bool m_customPaper = false;
     // The PDF file was chosen in the print dialog while printers were there.
     bool m_pdfChosen = false;
+    // The last PDF file chosen, offered again on the PDF road.
+    QString m_pdfFile;
 };

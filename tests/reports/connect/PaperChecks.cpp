@@ -16,9 +16,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace PaperChecks {
@@ -46,6 +50,52 @@ QSizeF pdfSheet(const QString& pdf) {
     if (size.size() < 3)
         return {};
     return {size[0].toDouble() * 25.4 / 72, size[2].toDouble() * 25.4 / 72};
+}
+
+// The width over the height of what is inked on the image.
+double inkAspect(const QImage& image) {
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < left ? 0 : double(right - left + 1) / (bottom - top + 1);
+}
+
+// The first page of the file's build drawn as on screen, two image pixels a page pixel.
+QImage firstPageOnScreen(const QString& file) {
+    TReportRunTime engine;
+    engine.SetReportFile(file);
+    engine.BuildPages(true, engine.BuildPages(false, 0));
+    engine.LoadPage(1);
+    QImage image(engine.PageLines.PageWidth * 2, engine.PageLines.PageHeight * 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(2, 2);
+    for (const auto& line : engine.PageLines.Lines)
+        for (const auto& cell : line->Cells) {
+            cell->PaintPicture(painter);
+            cell->PaintCell(painter, true);
+        }
+    return image;
+}
+
+QImage firstPagePrinted(const QString& pdf) {
+    QTemporaryDir dir;
+    const QString stem = dir.filePath(QStringLiteral("page"));
+    QProcess render;
+    // A printer's PDF draws its texts as glyph drawings, which poppler warns of at every glyph.
+    render.setStandardErrorFile(QProcess::nullDevice());
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"), QStringLiteral("-f"),
+                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                  QStringLiteral("-singlefile"), pdf, stem});
+    render.waitForFinished(60000);
+    return QImage(stem + QStringLiteral(".pgm"));
 }
 
 } // namespace
@@ -155,6 +205,45 @@ QStringList Faults(const QString& file, const Printout& printout) {
             fault(QStringLiteral("%1 is %2 times as wide as on screen")
                       .arg(measured[i].second)
                       .arg(aspects[i] / unstretched[i], 0, 'f', 3));
+    return faults;
+}
+
+} // namespace PaperChecks
+
+namespace PaperChecks {
+
+QStringList PrinterFaults(const QString& file, const Printout& printout) {
+    const QString name = QFileInfo(file).fileName();
+    TReportTemplate page;
+    page.LoadFromFile(file);
+    QStringList faults;
+    const auto fault = [&faults, &name](const QString& what) {
+        faults << name + QStringLiteral(": ") + what;
+    };
+
+    const QSizeF expected = sheetOf(page);
+    const QSizeF sheet = pdfSheet(printout.Pdf);
+    const auto same = [](const QSizeF& a, const QSizeF& b) {
+        return std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1;
+    };
+    const bool turned = !same(sheet, expected) && same(sheet, expected.transposed());
+    if (!same(sheet, expected) && !turned)
+        fault(QStringLiteral("the sheet is %1 x %2 mm, not %3 x %4")
+                  .arg(sheet.width())
+                  .arg(sheet.height())
+                  .arg(expected.width())
+                  .arg(expected.height()));
+    const int pages = PdfInfo(printout.Pdf).value(QStringLiteral("Pages")).toInt();
+    if (pages != printout.PreviewPages)
+        fault(QStringLiteral("%1 pages printed, %2 previewed").arg(pages).arg(printout.PreviewPages));
+
+    const double onScreen = inkAspect(firstPageOnScreen(file));
+    double printed = inkAspect(firstPagePrinted(printout.Pdf));
+    if (turned && printed > 0)
+        printed = 1 / printed;
+    if (onScreen <= 0 || std::abs(printed / onScreen - 1) > 0.02)
+        fault(QStringLiteral("the first page prints %1 times as wide for its height as on screen")
+                  .arg(printed / onScreen, 0, 'f', 3));
     return faults;
 }
 

@@ -37,4 +37,9 @@ Printout Print(const QString& file, const QString& pdf);
 // the PDF's, a text of the template not as high as wide as on screen. Empty when nothing is.
 QStringList Faults(const QString& file, const Printout& printout);
 
+// The same for a printout a printer made, whose PDF holds its texts as drawings: its sheet the
+// template's paper (a sheet across may come turned upright, the page turned on it), as many
+// pages as previewed, and its first page's ink as wide for its height as the page's on screen.
+QStringList PrinterFaults(const QString& file, const Printout& printout);
+
 } // namespace PaperChecks
