@@ -117,13 +117,14 @@ private Q_SLOTS:
         QCOMPARE(saved.PaperSize, code);
         QCOMPARE(saved.PaperOrientation, across ? 2 : 1);
 
+        // Printed as chosen, and again after another template on other paper.
         for (int run = 1; run <= 2; ++run) {
+            if (run == 2)
+                QVERIFY(!printOnPrinter(PaperChecks::WriteNewTemplate(path(QStringLiteral("new.rep"))))
+                             .Pdf.isEmpty());
             const PaperChecks::Printout printout = printOnPrinter(file);
             QVERIFY2(!printout.Pdf.isEmpty(), "nothing printed");
             QCOMPARE(PaperChecks::PrinterFaults(file, printout).join(QLatin1Char('\n')), QString());
-            // Another template on other paper in between.
-            QVERIFY(!printOnPrinter(PaperChecks::WriteNewTemplate(path(QStringLiteral("new.rep"))))
-                         .Pdf.isEmpty());
         }
     }
 
