@@ -19,6 +19,7 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -324,6 +325,22 @@ private Q_SLOTS:
                  UnstretchedAspects({{cells[0]->LogFont.ToQFont(), texts[0]}}).value(0), 0.02,
                  "a character's width over its height")};
         QCOMPARE(wrong.join(QString()), QString());
+    }
+
+    // A PDF file that cannot be written: the print says which file, and no build error.
+    void unwritablePdfSaysWhich() {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("没有的文件夹/名单.pdf"));
+        prepare(3);
+        WhenModal<TPrintDialog>([&pdf](TPrintDialog* dialog) {
+            dialog->PrinterBox->setCurrentIndex(dialog->PrinterBox->count() - 1);
+            dialog->FileEdit->setText(pdf);
+            dialog->OkButton->click();
+        });
+        MessageRecorder messages;
+        m_engine->PrintReport(false);
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("PDF文件不能写入：") + QDir::toNativeSeparators(pdf)});
     }
 
     void customPaper() {
