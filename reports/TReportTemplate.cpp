@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QIODevice>
+#include <QRectF>
 #include <QSaveFile>
 #include <QSizeF>
 #include <QTransform>
@@ -79,23 +80,27 @@ void TReportTemplate::SetMargin(std::int32_t left, std::int32_t top, std::int32_
     UpdateLines();
 }
 
-QTransform TReportTemplate::PaperTransform(const QSizeF& paperMillimetres) const {
-    // One axis: the scale and the offset (millimetres) of pixel 0.
-    const auto axis = [](double paper, std::int32_t pagePx, std::int32_t lowPx, std::int32_t highPx,
-                         std::int32_t lowMM, std::int32_t highMM) -> std::pair<double, double> {
-        const double roomPx = double(pagePx) - lowPx - highPx;
-        const double roomMM = paper - lowMM - highMM;
-        if (roomPx > 0 && roomMM > 0) {
-            const double scale = roomMM / roomPx;
-            return {scale, lowMM - lowPx * scale};
-        }
-        return {paper / std::max(pagePx, 1), 0};
-    };
-    const auto [sx, dx] =
-        axis(paperMillimetres.width(), PageWidth, LeftMarginPx, RightMarginPx, LeftMarginMM, RightMarginMM);
-    const auto [sy, dy] =
-        axis(paperMillimetres.height(), PageHeight, TopMarginPx, BottomMarginPx, TopMarginMM, BottomMarginMM);
-    return QTransform(sx, 0, 0, sy, dx, dy);
+QTransform TReportTemplate::PaperTransform(const QRectF& printableMillimetres) const {
+    const double scale = std::min(printableMillimetres.width() / std::max(PageWidth, 1),
+                                  printableMillimetres.height() / std::max(PageHeight, 1));
+    return QTransform(scale, 0, 0, scale, printableMillimetres.left(), printableMillimetres.top());
+}
+
+QTransform TReportTemplate::PaperTransform(const QSizeF& sheetMillimetres) const {
+    return PaperTransform(QRectF(QPointF(0, 0), sheetMillimetres));
+}
+
+void TReportTemplate::GrowToHoldLines() {
+    std::int32_t widest = 0;
+    for (const auto& line : Lines)
+        widest = std::max(widest, line->LineRect.right);
+    const qint64 needed = qint64(widest) + RightMarginPx;
+    if (PageWidth <= 0 || needed <= PageWidth)
+        return;
+    PageHeight = ClampExtent(std::llround(double(PageHeight) * double(needed) / PageWidth));
+    PageWidth = ClampExtent(needed);
+    SavedPageWidth = PageWidth;
+    SavedPageHeight = PageHeight;
 }
 
 void TReportTemplate::UpdateLines() {

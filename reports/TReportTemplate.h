@@ -8,6 +8,7 @@
 #include <vector>
 
 class QIODevice;
+class QRectF;
 class QSizeF;
 class QTransform;
 
@@ -75,12 +76,19 @@ public:
     // Stores the millimetres and their pixels, then lays the lines out; nothing when unchanged.
     void SetMargin(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
 
-    // Page pixels to millimetres on a sheet of paper of the given size: the margins stand as
-    // many millimetres from the paper's edges as the template says, and what lies between them
-    // scales to the room the paper leaves there, across and down each by its own ratio (page
-    // pixels are not square on paper: an A4 page is 758 by 1037). A page without room between
-    // its margins, in pixels or on the paper, is spread over the whole sheet.
-    QTransform PaperTransform(const QSizeF& paperMillimetres) const;
+    // Page pixels to millimetres on paper, where the printer reaches the part of the sheet
+    // given (millimetres from the sheet's top-left corner): the page's corner at that part's
+    // corner and the page as large as that part holds it, at one scale across and down, so
+    // that a printout keeps the page's proportions whatever the shape of its paper. A sheet
+    // the printer reaches whole, as the PDF does, is the part from (0, 0) of its size.
+    QTransform PaperTransform(const QRectF& printableMillimetres) const;
+    QTransform PaperTransform(const QSizeF& sheetMillimetres) const;
+
+    // A page taken from a paper narrower than the lines drawn on it grows, keeping the paper's
+    // proportions, until its widest line and the right margin fit: the page then prints whole
+    // on that paper, smaller, rather than cut. Takes the laid-out line rectangles; the saved
+    // size follows.
+    void GrowToHoldLines();
 
     // The layout pass: merge owners' heights, line heights, line tops from the top margin and
     // every rectangle; renumbers lines and cells.

@@ -18,6 +18,11 @@
 namespace {
 
 constexpr int CustomPaper = 256;
+constexpr int Landscape = 2;
+// How the PDF measures its sheet: as a printer's A4 page of 758 x 1037 pixels measures an A4
+// sheet, the ratios the template dialogs convert millimetres with.
+constexpr double PdfPixelsPerMmAcross = 3.6095238;
+constexpr double PdfPixelsPerMmDown = 3.49158249158;
 
 struct PaperCode {
     int code;
@@ -27,6 +32,35 @@ constexpr PaperCode PaperCodes[] = {
     {1, QPageSize::Letter}, {5, QPageSize::Legal}, {7, QPageSize::Executive}, {8, QPageSize::A3},
     {9, QPageSize::A4},     {11, QPageSize::A5},   {13, QPageSize::B5},
 };
+
+// The paper a printer takes for a template whose paper was never set: its own default, A4 for
+// the PDF.
+QPageSize defaultPaper(const QPrinter& device) {
+    if (device.outputFormat() == QPrinter::PdfFormat)
+        return QPageSize(QPageSize::A4);
+    const QPageSize paper = QPrinterInfo::printerInfo(device.printerName()).defaultPageSize();
+    return paper.isValid() ? paper : QPageSize(QPageSize::A4);
+}
+
+// Writes the paper settings into a printer; custom tells whether its paper is one of the
+// template's own size afterwards. A paper code the table does not know leaves the paper.
+void applyPaper(QPrinter& device, const TDevMode& mode, bool& custom) {
+    if (mode.PaperSize == CustomPaper && mode.PaperWidth > 0 && mode.PaperLength > 0) {
+        device.setPageSize(QPageSize(QSizeF(mode.PaperWidth / 10.0, mode.PaperLength / 10.0),
+                                     QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+        custom = true;
+    } else if (mode.PaperSize == 0) {
+        device.setPageSize(defaultPaper(device));
+        custom = false;
+    } else {
+        for (const PaperCode& paper : PaperCodes)
+            if (paper.code == mode.PaperSize) {
+                device.setPageSize(QPageSize(paper.id));
+                custom = false;
+            }
+    }
+    device.setPageOrientation(mode.Orientation == Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
 
 } // namespace
 
@@ -41,12 +75,12 @@ bool TPrinter::Installed() {
 
 TPrinter::TPrinter()
     : m_device(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    if (Installed())
-        m_device->setPrinterName(QPrinterInfo::defaultPrinter().isNull()
-                                     ? QPrinterInfo::availablePrinterNames().first()
-                                     : QPrinterInfo::defaultPrinterName());
-    else
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    if (printers.isEmpty())
         usePdf();
+    else
+        usePrinter(printers.contains(QPrinterInfo::defaultPrinterName()) ? QPrinterInfo::defaultPrinterName()
+                                                                         : printers.first());
     if (ToPdf())
         m_device->setPageSize(QPageSize(QPageSize::A4));
 }
@@ -55,8 +89,35 @@ TPrinter::~TPrinter() = default;
 
 void TPrinter::usePdf() {
     m_device->setOutputFormat(QPrinter::PdfFormat);
+    // An empty name would turn the printer back to the system's.
+    if (!m_pdfFile.isEmpty())
+        m_device->setOutputFileName(m_pdfFile);
     // The template draws its own margins: the whole sheet is printable.
     m_device->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+void TPrinter::usePrinter(const QString& name) {
+    // A printer given a file name prints into the file: the PDF's stays for the PDF road.
+    m_device->setOutputFileName(QString());
+    m_device->setOutputFormat(QPrinter::NativeFormat);
+    m_device->setPrinterName(name);
+}
+
+void TPrinter::FindPrinters() {
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    if (ToPdf() ? m_pdfChosen || printers.isEmpty() : printers.contains(m_device->printerName()))
+        return;
+    const QPageSize paper = m_device->pageLayout().pageSize();
+    const QPageLayout::Orientation orientation = m_device->pageLayout().orientation();
+    if (printers.isEmpty())
+        usePdf();
+    else
+        usePrinter(printers.contains(QPrinterInfo::defaultPrinterName()) ? QPrinterInfo::defaultPrinterName()
+                                                                         : printers.first());
+    m_device->setPageSize(paper);
+    m_device->setPageOrientation(orientation);
+    if (ToPdf())
+        usePdf();
 }
 
 bool TPrinter::ToPdf() const {
@@ -64,7 +125,7 @@ bool TPrinter::ToPdf() const {
 }
 
 QString TPrinter::Name() const {
-    return ToPdf() ? m_device->outputFileName() : m_device->printerName();
+    return ToPdf() ? m_pdfFile : m_device->printerName();
 }
 
 TDevMode TPrinter::DevMode() const {
@@ -85,29 +146,34 @@ TDevMode TPrinter::DevMode() const {
 }
 
 void TPrinter::SetDevMode(const TDevMode& mode) {
-    if (mode.PaperSize == CustomPaper && mode.PaperWidth > 0 && mode.PaperLength > 0) {
-        m_device->setPageSize(QPageSize(QSizeF(mode.PaperWidth / 10.0, mode.PaperLength / 10.0),
-                                        QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
-        m_customPaper = true;
-    } else {
-        for (const PaperCode& paper : PaperCodes)
-            if (paper.code == mode.PaperSize) {
-                m_device->setPageSize(QPageSize(paper.id));
-                m_customPaper = false;
-            }
-    }
-    if (mode.Orientation == 1 || mode.Orientation == 2)
-        m_device->setPageOrientation(mode.Orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    applyPaper(*m_device, mode, m_customPaper);
+    if (ToPdf())
+        usePdf();
 }
 
-QSize TPrinter::Printable96() const {
-    const QSize device = m_device->pageLayout().paintRectPixels(m_device->resolution()).size();
-    const double scale = 96.0 / m_device->resolution();
+QSize TPrinter::PageFor(const TDevMode& paper) const {
+    // A printer of its own, so that measuring leaves the paper of the current one alone.
+    QPrinter scratch(QPrinter::HighResolution);
+    if (ToPdf())
+        scratch.setOutputFormat(QPrinter::PdfFormat);
+    else
+        scratch.setPrinterName(m_device->printerName());
+    bool custom = false;
+    applyPaper(scratch, paper, custom);
+    const QPageLayout layout = scratch.pageLayout();
+    if (ToPdf()) {
+        const QSizeF sheet = layout.pageSize().size(QPageSize::Millimeter);
+        const int across = int(std::nearbyint(sheet.width() * PdfPixelsPerMmAcross));
+        const int down = int(std::nearbyint(sheet.height() * PdfPixelsPerMmDown));
+        return layout.orientation() == QPageLayout::Landscape ? QSize(down, across) : QSize(across, down);
+    }
+    const QSize device = layout.paintRectPixels(scratch.resolution()).size();
+    const double scale = 96.0 / scratch.resolution();
     return {int(device.width() * scale + 0.5), int(device.height() * scale + 0.5)};
 }
 
-QSizeF TPrinter::PaperMillimetres() const {
-    return m_device->pageLayout().fullRect(QPageLayout::Millimeter).size();
+QRectF TPrinter::PrintableMillimetres() const {
+    return m_device->pageLayout().paintRect(QPageLayout::Millimeter);
 }
 
 QTransform TPrinter::MillimetresToDevice() const {
@@ -125,16 +191,23 @@ bool TPrinter::ExecPrintDialog(QWidget* parent, int first, int last, int& from, 
                         first, last, parent);
     if (ToPdf())
         dialog.PrinterBox->setCurrentIndex(dialog.PrinterBox->count() - 1);
-    dialog.FileEdit->setText(m_device->outputFileName());
+    dialog.FileEdit->setText(m_pdfFile);
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    const QPageSize paper = m_device->pageLayout().pageSize();
+    const QPageLayout::Orientation orientation = m_device->pageLayout().orientation();
+    m_pdfChosen = dialog.PdfChosen() && dialog.PrinterBox->count() > 1;
     if (dialog.PdfChosen()) {
+        m_pdfFile = dialog.FileEdit->text().trimmed();
         usePdf();
-        m_device->setOutputFileName(dialog.FileEdit->text().trimmed());
     } else {
-        m_device->setOutputFormat(QPrinter::NativeFormat);
-        m_device->setPrinterName(dialog.PrinterBox->currentText());
+        usePrinter(dialog.PrinterBox->currentText());
     }
+    // The paper set for the job goes with the printer chosen.
+    m_device->setPageSize(paper);
+    m_device->setPageOrientation(orientation);
+    if (ToPdf())
+        usePdf();
     m_device->setCopyCount(dialog.Copies->value());
     m_device->setCollateCopies(dialog.Collate->isChecked());
     from = dialog.From();
@@ -145,17 +218,18 @@ bool TPrinter::ExecPrintDialog(QWidget* parent, int first, int last, int& from, 
 bool TPrinter::ChooseOutputFile(QWidget* parent) {
     if (!ToPdf())
         return true;
-    const QString file =
-        ChooseSaveFile(parent, QStringLiteral("打印到PDF文件"),
-                       m_device->outputFileName().isEmpty() ? QDir::homePath() : m_device->outputFileName(),
-                       QStringLiteral("PDF 文件 (*.pdf)"));
+    const QString file = ChooseSaveFile(parent, QStringLiteral("打印到PDF文件"),
+                                        m_pdfFile.isEmpty() ? QDir::homePath() : m_pdfFile,
+                                        QStringLiteral("PDF 文件 (*.pdf)"));
     if (file.isEmpty())
         return false;
+    m_pdfFile = file;
     m_device->setOutputFileName(file);
     return true;
 }
 
 bool TPrinter::ExecSetupDialog(QWidget* parent) {
+    FindPrinters();
     QPageSetupDialog dialog(m_device.get(), parent);
     PrepareQtDialog(dialog);
     dialog.setWindowTitle(QStringLiteral("打印设置"));

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QRectF>
 #include <QSize>
-#include <QSizeF>
 #include <QString>
 #include <QTransform>
 #include <memory>
@@ -11,8 +11,9 @@ class QWidget;
 
 // The paper settings of a printer as report templates store them: the Windows device-mode
 // codes of the paper (9 A4, 8 A3, 11 A5, 1 Letter, 5 Legal, 7 Executive, 13 B5, 256 a size of
-// its own; 0 leaves the paper as it is), the orientation (1 portrait, 2 landscape; 0 leaves it)
-// and the paper's length and width in tenths of a millimetre.
+// its own; 0 for a template whose paper was never set, which takes the printer's own default
+// paper), the orientation (1 portrait, 2 landscape; 0 portrait) and the paper's length and
+// width in tenths of a millimetre.
 struct TDevMode {
     int PaperSize = 0;
     int Orientation = 0;
@@ -23,17 +24,21 @@ struct TDevMode {
 
 // The one current printer of the program, which previews measure and print jobs go to. Where
 // the system has no printer, jobs go to a PDF file that the print dialog (or, for a print
-// without a dialog, a file chooser) asks for, and the paper is A4 with the whole sheet
-// printable. Settings made here stay with the printer for the rest of the run.
+// without a dialog, a file chooser) asks for: the PDF is then the printer, on the paper and
+// orientation set here, with the whole sheet printable. Settings made here stay with the
+// printer for the rest of the run; the printer itself is looked for again before every job, as
+// printers come and go while the program runs.
 //
 //   TPrinter& printer = TPrinter::Current();
+//   printer.FindPrinters();
 //   printer.SetDevMode({9, 1, 0, 0});                   // A4 portrait
 //   int from = 1, to = pages;
 //   if (printer.ExecPrintDialog(window, 1, pages, from, to)) {
 //       QPainter painter;
 //       if (!painter.begin(&printer.Device())) ...       // the job could not start
 //       painter.setTransform(printer.MillimetresToDevice());
-//       ... draw pages from..to in millimetres of printer.PaperMillimetres(), Device().newPage() between ...
+//       ... draw pages from..to in millimetres inside printer.PrintableMillimetres(), Device().newPage()
+//       between ...
 //   }
 class TPrinter {
 public:
@@ -54,12 +59,21 @@ public:
     TDevMode DevMode() const;
     void SetDevMode(const TDevMode& mode);
 
-    // The printable part of the page in 96-dpi pixels.
-    QSize Printable96() const;
-    // The sheet of paper in millimetres, and what turns millimetres from its top-left corner
-    // into the coordinates a painter on Device() takes, whatever part of the sheet the
-    // printer can reach.
-    QSizeF PaperMillimetres() const;
+    // Takes the printers there are now: the printer chosen while it is still there, else the
+    // system's default one (or the first), else the PDF file. A PDF chosen in the print dialog
+    // stays chosen. The paper set here goes with the change.
+    void FindPrinters();
+
+    // The page a template takes on the given paper, in 96-dpi pixels: the part of the sheet a
+    // printer with that paper reaches. The PDF reaches the whole sheet and measures it as a
+    // printer's A4 page of 758 x 1037 pixels measures an A4 sheet (758/210 pixels a millimetre
+    // across, 1037/297 down), turned for paper across, so that a template drawn for either
+    // prints alike on both.
+    QSize PageFor(const TDevMode& paper) const;
+    // The part of the sheet the printer reaches, in millimetres from the sheet's top-left
+    // corner, and what turns those millimetres into the coordinates a painter on Device()
+    // takes.
+    QRectF PrintableMillimetres() const;
     QTransform MillimetresToDevice() const;
 
     // The print dialog: the printer (or a PDF file), the pages from..to within first..last,
@@ -74,7 +88,12 @@ public:
 private:
     TPrinter();
     void usePdf();
+    void usePrinter(const QString& name);
 
     std::unique_ptr<QPrinter> m_device;
     bool m_customPaper = false;
+    // The PDF file was chosen in the print dialog while printers were there.
+    bool m_pdfChosen = false;
+    // The last PDF file chosen, offered again on the PDF road.
+    QString m_pdfFile;
 };

@@ -88,10 +88,10 @@ void RegisterReportConnections() {
 
     // "打印设置" of an open preview: the template file's margins, written back into the file,
     // after which the engine builds the pages again. A template handed over as a stream has no
-    // file to rewrite: the printer's paper dialog then.
+    // file to rewrite: the printer's paper dialog for the engine's template then.
     TReportRunTime::MarginDialog = [](TReportRunTime& run, QWidget* owner) {
         if (run.ReportFile().isEmpty())
-            return TPrinter::Current().ExecSetupDialog(owner);
+            return run.SetUpPaper(owner);
         const auto dialog = TMarginForm::CreateForFile(owner, run.ReportFile());
         dialog->exec();
         return dialog->Changed;

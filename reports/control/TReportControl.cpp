@@ -22,9 +22,6 @@ namespace {
 
 // How close to a cell's right or bottom edge a press starts a border drag.
 constexpr int EdgeGrip = 3;
-// The page without a printer.
-constexpr int DefaultPageWidth = 758;
-constexpr int DefaultPageHeight = 1037;
 
 bool nearEdge(int edge, int coordinate) {
     return std::abs(edge - coordinate) <= EdgeGrip;
@@ -83,14 +80,11 @@ void TReportControl::invalidatePage(const TRect& rect) {
 
 void TReportControl::CalcWndSize() {
     if (m_page.SavedPageWidth == 0) {
-        if (TPrinter::Installed()) {
-            const QSize page = TPrinter::Current().Printable96();
-            m_page.PageWidth = page.width();
-            m_page.PageHeight = page.height();
-        } else {
-            m_page.PageWidth = DefaultPageWidth;
-            m_page.PageHeight = DefaultPageHeight;
-        }
+        // The page of the template's own paper, on the printer or, without one, the PDF.
+        const QSize page = TPrinter::Current().PageFor(
+            {m_page.PaperSize, m_page.PaperOrientation, m_page.PaperLength, m_page.PaperWidth});
+        m_page.PageWidth = page.width();
+        m_page.PageHeight = page.height();
     } else {
         m_page.PageWidth = m_page.SavedPageWidth;
         m_page.PageHeight = m_page.SavedPageHeight;

@@ -47,7 +47,8 @@ public:
     // Loads the page in stream, gives its cells the recorded widths and writes it back.
     void ApplyWidthsToStream(QIODevice& stream);
 
-    // Page size (the printer's page, or the saved one) and the window sized to it at the zoom.
+    // Page size (the page of the template's paper on the printer, or on the PDF without one; or
+    // the saved one) and the window sized to it at the zoom.
     void CalcWndSize();
     void SetZoom(int percent);
     void SetWndSize(int width, int height);

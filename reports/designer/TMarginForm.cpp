@@ -23,8 +23,7 @@ TMarginForm::TMarginForm(QWidget* owner)
     OKBtn = body.Ok;
     // The printer set-up dialog belongs to the engine; without it there is nothing to set up.
     body.Setup->setEnabled(bool(TReportDesignEngine::Current().PrinterSetup));
-    connect(body.Setup, &QPushButton::clicked, this,
-            [this] { Changed = TReportDesignEngine::Current().PrinterSetup(this); });
+    connect(body.Setup, &QPushButton::clicked, this, &TMarginForm::setupPaper);
     connect(OKBtn, &QPushButton::clicked, this, &TMarginForm::confirm);
     connect(body.Cancel, &QPushButton::clicked, this, [this] {
         Changed = false;
@@ -56,18 +55,46 @@ bool TMarginForm::LoadTemplate(const QString& fileName) {
     TopMargin->setValue(top);
     RightMargin->setValue(right);
     BottomMargin->setValue(bottom);
+    const TReportTemplate& page = m_grid->Page();
+    m_loadedPaper = {page.PaperSize, page.PaperOrientation, page.PaperLength, page.PaperWidth};
+    m_loadedPage = QSize(page.PageWidth, page.PageHeight);
     if (TReportDesignEngine::Current().HandPaperToPrinter)
-        TReportDesignEngine::Current().HandPaperToPrinter(m_grid->Page());
+        TReportDesignEngine::Current().HandPaperToPrinter(page);
     return true;
 }
 
+void TMarginForm::setupPaper() {
+    TReportDesignEngine& engine = TReportDesignEngine::Current();
+    Changed = engine.PrinterSetup(this);
+    if (Changed && engine.ReadPaperFromPrinter)
+        engine.ReadPaperFromPrinter(m_grid->Page());
+}
+
 void TMarginForm::confirm() {
-    m_grid->Page().SavedPageWidth = 0;
-    m_grid->CalcWndSize();
-    const TReportTemplate& page = m_grid->Page();
+    TReportTemplate& page = m_grid->Page();
+    const bool paperChanged = std::array<std::int32_t, 4>{page.PaperSize, page.PaperOrientation,
+                                                          page.PaperLength, page.PaperWidth} != m_loadedPaper;
+    // The page follows a paper chosen anew, large enough to hold the table whole; otherwise it
+    // stays the file's, whatever the printer at hand would make of it.
+    if (paperChanged) {
+        page.SavedPageWidth = 0;
+        m_grid->CalcWndSize();
+        page.GrowToHoldLines();
+        m_grid->SetWndSize(page.PageWidth, page.PageHeight);
+    } else {
+        m_grid->SetWndSize(m_loadedPage.width(), m_loadedPage.height());
+    }
     if (!TMarginFields::Inside(this, LeftMargin->value(), TopMargin->value(), RightMargin->value(),
                                BottomMargin->value(), page.PageWidth, page.PageHeight))
         return;
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    m_grid->GetMargin(left, top, right, bottom);
+    if (!paperChanged && left == LeftMargin->value() && top == TopMargin->value() &&
+        right == RightMargin->value() && bottom == BottomMargin->value()) {
+        Changed = true;
+        accept();
+        return;
+    }
     m_grid->SetMargin(LeftMargin->value(), TopMargin->value(), RightMargin->value(), BottomMargin->value());
     try {
         m_grid->SaveToFile(m_fileName);

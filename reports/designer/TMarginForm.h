@@ -2,14 +2,19 @@
 
 #include "reports/designer/TTavrinForm.h"
 
+#include <QSize>
+#include <array>
+#include <cstdint>
 #include <memory>
 
 class QPushButton;
 class QSpinBox;
 class TReportControl;
 
-// The margins of a template file, written back into the file on OK; the preview window
-// opens it through the engine and rebuilds its pages when Changed.
+// The margins and the paper of a template file, written back into the file on OK when they
+// changed; the preview window opens it through the engine and rebuilds its pages when Changed.
+// The paper and orientation confirmed in "Setup" are the template's, its page theirs, grown
+// where the paper is narrower than the table so that the template still prints whole.
 class TMarginForm : public TTavrinForm {
     Q_OBJECT
 
@@ -29,8 +34,12 @@ public:
 
 private:
     TMarginForm(QWidget* owner);
+    void setupPaper();
     void confirm();
 
     TReportControl* m_grid;
     QString m_fileName;
+    // The paper settings and the page as the file holds them.
+    std::array<std::int32_t, 4> m_loadedPaper{};
+    QSize m_loadedPage;
 };

@@ -763,11 +763,11 @@ void TReportBuilder::LoadPage(int page) {
     PageLines.UpdateLines();
 }
 
-void TReportBuilder::PrintPage(QPainter& painter, const QSizeF& paperMillimetres) {
+void TReportBuilder::PrintPage(QPainter& painter, const QRectF& printableMillimetres) {
     if (PageLines.LineCount() == 0)
         return;
     painter.save();
-    painter.setTransform(PageLines.PaperTransform(paperMillimetres), true);
+    painter.setTransform(PageLines.PaperTransform(printableMillimetres), true);
     for (const auto& line : PageLines.Lines)
         for (const auto& cell : line->Cells) {
             cell->PaintPicture(painter);

@@ -16,7 +16,7 @@
 class QBuffer;
 class QIODevice;
 class QPainter;
-class QSizeF;
+class QRectF;
 class TReportCell;
 class TReportLine;
 
@@ -124,9 +124,10 @@ public:
     QString EvalSumPage(const QString& format, const QString& text);
     // Reads page p (from 1) back into PageLines; a wrong magic shows "格式不正确...".
     void LoadPage(int page);
-    // Draws PageLines on a sheet of paper of the given size, whose millimetres from its
-    // top-left corner the painter takes (TReportTemplate::PaperTransform), then frees them.
-    void PrintPage(QPainter& painter, const QSizeF& paperMillimetres);
+    // Draws PageLines into the part of the sheet the printer reaches (millimetres from the
+    // sheet's top-left corner, which the painter takes; TReportTemplate::PaperTransform), then
+    // frees them.
+    void PrintPage(QPainter& painter, const QRectF& printableMillimetres);
 
 protected:
     // A box with a warning icon and an OK button.

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QPainter>
 #include <QPrinter>
 #include <QToolButton>
@@ -157,6 +158,7 @@ void TReportRunTime::PrintReport(bool direct) {
             PreviewForm->ShowCurrentPage();
         }
         TPrinter& printer = TPrinter::Current();
+        printer.FindPrinters();
         setPrinterDevMode();
         int from = 1, to = pages;
         // The print's questions belong to the preview, else to the window that printed (the
@@ -167,16 +169,21 @@ void TReportRunTime::PrintReport(bool direct) {
         if (chosen) {
             printer.Device().setDocName(ReportTitle.isEmpty() ? QStringLiteral("未命名报表") : ReportTitle);
             QPainter painter;
-            if (!painter.begin(&printer.Device()))
-                throw Exception(QStringLiteral("The print job could not start"));
-            painter.setTransform(printer.MillimetresToDevice());
-            for (int page = from; page <= to; ++page) {
-                if (page > from)
-                    printer.Device().newPage();
-                LoadPage(page);
-                PrintPage(painter, printer.PaperMillimetres());
+            if (!painter.begin(&printer.Device())) {
+                ShowWarning(PromptCaption, printer.ToPdf()
+                                               ? QStringLiteral("PDF文件不能写入：") +
+                                                     QDir::toNativeSeparators(printer.Name())
+                                               : QStringLiteral("打印机“%1”不能打印").arg(printer.Name()));
+            } else {
+                painter.setTransform(printer.MillimetresToDevice());
+                for (int page = from; page <= to; ++page) {
+                    if (page > from)
+                        printer.Device().newPage();
+                    LoadPage(page);
+                    PrintPage(painter, printer.PrintableMillimetres());
+                }
+                painter.end();
             }
-            painter.end();
         }
     } catch (const EAbort&) {
         throw;
@@ -236,7 +243,24 @@ void TReportRunTime::EditReport() {
 bool TReportRunTime::ShowMarginDialog() {
     if (MarginDialog)
         return MarginDialog(*this, PreviewForm);
-    return TPrinter::Current().ExecSetupDialog(PreviewForm);
+    return SetUpPaper(PreviewForm);
+}
+
+bool TReportRunTime::SetUpPaper(QWidget* owner) {
+    TPrinter& printer = TPrinter::Current();
+    setPrinterDevMode();
+    if (!printer.ExecSetupDialog(owner))
+        return false;
+    const TDevMode mode = printer.DevMode();
+    Template.PaperSize = mode.PaperSize;
+    Template.PaperOrientation = mode.Orientation;
+    Template.PaperLength = mode.PaperLength;
+    Template.PaperWidth = mode.PaperWidth;
+    const QSize page = printer.PageFor(mode);
+    Template.PageWidth = page.width();
+    Template.PageHeight = page.height();
+    Template.GrowToHoldLines();
+    return true;
 }
 
 bool TReportRunTime::ChangePageSetup() {

@@ -50,6 +50,10 @@ public:
     // The margin dialog from the open preview; confirmed, the pages are built again.
     bool ChangePageSetup();
     bool ShowMarginDialog();
+    // The printer's paper dialog for a template that has no file to write back: confirmed, the
+    // paper and orientation chosen are the loaded template's, its page theirs (grown to hold
+    // the table whole), for this engine's previews and prints.
+    bool SetUpPaper(QWidget* owner);
     // Builds the pages again after a template edit in the open preview.
     void RebuildPreview();
     // False when stopping the running job failed.

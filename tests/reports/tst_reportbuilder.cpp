@@ -474,9 +474,10 @@ private Q_SLOTS:
         }
     }
 
-    // A page prints in the paper's millimetres: the template's margins stand as many
-    // millimetres from the sheet's edges as it says, its page fills the sheet, and a picture
-    // fills its cell 3 pixels inside the borders, centred, keeping its aspect ratio.
+    // A page prints at one scale across and down, its corner at the corner of the part of the
+    // sheet given and as large as that part holds it (an A4 page of 758 x 1037 pixels as wide
+    // as the sheet), so that nothing on it is stretched; a picture fills its cell 3 pixels
+    // inside the borders, centred, keeping its aspect ratio.
     void printPage() {
         TReportTemplate page;
         page.SetMargin(15, 20, 10, 15);
@@ -502,7 +503,7 @@ private Q_SLOTS:
         sheet.fill(Qt::white);
         QPainter painter(&sheet);
         painter.scale(perMM, perMM);
-        engine.PrintPage(painter, QSizeF(210, 297));
+        engine.PrintPage(painter, QRectF(0, 0, 210, 297));
         painter.end();
         QCOMPARE(engine.PageLines.LineCount(), 0);
 
@@ -519,21 +520,33 @@ private Q_SLOTS:
         while (bottom > 0 && !dark(column, bottom))
             --bottom;
         const auto millimetres = [](int pixels) { return double(pixels) / perMM; };
-        for (const auto& [found, expected] : {std::pair{millimetres(left), 15.0},
-                                              {millimetres(top), 20.0},
-                                              {millimetres(right), 200.0},
-                                              {millimetres(bottom), 282.0}})
-            QVERIFY2(std::abs(found - expected) <= 1,
+        const double scale = 210.0 / page.PageWidth;
+        QVERIFY(page.PageHeight * scale <= 297);
+        for (const auto& [found, expected] :
+             {std::pair{millimetres(left), page.LeftMarginPx * scale},
+              {millimetres(top), page.TopMarginPx * scale},
+              {millimetres(right), (page.PageWidth - page.RightMarginPx) * scale},
+              {millimetres(bottom), (page.PageHeight - page.BottomMarginPx) * scale}})
+            QVERIFY2(std::abs(found - expected) <= 0.5,
                      qPrintable(QStringLiteral("%1 mm, not %2").arg(found).arg(expected)));
 
-        // The picture: as high as the cell holds it (about 32.6 mm), three quarters as wide
-        // (23.7 mm) around the cell's centre at 61.25 mm across; the cell stays white beside it.
+        // The picture: as high as the cell holds it (114 pixels), three quarters as wide (85.5)
+        // around the cell's centre; the cell stays white beside it. Pixels of the page, at the
+        // page's one scale.
+        const TRect cell = first->CellAt(0)->CellRect;
+        const double centre = (cell.left + cell.right) / 2.0;
         const auto colour = [&](double x, double y) {
-            return QColor(sheet.pixel(int(x * perMM), int(y * perMM)));
+            return QColor(sheet.pixel(int(x * scale * perMM), int(y * scale * perMM)));
         };
-        for (const auto& [x, y] : {std::pair{51.0, 37.0}, {71.5, 37.0}, {61.0, 22.5}, {61.0, 52.0}})
+        for (const auto& [x, y] : {std::pair{centre - 40, cell.top + 60.0},
+                                   {centre + 40, cell.top + 60.0},
+                                   {centre, cell.top + 5.0},
+                                   {centre, cell.bottom - 5.0}})
             QVERIFY2(colour(x, y) == QColor(Qt::red), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
-        for (const auto& [x, y] : {std::pair{47.5, 37.0}, {75.0, 37.0}, {20.0, 37.0}, {100.0, 37.0}})
+        for (const auto& [x, y] : {std::pair{centre - 47, cell.top + 60.0},
+                                   {centre + 47, cell.top + 60.0},
+                                   {cell.left + 20.0, cell.top + 60.0},
+                                   {cell.right - 20.0, cell.top + 60.0}})
             QVERIFY2(colour(x, y) == QColor(Qt::white), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
     }
 

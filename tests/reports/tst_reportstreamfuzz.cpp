@@ -157,7 +157,7 @@ private Q_SLOTS:
             for (int page = 1; page <= int(engine.Pages.size()); ++page) {
                 engine.LoadPage(page);
                 QPainter painter(&sheet);
-                engine.PrintPage(painter, QSizeF(210, 297));
+                engine.PrintPage(painter, QRectF(0, 0, 210, 297));
             }
             pages += int(engine.Pages.size());
         }

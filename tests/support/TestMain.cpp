@@ -14,11 +14,14 @@ std::map<std::string, TestMain::Function>& registeredTests() {
 
 // What every test runs in, however it is started (through CTest, or alone as the README shows):
 // Qt's offscreen platform unless another is named, so that no display is needed and none is
-// touched (the desktop tests start their own), and one locale.
+// touched (the desktop tests start their own), and one locale. No printer of the machine's print
+// service either: a test prints to PDF as a machine without a printer does, never on paper, and
+// a test of the printer road starts a print service of its own and names it.
 void prepareEnvironment() {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_ALL", "C.UTF-8");
+    qputenv("CUPS_SERVER", "/nonexistent/qvstudents-tests/no-print-service");
 }
 
 // tst_foo for .../tst_foo.cpp.

@@ -11,6 +11,7 @@
 #include "tests/reports/ReportMemoryDataSet.h"
 #include "tests/reports/ReportSamples.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PdfAspect.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestMain.h"
@@ -18,6 +19,7 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -258,9 +260,9 @@ private Q_SLOTS:
         QVERIFY(m_engine->DataSets.isEmpty());
     }
 
-    // On paper the template's page is the sheet and its margins are its millimetres, within a
-    // millimetre; a text keeps the gap from its cell's borders it has on screen; the file
-    // carries the report's title.
+    // On paper the template's page stands at one scale across and down, as wide as the sheet:
+    // every text where its pixels put it, its gap from its cell's borders as on screen, and as
+    // high as wide as on screen; the file carries the report's title.
     void paperHoldsPageAndMargins() {
         TReportTemplate page;
         page.PaperSize = 9;
@@ -300,10 +302,8 @@ private Q_SLOTS:
         QVERIFY(std::abs(size[0].toDouble() * 25.4 / 72 - 210) <= 1);
         QVERIFY(std::abs(size[2].toDouble() * 25.4 / 72 - 297) <= 1);
 
-        // Where each text stands: its cell's border at the margin, and the text as far inside
-        // it as on screen, at the page's scale across (170 mm over the room's pixels) and down.
-        const double across = 170.0 / room;
-        const double down = 247.0 / (page.PageHeight - page.TopMarginPx - page.BottomMarginPx);
+        // Where each text stands: its pixels on the page at the page's one scale.
+        const double scale = 210.0 / page.PageWidth;
         QHash<QString, QRectF> boxes;
         for (const PdfWord& word : PdfWords(pdf))
             boxes.insert(word.Text, word.Box);
@@ -316,17 +316,31 @@ private Q_SLOTS:
                                                               .arg(expected);
         };
         const QStringList wrong = QStringList{
-            near(boxes[texts[0]].left(), 25 + (cells[0]->TextRect.left - cells[0]->CellRect.left) * across,
-                 0.3, "the left text's left edge"),
-            near(boxes[texts[1]].right(),
-                 210 - 15 - (cells[1]->CellRect.right - cells[1]->TextRect.right) * across, 0.3,
+            near(boxes[texts[0]].left(), cells[0]->TextRect.left * scale, 0.3, "the left text's left edge"),
+            near(boxes[texts[1]].right(), cells[1]->TextRect.right * scale, 0.3,
                  "the right text's right edge"),
-            near(boxes[texts[0]].top(), 30 + (cells[0]->TextRect.top - cells[0]->CellRect.top) * down, 1,
-                 "the top text's top"),
-            near(boxes[texts[2]].bottom(),
-                 297 - 20 - (cells[2]->CellRect.bottom - cells[2]->TextRect.bottom) * down, 1,
-                 "the bottom text's bottom")};
+            near(boxes[texts[0]].top(), cells[0]->TextRect.top * scale, 1, "the top text's top"),
+            near(boxes[texts[2]].bottom(), cells[2]->TextRect.bottom * scale, 1, "the bottom text's bottom"),
+            near(boxes[texts[0]].width() / boxes[texts[0]].height(),
+                 UnstretchedAspects({{cells[0]->LogFont.ToQFont(), texts[0]}}).value(0), 0.02,
+                 "a character's width over its height")};
         QCOMPARE(wrong.join(QString()), QString());
+    }
+
+    // A PDF file that cannot be written: the print says which file, and no build error.
+    void unwritablePdfSaysWhich() {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("没有的文件夹/名单.pdf"));
+        prepare(3);
+        WhenModal<TPrintDialog>([&pdf](TPrintDialog* dialog) {
+            dialog->PrinterBox->setCurrentIndex(dialog->PrinterBox->count() - 1);
+            dialog->FileEdit->setText(pdf);
+            dialog->OkButton->click();
+        });
+        MessageRecorder messages;
+        m_engine->PrintReport(false);
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("PDF文件不能写入：") + QDir::toNativeSeparators(pdf)});
     }
 
     void customPaper() {

@@ -1,0 +1,159 @@
+#include "tests/reports/connect/StandInPrintService.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTest>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString CupsPdfBackend = QStringLiteral("/usr/lib/cups/backend/cups-pdf");
+const QString CupsPdfConfiguration = QStringLiteral("/etc/cups/cups-pdf.conf");
+const QString CupsPdfPpd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+
+bool write(const QString& path, const QString& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+// The folder cups-pdf writes this user's files to: its configuration's Out, ${HOME}/PDF unless
+// it says otherwise.
+QString cupsPdfOutput() {
+    QString out = QStringLiteral("${HOME}/PDF");
+    QFile file(CupsPdfConfiguration);
+    if (file.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QString text = QString::fromUtf8(line).trimmed();
+            if (text.startsWith(QLatin1String("Out ")))
+                out = text.mid(4).trimmed();
+        }
+    const passwd* user = getpwuid(getuid());
+    return out.replace(QStringLiteral("${HOME}"),
+                       user ? QString::fromLocal8Bit(user->pw_dir) : QDir::homePath());
+}
+
+} // namespace
+
+StandInPrintService::~StandInPrintService() {
+    Stop();
+    for (const QString& file : std::as_const(m_written))
+        QFile::remove(file);
+    if (m_outputMade)
+        QDir().rmdir(m_output);
+}
+
+QString StandInPrintService::Start() {
+    const QString cupsd =
+        QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")});
+    if (cupsd.isEmpty())
+        return QStringLiteral("no cupsd (Debian's cups)");
+    if (QStandardPaths::findExecutable(QStringLiteral("lpadmin")).isEmpty())
+        return QStringLiteral("no lpadmin (Debian's cups-client)");
+    if (!QFileInfo::exists(CupsPdfBackend) || !QFileInfo::exists(CupsPdfPpd))
+        return QStringLiteral("no cups-pdf backend (Debian's printer-driver-cups-pdf)");
+    if (getuid() != 0)
+        return QStringLiteral("the cups-pdf backend writes only for a print service run as root");
+    if (!m_dir.isValid())
+        return QStringLiteral("no temporary folder");
+    const QDir dir(m_dir.path());
+    for (const char* folder : {"root", "spool", "cache", "state", "tmp", "log"})
+        dir.mkpath(QLatin1String(folder));
+    // The filters run as the service's own user: they pass through the folder and write their
+    // temporary files in its tmp, as in the system's /tmp.
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0711);
+    ::chmod(QFile::encodeName(dir.filePath(QStringLiteral("tmp"))).constData(), 01777);
+    m_socket = dir.filePath(QStringLiteral("cups.sock"));
+    const QString conf = dir.filePath(QStringLiteral("cupsd.conf"));
+    const QString files = dir.filePath(QStringLiteral("cups-files.conf"));
+    if (!write(conf, QStringLiteral("Listen %1\nLogLevel warn\nBrowsing No\nWebInterface No\n"
+                                    "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n"
+                                    "<Location />\nOrder allow,deny\nAllow all\n</Location>\n")
+                         .arg(m_socket)) ||
+        !write(files, QStringLiteral("ServerRoot %1\nRequestRoot %2\nCacheDir %3\nStateDir %4\nTempDir %5\n"
+                                     "ErrorLog %6/error_log\nAccessLog %6/access_log\nPageLog %6/page_log\n"
+                                     "Printcap %4/printcap\n")
+                          .arg(dir.filePath(QStringLiteral("root")), dir.filePath(QStringLiteral("spool")),
+                               dir.filePath(QStringLiteral("cache")), dir.filePath(QStringLiteral("state")),
+                               dir.filePath(QStringLiteral("tmp")), dir.filePath(QStringLiteral("log")))))
+        return QStringLiteral("the service's configuration could not be written");
+    m_cupsd.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_cupsd.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), conf, QStringLiteral("-s"), files});
+    if (!m_cupsd.waitForStarted(10000))
+        return QStringLiteral("cupsd did not start: ") + m_cupsd.errorString();
+    const QDeadlineTimer deadline(10000);
+    while (!QFileInfo::exists(m_socket) && !deadline.hasExpired() && m_cupsd.state() == QProcess::Running)
+        QTest::qWait(50);
+    if (!QFileInfo::exists(m_socket))
+        return QStringLiteral("cupsd made no socket");
+    qputenv("CUPS_SERVER", m_socket.toLocal8Bit());
+
+    m_output = cupsPdfOutput();
+    m_outputMade = !QFileInfo::exists(m_output);
+    for (const QString& file : pdfsNow())
+        m_seen.insert(file);
+    return {};
+}
+
+void StandInPrintService::Stop() {
+    if (m_cupsd.state() == QProcess::NotRunning)
+        return;
+    m_cupsd.terminate();
+    if (!m_cupsd.waitForFinished(10000)) {
+        m_cupsd.kill();
+        m_cupsd.waitForFinished(5000);
+    }
+}
+
+bool StandInPrintService::lpadmin(const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("lpadmin"), arguments);
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+bool StandInPrintService::AddQueue(const QString& name) {
+    return lpadmin({QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                    QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), CupsPdfPpd}) &&
+           lpadmin({QStringLiteral("-d"), name});
+}
+
+bool StandInPrintService::RemoveQueue(const QString& name) {
+    return lpadmin({QStringLiteral("-x"), name});
+}
+
+QStringList StandInPrintService::pdfsNow() const {
+    QStringList files;
+    for (const QFileInfo& file : QDir(m_output).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+        files << file.absoluteFilePath();
+    return files;
+}
+
+QStringList StandInPrintService::NewPdfs(int waitMs) {
+    // A job is done when lpstat lists none not completed; its file then stands whole.
+    const QDeadlineTimer deadline(waitMs);
+    QStringList fresh;
+    while (!deadline.hasExpired()) {
+        QProcess lpstat;
+        lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o")});
+        lpstat.waitForFinished(10000);
+        const bool pending = !lpstat.readAllStandardOutput().trimmed().isEmpty();
+        fresh.clear();
+        for (const QString& file : pdfsNow())
+            if (!m_seen.contains(file))
+                fresh << file;
+        if (!pending && !fresh.isEmpty())
+            break;
+        QTest::qWait(200);
+    }
+    for (const QString& file : std::as_const(fresh)) {
+        m_seen.insert(file);
+        m_written << file;
+    }
+    return fresh;
+}
