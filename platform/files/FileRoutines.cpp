@@ -34,13 +34,18 @@ bool RenameOver(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-bool ReplaceFile(const QString& from, const QString& to) {
+bool ReplaceFile(const QString& from, const QString& to, QString* why) {
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
     QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
+    const auto failed = [why](const QFileDevice& file) {
+        if (why)
+            *why = file.errorString();
         return false;
+    };
+    if (!source.open(QIODevice::ReadOnly))
+        return failed(source);
+    if (!target.open(QIODevice::WriteOnly))
+        return failed(target);
     // Read to the end the source reports, not to the size it announces: files of the system's
     // own (and files still growing) announce none. A read error cancels the copy.
     char buffer[64 * 1024];
@@ -49,12 +54,15 @@ bool ReplaceFile(const QString& from, const QString& to) {
         if (read == 0)
             break;
         if (read < 0 || target.write(buffer, read) != read) {
+            const bool readFailed = read < 0;
+            if (why)
+                *why = readFailed ? source.errorString() : target.errorString();
             target.cancelWriting();
             return false;
         }
     }
     if (!target.commit())
-        return false;
+        return failed(target);
     QFile::setPermissions(to, source.permissions());
     return true;
 }
