@@ -61,7 +61,9 @@ bool ReplaceFile(const QString& from, const QString& to, QString* why) {
             return false;
         }
     }
-    if (!target.commit())
+    // The last of the copy is still in the file's buffer: a disk that cannot take it fails here,
+    // where a commit alone would put a short copy in place.
+    if (!target.flush() || !target.commit())
         return failed(target);
     QFile::setPermissions(to, source.permissions());
     return true;
