@@ -11,6 +11,8 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TSession.h"
 #include "platform/sheet/TSheetWriter.h"
+#include "scores/EditStudentsSubjectFormUnit.h"
+#include "scores/SelectStudentsSubjectFormUnit.h"
 #include "staff/DeptFormUnit.h"
 #include "staff/SelectEmployeeFormUnit.h"
 #include "students/SelectStudentsExcelFieldFormUnit.h"
@@ -42,7 +44,7 @@ using namespace TestInput;
 namespace {
 
 // The windows that save a record, each on a record it read before another stored a value in it.
-enum class Saver { Users, StudentEditor, StaffEditor, Departments, ClassTeachers };
+enum class Saver { Users, StudentEditor, ScoreEditor, StaffEditor, Departments, ClassTeachers };
 
 // The logon of the next start, as the user types it: the number, the password, F3.
 bool logsOn(const QString& user, const QString& password) {
@@ -86,6 +88,7 @@ class TestWindowSaves : public QObject, StudentsFixture::StudentsWindowTest {
 
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<TQuery> m_students;
+    std::unique_ptr<TQuery> m_classes;
     std::unique_ptr<TSelectEmployeeForm> m_picker;
 
     QString stored(const QString& sql) const { return m_db->value(sql).toString(); }
@@ -153,6 +156,54 @@ class TestWindowSaves : public QObject, StudentsFixture::StudentsWindowTest {
             after = stored("SELECT STUDENTS_NAME FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
             remarkStored =
                 stored("SELECT STUDENTS_TEXT_NOTE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
+            break;
+        }
+        case Saver::ScoreEditor: {
+            GStudentsFieldCaptions.set(QStringLiteral("STUDENTS_ID"), QStringLiteral("学号"));
+            GStudentsFieldCaptions.set(QStringLiteral("STUDENTS_NAME"), QStringLiteral("姓名"));
+            m_db->exec("INSERT OR REPLACE INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('小学', '是')");
+            addClasses();
+            SchoolFixture::addStudents(*m_db);
+            for (const char* row : {"'SUBJECT_YEAR_FIELD', 'T', '学期', 1, 'String'",
+                                    "'SUBJECT_NUMBER_FIELD1', 'T', '语文', 2, 'Float'",
+                                    "'SUBJECT_TEXT_NOTE', 'T', '评语', 37, 'String'"})
+                m_db->exec(
+                    QStringLiteral("INSERT INTO SYS_STUDENTS_SUBJECT_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, "
+                                   "FIELD_FIND_TYPE, FIELD_DISPLAY_NAME, FIELD_ORDER, FIELD_TYPE, "
+                                   "FIELD_DISPLAY_WIDTH) VALUES ('001', %1, 10)")
+                        .arg(QLatin1String(row)));
+            m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+                       "SUBJECT_YEAR_FIELD, SUBJECT_NUMBER_FIELD1) VALUES ('S1', 'E1', '2026上学期', 90)");
+            m_students = std::make_unique<TQuery>();
+            m_students->SetSQLText("SELECT S.*, C.YEAR_CLASS_NAME AS CLASS_NAME FROM QV_STUDENTS_TABLE S, "
+                                   "QV_YEAR_CLASS_TABLE C WHERE S.YEAR_CLASS_ID = C.YEAR_CLASS_ID ORDER BY "
+                                   "S.STUDENTS_ID");
+            m_students->Open();
+            m_classes = std::make_unique<TQuery>();
+            m_classes->SetSQLText("SELECT * FROM QV_YEAR_CLASS_TABLE");
+            m_classes->Open();
+            auto* list = new TSelectStudentsSubjectForm(m_main.get());
+            m_window.reset(list);
+            list->MasterDataSet = m_students.get();
+            list->YearClassDataSet = m_classes.get();
+            list->Rights = TRights{.Add = true, .Edit = true, .Browse = true, .Print = true, .Found = true};
+            list->show();
+            // Another score window gave the record its term anew meanwhile.
+            m_db->exec("UPDATE QV_STUDENTS_SUBJECT_TABLE SET SUBJECT_YEAR_FIELD = '2026下学期' WHERE "
+                       "SUBJECT_RECORD_ID = 'S1'");
+            WhenModal<TEditStudentsSubjectForm>([remark](TEditStudentsSubjectForm* editor) {
+                if (!remark.isEmpty())
+                    retypeRemark(part<QWidget>(editor, "QVDBEdit_SUBJECT_TEXT_NOTE"), remark);
+                press(editor, Qt::Key_F8);
+                QVERIFY(!editor->ShowDataSet->Editing());
+                click(editor->button_close);
+            });
+            click(list->button_edit);
+            expected = QStringLiteral("2026下学期");
+            after = stored(
+                "SELECT SUBJECT_YEAR_FIELD FROM QV_STUDENTS_SUBJECT_TABLE WHERE SUBJECT_RECORD_ID = 'S1'");
+            remarkStored = stored(
+                "SELECT SUBJECT_TEXT_NOTE FROM QV_STUDENTS_SUBJECT_TABLE WHERE SUBJECT_RECORD_ID = 'S1'");
             break;
         }
         case Saver::StaffEditor: {
@@ -247,6 +298,7 @@ private Q_SLOTS:
         m_window.reset();
         m_picker.reset();
         m_students.reset();
+        m_classes.reset();
         closeSchool();
     }
 
@@ -259,6 +311,7 @@ private Q_SLOTS:
         } windows[] = {
             {"users window, password changed in 用户口令修改", Saver::Users},
             {"student editor, name changed in another students window", Saver::StudentEditor},
+            {"score editor, term changed in another score window", Saver::ScoreEditor},
             {"staff editor, state changed by 审核 in another register", Saver::StaffEditor},
             {"departments, name changed in another department window", Saver::Departments},
             {"class teachers, teacher picked in another window", Saver::ClassTeachers},
