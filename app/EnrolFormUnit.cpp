@@ -258,7 +258,7 @@ bool TEnrolForm::registerSchoolAndAdministrator(const QString& school, const QSt
                                  "VALUES('G001','G002',?,1)"),
                   {school});
     if (!schoolOk) {
-        ShowPrompt(QStringLiteral("企业名称注册错误"));
+        ShowExecSqlFailure(QStringLiteral("企业名称注册错误"));
         return false;
     }
     ExecSql(db,
@@ -270,7 +270,7 @@ bool TEnrolForm::registerSchoolAndAdministrator(const QString& school, const QSt
                      "VALUES(?,?,?,'是','有效',?,?)")
                      .arg(AuditColumn::CreateName, AuditColumn::CreateDate),
                  {password, number, name, name, GToday})) {
-        ShowPrompt(QStringLiteral("用户注册错误"));
+        ShowExecSqlFailure(QStringLiteral("用户注册错误"));
         return false;
     }
     if (ExecSql(db, QStringLiteral("DELETE FROM SYS_RIGHT_TABLE"))) {
@@ -329,13 +329,13 @@ void TEnrolForm::writeTemplateRows() {
             query.FieldByName(QStringLiteral("PRINT_TYPE"))->SetAsString(QString::fromLatin1(row.printType));
             query.SaveRecord();
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The rows saved before stay; the setup completes without the rest.
         if (query.Editing())
             query.CancelRecord();
         query.CloseQuery();
         QVThread->Stop();
-        ShowPrompt(QStringLiteral("报表建立过程发生错误"));
+        ShowFailure(QStringLiteral("报表建立过程发生错误"), error);
     }
     if (query.Active()) {
         query.CloseQuery();

@@ -144,7 +144,7 @@ void TPasswordChangeForm::Button_okClick() {
     if (!ExecSql(QVChild->DataBaseName,
                  QStringLiteral("Update SYS_USER_TABLE set USE_PASSWORD  = ? where  USE_ID  = ?"),
                  {newPassword, GUserId})) {
-        ShowPrompt(QStringLiteral("口令改变过程发生错误"));
+        ShowExecSqlFailure(QStringLiteral("口令改变过程发生错误"));
         QVEdit1->setFocus();
         return;
     }

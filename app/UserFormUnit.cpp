@@ -620,14 +620,17 @@ void SetRight(const QString& databaseName, const QString& userId, const QString&
     } catch (const std::exception&) {
         return;
     }
-    if (!found.isEmpty())
-        ExecSql(databaseName,
-                QStringLiteral("UPDATE SYS_RIGHT_TABLE SET ") + name +
-                    QStringLiteral(" = ? WHERE USE_ID = ? AND COMPOSE_ID = ? AND PROGRAM_ID = ? "),
-                {value, userId, composeId, programId});
-    else
-        ExecSql(databaseName,
-                QStringLiteral(" INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID, ") + name +
-                    QStringLiteral(") VALUES(?, ?, ?, ?)"),
-                {userId, composeId, programId, value});
+    const bool saved =
+        !found.isEmpty()
+            ? ExecSql(databaseName,
+                      QStringLiteral("UPDATE SYS_RIGHT_TABLE SET ") + name +
+                          QStringLiteral(" = ? WHERE USE_ID = ? AND COMPOSE_ID = ? AND PROGRAM_ID = ? "),
+                      {value, userId, composeId, programId})
+            : ExecSql(databaseName,
+                      QStringLiteral(" INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID, ") + name +
+                          QStringLiteral(") VALUES(?, ?, ?, ?)"),
+                      {userId, composeId, programId, value});
+    // A box that shows a right the database did not take is said at once.
+    if (!saved)
+        ShowExecSqlFailure(QStringLiteral("用户权限保存过程发生错误"));
 }

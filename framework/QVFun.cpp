@@ -36,6 +36,16 @@ QSqlQuery run(const QString& databaseName, const QString& sql, const QVariantLis
     return TDatabase::byName(databaseName).exec(sql, values);
 }
 
+// What kept the last failed ExecSql from writing the database; empty when that was no failed write.
+QString& lastWriteFailure() {
+    static QString failure;
+    return failure;
+}
+
+QString withWriteFailure(const QString& text, const QString& failure) {
+    return failure.isEmpty() ? text : text + QStringLiteral("\n") + failure;
+}
+
 } // namespace
 
 // --- Message boxes
@@ -72,6 +82,18 @@ void ShowPromptFor(QWidget* owner, const QString& text) {
 
 void ShowErrorFor(QWidget* owner, const QString& text) {
     MessageSink().Show(TMessageKind::Error, ErrorCaption, text, boxOwner(owner));
+}
+
+QString FailureText(const QString& text, const std::exception& error) {
+    return withWriteFailure(text, DatabaseWriteFailure(error));
+}
+
+void ShowFailure(const QString& text, const std::exception& error) {
+    ShowPrompt(FailureText(text, error));
+}
+
+void ShowExecSqlFailure(const QString& text) {
+    ShowPrompt(withWriteFailure(text, lastWriteFailure()));
 }
 
 QWidget* ForceForegroundFocus(QWidget* window) {
@@ -125,8 +147,10 @@ bool ExecSql(const QString& databaseName, const QString& sql, const QVariantList
     try {
         run(databaseName, sql, values);
         return true;
-    } catch (const std::exception&) {
-        // The callers show their own message on false.
+    } catch (const std::exception& error) {
+        // The callers show their own message on false, with what kept the database from being
+        // written.
+        lastWriteFailure() = DatabaseWriteFailure(error);
         return false;
     }
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <exception>
 
 class QComboBox;
 class QWidget;
@@ -24,6 +25,15 @@ void ShowSuccess(const QString& text);
 void ShowSuccessFor(QWidget* owner, const QString& text);
 void ShowPromptFor(QWidget* owner, const QString& text);
 void ShowErrorFor(QWidget* owner, const QString& text);
+// The message of an operation that failed: its own text and, where the database could not be
+// written, what kept it from being written (its file and the system's reason, a full disk said as
+// one), so that the office does not mend a sound record or workbook. Every road that writes the
+// database reports a failure through this.
+void ShowFailure(const QString& text, const std::exception& error);
+// The text ShowFailure shows, for a box of another kind.
+QString FailureText(const QString& text, const std::exception& error);
+// The same for the failure of the last ExecSql that returned false.
+void ShowExecSqlFailure(const QString& text);
 
 // Raises the window and gives it the keyboard, so that a dialog opened from a stay-on-top
 // child window receives the keys. Returns the widget that had the focus before.
@@ -44,7 +54,8 @@ QString FormatSql(const QString& format, const QVariantList& args);
 // --- SQL routines on a database name ("REVOdoridovEdazEzuz"). Values are bound to the "?"
 // placeholders in order. Each routine runs its own query and keeps nothing between calls.
 
-// True when the statement ran; any failure gives false, without a message.
+// True when the statement ran; any failure gives false, without a message: the caller shows its
+// own with ShowExecSqlFailure.
 bool ExecSql(const QString& databaseName, const QString& sql, const QVariantList& values = {});
 bool ExecSqlFmt(const QString& databaseName, const QString& format, const QVariantList& args,
                 const QVariantList& values = {});

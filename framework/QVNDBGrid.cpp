@@ -355,7 +355,7 @@ void TQVNDBGrid::deleteLayoutField(const QString& fieldName) {
                  QStringLiteral("DELETE FROM ") + LayoutTable + layoutWhere() +
                      QStringLiteral(" AND FIELD_NAME = ?"),
                  layoutKey() << fieldName))
-        ShowPrompt(QStringLiteral("隐藏字段删除过程发生错误"));
+        ShowExecSqlFailure(QStringLiteral("隐藏字段删除过程发生错误"));
 }
 
 void TQVNDBGrid::resetUserLayout() {
@@ -364,8 +364,8 @@ void TQVNDBGrid::resetUserLayout() {
     try {
         StoredLayouts::RemoveForUser(TDatabase::byName(LayoutDatabase), LayoutTable, FormName, objectName(),
                                      UserId);
-    } catch (const std::exception&) {
-        ShowPrompt(QStringLiteral("恢复默认显示设置过程发生错误"));
+    } catch (const std::exception& error) {
+        ShowFailure(QStringLiteral("恢复默认显示设置过程发生错误"), error);
         return;
     }
     ShowPrompt(QStringLiteral("请关闭窗口后再重新打开"));

@@ -404,9 +404,7 @@ void retarget(QStringList& statement, const QString& table) {
 TQVQuery::KeyWhere TQVQuery::BuildKeyWhere() {
     if (!UpdateObject)
         return KeyWhere();
-    m_liveUpdate.ModifySQL = UpdateObject->ModifySQL;
-    m_liveUpdate.InsertSQL = UpdateObject->InsertSQL;
-    m_liveUpdate.DeleteSQL = UpdateObject->DeleteSQL;
+    m_liveUpdate = *UpdateObject;
     if (UpDateTable) {
         retarget(m_liveUpdate.ModifySQL, m_tableName);
         retarget(m_liveUpdate.InsertSQL, m_tableName);
@@ -487,9 +485,13 @@ bool TQVQuery::saveBySql(const KeyWhere& key, bool edited) {
         } else {
             live.Append();
         }
+        // The row as it stands now, with only what this window changed put over it: a value
+        // another window stored meanwhile in a column this one did not change stays.
         for (int i = 0; i < FieldCount(); ++i) {
             const TField* field = Fields(i);
             if (field->FieldKind() != TFieldKind::fkData)
+                continue;
+            if (edited && !TUpdateSQL::Changed(field->Value(), FieldOldValue(field)))
                 continue;
             if (TField* target = live.FindField(field->FieldName()))
                 target->SetValue(field->Value());
@@ -508,8 +510,8 @@ bool TQVQuery::saveBySql(const KeyWhere& key, bool edited) {
         return true;
     } catch (const EAbort&) {
         throw;
-    } catch (const std::exception&) {
-        ShowPrompt(QStringLiteral("数据保存过程发生错误"));
+    } catch (const std::exception& error) {
+        ShowFailure(QStringLiteral("数据保存过程发生错误"), error);
         live.Cancel();
         live.Close();
         setActiveColor(true);
@@ -910,7 +912,7 @@ void TQVQuery::DeleteDetailRows(const QString& detailKey) {
                  QStringLiteral("DELETE FROM ") + DetailTable + QStringLiteral(" WHERE ") + KeyValue +
                      QStringLiteral(" = ?"),
                  {detailKey})) {
-        ShowPrompt(DetailDError + QStringLiteral("删除过程发生错误"));
+        ShowExecSqlFailure(DetailDError + QStringLiteral("删除过程发生错误"));
         Abort();
     }
 }
@@ -919,7 +921,7 @@ void TQVQuery::DeleteBySQL(const KeyWhere& key) {
     if (!ExecSql(DatabaseName,
                  QStringLiteral("DELETE FROM ") + m_tableName + QStringLiteral("  WHERE ") + key.text,
                  key.values)) {
-        ShowPrompt(QStringLiteral("数据删除过程发生错误"));
+        ShowExecSqlFailure(QStringLiteral("数据删除过程发生错误"));
         Abort();
     }
 }

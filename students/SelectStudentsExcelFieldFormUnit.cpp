@@ -136,8 +136,8 @@ void TSelectStudentsExcelFieldForm::Button_okClick() {
     }
     try {
         SaveImportMap(TDatabase::byName(TSession::MainDatabaseName), YearId, pairs);
-    } catch (const std::exception&) {
-        ShowPrompt(QStringLiteral("旧的要导入的字段设置删除过程发生错误"));
+    } catch (const std::exception& error) {
+        ShowFailure(QStringLiteral("旧的要导入的字段设置删除过程发生错误"), error);
         return;
     }
     done(mrOk);

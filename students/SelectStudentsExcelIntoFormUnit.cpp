@@ -197,8 +197,15 @@ void TSelectStudentsExcelIntoForm::Button_okClick() {
         ProgressBar1->setMaximum(std::max(m_sheet->Reader().RowCount(), 1));
         try {
             result = import.Run(database, *reader, [this](int row) { ProgressBar1->setValue(row); });
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             ok = false;
+            // The workbook is blamed only for what is wrong with it: a database that cannot be
+            // written is said as such, and nothing of the sheet was stored.
+            if (reader->Error().isEmpty()) {
+                ProgressBar1->setValue(0);
+                ShowFailure(QStringLiteral("数据导入过程发生错误,数据不能导入"), error);
+                return;
+            }
         }
     }
     if (!ok) {

@@ -6,6 +6,7 @@
 #include "framework/QVModalResult.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/QVThreadUnit.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
@@ -74,6 +75,7 @@ bool TStudentsBatchCommands::runBatch(const QString& caption, int count,
     m_list.Students()->DisableControls();
     int position = 0;
     bool ok = true;
+    QString writeFailure;
     try {
         TTransaction transaction(mainDatabase());
         work([thread, &position](int i) {
@@ -81,13 +83,17 @@ bool TStudentsBatchCommands::runBatch(const QString& caption, int count,
             thread->SetPosition(i);
         });
         transaction.commit();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         ok = false;
+        writeFailure = DatabaseWriteFailure(error);
     }
     m_list.Students()->EnableControls();
     thread->Stop();
     if (!ok)
         failed(position);
+    // A database that cannot be written is no fault of the students: said, with its reason.
+    if (!writeFailure.isEmpty())
+        ShowPrompt(writeFailure);
     return ok;
 }
 

@@ -500,10 +500,10 @@ bool TStudentsForm::deleteNodeRows(const QString& key, int level) {
         for (const QString& file : std::as_const(files))
             transaction.removeFileAfterCommit(file);
         transaction.commit();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         if (m_yearClassQuery->Editing())
             m_yearClassQuery->CancelRecord();
-        ShowPrompt(QStringLiteral("学年班级数据删除过程发生错误"));
+        ShowFailure(QStringLiteral("学年班级数据删除过程发生错误"), error);
         return false;
     }
     // A new year under the freed code starts with the default layout: nothing of the deleted

@@ -422,8 +422,12 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
                 } catch (const ECounterUsedUp& error) {
                     ok = false;
                     reason = error.message();
-                } catch (const EDatabaseError&) {
-                    // A failed statement leaves the transaction's other rows as they were.
+                } catch (const EDatabaseError& error) {
+                    // A database that cannot be written takes the whole import back: no row of
+                    // the sheet is at fault. Any other failed statement refuses its row and
+                    // leaves the transaction's other rows as they were.
+                    if (!DatabaseWriteFailure(error).isEmpty())
+                        throw;
                     ok = false;
                 }
             }

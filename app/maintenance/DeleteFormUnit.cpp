@@ -71,9 +71,9 @@ void TDeleteDataForm::Button_okClick() {
         QVThread->Start();
         TDataPurge::Run(choice == 0 ? TDataPurge::TKind::Students : TDataPurge::TKind::Staff);
         QVPackTable.PackAllTables();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         QVThread->Stop();
-        ShowErrorFor(nullptr, QStringLiteral("数据删除过程发生错误"));
+        ShowErrorFor(nullptr, FailureText(QStringLiteral("数据删除过程发生错误"), error));
         return;
     }
     QVThread->Stop();

@@ -91,11 +91,11 @@ QSqlQuery TBDEUtil::query(TSide side) const {
 QSqlQuery TBDEUtil::run(TSide side, const QString& sql, const QVariantList& values) const {
     QSqlQuery q = query(side);
     if (!q.prepare(sql))
-        throw EDBEngineError::fromSqlError(q.lastError());
+        throw EDBEngineError::fromSqlError(q.lastError(), q.driver());
     for (const QVariant& value : values)
         q.addBindValue(value);
     if (!q.exec())
-        throw EDBEngineError::fromSqlError(q.lastError());
+        throw EDBEngineError::fromSqlError(q.lastError(), q.driver());
     return q;
 }
 
@@ -111,7 +111,7 @@ QStringList TBDEUtil::Tables() const {
     while (q.next())
         names << q.value(0).toString();
     if (q.lastError().isValid())
-        throw EDBEngineError::fromSqlError(q.lastError());
+        throw EDBEngineError::fromSqlError(q.lastError(), q.driver());
     return names;
 }
 
@@ -126,7 +126,7 @@ QStringList TBDEUtil::schemaOf(const QString& type, const QString& table) const 
     while (q.next())
         statements << q.value(0).toString();
     if (q.lastError().isValid())
-        throw EDBEngineError::fromSqlError(q.lastError());
+        throw EDBEngineError::fromSqlError(q.lastError(), q.driver());
     return statements;
 }
 

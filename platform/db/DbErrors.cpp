@@ -1,12 +1,19 @@
 #include "platform/db/DbErrors.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
+#include <cerrno>
+#include <cstring>
+#include <sqlite3.h>
 
 namespace {
 
 // SQLite primary result codes (sqlite3.h) that have an engine counterpart.
 constexpr int SqliteBusy = 5;
 constexpr int SqliteLocked = 6;
+constexpr int SqliteReadOnly = 8;
+constexpr int SqliteIoErr = 10;
+constexpr int SqliteFull = 13;
 constexpr int SqliteCantOpen = 14;
 constexpr int SqliteTooBig = 18;
 constexpr int SqliteConstraint = 19;
@@ -42,6 +49,12 @@ DbEngineErrorEntry entryFor(int sqliteCode, const QString& text) {
     case SqliteLocked:
         set(EDBEngineError::TableBusy);
         break;
+    case SqliteReadOnly:
+    case SqliteIoErr:
+    case SqliteFull:
+        set(EDBEngineError::WriteFailed);
+        e.nativeError = sqliteCode;
+        break;
     default:
         // Unlisted: the mapper shows its general prompt and the details, SQLite's code among them.
         e.nativeError = sqliteCode;
@@ -52,15 +65,77 @@ DbEngineErrorEntry entryFor(int sqliteCode, const QString& text) {
 
 } // namespace
 
-EDBEngineError EDBEngineError::fromSqlite(int resultCode, const QString& message) {
-    return EDBEngineError(message, {entryFor(resultCode, message)});
+EDBEngineError EDBEngineError::fromSqlite(int resultCode, const QString& message, sqlite3* connection) {
+    EDBEngineError error(message, {entryFor(resultCode, message)});
+    if (connection && error.m_entries.first().errorCode == WriteFailed) {
+        error.m_systemError = sqlite3_system_errno(connection);
+        if (const char* file = sqlite3_db_filename(connection, "main"))
+            error.m_databaseFile = QString::fromUtf8(file);
+    }
+    return error;
 }
 
-EDBEngineError EDBEngineError::fromSqlError(const QSqlError& error) {
+EDBEngineError EDBEngineError::fromSqlError(const QSqlError& error, const QSqlDriver* driver) {
     bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
+    int code = error.nativeErrorCode().toInt(&ok);
+    if (!ok)
+        code = 1;
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
-    return EDBEngineError(text, {entryFor(ok ? code : 1, text)});
+    sqlite3* connection = nullptr;
+    if (driver) {
+        const QVariant handle = driver->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            connection = *static_cast<sqlite3* const*>(handle.constData());
+    }
+    // The connection's extended code says more than the driver's primary one.
+    if (connection && (sqlite3_extended_errcode(connection) & 0xFF) == (code & 0xFF))
+        code = sqlite3_extended_errcode(connection);
+    return fromSqlite(code, text, connection);
+}
+
+namespace {
+
+// The system's reason in the office's words where it is a common one; else the system's own.
+QString systemReason(int systemError) {
+    switch (systemError) {
+    case ENOSPC:
+        return QStringLiteral("磁盘已满");
+    case EDQUOT:
+        return QStringLiteral("磁盘配额已用完");
+    case EFBIG:
+        return QStringLiteral("文件超过了系统允许的大小");
+    case EROFS:
+        return QStringLiteral("磁盘是只读的");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有写入的权限");
+    case EIO:
+        return QStringLiteral("磁盘读写错误");
+    default:
+        return QString::fromLocal8Bit(std::strerror(systemError));
+    }
+}
+
+} // namespace
+
+QString DatabaseWriteFailure(const std::exception& error) {
+    const auto* engine = dynamic_cast<const EDBEngineError*>(&error);
+    if (!engine || engine->entries().isEmpty() ||
+        engine->entries().first().errorCode != EDBEngineError::WriteFailed)
+        return {};
+    const int code = engine->entries().first().nativeError;
+    QString reason;
+    if ((code & 0xFF) == SqliteFull)
+        // SQLite takes the system's "no space" for a full database and keeps no error number.
+        reason = QStringLiteral("磁盘已满");
+    else if (engine->systemError() != 0)
+        reason = systemReason(engine->systemError());
+    else if ((code & 0xFF) == SqliteReadOnly)
+        reason = QStringLiteral("数据库文件是只读的");
+    else
+        reason = engine->message();
+    const QString file = engine->databaseFile().isEmpty() ? QStringLiteral("?") : engine->databaseFile();
+    return QStringLiteral("数据库“%1”不能写入：%2").arg(file, reason);
 }

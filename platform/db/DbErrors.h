@@ -4,7 +4,11 @@
 
 #include <QList>
 
+#include <exception>
+
 class QSqlError;
+class QSqlDriver;
+struct sqlite3;
 
 // A database failure that carries no engine error entries (a closed dataset, a missing field).
 class EDatabaseError : public Exception {
@@ -32,10 +36,16 @@ public:
     QString className() const override { return QStringLiteral("EDBEngineError"); }
     const QList<DbEngineErrorEntry>& entries() const { return m_entries; }
 
-    // The engine error for a failed SQLite call.
-    static EDBEngineError fromSqlError(const QSqlError& error);
-    // The engine error for a SQLite result code (primary or extended) and its message.
-    static EDBEngineError fromSqlite(int resultCode, const QString& message);
+    // The engine error for a failed SQLite call; the driver's connection, where given, adds the
+    // database's file and the system's reason of a failed write.
+    static EDBEngineError fromSqlError(const QSqlError& error, const QSqlDriver* driver = nullptr);
+    // The engine error for a SQLite result code (primary or extended) and its message; the
+    // connection, where given, as above.
+    static EDBEngineError fromSqlite(int resultCode, const QString& message, sqlite3* connection = nullptr);
+
+    // The database's file and the system's error number (0: none) of a write that failed.
+    const QString& databaseFile() const { return m_databaseFile; }
+    int systemError() const { return m_systemError; }
 
     // Engine codes the program reacts to by name.
     static constexpr unsigned KeyViolation = 0x2601;
@@ -44,7 +54,17 @@ public:
     static constexpr unsigned RecordChanged = 0x2A0B;
     static constexpr unsigned DataTooLarge = 0x272D;
     static constexpr unsigned TableBusy = 0x2803;
+    // The database cannot be written: a full disk, a file that may not grow, a read-only file
+    // or disk, a failed write.
+    static constexpr unsigned WriteFailed = 0x2102;
 
 private:
     QList<DbEngineErrorEntry> m_entries;
+    QString m_databaseFile;
+    int m_systemError = 0;
 };
+
+// What kept the database from being written, as the office reads it: the database's file and the
+// system's reason, a full disk said as one. Empty for any other error, which is no fault of the
+// disk. The one text every road that writes the database shows for such a failure.
+QString DatabaseWriteFailure(const std::exception& error);

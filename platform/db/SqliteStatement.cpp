@@ -26,7 +26,7 @@ SqliteStatement::~SqliteStatement() {
 void SqliteStatement::fail(int code) const {
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     throw EDBEngineError::fromSqlite(sqlite3_extended_errcode(m_db) ? sqlite3_extended_errcode(m_db) : code,
-                                     message);
+                                     message, m_db);
 }
 
 void SqliteStatement::bind(const QString& name, const QVariant& value) {

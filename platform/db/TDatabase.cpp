@@ -158,13 +158,13 @@ void TDatabase::openConnection() {
 QSqlQuery TDatabase::prepare(const QString& sql) const {
     QSqlQuery query(connection());
     if (!query.prepare(RewriteSql(sql)))
-        throw EDBEngineError::fromSqlError(query.lastError());
+        throw EDBEngineError::fromSqlError(query.lastError(), query.driver());
     return query;
 }
 
 void TDatabase::execPrepared(QSqlQuery& query) {
     if (!query.exec())
-        throw EDBEngineError::fromSqlError(query.lastError());
+        throw EDBEngineError::fromSqlError(query.lastError(), query.driver());
 }
 
 QSqlQuery TDatabase::exec(const QString& sql, const QVariantList& positional) const {

@@ -148,11 +148,17 @@ void TQuery::writeLive(TUpdateKind kind, const QVector<QVariant>& values,
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     } else if (kind == TUpdateKind::ukModify) {
+        // Only what this dataset changed: another window's value of any other column stays.
         QStringList sets;
         for (int k = 0; k < names.size(); ++k) {
+            if (!TUpdateSQL::Changed(values.value(slots[k]), oldValues.value(slots[k])))
+                continue;
             sets << names[k] + QStringLiteral(" = ?");
             bind << values.value(slots[k]);
         }
+        // Nothing changed: the row is still looked for, so that a record gone meanwhile is told.
+        if (sets.isEmpty())
+            sets << names.first() + QStringLiteral(" = ") + names.first();
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                   .arg(table, sets.join(QLatin1Char(',')), where.join(QLatin1String(" AND ")));
         bind += whereValues;

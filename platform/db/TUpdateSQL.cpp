@@ -28,8 +28,8 @@ QStringList TUpdateSQL::BuildForTable(TDatabase& database, const QString& table,
     for (const QString& key : keyColumns)
         found << key + QStringLiteral(" = :OLD_") + key;
     const QString where = QStringLiteral("where ") + found.join(QStringLiteral(" and "));
-    ModifySQL = {QStringLiteral("update ") + table,
-                 QStringLiteral("set ") + assignments.join(QStringLiteral(", ")), where};
+    m_builtAssignments = QStringLiteral("set ") + assignments.join(QStringLiteral(", "));
+    ModifySQL = {QStringLiteral("update ") + table, m_builtAssignments, where};
     InsertSQL = {QStringLiteral("insert into ") + table,
                  QLatin1Char('(') + columns.join(QStringLiteral(", ")) + QLatin1Char(')'),
                  QStringLiteral("values (") + parameters.join(QStringLiteral(", ")) + QLatin1Char(')')};
@@ -37,22 +37,60 @@ QStringList TUpdateSQL::BuildForTable(TDatabase& database, const QString& table,
     return columns;
 }
 
+namespace {
+
+// The dataset's column a statement's parameter names, the OLD_ prefix taken off; -1: none.
+qsizetype columnOf(const QStringList& columns, const QString& parameter) {
+    const bool old = parameter.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+    const QString wanted = old ? parameter.mid(4) : parameter;
+    const qsizetype exact = columns.indexOf(wanted, 0);
+    if (exact >= 0)
+        return exact;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(wanted, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+bool TUpdateSQL::Changed(const QVariant& value, const QVariant& oldValue) {
+    if (value.isNull() || oldValue.isNull())
+        return value.isNull() != oldValue.isNull();
+    return value != oldValue;
+}
+
+QString TUpdateSQL::statement(TUpdateKind kind, const QStringList& columns, const QVector<QVariant>& values,
+                              const QVector<QVariant>& oldValues) const {
+    QStringList lines = SQL(kind);
+    if (kind != TUpdateKind::ukModify || m_builtAssignments.isEmpty() || lines.size() < 3 ||
+        lines.at(1) != m_builtAssignments)
+        return lines.join(QLatin1Char('\n'));
+    const QStringList assignments = m_builtAssignments.mid(4).split(QStringLiteral(", "));
+    QStringList changed;
+    for (const QString& assignment : assignments) {
+        const qsizetype column = columnOf(columns, assignment.section(QStringLiteral(" = :"), 1));
+        if (column >= 0 && Changed(values.value(column), oldValues.value(column)))
+            changed << assignment;
+    }
+    // Nothing changed: the row is still looked for, so that a record gone meanwhile is told.
+    if (changed.isEmpty()) {
+        const QString first = assignments.constFirst().section(QStringLiteral(" = :"), 0, 0);
+        changed << first + QStringLiteral(" = ") + first;
+    }
+    lines[1] = QStringLiteral("set ") + changed.join(QStringLiteral(", "));
+    return lines.join(QLatin1Char('\n'));
+}
+
 void TUpdateSQL::Apply(TDatabase& database, TUpdateKind kind, const QStringList& columns,
                        const QVector<QVariant>& values, const QVector<QVariant>& oldValues) const {
-    const QString text = SQL(kind).join(QLatin1Char('\n'));
+    const QString text = statement(kind, columns, values, oldValues);
     if (text.trimmed().isEmpty())
         return;
     QSqlQuery query = database.prepare(text);
     for (const QString& name : SqlParamNames(text)) {
         const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
-        const qsizetype column = columns.indexOf(old ? name.mid(4) : name, 0);
-        qsizetype found = column;
-        if (found < 0) {
-            const QString wanted = old ? name.mid(4) : name;
-            for (qsizetype i = 0; i < columns.size() && found < 0; ++i)
-                if (columns[i].compare(wanted, Qt::CaseInsensitive) == 0)
-                    found = i;
-        }
+        const qsizetype found = columnOf(columns, name);
         const QVariant v = found < 0 ? QVariant() : (old ? oldValues.value(found) : values.value(found));
         query.bindValue(QLatin1Char(':') + name, v);
     }

@@ -71,7 +71,9 @@ bool ReplaceFile(const QString& from, const QString& to, QString* reason) {
             return fail(unwritable(why));
         }
     }
-    if (!target.commit())
+    // The last of the copy is still in the file's buffer: a disk that cannot take it fails here,
+    // where a commit alone would put a short copy in place.
+    if (!target.flush() || !target.commit())
         return fail(unwritable(target.errorString()));
     QFile::setPermissions(to, source.permissions());
     return true;

@@ -21,16 +21,24 @@ QString Folder() {
     return OwnFolder(QDir::tempPath(), folderName());
 }
 
-QString Copy(const QString& from, const QString& name) {
+QString Copy(const QString& from, const QString& name, QString* why) {
+    const auto failed = [why](const QString& folder, const QString& reason) {
+        if (why)
+            *why = QStringLiteral("文件夹“%1”：%2").arg(QDir::toNativeSeparators(folder), reason);
+        return QString();
+    };
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
         name == QLatin1String(".."))
-        return {};
-    const QString folder = Folder();
+        return failed(QDir::tempPath(), QStringLiteral("“%1”不是文件名").arg(name));
+    QString reason;
+    const QString folder = OwnFolder(QDir::tempPath(), folderName(), &reason);
     if (folder.isEmpty())
-        return {};
+        return failed(QDir(QDir::tempPath()).filePath(folderName()), reason);
     const QString copy = QDir(folder).filePath(name);
-    if (!ReplaceFile(from, copy) || !SetOwnerOnly(copy))
-        return {};
+    if (!ReplaceFile(from, copy, &reason))
+        return failed(folder, reason);
+    if (!SetOwnerOnly(copy))
+        return failed(folder, QStringLiteral("副本不能只归本用户所有"));
     return copy;
 }
 

@@ -17,7 +17,8 @@ QString Folder();
 
 // Copies the file into the folder under the name, over an earlier copy of that name; the copy's
 // path, or empty when the name is no file name of its own (a folder's part) or the copy failed.
-QString Copy(const QString& from, const QString& name);
+// A failed copy says, in why (where given), the folder and the system's reason.
+QString Copy(const QString& from, const QString& name, QString* why = nullptr);
 
 // Removes every copy with the user's own folders of them.
 void Clear();

@@ -75,9 +75,10 @@ void BrowseOrExport(const TAttachmentProfile& profile, TDataSet& rows, bool ask,
     if (!contentPresent(texts, content, title))
         return;
     // The viewer gets a copy under the stored title, so that it knows the kind of file.
-    const QString copy = ViewingCopies::Copy(content, title);
+    QString why;
+    const QString copy = ViewingCopies::Copy(content, title, &why);
     if (copy.isEmpty()) {
-        ShowPrompt(texts.CopyFailed);
+        ShowPrompt(texts.CopyFailed + QStringLiteral("\n") + why);
         return;
     }
     if (profile.Pictures) {

@@ -44,8 +44,8 @@ void OpenCatalogue(TQVQuery& catalogue, const TCatalogueProfile& profile, const 
     }
     try {
         SeedCatalogue(TDatabase::byName(TSession::MainDatabaseName), profile, year, defaults);
-    } catch (const std::exception&) {
-        ShowPrompt(QStringLiteral("数据库操作过程发生错误"));
+    } catch (const std::exception& error) {
+        ShowFailure(QStringLiteral("数据库操作过程发生错误"), error);
     }
     catalogue.CloseQuery();
     catalogue.OpenQuery();
@@ -123,8 +123,8 @@ bool TCatalogueList::Design(const std::function<std::unique_ptr<TSlotDesignerFor
                                   m_profile.PerYear() ? m_profile.LayoutPrefix + m_year : m_grid->FormName);
             for (const TYearLayoutKey& other : m_profile.OtherLayouts)
                 StoredLayouts::Remove(database, other.Table, other.FormName(m_year));
-        } catch (const std::exception&) {
-            ShowPrompt(QStringLiteral("恢复默认显示设置过程发生错误"));
+        } catch (const std::exception& error) {
+            ShowFailure(QStringLiteral("恢复默认显示设置过程发生错误"), error);
         }
         m_grid->LayoutApplied = false;
         rebuild();

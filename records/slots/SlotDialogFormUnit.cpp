@@ -249,8 +249,8 @@ void TSlotDialogForm::Button_okClick() {
                 rederive();
             }
             transaction.commit();
-        } catch (const std::exception&) {
-            refuse(SaveFailed, nullptr);
+        } catch (const std::exception& error) {
+            ShowFailure(SaveFailed, error);
             return;
         }
         DisplayName = QStringLiteral("未定义");
@@ -373,8 +373,8 @@ void TSlotDialogForm::Button_okClick() {
         FindType = findType;
         FieldWidth = QString::number(kind->Width);
         DisplayWidth = QString::number(kind->DisplayWidth);
-    } catch (const std::exception&) {
-        refuse(SaveFailed, nullptr);
+    } catch (const std::exception& error) {
+        ShowFailure(SaveFailed, error);
         return;
     }
     if (!notice.isEmpty())

@@ -18,6 +18,7 @@
 #include "students/profiles/StudentsAttachmentProfiles.h"
 #include "tests/records/RecordOwnersFixture.h"
 #include "tests/support/DesktopStub.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PhonePhoto.h"
@@ -723,6 +724,32 @@ private Q_SLOTS:
         else
             QTRY_COMPARE(xdgOpen.given(), m_temp->path() + "/" + folder + "/" + title);
         QVERIFY(!QFile::exists(QDir::tempPath() + "/" + title));
+    }
+
+    // A viewing copy that cannot be written (here no file may grow, as on a full disk) is said
+    // with the folder and the system's reason; nothing is opened or shown.
+    void browsedCopyThatCannotBeWrittenSaysWhy_data() { memberRows(); }
+    void browsedCopyThatCannotBeWrittenSaysWhy() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        const QString title = fileName(member, "运动会", ".txt");
+        insertRow(profile, profile.Prefix + "1", member.FirstKey, title, 1);
+        writeFile(m_files + "/" + profile.Prefix + "1", SchoolFixture::pictureBytes("JPG", Qt::red));
+        MessageRecorder messages;
+        XdgOpenStandIn xdgOpen(XdgOpenStandIn::Kind::EndsAtOnce, 0);
+        auto list = openList(member);
+        whenChoice(profile.Pictures ? "浏览图片" : "浏览电子文档");
+        {
+            const FileSizeLimit noGrowth(0);
+            click(list->button_find);
+        }
+        QVERIFY2(messages.texts().size() == 1, qPrintable(messages.texts().join(" | ")));
+        const QString said = messages.texts().first();
+        const QString head = AttachmentFiles::TextsOf(profile).CopyFailed + "\n文件夹“" +
+                             QDir::toNativeSeparators(QFileInfo(viewingCopy(title)).path()) + "”：";
+        QVERIFY2(said.startsWith(head) && said.size() > head.size(), qPrintable(said));
+        QCOMPARE(xdgOpen.given(), QString());
+        QVERIFY(!QFile::exists(viewingCopy(title)));
     }
 
     // The editor's delete takes the row and its file.

@@ -71,24 +71,23 @@ bool IsSysOptionOn(const QString& name) {
 }
 
 void SetSysOption(const QString& name, const QString& value) {
-    bool saved = false;
+    const QString failed = QStringLiteral("参数保存过程发生错误");
     try {
         const double rows =
             GetSqlNumber(TSession::MainDatabaseName,
                          QStringLiteral("SELECT COUNT(AUTO_ID) FROM SYS_ID_TABLE WHERE NAME_ID = ?"), {name});
-        if (rows > 0)
-            saved = ExecSql(TSession::MainDatabaseName,
-                            QStringLiteral("UPDATE SYS_ID_TABLE SET AUTO_ID = ?  WHERE NAME_ID = ?"),
-                            {value, name});
-        else
-            saved = ExecSql(TSession::MainDatabaseName,
-                            QStringLiteral("INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES(?,?)"),
-                            {name, value});
-    } catch (const std::exception&) {
-        saved = false;
+        const bool saved =
+            rows > 0 ? ExecSql(TSession::MainDatabaseName,
+                               QStringLiteral("UPDATE SYS_ID_TABLE SET AUTO_ID = ?  WHERE NAME_ID = ?"),
+                               {value, name})
+                     : ExecSql(TSession::MainDatabaseName,
+                               QStringLiteral("INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES(?,?)"),
+                               {name, value});
+        if (!saved)
+            ShowExecSqlFailure(failed);
+    } catch (const std::exception& error) {
+        ShowFailure(failed, error);
     }
-    if (!saved)
-        ShowPromptFor(nullptr, QStringLiteral("参数保存过程发生错误"));
 }
 
 QString YearClassCodeCondition(const QString& code, int level, const QString& alias) {

@@ -62,6 +62,12 @@ void HandleAppException(const std::exception& error) {
 }
 
 void ShowEngineError(const EDBEngineError& error) {
+    // A database that cannot be written is said as such, the file and the reason with it; no
+    // code to decipher.
+    if (!DatabaseWriteFailure(error).isEmpty()) {
+        ShowFailure(QStringLiteral("数据库操作错误"), error);
+        return;
+    }
     QString detail = QStringLiteral("ErrorCode:");
     QString messages;
     if (!error.entries().isEmpty()) {

@@ -2,12 +2,14 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <optional>
 
 class TestDatabaseConnection : public QObject {
     Q_OBJECT
@@ -167,6 +169,44 @@ private Q_SLOTS:
             QCOMPARE(e.entries().size(), 1);
             QCOMPARE(e.entries().first().errorCode, code);
             QCOMPARE(e.entries().first().nativeError != 0, native);
+        }
+    }
+
+    // A write the database cannot take names the database's file and the system's reason, a full
+    // database as a full disk; nothing of the statement is stored. Any other error says nothing
+    // of the disk.
+    void failedWriteNamesTheFileAndTheReason_data() {
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no page left") << true << "磁盘已满";
+        QTest::newRow("the file may not grow") << false << "文件超过了系统允许的大小";
+    }
+    void failedWriteNamesTheFileAndTheReason() {
+        QFETCH(bool, full);
+        QFETCH(QString, reason);
+        TestDatabase db;
+        db.exec("CREATE TABLE T_B (B BLOB)");
+        TDatabase& database = db.database();
+        QSqlQuery pages = database.exec("PRAGMA page_count");
+        QVERIFY(pages.next());
+        if (full)
+            database.exec("PRAGMA max_page_count = " + pages.value(0).toString());
+        QString said;
+        try {
+            std::optional<FileSizeLimit> noGrowth;
+            if (!full)
+                noGrowth.emplace(0);
+            database.exec("INSERT INTO T_B VALUES (randomblob(100000))");
+        } catch (const EDBEngineError& e) {
+            QCOMPARE(e.entries().first().errorCode, EDBEngineError::WriteFailed);
+            said = DatabaseWriteFailure(e);
+        }
+        QCOMPARE(said, QString("数据库“%1”不能写入：%2").arg(database.filePath(), reason));
+        QCOMPARE(db.count("SELECT COUNT(*) FROM T_B"), 0);
+        try {
+            database.exec("SELEKT 1");
+        } catch (const EDBEngineError& e) {
+            QCOMPARE(DatabaseWriteFailure(e), QString());
         }
     }
 };

@@ -425,6 +425,50 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM T_PEOPLE"), 3);
     }
 
+    // A modify writes the columns the dataset changed and no other, through the statements made
+    // from the table (applied from the cache or at once) as through the table read: a value
+    // stored meanwhile in another column by another window stays. A row gone meanwhile is still
+    // told, whether anything changed or not.
+    void modifyWritesOnlyTheChangedColumns_data() {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("note");
+        for (const char* road : {"table statements, cached", "table statements, at once", "the table read"}) {
+            QTest::addRow("%s; a note typed", road) << road << "备注";
+            QTest::addRow("%s; nothing changed", road) << road << "";
+        }
+    }
+    void modifyWritesOnlyTheChangedColumns() {
+        QFETCH(QString, road);
+        QFETCH(QString, note);
+        auto q = query();
+        TUpdateSQL u;
+        if (road.startsWith("table statements")) {
+            u.BuildForTable(q->Database(), QStringLiteral("T_PEOPLE"), {QStringLiteral("ID")});
+            q->UpdateObject = &u;
+        }
+        q->SetCachedUpdates(road.endsWith("cached"));
+        q->Open();
+        m_db->exec("UPDATE T_PEOPLE SET AGE = 40, NAME = '张山' WHERE ID = '001'");
+        q->Edit();
+        if (!note.isEmpty())
+            q->FieldByName("NOTE")->SetAsString(note);
+        q->Post();
+        if (q->CachedUpdates())
+            QVERIFY(q->ApplyUpdates());
+        QCOMPARE(
+            m_db->value("SELECT AGE || NAME || ifnull(NOTE, '') FROM T_PEOPLE WHERE ID = '001'").toString(),
+            "40张山" + note);
+
+        m_db->exec("DELETE FROM T_PEOPLE WHERE ID = '001'");
+        q->Edit();
+        if (q->CachedUpdates()) {
+            q->Post();
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, q->ApplyUpdates());
+        } else {
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, q->Post());
+        }
+    }
+
     // A table or key the database does not declare is a fault of the window, named at once: its
     // statements would otherwise fail only at the first save, or write nothing.
     void tableStatementsRefuseNamesTheDatabaseLacks_data() {

@@ -1,5 +1,6 @@
 #include "platform/files/OwnerOnly.h"
 #include "platform/files/ViewingCopies.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
@@ -218,6 +219,25 @@ private Q_SLOTS:
         struct stat info {};
         QCOMPARE(::stat(QFile::encodeName(viewingFolder()).constData(), &info), 0);
         QCOMPARE(int(info.st_mode & 07777), 01777);
+    }
+
+    // A copy that cannot be written (here the file may not grow, as on a full disk) names the
+    // folder and the system's reason, and leaves nothing behind.
+    void viewingCopyFailureSaysWhy() {
+        QTemporaryDir data;
+        const ScopedTempFolder temp;
+        const QString content = data.filePath("C240305140000");
+        writeFile(content, "document");
+        QString copy;
+        QString why;
+        {
+            const FileSizeLimit noGrowth(0);
+            copy = ViewingCopies::Copy(content, "运动会.txt", &why);
+        }
+        QCOMPARE(copy, QString());
+        const QString folder = "文件夹“" + viewingFolder() + "”：";
+        QVERIFY2(why.startsWith(folder) && why.size() > folder.size(), qPrintable(why));
+        QCOMPARE(modesUnder(temp.path()), QStringList{QFileInfo(viewingFolder()).fileName() + " 0700"});
     }
 
     // A title that is no name of its own leaves nothing outside the folder.

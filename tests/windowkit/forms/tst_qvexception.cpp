@@ -6,6 +6,7 @@
 #include "tests/support/TestMain.h"
 #include "windowkit/forms/QVExceptionUnit.h"
 
+#include <QSqlQuery>
 #include <QTest>
 #include <functional>
 #include <stdexcept>
@@ -122,6 +123,22 @@ private Q_SLOTS:
                 QStringLiteral("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME) VALUES ('001', 'b')"));
         });
         QCOMPARE(boxes, QStringList{QStringLiteral("提示信息|数据库主键重复")});
+    }
+
+    // A write the full database cannot take reaches the user as such, with the database's file,
+    // not as a code to decipher: every road that lets the error through says it so.
+    void fullDatabaseIsSaidWithItsFile() {
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        QSqlQuery pages = db.database().exec(QStringLiteral("PRAGMA page_count"));
+        QVERIFY(pages.next());
+        db.database().exec(QStringLiteral("PRAGMA max_page_count = ") + pages.value(0).toString());
+        const QStringList boxes = boxesFor([&db] {
+            db.database().exec(QStringLiteral("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, NOTE) "
+                                              "VALUES ('001', 'a', hex(randomblob(100000)))"));
+        });
+        QCOMPARE(boxes, QStringList{QStringLiteral("提示信息|数据库操作错误\n数据库“%1”不能写入：磁盘已满")
+                                        .arg(db.database().filePath())});
     }
 };
 

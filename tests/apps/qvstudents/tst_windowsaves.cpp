@@ -1,0 +1,449 @@
+#include "app/LogonFormUnit.h"
+#include "app/PasswordChangeUnit.h"
+#include "app/UserFormUnit.h"
+#include "classteachers/SelectStudentsEmployeeFormUnit.h"
+#include "framework/ErrorMsgUnit.h"
+#include "framework/QVModalResult.h"
+#include "framework/QVNDBGrid.h"
+#include "framework/QVQueryUnit.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+#include "platform/db/TQuery.h"
+#include "platform/db/TSession.h"
+#include "platform/sheet/TSheetWriter.h"
+#include "scores/EditStudentsSubjectFormUnit.h"
+#include "scores/SelectStudentsSubjectFormUnit.h"
+#include "staff/DeptFormUnit.h"
+#include "staff/SelectEmployeeFormUnit.h"
+#include "students/SelectStudentsExcelFieldFormUnit.h"
+#include "students/SelectStudentsExcelIntoFormUnit.h"
+#include "tests/staff/DeptFixture.h"
+#include "tests/staff/EmployeeFixture.h"
+#include "tests/students/StudentsFixture.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/LogonInput.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
+#include "windowkit/forms/QVChildUnit.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+// A save writes the columns its window changed, and nothing else: a value another window or
+// command stored meanwhile in a column the saving window does not show, or shows and left alone,
+// survives the save, whether the window changed a remark or nothing at all. A database that
+// cannot be written is said as such, its file and the system's reason named, on the import and
+// the save: the workbook or the record is not blamed, and nothing is stored.
+
+using namespace TestInput;
+
+namespace {
+
+// The windows that save a record, each on a record it read before another stored a value in it.
+enum class Saver { Users, StudentEditor, ScoreEditor, StaffEditor, Departments, ClassTeachers };
+
+// The logon of the next start, as the user types it: the number, the password, F3.
+bool logsOn(const QString& user, const QString& password) {
+    MessageRecorder recorder;
+    TLogonForm logon;
+    logon.show();
+    if (!QTest::qWaitForWindowActive(&logon))
+        qWarning("the logon did not become active");
+    LogonInput::typeUser(&logon, user);
+    LogonInput::typePassword(&logon, password);
+    QTest::keyClick(logon.PasswordEdit, Qt::Key_F3);
+    return logon.result() == mrOk && recorder.texts().isEmpty();
+}
+
+// The program's database may not take another page: SQLite finds it full, as on a full disk.
+void fillTheDatabase(bool full) {
+    TDatabase& db = TDatabase::byName(TSession::MainDatabaseName);
+    QSqlQuery count = db.exec(QStringLiteral("PRAGMA page_count"));
+    QVERIFY(count.next());
+    const QString pages = full ? count.value(0).toString() : QStringLiteral("1073741823");
+    db.exec(QStringLiteral("PRAGMA max_page_count = ") + pages);
+}
+
+QString databaseFile() {
+    return TDatabase::byName(TSession::MainDatabaseName).filePath();
+}
+
+// A remark typed over what the edit holds.
+void retypeRemark(QWidget* edit, const QString& text) {
+    typeInto(edit, QString());
+    QTest::keyClick(textBox(edit), Qt::Key_A, Qt::ControlModifier);
+    typeText(textBox(edit), text);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Saver)
+
+class TestWindowSaves : public QObject, StudentsFixture::StudentsWindowTest {
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<TQuery> m_students;
+    std::unique_ptr<TQuery> m_classes;
+    std::unique_ptr<TSelectEmployeeForm> m_picker;
+
+    QString stored(const QString& sql) const { return m_db->value(sql).toString(); }
+
+    // The password changed in 用户口令修改 by the user logged on, as he changes it.
+    void changePassword(const QString& oldPassword, const QString& newPassword) {
+        MessageRecorder recorder;
+        QPointer<TPasswordChangeForm> form = new TPasswordChangeForm(m_main.get());
+        form->QVChild->ShowChild(1);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTest::keyClicks(form->QVEdit3, oldPassword);
+        typeInto(form->QVEdit1, newPassword);
+        typeInto(form->QVEdit2, newPassword);
+        click(form->Button_ok);
+        QCOMPARE(recorder.texts(), QStringList{"口令改变成功"});
+    }
+
+    // The window opened on its record, then the other window's change, then 编辑F6, the remark
+    // (when given) and 保存F8 in the window. Returns what the other window stored and what is
+    // stored after the save, in the column the other window changed.
+    void saveAfterAnotherChange(Saver saver, const QString& remark, QString& expected, QString& after,
+                                QString& remarkStored) {
+        MessageRecorder recorder;
+        switch (saver) {
+        case Saver::Users: {
+            m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
+                       "VALUES ('A01', '张老师', '123', '是', '有效')");
+            m_user.emplace(QStringLiteral("A01"), QStringLiteral("张老师"), true);
+            QPointer<TUserForm> form = new TUserForm(m_main.get());
+            m_window.reset(form.data());
+            form->QVChild->ShowChild(1);
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            QVERIFY(form->Query->Locate("USE_ID", QStringLiteral("A01")));
+            clickRow(form->DBGrid1, form->Query->RecNo() - 1);
+            changePassword("123", "456");
+            form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            press(form, Qt::Key_F6);
+            if (!remark.isEmpty())
+                retypeRemark(form->QVDBEdit3, remark);
+            press(form, Qt::Key_F8);
+            expected = QStringLiteral("456");
+            after = stored("SELECT USE_PASSWORD FROM SYS_USER_TABLE WHERE USE_ID = 'A01'");
+            remarkStored = stored("SELECT NOTE FROM SYS_USER_TABLE WHERE USE_ID = 'A01'");
+            break;
+        }
+        case Saver::StudentEditor: {
+            grantStudents();
+            addClasses();
+            SchoolFixture::addStudents(*m_db);
+            TStudentsForm& form = open();
+            select("001001001");
+            // Another students window renamed the student after this one read the class.
+            m_db->exec("UPDATE QV_STUDENTS_TABLE SET STUDENTS_NAME = '张山' WHERE STUDENTS_RECORD_ID = 'E1'");
+            QVERIFY(form.Query->Locate("STUDENTS_RECORD_ID", QStringLiteral("E1")));
+            StudentsFixture::whenEditor([remark](TEditStudentsForm* editor) {
+                click(editor->button_edit);
+                if (!remark.isEmpty())
+                    retypeRemark(editor->QVDBEdit_STUDENTS_TEXT_NOTE, remark);
+                click(editor->button_save);
+                QVERIFY(!editor->ShowDataSet->Editing());
+            });
+            click(form.button_edit);
+            expected = QStringLiteral("张山");
+            after = stored("SELECT STUDENTS_NAME FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
+            remarkStored =
+                stored("SELECT STUDENTS_TEXT_NOTE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
+            break;
+        }
+        case Saver::ScoreEditor: {
+            GStudentsFieldCaptions.set(QStringLiteral("STUDENTS_ID"), QStringLiteral("学号"));
+            GStudentsFieldCaptions.set(QStringLiteral("STUDENTS_NAME"), QStringLiteral("姓名"));
+            m_db->exec("INSERT OR REPLACE INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('小学', '是')");
+            addClasses();
+            SchoolFixture::addStudents(*m_db);
+            for (const char* row : {"'SUBJECT_YEAR_FIELD', 'T', '学期', 1, 'String'",
+                                    "'SUBJECT_NUMBER_FIELD1', 'T', '语文', 2, 'Float'",
+                                    "'SUBJECT_TEXT_NOTE', 'T', '评语', 37, 'String'"})
+                m_db->exec(
+                    QStringLiteral("INSERT INTO SYS_STUDENTS_SUBJECT_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, "
+                                   "FIELD_FIND_TYPE, FIELD_DISPLAY_NAME, FIELD_ORDER, FIELD_TYPE, "
+                                   "FIELD_DISPLAY_WIDTH) VALUES ('001', %1, 10)")
+                        .arg(QLatin1String(row)));
+            m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+                       "SUBJECT_YEAR_FIELD, SUBJECT_NUMBER_FIELD1) VALUES ('S1', 'E1', '2026上学期', 90)");
+            m_students = std::make_unique<TQuery>();
+            m_students->SetSQLText("SELECT S.*, C.YEAR_CLASS_NAME AS CLASS_NAME FROM QV_STUDENTS_TABLE S, "
+                                   "QV_YEAR_CLASS_TABLE C WHERE S.YEAR_CLASS_ID = C.YEAR_CLASS_ID ORDER BY "
+                                   "S.STUDENTS_ID");
+            m_students->Open();
+            m_classes = std::make_unique<TQuery>();
+            m_classes->SetSQLText("SELECT * FROM QV_YEAR_CLASS_TABLE");
+            m_classes->Open();
+            auto* list = new TSelectStudentsSubjectForm(m_main.get());
+            m_window.reset(list);
+            list->MasterDataSet = m_students.get();
+            list->YearClassDataSet = m_classes.get();
+            list->Rights = TRights{.Add = true, .Edit = true, .Browse = true, .Print = true, .Found = true};
+            list->show();
+            // Another score window gave the record its term anew meanwhile.
+            m_db->exec("UPDATE QV_STUDENTS_SUBJECT_TABLE SET SUBJECT_YEAR_FIELD = '2026下学期' WHERE "
+                       "SUBJECT_RECORD_ID = 'S1'");
+            WhenModal<TEditStudentsSubjectForm>([remark](TEditStudentsSubjectForm* editor) {
+                if (!remark.isEmpty())
+                    retypeRemark(part<QWidget>(editor, "QVDBEdit_SUBJECT_TEXT_NOTE"), remark);
+                press(editor, Qt::Key_F8);
+                QVERIFY(!editor->ShowDataSet->Editing());
+                click(editor->button_close);
+            });
+            click(list->button_edit);
+            expected = QStringLiteral("2026下学期");
+            after = stored(
+                "SELECT SUBJECT_YEAR_FIELD FROM QV_STUDENTS_SUBJECT_TABLE WHERE SUBJECT_RECORD_ID = 'S1'");
+            remarkStored = stored(
+                "SELECT SUBJECT_TEXT_NOTE FROM QV_STUDENTS_SUBJECT_TABLE WHERE SUBJECT_RECORD_ID = 'S1'");
+            break;
+        }
+        case Saver::StaffEditor: {
+            GCompanyName = QStringLiteral("第一中学");
+            SchoolFixture::addDepartments(*m_db);
+            EmployeeFixture::addStaff(*m_db);
+            EmployeeFixture::grantStaff(*m_db);
+            EmployeeFixture::whenSortChosen(1);
+            auto* form = new TEmployeeForm(m_main.get());
+            m_window.reset(form);
+            form->show();
+            DeptFixture::select(form->Tree(), "001001");
+            EmployeeFixture::goTo(*form, "E01");
+            // 审核 in another register took the member out of service meanwhile.
+            m_db->exec(
+                "UPDATE QV_EMPLOYEE_TABLE SET EMPLOYEE_TYPE = '离职教师' WHERE EMPLOYEE_RECORD_ID = 'E01'");
+            EmployeeFixture::whenEditor([remark](TEditEmployeeForm* editor) {
+                click(editor->button_edit);
+                if (!remark.isEmpty())
+                    retypeRemark(part<QWidget>(editor, "QVDBEdit_EMPLOYEE_TEXT_NOTE"), remark);
+                click(editor->button_save);
+                QVERIFY(!editor->ShowDataSet->Editing());
+            });
+            click(form->button_edit);
+            expected = QStringLiteral("离职教师");
+            after = stored("SELECT EMPLOYEE_TYPE FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'");
+            remarkStored =
+                stored("SELECT EMPLOYEE_TEXT_NOTE FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'");
+            break;
+        }
+        case Saver::Departments: {
+            SchoolFixture::addDepartments(*m_db);
+            DeptFixture::grantDepartments(*m_db);
+            GCompanyName = QStringLiteral("第一中学");
+            TDeptForm* form = DeptFixture::openDepartmentWindow(m_main.get());
+            m_window.reset(form);
+            DeptFixture::select(form->QVTreeView, "001002");
+            // Another department window renamed the department meanwhile.
+            m_db->exec(
+                "UPDATE SYS_COMPANY_TABLE SET COMPANY_NAME = '数学教研组' WHERE COMPANY_ID = '001002'");
+            press(form, Qt::Key_F6);
+            if (!remark.isEmpty())
+                retypeRemark(form->QVDBEdit2, remark);
+            press(form, Qt::Key_F8);
+            expected = QStringLiteral("数学教研组");
+            after = stored("SELECT COMPANY_NAME FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = '001002'");
+            remarkStored = stored("SELECT COMPANY_PHONE FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = '001002'");
+            break;
+        }
+        case Saver::ClassTeachers: {
+            addClasses();
+            SchoolFixture::addStudents(*m_db);
+            SchoolFixture::addDepartments(*m_db);
+            m_db->exec(
+                "INSERT INTO QV_STUDENTS_EMPLOYEE_TABLE (STUDENTS_EMPLOYEE_ID, YEAR_CLASS_ID, "
+                "STUDENTS_EMPLOYEE_NAME, STUDENTS_E_TEXT_FIELD1) VALUES ('SE1', '001001001', '陈老师', "
+                "'语文')");
+            m_students = std::make_unique<TQuery>();
+            m_students->SetSQLText("SELECT S.*, C.YEAR_CLASS_NAME AS CLASS_NAME FROM QV_STUDENTS_TABLE S, "
+                                   "QV_YEAR_CLASS_TABLE C WHERE S.YEAR_CLASS_ID = C.YEAR_CLASS_ID ORDER BY "
+                                   "S.STUDENTS_ID");
+            m_students->Open();
+            m_picker = std::make_unique<TSelectEmployeeForm>();
+            auto* window = new TSelectStudentsEmployeeForm(m_main.get());
+            m_window.reset(window);
+            window->MasterDataSet = m_students.get();
+            window->Rights = TRights{.Add = true};
+            window->SelectEmployeeForm = m_picker.get();
+            window->show();
+            // The class's teacher of Chinese picked anew in another class teachers window.
+            m_db->exec("UPDATE QV_STUDENTS_EMPLOYEE_TABLE SET STUDENTS_EMPLOYEE_NAME = '刘老师' WHERE "
+                       "STUDENTS_EMPLOYEE_ID = 'SE1'");
+            press(window, Qt::Key_F6);
+            if (!remark.isEmpty())
+                retypeRemark(part<QWidget>(window, "QVDBEdit_STUDENTS_E_TEXT_NOTE"), remark);
+            press(window, Qt::Key_F8);
+            expected = QStringLiteral("刘老师");
+            after = stored("SELECT STUDENTS_EMPLOYEE_NAME FROM QV_STUDENTS_EMPLOYEE_TABLE WHERE "
+                           "STUDENTS_EMPLOYEE_ID = 'SE1'");
+            remarkStored = stored("SELECT STUDENTS_E_TEXT_NOTE FROM QV_STUDENTS_EMPLOYEE_TABLE WHERE "
+                                  "STUDENTS_EMPLOYEE_ID = 'SE1'");
+            break;
+        }
+        }
+        QVERIFY2(recorder.texts().isEmpty(), qPrintable(recorder.texts().join('\n')));
+    }
+
+private Q_SLOTS:
+    void init() { openSchool(); }
+    void cleanup() {
+        m_form.reset();
+        m_window.reset();
+        m_picker.reset();
+        m_students.reset();
+        m_classes.reset();
+        closeSchool();
+    }
+
+    void anotherWindowsValueSurvives_data() {
+        QTest::addColumn<Saver>("saver");
+        QTest::addColumn<QString>("remark");
+        const struct {
+            const char* name;
+            Saver saver;
+        } windows[] = {
+            {"users window, password changed in 用户口令修改", Saver::Users},
+            {"student editor, name changed in another students window", Saver::StudentEditor},
+            {"score editor, term changed in another score window", Saver::ScoreEditor},
+            {"staff editor, state changed by 审核 in another register", Saver::StaffEditor},
+            {"departments, name changed in another department window", Saver::Departments},
+            {"class teachers, teacher picked in another window", Saver::ClassTeachers},
+        };
+        for (const auto& window : windows) {
+            QTest::addRow("%s; a remark saved", window.name) << window.saver << QStringLiteral("夜班");
+            QTest::addRow("%s; nothing changed", window.name) << window.saver << QString();
+        }
+    }
+    void anotherWindowsValueSurvives() {
+        QFETCH(Saver, saver);
+        QFETCH(QString, remark);
+        QString expected, after, remarkStored;
+        saveAfterAnotherChange(saver, remark, expected, after, remarkStored);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(after, expected);
+        if (!remark.isEmpty())
+            QCOMPARE(remarkStored, remark);
+    }
+
+    // A sound workbook of 5,000 students imported into a database that is full: the message
+    // names the database and says the disk is full, the workbook is not blamed, no student is
+    // stored; once there is room the same workbook imports whole.
+    void importOntoAFullDatabase() {
+        grantStudents();
+        addClasses();
+        m_db->exec("INSERT INTO QV_INTO_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, TABLE_FIELD_NAME, "
+                   "EXCEL_FIELD_NAME, FIELD_ORDER) VALUES ('001', 'STUDENTS_ID', '学号', 0), "
+                   "('001', 'STUDENTS_NAME', '姓名', 1)");
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("学生.xlsx"));
+        {
+            QString error;
+            std::unique_ptr<TSheetWriter> sheet = TSheetWriter::Create(path, QStringLiteral("学生"), error);
+            QVERIFY2(sheet, qPrintable(error));
+            sheet->SetValue(1, 1, QStringLiteral("学号"));
+            sheet->SetValue(1, 2, QStringLiteral("姓名"));
+            for (int row = 2; row <= 5001; ++row) {
+                sheet->SetNumberFormatLocal(row, 1, QStringLiteral("@"));
+                sheet->SetValue(row, 1, QStringLiteral("S%1").arg(row - 1, 5, 10, QLatin1Char('0')));
+                sheet->SetValue(row, 2, QStringLiteral("学生%1").arg(row - 1));
+            }
+            QVERIFY2(sheet->Save(error), qPrintable(error));
+        }
+        TSelectStudentsExcelIntoForm importer(m_main.get());
+        importer.ClassKey = QStringLiteral("001001001");
+        importer.ClassCaption = QStringLiteral("一班");
+        importer.OrderPrefix = QStringLiteral("001001001");
+        importer.show();
+        QVERIFY(importer.OpenWorkbook(path));
+        const QString students = "SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001001'";
+        const auto importNow = [&importer](MessageRecorder& messages) {
+            WhenModal<TSelectStudentsExcelFieldForm>(
+                [](TSelectStudentsExcelFieldForm* map) { click(map->Button_ok); });
+            WhileModal<TErrorMsgForm> refused([](TErrorMsgForm* list) { list->reject(); });
+            messages.answer({true});
+            click(importer.Button_ok);
+        };
+
+        fillTheDatabase(true);
+        {
+            MessageRecorder messages;
+            importNow(messages);
+            const QString said = messages.last();
+            QVERIFY2(said.contains(QStringLiteral("数据库“%1”不能写入：磁盘已满").arg(databaseFile())),
+                     qPrintable(said));
+            QVERIFY2(!said.contains(QStringLiteral("该文件打开过程发生错误")), qPrintable(said));
+            QCOMPARE(messages.texts().size(), 2);
+        }
+        QCOMPARE(m_db->count(students), 0);
+
+        fillTheDatabase(false);
+        MessageRecorder messages;
+        importNow(messages);
+        QCOMPARE(messages.last(), QStringLiteral("资料资料导入完成\r\n导入: 5000 行, 跳过: 0 行"));
+        QCOMPARE(m_db->count(students), 5000);
+    }
+
+    // A record saved when the database's file may not grow (the system's file size limit): the
+    // message names the database and the system's reason; nothing is stored, the record stays in
+    // its editor and is saved once the file may grow.
+    void saveOntoADatabaseThatCannotGrow() {
+        grantStudents();
+        addClasses();
+        SchoolFixture::addStudents(*m_db);
+        TStudentsForm& form = open();
+        select("001001001");
+        QVERIFY(form.Query->Locate("STUDENTS_RECORD_ID", QStringLiteral("E1")));
+        const QString note =
+            "SELECT ifnull(STUDENTS_TEXT_NOTE, '') FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'";
+        QStringList said;
+        QString storedMeanwhile;
+        StudentsFixture::whenEditor([&](TEditStudentsForm* editor) {
+            click(editor->button_edit);
+            retypeRemark(editor->QVDBEdit_STUDENTS_TEXT_NOTE, QStringLiteral("夜班"));
+            {
+                MessageRecorder messages;
+                {
+                    const FileSizeLimit noGrowth(0);
+                    click(editor->button_save);
+                }
+                said = messages.texts();
+            }
+            storedMeanwhile = stored(note);
+            QVERIFY(editor->ShowDataSet->Editing());
+            MessageRecorder messages;
+            click(editor->button_save);
+            QCOMPARE(messages.texts(), QStringList());
+            QVERIFY(!editor->ShowDataSet->Editing());
+        });
+        click(form.button_edit);
+        QCOMPARE(storedMeanwhile, QString());
+        QCOMPARE(said, QStringList{QStringLiteral(
+                                       "数据保存过程发生错误\n数据库“%1”不能写入：文件超过了系统允许的大小")
+                                       .arg(databaseFile())});
+        QCOMPARE(m_db->value(note).toString(), QStringLiteral("夜班"));
+    }
+
+    // The must of the office: with 用户管理 open, the password changed in 用户口令修改, then
+    // 编辑F6 and 保存F8 on the user in 用户管理: the new password logs on, the old one no more.
+    void changedPasswordLogsOnAfterTheUsersWindowSaves() {
+        QString expected, after, remarkStored;
+        saveAfterAnotherChange(Saver::Users, QString(), expected, after, remarkStored);
+        if (QTest::currentTestFailed())
+            return;
+        m_window.reset();
+        QVERIFY(logsOn("A01", "456"));
+        QVERIFY(!logsOn("A01", "123"));
+    }
+};
+
+QV_TEST_QVAPP_MAIN(TestWindowSaves)
+
+#include "tst_windowsaves.moc"
