@@ -89,6 +89,27 @@ QStringList sectionsOf(const QString& code) {
     return sections;
 }
 
+// A text a section writes as it stands, at code[at]: a quoted text, the character after '\\',
+// or the blank as wide as the character after '_'. Leaves at on its last character.
+enum class TLiteral { None, Taken, Broken };
+TLiteral takeLiteral(const QString& code, qsizetype& at, QString& literal) {
+    const QChar c = code.at(at);
+    if (c == QLatin1Char('"')) {
+        const qsizetype end = code.indexOf(QLatin1Char('"'), at + 1);
+        if (end < 0)
+            return TLiteral::Broken;
+        literal = code.mid(at + 1, end - at - 1);
+        at = end;
+        return TLiteral::Taken;
+    }
+    if (c != QLatin1Char('\\') && c != QLatin1Char('_'))
+        return TLiteral::None;
+    if (++at >= code.size())
+        return TLiteral::Broken;
+    literal = c == QLatin1Char('_') ? QStringLiteral(" ") : QString(code.at(at));
+    return TLiteral::Taken;
+}
+
 // What a bracketed part of a number's section shows: a colour or a locale nothing, a currency
 // its symbol. False for any other part (a condition, a numeral system).
 bool bracketText(QStringView inside, QString& text) {
@@ -269,19 +290,16 @@ bool TSheetNumberFormat::parseSection(const QString& code, Section& section) {
     QList<qsizetype> commas;
     qsizetype point = -1;
     for (qsizetype i = 0; i < code.size(); ++i) {
+        QString literal;
+        const TLiteral taken = takeLiteral(code, i, literal);
+        if (taken == TLiteral::Broken)
+            return false;
+        if (taken == TLiteral::Taken) {
+            text(literal);
+            continue;
+        }
         const QChar c = code.at(i);
-        if (c == QLatin1Char('"')) {
-            const qsizetype end = code.indexOf(QLatin1Char('"'), i + 1);
-            if (end < 0)
-                return false;
-            text(code.mid(i + 1, end - i - 1));
-            i = end;
-        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_')) {
-            if (++i >= code.size())
-                return false;
-            // A blank as wide as the character after '_'.
-            text(c == QLatin1Char('_') ? QStringLiteral(" ") : QString(code.at(i)));
-        } else if (c == QLatin1Char('[')) {
+        if (c == QLatin1Char('[')) {
             const qsizetype end = code.indexOf(QLatin1Char(']'), i + 1);
             QString shown;
             if (end < 0 || !bracketText(QStringView(code).mid(i + 1, end - i - 1), shown))
@@ -457,19 +475,17 @@ bool TSheetNumberFormat::parseElapsed(const QString& code, QList<ElapsedPiece>& 
         return int(end - i);
     };
     for (qsizetype i = 0; i < code.size(); ++i) {
+        QString literal;
+        const TLiteral taken = takeLiteral(code, i, literal);
+        if (taken == TLiteral::Broken)
+            return false;
+        if (taken == TLiteral::Taken) {
+            text(literal);
+            continue;
+        }
         const QChar c = code.at(i);
         const QChar lower = c.toLower();
-        if (c == QLatin1Char('"')) {
-            const qsizetype end = code.indexOf(QLatin1Char('"'), i + 1);
-            if (end < 0)
-                return false;
-            text(code.mid(i + 1, end - i - 1));
-            i = end;
-        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_')) {
-            if (++i >= code.size())
-                return false;
-            text(c == QLatin1Char('_') ? QStringLiteral(" ") : QString(code.at(i)));
-        } else if (c == QLatin1Char('[')) {
+        if (c == QLatin1Char('[')) {
             const qsizetype end = code.indexOf(QLatin1Char(']'), i + 1);
             if (end < 0)
                 return false;
