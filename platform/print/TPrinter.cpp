@@ -103,10 +103,11 @@ void TPrinter::usePrinter(const QString& name) {
     m_device->setPrinterName(name);
 }
 
-void TPrinter::FindPrinters() {
+QString TPrinter::FindPrinters() {
     const QStringList printers = QPrinterInfo::availablePrinterNames();
     if (ToPdf() ? m_pdfChosen || printers.isEmpty() : printers.contains(m_device->printerName()))
-        return;
+        return {};
+    const QString gone = ToPdf() ? QString() : m_device->printerName();
     const QPageSize paper = m_device->pageLayout().pageSize();
     const QPageLayout::Orientation orientation = m_device->pageLayout().orientation();
     if (printers.isEmpty())
@@ -118,6 +119,7 @@ void TPrinter::FindPrinters() {
     m_device->setPageOrientation(orientation);
     if (ToPdf())
         usePdf();
+    return ToPdf() ? QString() : gone;
 }
 
 bool TPrinter::ToPdf() const {

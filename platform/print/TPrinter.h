@@ -61,8 +61,9 @@ public:
 
     // Takes the printers there are now: the printer chosen while it is still there, else the
     // system's default one (or the first), else the PDF file. A PDF chosen in the print dialog
-    // stays chosen. The paper set here goes with the change.
-    void FindPrinters();
+    // stays chosen. The paper set here goes with the change. Returns the name of the printer
+    // chosen before when it is there no more and another printer took its place, else nothing.
+    QString FindPrinters();
 
     // The page a template takes on the given paper, in 96-dpi pixels: the part of the sheet a
     // printer with that paper reaches. The PDF reaches the whole sheet and measures it as a

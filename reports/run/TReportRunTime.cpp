@@ -158,14 +158,23 @@ void TReportRunTime::PrintReport(bool direct) {
             PreviewForm->ShowCurrentPage();
         }
         TPrinter& printer = TPrinter::Current();
-        printer.FindPrinters();
+        const QString gone = printer.FindPrinters();
         setPrinterDevMode();
         int from = 1, to = pages;
         // The print's questions belong to the preview, else to the window that printed (the
         // template chooser), never to no window.
         QWidget* owner = DialogOwner(PreviewForm ? PreviewForm : qobject_cast<QWidget*>(parent()));
-        const bool chosen = pages > 0 && (direct ? printer.ChooseOutputFile(owner)
-                                                 : printer.ExecPrintDialog(owner, 1, pages, from, to));
+        // The print dialog names the printer it takes; a print without it asks before the pages
+        // go to a printer the user did not choose, perhaps in another room.
+        const bool printerAgreed =
+            !direct || gone.isEmpty() ||
+            MessageSink().Show(
+                TMessageKind::Question, PromptCaption,
+                QStringLiteral("打印机“%1”已经不存在,是否改用打印机“%2”打印?").arg(gone, printer.Name()),
+                owner);
+        const bool chosen =
+            pages > 0 && printerAgreed &&
+            (direct ? printer.ChooseOutputFile(owner) : printer.ExecPrintDialog(owner, 1, pages, from, to));
         if (chosen) {
             printer.Device().setDocName(ReportTitle.isEmpty() ? QStringLiteral("未命名报表") : ReportTitle);
             QPainter painter;

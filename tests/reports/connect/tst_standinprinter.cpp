@@ -128,6 +128,37 @@ private Q_SLOTS:
         }
     }
 
+    // The chosen printer removed while another stays: 打印[F11] (no print dialog to show the
+    // printer taken) asks before the pages go to the other one; No prints nothing.
+    void chosenPrinterGoneAsksBeforeAnother_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("printed on the other") << true;
+        QTest::newRow("nothing printed") << false;
+    }
+    void chosenPrinterGoneAsksBeforeAnother() {
+        QFETCH(bool, yes);
+        const QString file =
+            PaperChecks::WriteShipped(QStringLiteral("200700000007"), path(QStringLiteral("list")));
+        QVERIFY(m_service.AddQueue(QStringLiteral("Office")));
+        QVERIFY(m_service.AddQueue(QStringLiteral("Library")));
+        QVERIFY(!printOnPrinter(file).Pdf.isEmpty());
+        const QString chosen = TPrinter::Current().Name();
+        const QString other =
+            chosen == QStringLiteral("Office") ? QStringLiteral("Library") : QStringLiteral("Office");
+        QVERIFY(m_service.RemoveQueue(chosen));
+
+        MessageRecorder messages;
+        messages.answer({yes});
+        TReportRunTime engine;
+        QVERIFY(engine.SetReportFile(file));
+        engine.PrintReport(true);
+        QCOMPARE(
+            messages.texts(),
+            QStringList{QStringLiteral("打印机“%1”已经不存在,是否改用打印机“%2”打印?").arg(chosen, other)});
+        QCOMPARE(m_service.NewPdfs(yes ? 60000 : 3000).size(), yes ? 1 : 0);
+        QVERIFY(m_service.RemoveQueue(other));
+    }
+
     // The printer removed, or the print service stopped, while the program runs: 打印[F11] of
     // the template chooser (the engine's print without the dialog) then takes the PDF road and
     // asks for the file, and the file is written; no print vanishes without a word.
