@@ -1,4 +1,5 @@
 #include "app/QVStartup.h"
+#include "install/TSchemaUpgrade.h"
 #include "install/TShippedTemplates.h"
 
 #include "app/DMUnit.h"
@@ -41,7 +42,7 @@ std::unique_ptr<TMainForm> RunStartup(const TStartupOptions& options) {
     // Every window expects the program's schema: an older database is upgraded here, a newer
     // or a failed one ends the start-up with its reason.
     const TSchemaUpgrade::TOutcome schema =
-        TStartupRecovery::UpgradeSchema(TSession::aliasPath(TSession::MainAlias));
+        TSchemaUpgrade().Upgrade(TSession::aliasPath(TSession::MainAlias));
     if (!schema.Ok()) {
         ShowError(schema.Message);
         return nullptr;

@@ -48,6 +48,29 @@ bool isStagedName(const QString& path) {
 
 } // namespace
 
+QString StagedFiles::WorkFolder(const QString& databaseFolder) {
+    return QDir(databaseFolder).filePath(QStringLiteral(".qvwork"));
+}
+
+QString StagedFiles::MakeWorkFolder(const QString& databaseFolder) {
+    const QString work = WorkFolder(databaseFolder);
+    if (!QFileInfo(work).isDir() && !QDir().mkdir(work))
+        return {};
+    const QFileInfo made(work);
+    if (!made.isDir() || made.isSymLink())
+        return {};
+    SetOwnerOnly(work);
+    return work;
+}
+
+QString StagedFiles::DatabaseLedgerFile(const QString& databaseFolder) {
+    return QDir(WorkFolder(databaseFolder)).filePath(QStringLiteral("staged"));
+}
+
+QString StagedFiles::DatabaseLedger(const QString& databaseFolder) {
+    return MakeWorkFolder(databaseFolder).isEmpty() ? QString() : DatabaseLedgerFile(databaseFolder);
+}
+
 StagedFiles::LedgerScope::LedgerScope(const QString& ledgerFile)
     : m_previous(std::exchange(ledger(), ledgerFile)) {}
 

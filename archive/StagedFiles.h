@@ -62,6 +62,18 @@ public:
     private:
         QString m_previous;
     };
+    // The program's folder for unfinished work inside a database folder (".qvwork"), which
+    // backups, taking no sub-folders, leave out of an archive.
+    static QString WorkFolder(const QString& databaseFolder);
+    // The work folder, made when missing (owner-only); empty when it cannot be made.
+    static QString MakeWorkFolder(const QString& databaseFolder);
+    // The ledger of a database folder, in its work folder (made when missing): every run that
+    // stages beside the database, the program's and the installer's alike, records there, and
+    // the next start sweeps it. Empty when the work folder cannot be made.
+    static QString DatabaseLedger(const QString& databaseFolder);
+    // The ledger's file in the work folder, made or not.
+    static QString DatabaseLedgerFile(const QString& databaseFolder);
+
     // Removes the recorded temporary files and folders that are still there, then the ledger
     // itself. Only names of the form the stager makes are removed, and nothing through a link.
     static void SweepLedger(const QString& ledgerFile);

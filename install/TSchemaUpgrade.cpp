@@ -44,6 +44,9 @@ QString keepCopy(const QString& databaseFolder, int version) {
     for (int n = 2; parent.exists(name); ++n)
         name = base + QStringLiteral("-%1").arg(n);
     const QString copy = parent.filePath(name);
+    // Recorded in the database's own ledger, whoever upgrades (a start, the installer), so that
+    // the next start removes what a copy killed half-way left beside the folder.
+    const StagedFiles::LedgerScope ledger(StagedFiles::DatabaseLedger(databaseFolder));
     return StagedFiles::CopyFolderWhole(folder.filePath(), copy, StepPoint::Reached) ? copy : QString();
 }
 

@@ -144,7 +144,7 @@ bool TBackupCommands::backupInto(const QString& folder) {
     {
         // The file is archived whole: no connection may be writing it.
         const TDatabase::TUnavailable unavailable;
-        const StagedFiles::LedgerScope ledger(TStartupRecovery::StagedFilesLedger(databaseFolder()));
+        const StagedFiles::LedgerScope ledger(StagedFiles::DatabaseLedger(databaseFolder()));
         written = QVbackupFile.Backup(databaseFolder() + QLatin1Char('/'), archive, true);
     }
     if (!written) {
@@ -174,7 +174,7 @@ bool TBackupCommands::backupInto(const QString& folder) {
 }
 
 bool TBackupCommands::CopyDocuments(const QString& databaseFolder, const QString& target) {
-    const StagedFiles::LedgerScope ledger(TStartupRecovery::StagedFilesLedger(databaseFolder));
+    const StagedFiles::LedgerScope ledger(StagedFiles::DatabaseLedger(databaseFolder));
     return StagedFiles::CopyFolderWhole(TStartupRecovery::AttachmentFolder(databaseFolder), target,
                                         StepPoint::Reached);
 }

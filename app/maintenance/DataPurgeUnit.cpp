@@ -1,4 +1,5 @@
 #include "app/maintenance/DataPurgeUnit.h"
+#include "archive/StagedFiles.h"
 
 #include "app/maintenance/StartupRecoveryUnit.h"
 #include "framework/StepPoint.h"
@@ -30,7 +31,7 @@ bool isFileName(const QString& id) {
 // The purge's list in the work folder: the first line names the folder in DataFile that the
 // attachment files are moved into, the others name the files.
 QString pendingList(const QString& databaseFolder) {
-    return QDir(TStartupRecovery::WorkFolder(databaseFolder)).filePath(QStringLiteral("purge"));
+    return QDir(StagedFiles::WorkFolder(databaseFolder)).filePath(QStringLiteral("purge"));
 }
 
 const QRegularExpression& asideName() {
@@ -58,7 +59,7 @@ void TDataPurge::Run(TKind kind) {
     TDatabase& db = TDatabase::byName(TSession::MainDatabaseName);
     db.closeDataSets();
     const QString databaseFolder = QDir::cleanPath(db.folder());
-    if (TStartupRecovery::MakeWorkFolder(databaseFolder).isEmpty())
+    if (StagedFiles::MakeWorkFolder(databaseFolder).isEmpty())
         throw Exception(QStringLiteral("Cannot make the work folder in ") + databaseFolder);
     const QDir attachments(TStartupRecovery::AttachmentFolder(databaseFolder));
     const QString pending = pendingList(databaseFolder);

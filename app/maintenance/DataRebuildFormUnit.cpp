@@ -136,7 +136,7 @@ bool TDataRebuildForm::BackupData() {
         // The copy is taken of a closed database, so that it is the file as it stands; it takes its
         // name only when whole, and what a copy killed half-way left goes at the next start.
         const TDatabase::TUnavailable unavailable;
-        const StagedFiles::LedgerScope ledger(TStartupRecovery::StagedFilesLedger(folder));
+        const StagedFiles::LedgerScope ledger(StagedFiles::DatabaseLedger(folder));
         copied = StagedFiles::CopyFolderWhole(folder, copy);
     }
     if (!copied) {

@@ -112,12 +112,12 @@ TDatabaseRestore::TResult TDatabaseRestore::Restore(const QString& archiveFile) 
         m_reason = reason;
         return result;
     };
-    const QString work = TStartupRecovery::MakeWorkFolder(m_databaseFolder);
+    const QString work = StagedFiles::MakeWorkFolder(m_databaseFolder);
     if (work.isEmpty())
         return failed(TResult::ArchiveFailed,
                       QStringLiteral("不能在数据库文件夹 ") + QDir::toNativeSeparators(m_databaseFolder) +
                           QStringLiteral(" 里建立恢复用的工作文件夹。数据库没有改动。"));
-    const StagedFiles::LedgerScope ledger(TStartupRecovery::StagedFilesLedger(m_databaseFolder));
+    const StagedFiles::LedgerScope ledger(StagedFiles::DatabaseLedger(m_databaseFolder));
     QTemporaryDir unpacked(QDir(work).filePath(QStringLiteral("restore-XXXXXX")));
     if (!unpacked.isValid())
         return failed(TResult::ArchiveFailed, QStringLiteral("不能在 ") + QDir::toNativeSeparators(work) +
@@ -176,7 +176,7 @@ bool TDatabaseRestore::swapIn(const QString& workFolder, const QString& unpacked
 }
 
 void TDatabaseRestore::Finish(const QString& databaseFolder) {
-    const QString work = TStartupRecovery::WorkFolder(databaseFolder);
+    const QString work = StagedFiles::WorkFolder(databaseFolder);
     QFile marker(markerFile(work));
     if (!marker.open(QIODevice::ReadOnly))
         return;

@@ -18,36 +18,12 @@
 
 namespace {
 
-const QString WorkFolderName = QStringLiteral(".qvwork");
-
 bool isOwnFolder(const QString& path) {
     const QFileInfo info(path);
     return info.isDir() && !info.isSymLink();
 }
 
-QString ledgerFile(const QString& databaseFolder) {
-    return QDir(TStartupRecovery::WorkFolder(databaseFolder)).filePath(QStringLiteral("staged"));
-}
-
 } // namespace
-
-QString TStartupRecovery::WorkFolder(const QString& databaseFolder) {
-    return QDir(databaseFolder).filePath(WorkFolderName);
-}
-
-QString TStartupRecovery::MakeWorkFolder(const QString& databaseFolder) {
-    const QString work = WorkFolder(databaseFolder);
-    if (!QFileInfo(work).isDir() && !QDir().mkdir(work))
-        return {};
-    if (!isOwnFolder(work))
-        return {};
-    SetOwnerOnly(work);
-    return work;
-}
-
-QString TStartupRecovery::StagedFilesLedger(const QString& databaseFolder) {
-    return MakeWorkFolder(databaseFolder).isEmpty() ? QString() : ledgerFile(databaseFolder);
-}
 
 QString TStartupRecovery::AttachmentFolder(const QString& databaseFolder) {
     return QFileInfo(QDir::cleanPath(databaseFolder)).absolutePath() + QStringLiteral("/DataFile");
@@ -59,7 +35,7 @@ void TStartupRecovery::Run() {
         TDatabase::open(TSession::MainDatabaseName, TSession::MainAlias);
         return;
     }
-    const bool unfinishedWork = isOwnFolder(WorkFolder(databaseFolder));
+    const bool unfinishedWork = isOwnFolder(StagedFiles::WorkFolder(databaseFolder));
     // The files of the database are in place before the database is opened.
     if (unfinishedWork)
         TDatabaseRestore::Finish(databaseFolder);
@@ -93,16 +69,11 @@ void TStartupRecovery::removeUnrecordedUpgradeCopies(const QString& databaseFold
     }
 }
 
-TSchemaUpgrade::TOutcome TStartupRecovery::UpgradeSchema(const QString& databaseFolder) {
-    const StagedFiles::LedgerScope ledger(StagedFilesLedger(databaseFolder));
-    return TSchemaUpgrade().Upgrade(databaseFolder);
-}
-
 void TStartupRecovery::sweep(const QString& databaseFolder) {
-    StagedFiles::SweepLedger(ledgerFile(databaseFolder));
+    StagedFiles::SweepLedger(StagedFiles::DatabaseLedgerFile(databaseFolder));
     // The folders a restore unpacks into and keeps the replaced files in.
     static const QRegularExpression staging(QStringLiteral("^(restore|replaced)-[A-Za-z0-9]{6}$"));
-    const QDir work(WorkFolder(databaseFolder));
+    const QDir work(StagedFiles::WorkFolder(databaseFolder));
     for (const QFileInfo& entry : work.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         if (!entry.isSymLink() && staging.match(entry.fileName()).hasMatch())
             QDir(entry.absoluteFilePath()).removeRecursively();

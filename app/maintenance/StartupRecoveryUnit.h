@@ -1,7 +1,5 @@
 #pragma once
 
-#include "install/TSchemaUpgrade.h"
-
 #include <QString>
 
 // What a backup, restore, purge, attachment replacement, or copy kept before a repair or an
@@ -33,20 +31,6 @@ public:
     // registered to tell its files by.
     static void Run();
 
-    // Brings an older database of the folder to the program's schema (TSchemaUpgrade) once the
-    // recovery has run: the copy of the database folder it keeps beside it is staged under a name
-    // the ledger records, so that the next start removes what a copy killed half-way left.
-    static TSchemaUpgrade::TOutcome UpgradeSchema(const QString& databaseFolder);
-
-    // The program's folder for unfinished work, inside the database folder. Backups do not take
-    // sub-folders, so nothing in it goes into an archive.
-    static QString WorkFolder(const QString& databaseFolder);
-    // The work folder, made when missing (owner-only); empty when it cannot be made.
-    static QString MakeWorkFolder(const QString& databaseFolder);
-    // The ledger in the work folder (made when missing) that records the archive's temporary
-    // files, so that the next start removes those a killed run leaves; empty when the work
-    // folder cannot be made.
-    static QString StagedFilesLedger(const QString& databaseFolder);
     // The attachment folder of a database folder: DataFile in the folder above it.
     static QString AttachmentFolder(const QString& databaseFolder);
 

@@ -3,6 +3,7 @@
 #include "app/maintenance/DatabaseRestoreUnit.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
 #include "archive/QVbackupUnit.h"
+#include "archive/StagedFiles.h"
 #include "framework/QVGlobal.h"
 #include "install/QVInstaller.h"
 #include "platform/db/TDatabase.h"
@@ -111,7 +112,7 @@ private Q_SLOTS:
         ProgramDatabase db;
         QVERIFY2(db.isValid(), qPrintable(db.error()));
         TDatabase::closeAll();
-        const QString work = TStartupRecovery::MakeWorkFolder(db.databaseFolder());
+        const QString work = StagedFiles::MakeWorkFolder(db.databaseFolder());
         QVERIFY(!work.isEmpty());
         QCOMPARE(SchemaFixture::LoadVersionOne(QDir(work).filePath("restore-Ab12Cd")), QString());
         QFile marker(QDir(work).filePath("restore"));

@@ -7,9 +7,9 @@
 //   kill_driver purge students|staff
 //   kill_driver backup DESTINATION
 //   kill_driver documents DESTINATION                   (the documents copied beside a backup)
-//   kill_driver upgrade                                 (an older database upgraded at start)
-//   kill_driver replace TABLE RECORD_ID TITLE SOURCE    (an attachment's file chosen, then saved)
-//   kill_driver photograph students|staff KEY SOURCE    (a record's photograph loaded)
+//   kill_driver upgrade                                 (an older database upgraded, as a start or the
+//   installer does) kill_driver replace TABLE RECORD_ID TITLE SOURCE    (an attachment's file chosen, then
+//   saved) kill_driver photograph students|staff KEY SOURCE    (a record's photograph loaded)
 #include "app/maintenance/BackupCommandsUnit.h"
 #include "app/maintenance/DataPurgeUnit.h"
 #include "app/maintenance/DatabaseRestoreUnit.h"
@@ -20,6 +20,7 @@
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/StepPoint.h"
+#include "install/TSchemaUpgrade.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/files/FileRoutines.h"
@@ -61,13 +62,13 @@ int main(int argc, char* argv[]) {
         }
         if (args[0] == QLatin1String("backup")) {
             const TDatabase::TUnavailable unavailable;
-            const StagedFiles::LedgerScope ledger(TStartupRecovery::StagedFilesLedger(databaseFolder));
+            const StagedFiles::LedgerScope ledger(StagedFiles::DatabaseLedger(databaseFolder));
             return archive.Backup(databaseFolder + QLatin1Char('/'), args[1], true) ? 0 : 1;
         }
         if (args[0] == QLatin1String("documents"))
             return TBackupCommands::CopyDocuments(databaseFolder, args[1]) ? 0 : 1;
         if (args[0] == QLatin1String("upgrade"))
-            return TStartupRecovery::UpgradeSchema(databaseFolder).Ok() ? 0 : 1;
+            return TSchemaUpgrade().Upgrade(databaseFolder).Ok() ? 0 : 1;
         if (args[0] == QLatin1String("replace")) {
             const TDatabase& db = TDatabase::open(TSession::MainDatabaseName, TSession::MainAlias);
             const QString folder = TStartupRecovery::AttachmentFolder(databaseFolder);

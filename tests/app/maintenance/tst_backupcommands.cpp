@@ -4,6 +4,7 @@
 #include "app/maintenance/MaintenanceWindows.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
 #include "archive/QVbackupUnit.h"
+#include "archive/StagedFiles.h"
 #include "framework/QVClock.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVThreadUnit.h"
@@ -76,7 +77,7 @@ QString restoreQuestion(const QString& file) {
 // The helper folders and files a restore makes: none beside the database folder, and none
 // left in the program's work folder once it is done.
 QStringList leftovers(const QString& dataFolder) {
-    const QStringList work = QDir(TStartupRecovery::WorkFolder(dataFolder + QStringLiteral("/db")))
+    const QStringList work = QDir(StagedFiles::WorkFolder(dataFolder + QStringLiteral("/db")))
                                  .entryList({QStringLiteral("restore*"), QStringLiteral("replaced-*")},
                                             QDir::AllEntries | QDir::Hidden);
     return QDir(dataFolder).entryList({QStringLiteral(".qv*")}, QDir::AllEntries | QDir::Hidden) + work;

@@ -1,5 +1,6 @@
 #include "app/maintenance/DeleteFormUnit.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
+#include "archive/StagedFiles.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVThreadUnit.h"
 #include "platform/db/TDatabase.h"
@@ -76,7 +77,7 @@ class TestDeleteDataForm : public QObject {
             return QDir(folder).entryList({pattern}, QDir::AllEntries | QDir::Hidden);
         };
         return hidden(m_db->dataFolder(), ".qv*") + hidden(m_db->dataFolder() + "/DataFile", ".qv*") +
-               hidden(TStartupRecovery::WorkFolder(m_db->databaseFolder()), "purge");
+               hidden(StagedFiles::WorkFolder(m_db->databaseFolder()), "purge");
     }
     // Opens the window, chooses the item, presses "确定" and answers the question.
     void purge(int choice, bool yes = true) {

@@ -1,5 +1,6 @@
 #include "app/maintenance/StartupRecoveryUnit.h"
 #include "archive/QVbackupUnit.h"
+#include "archive/StagedFiles.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "tests/app/maintenance/KillDriver.h"
@@ -108,7 +109,7 @@ class TestKillRecovery : public QObject {
         }
         const QDir database(m_db->databaseFolder());
         QCOMPARE(database.entryList({".qv*.tmp", "*.rebuild*"}, QDir::Files | QDir::Hidden), QStringList());
-        QCOMPARE(QDir(TStartupRecovery::WorkFolder(database.path()))
+        QCOMPARE(QDir(StagedFiles::WorkFolder(database.path()))
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
         QCOMPARE(QDir(m_db->dataFolder() + "/DataFile").entryList({".qv*"}, QDir::AllEntries | QDir::Hidden),
