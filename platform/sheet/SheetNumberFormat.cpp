@@ -90,15 +90,16 @@ QStringList sectionsOf(const QString& code) {
 }
 
 // A text a section writes as it stands, at code[at]: a quoted text, the character after '\\',
-// or the blank as wide as the character after '_'. Leaves at on its last character.
+// or the blank as wide as the character after '_', handed to write. Leaves at on its last
+// character.
 enum class TLiteral { None, Taken, Broken };
-TLiteral takeLiteral(const QString& code, qsizetype& at, QString& literal) {
+template <class Write> TLiteral takeLiteral(const QString& code, qsizetype& at, Write write) {
     const QChar c = code.at(at);
     if (c == QLatin1Char('"')) {
         const qsizetype end = code.indexOf(QLatin1Char('"'), at + 1);
         if (end < 0)
             return TLiteral::Broken;
-        literal = code.mid(at + 1, end - at - 1);
+        write(code.mid(at + 1, end - at - 1));
         at = end;
         return TLiteral::Taken;
     }
@@ -106,7 +107,7 @@ TLiteral takeLiteral(const QString& code, qsizetype& at, QString& literal) {
         return TLiteral::None;
     if (++at >= code.size())
         return TLiteral::Broken;
-    literal = c == QLatin1Char('_') ? QStringLiteral(" ") : QString(code.at(at));
+    write(c == QLatin1Char('_') ? QStringLiteral(" ") : QString(code.at(at)));
     return TLiteral::Taken;
 }
 
@@ -290,14 +291,11 @@ bool TSheetNumberFormat::parseSection(const QString& code, Section& section) {
     QList<qsizetype> commas;
     qsizetype point = -1;
     for (qsizetype i = 0; i < code.size(); ++i) {
-        QString literal;
-        const TLiteral taken = takeLiteral(code, i, literal);
+        const TLiteral taken = takeLiteral(code, i, text);
         if (taken == TLiteral::Broken)
             return false;
-        if (taken == TLiteral::Taken) {
-            text(literal);
+        if (taken == TLiteral::Taken)
             continue;
-        }
         const QChar c = code.at(i);
         if (c == QLatin1Char('[')) {
             const qsizetype end = code.indexOf(QLatin1Char(']'), i + 1);
@@ -475,14 +473,11 @@ bool TSheetNumberFormat::parseElapsed(const QString& code, QList<ElapsedPiece>& 
         return int(end - i);
     };
     for (qsizetype i = 0; i < code.size(); ++i) {
-        QString literal;
-        const TLiteral taken = takeLiteral(code, i, literal);
+        const TLiteral taken = takeLiteral(code, i, text);
         if (taken == TLiteral::Broken)
             return false;
-        if (taken == TLiteral::Taken) {
-            text(literal);
+        if (taken == TLiteral::Taken)
             continue;
-        }
         const QChar c = code.at(i);
         const QChar lower = c.toLower();
         if (c == QLatin1Char('[')) {
