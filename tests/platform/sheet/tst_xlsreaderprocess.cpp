@@ -59,10 +59,12 @@ private Q_SLOTS:
         QCOMPARE(program.readLine(), QByteArray("locked\n"));
         qint64 reader = 0;
         QTRY_VERIFY_WITH_TIMEOUT((reader = childOf(program.processId())) > 0, 10000);
-        ::kill(pid_t(program.processId()), SIGKILL);
-        QVERIFY(program.waitForFinished(5000));
+        // Killed while its reader reads. The reader is told of its program's end by the system
+        // and may be gone as soon as the program is: it is asked for before, not after.
         QVERIFY2(running(reader),
                  "the reader ended before the program was killed: the workbook is too small");
+        ::kill(pid_t(program.processId()), SIGKILL);
+        QVERIFY(program.waitForFinished(5000));
         // The next start finds no copy running.
         TSingleInstance next(name);
         QVERIFY2(next.TryAcquire(), "程序已经运行: the killed program's reader holds its lock");
