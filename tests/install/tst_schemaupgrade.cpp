@@ -327,7 +327,8 @@ private Q_SLOTS:
         QVERIFY2(outcome.Message.contains(QDir::toNativeSeparators(outcome.CopyFolder)),
                  qPrintable(outcome.Message));
         QCOMPARE(TestFiles::readFile(file), before);
-        QCOMPARE(SchemaFixture::Entries(folder), inFolder);
+        // Beside the database only the work folder whose ledger recorded the copy's staging.
+        QCOMPARE(SchemaFixture::Entries(folder), QStringList{".qvwork"} + inFolder);
         QCOMPARE(TestFiles::readFile(TSession::databaseFile(outcome.CopyFolder)), before);
         // Only the whole copy stays beside the folder, under its recognisable name.
         QCOMPARE(SchemaFixture::Entries(QFileInfo(folder).path()),
@@ -348,8 +349,10 @@ private Q_SLOTS:
         const TSchemaUpgrade::TOutcome outcome = TSchemaUpgrade(changeSteps()).Upgrade(folder);
         QVERIFY2(outcome.Ok(), qPrintable(outcome.Message));
         QCOMPARE(TestFiles::mode(outcome.CopyFolder), 0700);
+        // The work folder goes along with the ledger that recorded the copy's staging.
         QCOMPARE(TestFiles::modesUnder(outcome.CopyFolder),
-                 (QStringList{"200700000007 0600", TSession::DatabaseFileName + " 0600"}));
+                 (QStringList{".qvwork 0700", ".qvwork/staged 0600", "200700000007 0600",
+                              TSession::DatabaseFileName + " 0600"}));
     }
 
     // A database a newer program upgraded holds tables this one does not know of.

@@ -24,6 +24,14 @@ qint64 childOf(qint64 pid) {
     return children.readAll().split(' ').value(0).trimmed().toLongLong();
 }
 
+// Whether a process has become the reader program: until then it is the program's copy that
+// starts it, which still holds what the program holds.
+bool isReader(qint64 pid) {
+    QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return command.open(QIODevice::ReadOnly) &&
+           command.readAll().split('\0').value(0).endsWith("qvxlsreader");
+}
+
 // Whether a process runs: it is there and no zombie.
 bool running(qint64 pid) {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -58,7 +66,7 @@ private Q_SLOTS:
         QVERIFY(program.waitForReadyRead(10000));
         QCOMPARE(program.readLine(), QByteArray("locked\n"));
         qint64 reader = 0;
-        QTRY_VERIFY_WITH_TIMEOUT((reader = childOf(program.processId())) > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((reader = childOf(program.processId())) > 0 && isReader(reader), 10000);
         // Killed while its reader reads. The reader is told of its program's end by the system
         // and may be gone as soon as the program is: it is asked for before, not after.
         QVERIFY2(running(reader),
