@@ -18,6 +18,7 @@
 #include "platform/db/TField.h"
 #include "platform/db/TTransaction.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QWidget>
 #include <cmath>
@@ -360,10 +361,14 @@ void TQVQuery::SaveRecord() {
     const bool inserting = State() == TDataSetState::dsInsert;
     const KeyWhere key = BuildKeyWhere();
 
+    const bool bySql = CachedUpdates() && !NoApply && !m_tableName.isEmpty() && !key.isEmpty();
+    // Without a statement of its own the save writes the window's row as it stands.
+    if (!bySql && DeriveOnSave)
+        DeriveOnSave(*this);
     if (!CachedUpdates() || NoApply) {
         Post();
         Done = true;
-    } else if (!m_tableName.isEmpty() && !key.isEmpty()) {
+    } else if (bySql) {
         if (saveBySql(key, !inserting)) {
             PostCommitted();
             Done = true;
@@ -496,7 +501,16 @@ bool TQVQuery::saveBySql(const KeyWhere& key, bool edited) {
             if (TField* target = live.FindField(field->FieldName()))
                 target->SetValue(field->Value());
         }
+        if (DeriveOnSave)
+            DeriveOnSave(live);
         live.Post();
+        QHash<TField*, QVariant> written;
+        for (int i = 0; i < FieldCount(); ++i) {
+            TField* field = Fields(i);
+            if (const TField* stored = live.FindField(field->FieldName());
+                stored && field->FieldKind() == TFieldKind::fkData)
+                written.insert(field, stored->Value());
+        }
         live.Close();
         if (!edited) {
             live.Open();
@@ -507,6 +521,11 @@ bool TQVQuery::saveBySql(const KeyWhere& key, bool edited) {
             }
         }
         transaction.commit();
+        // The window shows the row as written: what another window stored meanwhile, and what
+        // was worked out from it.
+        for (auto it = written.cbegin(); it != written.cend(); ++it)
+            if (TUpdateSQL::Changed(it.value(), it.key()->Value()))
+                it.key()->SetValue(it.value());
         return true;
     } catch (const EAbort&) {
         throw;

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -63,6 +64,11 @@ public:
     bool BySQL = false;
     bool Done = false;
     TQueryChildOpen ChildOpen;
+    // The values the window works out from its record (a score record's total and average),
+    // set on the row the save writes: on a save by statement, the row as stored with the
+    // window's changes over it, inside the save's transaction, so that what another window
+    // stored meanwhile counts; the window then shows the row as written.
+    std::function<void(TQuery& row)> DeriveOnSave;
 
     // --- the window's descriptions, shared with the window
     void SetFieldsData(const TFieldsDataArray& data) { m_fieldsData = data; }

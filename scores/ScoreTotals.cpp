@@ -55,16 +55,31 @@ const QString& ScoreRecordsOfYear() {
 
 namespace {
 
+const QString SumColumn = QStringLiteral("SUBJECT_NUMBER_SUM_FIELD");
+const QString AverageColumn = QStringLiteral("SUBJECT_NUMBER_AVG_FIELD");
+
+// The fields of the school year's sheet; a year without a sheet yet is shown the sheet its
+// windows give it.
+QStringList sheetOf(const TDatabase& database, const QString& year) {
+    QStringList sheet;
+    for (const TCatalogueRow& row : LaidOutCatalogue(database, SubjectCatalogueProfile(), year))
+        sheet << row.FieldName;
+    return sheet;
+}
+
+// The totals of the record a dataset is on, its scores read with the decimals the score
+// window gives them.
+TScoreTotals totalsOf(const TDataSet& record, const QStringList& sheet) {
+    return ComputeScoreTotals(
+        sheet, [&record](const QString& field) { return record.FieldByName(field)->AsString(); });
+}
+
 // Writes again the total and the average of the score records the condition picks (its
 // parameters given), by the sheet of the school year.
 void recount(const TDatabase& database, const QString& year, const QString& condition,
              const QVariantHash& values) {
-    // A year without a sheet yet is shown the sheet its windows give it.
-    QStringList sheet;
-    for (const TCatalogueRow& row : LaidOutCatalogue(database, SubjectCatalogueProfile(), year))
-        sheet << row.FieldName;
-    // Read as the score window's dataset reads them, so that a score counts with the decimals
-    // the window gives it.
+    const QStringList sheet = sheetOf(database, year);
+    // Read as the score window's dataset reads them.
     TQuery records;
     records.DatabaseName = database.name();
     records.SetSQLText(QStringLiteral("SELECT * FROM QV_STUDENTS_SUBJECT_TABLE WHERE ") + condition);
@@ -72,8 +87,7 @@ void recount(const TDatabase& database, const QString& year, const QString& cond
         records.ParamByName(it.key()) = it.value().toString();
     records.Open();
     for (records.First(); !records.Eof(); records.Next()) {
-        const TScoreTotals totals = ComputeScoreTotals(
-            sheet, [&records](const QString& field) { return records.FieldByName(field)->AsString(); });
+        const TScoreTotals totals = totalsOf(records, sheet);
         database.exec(QStringLiteral("UPDATE QV_STUDENTS_SUBJECT_TABLE SET SUBJECT_NUMBER_SUM_FIELD = ?, "
                                      "SUBJECT_NUMBER_AVG_FIELD = ? WHERE SUBJECT_RECORD_ID = ?"),
                       {totals.Sum,
@@ -83,6 +97,21 @@ void recount(const TDatabase& database, const QString& year, const QString& cond
 }
 
 } // namespace
+
+void DeriveScoreTotals(TQuery& record) {
+    const TDatabase& database = record.Database();
+    QSqlQuery student = database.exec(
+        QStringLiteral("SELECT YEAR_CLASS_ID FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?"),
+        {record.FieldByName(QStringLiteral("STUDENTS_RECORD_ID"))->AsString()});
+    // A record whose student is gone counts by the sheet of no year: the default one.
+    const QString year = student.next() ? student.value(0).toString().left(3) : QString();
+    const TScoreTotals totals = totalsOf(record, sheetOf(database, year));
+    record.FieldByName(SumColumn)->SetValue(totals.Sum);
+    if (totals.Average.isEmpty())
+        record.FieldByName(AverageColumn)->Clear();
+    else
+        record.FieldByName(AverageColumn)->SetAsString(totals.Average);
+}
 
 void RecountScoreTotals(TDatabase& database, const QString& year) {
     recount(database, year, ScoreRecordsOfYear(), {{QStringLiteral("YEAR"), year}});

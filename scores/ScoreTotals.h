@@ -5,6 +5,7 @@
 #include <functional>
 
 class TDatabase;
+class TQuery;
 
 // The total and the average of a score record, as every save writes them: the scores of the
 // fields the school year's sheet catalogues are added up, an empty score counting 0, and the
@@ -36,6 +37,11 @@ bool IsScoreField(const QString& fieldName);
 // The score records that the sheet of the school year :YEAR lays out: those of the year's
 // students, as the score window shows a student's records under the sheet of the student's year.
 const QString& ScoreRecordsOfYear();
+
+// Sets the total and the average of the score record a dataset holds for writing, by the sheet
+// of the school year its student is in, both as the database holds them: a save's own
+// transaction works them out from the row as the save leaves it. Throws when the database fails.
+void DeriveScoreTotals(TQuery& record);
 
 // Writes again the total and the average of every score record of the school year, by the
 // year's sheet as the database now holds it: what each record's next save would write. Throws

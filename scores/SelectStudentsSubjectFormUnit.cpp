@@ -129,7 +129,7 @@ TSelectStudentsSubjectForm::TSelectStudentsSubjectForm(QWidget* owner)
     UpdateSQL1->BuildForTable(Query->Database(), Table, {RecordId, StudentId});
 
     Query->AfterInsert = [this](TDataSet&) { QueryAfterInsert(); };
-    Query->BeforePost = [this](TDataSet&) { QueryBeforePost(); };
+    Query->DeriveOnSave = DeriveScoreTotals;
     Query->BeforeDelete = [this](TDataSet&) { QueryBeforeDelete(); };
     StampWhenWritten(Query, [] {
         return QList<TInsertData>{TInsertData{
@@ -283,19 +283,6 @@ void TSelectStudentsSubjectForm::showMovedStudent() {
 
 void TSelectStudentsSubjectForm::QueryAfterInsert() {
     Query->FieldByName(StudentId)->SetAsString(masterText(StudentId));
-}
-
-void TSelectStudentsSubjectForm::QueryBeforePost() {
-    QStringList sheet;
-    for (const TCatalogueRow& row : m_catalogue->Rows())
-        sheet << row.FieldName;
-    const TScoreTotals totals = ComputeScoreTotals(
-        sheet, [this](const QString& field) { return Query->FieldByName(field)->AsString(); });
-    Query->FieldByName(Sum)->SetValue(totals.Sum);
-    if (totals.Average.isEmpty())
-        Query->FieldByName(Average)->Clear();
-    else
-        Query->FieldByName(Average)->SetAsString(totals.Average);
 }
 
 // Runs inside the record's delete transaction: what hangs on the record goes with it, the

@@ -86,7 +86,6 @@ private:
     // sheet and columns.
     void showMovedStudent();
     void QueryAfterInsert();
-    void QueryBeforePost();
     void QueryBeforeDelete();
     QString masterText(const QString& field) const;
 

@@ -283,6 +283,48 @@ private Q_SLOTS:
         QCOMPARE(nameOf("E001"), QString("直接"));
     }
 
+    // A value worked out from the record (here SCORE, ten times ORDER_ID) is worked out from the
+    // row the save writes: by statement, the row as stored with the window's change over it,
+    // inside the save, so that what another window stored meanwhile counts and the window then
+    // shows it; through the dataset, which writes the window's row whole, from that row.
+    void derivedValueFollowsTheRowAsWritten_data() {
+        QTest::addColumn<bool>("cached");
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<QString>("written"); // ORDER_ID|SCORE stored, and shown afterwards
+        QTest::newRow("edit by statement, ORDER_ID stored meanwhile") << true << false << "5|50";
+        QTest::newRow("new record by statement") << true << true << "3|30";
+        QTest::newRow("edit through the dataset") << false << false << "1|10";
+    }
+    void derivedValueFollowsTheRowAsWritten() {
+        QFETCH(bool, cached);
+        QFETCH(bool, adding);
+        QFETCH(QString, written);
+        m_db->exec("UPDATE T_STU SET ORDER_ID = 1 WHERE ID = 'E001'");
+        auto q = query(cached);
+        q->DeriveOnSave = [](TQuery& row) {
+            row.FieldByName("SCORE")->SetValue(row.FieldByName("ORDER_ID")->AsInteger() * 10);
+        };
+        q->OpenQuery();
+        if (adding) {
+            q->AddRecord();
+            q->FieldByName("ID")->SetAsString("E003");
+            q->FieldByName("ORDER_ID")->SetAsString("3");
+        } else {
+            q->EditRecord();
+            m_db->exec("UPDATE T_STU SET ORDER_ID = 5 WHERE ID = 'E001'");
+        }
+        q->FieldByName("NAME")->SetAsString("张三丰");
+        q->SaveRecord();
+        QVERIFY(q->Done);
+        const QString id = q->FieldByName("ID")->AsString();
+        QCOMPARE(
+            m_db->value("SELECT ORDER_ID || '|' || CAST(SCORE AS INTEGER) FROM T_STU WHERE ID = '" + id + "'")
+                .toString(),
+            written);
+        QCOMPARE(q->FieldByName("ORDER_ID")->AsString() + "|" + q->FieldByName("SCORE")->AsString(), written);
+        QCOMPARE(nameOf(id), QString("张三丰"));
+    }
+
     void editStampsUnlessNotEditIsSetOnce() {
         auto q = query();
         q->OpenQuery();

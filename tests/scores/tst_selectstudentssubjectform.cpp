@@ -197,6 +197,53 @@ private Q_SLOTS:
                  QStringList{"张三|" + average + "|" + sum});
     }
 
+    // The total and the average are worked out inside the save from the record as it is stored
+    // with the editor's change over it, by the sheet as stored: with the editor still showing
+    // 语文 90 and 英语, a change another copy made meanwhile counts, and the list shows what was
+    // written.
+    void totalsCountWhatAnotherCopyStored_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("written"); // 语文|数学|总分|平均分, stored and shown
+        QTest::newRow("语文 stored as 60 by another copy")
+            << "UPDATE QV_STUDENTS_SUBJECT_TABLE SET SUBJECT_NUMBER_FIELD1 = 60, SUBJECT_NUMBER_SUM_FIELD = "
+               "210, SUBJECT_NUMBER_AVG_FIELD = 70"
+            << "60|85|225|75";
+        QTest::newRow("英语 taken off the sheet by another designer")
+            << "DELETE FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE WHERE FIELD_NAME = 'SUBJECT_NUMBER_FIELD3'"
+            << "90|85|175|87.5";
+    }
+    void totalsCountWhatAnotherCopyStored() {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, written);
+        openSchool(true);
+        sheet("001", {"SUBJECT_YEAR_FIELD:T:学期:1", "SUBJECT_NUMBER_FIELD1:T:语文:2",
+                      "SUBJECT_NUMBER_FIELD2:T:数学:3", "SUBJECT_NUMBER_FIELD3:T:英语:4"});
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+                   "SUBJECT_YEAR_FIELD, SUBJECT_NUMBER_FIELD1, SUBJECT_NUMBER_FIELD2, SUBJECT_NUMBER_FIELD3, "
+                   "SUBJECT_NUMBER_SUM_FIELD, SUBJECT_NUMBER_AVG_FIELD) VALUES ('S1', 'E1', '2026上学期', "
+                   "90, 70, 80, 240, 80)");
+        TSelectStudentsSubjectForm& list = openScores();
+        m_db->exec(meanwhile);
+        WhenModal<TEditStudentsSubjectForm>([](TEditStudentsSubjectForm* editor) {
+            auto* mathematics = TestInput::part<QWidget>(editor, "QVDBEdit_SUBJECT_NUMBER_FIELD2");
+            QTest::mouseClick(mathematics, Qt::LeftButton);
+            QTest::keyClick(mathematics, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(mathematics, "85");
+            TestInput::press(editor, Qt::Key_F8);
+            QVERIFY(!editor->ShowDataSet->Editing());
+            click(editor->button_close);
+        });
+        click(list.button_edit);
+        QCOMPARE(
+            m_db->value("SELECT CAST(SUBJECT_NUMBER_FIELD1 AS INTEGER) || '|' || "
+                        "CAST(SUBJECT_NUMBER_FIELD2 AS INTEGER) || '|' || SUBJECT_NUMBER_SUM_FIELD || '|' "
+                        "|| SUBJECT_NUMBER_AVG_FIELD FROM QV_STUDENTS_SUBJECT_TABLE")
+                .toString()
+                .remove(".0"),
+            written);
+        QCOMPARE(ShownRows(list.DBGrid, {"语文", "数学", "总分", "平均分"}), QStringList{written});
+    }
+
     // Deleting a record takes its documents, pictures and comment with it in one transaction,
     // the files only after the commit; a step that fails keeps every row and every file.
     void deleteTakesWhatHangsOnTheRecord_data() {
