@@ -25,6 +25,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <array>
 #include <utility>
@@ -558,7 +559,9 @@ void TUserForm::CB2Click() {
     if (!BoxesActive())
         return;
     // Editing, printing and verifying need the window open: browsing stays while one is ticked.
+    // The box refused shows again what it showed, and nothing is written for it.
     if (!CB2->isChecked() && (CB1->isChecked() || CB3->isChecked() || CB4->isChecked())) {
+        const QSignalBlocker unchanged(CB2);
         CB2->setChecked(true);
         return;
     }

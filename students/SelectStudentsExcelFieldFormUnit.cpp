@@ -86,7 +86,8 @@ void TSelectStudentsExcelFieldForm::FormShow() {
     }
     QVComboBox2->addItems(m_captions);
     QVComboBox1->addItems(ExcelHeadings);
-    for (const TImportPair& pair : LoadImportMap(TDatabase::byName(TSession::MainDatabaseName), YearId)) {
+    m_shownMap = LoadImportMap(TDatabase::byName(TSession::MainDatabaseName), YearId);
+    for (const TImportPair& pair : m_shownMap) {
         const int at = int(m_fieldNames.indexOf(pair.TableField));
         if (at < 0)
             continue;
@@ -135,7 +136,7 @@ void TSelectStudentsExcelFieldForm::Button_okClick() {
             pairs << TImportPair{m_fieldNames.at(at), QVListBox1->item(i)->text()};
     }
     try {
-        SaveImportMap(TDatabase::byName(TSession::MainDatabaseName), YearId, pairs);
+        ChangeImportMap(TDatabase::byName(TSession::MainDatabaseName), YearId, m_shownMap, pairs);
     } catch (const std::exception& error) {
         ShowFailure(QStringLiteral("旧的要导入的字段设置删除过程发生错误"), error);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/QVDialog.h"
+#include "students/StudentsImport.h"
 
 #include <QStringList>
 
@@ -10,7 +11,8 @@ class QPushButton;
 class QToolButton;
 
 // The column-map dialog "EXCEL导入字段设置窗口": pairs of a sheet heading and a student field
-// of the school year, offered as saved last time; OK saves them as the year's map.
+// of the school year, offered as saved last time; OK saves what was changed of them as the
+// year's map.
 class TSelectStudentsExcelFieldForm : public TQVDialog {
     Q_OBJECT
 
@@ -40,4 +42,7 @@ protected:
 private:
     QStringList m_captions;
     QStringList m_fieldNames;
+    // The year's map as the window read it, its pairs of fields the catalogue no longer has
+    // included: OK writes what the list changed of it.
+    QList<TImportPair> m_shownMap;
 };

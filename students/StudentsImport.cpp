@@ -242,6 +242,32 @@ void SaveImportMap(TDatabase& database, const QString& yearId, const QList<TImpo
     transaction.commit();
 }
 
+void ChangeImportMap(TDatabase& database, const QString& yearId, const QList<TImportPair>& shown,
+                     const QList<TImportPair>& chosen) {
+    TTransaction transaction(database);
+    const QList<TImportPair> stored = LoadImportMap(database, yearId);
+    QList<TImportPair> added;
+    for (const TImportPair& pair : chosen)
+        if (!shown.contains(pair))
+            added << pair;
+    QList<TImportPair> map;
+    for (const TImportPair& pair : stored) {
+        const bool takenOut = shown.contains(pair) && !chosen.contains(pair);
+        const bool replaced = std::any_of(added.cbegin(), added.cend(), [&pair](const TImportPair& put) {
+            return put != pair && (put.ExcelField == pair.ExcelField || put.TableField == pair.TableField);
+        });
+        if (!takenOut && !replaced && !map.contains(pair))
+            map << pair;
+    }
+    for (const TImportPair& pair : added)
+        if (!map.contains(pair))
+            map << pair;
+    if (map == stored)
+        return;
+    SaveImportMap(database, yearId, map);
+    transaction.commit();
+}
+
 bool TStudentsImport::ConvertValue(const QString& column, const QString& text, QVariant& value) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) {

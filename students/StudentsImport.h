@@ -13,12 +13,20 @@ struct TSheetNumber;
 struct TImportPair {
     QString TableField;
     QString ExcelField;
+
+    bool operator==(const TImportPair&) const = default;
 };
 
 // The column map of a school year (QV_INTO_STUDENTS_FIELD_TABLE), in its order.
 QList<TImportPair> LoadImportMap(const TDatabase& database, const QString& yearId);
 // Replaces the school year's column map as a whole, in one transaction; throws on error.
 void SaveImportMap(TDatabase& database, const QString& yearId, const QList<TImportPair>& pairs);
+// Writes over the school year's map as stored what a window changed of the map it was shown:
+// the pairs it took out go, and those it put in join, each in the place of a stored pair of its
+// heading or its field; a pair another window put in meanwhile stays. Nothing is written when
+// that leaves the map as stored. Throws on error.
+void ChangeImportMap(TDatabase& database, const QString& yearId, const QList<TImportPair>& shown,
+                     const QList<TImportPair>& chosen);
 
 // What an import did: rows imported, rows with data skipped because they were refused or had
 // nothing to import, and the lines of the message list for the skipped ones.

@@ -102,6 +102,7 @@ void TSlotDialogForm::FormShow() {
     QVComboBox1->setEnabled(state.KindEnabled);
     QVComboBox2->setCurrentIndex(QVComboBox2->findText(state.Mode));
     QVComboBox2->setEnabled(state.ModeEnabled);
+    m_shownSortKey = CheckBox1->isChecked();
     QVEdit1->setFocus();
 }
 
@@ -175,6 +176,35 @@ TCatalogueRow TSlotDialogForm::shownRow() const {
             .DisplayName = DisplayName,
             .FieldType = FieldType,
             .Width = FieldWidth.toInt()};
+}
+
+bool TSlotDialogForm::changeRow(TDatabase& database, const TSlotKind& kind, const QString& caption,
+                                const QString& findType, const QString& orderType) const {
+    QStringList assignments;
+    QVariantList values;
+    const auto changed = [&](bool differs, const char* column, const QVariant& value) {
+        if (differs) {
+            assignments << QLatin1String(column) + QStringLiteral(" = ?");
+            values << value;
+        }
+    };
+    // What the definition gives otherwise than the row the dialog was given.
+    changed(kind.FieldType != FieldType, "FIELD_TYPE", kind.FieldType);
+    changed(QString::number(kind.Width) != FieldWidth, "FIELD_WIDTH", kind.Width);
+    changed(QString::number(kind.DisplayWidth) != DisplayWidth, "FIELD_DISPLAY_WIDTH", kind.DisplayWidth);
+    changed(caption != DisplayName, "FIELD_DISPLAY_NAME", caption);
+    changed(findType != FindType, "FIELD_FIND_TYPE", findType);
+    // A sort flag never given takes what the box shows; one given stays unless the box changed.
+    assignments << (CheckBox1->isChecked() != m_shownSortKey
+                        ? QStringLiteral("FIELD_ORDER_TYPE = ?")
+                        : QStringLiteral("FIELD_ORDER_TYPE = COALESCE(NULLIF(FIELD_ORDER_TYPE, ''), ?)"));
+    values << orderType;
+    const QSqlQuery update =
+        database.exec(QStringLiteral("UPDATE ") + m_rules.Profile().Table + QStringLiteral(" SET ") +
+                          assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+                          yearCondition() + QStringLiteral("FIELD_NAME = ?"),
+                      values + yearValues() << kind.Field);
+    return update.numRowsAffected() > 0;
 }
 
 void TSlotDialogForm::carryMaps(TDatabase& database, const TCatalogueRow& left,
@@ -341,15 +371,19 @@ void TSlotDialogForm::Button_okClick() {
             // A column no year gave a field keeps no choices for the new one.
             if (moves)
                 dropUnkeptList(database, field);
-            // The slot's previous field gives way to the new one, and the new field's row is
-            // written afresh.
-            for (const QString& name : {FieldName, field})
-                deleteRow(name);
-            database.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns +
-                              QStringLiteral(") VALUES (") + marks + QStringLiteral(")"),
-                          yearValues()
-                              << field << caption << kind->FieldType << kind->Width << kind->DisplayWidth
-                              << findType << orderType << int(MoneyStrToFloat(FieldOrder)));
+            // The slot keeping its field writes what the dialog changed of it: what another
+            // designer stored meanwhile in the rest of its row stays.
+            if (moves || !changeRow(database, *kind, caption, findType, orderType)) {
+                // The slot's previous field gives way to the new one, and the new field's row is
+                // written afresh.
+                for (const QString& name : {FieldName, field})
+                    deleteRow(name);
+                database.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns +
+                                  QStringLiteral(") VALUES (") + marks + QStringLiteral(")"),
+                              yearValues()
+                                  << field << caption << kind->FieldType << kind->Width << kind->DisplayWidth
+                                  << findType << orderType << int(MoneyStrToFloat(FieldOrder)));
+            }
             if (left > 0)
                 clearValues(database, previous);
             if (found > 0)

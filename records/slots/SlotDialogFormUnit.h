@@ -16,8 +16,11 @@ class TQVEdit;
 
 // The slot definition dialog "字段选择窗口": one slot of a field catalogue is given a field
 // (its kind), a caption, an input mode and a sort flag, or cleared. OK checks the definition
-// against the catalogue first and then replaces the slot's row in one transaction, so that a
-// refused definition leaves the catalogue as it was; "关闭" writes nothing.
+// against the catalogue first and then writes the slot's row in one transaction, so that a
+// refused definition leaves the catalogue as it was; "关闭" writes nothing. A slot that keeps its
+// field gets only what the definition changes of the row the dialog was given, so that what
+// another designer stored meanwhile in the rest of it stays; a slot that changes its field gets
+// the new field's row whole.
 // A field never shows values typed under another: when a slot's field leaves a free column
 // that records still fill, or a new field takes one that they fill, the dialog says how many
 // records and empties the column in the same transaction once the administrator agrees;
@@ -81,9 +84,18 @@ private:
     // The field the slot holds, as the dialog was given it.
     TCatalogueRow shownRow() const;
     void carryMaps(TDatabase& database, const TCatalogueRow& left, const TCatalogueRow& taken) const;
+    // Writes over the stored row of the kind the slot keeps what the definition changes of the
+    // row the dialog was given: the kind's own columns, the caption, the find type of the input
+    // mode, and the sort flag when its box changed (a flag never given takes the box's). False
+    // when the year's catalogue has no row of the kind (a fixed slot never written, or one
+    // emptied meanwhile).
+    bool changeRow(TDatabase& database, const TSlotKind& kind, const QString& caption,
+                   const QString& findType, const QString& orderType) const;
     // Empties the value list of a free column no school year keeps a field on: its values were
     // chosen for a field gone, and the next field on the column would offer them.
     void dropUnkeptList(TDatabase& database, const QString& field) const;
 
     TSlotDefinitionRules m_rules;
+    // The sort flag as the dialog showed it.
+    bool m_shownSortKey = false;
 };

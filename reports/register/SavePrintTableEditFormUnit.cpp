@@ -135,9 +135,13 @@ void TSavePrintTableEditForm::Button_SaveClick() {
         ShowPromptFor(this, QStringLiteral("报表名称") + QStringLiteral("不能为空"));
         return;
     }
-    titleDatabase().exec(QStringLiteral("UPDATE SYS_PRINT_NAME_TABLE SET PRINT_NAME = ?, PRINT_TYPE = ? "
-                                        "WHERE PRINT_INDEX = ? AND PRINT_ID = ?"),
-                         {title, PrintType, PrintIndex, m_rows[row].PrintId});
+    // Only a title changed is written: a save without one leaves a rename made meanwhile in
+    // another title list; the kind is the list's own and stays as stored.
+    if (QVDBEdit_PRINT_NAME->text() != m_rows[row].PrintName)
+        titleDatabase().exec(
+            QStringLiteral(
+                "UPDATE SYS_PRINT_NAME_TABLE SET PRINT_NAME = ? WHERE PRINT_INDEX = ? AND PRINT_ID = ?"),
+            {title, PrintIndex, m_rows[row].PrintId});
     setEditing(false);
     Refresh();
     DBGrid->setFocus();

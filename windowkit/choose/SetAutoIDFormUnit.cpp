@@ -24,14 +24,18 @@ TSetAutoIDForm::TSetAutoIDForm(QWidget* parent)
 }
 
 void TSetAutoIDForm::showEvent(QShowEvent* event) {
-    CheckBox2->setChecked(IsSysOptionOn(QStringLiteral("教师编号")));
-    CheckBox6->setChecked(!IsSysOptionOn(QStringLiteral("不自动数据备份")));
+    m_shownStaffNumbers = IsSysOptionOn(QStringLiteral("教师编号"));
+    m_shownBackup = !IsSysOptionOn(QStringLiteral("不自动数据备份"));
+    CheckBox2->setChecked(m_shownStaffNumbers);
+    CheckBox6->setChecked(m_shownBackup);
     TQVDialog::showEvent(event);
 }
 
 void TSetAutoIDForm::done(int result) {
-    SetSysOption(QStringLiteral("不自动数据备份"), CheckBox6->isChecked() ? NoText : YesText);
-    SetSysOption(QStringLiteral("教师编号"), CheckBox2->isChecked() ? YesText : NoText);
+    if (CheckBox6->isChecked() != m_shownBackup)
+        SetSysOption(QStringLiteral("不自动数据备份"), CheckBox6->isChecked() ? NoText : YesText);
+    if (CheckBox2->isChecked() != m_shownStaffNumbers)
+        SetSysOption(QStringLiteral("教师编号"), CheckBox2->isChecked() ? YesText : NoText);
     TQVDialog::done(result);
 }
 

@@ -11,12 +11,15 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TSession.h"
 #include "platform/sheet/TSheetWriter.h"
+#include "reports/register/SavePrintTableEditFormUnit.h"
 #include "scores/EditStudentsSubjectFormUnit.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
 #include "staff/DeptFormUnit.h"
 #include "staff/SelectEmployeeFormUnit.h"
 #include "students/SelectStudentsExcelFieldFormUnit.h"
 #include "students/SelectStudentsExcelIntoFormUnit.h"
+#include "students/SelectStudentsFieldFormUnit.h"
+#include "students/SetStudentsFieldFormUnit.h"
 #include "tests/staff/DeptFixture.h"
 #include "tests/staff/EmployeeFixture.h"
 #include "tests/students/StudentsFixture.h"
@@ -25,9 +28,15 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
+#include "windowkit/choose/SetAutoIDFormUnit.h"
 #include "windowkit/forms/QVChildUnit.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -35,9 +44,11 @@
 
 // A save writes the columns its window changed, and nothing else: a value another window or
 // command stored meanwhile in a column the saving window does not show, or shows and left alone,
-// survives the save, whether the window changed a remark or nothing at all. A database that
-// cannot be written is said as such, its file and the system's reason named, on the import and
-// the save: the workbook or the record is not blamed, and nothing is stored.
+// survives the save, whether the window changed a remark or nothing at all. A window that writes
+// by a statement of its own (the options, a title, a slot, the import's map, a right) does the
+// same. A database that cannot be written is said as such, its file and the system's reason
+// named, on the import and the save: the workbook or the record is not blamed, and nothing is
+// stored.
 
 using namespace TestInput;
 
@@ -45,6 +56,18 @@ namespace {
 
 // The windows that save a record, each on a record it read before another stored a value in it.
 enum class Saver { Users, StudentEditor, ScoreEditor, StaffEditor, Departments, ClassTeachers };
+
+// The windows that write by a statement of their own, each changing one thing (or nothing) while
+// another window stores something beside it.
+enum class OwnWriter {
+    NumberingStaff,
+    NumberingBackup,
+    NumberingUntouched,
+    TitleList,
+    SlotDialog,
+    ImportMap,
+    Rights
+};
 
 // The logon of the next start, as the user types it: the number, the password, F3.
 bool logsOn(const QString& user, const QString& password) {
@@ -72,8 +95,8 @@ QString databaseFile() {
     return TDatabase::byName(TSession::MainDatabaseName).filePath();
 }
 
-// A remark typed over what the edit holds.
-void retypeRemark(QWidget* edit, const QString& text) {
+// A text typed over what the edit holds.
+void retype(QWidget* edit, const QString& text) {
     typeInto(edit, QString());
     QTest::keyClick(textBox(edit), Qt::Key_A, Qt::ControlModifier);
     typeText(textBox(edit), text);
@@ -82,6 +105,7 @@ void retypeRemark(QWidget* edit, const QString& text) {
 } // namespace
 
 Q_DECLARE_METATYPE(Saver)
+Q_DECLARE_METATYPE(OwnWriter)
 
 class TestWindowSaves : public QObject, StudentsFixture::StudentsWindowTest {
     Q_OBJECT
@@ -128,7 +152,7 @@ class TestWindowSaves : public QObject, StudentsFixture::StudentsWindowTest {
             QVERIFY(QTest::qWaitForWindowActive(form));
             press(form, Qt::Key_F6);
             if (!remark.isEmpty())
-                retypeRemark(form->QVDBEdit3, remark);
+                retype(form->QVDBEdit3, remark);
             press(form, Qt::Key_F8);
             expected = QStringLiteral("456");
             after = stored("SELECT USE_PASSWORD FROM SYS_USER_TABLE WHERE USE_ID = 'A01'");
@@ -147,7 +171,7 @@ class TestWindowSaves : public QObject, StudentsFixture::StudentsWindowTest {
             StudentsFixture::whenEditor([remark](TEditStudentsForm* editor) {
                 click(editor->button_edit);
                 if (!remark.isEmpty())
-                    retypeRemark(editor->QVDBEdit_STUDENTS_TEXT_NOTE, remark);
+                    retype(editor->QVDBEdit_STUDENTS_TEXT_NOTE, remark);
                 click(editor->button_save);
                 QVERIFY(!editor->ShowDataSet->Editing());
             });
@@ -193,7 +217,7 @@ class TestWindowSaves : public QObject, StudentsFixture::StudentsWindowTest {
                        "SUBJECT_RECORD_ID = 'S1'");
             WhenModal<TEditStudentsSubjectForm>([remark](TEditStudentsSubjectForm* editor) {
                 if (!remark.isEmpty())
-                    retypeRemark(part<QWidget>(editor, "QVDBEdit_SUBJECT_TEXT_NOTE"), remark);
+                    retype(part<QWidget>(editor, "QVDBEdit_SUBJECT_TEXT_NOTE"), remark);
                 press(editor, Qt::Key_F8);
                 QVERIFY(!editor->ShowDataSet->Editing());
                 click(editor->button_close);
@@ -223,7 +247,7 @@ class TestWindowSaves : public QObject, StudentsFixture::StudentsWindowTest {
             EmployeeFixture::whenEditor([remark](TEditEmployeeForm* editor) {
                 click(editor->button_edit);
                 if (!remark.isEmpty())
-                    retypeRemark(part<QWidget>(editor, "QVDBEdit_EMPLOYEE_TEXT_NOTE"), remark);
+                    retype(part<QWidget>(editor, "QVDBEdit_EMPLOYEE_TEXT_NOTE"), remark);
                 click(editor->button_save);
                 QVERIFY(!editor->ShowDataSet->Editing());
             });
@@ -246,7 +270,7 @@ class TestWindowSaves : public QObject, StudentsFixture::StudentsWindowTest {
                 "UPDATE SYS_COMPANY_TABLE SET COMPANY_NAME = '数学教研组' WHERE COMPANY_ID = '001002'");
             press(form, Qt::Key_F6);
             if (!remark.isEmpty())
-                retypeRemark(form->QVDBEdit2, remark);
+                retype(form->QVDBEdit2, remark);
             press(form, Qt::Key_F8);
             expected = QStringLiteral("数学教研组");
             after = stored("SELECT COMPANY_NAME FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = '001002'");
@@ -278,13 +302,129 @@ class TestWindowSaves : public QObject, StudentsFixture::StudentsWindowTest {
                        "STUDENTS_EMPLOYEE_ID = 'SE1'");
             press(window, Qt::Key_F6);
             if (!remark.isEmpty())
-                retypeRemark(part<QWidget>(window, "QVDBEdit_STUDENTS_E_TEXT_NOTE"), remark);
+                retype(part<QWidget>(window, "QVDBEdit_STUDENTS_E_TEXT_NOTE"), remark);
             press(window, Qt::Key_F8);
             expected = QStringLiteral("刘老师");
             after = stored("SELECT STUDENTS_EMPLOYEE_NAME FROM QV_STUDENTS_EMPLOYEE_TABLE WHERE "
                            "STUDENTS_EMPLOYEE_ID = 'SE1'");
             remarkStored = stored("SELECT STUDENTS_E_TEXT_NOTE FROM QV_STUDENTS_EMPLOYEE_TABLE WHERE "
                                   "STUDENTS_EMPLOYEE_ID = 'SE1'");
+            break;
+        }
+        }
+        QVERIFY2(recorder.texts().isEmpty(), qPrintable(recorder.texts().join('\n')));
+    }
+
+    // The window opened, another window's change while it is open, then the window's own change
+    // (or none) written. After: what is stored afterwards of both.
+    void writeBesideAnother(OwnWriter writer, QString& after) {
+        MessageRecorder recorder;
+        switch (writer) {
+        case OwnWriter::NumberingStaff:
+        case OwnWriter::NumberingBackup:
+        case OwnWriter::NumberingUntouched: {
+            WhenModal<TSetAutoIDForm>([this, writer](TSetAutoIDForm* form) {
+                // Another administrator's options dialog stored the option this one leaves.
+                if (writer != OwnWriter::NumberingStaff)
+                    m_db->exec("UPDATE SYS_ID_TABLE SET AUTO_ID = '是' WHERE NAME_ID = '教师编号'");
+                if (writer != OwnWriter::NumberingBackup)
+                    m_db->exec("UPDATE SYS_ID_TABLE SET AUTO_ID = '是' WHERE NAME_ID = '不自动数据备份'");
+                if (writer == OwnWriter::NumberingStaff)
+                    clickBox(form->CheckBox2);
+                if (writer == OwnWriter::NumberingBackup)
+                    clickBox(form->CheckBox6);
+                click(form->Button_ok);
+            });
+            ShowSetAutoIDForm();
+            after = stored("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = '教师编号'") + "/" +
+                    stored("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = '不自动数据备份'");
+            break;
+        }
+        case OwnWriter::TitleList: {
+            m_db->exec(
+                "INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME) VALUES "
+                "('TestForm1', 'BXA', 'M', '甲'), ('TestForm1', 'BXB', 'M', '乙')");
+            TSavePrintTableEditForm list(m_main.get());
+            list.PrintIndex = QStringLiteral("TestForm1");
+            list.PrintType = QStringLiteral("M");
+            list.PrintFilePath = m_db->databaseFolder();
+            list.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&list));
+            // Another title list renamed the first template.
+            m_db->exec("UPDATE SYS_PRINT_NAME_TABLE SET PRINT_NAME = '甲改' WHERE PRINT_ID = 'BXA'");
+            list.DBGrid->setCurrentCell(0, 0);
+            click(list.Button_Edit);
+            click(list.Button_Save);
+            list.DBGrid->setCurrentCell(1, 0);
+            click(list.Button_Edit);
+            retype(list.QVDBEdit_PRINT_NAME, QStringLiteral("乙改"));
+            click(list.Button_Save);
+            after = stored("SELECT group_concat(PRINT_NAME, '/') FROM (SELECT PRINT_NAME FROM "
+                           "SYS_PRINT_NAME_TABLE WHERE PRINT_INDEX = 'TestForm1' ORDER BY PRINT_ID)");
+            break;
+        }
+        case OwnWriter::SlotDialog: {
+            grantStudents();
+            addClasses();
+            TStudentsForm& form = open();
+            select("001001001");
+            WhenModal<TSetStudentsFieldForm>([this](TSetStudentsFieldForm* designer) {
+                WhenModal<TSelectStudentsFieldForm>([this](TSelectStudentsFieldForm* dialog) {
+                    // Another administrator's designer made 联系地址 a sort field.
+                    m_db->exec("UPDATE SYS_STUDENTS_FIELD_TABLE SET FIELD_ORDER_TYPE = '是' WHERE "
+                               "YEAR_CLASS_ID = '001' AND FIELD_NAME = 'STUDENTS_TEXT_FIELD16'");
+                    retype(dialog->QVEdit1, QStringLiteral("家庭住址"));
+                    click(dialog->Button_ok);
+                });
+                click(designer->SpeedButton(9));
+                click(designer->Button_Close);
+            });
+            click(form.Button_Other);
+            after =
+                stored("SELECT FIELD_DISPLAY_NAME || '/' || FIELD_ORDER_TYPE FROM SYS_STUDENTS_FIELD_TABLE "
+                       "WHERE YEAR_CLASS_ID = '001' AND FIELD_NAME = 'STUDENTS_TEXT_FIELD16'");
+            break;
+        }
+        case OwnWriter::ImportMap: {
+            m_db->exec("INSERT INTO QV_INTO_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, TABLE_FIELD_NAME, "
+                       "EXCEL_FIELD_NAME, FIELD_ORDER) VALUES ('001', 'STUDENTS_ID', '学号', 0)");
+            TSelectStudentsExcelFieldForm map(m_main.get());
+            map.YearId = QStringLiteral("001");
+            map.ExcelHeadings = {QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("性别")};
+            WhenModal<TSelectStudentsExcelFieldForm>([this](TSelectStudentsExcelFieldForm* window) {
+                // Another import's map paired the name.
+                m_db->exec("INSERT INTO QV_INTO_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, TABLE_FIELD_NAME, "
+                           "EXCEL_FIELD_NAME, FIELD_ORDER) VALUES ('001', 'STUDENTS_NAME', '姓名', 1)");
+                pick(window->QVComboBox1, QStringLiteral("性别"));
+                pick(window->QVComboBox2, QStringLiteral("性别"));
+                click(window->Button_Right1);
+                click(window->Button_ok);
+            });
+            map.exec();
+            after = stored("SELECT group_concat(EXCEL_FIELD_NAME, '/') FROM (SELECT EXCEL_FIELD_NAME FROM "
+                           "QV_INTO_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001' ORDER BY FIELD_ORDER)");
+            break;
+        }
+        case OwnWriter::Rights: {
+            m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
+                       "VALUES ('A01', '张老师', '123', '否', '有效')");
+            m_db->grant("A01", "学生资料录入编辑", {.Add = "是", .Browse = "是"});
+            QPointer<TUserForm> form = new TUserForm(m_main.get());
+            m_window.reset(form.data());
+            form->QVChild->ShowChild(1);
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            form->PageControl1->setCurrentWidget(form->SheetUserRight);
+            clickItem(form->QVDBListBoxUser, QStringLiteral("张老师"));
+            pick(form->QVDBComboBoxCompose, QStringLiteral("学生资料管理"));
+            clickItem(form->QVDBListBoxProgram, QStringLiteral("学生资料录入编辑"));
+            // Another administrator's users window took both rights away.
+            m_db->exec(
+                "UPDATE SYS_RIGHT_TABLE SET ADD_RIGHT = '否', BROWSE_RIGHT = '否' WHERE USE_ID = 'A01'");
+            // Browsing stays while adding is ticked: the box is ticked again, nothing changed.
+            clickBox(form->CB2);
+            QVERIFY(form->CB2->isChecked());
+            after =
+                stored("SELECT ADD_RIGHT || '/' || BROWSE_RIGHT FROM SYS_RIGHT_TABLE WHERE USE_ID = 'A01'");
             break;
         }
         }
@@ -331,6 +471,36 @@ private Q_SLOTS:
         QCOMPARE(after, expected);
         if (!remark.isEmpty())
             QCOMPARE(remarkStored, remark);
+    }
+
+    // A window that writes by a statement of its own writes what it changed and nothing else:
+    // what another window stored meanwhile beside it stays.
+    void ownStatementLeavesAnotherWindowsValue_data() {
+        QTest::addColumn<OwnWriter>("writer");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("编号方式设置修改: staff numbers ticked, backup option stored meanwhile")
+            << OwnWriter::NumberingStaff << "是/是";
+        QTest::newRow("编号方式设置修改: backup unticked, staff numbers stored meanwhile")
+            << OwnWriter::NumberingBackup << "是/是";
+        QTest::newRow("编号方式设置修改: nothing changed, both stored meanwhile")
+            << OwnWriter::NumberingUntouched << "是/是";
+        QTest::newRow("title list: one saved unchanged after a rename, another renamed")
+            << OwnWriter::TitleList << "甲改/乙改";
+        QTest::newRow("slot dialog: caption changed, sort flag stored meanwhile")
+            << OwnWriter::SlotDialog << "家庭住址/是";
+        QTest::newRow("import map: a pair added, another pair added meanwhile")
+            << OwnWriter::ImportMap << "学号/姓名/性别";
+        QTest::newRow("users window: browsing refused to go, both rights withdrawn meanwhile")
+            << OwnWriter::Rights << "否/否";
+    }
+    void ownStatementLeavesAnotherWindowsValue() {
+        QFETCH(OwnWriter, writer);
+        QFETCH(QString, stored);
+        QString after;
+        writeBesideAnother(writer, after);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(after, stored);
     }
 
     // A sound workbook of 5,000 students imported into a database that is full: the message
@@ -407,7 +577,7 @@ private Q_SLOTS:
         QString storedMeanwhile;
         StudentsFixture::whenEditor([&](TEditStudentsForm* editor) {
             click(editor->button_edit);
-            retypeRemark(editor->QVDBEdit_STUDENTS_TEXT_NOTE, QStringLiteral("夜班"));
+            retype(editor->QVDBEdit_STUDENTS_TEXT_NOTE, QStringLiteral("夜班"));
             {
                 MessageRecorder messages;
                 {
