@@ -703,39 +703,35 @@ private Q_SLOTS:
                                   {"吴六", "2026056"}});
         const QByteArray vlookup =
             OtherSheetColumns(0, 1) + Integer(2) + Boolean(false) + VariableFunction(102, 4);
+        // IF(B<row>="<name>",<then>,<otherwise>)'s tokens.
+        const auto ifName = [](int row, const QString& name, const QByteArray& then,
+                               const QByteArray& otherwise) -> QByteArray {
+            return Reference(row, 1) + Text(name) + Equal() + then + otherwise + VariableFunction(1, 3);
+        };
         sheet.TextFormula(1, 0, "VLOOKUP(B2,名册!A:B,2,FALSE)", Reference(1, 1) + vlookup, "2026051", kept);
-        sheet.NumberFormula(1, 2, "IF(B2=\"赵一\",1.52,0)",
-                            Reference(1, 1) + Text("赵一") + Equal() + Number(1.52) + Integer(0) +
-                                VariableFunction(1, 3),
-                            1.52, kept);
+        sheet.NumberFormula(1, 2, "IF(B2=\"赵一\",1.52,0)", ifName(1, "赵一", Number(1.52), Integer(0)), 1.52,
+                            kept);
         sheet.NumberFormula(1, 3, "DATE(2025,9,1)", Integer(2025) + Integer(9) + Integer(1) + Function(65),
                             45901, kept, "yyyy-mm-dd");
         sheet.TextFormula(2, 0, "INDEX(名册!B:B,3)",
                           OtherSheetColumns(1, 1) + Integer(3) + VariableFunction(29, 2), "2026052", kept);
         sheet.NumberFormula(2, 2, "CHOOSE(2,0,1.48)",
                             Integer(2) + Integer(0) + Number(1.48) + VariableFunction(100, 3), 1.48, kept);
-        sheet.NumberFormula(2, 3, "IF(B3=\"\",0,45902)",
-                            Reference(2, 1) + Text("") + Equal() + Integer(0) + Number(45902) +
-                                VariableFunction(1, 3),
-                            45902, kept, "yyyy-mm-dd");
+        sheet.NumberFormula(2, 3, "IF(B3=\"\",0,45902)", ifName(2, "", Integer(0), Number(45902)), 45902,
+                            kept, "yyyy-mm-dd");
         sheet.TextFormula(3, 0, "CHOOSE(1,名册!B4,\"\")",
                           Integer(1) + OtherSheetReference(3, 1) + Text("") + VariableFunction(100, 3),
                           "2026053", kept);
         sheet.Number(3, 2, 1.6);
         sheet.Number(3, 3, 45903, "yyyy-mm-dd");
         sheet.TextFormula(4, 0, "IF(B5=\"李四\",名册!B5,\"\")",
-                          Reference(4, 1) + Text("李四") + Equal() + OtherSheetReference(4, 1) + Text("") +
-                              VariableFunction(1, 3),
-                          "2026054", kept);
+                          ifName(4, "李四", OtherSheetReference(4, 1), Text("")), "2026054", kept);
         sheet.TextFormula(5, 0, "IFERROR(VLOOKUP(B6,名册!A:B,2,FALSE),\"\")",
                           NewerFunctionName() + Reference(5, 1) + vlookup + Text("") + NewerFunction(2),
                           "2026055", kept);
         sheet.TextFormula(6, 0, "名册!B7", OtherSheetReference(6, 1), "2026056", kept);
         sheet.Text(7, 0, "2026057");
-        sheet.NumberFormula(7, 2, "IF(B8=\"\",0,1.55)",
-                            Reference(7, 1) + Text("") + Equal() + Integer(0) + Number(1.55) +
-                                VariableFunction(1, 3),
-                            1.55, kept);
+        sheet.NumberFormula(7, 2, "IF(B8=\"\",0,1.55)", ifName(7, "", Integer(0), Number(1.55)), 1.55, kept);
         sheet.NumberFormula(7, 3, "DATE(2025,9,8)", Integer(2025) + Integer(9) + Integer(8) + Function(65),
                             45908, kept, "yyyy-mm-dd");
         sheet.Text(8, 0, "2026058");

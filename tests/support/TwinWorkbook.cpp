@@ -76,27 +76,29 @@ void TwinWorkbook::Number(int row, int column, double value, const QString& form
     m_cells << cell;
 }
 
-void TwinWorkbook::TextFormula(int row, int column, const QString& formula, const QByteArray& tokens,
-                               const QString& result, TKept kept, TFormula form) {
+TwinWorkbook::Cell& TwinWorkbook::formula(int row, int column, const QString& formula,
+                                          const QByteArray& tokens, TKept kept) {
     Cell cell{row, column, Cell::FormulaCell};
     cell.Formula = formula;
     cell.Tokens = tokens;
-    cell.Text = result;
     cell.Kept = kept;
+    m_cells << cell;
+    return m_cells.last();
+}
+
+void TwinWorkbook::TextFormula(int row, int column, const QString& formula, const QByteArray& tokens,
+                               const QString& result, TKept kept, TFormula form) {
+    Cell& cell = this->formula(row, column, formula, tokens, kept);
+    cell.Text = result;
     cell.TextResult = true;
     cell.Form = form;
-    m_cells << cell;
 }
 
 void TwinWorkbook::NumberFormula(int row, int column, const QString& formula, const QByteArray& tokens,
                                  double result, TKept kept, const QString& format) {
-    Cell cell{row, column, Cell::FormulaCell};
-    cell.Formula = formula;
-    cell.Tokens = tokens;
+    Cell& cell = this->formula(row, column, formula, tokens, kept);
     cell.Value = result;
-    cell.Kept = kept;
     cell.Format = format;
-    m_cells << cell;
 }
 
 void TwinWorkbook::OtherSheet(const QString& name, const QList<QStringList>& rows) {

@@ -59,6 +59,9 @@ private:
         bool TextResult = false;
         TFormula Form = TFormula::Cell;
     };
+    // A formula's cell added, its result still to be given.
+    Cell& formula(int row, int column, const QString& formula, const QByteArray& tokens, TKept kept);
+
     QList<Cell> m_cells;
     QString m_otherName;
     QList<QStringList> m_otherRows;

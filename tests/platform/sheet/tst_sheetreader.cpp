@@ -108,6 +108,19 @@ std::vector<std::uint8_t> workbookStream(const QByteArray& sheetRecords) {
     return {stream.cbegin(), stream.cend()};
 }
 
+// The sheet written into the folder as a .xls or a .xlsx workbook, and opened; null, with the
+// reason in error, where it is not.
+std::unique_ptr<TSheetReader>
+openTwin(const TwinWorkbook& sheet, bool xls, const QTemporaryDir& dir, QString& error,
+         TSheetReader::TOpenCheck check = TSheetReader::TOpenCheck::WholeSheet) {
+    const QString file = dir.filePath(xls ? "学生.xls" : "学生.xlsx");
+    if (!(xls ? sheet.WriteXls(file) : sheet.WriteXlsx(file))) {
+        error = "not written";
+        return nullptr;
+    }
+    return TSheetReader::Open(file, error, check);
+}
+
 } // namespace
 
 class TestSheetReader : public QObject {
@@ -400,10 +413,8 @@ private Q_SLOTS:
                           XlsTokens::Reference(2, 0) + XlsTokens::Text("0") + XlsTokens::Function(48),
                           "2026052", TwinWorkbook::TKept::Nothing);
         QTemporaryDir dir;
-        const QString file = dir.filePath(xls ? "学生.xls" : "学生.xlsx");
-        QVERIFY(xls ? sheet.WriteXls(file) : sheet.WriteXlsx(file));
         QString error;
-        const auto reader = TSheetReader::Open(file, error);
+        const auto reader = openTwin(sheet, xls, dir, error);
         QVERIFY2(reader, qPrintable(error));
         QCOMPARE(reader->Headings(), headings);
         QStringList cells;
@@ -518,10 +529,8 @@ private Q_SLOTS:
         QFETCH(bool, pending);
         sheet.Pending = pending;
         QTemporaryDir dir;
-        const QString file = dir.filePath(xls ? "学生.xls" : "学生.xlsx");
-        QVERIFY(xls ? sheet.WriteXls(file) : sheet.WriteXlsx(file));
         QString error;
-        const auto reader = TSheetReader::Open(file, error, TSheetReader::TOpenCheck::Start);
+        const auto reader = openTwin(sheet, xls, dir, error, TSheetReader::TOpenCheck::Start);
         QVERIFY2(reader, qPrintable(error));
         QStringList cells;
         QVERIFY(reader->NextRow(cells));
@@ -551,10 +560,8 @@ private Q_SLOTS:
             sheet.Number(row, 1, days[row - 1] + 0.5, "yyyy-mm-dd hh:mm");
         }
         QTemporaryDir dir;
-        const QString file = dir.filePath(xls ? "学生.xls" : "学生.xlsx");
-        QVERIFY(xls ? sheet.WriteXls(file) : sheet.WriteXlsx(file));
         QString error;
-        const auto reader = TSheetReader::Open(file, error);
+        const auto reader = openTwin(sheet, xls, dir, error);
         QVERIFY2(reader, qPrintable(error));
         QCOMPARE(allRows(*reader), QList<QStringList>({{"1900-02-28", "1900-02-28 12:00:00"},
                                                        {"1900-02-29", "1900-02-29 12:00:00"},
