@@ -52,7 +52,7 @@ void TSheetTableModel::fetchMore(const QModelIndex& parent) {
             break;
         }
         const QList<TSheetNumber>& numbers = m_reader->Numbers();
-        const QList<int>& unknown = m_reader->UnknownResults();
+        const QList<TSheetUnknown>& unknown = m_reader->UnknownResults();
         more << Row{cells, numbers, unknown, ImportPreviewRow(cells, numbers, unknown, m_columns)};
     }
     if (more.isEmpty())

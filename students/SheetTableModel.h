@@ -34,7 +34,7 @@ private:
     struct Row {
         QStringList Cells;
         QList<TSheetNumber> Numbers;
-        QList<int> Unknown;
+        QList<TSheetUnknown> Unknown;
         QStringList Shown;
     };
 

@@ -50,12 +50,12 @@ QStringList refusedLines(const QStringList& cells, int sheetRow, const QString& 
                                QStringLiteral("该学生资料导入过程发生错误，没能导入到学生资料中"), reason);
 }
 
-// A row of the sheet as the import takes it: its texts, its number cells and the columns of the
+// A row of the sheet as the import takes it: its texts, its number cells and the cells of the
 // formulas whose result the workbook does not give.
 struct SheetRow {
     QStringList Cells;
     QList<TSheetNumber> Numbers;
-    QList<int> Unknown;
+    QList<TSheetUnknown> Unknown;
 
     const TSheetNumber* NumberAt(int column) const {
         for (const TSheetNumber& number : Numbers)
@@ -63,10 +63,16 @@ struct SheetRow {
                 return &number;
         return nullptr;
     }
+    const TSheetUnknown* UnknownAt(int column) const {
+        for (const TSheetUnknown& unknown : Unknown)
+            if (unknown.Column == column)
+                return &unknown;
+        return nullptr;
+    }
 };
 
 // A row that shows nothing, and holds no formula whose result the workbook does not give.
-bool isBlank(const QStringList& cells, const QList<int>& unknown) {
+bool isBlank(const QStringList& cells, const QList<TSheetUnknown>& unknown) {
     if (!unknown.isEmpty())
         return false;
     for (const QString& cell : cells) {
@@ -174,13 +180,17 @@ private:
 // value and any other column the number as the sheet shows it, unless the sheet has lost digits
 // of it or the reader does not show its format as the sheet does: the office types such a
 // column as text. A formula whose result the workbook does not give is taken by no column: the
-// office computes and saves the workbook again. A student number is taken without the blanks
-// around it.
+// office computes and saves the workbook again where that makes it keep the result, and pastes
+// the column's values over its formulas where it does not. A student number is taken without
+// the blanks around it.
 QString takeCell(const QString& column, const QString& heading, const QString& text,
-                 const TSheetNumber* number, bool unknown, QVariant& value) {
+                 const TSheetNumber* number, const TSheetUnknown* unknown, QVariant& value) {
     if (unknown)
-        return QStringLiteral("Excel字段“%1”的%2，请在Excel里重新计算并保存后再导入")
-            .arg(heading, ResultNotKept);
+        return QStringLiteral("Excel字段“%1”的%2，%3")
+            .arg(heading, ResultNotKept,
+                 unknown->Why == TSheetUnknown::TWhy::NotComputed
+                     ? QStringLiteral("请在Excel里重新计算并保存后再导入")
+                     : QStringLiteral("请在Excel里把这一列复制，再用“选择性粘贴”只粘贴数值，保存后再导入"));
     if (number && isNumberColumn(column)) {
         value = number->Value;
         return {};
@@ -202,11 +212,11 @@ QString takeCell(const QString& column, const QString& heading, const QString& t
 
 } // namespace
 
-QStringList ImportPreviewRow(QStringList cells, const QList<TSheetNumber>& numbers, const QList<int>& unknown,
-                             const QStringList& columns) {
-    for (const int column : unknown)
-        if (column < cells.size())
-            cells[column] = QStringLiteral("（%1）").arg(ResultNotKept);
+QStringList ImportPreviewRow(QStringList cells, const QList<TSheetNumber>& numbers,
+                             const QList<TSheetUnknown>& unknown, const QStringList& columns) {
+    for (const TSheetUnknown& cell : unknown)
+        if (cell.Column < cells.size())
+            cells[cell.Column] = QStringLiteral("（%1）").arg(ResultNotKept);
     for (const TSheetNumber& number : numbers) {
         if (number.Column >= cells.size())
             continue;
@@ -409,7 +419,7 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
                 const QString text = cells.value(target.Index);
                 QVariant value;
                 reason = takeCell(target.Column, target.Heading, text, sheetRow.NumberAt(target.Index),
-                                  sheetRow.Unknown.contains(target.Index), value);
+                                  sheetRow.UnknownAt(target.Index), value);
                 if (!reason.isEmpty()) {
                     ok = false;
                 } else if (limits.at(i) > 0 && Gbk::byteLength(value.toString()) > limits.at(i)) {

@@ -8,6 +8,7 @@
 class TDatabase;
 class TSheetReader;
 struct TSheetNumber;
+struct TSheetUnknown;
 
 // One pair of the import's column map: the student column a sheet heading fills.
 struct TImportPair {
@@ -51,9 +52,11 @@ struct TStudentsImportResult {
 // the number 0 by a suite that saved without computing), when none of its mapped cells
 // holds anything, or when its student number is one a student of the class already has (one
 // imported by a row before included); the list names the row by its second cell and its number
-// in the sheet, and says which column, and what the sheet gives in it. A hundred blank rows in a
-// row end the sheet. A map that names no heading of the sheet, or a
-// sheet that turns out damaged, imports nothing and throws.
+// in the sheet, and says which column, and what the sheet gives in it, and of a formula's
+// result what makes the workbook whole (computing and saving it again, or pasting the values
+// over the formulas where the workbook keeps the result so however it is saved). A hundred
+// blank rows in a row end the sheet. A map that names no heading of the sheet, or a sheet that
+// turns out damaged, imports nothing and throws.
 class TStudentsImport {
 public:
     QString ClassId;
@@ -95,5 +98,5 @@ extern const QString ImportMapNamesNoHeading;
 // show as the sheet does, for any other column, which refuses it, with a note after it that says
 // so ("0.5（格式不能照样导入）"); a formula whose result the workbook does not give, as a note that
 // says so ("（公式的结果没有保存在文件里）").
-QStringList ImportPreviewRow(QStringList cells, const QList<TSheetNumber>& numbers, const QList<int>& unknown,
-                             const QStringList& columns);
+QStringList ImportPreviewRow(QStringList cells, const QList<TSheetNumber>& numbers,
+                             const QList<TSheetUnknown>& unknown, const QStringList& columns);

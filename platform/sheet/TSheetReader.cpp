@@ -109,13 +109,17 @@ QString FromSerial(double serial, bool date, bool time, bool system1904) {
     QDate day = base.addDays(days);
     if (!system1904 && days < 61 && days > 0)
         day = day.addDays(1);
+    // Day 60 itself is that false day, which the suites that count it show as the 29th of
+    // February 1900: written so, it is what the sheet shows, and no date, so that a date field
+    // refuses it rather than take a day before or after it.
+    const QString dayText =
+        !system1904 && days == 60 ? QStringLiteral("1900-02-29") : day.toString(QStringLiteral("yyyy-MM-dd"));
     const QTime clock = QTime(0, 0).addSecs(int(seconds));
     if (date && time)
-        return day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
-               clock.toString(QStringLiteral("HH:mm:ss"));
+        return dayText + QLatin1Char(' ') + clock.toString(QStringLiteral("HH:mm:ss"));
     if (time && !date)
         return clock.toString(QStringLiteral("HH:mm:ss"));
-    return day.toString(QStringLiteral("yyyy-MM-dd"));
+    return dayText;
 }
 
 } // namespace SheetText

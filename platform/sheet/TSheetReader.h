@@ -14,6 +14,21 @@ struct TSheetNumber {
     bool Shown = true;
 };
 
+// A cell whose formula's result the workbook does not give as the sheet shows it: its column,
+// from 0, and why, which says what makes the workbook whole. NotComputed: the workbook keeps no
+// result, or says or shows that it was saved without computing its formulas: the suite keeps
+// the results once it computes and saves it again. NotHeld: what it keeps cannot tell the
+// result, however often it is computed and saved (a 0 in a sheet where no formula keeps a text
+// result, which may stand for a text never computed; the 0 a .xls workbook keeps of an array
+// formula's text): only the values pasted over the formulas make it whole.
+struct TSheetUnknown {
+    enum class TWhy { NotComputed, NotHeld };
+    int Column = 0;
+    TWhy Why = TWhy::NotComputed;
+
+    friend bool operator==(const TSheetUnknown&, const TSheetUnknown&) = default;
+};
+
 // The first sheet of a spreadsheet workbook (.xls or .xlsx, told apart by their content, not
 // by the file name) read as a table: the first row gives the column headings, every later row
 // is a row of texts, one per heading. Typed cells come out as the import wants them: dates as
@@ -26,10 +41,17 @@ struct TSheetNumber {
 // the sheet does, the number reads as General shows it, and Numbers() says so. A .xls workbook
 // reads so too, unless it is older than the format every suite writes as "Excel 97-2003": such
 // a workbook tells no formats, and its numbers read as General. A formula's cell reads as its
-// last result, which the workbook keeps (an error as the sheet shows it: "#DIV/0!"), except in
-// such an older .xls workbook, where it reads empty, and where the workbook keeps none or one
-// its formula contradicts (UnknownResults). Rows are read one at a time; a
-// .xlsx sheet is streamed from the archive and never held whole.
+// last result, which the workbook keeps (an error as the sheet shows it: "#DIV/0!"), where the
+// file shows that result to be what the sheet shows, in both kinds alike: a text result kept, a
+// number of a formula that gives numbers, and a 0 of one that may give a number or a text (IF,
+// VLOOKUP, INDEX, CHOOSE, a reference) only where a formula of the sheet kept a text result and
+// none that gives a text kept a number instead (the 0 a suite keeps of every text result when it
+// saves without computing). A result is never read where the workbook keeps none, where the
+// formula's own kind contradicts it, nor where the file says its formulas were still to be
+// computed (a .xls sheet's UNCALCED record, a formula flagged to be computed on opening, a .xlsx
+// workbook's full calculation on loading): such a cell reads empty (UnknownResults). In such an
+// older .xls workbook every formula's cell reads empty. Rows are read one at a time; a .xlsx
+// sheet is streamed from the archive and never held whole.
 class TSheetReader {
 public:
     virtual ~TSheetReader();
@@ -60,11 +82,10 @@ public:
     // each saying whether its text is as the sheet shows it; a reader that cannot tell gives
     // none.
     const QList<TSheetNumber>& Numbers() const { return m_numbers; }
-    // The columns of the row NextRow gave last whose cell holds a formula whose last result the
-    // workbook does not give as the sheet shows it: it keeps none, or one the formula's own kind
-    // contradicts (the number 0 of a text formula, what a suite keeps that saved without
-    // computing its formulas again). Such a cell reads empty; nothing may take its value.
-    const QList<int>& UnknownResults() const { return m_unknown; }
+    // The cells of the row NextRow gave last, a column once, that hold a formula whose last
+    // result the workbook does not give as the sheet shows it, each with why. Such a cell reads
+    // empty; nothing may take its value.
+    const QList<TSheetUnknown>& UnknownResults() const { return m_unknown; }
     const QString& Error() const { return m_error; }
 
 protected:
@@ -75,7 +96,7 @@ protected:
 
     QStringList m_headings;
     QList<TSheetNumber> m_numbers;
-    QList<int> m_unknown;
+    QList<TSheetUnknown> m_unknown;
     QString m_error;
 };
 
@@ -95,7 +116,9 @@ QString Number(double value);
 // A boolean as the readers write it: "TRUE" or "FALSE".
 QString Boolean(bool value);
 // A day count of the 1900 date system (1 = 1900-01-01) with its day fraction as a time, to the
-// whole second the sheet shows and never past it (23:59:59.9 is 23:59:59 of the same day); a
-// count beyond the year 9999 (or not finite) is written as the number it is.
+// whole second the sheet shows and never past it (23:59:59.9 is 23:59:59 of the same day); day
+// 60, the system's 29th of February 1900 that no calendar has, as the sheet shows it
+// ("1900-02-29"), which is no date; a count beyond the year 9999 (or not finite) is written as
+// the number it is.
 QString FromSerial(double serial, bool date, bool time, bool system1904);
 } // namespace SheetText

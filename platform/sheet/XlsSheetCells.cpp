@@ -7,6 +7,7 @@
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-input.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -26,6 +27,8 @@ enum RecordType : std::uint16_t {
     StringRecord = 0x0207,
     Continue = 0x003C,
     BoolErr = 0x0205,
+    // The sheet's formulas were still to be computed when the workbook was saved.
+    Uncalced = 0x005E,
     // What may stand between a formula and its text result: the formula a range of cells shares,
     // an array formula, a table of data.
     SharedFormula = 0x04BC,
@@ -209,15 +212,69 @@ std::uint64_t cellKey(std::uint32_t row, std::uint16_t column) {
 // What a formula's cell kept as its last result.
 enum class Kept : std::uint8_t { Number, Text, Boolean, Error };
 
+// The FORMULA record's flag that asks for the formula to be computed when the file is opened:
+// the result kept is none its writer computed.
+constexpr std::uint16_t CalcOnLoad = 0x0002;
+
 // A formula's cell, checked once the sheet is read: its kept result against what its formula
-// gives, or the shared formula's it names.
+// gives, or the shared or array formula's it names.
 struct FormulaCheck {
     std::uint64_t Key = 0;
     Kept Result = Kept::Number;
+    // A number kept.
+    double Value = 0;
+    bool CalcOnLoad = false;
     XlsSheetCells::TGives Gives = XlsSheetCells::TGives::Unsure;
     bool Shared = false;
     std::uint64_t SharedKey = 0;
+    // Of an array formula, whose text result a suite keeps as the number 0 in this format.
+    bool Array = false;
 };
+
+// What a formula a range of cells shares, or an array formula, gives.
+struct Sharing {
+    XlsSheetCells::TGives Gives = XlsSheetCells::TGives::Unsure;
+    bool Array = false;
+};
+
+// What a sheet's formulas tell of how it was saved.
+struct SheetFormulas {
+    // Its UNCALCED record: formulas were still to be computed.
+    bool Uncalced = false;
+    // A text result kept: its writer keeps the texts it computed.
+    bool TextKept = false;
+    // A formula that gives a text (not an array's) keeping a number or a boolean: saved
+    // without computing.
+    bool TextAsNumber = false;
+};
+
+// Why a formula's kept result is not as the sheet shows it, if it is not.
+std::optional<XlsSheetCells::Cell::TKind> unknownResult(const FormulaCheck& check,
+                                                        const SheetFormulas& sheet) {
+    using Gives = XlsSheetCells::TGives;
+    using Kind = XlsSheetCells::Cell::TKind;
+    if (sheet.Uncalced || check.CalcOnLoad)
+        return Kind::NotComputed;
+    const bool number = check.Result == Kept::Number;
+    // An array formula's text is never in the file, however often it is computed and saved.
+    if (check.Array && number &&
+        (check.Gives == Gives::Text || (check.Gives == Gives::Unsure && check.Value == 0)))
+        return Kind::NotHeld;
+    const bool contradicted =
+        (check.Gives == Gives::Text && (number || check.Result == Kept::Boolean)) ||
+        (check.Gives == Gives::Number && (check.Result == Kept::Text || check.Result == Kept::Boolean));
+    if (contradicted)
+        return Kind::NotComputed;
+    // A 0 of a formula that may give a text is its result only where the sheet shows that texts
+    // were computed and kept.
+    if (number && check.Value == 0 && check.Gives == Gives::Unsure) {
+        if (sheet.TextAsNumber)
+            return Kind::NotComputed;
+        if (!sheet.TextKept)
+            return Kind::NotHeld;
+    }
+    return std::nullopt;
+}
 
 // The built-in functions whose result is a text, by their number in the format's table:
 // DOLLAR, FIXED, REPT, MID, TEXT, CHAR, LOWER, UPPER, PROPER, LEFT, RIGHT, TRIM, REPLACE,
@@ -226,6 +283,22 @@ bool givesText(std::uint16_t function) {
     static constexpr std::uint16_t texts[] = {13,  14,  30,  31,  48,  111, 112, 113, 114, 115, 116, 118, 119,
                                               120, 130, 162, 204, 207, 208, 209, 210, 214, 215, 219, 336};
     return std::find(std::begin(texts), std::end(texts), function) != std::end(texts);
+}
+
+// The built-in functions whose result is a number (or an error), by their number: COUNT, SUM,
+// AVERAGE, MIN, MAX, ROW, COLUMN, ABS, INT, ROUND, LEN, VALUE, MOD, MATCH, DATE, DAY, MONTH,
+// YEAR, NOW, N, COUNTA, ROUNDUP, ROUNDDOWN, RANK, SUMIF, COUNTIF, COUNTBLANK, DATEDIF.
+bool givesNumber(std::uint16_t function) {
+    static constexpr std::uint16_t numbers[] = {0,   4,   5,   6,   7,   8,   9,   24, 25, 27,
+                                                32,  33,  39,  64,  65,  67,  68,  69, 74, 131,
+                                                169, 212, 213, 216, 345, 346, 347, 351};
+    return std::find(std::begin(numbers), std::end(numbers), function) != std::end(numbers);
+}
+
+// What a built-in function gives, by its number.
+XlsSheetCells::TGives functionGives(std::uint16_t function) {
+    using Gives = XlsSheetCells::TGives;
+    return givesText(function) ? Gives::Text : givesNumber(function) ? Gives::Number : Gives::Unsure;
 }
 
 // The file's parts, let go however the reading ends.
@@ -328,7 +401,8 @@ XlsSheetCells::TRead XlsSheetCells::readSheet(const std::vector<std::uint8_t>& s
     std::vector<FormulaCheck> formulas;
     // What the formula a range of cells shares, or an array formula, gives, by the cell its
     // cells name: the one whose FORMULA record the SHRFMLA or ARRAY record follows.
-    std::unordered_map<std::uint64_t, TGives> shared;
+    std::unordered_map<std::uint64_t, Sharing> shared;
+    SheetFormulas sheetFormulas;
     const auto sharedGives = [&formulas, &shared](const Record& record) {
         // The range (six bytes), then two of the shared formula's own or six of the array's, the
         // tokens' length and the tokens.
@@ -341,7 +415,7 @@ XlsSheetCells::TRead XlsSheetCells::readSheet(const std::vector<std::uint8_t>& s
         std::uint16_t column = 0;
         if (!formulas.empty() &&
             FormulaGives(record.Data + at + 2, length, gives, row, column) == TTokens::Own)
-            shared[formulas.back().Key] = gives;
+            shared[formulas.back().Key] = Sharing{gives, record.Type == ArrayRecord};
         return true;
     };
     // A chart drawn on the sheet is a stream of its own inside the sheet's.
@@ -355,6 +429,8 @@ XlsSheetCells::TRead XlsSheetCells::readSheet(const std::vector<std::uint8_t>& s
         }
         if (depth > 1)
             continue;
+        if (record.Type == Uncalced)
+            sheetFormulas.Uncalced = true;
         if (awaitingText) {
             if (record.Type == StringRecord) {
                 if (!formulaText(sheet, record, awaitingText->Text))
@@ -400,16 +476,20 @@ XlsSheetCells::TRead XlsSheetCells::readSheet(const std::vector<std::uint8_t>& s
         case FormulaRecord: {
             // The last result: a number, or after two bytes of 0xFFFF at its end, its kind in its
             // first byte (a text, a boolean, an error, an empty text) and a boolean's value or an
-            // error's code in its third. Then the formula's tokens, after their length.
+            // error's code in its third. Then the flags, and the formula's tokens after their
+            // length.
             std::uint16_t marker = 0;
+            std::uint16_t flags = 0;
             std::uint16_t length = 0;
             if (!cellStart(record, row, column, cell.CellFormat) || !record.U16(12, marker) ||
-                !record.U16(20, length) || record.Size - 22 < length)
+                !record.U16(14, flags) || !record.U16(20, length) || record.Size - 22 < length)
                 return TRead::Damaged;
             const std::uint8_t kind = record.Data[6];
             FormulaCheck check{cellKey(row, column), Kept::Number};
+            check.CalcOnLoad = flags & CalcOnLoad;
             if (marker != 0xFFFF) {
                 record.F64(6, cell.Value);
+                check.Value = cell.Value;
             } else if (kind == 0 || kind == 3) {
                 cell.Kind = Cell::TKind::Text;
                 check.Result = Kept::Text;
@@ -447,18 +527,22 @@ XlsSheetCells::TRead XlsSheetCells::readSheet(const std::vector<std::uint8_t>& s
     }
     if (awaitingText)
         return TRead::Damaged;
-    for (const FormulaCheck& check : formulas) {
-        TGives gives = check.Gives;
+    for (FormulaCheck& check : formulas) {
         if (check.Shared) {
             const auto found = shared.find(check.SharedKey);
-            gives = found == shared.end() ? TGives::Unsure : found->second;
+            const Sharing formula = found == shared.end() ? Sharing() : found->second;
+            check.Gives = formula.Gives;
+            check.Array = formula.Array;
         }
-        const bool contradicted =
-            (gives == TGives::Text && (check.Result == Kept::Number || check.Result == Kept::Boolean)) ||
-            (gives == TGives::Number && (check.Result == Kept::Text || check.Result == Kept::Boolean));
-        if (contradicted) {
+        sheetFormulas.TextKept = sheetFormulas.TextKept || check.Result == Kept::Text;
+        sheetFormulas.TextAsNumber =
+            sheetFormulas.TextAsNumber || (!check.Array && check.Gives == TGives::Text &&
+                                           (check.Result == Kept::Number || check.Result == Kept::Boolean));
+    }
+    for (const FormulaCheck& check : formulas) {
+        if (const std::optional<Cell::TKind> unknown = unknownResult(check, sheetFormulas)) {
             Cell& cell = m_cells[check.Key];
-            cell.Kind = Cell::TKind::Unknown;
+            cell.Kind = *unknown;
             cell.Text.clear();
         }
     }
@@ -528,13 +612,13 @@ XlsSheetCells::TTokens XlsSheetCells::FormulaGives(const std::uint8_t* tokens, s
                 length = 2;
                 if (!record.U16(at + 1, function))
                     return TTokens::Own;
-                operation = givesText(function) ? TGives::Text : TGives::Unsure;
+                operation = functionGives(function);
                 break;
             case 0x02:
                 length = 3;
                 if (!record.U16(at + 2, function))
                     return TTokens::Own;
-                operation = givesText(function & 0x7FFF) ? TGives::Text : TGives::Unsure;
+                operation = functionGives(function & 0x7FFF);
                 break;
             case 0x00:
                 length = 7;

@@ -9,16 +9,21 @@
 // tells of its first sheet's cells beyond what freexl reads: each number cell's format, and the
 // cells freexl skips or reads otherwise than the sheet shows them: a formula's last result
 // (FORMULA, and the STRING record of a text result) and a boolean or an error (BOOLERR). A
-// formula's last result is what the program that saved the workbook computed, if it computed:
-// one saved without computing its formulas again keeps the number 0 for a text formula and no
-// STRING record, while the sheet shows the text. Where the formula's own tokens (its outermost
-// operation, or that of the formula it shares) give a text and the result kept is a number or
-// a boolean, or they give a number and it is a text, the cell is Unknown. Read
-// from the compound file's Workbook stream, which libgsf takes out of the file: the workbook's
-// number formats (FORMAT records), its cell formats (XF records, each naming a number format),
-// its date system, and the first sheet's cells (NUMBER, RK, MULRK, FORMULA, BOOLERR), each with
-// its value and its cell format. Every length and offset the records give is checked against
-// the stream. It runs in the child process that reads the workbook: nothing of Qt.
+// formula's last result is what the program that saved the workbook computed, if it computed,
+// and it is read only where the file shows it to be what the sheet shows (TSheetReader). Where
+// the file says or shows that the workbook was saved without computing (the sheet's UNCALCED
+// record, the formula's flag to compute it on opening, a result its formula's own tokens
+// contradict: the number 0 and no STRING record a suite keeps then of a text formula, whose
+// outermost operation, or that of the formula it shares, gives a text), and for a 0 of a
+// formula that may give either (IF, VLOOKUP, a reference) beside such a one, the cell is
+// NotComputed. Where what the file keeps cannot tell the result however it is saved, it is
+// NotHeld: such a 0 in a sheet that keeps no text result, and the 0 a suite keeps of an array
+// formula's text result. Read from the compound file's Workbook stream, which libgsf takes out
+// of the file: the workbook's number formats (FORMAT records), its cell formats (XF records,
+// each naming a number format), its date system, and the first sheet's cells (NUMBER, RK,
+// MULRK, FORMULA, BOOLERR), each with its value and its cell format. Every length and offset
+// the records give is checked against the stream. It runs in the child process that reads the
+// workbook: nothing of Qt.
 class XlsSheetCells {
 public:
     enum class TRead {
@@ -36,8 +41,10 @@ public:
         std::u16string Code;
     };
     struct Cell {
-        // Unknown: a formula's cell whose kept result its formula contradicts.
-        enum class TKind : std::uint8_t { Number, Boolean, Text, Unknown };
+        // NotComputed and NotHeld: a formula's cell whose kept result is not as the sheet
+        // shows it, because the workbook was saved without computing it, or because the
+        // workbook keeps it so however it was computed.
+        enum class TKind : std::uint8_t { Number, Boolean, Text, NotComputed, NotHeld };
         TKind Kind = TKind::Number;
         // A number, in its cell format; a boolean's 1 or 0.
         double Value = 0;

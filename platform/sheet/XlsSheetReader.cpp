@@ -256,8 +256,10 @@ bool XlsSheetReader::takeCells(const QByteArray& sent, QString& error) {
             cell.IsNumber = true;
         } else if (kind == Boolean && in.take(boolean)) {
             cell.Text = SheetText::Boolean(boolean != 0);
-        } else if (kind == Unknown) {
-            cell.Unknown = true;
+        } else if (kind == NotComputed) {
+            cell.Unknown = TSheetUnknown::TWhy::NotComputed;
+        } else if (kind == NotHeld) {
+            cell.Unknown = TSheetUnknown::TWhy::NotHeld;
         } else if (!(kind == Text && in.takeText(cell.Text)) &&
                    !(kind == Utf16Text && in.takeUtf16(cell.Text))) {
             return false;
@@ -313,7 +315,7 @@ bool XlsSheetReader::NextRow(QStringList& cells) {
         if (cell.IsNumber)
             m_numbers.append(TSheetNumber{cell.Column, cell.Number, cell.Shown});
         if (cell.Unknown)
-            m_unknown.append(cell.Column);
+            m_unknown.append(TSheetUnknown{cell.Column, *cell.Unknown});
     }
     ++m_next;
     return true;

@@ -2,6 +2,7 @@
 
 #include "platform/sheet/TSheetReader.h"
 
+#include <optional>
 #include <vector>
 
 // The first sheet of a .xls workbook (the binary format of the older spreadsheet programs),
@@ -42,8 +43,8 @@ private:
         bool IsNumber = false;
         double Number = 0;
         bool Shown = true;
-        // A formula's cell whose kept result its formula contradicts.
-        bool Unknown = false;
+        // A formula's cell whose result the workbook does not give as the sheet shows it: why.
+        std::optional<TSheetUnknown::TWhy> Unknown;
     };
 
     int m_columns = 0;

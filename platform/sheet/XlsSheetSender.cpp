@@ -119,8 +119,11 @@ bool XlsSheetSender::Send(const char* path) {
                         put(Utf16Text);
                         putText(cell->Text);
                         break;
-                    case XlsSheetCells::Cell::TKind::Unknown:
-                        put(Unknown);
+                    case XlsSheetCells::Cell::TKind::NotComputed:
+                        put(NotComputed);
+                        break;
+                    case XlsSheetCells::Cell::TKind::NotHeld:
+                        put(NotHeld);
                         break;
                     }
                     continue;

@@ -49,7 +49,8 @@ std::size_t closing(std::string_view text, std::size_t at) {
     return std::string_view::npos;
 }
 
-bool textFunction(std::string name) {
+// What a function gives by its name: a text, a number (or an error), or either.
+TGives functionGives(std::string name) {
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
     // Functions newer than the format are written with a prefix.
     for (const std::string_view prefix : {"_XLFN.", "_XLWS."})
@@ -60,7 +61,17 @@ bool textFunction(std::string name) {
         "FIXED",    "JIS",      "LEFT",    "LEFTB", "LOWER",   "MID",         "MIDB", "PROPER",
         "REPLACE",  "REPLACEB", "REPT",    "RIGHT", "RIGHTB",  "SUBSTITUTE",  "T",    "TEXT",
         "TEXTJOIN", "TRIM",     "UNICHAR", "UPPER", "USDOLLAR"};
-    return std::find(texts.cbegin(), texts.cend(), name) != texts.cend();
+    // The same as a .xls workbook's reader knows by their numbers.
+    static const std::array<std::string_view, 28> numbers{
+        "ABS",       "AVERAGE", "COLUMN", "COUNT", "COUNTA", "COUNTBLANK", "COUNTIF",
+        "DATE",      "DATEDIF", "DAY",    "INT",   "LEN",    "MATCH",      "MAX",
+        "MIN",       "MOD",     "MONTH",  "N",     "NOW",    "RANK",       "ROUND",
+        "ROUNDDOWN", "ROUNDUP", "ROW",    "SUM",   "SUMIF",  "VALUE",      "YEAR"};
+    if (std::find(texts.cbegin(), texts.cend(), name) != texts.cend())
+        return TGives::Text;
+    if (std::find(numbers.cbegin(), numbers.cend(), name) != numbers.cend())
+        return TGives::Number;
+    return TGives::Unsure;
 }
 
 bool operandEnd(char c) {
@@ -125,8 +136,8 @@ TGives Gives(std::string_view formula) {
         const bool plain = std::all_of(name.cbegin(), name.cend(), [](char c) {
             return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
         });
-        if (plain && textFunction(std::string(name)))
-            return TGives::Text;
+        if (plain)
+            return functionGives(std::string(name));
     }
     return TGives::Unsure;
 }

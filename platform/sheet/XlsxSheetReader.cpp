@@ -90,14 +90,16 @@ Part readPart(const QString& archive, const QString& name, Tags& tags) {
 // that holds a value, whose texts stand in the caller's list by then.
 class XlsxSheetReader::Rows : public XlsxPartParser::Handler {
 public:
-    explicit Rows(const XlsxSheetReader& reader)
+    // A survey's rows gather what the sheet's formulas tell into formulas.
+    explicit Rows(const XlsxSheetReader& reader, Formulas* survey = nullptr)
         : m_reader(reader)
-        , m_part(reader.m_path, reader.m_sheetPart, *this) {}
+        , m_part(reader.m_path, reader.m_sheetPart, *this)
+        , m_survey(survey) {}
 
     bool IsOpen() const { return m_part.IsOpen(); }
     bool Failed() const { return m_part.Failed(); }
 
-    bool Next(int& number, QStringList& cells, QList<TSheetNumber>& numbers, QList<int>& unknown) {
+    bool Next(int& number, QStringList& cells, QList<TSheetNumber>& numbers, QList<TSheetUnknown>& unknown) {
         m_cells = &cells;
         m_numbers = &numbers;
         m_unknown = &unknown;
@@ -225,19 +227,39 @@ private:
         }
     }
 
-    // Whether a formula's cell keeps no result, or one its formula contradicts: a text formula
-    // kept as a number or a boolean, an arithmetic one as a text or a boolean.
-    bool resultUnknown() const {
+    // Why a formula's cell keeps no result as the sheet shows it, if it does not: it keeps none,
+    // or one its formula contradicts (a text formula kept as a number or a boolean, an
+    // arithmetic one as a text or a boolean), or the workbook asks for it to be computed on
+    // opening; the 0 of a formula that may give a number or a text, unless the sheet shows that
+    // texts were computed and kept. A survey gathers what the cell tells of the sheet instead.
+    std::optional<TSheetUnknown::TWhy> resultUnknown() {
+        using Why = TSheetUnknown::TWhy;
+        using Gives = XlsxFormula::TGives;
         if (!m_formula)
-            return false;
-        if (!m_hasValue)
-            return true;
+            return std::nullopt;
         const bool number = m_type == CellType::Number;
         const bool text =
             m_type == CellType::Formula || m_type == CellType::Shared || m_type == CellType::Inline;
         const bool boolean = m_type == CellType::Boolean;
-        return (m_gives == XlsxFormula::TGives::Text && (number || boolean)) ||
-               (m_gives == XlsxFormula::TGives::Number && (text || boolean));
+        if (m_survey && m_hasValue) {
+            m_survey->TextKept = m_survey->TextKept || text;
+            m_survey->TextAsNumber =
+                m_survey->TextAsNumber || (m_gives == Gives::Text && (number || boolean));
+        }
+        if (!m_hasValue || m_reader.m_fullCalcOnLoad)
+            return Why::NotComputed;
+        if ((m_gives == Gives::Text && (number || boolean)) ||
+            (m_gives == Gives::Number && (text || boolean)))
+            return Why::NotComputed;
+        double value = 0;
+        if (number && m_gives == Gives::Unsure && !m_survey && readNumber(m_value, value) && value == 0) {
+            const Formulas& sheet = m_reader.formulas();
+            if (sheet.TextAsNumber)
+                return Why::NotComputed;
+            if (!sheet.TextKept)
+                return Why::NotHeld;
+        }
+        return std::nullopt;
     }
 
     void finishCell() {
@@ -254,17 +276,17 @@ private:
         bool isNumber = false;
         double number = 0;
         bool shown = true;
-        const bool unknown = resultUnknown();
+        const std::optional<TSheetUnknown::TWhy> unknown = resultUnknown();
         const QString text =
             unknown ? QString() : cellText(m_type, m_style, m_value, isNumber, number, shown);
         (*m_cells)[m_column] = text;
         // A cell written twice is what it was written last.
         m_numbers->removeIf([this](const TSheetNumber& cell) { return cell.Column == m_column; });
-        m_unknown->removeAll(m_column);
+        m_unknown->removeIf([this](const TSheetUnknown& cell) { return cell.Column == m_column; });
         if (isNumber)
             m_numbers->append(TSheetNumber{m_column, number, shown});
         if (unknown)
-            m_unknown->append(m_column);
+            m_unknown->append(TSheetUnknown{m_column, *unknown});
         m_anyValue = m_anyValue || unknown || !text.trimmed().isEmpty();
     }
 
@@ -310,7 +332,8 @@ private:
     XlsxPartParser m_part;
     QStringList* m_cells = nullptr;
     QList<TSheetNumber>* m_numbers = nullptr;
-    QList<int>* m_unknown = nullptr;
+    QList<TSheetUnknown>* m_unknown = nullptr;
+    Formulas* m_survey = nullptr;
     bool m_ready = false;
     int m_number = 0;
     int m_previous = 0;
@@ -349,7 +372,7 @@ std::unique_ptr<TSheetReader> XlsxSheetReader::Open(const QString& path, QString
     int number = 0;
     QStringList firstRow;
     QList<TSheetNumber> numbers;
-    QList<int> unknown;
+    QList<TSheetUnknown> unknown;
     // The headings are the sheet's first row; a sheet that begins lower has none.
     if (reader->m_rows->Next(number, firstRow, numbers, unknown) && number == 1)
         reader->setHeadings(firstRow);
@@ -371,6 +394,8 @@ bool XlsxSheetReader::readParts(QString& error) {
     workbook.Start = [&](std::string_view name, const char** attributes) {
         if (name == "workbookPr")
             m_system1904 = isTrue(XlsxPartParser::Attribute(attributes, "date1904"));
+        else if (name == "calcPr")
+            m_fullCalcOnLoad = isTrue(XlsxPartParser::Attribute(attributes, "fullCalcOnLoad"));
         else if (name == "sheet" && relationId.isEmpty())
             relationId = utf8(XlsxPartParser::Attribute(attributes, "id", true));
     };
@@ -455,20 +480,38 @@ bool XlsxSheetReader::readParts(QString& error) {
     return true;
 }
 
+bool XlsxSheetReader::survey(int& last, Formulas& formulas) const {
+    Rows pass(*this, &formulas);
+    last = 0;
+    int number = 0;
+    QStringList cells;
+    QList<TSheetNumber> numbers;
+    QList<TSheetUnknown> unknown;
+    while (pass.Next(number, cells, numbers, unknown))
+        last = number;
+    return !pass.Failed();
+}
+
+const XlsxSheetReader::Formulas& XlsxSheetReader::formulas() const {
+    if (!m_formulas) {
+        // A damaged sheet stops the rows being read as well, where they reach the damage.
+        int last = 0;
+        Formulas found;
+        survey(last, found);
+        m_formulas = found;
+    }
+    return *m_formulas;
+}
+
 int XlsxSheetReader::RowCount() {
     if (m_rowCount >= 0)
         return m_rowCount;
     // A pass of its own over the sheet, so that reading goes on where it was.
-    Rows pass(*this);
     int last = 0;
-    int number = 0;
-    QStringList cells;
-    QList<TSheetNumber> numbers;
-    QList<int> unknown;
-    while (pass.Next(number, cells, numbers, unknown))
-        last = number;
-    if (pass.Failed())
+    Formulas found;
+    if (!survey(last, found))
         m_error = Damaged;
+    m_formulas = found;
     m_rowCount = last > 1 ? last - 1 : 0;
     return m_rowCount;
 }

@@ -578,14 +578,19 @@ private Q_SLOTS:
     // not (it then keeps the number 0 for them, and no text; a .xlsx writer may keep nothing),
     // imported through the window: the same rows stored from either, or refused naming the
     // column. A computed text formula goes in as its text; one not computed is refused, and the
-    // grid says so: no 0 is stored for it. An
+    // grid says so: no 0 is stored for it. The refusal says what makes the workbook whole: to
+    // compute and save it again, or, for an array formula's text, which the suite keeps in a .xls
+    // workbook as 0 however it saves it, to paste the values over the formulas. An
     // elapsed time goes in as the sheet shows it (48:00), a date of the last half second of its day
     // and a time of the last half minute of it as the sheet shows them, never a step later; a zero
     // its format shows as nothing is nothing to a text field and 0 to a number field, from either.
     void suiteFormulasAndTimesAsTheSuiteShowsThem_data() {
         QTest::addColumn<QString>("file");
-        QTest::newRow(".xls") << "名单.xls";
-        QTest::newRow(".xlsx") << "名单.xlsx";
+        QTest::addColumn<QString>("arrayAdvice");
+        QTest::newRow(".xls") << "名单.xls"
+                              << "请在Excel里把这一列复制，再用“选择性粘贴”只粘贴数值，保存后再导入";
+        QTest::newRow(".xlsx") << "名单.xlsx"
+                               << "请在Excel里重新计算并保存后再导入";
     }
     void suiteFormulasAndTimesAsTheSuiteShowsThem() {
         QFETCH(QString, file);
@@ -620,6 +625,10 @@ private Q_SLOTS:
         sheet.Text(3, 1, "孙三");
         sheet.TextFormula(3, 2, "TEXT(A4,\"0\")", Reference(3, 0) + Text("0") + Function(48), "2026053",
                           TwinWorkbook::TKept::Nothing);
+        sheet.Text(4, 0, "2026054");
+        sheet.Text(4, 1, "李四");
+        sheet.TextFormula(4, 2, "A5&B5", Reference(4, 0) + Reference(4, 1) + Concatenation(), "2026054李四",
+                          TwinWorkbook::TKept::NotComputed, TwinWorkbook::TFormula::Array);
         const QString path = m_files.filePath(file);
         QVERIFY(file.endsWith(".xls") ? sheet.WriteXls(path) : sheet.WriteXlsx(path));
         MessageRecorder messages;
@@ -630,19 +639,170 @@ private Q_SLOTS:
         QCOMPARE(shown, QList<QStringList>(
                             {{"2026051", "赵一", "2026051赵一", "48:00", "2023-03-15", "23:59:59", "0", ""},
                              {notKept, "钱二", "", "", "", "", "", ""},
-                             {"2026053", "孙三", notKept, "", "", "", "", ""}}));
+                             {"2026053", "孙三", notKept, "", "", "", "", ""},
+                             {"2026054", "李四", notKept, "", "", "", "", ""}}));
         const QString head = "该学生资料导入过程发生错误，没能导入到学生资料中\n";
         const QString rule = QString(50, '-');
         const QString reason = "的公式的结果没有保存在文件里，请在Excel里重新计算并保存后再导入\n";
+        QFETCH(QString, arrayAdvice);
         QCOMPARE(refused, "学生资料:钱二(Excel第3行)\n" + head + "Excel字段“学号”" + reason + rule +
-                              "\n学生资料:孙三(Excel第4行)\n" + head + "Excel字段“编码”" + reason + rule);
-        QCOMPARE(messages.last(), QString("资料资料导入完成\r\n导入: 1 行, 跳过: 2 行"));
+                              "\n学生资料:孙三(Excel第4行)\n" + head + "Excel字段“编码”" + reason + rule +
+                              "\n学生资料:李四(Excel第5行)\n" + head +
+                              "Excel字段“编码”的公式的结果没有保存在文件里，" + arrayAdvice + "\n" + rule);
+        QCOMPARE(messages.last(), QString("资料资料导入完成\r\n导入: 1 行, 跳过: 3 行"));
         QCOMPARE(m_db->value("SELECT printf('%s|%s|%s|%s|%s|%s|%s|%s', STUDENTS_ID, STUDENTS_NAME, "
                              "STUDENTS_TEXT_FIELD1, STUDENTS_TEXT_FIELD2, STUDENTS_DATE_FIELD1, "
                              "STUDENTS_TEXT_FIELD3, STUDENTS_NUMBER_FIELD1, STUDENTS_TEXT_FIELD4) "
                              "FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'")
                      .toString(),
                  QString("2026051|赵一|2026051赵一|48:00|2023-03-15|23:59:59|0.0|"));
+    }
+
+    // Twin workbooks as a suite saves them, one computed and one not (where it keeps each text
+    // result as the number 0 and no text; the numbers as they are), whose 学号, number field and
+    // date field come from IF, VLOOKUP, INDEX, CHOOSE, IFERROR and references into a second
+    // sheet, imported through the window from either kind: the computed one goes in as the
+    // suite shows it; of the one not computed, a row goes in the same or is refused naming its
+    // column and saying what makes the workbook whole, and the grid says so: no 0 is stored for
+    // a text, nor for a number whose 0 nothing in the sheet shows to be its result. Of the days
+    // about the 1900 system's false 29th of February, day 59 goes in as the 28th, day 61 as the
+    // 1st of March, and day 60, which no calendar has, is refused by the date field.
+    void lookupFormulasAsTheSuiteShowsThem_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("computed");
+        QTest::newRow(".xls computed") << "名单.xls" << true;
+        QTest::newRow(".xls not computed") << "名单.xls" << false;
+        QTest::newRow(".xlsx computed") << "名单.xlsx" << true;
+        QTest::newRow(".xlsx not computed") << "名单.xlsx" << false;
+    }
+    void lookupFormulasAsTheSuiteShowsThem() {
+        QFETCH(QString, file);
+        QFETCH(bool, computed);
+        addSchool();
+        const QStringList columns{"学号", "姓名", "身高", "入学日期"};
+        addFields({{"STUDENTS_ID", "学号", "String"},
+                   {"STUDENTS_NAME", "姓名", "String"},
+                   {"STUDENTS_NUMBER_FIELD1", "身高", "Float"},
+                   {"STUDENTS_DATE_FIELD1", "入学日期", "Date"}});
+        using namespace XlsTokens;
+        using Kept = TwinWorkbook::TKept;
+        const Kept kept = computed ? Kept::Computed : Kept::NotComputed;
+        TwinWorkbook sheet;
+        for (int column = 0; column < columns.size(); ++column)
+            sheet.Text(0, column, columns.at(column));
+        const QStringList names{"赵一", "钱二", "孙三", "李四", "周五",  "吴六",
+                                "郑七", "王八", "冯九", "陈十", "褚十一"};
+        for (int row = 1; row <= names.size(); ++row)
+            sheet.Text(row, 1, names.at(row - 1));
+        sheet.OtherSheet("名册", {{"姓名", "学号"},
+                                  {"赵一", "2026051"},
+                                  {"钱二", "2026052"},
+                                  {"孙三", "2026053"},
+                                  {"李四", "2026054"},
+                                  {"周五", "2026055"},
+                                  {"吴六", "2026056"}});
+        const QByteArray vlookup =
+            OtherSheetColumns(0, 1) + Integer(2) + Boolean(false) + VariableFunction(102, 4);
+        // IF(B<row>="<name>",<then>,<otherwise>)'s tokens.
+        const auto ifName = [](int row, const QString& name, const QByteArray& then,
+                               const QByteArray& otherwise) -> QByteArray {
+            return Reference(row, 1) + Text(name) + Equal() + then + otherwise + VariableFunction(1, 3);
+        };
+        sheet.TextFormula(1, 0, "VLOOKUP(B2,名册!A:B,2,FALSE)", Reference(1, 1) + vlookup, "2026051", kept);
+        sheet.NumberFormula(1, 2, "IF(B2=\"赵一\",1.52,0)", ifName(1, "赵一", Number(1.52), Integer(0)), 1.52,
+                            kept);
+        sheet.NumberFormula(1, 3, "DATE(2025,9,1)", Integer(2025) + Integer(9) + Integer(1) + Function(65),
+                            45901, kept, "yyyy-mm-dd");
+        sheet.TextFormula(2, 0, "INDEX(名册!B:B,3)",
+                          OtherSheetColumns(1, 1) + Integer(3) + VariableFunction(29, 2), "2026052", kept);
+        sheet.NumberFormula(2, 2, "CHOOSE(2,0,1.48)",
+                            Integer(2) + Integer(0) + Number(1.48) + VariableFunction(100, 3), 1.48, kept);
+        sheet.NumberFormula(2, 3, "IF(B3=\"\",0,45902)", ifName(2, "", Integer(0), Number(45902)), 45902,
+                            kept, "yyyy-mm-dd");
+        sheet.TextFormula(3, 0, "CHOOSE(1,名册!B4,\"\")",
+                          Integer(1) + OtherSheetReference(3, 1) + Text("") + VariableFunction(100, 3),
+                          "2026053", kept);
+        sheet.Number(3, 2, 1.6);
+        sheet.Number(3, 3, 45903, "yyyy-mm-dd");
+        sheet.TextFormula(4, 0, "IF(B5=\"李四\",名册!B5,\"\")",
+                          ifName(4, "李四", OtherSheetReference(4, 1), Text("")), "2026054", kept);
+        sheet.TextFormula(5, 0, "IFERROR(VLOOKUP(B6,名册!A:B,2,FALSE),\"\")",
+                          NewerFunctionName() + Reference(5, 1) + vlookup + Text("") + NewerFunction(2),
+                          "2026055", kept);
+        sheet.TextFormula(6, 0, "名册!B7", OtherSheetReference(6, 1), "2026056", kept);
+        sheet.Text(7, 0, "2026057");
+        sheet.NumberFormula(7, 2, "IF(B8=\"\",0,1.55)", ifName(7, "", Integer(0), Number(1.55)), 1.55, kept);
+        sheet.NumberFormula(7, 3, "DATE(2025,9,8)", Integer(2025) + Integer(9) + Integer(8) + Function(65),
+                            45908, kept, "yyyy-mm-dd");
+        sheet.Text(8, 0, "2026058");
+        sheet.NumberFormula(8, 2, "CHOOSE(1,0,1.48)",
+                            Integer(1) + Integer(0) + Number(1.48) + VariableFunction(100, 3), 0, kept);
+        for (int day = 59; day <= 61; ++day) {
+            sheet.Text(day - 50, 0, QString::number(2026000 + day));
+            sheet.Number(day - 50, 3, day, "yyyy/m/d");
+        }
+        const QString path = m_files.filePath(file);
+        QVERIFY(file.endsWith(".xls") ? sheet.WriteXls(path) : sheet.WriteXlsx(path));
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001002");
+        QList<QStringList> shown;
+        const QString refused = importRefusingRows(form, messages, path, columns, shown);
+
+        // The rows as the suite shows them, and as they are stored.
+        const QList<QStringList> asShown{{"2026051", "赵一", "1.52", "2025-09-01"},
+                                         {"2026052", "钱二", "1.48", "2025-09-02"},
+                                         {"2026053", "孙三", "1.6", "2025-09-03"},
+                                         {"2026054", "李四", "", ""},
+                                         {"2026055", "周五", "", ""},
+                                         {"2026056", "吴六", "", ""},
+                                         {"2026057", "郑七", "1.55", "2025-09-08"},
+                                         {"2026058", "王八", "0", ""},
+                                         {"2026059", "冯九", "", "1900-02-28"},
+                                         {"2026060", "陈十", "", "1900-02-29"},
+                                         {"2026061", "褚十一", "", "1900-03-01"}};
+        // The cells whose formula's result the workbook not computed does not give, by row and column.
+        const QList<QPair<int, int>> notGiven =
+            computed ? QList<QPair<int, int>>()
+                     : QList<QPair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {7, 2}};
+        QList<QStringList> grid = asShown;
+        for (const auto& [row, column] : notGiven)
+            grid[row][column] = "（公式的结果没有保存在文件里）";
+        QCOMPARE(shown, grid);
+        const QString head = "该学生资料导入过程发生错误，没能导入到学生资料中\n";
+        const QString rule = QString(50, '-');
+        QStringList expected;
+        QStringList stored;
+        for (int row = 0; row < asShown.size(); ++row) {
+            const auto notGivenAt =
+                std::find_if(notGiven.cbegin(), notGiven.cend(),
+                             [row](const QPair<int, int>& cell) { return cell.first == row; });
+            QString reason;
+            if (notGivenAt != notGiven.cend())
+                reason =
+                    QString(
+                        "Excel字段“%1”的公式的结果没有保存在文件里，请在Excel里把这一列复制，再用“选择性粘贴”"
+                        "只粘贴数值，保存后再导入")
+                        .arg(columns.at(notGivenAt->second));
+            else if (row == 9)
+                reason = "Excel字段“入学日期”的内容“1900-02-29”不是日期";
+            if (reason.isEmpty())
+                stored << asShown.at(row).join('|');
+            else
+                expected << QString("学生资料:%1(Excel第%2行)\n").arg(asShown.at(row).at(1)).arg(row + 2) +
+                                head + reason + "\n" + rule;
+        }
+        QCOMPARE(refused, expected.join('\n'));
+        QCOMPARE(
+            messages.last(),
+            QString("资料资料导入完成\r\n导入: %1 行, 跳过: %2 行").arg(stored.size()).arg(expected.size()));
+        QCOMPARE(
+            m_db->value("SELECT GROUP_CONCAT(r, ';') FROM (SELECT printf('%s|%s|%s|%s', STUDENTS_ID, "
+                        "STUDENTS_NAME, CASE WHEN STUDENTS_NUMBER_FIELD1 IS NULL THEN '' ELSE "
+                        "printf('%g', STUDENTS_NUMBER_FIELD1) END, coalesce(STUDENTS_DATE_FIELD1, '')) AS r "
+                        "FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ID)")
+                .toString(),
+            stored.join(';'));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STUDENTS_ID = '0'"), 0);
     }
 
     // The import window's grid shows a number whose format the import does not show as the

@@ -76,14 +76,34 @@ void TwinWorkbook::Number(int row, int column, double value, const QString& form
     m_cells << cell;
 }
 
-void TwinWorkbook::TextFormula(int row, int column, const QString& formula, const QByteArray& tokens,
-                               const QString& result, TKept kept) {
+TwinWorkbook::Cell& TwinWorkbook::formula(int row, int column, const QString& formula,
+                                          const QByteArray& tokens, TKept kept) {
     Cell cell{row, column, Cell::FormulaCell};
     cell.Formula = formula;
     cell.Tokens = tokens;
-    cell.Text = result;
     cell.Kept = kept;
     m_cells << cell;
+    return m_cells.last();
+}
+
+void TwinWorkbook::TextFormula(int row, int column, const QString& formula, const QByteArray& tokens,
+                               const QString& result, TKept kept, TFormula form) {
+    Cell& cell = this->formula(row, column, formula, tokens, kept);
+    cell.Text = result;
+    cell.TextResult = true;
+    cell.Form = form;
+}
+
+void TwinWorkbook::NumberFormula(int row, int column, const QString& formula, const QByteArray& tokens,
+                                 double result, TKept kept, const QString& format) {
+    Cell& cell = this->formula(row, column, formula, tokens, kept);
+    cell.Value = result;
+    cell.Format = format;
+}
+
+void TwinWorkbook::OtherSheet(const QString& name, const QList<QStringList>& rows) {
+    m_otherName = name;
+    m_otherRows = rows;
 }
 
 bool TwinWorkbook::WriteXls(const QString& path) const {
@@ -99,6 +119,10 @@ bool TwinWorkbook::WriteXls(const QString& path) const {
         rows = std::max(rows, cell.Row + 1);
         columns = std::max(columns, cell.Column + 1);
     }
+    for (const QStringList& row : m_otherRows)
+        for (const QString& text : row)
+            if (!strings.contains(text))
+                strings << text;
     const QByteArray bof = u16(0x0600) + u16(0x0005) + QByteArray(12, '\0');
     QByteArray globals = record(0x0809, bof) + record(0x0042, u16(1200));
     for (qsizetype i = 0; i < formats.Codes.size(); ++i)
@@ -115,13 +139,20 @@ bool TwinWorkbook::WriteXls(const QString& path) const {
     QByteArray sst = u32(quint32(strings.size())) + u32(quint32(strings.size()));
     for (const QString& text : strings)
         sst += unicode(text, false);
-    // The sheet's place follows the globals, whose length its BOUNDSHEET record does not change.
-    const QByteArray boundSheetName = unicode(QStringLiteral("学生"), true);
-    const qsizetype globalsSize = globals.size() + 4 + 6 + boundSheetName.size() + 4 + sst.size() + 4;
-    globals += record(0x0085, u32(quint32(globalsSize)) + u16(0) + boundSheetName);
-    globals += record(0x00FC, sst) + record(0x000A, {});
+    // What the formulas refer to beyond their own sheet: the workbook's sheets (a SUPBOOK of
+    // them) and the newer functions, called by their names (an add-in's SUPBOOK and its
+    // EXTERNNAME), each through its entry in the EXTERNSHEET list.
+    const bool other = !m_otherName.isEmpty();
+    QByteArray references;
+    if (other)
+        references =
+            record(0x01AE, u16(2) + u16(0x0401)) + record(0x01AE, u16(1) + u16(0x3A01)) +
+            record(0x0023, u16(0) + u32(0) + unicode(QStringLiteral("_xlfn.IFERROR"), true) + u16(0)) +
+            record(0x0017, u16(2) + u16(0) + u16(1) + u16(1) + u16(1) + u16(0xFFFE) + u16(0xFFFE));
 
     QByteArray sheet = record(0x0809, u16(0x0600) + u16(0x0010) + QByteArray(12, '\0'));
+    if (Pending)
+        sheet += record(0x005E, u16(0));
     sheet += record(0x0200, u32(0) + u32(quint32(rows)) + u16(0) + u16(columns) + u16(0));
     for (const Cell& cell : m_cells) {
         const QByteArray start = u16(cell.Row) + u16(cell.Column) + u16(formats.cellFormat(cell.Format));
@@ -133,19 +164,53 @@ bool TwinWorkbook::WriteXls(const QString& path) const {
             sheet += record(0x0203, start + f64(cell.Value));
             break;
         case Cell::FormulaCell: {
-            // Computed: a text result, told in the STRING record after it; else the number 0.
-            const bool computed = cell.Kept == TKept::Computed;
-            const QByteArray result = computed ? QByteArray("\0\0\0\0\0\0\xFF\xFF", 8) : f64(0);
-            sheet +=
-                record(0x0006, start + result + u16(0) + u32(0) + u16(int(cell.Tokens.size())) + cell.Tokens);
-            if (computed)
+            // A text computed, told in the STRING record after it; a text not computed, the
+            // number 0; a number, the number.
+            const bool text = cell.TextResult && cell.Kept == TKept::Computed;
+            const QByteArray result =
+                text ? QByteArray("\0\0\0\0\0\0\xFF\xFF", 8) : f64(cell.TextResult ? 0 : cell.Value);
+            // An array formula's cell names the cell whose ARRAY record holds its tokens.
+            const bool array = cell.Form == TFormula::Array;
+            const QByteArray tokens =
+                array ? QByteArray(1, '\x01') + u16(cell.Row) + u16(cell.Column) : cell.Tokens;
+            sheet += record(0x0006, start + result + u16(0) + u32(0) + u16(int(tokens.size())) + tokens);
+            if (array)
+                sheet += record(0x0221, u16(cell.Row) + u16(cell.Row) + QByteArray(1, char(cell.Column)) +
+                                            QByteArray(1, char(cell.Column)) + u16(0) + u32(0) +
+                                            u16(int(cell.Tokens.size())) + cell.Tokens);
+            if (text)
                 sheet += record(0x0207, unicode(cell.Text, false));
             break;
         }
         }
     }
     sheet += record(0x000A, {});
-    const QByteArray stream = globals + sheet;
+    QByteArray otherSheet;
+    if (other) {
+        otherSheet = record(0x0809, u16(0x0600) + u16(0x0010) + QByteArray(12, '\0'));
+        int width = 0;
+        for (const QStringList& row : m_otherRows)
+            width = std::max(width, int(row.size()));
+        otherSheet +=
+            record(0x0200, u32(0) + u32(quint32(m_otherRows.size())) + u16(0) + u16(width) + u16(0));
+        for (qsizetype row = 0; row < m_otherRows.size(); ++row)
+            for (qsizetype column = 0; column < m_otherRows.at(row).size(); ++column)
+                otherSheet +=
+                    record(0x00FD, u16(int(row)) + u16(int(column)) + u16(15) +
+                                       u32(quint32(strings.indexOf(m_otherRows.at(row).at(column)))));
+        otherSheet += record(0x000A, {});
+    }
+    // The sheets' places follow the globals, whose length their BOUNDSHEET records do not change.
+    const QList<QString> names =
+        other ? QList<QString>{QStringLiteral("学生"), m_otherName} : QList<QString>{QStringLiteral("学生")};
+    qsizetype globalsSize = globals.size() + references.size() + 4 + sst.size() + 4;
+    for (const QString& name : names)
+        globalsSize += 4 + 6 + unicode(name, true).size();
+    const quint32 at[] = {quint32(globalsSize), quint32(globalsSize + sheet.size())};
+    for (qsizetype i = 0; i < names.size(); ++i)
+        globals += record(0x0085, u32(at[i]) + u16(0) + unicode(names.at(i), true));
+    globals += references + record(0x00FC, sst) + record(0x000A, {});
+    const QByteArray stream = globals + sheet + otherSheet;
 
     GError* error = nullptr;
     GsfOutput* file = gsf_output_stdio_new(QFile::encodeName(path).constData(), &error);
@@ -198,23 +263,53 @@ bool TwinWorkbook::WriteXlsx(const QString& path) const {
                           .arg(style)
                           .arg(cell.Value, 0, 'g', 17);
             break;
-        case Cell::FormulaCell:
-            // A suite that did not compute keeps 0, as a number.
-            if (cell.Kept == TKept::Computed)
-                written = QStringLiteral("<c r=\"%1\" t=\"str\"><f>%2</f><v>%3</v></c>")
-                              .arg(at, escaped(cell.Formula), escaped(cell.Text));
-            else if (cell.Kept == TKept::NotComputed)
-                written = QStringLiteral("<c r=\"%1\"><f>%2</f><v>0</v></c>").arg(at, escaped(cell.Formula));
+        case Cell::FormulaCell: {
+            const QString formula =
+                QStringLiteral("<f%1>%2</f>")
+                    .arg(cell.Form == TFormula::Array ? QStringLiteral(" t=\"array\" ref=\"%1\"").arg(at)
+                                                      : QString(),
+                         escaped(cell.Formula));
+            // A suite that did not compute a text keeps 0, as a number.
+            if (cell.Kept == TKept::Nothing)
+                written = QStringLiteral("<c r=\"%1\" s=\"%2\">%3</c>").arg(at).arg(style).arg(formula);
+            else if (cell.TextResult && cell.Kept == TKept::Computed)
+                written = QStringLiteral("<c r=\"%1\" s=\"%2\" t=\"str\">%3<v>%4</v></c>")
+                              .arg(at)
+                              .arg(style)
+                              .arg(formula, escaped(cell.Text));
             else
-                written = QStringLiteral("<c r=\"%1\"><f>%2</f></c>").arg(at, escaped(cell.Formula));
+                written = QStringLiteral("<c r=\"%1\" s=\"%2\">%3<v>%4</v></c>")
+                              .arg(at)
+                              .arg(style)
+                              .arg(formula)
+                              .arg(cell.TextResult ? 0.0 : cell.Value, 0, 'g', 17);
             break;
+        }
         }
         rows[cell.Row] += written;
     }
     QString sheetData;
     for (auto row = rows.cbegin(); row != rows.cend(); ++row)
         sheetData += QStringLiteral("<row r=\"%1\">%2</row>").arg(row.key() + 1).arg(row.value());
-    const QList<QPair<QByteArray, QString>> parts{
+    QString otherData;
+    for (qsizetype row = 0; row < m_otherRows.size(); ++row) {
+        otherData += QStringLiteral("<row r=\"%1\">").arg(row + 1);
+        for (qsizetype column = 0; column < m_otherRows.at(row).size(); ++column)
+            otherData += QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t>%2</t></is></c>")
+                             .arg(reference(int(row), int(column)), escaped(m_otherRows.at(row).at(column)));
+        otherData += QStringLiteral("</row>");
+    }
+    const bool other = !m_otherName.isEmpty();
+    const QString otherSheet =
+        other ? QStringLiteral("<sheet name=\"%1\" sheetId=\"2\" r:id=\"rId3\"/>").arg(escaped(m_otherName))
+              : QString();
+    const QString otherRelation =
+        other ? QStringLiteral("<Relationship Id=\"rId3\" "
+                               "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                               "worksheet\" Target=\"worksheets/sheet2.xml\"/>")
+              : QString();
+    const QString calculation = Pending ? QStringLiteral("<calcPr fullCalcOnLoad=\"1\"/>") : QString();
+    QList<QPair<QByteArray, QString>> parts{
         {"[Content_Types].xml",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
          "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"rels\" "
@@ -229,17 +324,23 @@ bool TwinWorkbook::WriteXlsx(const QString& path) const {
         {"xl/workbook.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook " + ns +
                                 " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                                 "relationships\"><sheets><sheet "
-                                "name=\"学生\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+                                "name=\"学生\" sheetId=\"1\" r:id=\"rId1\"/>" +
+                                otherSheet + "</sheets>" + calculation + "</workbook>"},
         {"xl/_rels/workbook.xml.rels",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
          "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
          "Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" "
          "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-         "Target=\"styles.xml\"/></Relationships>"},
+         "Target=\"styles.xml\"/>" +
+             otherRelation + "</Relationships>"},
         {"xl/styles.xml", styles},
         {"xl/worksheets/sheet1.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet " + ns +
                                          "><sheetData>" + sheetData + "</sheetData></worksheet>"}};
+    if (other)
+        parts.append({"xl/worksheets/sheet2.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet " +
+                                                      ns + "><sheetData>" + otherData +
+                                                      "</sheetData></worksheet>"});
     zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
     if (!zip)
         return false;
@@ -266,17 +367,59 @@ QByteArray Text(const QString& text) {
     return bytes;
 }
 
+QByteArray Integer(int value) {
+    return QByteArray(1, '\x1E') + u16(value);
+}
+
+QByteArray Number(double value) {
+    return QByteArray(1, '\x1F') + f64(value);
+}
+
+QByteArray Boolean(bool value) {
+    return QByteArray(1, '\x1D') + char(value);
+}
+
 QByteArray Reference(int row, int column) {
     // A value's reference; the row and the column relative, as a typed one is.
     return QByteArray(1, '\x44') + u16(row) + u16(column | 0xC000);
+}
+
+// The other sheet is the first entry of the EXTERNSHEET list; the newer functions' names the
+// second.
+QByteArray OtherSheetColumns(int first, int last) {
+    return QByteArray(1, '\x3B') + u16(0) + u16(0) + u16(0xFFFF) + u16(first) + u16(last);
+}
+
+QByteArray OtherSheetReference(int row, int column) {
+    return QByteArray(1, '\x5A') + u16(0) + u16(row) + u16(column);
 }
 
 QByteArray Concatenation() {
     return QByteArray(1, '\x08');
 }
 
+QByteArray Addition() {
+    return QByteArray(1, '\x03');
+}
+
+QByteArray Equal() {
+    return QByteArray(1, '\x0B');
+}
+
 QByteArray Function(int number) {
     return QByteArray(1, '\x41') + u16(number);
+}
+
+QByteArray VariableFunction(int number, int arguments) {
+    return QByteArray(1, '\x42') + char(arguments) + u16(number);
+}
+
+QByteArray NewerFunctionName() {
+    return QByteArray(1, '\x39') + u16(1) + u16(1) + u16(0);
+}
+
+QByteArray NewerFunction(int arguments) {
+    return VariableFunction(0xFF, arguments + 1);
 }
 
 } // namespace XlsTokens

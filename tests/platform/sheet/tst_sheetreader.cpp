@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+
 // The first sheet of the workbooks other spreadsheet programs write, read as the import needs
 // it; and the files that are no readable workbook, refused with a reason.
 
@@ -67,6 +69,30 @@ QByteArray characters(const QString& text, bool wide) {
     return bytes;
 }
 
+// A formula's cell at a row's first column, of the tokens given, keeping the text "2026" (kept
+// "text": told in the STRING record after it) or the number kept, with the FORMULA record's
+// flags; an array formula's cell names itself, its tokens in the ARRAY record after it.
+QByteArray formulaCell(quint16 row, const QByteArray& tokens, const QString& kept, quint16 flags = 0,
+                       bool array = false) {
+    const bool text = kept == QLatin1String("text");
+    QByteArray result(8, '\0');
+    if (text) {
+        result = QByteArray("\0\0\0\0\0\0\xFF\xFF", 8);
+    } else {
+        const double value = kept.toDouble();
+        std::memcpy(result.data(), &value, sizeof value);
+    }
+    const QByteArray own = array ? QByteArray(1, '\x01') + u16(row) + u16(0) : tokens;
+    QByteArray records = biffRecord(0x0006, u16(row) + u16(0) + u16(15) + result + u16(flags) +
+                                                QByteArray(4, '\0') + u16(quint16(own.size())) + own);
+    if (array)
+        records += biffRecord(0x0221, u16(row) + u16(row) + QByteArray(2, '\0') + QByteArray(6, '\0') +
+                                          u16(quint16(tokens.size())) + tokens);
+    if (text)
+        records += biffRecord(0x0207, u16(4) + characters("2026", false));
+    return records;
+}
+
 // A workbook's stream whose first sheet holds the records given.
 std::vector<std::uint8_t> workbookStream(const QByteArray& sheetRecords) {
     const QByteArray bof = biffRecord(0x0809, u16(0x0600) + u16(0x0005) + QByteArray(12, '\0'));
@@ -80,6 +106,19 @@ std::vector<std::uint8_t> workbookStream(const QByteArray& sheetRecords) {
                               biffRecord(0x0809, u16(0x0600) + u16(0x0010) + QByteArray(12, '\0')) +
                               sheetRecords + eof;
     return {stream.cbegin(), stream.cend()};
+}
+
+// The sheet written into the folder as a .xls or a .xlsx workbook, and opened; null, with the
+// reason in error, where it is not.
+std::unique_ptr<TSheetReader>
+openTwin(const TwinWorkbook& sheet, bool xls, const QTemporaryDir& dir, QString& error,
+         TSheetReader::TOpenCheck check = TSheetReader::TOpenCheck::WholeSheet) {
+    const QString file = dir.filePath(xls ? "学生.xls" : "学生.xlsx");
+    if (!(xls ? sheet.WriteXls(file) : sheet.WriteXlsx(file))) {
+        error = "not written";
+        return nullptr;
+    }
+    return TSheetReader::Open(file, error, check);
 }
 
 } // namespace
@@ -203,52 +242,88 @@ private Q_SLOTS:
         }
     }
 
-    // A .xls formula's kept result is read only where the formula's own kind does not
-    // contradict it: a text operation (&, TEXT, CONCATENATE, a quoted text), its own or that
-    // of the formula it shares, kept as a number, as a suite keeps it that saved without
-    // computing, is unknown; so is an arithmetic one kept as a text. A formula that may give
-    // either (a reference, a comparison, VALUE of a text) keeps what it kept.
+    // A .xls formula's kept result is read only where the file shows it to be what the sheet
+    // shows. A text operation (&, TEXT, CONCATENATE, a quoted text), its own or that of the
+    // formula it shares, kept as a number, as a suite keeps it that saved without computing, is
+    // not computed; so is an arithmetic one kept as a text. A formula that gives numbers (VALUE,
+    // a sum) keeps its number; one that may give either (a reference, IF, VLOOKUP) keeps its
+    // text, and a number other than 0. Its 0 is its result where a formula beside it kept its
+    // text result; not computed where a text formula beside it kept a 0; not held where no text
+    // result is kept (a 0 computed, or a text never computed). Nothing is read of a sheet saved
+    // with its formulas still to be computed (UNCALCED) or of a formula flagged to be computed
+    // on opening. An array formula's text is never kept: its 0 is not held, whatever stands
+    // beside it.
     void xlsFormulaResults_data() {
         using XlsTokens::Concatenation;
         using XlsTokens::Function;
         using XlsTokens::Reference;
         using XlsTokens::Text;
         QTest::addColumn<QByteArray>("tokens");
-        QTest::addColumn<bool>("keptText");
+        // "text", kept in the STRING record after the cell's, or the number kept.
+        QTest::addColumn<QString>("kept");
+        // Records of the sheet before the cell's.
+        QTest::addColumn<QByteArray>("beside");
+        QTest::addColumn<quint16>("flags");
+        QTest::addColumn<bool>("array");
         QTest::addColumn<int>("kind");
         using Kind = XlsSheetCells::Cell::TKind;
         const QByteArray both = Reference(1, 1) + Reference(1, 2);
         const QByteArray concatenated = Text("20260") + Text("51") + Concatenation();
-        QTest::newRow("& kept as 0") << concatenated << false << int(Kind::Unknown);
-        QTest::newRow("& kept as its text") << concatenated << true << int(Kind::Text);
-        QTest::newRow("A2&B2 kept as 0") << both + Concatenation() << false << int(Kind::Unknown);
-        QTest::newRow("TEXT() kept as 0")
-            << Reference(1, 1) + Text("0") + Function(48) << false << int(Kind::Unknown);
-        QTest::newRow("CONCATENATE() kept as 0")
-            << both + QByteArray("\x42\x02\x50\x01", 4) << false << int(Kind::Unknown);
-        QTest::newRow("in parentheses kept as 0")
-            << both + Concatenation() + QByteArray(1, '\x15') << false << int(Kind::Unknown);
-        QTest::newRow("a quoted text kept as 0") << Text("2026") << false << int(Kind::Unknown);
-        QTest::newRow("a sum kept as a text") << both + QByteArray(1, '\x03') << true << int(Kind::Unknown);
-        QTest::newRow("VALUE of & kept as a number")
-            << both + Concatenation() + Function(33) << false << int(Kind::Number);
-        QTest::newRow("a reference kept as a number") << Reference(1, 1) << false << int(Kind::Number);
-        QTest::newRow("a reference kept as a text") << Reference(1, 1) << true << int(Kind::Text);
-        QTest::newRow("a comparison kept as a number")
-            << both + QByteArray(1, '\x0B') << false << int(Kind::Number);
-        QTest::newRow("tokens of no known length")
-            << QByteArray("\x18\x01", 2) + Concatenation() << false << int(Kind::Number);
+        const QByteArray ifText = Reference(1, 1) + Text("") + XlsTokens::Equal() + Text("2026051") +
+                                  Text("") + XlsTokens::VariableFunction(1, 3);
+        const QByteArray vlookup = Reference(1, 1) + XlsTokens::OtherSheetColumns(0, 1) +
+                                   XlsTokens::Integer(2) + XlsTokens::Boolean(false) +
+                                   XlsTokens::VariableFunction(102, 4);
+        const QByteArray textBeside = formulaCell(2, concatenated, "text");
+        const QByteArray zeroBeside = formulaCell(2, concatenated, "0");
+        const QByteArray uncalced = biffRecord(0x005E, u16(0));
+        const auto row = [](const char* name, const QByteArray& tokens, const QString& kept, Kind kind,
+                            const QByteArray& beside = {}, quint16 flags = 0, bool array = false) {
+            QTest::newRow(name) << tokens << kept << beside << flags << array << int(kind);
+        };
+        row("& kept as 0", concatenated, "0", Kind::NotComputed);
+        row("& kept as its text", concatenated, "text", Kind::Text);
+        row("A2&B2 kept as 0", both + Concatenation(), "0", Kind::NotComputed);
+        row("TEXT() kept as 0", Reference(1, 1) + Text("0") + Function(48), "0", Kind::NotComputed);
+        row("CONCATENATE() kept as 0", both + QByteArray("\x42\x02\x50\x01", 4), "0", Kind::NotComputed);
+        row("in parentheses kept as 0", both + Concatenation() + QByteArray(1, '\x15'), "0",
+            Kind::NotComputed);
+        row("a quoted text kept as 0", Text("2026"), "0", Kind::NotComputed);
+        row("a sum kept as a text", both + XlsTokens::Addition(), "text", Kind::NotComputed);
+        row("a sum kept as 0", both + XlsTokens::Addition(), "0", Kind::Number);
+        row("VALUE of & kept as 0", both + Concatenation() + Function(33), "0", Kind::Number);
+        row("a reference kept as a number", Reference(1, 1), "2026051", Kind::Number);
+        row("a reference kept as a text", Reference(1, 1), "text", Kind::Text);
+        row("a comparison kept as a number", both + XlsTokens::Equal(), "1", Kind::Number);
+        row("tokens of no known length", QByteArray("\x18\x01", 2) + Concatenation(), "5", Kind::Number);
+        row("a reference kept as 0 alone", Reference(1, 1), "0", Kind::NotHeld);
+        row("IF kept as 0 alone", ifText, "0", Kind::NotHeld);
+        row("VLOOKUP kept as 0 alone", vlookup, "0", Kind::NotHeld);
+        row("IF kept as 0 beside a text kept", ifText, "0", Kind::Number, textBeside);
+        row("VLOOKUP kept as 0 beside a text kept as 0", vlookup, "0", Kind::NotComputed, zeroBeside);
+        row("VLOOKUP kept as its text beside a text kept as 0", vlookup, "text", Kind::Text, zeroBeside);
+        row("a sum of a sheet saved uncomputed", both + XlsTokens::Addition(), "5", Kind::NotComputed,
+            uncalced);
+        row("a text of a sheet saved uncomputed", concatenated, "text", Kind::NotComputed, uncalced);
+        row("IF flagged to be computed on opening", ifText, "0", Kind::NotComputed, textBeside, 0x0002);
+        row("a sum flagged to be computed on opening", both + XlsTokens::Addition(), "5", Kind::NotComputed,
+            {}, 0x0003);
+        row("a sum flagged to be computed always", both + XlsTokens::Addition(), "5", Kind::Number, {},
+            0x0001);
+        row("an array's & kept as 0", concatenated, "0", Kind::NotHeld, {}, 0, true);
+        row("an array's IF kept as 0 beside a text kept", ifText, "0", Kind::NotHeld, textBeside, 0, true);
+        row("an array's & kept as its text", concatenated, "text", Kind::Text, {}, 0, true);
+        row("an array's sum kept as a number", both + XlsTokens::Addition(), "5", Kind::Number, {}, 0, true);
     }
     void xlsFormulaResults() {
         QFETCH(QByteArray, tokens);
-        QFETCH(bool, keptText);
-        const QByteArray result = keptText ? QByteArray("\0\0\0\0\0\0\xFF\xFF", 8) : QByteArray(8, '\0');
-        QByteArray records = biffRecord(0x0006, u16(1) + u16(0) + u16(15) + result + QByteArray(6, '\0') +
-                                                    u16(quint16(tokens.size())) + tokens);
-        if (keptText)
-            records += biffRecord(0x0207, u16(4) + characters("2026", false));
+        QFETCH(QString, kept);
+        QFETCH(QByteArray, beside);
+        QFETCH(quint16, flags);
+        QFETCH(bool, array);
         XlsSheetCells cells;
-        QCOMPARE(cells.ReadStream(workbookStream(records)), XlsSheetCells::TRead::Read);
+        QCOMPARE(cells.ReadStream(workbookStream(beside + formulaCell(1, tokens, kept, flags, array))),
+                 XlsSheetCells::TRead::Read);
         const XlsSheetCells::Cell* cell = cells.At(1, 0);
         QVERIFY(cell);
         QTEST(int(cell->Kind), "kind");
@@ -274,7 +349,7 @@ private Q_SLOTS:
         QCOMPARE(cells.ReadStream(workbookStream(records)), XlsSheetCells::TRead::Read);
         for (const std::uint32_t row : {1u, 2u}) {
             const XlsSheetCells::Cell* cell = cells.At(row, 0);
-            QVERIFY(cell && cell->Kind == XlsSheetCells::Cell::TKind::Unknown);
+            QVERIFY(cell && cell->Kind == XlsSheetCells::Cell::TKind::NotComputed);
         }
     }
 
@@ -293,7 +368,9 @@ private Q_SLOTS:
         QTest::newRow("& inside a sum") << "VALUE(A2&B2)+1" << Gives::Number;
         QTest::newRow("an operator quoted") << "\"a+b\"&A2" << Gives::Text;
         QTest::newRow("a sheet's name quoted") << "'a&b'!A2" << Gives::Unsure;
-        QTest::newRow("VALUE of &") << "VALUE(A2&B2)" << Gives::Unsure;
+        QTest::newRow("VALUE of &") << "VALUE(A2&B2)" << Gives::Number;
+        QTest::newRow("COUNTIF") << "countif(B:B,A2)" << Gives::Number;
+        QTest::newRow("VLOOKUP") << "VLOOKUP(A2,名册!A:B,2,FALSE)" << Gives::Unsure;
         QTest::newRow("a comparison") << "A2&B2=\"x\"" << Gives::Unsure;
         QTest::newRow("IF") << "IF(A2>0,\"a\",1)" << Gives::Unsure;
         QTest::newRow("a reference") << "A2" << Gives::Unsure;
@@ -336,28 +413,159 @@ private Q_SLOTS:
                           XlsTokens::Reference(2, 0) + XlsTokens::Text("0") + XlsTokens::Function(48),
                           "2026052", TwinWorkbook::TKept::Nothing);
         QTemporaryDir dir;
-        const QString file = dir.filePath(xls ? "学生.xls" : "学生.xlsx");
-        QVERIFY(xls ? sheet.WriteXls(file) : sheet.WriteXlsx(file));
         QString error;
-        const auto reader = TSheetReader::Open(file, error);
+        const auto reader = openTwin(sheet, xls, dir, error);
         QVERIFY2(reader, qPrintable(error));
         QCOMPARE(reader->Headings(), headings);
         QStringList cells;
         QVERIFY(reader->NextRow(cells));
         QCOMPARE(cells, QStringList({"2026051", "48:00", "2023-03-15", "23:59:59", ""}));
-        QCOMPARE(reader->UnknownResults(), QList<int>());
+        QCOMPARE(reader->UnknownResults(), QList<TSheetUnknown>());
         QCOMPARE(reader->Numbers().size(), 1);
         QCOMPARE(reader->Numbers().first().Column, 4);
         QCOMPARE(reader->Numbers().first().Value, 0.0);
         QVERIFY(reader->NextRow(cells));
         QCOMPARE(cells, QStringList({"", "36:00:01", "", "", ""}));
-        QCOMPARE(reader->UnknownResults(), QList<int>({0}));
+        QCOMPARE(reader->UnknownResults(), QList<TSheetUnknown>({{0, TSheetUnknown::TWhy::NotComputed}}));
         // A row of nothing but a formula whose result is unknown is no blank row.
         QVERIFY(reader->NextRow(cells));
         QCOMPARE(cells, QStringList({"", "", "", "", ""}));
-        QCOMPARE(reader->UnknownResults(), QList<int>({2}));
+        QCOMPARE(reader->UnknownResults(), QList<TSheetUnknown>({{2, TSheetUnknown::TWhy::NotComputed}}));
         QVERIFY(!reader->NextRow(cells));
         QCOMPARE(reader->RowCount(), 3);
+    }
+
+    // A formula's result read from either kind of workbook a suite saved, by what the sheet's
+    // other formulas show of how it was saved: the two readers agree. A 0 of a formula that may
+    // give a number or a text is its result only beside a text result kept; a number of a
+    // formula that gives numbers always is; nothing is of a workbook saved with its formulas
+    // still to be computed. An array formula's text is read where the file holds it; the .xls
+    // format holds none of it kept as 0, however it was saved, where the .xlsx format would
+    // hold it computed.
+    void formulaResultsFromEither_data() {
+        using Kept = TwinWorkbook::TKept;
+        QTest::addColumn<bool>("xls");
+        // The formula in the second column, its result (a text or a number) and what it keeps
+        // of it.
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QByteArray>("tokens");
+        QTest::addColumn<QVariant>("result");
+        QTest::addColumn<Kept>("kept");
+        QTest::addColumn<bool>("array");
+        // What a text formula in the third column keeps; Nothing: no formula there.
+        QTest::addColumn<Kept>("beside");
+        QTest::addColumn<bool>("pending");
+        // The second column as read, or why not (NotComputed, NotHeld).
+        QTest::addColumn<QString>("read");
+        using namespace XlsTokens;
+        const QString ifFormula = "IF(A2=\"\",0,\"2026051\")";
+        const QByteArray ifTokens =
+            Reference(1, 0) + Text("") + Equal() + Integer(0) + Text("2026051") + VariableFunction(1, 3);
+        const QString vlookupFormula = "VLOOKUP(A2,名册!A:B,2,FALSE)";
+        const QByteArray vlookupTokens = Reference(1, 0) + OtherSheetColumns(0, 1) + Integer(2) +
+                                         Boolean(false) + VariableFunction(102, 4);
+        const QString lengthFormula = "LEN(A2)-2";
+        const QByteArray lengthTokens = Reference(1, 0) + Function(32) + Integer(2) + QByteArray(1, '\x04');
+        const QString concatenation = "A2&\"班\"";
+        const QByteArray concatenationTokens = Reference(1, 0) + Text("班") + Concatenation();
+        const auto row = [&](const char* name, const QString& formula, const QByteArray& tokens,
+                             const QVariant& result, Kept kept, bool array, Kept beside, bool pending,
+                             const QString& xlsRead, const QString& xlsxRead) {
+            for (const bool xls : {true, false})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, xls ? ".xls" : ".xlsx")))
+                    << xls << formula << tokens << result << kept << array << beside << pending
+                    << (xls ? xlsRead : xlsxRead);
+        };
+        const QVariant zero(0.0);
+        const QVariant number(QStringLiteral("2026051"));
+        row("IF's 0 alone", ifFormula, ifTokens, zero, Kept::Computed, false, Kept::Nothing, false, "NotHeld",
+            "NotHeld");
+        row("IF's 0 beside a text kept", ifFormula, ifTokens, zero, Kept::Computed, false, Kept::Computed,
+            false, "0", "0");
+        row("IF's 0 beside a text kept as 0", ifFormula, ifTokens, zero, Kept::Computed, false,
+            Kept::NotComputed, false, "NotComputed", "NotComputed");
+        row("VLOOKUP's text not computed", vlookupFormula, vlookupTokens, number, Kept::NotComputed, false,
+            Kept::Nothing, false, "NotHeld", "NotHeld");
+        row("VLOOKUP's text computed", vlookupFormula, vlookupTokens, number, Kept::Computed, false,
+            Kept::Nothing, false, "2026051", "2026051");
+        row("VLOOKUP's number beside a text kept as 0", vlookupFormula, vlookupTokens, QVariant(2026051.0),
+            Kept::NotComputed, false, Kept::NotComputed, false, "2026051", "2026051");
+        row("LEN's 0 alone", lengthFormula, lengthTokens, zero, Kept::NotComputed, false, Kept::Nothing,
+            false, "0", "0");
+        row("VLOOKUP's text saved still to be computed", vlookupFormula, vlookupTokens, number,
+            Kept::Computed, false, Kept::Computed, true, "NotComputed", "NotComputed");
+        row("an array's text computed", concatenation, concatenationTokens,
+            QVariant(QStringLiteral("赵一班")), Kept::Computed, true, Kept::Nothing, false, "赵一班",
+            "赵一班");
+        row("an array's text kept as 0", concatenation, concatenationTokens,
+            QVariant(QStringLiteral("赵一班")), Kept::NotComputed, true, Kept::Nothing, false, "NotHeld",
+            "NotComputed");
+    }
+    void formulaResultsFromEither() {
+        using Kept = TwinWorkbook::TKept;
+        QFETCH(bool, xls);
+        QFETCH(QString, formula);
+        QFETCH(QByteArray, tokens);
+        QFETCH(QVariant, result);
+        QFETCH(Kept, kept);
+        QFETCH(bool, array);
+        QFETCH(Kept, beside);
+        TwinWorkbook sheet;
+        sheet.Text(0, 0, "姓名");
+        sheet.Text(0, 1, "学号");
+        sheet.Text(0, 2, "班级");
+        sheet.Text(1, 0, "赵一");
+        sheet.OtherSheet("名册", {{"姓名", "学号"}, {"赵一", "2026051"}});
+        const TwinWorkbook::TFormula form =
+            array ? TwinWorkbook::TFormula::Array : TwinWorkbook::TFormula::Cell;
+        if (result.typeId() == QMetaType::Double)
+            sheet.NumberFormula(1, 1, formula, tokens, result.toDouble(), kept);
+        else
+            sheet.TextFormula(1, 1, formula, tokens, result.toString(), kept, form);
+        if (beside != Kept::Nothing)
+            sheet.TextFormula(1, 2, "A2&\"班\"",
+                              XlsTokens::Reference(1, 0) + XlsTokens::Text("班") + XlsTokens::Concatenation(),
+                              "赵一班", beside);
+        QFETCH(bool, pending);
+        sheet.Pending = pending;
+        QTemporaryDir dir;
+        QString error;
+        const auto reader = openTwin(sheet, xls, dir, error, TSheetReader::TOpenCheck::Start);
+        QVERIFY2(reader, qPrintable(error));
+        QStringList cells;
+        QVERIFY(reader->NextRow(cells));
+        QString read = cells.value(1);
+        for (const TSheetUnknown& unknown : reader->UnknownResults())
+            if (unknown.Column == 1)
+                read = unknown.Why == TSheetUnknown::TWhy::NotComputed ? "NotComputed" : "NotHeld";
+        QTEST(read, "read");
+    }
+
+    // The days at the false 29th of February 1900 of the 1900 date system, from either kind of
+    // workbook: day 59 is the 28th, day 60 that false day as the suites that count it show it,
+    // which is no date, and day 61 the 1st of March.
+    void daysAroundTheFalseLeapDay_data() {
+        QTest::addColumn<bool>("xls");
+        QTest::newRow(".xls") << true;
+        QTest::newRow(".xlsx") << false;
+    }
+    void daysAroundTheFalseLeapDay() {
+        QFETCH(bool, xls);
+        TwinWorkbook sheet;
+        sheet.Text(0, 0, "入学日期");
+        sheet.Text(0, 1, "报到时间");
+        const double days[] = {59, 60, 61};
+        for (int row = 1; row <= 3; ++row) {
+            sheet.Number(row, 0, days[row - 1], "yyyy/m/d");
+            sheet.Number(row, 1, days[row - 1] + 0.5, "yyyy-mm-dd hh:mm");
+        }
+        QTemporaryDir dir;
+        QString error;
+        const auto reader = openTwin(sheet, xls, dir, error);
+        QVERIFY2(reader, qPrintable(error));
+        QCOMPARE(allRows(*reader), QList<QStringList>({{"1900-02-28", "1900-02-28 12:00:00"},
+                                                       {"1900-02-29", "1900-02-29 12:00:00"},
+                                                       {"1900-03-01", "1900-03-01 12:00:00"}}));
     }
 
     // Opened for streaming, a reader gives the same rows without a pass of its own first.
