@@ -30,8 +30,10 @@ private:
     QTemporaryDir m_dir;
     int m_files = 0;
 
+    // A file of its own for every use, named for the print service's jobs: a printout takes
+    // its title from its template's file.
     QString path(const QString& name) {
-        return m_dir.filePath(QStringLiteral("%1-%2").arg(++m_files).arg(name));
+        return m_dir.filePath(QStringLiteral("%1-%2-%3").arg(m_service.Token()).arg(++m_files).arg(name));
     }
 
     // Printed on the printer: the printout with the PDF file its queue wrote.
@@ -150,6 +152,7 @@ private Q_SLOTS:
         messages.answer({yes});
         TReportRunTime engine;
         QVERIFY(engine.SetReportFile(file));
+        engine.ReportTitle = QFileInfo(file).completeBaseName();
         engine.PrintReport(true);
         QCOMPARE(
             messages.texts(),
