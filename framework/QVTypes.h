@@ -127,6 +127,9 @@ struct TPrintFields {
     // Counted in the total and the average the printouts carry beside the fields (a score):
     // a page that leaves it out says so (TReportBuilder::UnprintedTotalledVariable).
     bool Totalled = false;
+    // The total or the average of the fields marked Totalled (a score record's 总分 and 平均分):
+    // a page that prints it names the counted fields it does not print.
+    bool Total = false;
 };
 using TPrintFieldsArray = TDynArray<TPrintFields>;
 

@@ -17,6 +17,11 @@ bool IsScoreField(const QString& fieldName) {
     return score.match(fieldName).hasMatch();
 }
 
+bool IsScoreTotalField(const QString& fieldName) {
+    return fieldName == QLatin1String("SUBJECT_NUMBER_SUM_FIELD") ||
+           fieldName == QLatin1String("SUBJECT_NUMBER_AVG_FIELD");
+}
+
 int ScoreDecimals(const QString& score) {
     const QString text = score.trimmed();
     const qsizetype point = text.indexOf(QLatin1Char('.'));

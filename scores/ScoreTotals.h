@@ -33,6 +33,8 @@ double RoundToScores(double value, int decimals);
 
 // Whether a field is one of the 36 score fields.
 bool IsScoreField(const QString& fieldName);
+// Whether a field is a score record's total or average, which count the score fields.
+bool IsScoreTotalField(const QString& fieldName);
 
 // The score records that the sheet of the school year :YEAR lays out: those of the year's
 // students, as the score window shows a student's records under the sheet of the student's year.

@@ -50,7 +50,8 @@ TPrintFields printField(const QString& field, const QString& caption, bool detai
                         .DataSetKind = detail ? QStringLiteral("D") : QStringLiteral("M"),
                         .Master = !detail,
                         .Detail = detail,
-                        .Totalled = IsScoreField(field)};
+                        .Totalled = IsScoreField(field),
+                        .Total = IsScoreTotalField(field)};
 }
 
 template <typename Array, typename Item> void append(Array& array, const Item& item) {

@@ -26,7 +26,8 @@ TPrintFields printField(const QString& field, const QString& caption, const QStr
                         .DataSetKind = kind,
                         .Master = true,
                         .Detail = true,
-                        .Totalled = IsScoreField(field)};
+                        .Totalled = IsScoreField(field),
+                        .Total = IsScoreTotalField(field)};
 }
 
 // What the grouped statement returns of a sheet's fields: the term and the score columns.

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSpinBox>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -42,14 +43,42 @@ QPageSize defaultPaper(const QPrinter& device) {
     return paper.isValid() ? paper : QPageSize(QPageSize::A4);
 }
 
+// The paper a device mode names, upright (no wider than long) and so turned: a paper of its
+// own size given wider than long is that paper lying across, as a printer takes it.
+struct Sheet {
+    QPageSize Size;
+    QPageLayout::Orientation Orientation;
+};
+Sheet sheetOf(const TDevMode& mode) {
+    QSizeF millimetres(mode.PaperWidth / 10.0, mode.PaperLength / 10.0);
+    bool across = mode.Orientation == Landscape;
+    if (millimetres.width() > millimetres.height()) {
+        millimetres.transpose();
+        across = !across;
+    }
+    return {QPageSize(millimetres, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+            across ? QPageLayout::Landscape : QPageLayout::Portrait};
+}
+
+// The page the PDF gives a sheet: as a printer's A4 page of 758 x 1037 pixels measures an A4
+// sheet, turned for a sheet across.
+QSize pdfPage(const QSizeF& upright, QPageLayout::Orientation orientation) {
+    const int across = int(std::nearbyint(upright.width() * PdfPixelsPerMmAcross));
+    const int down = int(std::nearbyint(upright.height() * PdfPixelsPerMmDown));
+    return orientation == QPageLayout::Landscape ? QSize(down, across) : QSize(across, down);
+}
+
 // Writes the paper settings into a printer; custom tells whether its paper is one of the
 // template's own size afterwards. A paper code the table does not know leaves the paper.
 void applyPaper(QPrinter& device, const TDevMode& mode, bool& custom) {
     if (mode.PaperSize == CustomPaper && mode.PaperWidth > 0 && mode.PaperLength > 0) {
-        device.setPageSize(QPageSize(QSizeF(mode.PaperWidth / 10.0, mode.PaperLength / 10.0),
-                                     QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+        const Sheet sheet = sheetOf(mode);
+        device.setPageSize(sheet.Size);
+        device.setPageOrientation(sheet.Orientation);
         custom = true;
-    } else if (mode.PaperSize == 0) {
+        return;
+    }
+    if (mode.PaperSize == 0) {
         device.setPageSize(defaultPaper(device));
         custom = false;
     } else {
@@ -60,6 +89,18 @@ void applyPaper(QPrinter& device, const TDevMode& mode, bool& custom) {
             }
     }
     device.setPageOrientation(mode.Orientation == Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+// A paper the set-up dialog left wider than long (a size of the user's own typed so) is put
+// upright and turned, as every paper of a device mode is.
+void standUpright(QPrinter& device) {
+    const QPageLayout layout = device.pageLayout();
+    const QSizeF size = layout.pageSize().size(QPageSize::Millimeter);
+    if (size.width() <= size.height())
+        return;
+    device.setPageSize(QPageSize(size.transposed(), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    device.setPageOrientation(layout.orientation() == QPageLayout::Landscape ? QPageLayout::Portrait
+                                                                             : QPageLayout::Landscape);
 }
 
 } // namespace
@@ -163,15 +204,32 @@ QSize TPrinter::PageFor(const TDevMode& paper) const {
     bool custom = false;
     applyPaper(scratch, paper, custom);
     const QPageLayout layout = scratch.pageLayout();
-    if (ToPdf()) {
-        const QSizeF sheet = layout.pageSize().size(QPageSize::Millimeter);
-        const int across = int(std::nearbyint(sheet.width() * PdfPixelsPerMmAcross));
-        const int down = int(std::nearbyint(sheet.height() * PdfPixelsPerMmDown));
-        return layout.orientation() == QPageLayout::Landscape ? QSize(down, across) : QSize(across, down);
-    }
+    if (ToPdf())
+        return pdfPage(layout.pageSize().size(QPageSize::Millimeter), layout.orientation());
     const QSize device = layout.paintRectPixels(scratch.resolution()).size();
     const double scale = 96.0 / scratch.resolution();
     return {int(device.width() * scale + 0.5), int(device.height() * scale + 0.5)};
+}
+
+TDevMode TPrinter::TemplatePaper(const TDevMode& stored, const QSize& page) {
+    if (stored.PaperSize != CustomPaper)
+        return stored;
+    if (stored.PaperLength > 0 && stored.PaperWidth > 0) {
+        const Sheet sheet = sheetOf(stored);
+        const QSize measured = pdfPage(sheet.Size.size(QPageSize::Millimeter), sheet.Orientation);
+        const bool itsPage = std::abs(measured.width() - page.width()) <= 1 &&
+                             std::abs(measured.height() - page.height()) <= 1;
+        const auto coded = [&stored](const PaperCode& paper) {
+            const QSizeF size = QPageSize(paper.id).size(QPageSize::Millimeter);
+            return std::lround(size.height() * 10) == stored.PaperLength &&
+                   std::lround(size.width() * 10) == stored.PaperWidth;
+        };
+        if (itsPage || stored.Orientation == Landscape ||
+            std::none_of(std::begin(PaperCodes), std::end(PaperCodes), coded))
+            return stored;
+    }
+    return {CustomPaper, 1, int(std::nearbyint(page.height() / PdfPixelsPerMmDown * 10)),
+            int(std::nearbyint(page.width() / PdfPixelsPerMmAcross * 10))};
 }
 
 QRectF TPrinter::PrintableMillimetres() const {
@@ -236,8 +294,10 @@ bool TPrinter::ExecSetupDialog(QWidget* parent) {
     PrepareQtDialog(dialog);
     dialog.setWindowTitle(QStringLiteral("打印设置"));
     const bool confirmed = dialog.exec() == QDialog::Accepted;
-    if (confirmed)
+    if (confirmed) {
         m_customPaper = false;
+        standUpright(*m_device);
+    }
     if (ToPdf())
         usePdf();
     return confirmed;

@@ -56,6 +56,8 @@ public:
     // The printer's name, or the PDF file's.
     QString Name() const;
 
+    // The paper is always held upright and turned: a paper of its own size given wider than
+    // long, here or in the set-up dialog, is that paper lying across.
     TDevMode DevMode() const;
     void SetDevMode(const TDevMode& mode);
 
@@ -71,6 +73,12 @@ public:
     // across, 1037/297 down), turned for paper across, so that a template drawn for either
     // prints alike on both.
     QSize PageFor(const TDevMode& paper) const;
+    // The paper a template prints on, from its paper settings and its page (in page pixels): the
+    // settings as stored, but a paper of its own size (256) stored without its length and
+    // width, or with those of one of the coded papers when its page is not that paper's (the
+    // printer's paper of the moment, which 设置自定义纸张大小 stored before it stored the size
+    // typed), is its page as the PDF measures it.
+    static TDevMode TemplatePaper(const TDevMode& stored, const QSize& page);
     // The part of the sheet the printer reaches, in millimetres from the sheet's top-left
     // corner, and what turns those millimetres into the coordinates a painter on Device()
     // takes.

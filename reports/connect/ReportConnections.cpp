@@ -39,7 +39,8 @@ void runTemplate(const TReportDesignEngine::Run& job, bool preview) {
 }
 
 TDevMode paperOf(const TReportTemplate& page) {
-    return TDevMode{page.PaperSize, page.PaperOrientation, page.PaperLength, page.PaperWidth};
+    return TPrinter::TemplatePaper({page.PaperSize, page.PaperOrientation, page.PaperLength, page.PaperWidth},
+                                   QSize(page.PageWidth, page.PageHeight));
 }
 
 } // namespace

@@ -111,20 +111,22 @@ void TMarginkForm::SetupPaper() {
         paper.QVEdit2->setText(QString::number(HeightToMillimetres(page.SavedPageHeight)));
         if (paper.exec() != QDialog::Accepted)
             return;
-        m_grid->CustomPaperWidth = WidthToPixels(paper.QVEdit1->text().trimmed().toInt());
-        m_grid->CustomPaperHeight = HeightToPixels(paper.QVEdit2->text().trimmed().toInt());
+        const int width = paper.QVEdit1->text().trimmed().toInt();
+        const int height = paper.QVEdit2->text().trimmed().toInt();
+        m_grid->CustomPaperWidth = WidthToPixels(width);
+        m_grid->CustomPaperHeight = HeightToPixels(height);
         m_grid->SetWndSize(m_grid->CustomPaperWidth, m_grid->CustomPaperHeight);
         if (m_fitView)
             m_fitView();
+        // The paper is the size typed, which the template keeps as the printer takes it:
+        // upright, and turned where it is wider than long.
         page.PaperSize = UserPaper;
         page.PaperOrientation = Portrait;
-        if (engine.ReadPaperFromPrinter) {
-            // Only the length and width come from the printer; the size code and the
-            // orientation stay the user paper's.
-            const std::int32_t size = page.PaperSize, orientation = page.PaperOrientation;
+        page.PaperLength = height * 10;
+        page.PaperWidth = width * 10;
+        if (engine.HandPaperToPrinter && engine.ReadPaperFromPrinter) {
+            engine.HandPaperToPrinter(page);
             engine.ReadPaperFromPrinter(page);
-            page.PaperSize = size;
-            page.PaperOrientation = orientation;
         }
     } else if (choice == 2 && engine.PrinterSetup) {
         engine.PrinterSetup(this);

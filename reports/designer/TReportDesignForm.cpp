@@ -18,6 +18,7 @@
 #include "reports/designer/TSavePrintTableForm.h"
 #include "reports/designer/TVSplitForm.h"
 #include "reports/designer/TfrmNewTable.h"
+#include "reports/fill/TReportBuilder.h"
 #include "reports/register/SavePrintTableEditFormUnit.h"
 #include "windowkit/choose/QVChooseFun.h"
 
@@ -443,7 +444,9 @@ void TReportDesignForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     MasterListBox->clear();
     DetailListBox->clear();
+    bool totalled = false;
     for (const TPrintFields& field : PrintFields) {
+        totalled = totalled || field.Totalled;
         if (field.Caption.isEmpty())
             continue;
         if (field.Master)
@@ -451,6 +454,15 @@ void TReportDesignForm::showEvent(QShowEvent* event) {
         if (field.Detail)
             DetailListBox->addItem(field.Caption);
     }
+    // The sentence naming the counted fields a template leaves out, where the fields count a
+    // total (a score screen's).
+    const QString& unprinted = TReportBuilder::UnprintedTotalledVariable;
+    const int offered = Lsum->findText(unprinted);
+    if (totalled && offered < 0)
+        Lsum->addItem(unprinted);
+    else if (!totalled && offered >= 0)
+        Lsum->removeItem(offered);
+    Lsum->setCurrentIndex(-1);
     setZoom(PageZoom);
 }
 

@@ -260,7 +260,7 @@ const TPrintFields* TReportBuilder::printField(const QString& name, bool byField
     return nullptr;
 }
 
-QString TReportBuilder::unprintedTotalled() const {
+QSet<QString> TReportBuilder::printedFields() const {
     // A field prints where a cell of the template holds its value or its column, however the
     // template names it (by caption or by field name).
     QSet<QString> printed;
@@ -268,6 +268,11 @@ QString TReportBuilder::unprintedTotalled() const {
         for (const auto& cell : line->Cells)
             if (cell->CellText.startsWith(QLatin1Char('@')) || cell->CellText.startsWith(QLatin1Char('#')))
                 printed.insert(GetRefFieldName(cell->CellText).toUpper());
+    return printed;
+}
+
+QString TReportBuilder::unprintedTotalled() const {
+    const QSet<QString> printed = printedFields();
     QStringList left;
     QSet<QString> named;
     for (int i = 0; i < PrintFields.length(); ++i) {
@@ -281,6 +286,52 @@ QString TReportBuilder::unprintedTotalled() const {
     if (left.isEmpty())
         return QString();
     return QStringLiteral("总分和平均分还计入未打印的科目：") + left.join(QStringLiteral("、"));
+}
+
+std::unique_ptr<TReportLine> TReportBuilder::unprintedTotalledLine() const {
+    const QString variable = VarMark + UnprintedTotalledVariable;
+    const auto printsTotal = [this](const QString& text) {
+        if (!text.startsWith(QLatin1Char('@')) && !text.startsWith(QLatin1Char('#')))
+            return false;
+        const TPrintFields* field = printField(GetRefFieldName(text), true, nullptr);
+        return field && field->Total;
+    };
+    const TReportCell* total = nullptr;
+    std::int32_t right = 0;
+    for (const auto& line : Template.Lines) {
+        right = std::max(right, line->LineRect.right);
+        for (const auto& cell : line->Cells) {
+            if (cell->CellText.toUpper() == variable)
+                return nullptr;
+            if (!total && printsTotal(cell->CellText))
+                total = cell.get();
+        }
+    }
+    if (!total || unprintedTotalled().isEmpty())
+        return nullptr;
+    // In the total's font, without borders, from the left margin as far as the widest line.
+    auto line = std::make_unique<TReportLine>();
+    TReportCell* cell = line->AppendCell();
+    cell->CellLeft = Template.LeftMarginPx;
+    cell->CellWidth = std::max(right - Template.LeftMarginPx, 2 * cell->CellLeftMargin + 1);
+    cell->LeftLine = cell->TopLine = cell->RightLine = cell->BottomLine = false;
+    cell->LogFont = total->LogFont;
+    cell->CellText = variable;
+    return line;
+}
+
+bool TReportBuilder::emptyUnprintedLine(const TReportLine& line) const {
+    const QString variable = VarMark + UnprintedTotalledVariable;
+    bool holdsIt = false;
+    for (const auto& cell : line.Cells) {
+        if (cell->OwnerCell || cell->SlaveCount() > 0)
+            return false;
+        if (cell->CellText.toUpper() == variable)
+            holdsIt = true;
+        else if (!cell->CellText.isEmpty())
+            return false;
+    }
+    return holdsIt && GetVariableText(variable).isEmpty();
 }
 
 QString TReportBuilder::GetRefAlias(const QString& reference) {
@@ -489,6 +540,8 @@ int TReportBuilder::BuildPages(bool write, int totalPages) {
         return line;
     };
 
+    const std::unique_ptr<TReportLine> unprinted = unprintedTotalledLine();
+
     // Header: the lines above the detail line. Heights add up in 64 bits: a template's lines
     // may together be far taller than the page they are cut into.
     LineList header;
@@ -507,6 +560,8 @@ int TReportBuilder::BuildPages(bool write, int totalPages) {
             }
             break;
         }
+        if (emptyUnprintedLine(source))
+            continue;
         header.push_back(fillLine(source, nullptr));
         hH += header.back()->GetLineHeight();
     }
@@ -516,6 +571,8 @@ int TReportBuilder::BuildPages(bool write, int totalPages) {
         MergeMap.clear();
     };
     if (detailIndex < 0) {
+        if (unprinted)
+            header.push_back(fillLine(*unprinted, nullptr));
         writePage(header, {}, {}, write, totalPages);
         finish(1);
         return write ? 0 : 1;
@@ -535,11 +592,21 @@ int TReportBuilder::BuildPages(bool write, int totalPages) {
                 FirstReportTotalLine = int(i);
             continue;
         }
+        if (emptyUnprintedLine(source))
+            continue;
         pageFooter.push_back(fillLine(source, detail));
         pfH += pageFooter.back()->GetLineHeight();
     }
     for (qsizetype i = detailIndex + 1; i < Template.LineCount(); ++i) {
+        if (emptyUnprintedLine(*Template.LineAt(i)))
+            continue;
         reportFooter.push_back(fillLine(*Template.LineAt(i), detail));
+        rfH += reportFooter.back()->GetLineHeight();
+    }
+    if (unprinted) {
+        pageFooter.push_back(fillLine(*unprinted, detail));
+        pfH += pageFooter.back()->GetLineHeight();
+        reportFooter.push_back(fillLine(*unprinted, detail));
         rfH += reportFooter.back()->GetLineHeight();
     }
 

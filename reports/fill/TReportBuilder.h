@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -35,10 +36,15 @@ public:
     // so written follows a catalogue whose captions the users change.
     static constexpr QChar FieldNameMark = QChar(u'=');
     static constexpr int SumColumns = 41;
-    // The variable <未打印科目>: on a template that carries it, the sentence naming the print
-    // fields counted in the printed total and average (TPrintFields::Totalled) whose values the
-    // template prints nowhere, so that a total never stands unexplained beside scores that do
-    // not add up to it; empty when the template prints every one.
+    // The variable <未打印科目>: the sentence naming the print fields counted in the printed
+    // total and average (TPrintFields::Totalled) whose values the template prints nowhere, so
+    // that a total never stands unexplained beside scores that do not add up to it; empty when
+    // the template prints every one. A template that prints the total or the average
+    // (TPrintFields::Total) gets the sentence on every page whether it places the variable or
+    // not: where it does not, on a line of its own under everything else the page holds, as wide
+    // as the widest line, so that it neither splits a table from the lines that close it nor
+    // falls off the sheet (the pages are cut with it counted). A line that holds nothing but the
+    // variable is left off a page where the sentence is empty.
     static const QString UnprintedTotalledVariable;
 
     struct TDatasetItem {
@@ -156,6 +162,13 @@ private:
     const TPrintFields* printField(const QString& name, bool byFieldName, bool TPrintFields::*offered) const;
     int fieldOf(TReportDataSet* dataSet, const QString& name) const;
     QString unprintedTotalled() const;
+    // The fields the template prints as a value or a column, upper-cased.
+    QSet<QString> printedFields() const;
+    // The line the engine puts under a template that prints a total beside fields it leaves
+    // out and does not place the variable itself; none otherwise.
+    std::unique_ptr<TReportLine> unprintedTotalledLine() const;
+    // A line of nothing but the variable, empty on this build.
+    bool emptyUnprintedLine(const TReportLine& line) const;
     void setFieldText(TReportCell* pageCell, TReportDataSet* dataSet, const QString& fieldName);
     void rebuildMerge(TReportCell* pageCell, const TReportCell* templateCell);
     void forgetMerges(const TReportLine& line);

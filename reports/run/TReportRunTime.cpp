@@ -14,13 +14,11 @@
 #include <QPrinter>
 #include <QToolButton>
 #include <QWidget>
-#include <cmath>
 
 namespace {
 
 const QString BuildErrorText = QStringLiteral("形成报表时发生错误，请检查各项参数与模板设置等是否正确");
 const QString PromptCaption = QStringLiteral("提示信息");
-constexpr int CustomPaper = 256;
 
 // The dataset adapter named `name` (any case) among owner's descendants.
 TReportDataSet* findAdapter(QObject* owner, const QString& name) {
@@ -83,16 +81,14 @@ QList<QBuffer*> TReportRunTime::PageStreams() const {
 }
 
 void TReportRunTime::setPrinterDevMode() {
-    TDevMode mode{Template.PaperSize, Template.PaperOrientation, Template.PaperLength, Template.PaperWidth};
-    if (Template.PaperSize == CustomPaper) {
-        // A paper of the template's own size: tenths of a millimetre from its page pixels.
-        mode.Orientation = 1;
-        Template.PaperLength = int(std::nearbyint(Template.PageHeight / 3.49158249158 * 10));
-        Template.PaperWidth = int(std::nearbyint(Template.PageWidth / 3.6095238 * 10));
-        mode.PaperLength = Template.PaperLength;
-        mode.PaperWidth = Template.PaperWidth;
-    }
-    TPrinter::Current().SetDevMode(mode);
+    const TDevMode paper = TPrinter::TemplatePaper(
+        {Template.PaperSize, Template.PaperOrientation, Template.PaperLength, Template.PaperWidth},
+        QSize(Template.PageWidth, Template.PageHeight));
+    // The template holds the paper it prints on: one of its own size stored without its length
+    // and width, or with a printer's, has them from its page.
+    Template.PaperLength = paper.PaperLength;
+    Template.PaperWidth = paper.PaperWidth;
+    TPrinter::Current().SetDevMode(paper);
 }
 
 int TReportRunTime::buildWithProgress() {

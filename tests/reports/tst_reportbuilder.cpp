@@ -357,7 +357,128 @@ private Q_SLOTS:
         load(engine, TReportStream::Write(page));
         QCOMPARE(engine.GetVariableText(Mark + QStringLiteral("未打印科目")), named);
         QCOMPARE(build(engine), 1);
-        QCOMPARE(pageTexts(*engine.Pages[0]).last(), QStringList{named});
+        // Its line stands under the row where it names a field, and is left out where it would
+        // stand empty.
+        const QList<QStringList> lines = pageTexts(*engine.Pages[0]);
+        QCOMPARE(lines.size(), named.isEmpty() ? 2 : 3);
+        if (!named.isEmpty())
+            QCOMPARE(lines.last(), QStringList{named});
+    }
+
+    // A page that prints a total or an average of the counted fields (TPrintFields::Total) says
+    // which of them it does not print, whatever template it comes from: under everything the
+    // template prints, on every page, where the template does not place <未打印科目> itself.
+    // A page that prints them all, or no total, carries no line for it.
+    void totalBesideUnprintedFields_data() {
+        QTest::addColumn<QStringList>("header");
+        QTest::addColumn<QStringList>("detail");
+        QTest::addColumn<QStringList>("footer");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QList<QStringList>>("rowsAndTail");
+        const QString named = QStringLiteral("总分和平均分还计入未打印的科目：");
+        const QStringList title{QStringLiteral("成绩单")};
+        const QStringList row{QStringLiteral("2024上学期"), QStringLiteral("90"), QStringLiteral("80"),
+                              QStringLiteral("450")};
+        QTest::newRow("the total beside two of four")
+            << title
+            << QStringList{QStringLiteral("[学期]"), QStringLiteral("[语文]"), QStringLiteral("[数学]"),
+                           QStringLiteral("[总分]")}
+            << QStringList() << 1 << QList<QStringList>{row, {named + QStringLiteral("英语、科学")}};
+        QTest::newRow("the average, by field name")
+            << title << QStringList{QStringLiteral("[=F1]"), QStringLiteral("[=AVG]")} << QStringList() << 1
+            << QList<QStringList>{{QStringLiteral("90"), QStringLiteral("112.5")},
+                                  {named + QStringLiteral("数学、英语、科学")}};
+        QTest::newRow("under the template's own last line")
+            << title << QStringList{QStringLiteral("[语文]"), QStringLiteral("[总分]")}
+            << QStringList{QStringLiteral("制表人")} << 1
+            << QList<QStringList>{{QStringLiteral("90"), QStringLiteral("450")},
+                                  {QStringLiteral("制表人")},
+                                  {named + QStringLiteral("数学、英语、科学")}};
+        QTest::newRow("a sheet of one record")
+            << QStringList{QStringLiteral("{语文}"), QStringLiteral("{总分}")} << QStringList()
+            << QStringList() << 1 << QList<QStringList>{{named + QStringLiteral("数学、英语、科学")}};
+        QTest::newRow("placed by the template, in its place only")
+            << title << QStringList{QStringLiteral("[语文]"), QStringLiteral("[总分]")}
+            << QStringList{QStringLiteral("<未打印科目>")} << 1
+            << QList<QStringList>{{QStringLiteral("90"), QStringLiteral("450")},
+                                  {named + QStringLiteral("数学、英语、科学")}};
+        QTest::newRow("every subject printed")
+            << title
+            << QStringList{QStringLiteral("[语文]"), QStringLiteral("[数学]"), QStringLiteral("[英语]"),
+                           QStringLiteral("[科学]"), QStringLiteral("[总分]")}
+            << QStringList() << 1
+            << QList<QStringList>{{QStringLiteral("90"), QStringLiteral("80"), QStringLiteral("150"),
+                                   QStringLiteral("130"), QStringLiteral("450")}};
+        QTest::newRow("every subject printed, the template's line left out")
+            << title
+            << QStringList{QStringLiteral("[语文]"), QStringLiteral("[数学]"), QStringLiteral("[英语]"),
+                           QStringLiteral("[科学]"), QStringLiteral("[总分]")}
+            << QStringList{QStringLiteral("<未打印科目>")} << 1
+            << QList<QStringList>{{QStringLiteral("90"), QStringLiteral("80"), QStringLiteral("150"),
+                                   QStringLiteral("130"), QStringLiteral("450")}};
+        QTest::newRow("no total printed")
+            << title << QStringList{QStringLiteral("[语文]"), QStringLiteral("[数学]")} << QStringList() << 1
+            << QList<QStringList>{{QStringLiteral("90"), QStringLiteral("80")}};
+        QTest::newRow("on every page")
+            << title << QStringList{QStringLiteral("[语文]"), QStringLiteral("[总分]")} << QStringList() << 12
+            << QList<QStringList>{{QStringLiteral("90"), QStringLiteral("450")},
+                                  {named + QStringLiteral("数学、英语、科学")}};
+    }
+    void totalBesideUnprintedFields() {
+        QFETCH(QStringList, header);
+        QFETCH(QStringList, detail);
+        QFETCH(QStringList, footer);
+        QFETCH(int, records);
+        QFETCH(QList<QStringList>, rowsAndTail);
+        Builder engine;
+        ReportMemoryDataSet scores(
+            {QStringLiteral("TERM"), QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3"),
+             QStringLiteral("F4"), QStringLiteral("SUM"), QStringLiteral("AVG")},
+            std::vector<QVariantList>(
+                size_t(records), {QStringLiteral("2024上学期"), 90.0, 80.0, 150.0, 130.0, 450.0, 112.5}));
+        engine.AddDataSet(&scores, QStringLiteral("D"));
+        const auto field = [](const char* name, const QString& caption, bool totalled, bool total) {
+            return TPrintFields{.FieldName = QString::fromLatin1(name),
+                                .Caption = caption,
+                                .DataSetKind = QStringLiteral("D"),
+                                .Master = true,
+                                .Detail = true,
+                                .Totalled = totalled,
+                                .Total = total};
+        };
+        engine.PrintFields = {field("TERM", QStringLiteral("学期"), false, false),
+                              field("F1", QStringLiteral("语文"), true, false),
+                              field("F2", QStringLiteral("数学"), true, false),
+                              field("F3", QStringLiteral("英语"), true, false),
+                              field("F4", QStringLiteral("科学"), true, false),
+                              field("AVG", QStringLiteral("平均分"), false, true),
+                              field("SUM", QStringLiteral("总分"), false, true)};
+        TReportTemplate page;
+        addLine(page, header, 100);
+        if (!detail.isEmpty())
+            addLine(page, detail, 100);
+        if (!footer.isEmpty())
+            addLine(page, footer, 100);
+        page.UpdateLines();
+        load(engine, TReportStream::Write(page));
+        const int pages = build(engine);
+        QCOMPARE(pages, records > 1 ? 2 : 1);
+        QVERIFY2(engine.Messages.isEmpty(), qPrintable(engine.Messages.join('\n')));
+        for (int p = 0; p < pages; ++p) {
+            const QList<QStringList> lines = pageTexts(*engine.Pages[size_t(p)]);
+            if (detail.isEmpty()) {
+                QCOMPARE(lines.mid(1), rowsAndTail);
+                continue;
+            }
+            // The title, the rows, then what the template and the engine put under them.
+            const QList<QStringList> tail = rowsAndTail.mid(1);
+            const qsizetype rows = lines.size() - 1 - tail.size();
+            QVERIFY(rows > 0);
+            QCOMPARE(lines.first(), header);
+            for (qsizetype r = 1; r <= rows; ++r)
+                QCOMPARE(lines[r], rowsAndTail.first());
+            QCOMPARE(lines.mid(1 + rows), tail);
+        }
     }
 
     void setDataLines_data() {

@@ -4,6 +4,8 @@
 #include "framework/QVQueryUnit.h"
 #include "framework/QVTreeView.h"
 #include "platform/db/TQuery.h"
+#include "reports/TReportDescription.h"
+#include "reports/TReportTemplate.h"
 #include "scores/EditStudentsSubjectFormUnit.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
 #include "scores/StudentsSubjectSumFormUnit.h"
@@ -162,6 +164,25 @@ protected:
             click(editor->button_close);
         });
         click(list.button_add);
+    }
+
+    // The office's own template of a score screen, as the designer writes one: a title, then
+    // 学期, 语文, 数学 and 总分 under their heads, registered under the screen's key with the kind
+    // ("M", "MD") the screen's chooser gives it.
+    void ownScoreTemplate(const QString& screen, const QString& kind, const QString& id) {
+        GDataBasePath = m_db->databaseFolder();
+        QString description =
+            QStringLiteral("paper A4\nline 40\n  cell 400 noborder bold size=16 | 成绩单\n");
+        for (const QString& cells : {QStringLiteral("%1"), QStringLiteral("[%1]")}) {
+            description += QStringLiteral("line 26\n");
+            for (const QString& caption : {QStringLiteral("学期"), QStringLiteral("语文"),
+                                           QStringLiteral("数学"), QStringLiteral("总分")})
+                description += QStringLiteral("  cell 100 | ") + cells.arg(caption) + QLatin1Char('\n');
+        }
+        TReportDescription::Parse(description)->SaveToFile(GDataBasePath + QLatin1Char('/') + id);
+        m_db->exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, "
+                                  "PRINT_NAME) VALUES ('%1', '%2', '%3', '成绩单')")
+                       .arg(screen, id, kind));
     }
 
     // The year's score sheet rows straight into the table: "FIELD_NAME:find type:caption:slot".

@@ -129,6 +129,30 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_PRINT_TABLE"), 0);
     }
 
+    // The office's own template, 学期, 语文, 数学 and 总分, printed from a student's scores: two of
+    // the primary school's nine subjects beside a total that counts all nine. The page names the
+    // seven it counts and does not print, in the preview and on paper.
+    void ownTemplateNamesTheSubjectsItLeavesOut() {
+        ownScoreTemplate(QStringLiteral("SelectStudentsSubjectForm"), QStringLiteral("MD"),
+                         QStringLiteral("BX260101000001"));
+        TSelectStudentsSubjectForm& list = openScores();
+        MessageRecorder messages;
+        QStringList previewed;
+        const QString pdf = m_db->root() + "/成绩单.pdf";
+        WhenModal<TSelectPrintTableForm>([&](TSelectPrintTableForm* chooser) {
+            PreviewAndPrint(chooser, "成绩单", previewed, pdf);
+            chooser->Button_Close->click();
+        });
+        TestInput::press(&list, Qt::Key_F11);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+        const QString named = "总分和平均分还计入未打印的科目：英语、思品、科学、音乐、体育、美术、微机";
+        QVERIFY2(previewed.contains(named), qPrintable(previewed.join(' ')));
+        QVERIFY(previewed.contains("262.5"));
+        QString paper = PdfPages(pdf).value(0);
+        paper.remove(QRegularExpression("\\s+"));
+        QVERIFY2(paper.contains(named), qPrintable(paper));
+    }
+
     // A record saved with tenths prints and exports the total and the average the scores give,
     // 260.3 and not the 260.29999999999995 their binary fractions add up to, and each score as
     // it was typed: on the notice's paper and in the workbook's cells.

@@ -16,6 +16,8 @@
 #include "tests/support/FindAnswer.h"
 #include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/TemplatePrint.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
@@ -27,6 +29,7 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidgetItem>
@@ -431,6 +434,42 @@ private Q_SLOTS:
         const QStringList averages = exported("平均分");
         for (const char* shown : {"76.6", "153.2"})
             QVERIFY2(averages.contains(shown), qPrintable(shown + (": " + averages.join(' '))));
+    }
+
+    // The office's own template, 学期, 语文, 数学 and 总分, printed from each mode of the
+    // statistics: two of the primary school's nine subjects beside a total (of the records, or
+    // the class's average of them) that counts all nine. The page names the seven it counts and
+    // does not print.
+    void ownTemplateNamesTheSubjectsItLeavesOut_data() {
+        QTest::addColumn<bool>("detail");
+        QTest::newRow("明细") << true;
+        QTest::newRow("平均分") << false;
+    }
+    void ownTemplateNamesTheSubjectsItLeavesOut() {
+        QFETCH(bool, detail);
+        ownScoreTemplate(detail ? QStringLiteral("StudentsSubjectSumForm1")
+                                : QStringLiteral("StudentsSubjectSumForm2"),
+                         QStringLiteral("M"), QStringLiteral("BX260101000002"));
+        SortQuestions sorts;
+        auto& form = openSum(QStringLiteral("001"), true);
+        select(QStringLiteral("001001001"));
+        if (!detail)
+            TestInput::part<QRadioButton>(&form, "RadioButton4")->click();
+        MessageRecorder messages;
+        QStringList previewed;
+        const QString pdf = m_db->root() + "/成绩单.pdf";
+        WhenModal<TSelectPrintTableForm>([&](TSelectPrintTableForm* chooser) {
+            PreviewAndPrint(chooser, "成绩单", previewed, pdf);
+            chooser->Button_Close->click();
+        });
+        click(form.button_print);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+        const QString named = "总分和平均分还计入未打印的科目：英语、思品、科学、音乐、体育、美术、微机";
+        QVERIFY2(previewed.contains(named), qPrintable(previewed.join(' ')));
+        QVERIFY2(previewed.contains(detail ? "170" : "120"), qPrintable(previewed.join(' ')));
+        QString paper = PdfPages(pdf).value(0);
+        paper.remove(QRegularExpression("\\s+"));
+        QVERIFY2(paper.contains(named), qPrintable(paper));
     }
 
     void modesAndNodes() {

@@ -6,23 +6,37 @@
 #include "reports/TReportDescription.h"
 #include "reports/TReportLine.h"
 #include "reports/control/TReportControl.h"
+#include "reports/designer/TMarginForm.h"
+#include "reports/designer/TMarginkForm.h"
+#include "reports/designer/TReportDesignForm.h"
+#include "reports/designer/TSetPrintPaperForm.h"
 #include "reports/run/Preview.h"
 #include "reports/run/TReportRunTime.h"
+#include "tests/support/ChoiceAnswer.h"
 #include "tests/support/PdfAspect.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PreviewTexts.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPageSize>
 #include <QPainter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 namespace PaperChecks {
@@ -37,19 +51,22 @@ bool chineseOnly(const QString& text) {
 
 // The sheet a template's paper gives, in millimetres.
 QSizeF sheetOf(const TReportTemplate& page) {
-    if (page.PaperSize == 256)
-        return {page.PaperWidth / 10.0, page.PaperLength / 10.0};
     QSizeF sheet(210, 297);
-    if (page.PaperSize == 8)
+    if (page.PaperSize == 256)
+        sheet = {page.PaperWidth / 10.0, page.PaperLength / 10.0};
+    else if (page.PaperSize == 8)
         sheet = {297, 420};
     return page.PaperOrientation == 2 ? sheet.transposed() : sheet;
 }
 
-QSizeF pdfSheet(const QString& pdf) {
-    const QStringList size = PdfInfo(pdf).value(QStringLiteral("Page size")).split(QLatin1Char(' '));
-    if (size.size() < 3)
-        return {};
-    return {size[0].toDouble() * 25.4 / 72, size[2].toDouble() * 25.4 / 72};
+// The paper of the dialog's list with that key.
+QPageSize paperNamed(const QString& key) {
+    for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+        const QPageSize paper{QPageSize::PageSizeId(id)};
+        if (paper.key() == key)
+            return paper;
+    }
+    return {};
 }
 
 // The width over the height of what is inked on the image.
@@ -99,6 +116,104 @@ QImage firstPagePrinted(const QString& pdf) {
 }
 
 } // namespace
+
+QSizeF SheetOf(const Paper& paper) {
+    if (paper.Key.isEmpty())
+        return paper.Size;
+    const QSizeF size = paperNamed(paper.Key).size(QPageSize::Millimeter);
+    return paper.Across ? size.transposed() : size;
+}
+
+void ChoosePaperWhenAsked(const Paper& paper) {
+    WhenModal<QPageSetupDialog>([paper](QPageSetupDialog* dialog) {
+        auto* sizes = dialog->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        auto* turn = dialog->findChild<QRadioButton*>(paper.Across ? QStringLiteral("landscape")
+                                                                   : QStringLiteral("portrait"));
+        QVERIFY(sizes && turn);
+        // The list's papers carry their size; its 自定义 entry carries none.
+        const QPageSize named = paperNamed(paper.Key);
+        int index = -1;
+        for (int i = 0; i < sizes->count(); ++i) {
+            const QVariant data = sizes->itemData(i);
+            if (paper.Key.isEmpty() ? !data.isValid() : data.value<QPageSize>().id() == named.id())
+                index = i;
+        }
+        QVERIFY2(index >= 0, qPrintable(paper.Key + QStringLiteral(" is not offered")));
+        sizes->setCurrentIndex(index);
+        // The dialog shows a size of one's own as it lies, turning it with the orientation.
+        turn->click();
+        if (paper.Key.isEmpty()) {
+            auto* units = dialog->findChild<QComboBox*>(QStringLiteral("unitCombo"));
+            auto* width = dialog->findChild<QDoubleSpinBox*>(QStringLiteral("pageWidth"));
+            auto* height = dialog->findChild<QDoubleSpinBox*>(QStringLiteral("pageHeight"));
+            QVERIFY(units && width && height);
+            units->setCurrentIndex(units->findData(QVariant::fromValue(QPageLayout::Millimeter)));
+            width->setValue(paper.Size.width());
+            height->setValue(paper.Size.height());
+        }
+        dialog->accept();
+    });
+}
+
+QSize ChooseInSetUp(SetUp where, const QString& file, const Paper& paper) {
+    QSize shown;
+    if (where == SetUp::Preview) {
+        TReportRunTime engine;
+        if (!engine.SetReportFile(file))
+            return shown;
+        WhenModal<TPreviewForm>([&](TPreviewForm* preview) {
+            WhenModal<TMarginForm>([&](TMarginForm* setUp) {
+                ChoosePaperWhenAsked(paper);
+                TestInput::clickButton(setUp, QStringLiteral("SetupBtn"));
+                TestInput::click(setUp->OKBtn);
+            });
+            preview->SpeedButton1->click();
+            shown =
+                QSize(preview->ReportControl1->Page().PageWidth, preview->ReportControl1->Page().PageHeight);
+            preview->CloseBtn->click();
+        });
+        engine.ShowPreview(true);
+        return shown;
+    }
+    const bool ownSize = where == SetUp::DesignerOwnSize;
+    TReportDesignForm form;
+    if (!form.OpenTemplateFile(file))
+        return shown;
+    WhenModal<TMarginkForm>([&](TMarginkForm* properties) {
+        ChoiceAnswer::whenChoice(ownSize ? 1 : 2, [&] {
+            if (!ownSize)
+                ChoosePaperWhenAsked(paper);
+            else
+                WhenModal<TSetPrintPaperForm>([&](TSetPrintPaperForm* own) {
+                    own->QVEdit1->setText(QString::number(paper.Size.width()));
+                    own->QVEdit2->setText(QString::number(paper.Size.height()));
+                    TestInput::clickButton(own, QStringLiteral("OKBtn"));
+                });
+        });
+        TestInput::clickButton(properties, QStringLiteral("SetupBtn"));
+        TestInput::clickButton(properties, QStringLiteral("OKBtn"));
+    });
+    form.Action(QStringLiteral("报表属性设置(&M)"))->trigger();
+    shown = QSize(form.ReportControl1->Page().PageWidth, form.ReportControl1->Page().PageHeight);
+    return form.SaveCurrent() ? shown : QSize();
+}
+
+QString SheetFault(const QSizeF& printed, const QSizeF& sheet) {
+    if (std::abs(printed.width() - sheet.width()) <= 1 && std::abs(printed.height() - sheet.height()) <= 1)
+        return {};
+    return QStringLiteral("the sheet is %1 x %2 mm, not %3 x %4")
+        .arg(printed.width())
+        .arg(printed.height())
+        .arg(sheet.width())
+        .arg(sheet.height());
+}
+
+QSizeF PdfSheet(const QString& pdf) {
+    const QStringList size = PdfInfo(pdf).value(QStringLiteral("Page size")).split(QLatin1Char(' '));
+    if (size.size() < 3)
+        return {};
+    return {size[0].toDouble() * 25.4 / 72, size[2].toDouble() * 25.4 / 72};
+}
 
 QString WriteNewTemplate(const QString& file) {
     TReportControl control;
@@ -162,7 +277,7 @@ QStringList Faults(const QString& file, const Printout& printout) {
     };
 
     const QSizeF expected = sheetOf(page);
-    const QSizeF sheet = pdfSheet(printout.Pdf);
+    const QSizeF sheet = PdfSheet(printout.Pdf);
     if (std::abs(sheet.width() - expected.width()) > 1 || std::abs(sheet.height() - expected.height()) > 1)
         fault(QStringLiteral("the PDF's page is %1 x %2 mm, not %3 x %4")
                   .arg(sheet.width())
@@ -222,7 +337,7 @@ QStringList PrinterFaults(const QString& file, const Printout& printout) {
     };
 
     const QSizeF expected = sheetOf(page);
-    const QSizeF sheet = pdfSheet(printout.Pdf);
+    const QSizeF sheet = PdfSheet(printout.Pdf);
     const auto same = [](const QSizeF& a, const QSizeF& b) {
         return std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1;
     };

@@ -127,9 +127,15 @@ bool StandInPrintService::RemoveQueue(const QString& name) {
     return lpadmin({QStringLiteral("-x"), name});
 }
 
+QString StandInPrintService::Token() const {
+    // The letters that make the temporary folder's name the run's own.
+    return QFileInfo(m_dir.path()).fileName().section(QLatin1Char('-'), -1);
+}
+
 QStringList StandInPrintService::pdfsNow() const {
     QStringList files;
-    for (const QFileInfo& file : QDir(m_output).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+    for (const QFileInfo& file :
+         QDir(m_output).entryInfoList({Token() + QStringLiteral("*.pdf")}, QDir::Files))
         files << file.absoluteFilePath();
     return files;
 }

@@ -25,8 +25,12 @@ public:
     bool AddQueue(const QString& name);
     bool RemoveQueue(const QString& name);
 
-    // The PDF files the queues wrote since the last call, waiting up to the time given for
-    // the queues' jobs to end.
+    // What starts the title of every job the test prints, so that its PDF files are told from
+    // those of other tests printing at the same time: the folder the queues write to is the
+    // user's, shared by every print service of the machine.
+    QString Token() const;
+    // The PDF files the queues wrote since the last call for jobs whose title starts with the
+    // token, waiting up to the time given for the queues' jobs to end.
     QStringList NewPdfs(int waitMs = 60000);
 
 private:

@@ -6,22 +6,16 @@
 #include "reports/control/TReportControl.h"
 #include "reports/designer/TMarginForm.h"
 #include "reports/designer/TMarginkForm.h"
-#include "reports/designer/TReportDesignForm.h"
 #include "reports/run/Preview.h"
 #include "reports/run/TReportRunTime.h"
 #include "tests/reports/connect/PaperChecks.h"
-#include "tests/support/ChoiceAnswer.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
-#include <QAction>
-#include <QComboBox>
 #include <QFile>
-#include <QPageSetupDialog>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -95,87 +89,119 @@ private Q_SLOTS:
     }
 
     // A paper chosen in a set-up is the template's: the designer's 报表属性设置 → Setup →
-    // 设置标准纸张大小, or the preview's 打印设置 → Setup. The file keeps it; the designer, a
-    // preview and the PDF show the same page, unstretched, in later runs too. The score notice
-    // turned upright prints whole, smaller.
+    // 设置标准纸张大小 or 设置自定义纸张大小, or the preview's 打印设置 → Setup. Any paper, by
+    // name (the seven that have a code of their own and every other one, as B4 and 16开) or by
+    // size, across or upright. The file keeps it; the designer, a preview and the PDF show the
+    // same page, unstretched, on the sheet chosen: printed at once and in a later run, after a
+    // print on other paper. The score notice turned upright prints whole, smaller.
     void paperChosenInSetUp_data() {
-        QTest::addColumn<bool>("designer");
+        QTest::addColumn<PaperChecks::SetUp>("where");
         QTest::addColumn<QString>("id");
-        QTest::addColumn<QString>("paper");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QSizeF>("size");
         QTest::addColumn<bool>("across");
         QTest::addColumn<int>("code");
-        QTest::newRow("designer, a new template, A3 across") << true << QString() << "A3" << true << 8;
-        QTest::newRow("designer, 学生资料报表, A3 across") << true << "200700000007"
-                                                           << "A3" << true << 8;
-        QTest::newRow("preview, 学生资料报表, A3 across") << false << "200700000007"
-                                                          << "A3" << true << 8;
-        QTest::newRow("preview, 学生考试成绩通知单, A4 upright") << false << "200700000014"
-                                                                 << "A4" << false << 9;
+        using S = PaperChecks::SetUp;
+        const QString list = QStringLiteral("200700000007");
+        QTest::newRow("designer, a new template, A3 across")
+            << S::Designer << QString() << "A3" << QSizeF() << true << 8;
+        QTest::newRow("designer, 学生资料报表, A3 across")
+            << S::Designer << list << "A3" << QSizeF() << true << 8;
+        QTest::newRow("preview, 学生资料报表, A3 across")
+            << S::Preview << list << "A3" << QSizeF() << true << 8;
+        QTest::newRow("preview, 学生考试成绩通知单, A4 upright") << S::Preview << "200700000014"
+                                                                 << "A4" << QSizeF() << false << 9;
+        QTest::newRow("preview, 学生资料报表, B4 across")
+            << S::Preview << list << "ISOB4" << QSizeF() << true << 256;
+        QTest::newRow("preview, a new template, B4 upright")
+            << S::Preview << QString() << "ISOB4" << QSizeF() << false << 256;
+        QTest::newRow("preview, a new template, 16开 across")
+            << S::Preview << QString() << "PRC16K" << QSizeF() << true << 256;
+        QTest::newRow("preview, 学生资料报表, 16开 upright")
+            << S::Preview << list << "PRC16K" << QSizeF() << false << 256;
+        QTest::newRow("preview, a new template, 280 x 200 横向")
+            << S::Preview << QString() << QString() << QSizeF(280, 200) << true << 256;
+        QTest::newRow("preview, a new template, 280 x 200 纵向")
+            << S::Preview << QString() << QString() << QSizeF(280, 200) << false << 256;
+        QTest::newRow("preview, 学生资料报表, 200 x 280 纵向")
+            << S::Preview << list << QString() << QSizeF(200, 280) << false << 256;
+        QTest::newRow("designer, a new template, B4 across")
+            << S::Designer << QString() << "ISOB4" << QSizeF() << true << 256;
+        QTest::newRow("designer, a new template, B4 upright")
+            << S::Designer << QString() << "ISOB4" << QSizeF() << false << 256;
+        QTest::newRow("designer, a new template, 16开 across")
+            << S::Designer << QString() << "PRC16K" << QSizeF() << true << 256;
+        QTest::newRow("designer, 学生资料报表, 280 x 200 横向")
+            << S::Designer << list << QString() << QSizeF(280, 200) << true << 256;
+        QTest::newRow("designer's own size, a new template, 200 x 280")
+            << S::DesignerOwnSize << QString() << QString() << QSizeF(200, 280) << false << 256;
+        QTest::newRow("designer's own size, 学生资料报表, 280 x 200")
+            << S::DesignerOwnSize << list << QString() << QSizeF(280, 200) << false << 256;
     }
     void paperChosenInSetUp() {
-        QFETCH(bool, designer);
+        QFETCH(PaperChecks::SetUp, where);
         QFETCH(QString, id);
-        QFETCH(QString, paper);
+        QFETCH(QString, key);
+        QFETCH(QSizeF, size);
         QFETCH(bool, across);
         QFETCH(int, code);
+        const PaperChecks::Paper paper{key, size, across};
+        const QSizeF sheet = PaperChecks::SheetOf(paper);
+        const bool lying = sheet.width() > sheet.height();
         const QString file = id.isEmpty()
                                  ? PaperChecks::WriteNewTemplate(path(QStringLiteral("chosen.rep")))
                                  : PaperChecks::WriteShipped(id, path(QStringLiteral("chosen-") + id));
-        const auto choose = [paper, across] {
-            WhenModal<QPageSetupDialog>([paper, across](QPageSetupDialog* dialog) {
-                auto* sizes = dialog->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
-                QVERIFY(sizes);
-                sizes->setCurrentIndex(sizes->findText(paper, Qt::MatchStartsWith));
-                auto* turn = dialog->findChild<QRadioButton*>(across ? QStringLiteral("landscape")
-                                                                     : QStringLiteral("portrait"));
-                QVERIFY(turn);
-                turn->click();
-                dialog->accept();
-            });
-        };
-
-        QSize designed;
-        if (designer) {
-            TReportDesignForm form;
-            QVERIFY(form.OpenTemplateFile(file));
-            WhenModal<TMarginkForm>([&choose](TMarginkForm* properties) {
-                ChoiceAnswer::whenChoice(2, choose);
-                TestInput::clickButton(properties, QStringLiteral("SetupBtn"));
-                TestInput::clickButton(properties, QStringLiteral("OKBtn"));
-            });
-            form.Action(QStringLiteral("报表属性设置(&M)"))->trigger();
-            designed = QSize(form.ReportControl1->Page().PageWidth, form.ReportControl1->Page().PageHeight);
-            QVERIFY(form.SaveCurrent());
-        } else {
-            TReportRunTime engine;
-            QVERIFY(engine.SetReportFile(file));
-            WhenModal<TPreviewForm>([&](TPreviewForm* preview) {
-                WhenModal<TMarginForm>([&choose](TMarginForm* setUp) {
-                    choose();
-                    TestInput::clickButton(setUp, QStringLiteral("SetupBtn"));
-                    TestInput::click(setUp->OKBtn);
-                });
-                preview->SpeedButton1->click();
-                designed = QSize(preview->ReportControl1->Page().PageWidth,
-                                 preview->ReportControl1->Page().PageHeight);
-                preview->CloseBtn->click();
-            });
-            engine.ShowPreview(true);
-        }
+        const QSize designed = PaperChecks::ChooseInSetUp(where, file, paper);
+        QVERIFY(!designed.isEmpty());
 
         TReportTemplate saved;
         saved.LoadFromFile(file);
         QCOMPARE(saved.PaperSize, code);
-        QCOMPARE(saved.PaperOrientation, across ? 2 : 1);
+        QCOMPARE(saved.PaperOrientation, lying ? 2 : 1);
         QCOMPARE(QSize(saved.PageWidth, saved.PageHeight), designed);
-        QCOMPARE(saved.PageWidth > saved.PageHeight, across);
+        QCOMPARE(saved.PageWidth > saved.PageHeight, lying);
 
-        // A later run, after a print on other paper.
-        PaperChecks::Print(PaperChecks::WriteNewTemplate(path(QStringLiteral("between.rep"))),
-                           path(QStringLiteral("between.pdf")));
-        const PaperChecks::Printout printout = PaperChecks::Print(file, path(QStringLiteral("chosen.pdf")));
-        QCOMPARE(printout.PreviewPage, designed);
-        QCOMPARE(PaperChecks::Faults(file, printout).join(QLatin1Char('\n')), QString());
+        // Printed at once, and in a later run after a print on other paper.
+        for (int run = 1; run <= 2; ++run) {
+            if (run == 2)
+                PaperChecks::Print(PaperChecks::WriteNewTemplate(path(QStringLiteral("between.rep"))),
+                                   path(QStringLiteral("between.pdf")));
+            const PaperChecks::Printout printout =
+                PaperChecks::Print(file, path(QStringLiteral("chosen.pdf")));
+            QCOMPARE(printout.PreviewPage, designed);
+            QCOMPARE(PaperChecks::SheetFault(PaperChecks::PdfSheet(printout.Pdf), sheet), QString());
+            QCOMPARE(PaperChecks::Faults(file, printout).join(QLatin1Char('\n')), QString());
+        }
+    }
+
+    // A paper of its own size that an earlier version stored with the length and width of the
+    // printer's paper of the moment (an A4) instead of its own, or with none: it prints on the
+    // sheet of its page, as it always has.
+    void ownSizeStoredBefore_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QSizeF>("sheet");
+        QTest::newRow("200 x 280, stored with A4's length and width") << 2970 << 2100 << QSizeF(200, 280);
+        QTest::newRow("280 x 200, stored with A4's length and width") << 2970 << 2100 << QSizeF(280, 200);
+        QTest::newRow("200 x 280, stored without length and width") << 0 << 0 << QSizeF(200, 280);
+    }
+    void ownSizeStoredBefore() {
+        QFETCH(int, length);
+        QFETCH(int, width);
+        QFETCH(QSizeF, sheet);
+        const QString file = PaperChecks::WriteNewTemplate(path(QStringLiteral("before.rep")));
+        TReportTemplate page;
+        page.LoadFromFile(file);
+        page.PaperSize = 256;
+        page.PaperOrientation = 1;
+        page.PaperLength = length;
+        page.PaperWidth = width;
+        page.PageWidth = TMarginkForm::WidthToPixels(int(sheet.width()));
+        page.PageHeight = TMarginkForm::HeightToPixels(int(sheet.height()));
+        page.SaveToFile(file);
+
+        const PaperChecks::Printout printout = PaperChecks::Print(file, path(QStringLiteral("before.pdf")));
+        QCOMPARE(PaperChecks::SheetFault(PaperChecks::PdfSheet(printout.Pdf), sheet), QString());
     }
 };
 

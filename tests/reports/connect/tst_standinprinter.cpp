@@ -13,10 +13,7 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
-#include <QComboBox>
 #include <QFileInfo>
-#include <QPageSetupDialog>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -33,8 +30,10 @@ private:
     QTemporaryDir m_dir;
     int m_files = 0;
 
+    // A file of its own for every use, named for the print service's jobs: a printout takes
+    // its title from its template's file.
     QString path(const QString& name) {
-        return m_dir.filePath(QStringLiteral("%1-%2").arg(++m_files).arg(name));
+        return m_dir.filePath(QStringLiteral("%1-%2-%3").arg(m_service.Token()).arg(++m_files).arg(name));
     }
 
     // Printed on the printer: the printout with the PDF file its queue wrote.
@@ -71,51 +70,49 @@ private Q_SLOTS:
         QCOMPARE(faults.join(QLatin1Char('\n')), QString());
     }
 
-    // 打印预览 → 打印设置 → Setup on the printer: the paper and orientation chosen are the
-    // template's, printed as chosen now and after another printout on other paper.
+    // A paper chosen in a set-up on the printer, the preview's 打印设置 → Setup or the
+    // designer's 报表属性设置 → Setup (设置标准纸张大小, 设置自定义纸张大小): any paper, by name or
+    // by size, across or upright, is the template's and the sheet of the printer's job, now and
+    // after another printout on other paper.
     void chosenPaperIsPrinted_data() {
+        QTest::addColumn<PaperChecks::SetUp>("where");
         QTest::addColumn<QString>("id");
-        QTest::addColumn<QString>("paper");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QSizeF>("size");
         QTest::addColumn<bool>("across");
         QTest::addColumn<int>("code");
-        QTest::newRow("学生资料报表, A3 across") << "200700000007"
-                                                 << "A3" << true << 8;
-        QTest::newRow("学生考试成绩通知单, 纵向") << "200700000014"
-                                                  << "A4" << false << 9;
+        using S = PaperChecks::SetUp;
+        QTest::newRow("preview, 学生资料报表, A3 across") << S::Preview << "200700000007"
+                                                          << "A3" << QSizeF() << true << 8;
+        QTest::newRow("preview, 学生考试成绩通知单, 纵向") << S::Preview << "200700000014"
+                                                           << "A4" << QSizeF() << false << 9;
+        QTest::newRow("preview, 学生资料报表, B4 across") << S::Preview << "200700000007"
+                                                          << "ISOB4" << QSizeF() << true << 256;
+        QTest::newRow("preview, a new template, 16开 by its size, upright")
+            << S::Preview << QString() << QString() << QSizeF(146, 215) << false << 256;
+        QTest::newRow("preview, a new template, 280 x 200")
+            << S::Preview << QString() << QString() << QSizeF(280, 200) << false << 256;
+        QTest::newRow("designer, a new template, B4 upright")
+            << S::Designer << QString() << "ISOB4" << QSizeF() << false << 256;
+        QTest::newRow("designer's own size, a new template, 200 x 280")
+            << S::DesignerOwnSize << QString() << QString() << QSizeF(200, 280) << false << 256;
     }
     void chosenPaperIsPrinted() {
+        QFETCH(PaperChecks::SetUp, where);
         QFETCH(QString, id);
-        QFETCH(QString, paper);
+        QFETCH(QString, key);
+        QFETCH(QSizeF, size);
         QFETCH(bool, across);
         QFETCH(int, code);
-        const QString file = PaperChecks::WriteShipped(id, path(id));
-        {
-            TReportRunTime engine;
-            QVERIFY(engine.SetReportFile(file));
-            WhenModal<TPreviewForm>([&](TPreviewForm* preview) {
-                WhenModal<TMarginForm>([&](TMarginForm* setUp) {
-                    WhenModal<QPageSetupDialog>([&](QPageSetupDialog* dialog) {
-                        auto* sizes = dialog->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
-                        QVERIFY(sizes);
-                        sizes->setCurrentIndex(sizes->findText(paper, Qt::MatchStartsWith));
-                        auto* turn = dialog->findChild<QRadioButton*>(across ? QStringLiteral("landscape")
-                                                                             : QStringLiteral("portrait"));
-                        QVERIFY(turn);
-                        turn->click();
-                        dialog->accept();
-                    });
-                    TestInput::clickButton(setUp, QStringLiteral("SetupBtn"));
-                    TestInput::click(setUp->OKBtn);
-                });
-                preview->SpeedButton1->click();
-                preview->CloseBtn->click();
-            });
-            engine.ShowPreview(true);
-        }
+        const PaperChecks::Paper paper{key, size, across};
+        const QSizeF sheet = PaperChecks::SheetOf(paper);
+        const QString file = id.isEmpty() ? PaperChecks::WriteNewTemplate(path(QStringLiteral("chosen.rep")))
+                                          : PaperChecks::WriteShipped(id, path(id));
+        QVERIFY(!PaperChecks::ChooseInSetUp(where, file, paper).isEmpty());
         TReportTemplate saved;
         saved.LoadFromFile(file);
         QCOMPARE(saved.PaperSize, code);
-        QCOMPARE(saved.PaperOrientation, across ? 2 : 1);
+        QCOMPARE(saved.PaperOrientation, sheet.width() > sheet.height() ? 2 : 1);
 
         // Printed as chosen, and again after another template on other paper.
         for (int run = 1; run <= 2; ++run) {
@@ -124,6 +121,10 @@ private Q_SLOTS:
                              .Pdf.isEmpty());
             const PaperChecks::Printout printout = printOnPrinter(file);
             QVERIFY2(!printout.Pdf.isEmpty(), "nothing printed");
+            // The printer may turn a sheet across upright, the page turned on it.
+            const QSizeF printed = PaperChecks::PdfSheet(printout.Pdf);
+            const QString turned = PaperChecks::SheetFault(printed, sheet.transposed());
+            QCOMPARE(turned.isEmpty() ? turned : PaperChecks::SheetFault(printed, sheet), QString());
             QCOMPARE(PaperChecks::PrinterFaults(file, printout).join(QLatin1Char('\n')), QString());
         }
     }
@@ -151,6 +152,7 @@ private Q_SLOTS:
         messages.answer({yes});
         TReportRunTime engine;
         QVERIFY(engine.SetReportFile(file));
+        engine.ReportTitle = QFileInfo(file).completeBaseName();
         engine.PrintReport(true);
         QCOMPARE(
             messages.texts(),

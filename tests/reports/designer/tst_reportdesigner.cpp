@@ -410,6 +410,36 @@ private Q_SLOTS:
         QCOMPARE(cell(0, 0)->CellDispFormat, format);
     }
 
+    // 变量与函数 offers <未打印科目> where the fields count a total (a score screen's), and puts
+    // it into the selected cell; elsewhere it is not offered.
+    void unprintedFieldsVariableWhereFieldsCountATotal_data() {
+        QTest::addColumn<bool>("totalled");
+        QTest::newRow("scores") << true;
+        QTest::newRow("no total") << false;
+    }
+    void unprintedFieldsVariableWhereFieldsCountATotal() {
+        QFETCH(bool, totalled);
+        m_form->PrintFields = TPrintFieldsArray{{.FieldName = QStringLiteral("F1"),
+                                                 .Caption = QStringLiteral("语文"),
+                                                 .DataSetKind = QStringLiteral("D"),
+                                                 .Detail = true,
+                                                 .Totalled = totalled},
+                                                {.FieldName = QStringLiteral("SUM"),
+                                                 .Caption = QStringLiteral("总分"),
+                                                 .DataSetKind = QStringLiteral("D"),
+                                                 .Detail = true,
+                                                 .Total = totalled}};
+        m_form->hide();
+        m_form->show();
+        newTable(QStringLiteral("1"), QStringLiteral("1"));
+        select(0, 0);
+        QCOMPARE(m_form->Lsum->findText(QStringLiteral("未打印科目")) >= 0, totalled);
+        if (!totalled)
+            return;
+        TestInput::pick(m_form->Lsum, QStringLiteral("未打印科目"));
+        QCOMPARE(cell(0, 0)->CellText, QStringLiteral("<未打印科目>"));
+    }
+
     void commandsWithoutASelectedCellPrompt_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("prompt");
