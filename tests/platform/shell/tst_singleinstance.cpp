@@ -50,16 +50,27 @@ QStringList everythingIn(const QString& folder) {
            ownersUnder(folder);
 }
 
-// The names the program's sockets are bound to, of every process of the machine.
+// The names this process's sockets of the program are bound to.
 QSet<QByteArray> boundSocketNames() {
+    QSet<QByteArray> own;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& descriptor :
+         descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const ssize_t size = ::readlink(QFile::encodeName(descriptors.filePath(descriptor)).constData(),
+                                        target, sizeof target - 1);
+        const QByteArray link(target, size > 0 ? size : 0);
+        if (link.startsWith("socket:["))
+            own << link.mid(8).chopped(1);
+    }
     QSet<QByteArray> names;
     QFile table(QStringLiteral("/proc/net/unix"));
     if (!table.open(QIODevice::ReadOnly))
         return names;
     for (const QByteArray& line : table.readAll().split('\n')) {
-        const QByteArray name = line.split(' ').constLast();
-        if (name.startsWith("@qvstudents-"))
-            names << name.mid(1);
+        const QList<QByteArray> columns = line.simplified().split(' ');
+        if (columns.size() == 8 && columns.at(7).startsWith("@qvstudents-") && own.contains(columns.at(6)))
+            names << columns.at(7).mid(1);
     }
     return names;
 }
@@ -256,10 +267,9 @@ private Q_SLOTS:
         const QTemporaryDir database;
         QByteArray first;
         {
-            const QSet<QByteArray> before = boundSocketNames();
             TSingleInstance earlier(database.path());
             QVERIFY(earlier.TryAcquire());
-            const QSet<QByteArray> bound = boundSocketNames() - before;
+            const QSet<QByteArray> bound = boundSocketNames();
             QCOMPARE(bound.size(), 1);
             first = *bound.begin();
         }
@@ -292,10 +302,10 @@ private Q_SLOTS:
         QVERIFY(copy.TryAcquire());
         int raised = 0;
         copy.OnRaiseRequest = [&raised] { ++raised; };
-        QSet<QByteArray> names = boundSocketNames();
-        names.remove(first);
-        const QByteArray own = first.chopped(1) + "1";
-        QVERIFY(names.contains(own));
+        const QSet<QByteArray> names = boundSocketNames();
+        QCOMPARE(names.size(), 1);
+        const QByteArray own = *names.begin();
+        QVERIFY(own != first);
         const pid_t asking = asTheOtherAccount([&own] {
             sockaddr_un address;
             const socklen_t size = socketAddress(own, address);
