@@ -22,7 +22,9 @@ QString TDM::RepairHint() {
 }
 
 void TDM::DataModuleCreate() {
-    // The connection itself is opened by the main window's creation.
+    // The connection itself is opened by the main window's creation. From here on the program
+    // keeps to the folder the alias names now, however the alias is registered while it runs.
+    TSession::holdAlias(AliasName);
     if (TSession::aliasExists(AliasName))
         return;
     ShowPrompt(RepairHint());

@@ -3,9 +3,9 @@
 #include <QString>
 
 // The data module: the program's one database connection, "REVOdoridovEdazEzuz" on the alias
-// "QVStudentsLink". Creating it checks that the alias exists; without it the user is told how
-// to repair the installation and the start-up ends (GDataBaseMissing). The main window's
-// creation connects the database.
+// "QVStudentsLink". Creating it holds the folder the alias names for the rest of the run and
+// checks that it holds a database; without it the user is told how to repair the installation
+// and the start-up ends (GDataBaseMissing). The main window's creation connects the database.
 class TDM {
 public:
     // Runs DataModuleCreate.

@@ -58,7 +58,7 @@ public:
 
 // The background picture, upright as the file says it stands.
 QPixmap backgroundPicture(const QString& path) {
-    const PictureFile::TRead picture = PictureFile::Read(path);
+    const PictureFile::TRead picture = PictureFile::Read(path, {}, PictureFile::ScreenRoom());
     if (!picture.Reason.isEmpty())
         throw EInvalidGraphic(QStringLiteral("图像文件不能读入: ") + path + QStringLiteral("\r\n") +
                               picture.Reason);

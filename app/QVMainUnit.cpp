@@ -1,11 +1,11 @@
 #include "app/QVMainUnit.h"
 
 #include "framework/QVFun.h"
+#include "platform/db/TSession.h"
 #include "platform/filedialog/FileDialogs.h"
 #include "platform/shell/ChildWindowEvent.h"
 #include "platform/shell/TSingleInstance.h"
 #include "windowkit/forms/QVChildUnit.h"
-#include "windowkit/forms/QVProductTitle.h"
 #include "windowkit/forms/QVSettingsKey.h"
 
 #include <QAction>
@@ -51,7 +51,7 @@ TQVMain::~TQVMain() = default;
 
 bool TQVMain::Start() {
     m_owner->installEventFilter(this);
-    return CheckSingleInstance(QVProductTitle::ApplicationTitle());
+    return CheckSingleInstance(TSession::aliasPath(TSession::MainAlias));
 }
 
 // --- the list of open children
@@ -324,8 +324,8 @@ bool TQVMain::HasBrowseRight(const QString& groupCaption, const QString& program
 
 // --- single running copy
 
-bool TQVMain::CheckSingleInstance(const QString& title) {
-    m_instance = std::make_unique<TSingleInstance>(QStringLiteral("QV") + title);
+bool TQVMain::CheckSingleInstance(const QString& databaseFolder) {
+    m_instance = std::make_unique<TSingleInstance>(databaseFolder);
     if (m_instance->TryAcquire()) {
         m_instance->OnRaiseRequest = [this] { raiseThisCopy(); };
         return true;

@@ -44,8 +44,8 @@ public:
     bool Exclusive = false;
 
     // Starts listening to the children's messages and makes sure this is the only running
-    // copy. False when another copy runs: that copy has been asked to the front, and this one
-    // must end. Throws, with the reason, when the copy cannot tell.
+    // copy on the program's database. False when another copy runs: that copy has been asked to
+    // the front, and this one must end. Throws, with the reason, when the copy cannot tell.
     bool Start();
 
     // 1 when a window of that name is open (it is brought to the front and restored), else 0.
@@ -77,9 +77,10 @@ public:
     // The user's browse right in a program, by group caption and program caption.
     bool HasBrowseRight(const QString& groupCaption, const QString& programCaption, const QString& userId);
 
-    // True when no other copy runs under the title; otherwise tells the user, asks the running
-    // copy to the front and returns false. Throws, with the reason, when the copy cannot tell.
-    bool CheckSingleInstance(const QString& title);
+    // True when no other copy runs on the database in the folder; otherwise tells the user, asks
+    // the running copy to the front and returns false. Throws, with the reason, when the copy
+    // cannot tell.
+    bool CheckSingleInstance(const QString& databaseFolder);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -14,7 +14,6 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "records/kinds/RecordKinds.h"
-#include "windowkit/forms/QVProductTitle.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -28,7 +27,6 @@ std::unique_ptr<TMainForm> RunStartup(const TStartupOptions& options) {
     QCoreApplication::processEvents();
 
     GDataBaseMissing = false;
-    QVProductTitle::SetApplicationTitle(options.ApplicationTitle);
     TDM dataModule;
     if (GDataBaseMissing)
         return nullptr;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "windowkit/forms/QVProductTitle.h"
-
 #include <QString>
 #include <memory>
 
@@ -15,8 +13,6 @@ class TMainForm;
 struct TStartupOptions {
     // How long the splash stands at least.
     int SplashMilliseconds = 3000;
-    // The application title; the single running copy is counted under it.
-    QString ApplicationTitle = QVProductTitle::ProductTitle;
 };
 
 std::unique_ptr<TMainForm> RunStartup(const TStartupOptions& options = {});

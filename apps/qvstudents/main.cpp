@@ -3,11 +3,18 @@
 #include "apps/qvstudents/ProgramWindows.h"
 #include "apps/qvstudents/StderrMessageSink.h"
 #include "framework/QVApplication.h"
+#include "platform/files/FileRoutines.h"
 #include "windowkit/forms/QVExceptionUnit.h"
+
+#include <QFile>
 
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    // Qt, and the programs the program starts, make their temporary files where TMPDIR says: one
+    // naming no folder, or a relative one, would put them in the folder the program was started
+    // from, or at the root.
+    qputenv("TMPDIR", QFile::encodeName(TemporaryFolder()));
     // Outlives the application, whose windows may still show boxes while they go.
     StderrMessageSink stderrMessages;
     QVApplication app(argc, argv);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -21,14 +22,39 @@ QString keyOf(const QString& alias) {
     return QStringLiteral("aliases/") + alias + QStringLiteral("/path");
 }
 
-} // namespace
-
-QString aliasPath(const QString& alias) {
+QString registeredPath(const QString& alias) {
     QSettings settings(aliasFile(), QSettings::IniFormat);
     QString path = settings.value(keyOf(alias)).toString();
     while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
         path.chop(1);
     return path;
+}
+
+// The folders held, by the registry that named them and the alias: a process that reads another
+// registry (a test's own) reads it afresh.
+QHash<QString, QString>& heldFolders() {
+    static QHash<QString, QString> held;
+    return held;
+}
+
+QString heldKey(const QString& alias) {
+    return aliasFile() + QLatin1Char('\n') + alias;
+}
+
+} // namespace
+
+QString aliasPath(const QString& alias) {
+    const auto held = heldFolders().constFind(heldKey(alias));
+    return held != heldFolders().constEnd() ? *held : registeredPath(alias);
+}
+
+QString holdAlias(const QString& alias) {
+    const QString folder = registeredPath(alias);
+    if (folder.isEmpty())
+        heldFolders().remove(heldKey(alias));
+    else
+        heldFolders().insert(heldKey(alias), folder);
+    return folder;
 }
 
 bool aliasExists(const QString& alias) {

@@ -14,8 +14,17 @@ inline const QString DatabaseFileName = QStringLiteral("qvstudents.sqlite");
 
 QString aliasFile();
 
-// The folder an alias names, without a trailing separator; empty when it is not registered.
+// The folder an alias names, without a trailing separator; empty when it is not registered. Once
+// the program has held the alias (holdAlias), the folder it held.
 QString aliasPath(const QString& alias);
+
+// The running program keeps to the database it opened: the folder the alias names in the registry
+// now is the one aliasPath answers for the alias from here on in this process, whatever the
+// registry says later (the office may register another school with qvinstall while the program
+// runs: its backup, restore and repair, its connections and its title stay with the school it
+// opened). Holding it again reads the registry again. The folder held, empty when the alias is
+// not registered.
+QString holdAlias(const QString& alias);
 
 // True when the alias is registered and its folder holds a database file.
 bool aliasExists(const QString& alias);

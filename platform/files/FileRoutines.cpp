@@ -31,6 +31,15 @@ bool copyTree(const QString& from, const QString& to, const std::function<void()
 
 } // namespace
 
+QString TemporaryFolder() {
+    const QString named = qEnvironmentVariable("TMPDIR");
+    // Qt's own answer is empty for a TMPDIR naming no folder, and a folder of the current one for
+    // a relative TMPDIR.
+    if (named.isEmpty() || (QDir::isAbsolutePath(named) && QFileInfo(named).isDir()))
+        return QDir::tempPath();
+    return QStringLiteral("/tmp");
+}
+
 bool RenameOver(const QString& from, const QString& to) {
     // QFile::rename refuses an existing target.
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;

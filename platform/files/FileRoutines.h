@@ -15,6 +15,10 @@ bool ReplaceFile(const QString& from, const QString& to, QString* reason = nullp
 // file that opens for reading. A pipe or a device is never opened: reading one may wait for ever
 // or never end.
 QString UnreadableReason(const QString& path);
+// The system's temporary folder: the one TMPDIR names, where it names a folder by its full path,
+// else /tmp. A TMPDIR naming no folder, or naming one from the current folder, would put what is
+// made there into whatever folder the program was started from.
+QString TemporaryFolder();
 // Copies the folder tree into the destination, creating missing folders and replacing files
 // of the same name without asking. True when every file was copied. A destination inside the
 // source is refused; a link to a folder is not followed, since it may lead back into the tree.

@@ -18,7 +18,7 @@ QString folderName() {
 } // namespace
 
 QString Folder() {
-    return OwnFolder(QDir::tempPath(), folderName());
+    return OwnFolder(TemporaryFolder(), folderName());
 }
 
 QString Copy(const QString& from, const QString& name, QString* why) {
@@ -27,13 +27,14 @@ QString Copy(const QString& from, const QString& name, QString* why) {
             *why = QStringLiteral("文件夹“%1”：%2").arg(QDir::toNativeSeparators(folder), reason);
         return QString();
     };
+    const QString temp = TemporaryFolder();
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
         name == QLatin1String(".."))
-        return failed(QDir::tempPath(), QStringLiteral("“%1”不是文件名").arg(name));
+        return failed(temp, QStringLiteral("“%1”不是文件名").arg(name));
     QString reason;
-    const QString folder = OwnFolder(QDir::tempPath(), folderName(), &reason);
+    const QString folder = OwnFolder(temp, folderName(), &reason);
     if (folder.isEmpty())
-        return failed(QDir(QDir::tempPath()).filePath(folderName()), reason);
+        return failed(QDir(temp).filePath(folderName()), reason);
     const QString copy = QDir(folder).filePath(name);
     if (!ReplaceFile(from, copy, &reason))
         return failed(folder, reason);
@@ -43,7 +44,7 @@ QString Copy(const QString& from, const QString& name, QString* why) {
 }
 
 void Clear() {
-    for (const QString& folder : OwnFolders(QDir::tempPath(), folderName()))
+    for (const QString& folder : OwnFolders(TemporaryFolder(), folderName()))
         QDir(folder).removeRecursively();
 }
 

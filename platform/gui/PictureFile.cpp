@@ -4,7 +4,11 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace PictureFile {
 
@@ -109,6 +113,25 @@ QString formatName(const QByteArray& format) {
     return QString::fromLatin1(format.toUpper());
 }
 
+// Asks the reader for the picture no larger than the room, its proportions kept. The size asked
+// for is the file's own way up, before the EXIF orientation turns it: a picture lying on its side
+// fits the room turned a quarter.
+void fitIntoRoom(QImageReader& reader, const QSize& stored, const QSize& room) {
+    if (!stored.isValid() || room.isEmpty())
+        return;
+    const QSize fit =
+        reader.transformation() & QImageIOHandler::TransformationRotate90 ? room.transposed() : room;
+    if (stored.width() > fit.width() || stored.height() > fit.height())
+        reader.setScaledSize(stored.scaled(fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+}
+
+// Whether a picture read whole would take more memory than Qt lets one picture take: a reader
+// that fails on a file found whole then fails for its size, not for damage.
+bool tooLargeToRead(const QSize& stored) {
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    return limit > 0 && stored.isValid() && qint64(stored.width()) * stored.height() * 4 > limit;
+}
+
 } // namespace
 
 QByteArray FormatOf(const QString& kind) {
@@ -124,6 +147,19 @@ QString KindOf(const QString& fileName) {
     return dot < 0 ? QString() : fileName.mid(dot).toUpper();
 }
 
+QSize ScreenRoom() {
+    int side = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QSize pixels = screen->size() * screen->devicePixelRatio();
+        side = std::max({side, pixels.width(), pixels.height()});
+    }
+    return side > 0 ? QSize(side, side) : PageRoom();
+}
+
+QSize PageRoom() {
+    return {2480, 2480};
+}
+
 QString KindNotDrawn(const QString& kind) {
     const QString taken = QStringLiteral("只能是 JPEG 或 BMP 图片（扩展名 .JPG、.JPEG 或 .BMP）");
     if (kind.isEmpty())
@@ -131,7 +167,7 @@ QString KindNotDrawn(const QString& kind) {
     return taken + QStringLiteral("，不能是 ") + kind + QStringLiteral(" 文件");
 }
 
-TRead Read(const QString& path, const QByteArray& format) {
+TRead Read(const QString& path, const QByteArray& format, const QSize& room) {
     const auto refused = [](const QString& reason) { return TRead{QImage(), reason}; };
     const QString unreadable = UnreadableReason(path);
     if (!unreadable.isEmpty())
@@ -165,10 +201,16 @@ TRead Read(const QString& path, const QByteArray& format) {
 
     QImageReader reader(&buffer, content);
     reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    fitIntoRoom(reader, stored, room);
     QImage image;
-    if (!reader.read(&image) || image.isNull())
-        return refused(QStringLiteral("图片数据已损坏，不能读出（%1）").arg(reader.errorString()));
-    return {image, QString()};
+    if (reader.read(&image) && !image.isNull())
+        return {image, QString()};
+    if (tooLargeToRead(stored))
+        return refused(QStringLiteral("图片太大（%1 × %2 像素），程序读不出这么大的图片")
+                           .arg(stored.width())
+                           .arg(stored.height()));
+    return refused(QStringLiteral("图片数据已损坏，不能读出（%1）").arg(reader.errorString()));
 }
 
 } // namespace PictureFile

@@ -1,7 +1,6 @@
 #include "platform/shell/TSingleInstance.h"
 
 #include "platform/base/Exceptions.h"
-#include "platform/files/OwnerOnly.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -9,138 +8,102 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStringList>
 
 #include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const QByteArray RaiseRequest = QByteArrayLiteral("raise\n");
 
+// The socket names a holding copy tries in turn, each taken by another account passed over.
+constexpr int SocketNames = 8;
+
 QString systemReason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Where the lock and the socket live: folders only this account writes, so that nothing another
-// account leaves takes their names, in the order every copy takes their locks in.
-struct LockFolders {
-    QStringList folders;
-    // Why the account has none, naming the folder that could not be made; empty when it has one.
-    QString refusal;
-};
-
-// The account's own folders in the temporary folder: the one at the name, or where another account
-// took the name, those beside it; two starts at one instant may each have made one there. Never the
-// runtime folder the environment may name: a copy started from the desktop has one, a copy started
-// from a terminal reached by su or ssh, or by a scheduled task, often none, and both must meet the
-// same lock; nor is that folder the program's to close.
-LockFolders lockFolders() {
-    const QString temp = QDir::tempPath();
-    const QString name = QStringLiteral("qvinstance-%1").arg(::geteuid());
-    QString why;
-    const QString made = OwnFolder(temp, name, &why);
-    if (made.isEmpty())
-        return {{},
-                QStringLiteral("不能建立程序的工作文件夹“%1”：%2")
-                    .arg(QDir::toNativeSeparators(QDir(temp).filePath(name)), why)};
-    const QStringList own = OwnFolders(temp, name);
-    return {own.isEmpty() ? QStringList{made} : own, {}};
+// The socket's names for the account and the folder: every path that leads to the folder leads to
+// one device and node.
+QString socketBase(const struct stat& folder) {
+    const QByteArray identity = QByteArray::number(::geteuid()) + '\n' +
+                                QByteArray::number(quint64(folder.st_dev)) + '\n' +
+                                QByteArray::number(quint64(folder.st_ino));
+    return QStringLiteral("qvstudents-") +
+           QString::fromLatin1(QCryptographicHash::hash(identity, QCryptographicHash::Sha1).toHex().left(24));
 }
 
-// The name may hold any characters (the program's title is Chinese); file and socket names get a
-// short hash of it and of the account's user id, which its environment cannot change.
-QString key(const QString& name) {
-    const QByteArray hash =
-        QCryptographicHash::hash((QString::number(::geteuid()) + QLatin1Char('\n') + name).toUtf8(),
-                                 QCryptographicHash::Sha1)
-            .toHex();
-    return QStringLiteral("qv-") + QString::fromLatin1(hash.left(20));
+QString socketName(const QString& base, int turn) {
+    return base + QLatin1Char('-') + QString::number(turn);
 }
 
-QString lockFileIn(const QString& folder, const QString& key) {
-    return QDir(folder).filePath(key + QStringLiteral(".lock"));
-}
-
-// The lock file opened, made 0600 where missing, and locked for as long as it stays open; none when
-// another copy holds it. Throws when it can be neither opened nor locked.
-std::unique_ptr<QFile> takeLock(const QString& path) {
-    const int file = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
-                            S_IRUSR | S_IWUSR);
-    if (file < 0) {
-        const int error = errno;
-        throw Exception(QStringLiteral("不能打开程序的锁文件“%1”：%2")
-                            .arg(QDir::toNativeSeparators(path), systemReason(error)));
-    }
-    auto lock = std::make_unique<QFile>();
-    lock->open(file, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle);
-    if (::flock(file, LOCK_EX | LOCK_NB) == 0)
-        return lock;
-    const int error = errno;
-    if (error == EWOULDBLOCK)
-        return {};
-    throw Exception(QStringLiteral("不能锁定程序的锁文件“%1”：%2")
-                        .arg(QDir::toNativeSeparators(path), systemReason(error)));
+// Whether the other end of the connected socket runs as this account.
+bool ofThisAccount(qintptr socket) {
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(int(socket), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
 }
 
 } // namespace
 
-TSingleInstance::TSingleInstance(const QString& name, QObject* parent)
+TSingleInstance::TSingleInstance(QString databaseFolder, QObject* parent)
     : QObject(parent)
-    , m_key(key(name)) {
-    if (const QStringList folders = lockFolders().folders; !folders.isEmpty())
-        m_lockFile = lockFileIn(folders.constFirst(), m_key);
+    , m_folder(std::move(databaseFolder)) {}
+
+TSingleInstance::~TSingleInstance() {
+    if (m_lock >= 0)
+        ::close(m_lock);
 }
 
-TSingleInstance::~TSingleInstance() = default;
-
 bool TSingleInstance::TryAcquire() {
-    if (!m_locks.empty())
+    if (m_lock >= 0)
         return true;
-    // Every copy takes the locks of all the folders in their order and gives up at the first it
-    // finds held, so that of two copies that met the same folders one takes them all and the other
-    // none. A folder made beside while the locks were taken is met by taking them again: of two
-    // starts that each made one, the later to look finds the other's.
-    std::vector<std::unique_ptr<QFile>> locks;
-    LockFolders at = lockFolders();
-    for (;;) {
-        if (!at.refusal.isEmpty())
-            throw Exception(at.refusal);
-        for (const QString& folder : at.folders) {
-            auto lock = takeLock(lockFileIn(folder, m_key));
-            if (!lock)
-                return false;
-            locks.push_back(std::move(lock));
-        }
-        LockFolders now = lockFolders();
-        if (now.folders == at.folders)
-            break;
-        locks.clear();
-        at = std::move(now);
+    const QString shown = QDir::toNativeSeparators(m_folder);
+    const int folder = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        const int error = errno;
+        throw Exception(QStringLiteral("不能打开数据库文件夹“%1”：%2").arg(shown, systemReason(error)));
     }
-    m_locks = std::move(locks);
-    m_lockFile = lockFileIn(at.folders.constFirst(), m_key);
-    // Holding the locks, any socket of that name is a dead copy's leftover.
-    for (const QString& folder : at.folders)
-        QLocalServer::removeServer(QDir(folder).filePath(m_key));
+    if (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(folder);
+        if (error == EWOULDBLOCK)
+            return false;
+        throw Exception(QStringLiteral("不能锁定数据库文件夹“%1”：%2").arg(shown, systemReason(error)));
+    }
+    m_lock = folder;
+    struct stat info {};
+    ::fstat(folder, &info);
+    const QString base = socketBase(info);
     m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
     connect(m_server, &QLocalServer::newConnection, this, &TSingleInstance::acceptConnection);
-    m_server->listen(QDir(at.folders.constFirst()).filePath(m_key));
+    // Without a name of its own the copy runs all the same; later starts end without raising it.
+    int turn = 0;
+    while (turn < SocketNames && !m_server->listen(socketName(base, turn)))
+        ++turn;
     return true;
 }
 
 bool TSingleInstance::RaiseRunning(int timeoutMs) const {
-    // The holding copy listens in the first of the folders it found; a folder made beside since
-    // may come before it.
-    for (const QString& folder : lockFolders().folders) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(m_folder).constData(), &info) != 0)
+        return false;
+    const QString base = socketBase(info);
+    for (int turn = 0; turn < SocketNames; ++turn) {
         QLocalSocket socket;
-        socket.connectToServer(QDir(folder).filePath(m_key));
+        socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+        socket.connectToServer(socketName(base, turn));
         if (!socket.waitForConnected(timeoutMs))
+            return false;
+        // A name another account took first: the holding copy took a later one.
+        if (!ofThisAccount(socket.socketDescriptor()))
             continue;
         socket.write(RaiseRequest);
         if (!socket.waitForBytesWritten(timeoutMs))
@@ -156,6 +119,11 @@ bool TSingleInstance::RaiseRunning(int timeoutMs) const {
 void TSingleInstance::acceptConnection() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!ofThisAccount(socket->socketDescriptor())) {
+            socket->abort();
+            continue;
+        }
         auto readRequest = [this, socket] {
             if (!socket->canReadLine())
                 return;
@@ -165,7 +133,6 @@ void TSingleInstance::acceptConnection() {
                 OnRaiseRequest();
         };
         connect(socket, &QLocalSocket::readyRead, this, readRequest);
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         readRequest();
     }
 }

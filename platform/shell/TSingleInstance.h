@@ -3,50 +3,45 @@
 #include <QObject>
 #include <QString>
 #include <functional>
-#include <memory>
-#include <vector>
 
-class QFile;
 class QLocalServer;
 
-// One running copy of the program per account and name: a lock that the first copy holds while it
-// runs, and a local socket on which it listens, so that a later copy can ask it to come to the
-// front before ending. The lock is the kernel's, on a file the copy keeps open: it goes with its
-// process however that ends, killed or crashed, and nothing written in the file decides it.
-// Both are keyed by the account's user id and live in a folder only the account writes: its own
-// folder in the temporary folder (OwnFolder; where starts at one instant each made one beside a
-// name another account took, all of them), where no other account, whatever its environment says,
-// meets them or leaves a name in their way. However a copy was started, from the desktop or from a
-// terminal or a scheduled task that name no runtime folder, it meets the same lock.
+// One running copy of the program on a database: a lock that the first copy holds while it runs,
+// and a socket on which it listens, so that a later copy can ask it to come to the front before
+// ending.
+// The lock is found from what every start of the account on that database shares: the database
+// folder itself, whatever path leads to it. It is the kernel's lock on the folder, held through
+// the folder the copy keeps open: it goes with its process however that ends, killed or crashed,
+// nothing is written for it, and the start's environment (its temporary folder, its runtime
+// folder, its home, the user name it gives) plays no part, so that a copy started from the
+// desktop, from a terminal, by su, sudo -u or a scheduled task meets the same lock. The folder is
+// the owner's alone: no other account can take or hold its lock.
+// The socket is the kernel's too, with no file, named from the account and the folder; a copy
+// answers only its own account, and a later start asks only a copy of its own account. A name
+// another account took first is passed over for the next one.
 class TSingleInstance : public QObject {
     Q_OBJECT
 
 public:
-    explicit TSingleInstance(const QString& name, QObject* parent = nullptr);
+    explicit TSingleInstance(QString databaseFolder, QObject* parent = nullptr);
     ~TSingleInstance() override;
 
-    // True when no other copy holds the name; this copy then holds it and listens for later ones.
-    // Throws Exception, naming the folder or the file and the reason, when the account has no
-    // folder for the lock or the lock cannot be taken for another reason than a copy holding it.
+    // True when no other copy holds the database; this copy then holds it and listens for later
+    // ones. Throws Exception, naming the folder and the reason, when the folder can be neither
+    // opened nor locked.
     bool TryAcquire();
 
-    // Asks the copy that holds the name to come to the front. True when it took the request.
+    // Asks the copy that holds the database to come to the front. True when it took the request.
     bool RaiseRunning(int timeoutMs = 3000) const;
 
     // Runs in the holding copy when a later copy asks it to come to the front.
     std::function<void()> OnRaiseRequest;
 
-    // The lock file a copy that starts now listens beside, the account's and the name's; empty
-    // when the account has no folder of its own for it.
-    const QString& LockFile() const { return m_lockFile; }
-
 private:
     void acceptConnection();
 
-    // The name's key, which names the lock file and the socket in their folder.
-    QString m_key;
-    QString m_lockFile;
-    // The lock files this copy holds open, one in each of the account's folders for them.
-    std::vector<std::unique_ptr<QFile>> m_locks;
+    QString m_folder;
+    // The folder held open while this copy holds its lock; -1 before.
+    int m_lock = -1;
     QLocalServer* m_server = nullptr;
 };

@@ -217,8 +217,9 @@ QString TEditAttachmentForm::chooseFile() {
                        QDir::toNativeSeparators(chosen));
             return {};
         }
-        // Stored, a picture that cannot be read whole would be shown half grey, or never.
-        const PictureFile::TRead picture = PictureFile::Read(chosen, format);
+        // Stored, a picture that cannot be read whole would be shown half grey, or never. It is
+        // read as the viewer reads it.
+        const PictureFile::TRead picture = PictureFile::Read(chosen, format, PictureFile::ScreenRoom());
         if (!picture.Reason.isEmpty()) {
             refuse(chosen, picture.Reason);
             return {};

@@ -123,7 +123,7 @@ QString TPhotographStore::Check(const QString& path, const QString& fileName) {
         refuse(path, PictureFile::KindNotDrawn(extension));
         return {};
     }
-    const PictureFile::TRead picture = PictureFile::Read(path, format);
+    const PictureFile::TRead picture = PictureFile::Read(path, format, m_image->size());
     if (!picture.Reason.isEmpty()) {
         refuse(path, picture.Reason);
         return {};
@@ -247,7 +247,7 @@ void TPhotographStore::Show() {
         Hide();
         return;
     }
-    const PictureFile::TRead picture = PictureFile::Read(file, format);
+    const PictureFile::TRead picture = PictureFile::Read(file, format, m_image->size());
     if (!picture.Reason.isEmpty()) {
         Hide();
         refuse(file, picture.Reason);

@@ -23,6 +23,8 @@ class TQVQuery;
 // next start has finished its work.
 // A delete empties the kind column in a pending edit: the file goes when that edit is saved, and
 // a cancel keeps it with the old kind.
+// The file is stored whole as it was chosen; the frame shows it read no larger than the frame, so
+// that a phone's photograph of any size is shown whole in it.
 // A record window's two photograph dialogs "OpenDialog" and "SaveDialog", owned by the window:
 // the open dialog takes an existing file of any kind, the save dialog replaces a file of the
 // chosen name without asking.

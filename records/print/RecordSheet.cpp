@@ -87,7 +87,7 @@ QString TRecordSheet::loadPhotograph(const QString& key, const QString& kind) {
     if (!m_profile.PhotoFile)
         return QStringLiteral("没有照片文件");
     const QString file = m_profile.PhotoFile(key);
-    const PictureFile::TRead picture = PictureFile::Read(file, format);
+    const PictureFile::TRead picture = PictureFile::Read(file, format, PictureFile::PageRoom());
     if (!picture.Reason.isEmpty())
         return QStringLiteral("照片文件：") + QDir::toNativeSeparators(file) + QStringLiteral("\r\n") +
                picture.Reason;

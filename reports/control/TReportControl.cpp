@@ -165,7 +165,7 @@ void TReportControl::NewTable(int columns, int lines) {
 }
 
 void TReportControl::LoadCellPicture(TReportCell* cell, const QString& fileName) {
-    const PictureFile::TRead picture = PictureFile::Read(fileName);
+    const PictureFile::TRead picture = PictureFile::Read(fileName, {}, PictureFile::PageRoom());
     if (!picture.Reason.isEmpty())
         throw EFOpenError(fileName, picture.Reason);
     cell->Picture.SetImage(picture.Image);

@@ -45,7 +45,6 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QToolButton>
-#include <QUuid>
 #include <QWindow>
 #include <memory>
 #include <optional>
@@ -119,10 +118,7 @@ class TestMainForm : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
-        QVProductTitle::SetApplicationTitle(QUuid::createUuid().toString());
-    }
+    void initTestCase() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path()); }
 
     void init() {
         m_db = std::make_unique<ProgramDatabase>();

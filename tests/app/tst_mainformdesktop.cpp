@@ -180,8 +180,7 @@ private Q_SLOTS:
             said = box->text();
             QTest::keyClick(box, Qt::Key_Return);
         });
-        QVERIFY(
-            !RunStartup({.SplashMilliseconds = 0, .ApplicationTitle = QVProductTitle::ApplicationTitle()}));
+        QVERIFY(!RunStartup({.SplashMilliseconds = 0}));
         QCOMPARE(said, QStringLiteral("程序已经运行"));
 
         QTRY_VERIFY(!m_main->isMinimized());

@@ -16,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
-#include <QUuid>
 #include <memory>
 
 namespace {
@@ -214,31 +213,31 @@ private Q_SLOTS:
                      .contains("QVQVStudents"));
     }
 
-    // A second copy under the same title is told so and brings the first copy back to the front.
+    // A second copy on the same database is told so and brings the first copy back to the front.
     void secondCopyRaisesTheFirst() {
         MessageRecorder messages;
-        const QString title = QUuid::createUuid().toString();
+        const QTemporaryDir database;
         MainFixture first;
-        QVERIFY(first.manager->CheckSingleInstance(title));
+        QVERIFY(first.manager->CheckSingleInstance(database.path()));
         first.window.showMinimized();
         {
             MainFixture second;
-            QVERIFY(!second.manager->CheckSingleInstance(title));
+            QVERIFY(!second.manager->CheckSingleInstance(database.path()));
             QCOMPARE(messages.texts(), QStringList{"程序已经运行"});
         }
         QTRY_VERIFY(!first.window.isMinimized());
         // The lock goes with the first copy.
         first.manager->deleteLater();
-        QTRY_VERIFY(TSingleInstance(QStringLiteral("QV") + title).TryAcquire());
+        QTRY_VERIFY(TSingleInstance(database.path()).TryAcquire());
     }
 
     void lockAndRaiseRequest() {
-        const QString name = QUuid::createUuid().toString();
-        auto holder = std::make_unique<TSingleInstance>(name);
+        const QTemporaryDir database;
+        auto holder = std::make_unique<TSingleInstance>(database.path());
         int raised = 0;
         holder->OnRaiseRequest = [&raised] { ++raised; };
         QVERIFY(holder->TryAcquire());
-        TSingleInstance later(name);
+        TSingleInstance later(database.path());
         QVERIFY(!later.TryAcquire());
         QVERIFY(later.RaiseRunning());
         QTRY_COMPARE(raised, 1);

@@ -29,7 +29,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 #include <memory>
 
 namespace {
@@ -72,9 +71,7 @@ private Q_SLOTS:
     void initTestCase() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path()); }
 
     void init() {
-        // Each start runs under a title of its own: no copy of the program on this machine meets it.
         m_options.SplashMilliseconds = 0;
-        m_options.ApplicationTitle = QUuid::createUuid().toString();
         GFirstRun = false;
         GDataBaseMissing = false;
         QVWindowRegistry::Clear();
@@ -254,7 +251,7 @@ private Q_SLOTS:
     void anotherCopyRunning() {
         ProgramDatabase db;
         QVERIFY2(db.isValid(), qPrintable(db.error()));
-        TSingleInstance running("QV" + m_options.ApplicationTitle);
+        TSingleInstance running(db.databaseFolder());
         int raised = 0;
         running.OnRaiseRequest = [&raised] { ++raised; };
         QVERIFY(running.TryAcquire());

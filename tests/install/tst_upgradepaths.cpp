@@ -25,7 +25,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 
 // The ways a database of an older version meets the program: with this executable's step
 // compiled in after the shipped ones, the golden database of version 1 is upgraded by the start-up before any
@@ -50,7 +49,6 @@ private Q_SLOTS:
 
     void init() {
         m_options.SplashMilliseconds = 0;
-        m_options.ApplicationTitle = QUuid::createUuid().toString();
         GFirstRun = false;
         GDataBaseMissing = false;
         QVWindowRegistry::Clear();
@@ -128,7 +126,7 @@ private Q_SLOTS:
         ProgramDatabase db;
         QVERIFY2(db.isValid(), qPrintable(db.error()));
         makeVersionOne(db);
-        TSingleInstance running("QV" + m_options.ApplicationTitle);
+        TSingleInstance running(db.databaseFolder());
         QVERIFY(running.TryAcquire());
         MessageRecorder messages;
         QVERIFY(!RunStartup(m_options));

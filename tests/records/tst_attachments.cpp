@@ -10,6 +10,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
+#include "platform/gui/PictureFile.h"
 #include "records/attachments/AttachmentFiles.h"
 #include "records/attachments/EditAttachmentFormUnit.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
@@ -57,6 +58,7 @@
 // dataset, the heading from both).
 
 using SchoolFixture::click;
+using SchoolFixture::readFile;
 using SchoolFixture::writeFile;
 using TestFiles::viewingFolder;
 
@@ -1059,6 +1061,38 @@ private Q_SLOTS:
         QCOMPARE(messages.texts().contains("图片格式必须是: BMP 、JPG 或 JPEG 格式\r\n图片文件：" +
                                            m_db->root() + "/" + name),
                  !accepted);
+    }
+
+    // A phone's 48-megapixel photograph (its pixels lying 8000 by 6000, the file saying to turn
+    // them a quarter to the right) is taken whole into the pictures and shown upright, read no
+    // larger than the screen shows it.
+    void phonePhotographStoredWholeAndShownUpright_data() { memberRows(Kinds::Pictures); }
+    void phonePhotographStoredWholeAndShownUpright() {
+        QFETCH(Member, member);
+        const TAttachmentProfile& profile = *member.Profile;
+        MessageRecorder messages;
+        const QByteArray photograph = PhonePhoto::FortyEightMegapixels(6);
+        const QString chosen = m_db->root() + "/手机照片.jpg";
+        writeFile(chosen, photograph);
+        auto list = openList(member);
+        whenEditorStores(chosen);
+        click(list->button_add);
+        QCOMPARE(messages.texts(), QStringList());
+        const QString id = column(profile, profile.IdColumn(), "1 = 1");
+        QCOMPARE(readFile(m_files + "/" + id), photograph);
+
+        QImage shown;
+        whenChoice("浏览图片");
+        WhenModal<TShowPictureForm>([&shown](TShowPictureForm* viewer) {
+            shown = viewer->Image1->pixmap().toImage();
+            viewer->reject();
+        });
+        click(list->button_find);
+        QCOMPARE(messages.texts(), QStringList());
+        const QSize room = PictureFile::ScreenRoom();
+        QVERIFY2(shown.width() <= room.width() && shown.height() == room.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())));
+        QCOMPARE(PhonePhoto::Stands(shown), QStringLiteral("portrait red:TR green:BR"));
     }
 
     // A new attachment whose file choice is given up is still only in the editor: given up there

@@ -48,8 +48,8 @@ class TestPhotographs : public QObject, SchoolFixture::ClerkTest {
 
     QTemporaryDir m_files;
 
-    // The record window's parts the store works with: its frame, its two dialogs, its dataset
-    // over the member's table and its data source.
+    // The record window's parts the store works with: its frame, as large as the record editors
+    // make it, its two dialogs, its dataset over the member's table and its data source.
     struct Window {
         QWidget widget;
         QLabel* image = new QLabel(&widget);
@@ -64,6 +64,7 @@ class TestPhotographs : public QObject, SchoolFixture::ClerkTest {
     std::unique_ptr<Window> open(const PhotographMember& member) {
         m_db->exec(member.insert);
         auto window = std::make_unique<Window>();
+        window->image->setGeometry(2, 2, 111, 130);
         const TPhotographProfile& profile = *member.profile;
         for (QFileDialog* dialog : {window->open, window->save})
             dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -184,25 +185,38 @@ private Q_SLOTS:
         QCOMPARE(messages.last(), member.profile->NoPhotograph);
     }
 
-    // A phone's upright photograph (its pixels lying 800 by 600, the file saying to turn them a
-    // quarter to the right) stands upright in the frame, loaded and shown again.
-    void phonePhotographStandsUpright_data() { members_data(); }
+    // A phone's upright photograph (its pixels lying 800 by 600, or 8000 by 6000 as a phone of
+    // 48 megapixels takes it, the file saying to turn them a quarter to the right) is stored whole
+    // and stands upright in the frame, read no larger than the frame shows it, loaded and shown
+    // again.
+    void phonePhotographStandsUpright_data() {
+        QTest::addColumn<PhotographMember>("member");
+        QTest::addColumn<QByteArray>("photograph");
+        for (const auto& [name, member] : members()) {
+            QTest::addRow("%s, 800 x 600", qPrintable(name)) << member << PhonePhoto::Jpeg(6);
+            QTest::addRow("%s, 48 megapixels", qPrintable(name))
+                << member << PhonePhoto::FortyEightMegapixels(6);
+        }
+    }
     void phonePhotographStandsUpright() {
         QFETCH(PhotographMember, member);
+        QFETCH(QByteArray, photograph);
         MessageRecorder messages;
         auto window = open(member);
         const QString chosen = m_files.filePath("phone.jpg");
-        writeFile(chosen, PhonePhoto::Jpeg(6));
+        writeFile(chosen, photograph);
         TypeFileWhenAsked(chosen);
         window->store->Load();
         QCOMPARE(messages.texts(), QStringList());
-        QCOMPARE(readFile(file(member)), readFile(chosen));
+        QCOMPARE(readFile(file(member)), photograph);
         const QString upright = QStringLiteral("portrait red:TR green:BR");
-        QCOMPARE(window->image->pixmap().size(), QSize(600, 800));
+        QCOMPARE(window->image->pixmap().size(), QSize(97, 130));
         QCOMPARE(PhonePhoto::Stands(window->image->pixmap().toImage()), upright);
         window->image->clear();
         window->store->Show();
+        QCOMPARE(window->image->pixmap().size(), QSize(97, 130));
         QCOMPARE(PhonePhoto::Stands(window->image->pixmap().toImage()), upright);
+        QCOMPARE(messages.texts(), QStringList());
     }
 
     // A file the frame cannot draw whole is refused naming the file and why, and nothing is

@@ -18,7 +18,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 #include <memory>
 
 // The department window reached from the main menu: opened once and raised on the next
@@ -36,10 +35,7 @@ class TestDeptMenu : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
-        QVProductTitle::SetApplicationTitle(QUuid::createUuid().toString());
-    }
+    void initTestCase() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path()); }
 
     void init() {
         m_db = std::make_unique<ProgramDatabase>();

@@ -11,7 +11,6 @@
 #include "tests/support/WhenModal.h"
 #include "windowkit/choose/SelectItemFormUnit.h"
 #include "windowkit/find/QVFindFormUnit.h"
-#include "windowkit/forms/QVProductTitle.h"
 #include "windowkit/forms/QVWindowRegistry.h"
 
 #include <QAction>
@@ -20,7 +19,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 #include <memory>
 
 // The students window reached from the main menu: opened once and raised on the next command,
@@ -32,10 +30,7 @@ class TestStudentsMenu : public QObject {
     std::unique_ptr<TestDatabase> m_db;
 
 private Q_SLOTS:
-    void initTestCase() {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
-        QVProductTitle::SetApplicationTitle(QUuid::createUuid().toString());
-    }
+    void initTestCase() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path()); }
 
     void init() {
         m_db = std::make_unique<ProgramDatabase>();

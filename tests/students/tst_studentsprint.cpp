@@ -207,12 +207,19 @@ private Q_SLOTS:
         QVERIFY(!form.SheetQuery()->Active());
     }
 
-    // A phone's upright photograph (its pixels lying, the file saying to turn them a quarter to
-    // the right) stands upright on the registration sheet: the PDF drawn back by pdftoppm shows
-    // the photograph's marks where the upright picture has them.
+    // A phone's upright photograph (its pixels lying, 800 by 600 or 8000 by 6000 as a phone of 48
+    // megapixels takes it, the file saying to turn them a quarter to the right) stands upright on
+    // the registration sheet: the PDF drawn back by pdftoppm shows the photograph's marks where
+    // the upright picture has them.
+    void phonePhotographStandsUprightOnTheSheet_data() {
+        QTest::addColumn<QByteArray>("photograph");
+        QTest::newRow("800 x 600") << PhonePhoto::Jpeg(6);
+        QTest::newRow("48 megapixels") << PhonePhoto::FortyEightMegapixels(6);
+    }
     void phonePhotographStandsUprightOnTheSheet() {
+        QFETCH(QByteArray, photograph);
         TStudentsForm& form = open();
-        SchoolFixture::writeFile(m_db->dataFolder() + QStringLiteral("/DataFile/E2"), PhonePhoto::Jpeg(6));
+        SchoolFixture::writeFile(m_db->dataFolder() + QStringLiteral("/DataFile/E2"), photograph);
         form.Query->MoveBy(1);
         MessageRecorder messages;
         const QString pdf = m_db->root() + QStringLiteral("/sheet.pdf");

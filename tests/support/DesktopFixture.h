@@ -4,7 +4,6 @@
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/ProgramDatabase.h"
 #include "tests/support/XDesktop.h"
-#include "windowkit/forms/QVProductTitle.h"
 #include "windowkit/forms/QVWindowRegistry.h"
 
 #include <QAction>
@@ -13,7 +12,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 #include <memory>
 #include <optional>
 
@@ -32,7 +30,6 @@ protected:
         if (const QString why = XDesktop::Unavailable(); !why.isEmpty())
             QSKIP(qPrintable(why));
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
-        QVProductTitle::SetApplicationTitle(QUuid::createUuid().toString());
     }
 
     // In init: the program's database and the clerk, with no rights until the test gives them;

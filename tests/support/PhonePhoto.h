@@ -25,15 +25,8 @@ inline QImage Pixels(int width = 800, int height = 600) {
     return pixels;
 }
 
-// The JPEG file's bytes, with the EXIF segment written by hand right after the start marker.
-inline QByteArray Jpeg(int orientation, int width = 800, int height = 600, bool progressive = false) {
-    const QImage pixels = Pixels(width, height);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "JPEG");
-    writer.setProgressiveScanWrite(progressive);
-    writer.write(pixels);
+// The JPEG file's bytes with the EXIF segment written by hand right after the start marker.
+inline QByteArray Oriented(QByteArray jpeg, int orientation) {
     // APP1: "Exif", a big-endian TIFF header, one directory of one entry, the orientation (tag
     // 0x0112, one SHORT), and no next directory.
     const char exif[] = {'\xFF', '\xE1', 0, 34, 'E', 'x', 'i', 'f', 0, 0,
@@ -42,6 +35,29 @@ inline QByteArray Jpeg(int orientation, int width = 800, int height = 600, bool 
                          0,      0,      0, 0,  0,   0};
     jpeg.insert(2, exif, sizeof exif);
     return jpeg;
+}
+
+// The marked pixels as a JPEG file, without an EXIF segment.
+inline QByteArray Plain(int width = 800, int height = 600, bool progressive = false) {
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(Pixels(width, height));
+    return jpeg;
+}
+
+// The JPEG file's bytes, saying how the pixels stand.
+inline QByteArray Jpeg(int orientation, int width = 800, int height = 600, bool progressive = false) {
+    return Oriented(Plain(width, height, progressive), orientation);
+}
+
+// A phone's 48-megapixel photograph, its pixels lying 8000 by 6000, saying how they stand; the
+// pixels are written once a test program.
+inline QByteArray FortyEightMegapixels(int orientation) {
+    static const QByteArray plain = Plain(8000, 6000);
+    return Oriented(plain, orientation);
 }
 
 // How the marked picture stands in the image (a photograph alone, or drawn on a page among

@@ -14,9 +14,4 @@ inline const QString ProductEditionTitle = QStringLiteral("学校学生档案管
 // takes it at start-up, the department window again whenever the school is renamed.
 QString MainCaption(const QString& schoolName);
 
-// The application title, set once at start-up to the product title. The single-instance lock
-// is named after it, so that a test process can run beside a copy of the program under its own.
-QString ApplicationTitle();
-void SetApplicationTitle(const QString& title);
-
 } // namespace QVProductTitle

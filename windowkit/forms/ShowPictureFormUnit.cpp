@@ -44,7 +44,7 @@ TShowPictureForm::TShowPictureForm(QWidget* parent)
 bool TShowPictureForm::LoadPicture(const QString& path, const QString& name) {
     const QByteArray format = PictureFile::FormatOf(PictureFile::KindOf(name));
     if (!format.isEmpty()) {
-        const PictureFile::TRead picture = PictureFile::Read(path, format);
+        const PictureFile::TRead picture = PictureFile::Read(path, format, PictureFile::ScreenRoom());
         if (!picture.Reason.isEmpty()) {
             ShowPrompt(QStringLiteral("图形文件装载过程发生错误\r\n图片：") + name + QStringLiteral("\r\n") +
                        picture.Reason);

@@ -1,5 +1,7 @@
+#include "app/DMUnit.h"
 #include "app/QVMainUnit.h"
 #include "app/maintenance/BackupCommandsUnit.h"
+#include "app/maintenance/DataRebuildFormUnit.h"
 #include "app/maintenance/DeleteFormUnit.h"
 #include "app/maintenance/MaintenanceWindows.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
@@ -8,6 +10,7 @@
 #include "framework/QVClock.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVThreadUnit.h"
+#include "install/QVInstaller.h"
 #include "install/TSchemaUpgrade.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
@@ -20,6 +23,7 @@
 #include "tests/support/ProgramDatabase.h"
 #include "tests/support/SchemaFixture.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 #include "windowkit/forms/QVChildUnit.h"
@@ -90,6 +94,8 @@ bool writeArchive(const QString& folder, const QString& archive) {
 }
 
 } // namespace
+
+using TestInput::click;
 
 // The backup, restore and repair commands of the main menu, on a real database folder, with
 // the user's answers in the message boxes, the folder chooser and the file-open dialog.
@@ -176,6 +182,60 @@ private Q_SLOTS:
         QVERIFY(!GIsSysUser);
         QCOMPARE(leftovers(m_db->dataFolder()), QStringList());
         QVERIFY(!QFileInfo::exists(databaseFile() + "-journal"));
+    }
+
+    // The office registers its second school with qvinstall while the program runs on the first:
+    // the backup archives the school the program opened, the restore and the repair take its
+    // folder, and a command that opens the database again opens it; the other school is left as
+    // it was installed.
+    void aliasMovedToAnotherSchoolWhileRunning() {
+        // The program's start holds the folder the alias names.
+        const TDM dataModule;
+        QCOMPARE(TSession::aliasPath(TSession::MainAlias), m_db->databaseFolder());
+        QTemporaryDir second;
+        const QString other = second.filePath("data/db");
+        QVERIFY(QVInstaller::Install(other, false, TSession::MainAlias).ok);
+        QCOMPARE(QSettings(TSession::aliasFile(), QSettings::IniFormat)
+                     .value("aliases/" + TSession::MainAlias + "/path")
+                     .toString(),
+                 other);
+        const QByteArray untouched = DatabaseFile::hash(TSession::databaseFile(other));
+        const QStringList otherFiles = TestFiles::modesUnder(second.path());
+
+        TBackupCommands c([this] { return m_childOpen; });
+        m_messages->answer({true, false});
+        QVERIFY(c.BackupDatabase());
+        const QString archive = archiveName(backups());
+        QCOMPARE(m_messages->last(), "数据库成功备份到：" + archive);
+
+        m_db->exec("UPDATE QV_STUDENTS_TABLE SET STUDENTS_NAME = '李四' WHERE STUDENTS_RECORD_ID = 'E1'");
+        m_messages->clear();
+        m_messages->answer({true});
+        ChooseFileWhenAsked(archive);
+        QVERIFY(c.RestoreDatabase());
+        QCOMPARE(m_messages->last(), restored(m_db->dataFolder()));
+        QCOMPARE(m_db->value("SELECT STUDENTS_NAME FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'")
+                     .toString(),
+                 QString("张三"));
+
+        m_messages->clear();
+        TDatabase::closeAll();
+        const QByteArray beforeRepair = DatabaseFile::hash(databaseFile());
+        QTemporaryDir copies;
+        ChooseFolderWhenAsked(copies.path());
+        TDataRebuildForm repair;
+        repair.show();
+        QVERIFY(repair.Label3->text().contains(QDir::toNativeSeparators(m_db->databaseFolder())));
+        click(repair.Button_ok);
+        QCOMPARE(m_messages->last(), QString("数据库文件修复完成"));
+        const QStringList copied = QDir(copies.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(copied.size(), 1);
+        QCOMPARE(DatabaseFile::hash(TSession::databaseFile(copies.filePath(copied.first()))), beforeRepair);
+        TDatabase::closeAll();
+        QCOMPARE(TDatabase::byName(TSession::MainDatabaseName).folder(), m_db->databaseFolder());
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STUDENTS_NAME = '张三'"), 1);
+        QCOMPARE(DatabaseFile::hash(TSession::databaseFile(other)), untouched);
+        QCOMPARE(TestFiles::modesUnder(second.path()), otherFiles);
     }
 
     // Where DataFile cannot be copied beside the archive, the user is sent to copy it by hand

@@ -34,9 +34,8 @@ inline void installSchool(const QString& home) {
 }
 
 // The environment of a start from the home: the test's own, its alias file and settings there, the
-// temporary folder given, and no runtime folder, so that the lock and the socket of the single
-// running copy live in the temporary folder: the copies started here meet each other and no copy
-// of a person using this machine.
+// temporary folder given, and no runtime folder. The single running copy is the database's: the
+// copies started on the home's school meet each other and no copy of a person using this machine.
 inline QProcessEnvironment environment(const QString& home, const QString& aliasFile, const QString& temp) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QV_ALIAS_FILE", aliasFile);
@@ -48,13 +47,16 @@ inline QProcessEnvironment environment(const QString& home, const QString& alias
     return env;
 }
 
-// Starts the program; `inChild` runs in its process before the program does (as another account).
-inline std::unique_ptr<QProcess> start(const QProcessEnvironment& env,
-                                       const std::function<void()>& inChild = {}) {
+// Starts the program, from the folder given or the test's own; `inChild` runs in its process
+// before the program does (as another account).
+inline std::unique_ptr<QProcess>
+start(const QProcessEnvironment& env, const std::function<void()>& inChild = {}, const QString& folder = {}) {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(env);
     if (inChild)
         process->setChildProcessModifier(inChild);
+    if (!folder.isEmpty())
+        process->setWorkingDirectory(folder);
     process->start(QVSTUDENTS_PATH, {});
     process->waitForStarted();
     return process;

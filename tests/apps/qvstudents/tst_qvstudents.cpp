@@ -3,43 +3,20 @@
 #include "tests/apps/qvstudents/ProgramProcess.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
-#include "windowkit/forms/QVProductTitle.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <iterator>
 #include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-// What a start from the temporary folder gets of the single running copy, with the runtime folder
-// given, or none.
-struct SingleCopyIn {
-    explicit SingleCopyIn(const QString& temp, const QString& runtime = {})
-        : runtimeFolder("XDG_RUNTIME_DIR", runtime.isEmpty() ? QByteArray() : QFile::encodeName(runtime))
-        , tempFolder("TMPDIR", QFile::encodeName(temp)) {}
-
-    // The lock file a start takes.
-    QString lockFile() const { return TSingleInstance(name).LockFile(); }
-    // True when a running copy holds the lock and takes the request to come to the front.
-    bool raises() const { return TSingleInstance(name).RaiseRunning(); }
-
-    const TestFiles::ScopedVariable runtimeFolder;
-    const TestFiles::ScopedVariable tempFolder;
-    const QString name = "QV" + QVProductTitle::ProductTitle;
-};
-
-} // namespace
 
 // The program itself, started as a person starts it, offscreen.
 class TestQvStudents : public QObject {
@@ -48,6 +25,10 @@ class TestQvStudents : public QObject {
     QTemporaryDir m_dir;
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // True when a running copy holds the school's database and takes the request to come to the
+    // front.
+    bool raises() const { return TSingleInstance(path("school/db")).RaiseRunning(); }
 
     // A start with the temporary folder given, and the runtime folder given (as a start from the
     // desktop has it) or none (as a start from a terminal reached by su or ssh, or by a scheduled
@@ -68,17 +49,25 @@ class TestQvStudents : public QObject {
     void startHolding(const QString& temp, std::unique_ptr<QProcess>& program, const QString& runtime = {},
                       const QString& laterRuntime = {}) {
         const QString aliases = path("aliases.ini");
-        program = start(aliases, temp, runtime);
-        QVERIFY(QTest::qWaitFor(
-            [&] { return program->state() == QProcess::NotRunning || SingleCopyIn(temp, runtime).raises(); },
-            30000));
+        holdsAndRefusesALaterStart(
+            program, [&] { return start(aliases, temp, runtime); },
+            [&] { return start(aliases, temp, laterRuntime); });
+    }
+
+    // The first start runs and holds the school's lock, waiting at the logon; the later one says a
+    // copy runs and ends. The test fails when they do not.
+    void holdsAndRefusesALaterStart(std::unique_ptr<QProcess>& program,
+                                    const std::function<std::unique_ptr<QProcess>()>& first,
+                                    const std::function<std::unique_ptr<QProcess>()>& later) {
+        program = first();
+        QVERIFY(QTest::qWaitFor([&] { return program->state() == QProcess::NotRunning || raises(); }, 30000));
         QVERIFY2(program->state() == QProcess::Running,
                  qPrintable(ProgramProcess::boxes(*program).join('\n')));
 
-        const auto later = start(aliases, temp, laterRuntime);
-        QVERIFY(later->waitForFinished(60000));
-        QCOMPARE(later->exitCode(), 0);
-        QCOMPARE(ProgramProcess::boxes(*later), QStringList{QStringLiteral("提示信息: 程序已经运行")});
+        const auto second = later();
+        QVERIFY(second->waitForFinished(60000));
+        QCOMPARE(second->exitCode(), 0);
+        QCOMPARE(ProgramProcess::boxes(*second), QStringList{QStringLiteral("提示信息: 程序已经运行")});
         QCOMPARE(program->state(), QProcess::Running);
     }
 
@@ -87,6 +76,9 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(path("tmp")));
         QVERIFY(QDir().mkpath(path("config")));
         ProgramProcess::installSchool(m_dir.path());
+        // The registry where a start that names none finds it: in the home's configuration.
+        QVERIFY(QDir().mkpath(path(".config/QVSOFTWARE")));
+        QVERIFY(QFile::copy(path("aliases.ini"), path(".config/QVSOFTWARE/aliases.ini")));
     }
 
     void missingAliasExplainsTheRepairAndEnds() {
@@ -112,31 +104,72 @@ private Q_SLOTS:
         first->waitForFinished(30000);
     }
 
-    // One account meets one lock however its copies were started: one from the desktop, which
-    // names the account's runtime folder, and one from a terminal or a scheduled task, which names
-    // none, in either order. The second ends; the first runs on.
-    void secondCopyEndsWithOrWithoutARuntimeFolder_data() {
-        QTest::addColumn<bool>("firstHasRuntime");
-        QTest::newRow("from the desktop, then from a terminal") << true;
-        QTest::newRow("from a terminal, then from the desktop") << false;
+    // One account meets one lock however its copies were started: from the desktop, whose log-in
+    // names the account's runtime folder and perhaps a temporary folder of its own, and from a
+    // terminal, by sudo -u or a scheduled task, which name none or another, or one that is no
+    // folder; from a home reached through a link. The second ends and brings the first to the
+    // front; the first runs on, and nothing is made in the folder either was started from.
+    void secondCopyEndsHoweverItIsStarted_data() {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("later");
+        // "NAME=value" sets a variable, "-NAME" unsets it; "<name>" is a folder of the test's.
+        const QStringList desktop{"XDG_RUNTIME_DIR=<runtime>", "TMPDIR=<user-tmp>"};
+        const QStringList byHome{"-QV_ALIAS_FILE", "-XDG_CONFIG_HOME"};
+        QTest::newRow("from the desktop, then from a terminal")
+            << QStringList{"XDG_RUNTIME_DIR=<runtime>"} << QStringList{};
+        QTest::newRow("from a terminal, then from the desktop")
+            << QStringList{} << QStringList{"XDG_RUNTIME_DIR=<runtime>"};
+        QTest::newRow("a log-in's own temporary folder, then the system's")
+            << desktop << QStringList{"-TMPDIR"};
+        QTest::newRow("a temporary folder naming no folder") << desktop << QStringList{"TMPDIR=<missing>"};
+        QTest::newRow("as by sudo -u")
+            << desktop
+            << QStringList{"-TMPDIR",       "-XDG_RUNTIME_DIR", "SUDO_USER=teacher", "SUDO_UID=1000",
+                           "SUDO_GID=1000", "USER=office",      "LOGNAME=office"};
+        QTest::newRow("a home reached through a link")
+            << byHome + QStringList{"HOME=<home>"} << byHome + QStringList{"HOME=<home-link>"};
     }
-    void secondCopyEndsWithOrWithoutARuntimeFolder() {
-        QFETCH(bool, firstHasRuntime);
-        QTemporaryDir temp;
-        QTemporaryDir run;
-        const QString runtime = run.filePath("user");
-        QVERIFY(QDir().mkdir(runtime));
-        QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
-        std::unique_ptr<QProcess> first;
-        startHolding(temp.path(), first, firstHasRuntime ? runtime : QString(),
-                     firstHasRuntime ? QString() : runtime);
-        first->kill();
-        first->waitForFinished(30000);
+    void secondCopyEndsHoweverItIsStarted() {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, later);
+        QTemporaryDir places;
+        for (const char* folder : {"runtime", "user-tmp", "first", "later"}) {
+            QVERIFY(QDir().mkdir(places.filePath(folder)));
+            QCOMPARE(::chmod(QFile::encodeName(places.filePath(folder)).constData(), 0700), 0);
+        }
+        QVERIFY(QFile::link(m_dir.path(), places.filePath("home-link")));
+        const auto startFrom = [&](const QString& folder, const QStringList& changes) {
+            QProcessEnvironment env =
+                ProgramProcess::environment(m_dir.path(), path("aliases.ini"), path("tmp"));
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            for (const QString& change : changes) {
+                if (change.startsWith('-')) {
+                    env.remove(change.mid(1));
+                    continue;
+                }
+                QString value = change.section('=', 1);
+                if (value == "<home>")
+                    value = m_dir.path();
+                else if (value.startsWith('<'))
+                    value = places.filePath(value.mid(1).chopped(1));
+                env.insert(change.section('=', 0, 0), value);
+            }
+            return ProgramProcess::start(env, {}, places.filePath(folder));
+        };
+        std::unique_ptr<QProcess> program;
+        holdsAndRefusesALaterStart(
+            program, [&] { return startFrom("first", first); }, [&] { return startFrom("later", later); });
+        for (const char* folder : {"first", "later"})
+            QCOMPARE(QDir(places.filePath(folder))
+                         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                     QStringList());
+        program->kill();
+        program->waitForFinished(30000);
     }
 
     // A runtime folder the program did not make, the account's but open to all (an administrator's
     // environment naming the system's temporary folder): a start leaves its mode as it was and
-    // writes nothing into it; the lock is in a folder of the program's own.
+    // writes nothing into it.
     void runtimeFolderOpenToAllKeepsItsMode() {
         QTemporaryDir temp;
         QTemporaryDir run;
@@ -151,37 +184,6 @@ private Q_SLOTS:
         QCOMPARE(
             QDir(runtime).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
             QStringList());
-        const QString lock = SingleCopyIn(temp.path(), runtime).lockFile();
-        QCOMPARE(QFileInfo(lock).path(), temp.filePath(QStringLiteral("qvinstance-%1").arg(::geteuid())));
-        QVERIFY(QFileInfo::exists(lock));
-        QCOMPARE(TestFiles::mode(QFileInfo(lock).path()), 0700);
-        program->kill();
-        program->waitForFinished(30000);
-    }
-
-    // What an earlier copy, killed before it wrote its lock file whole or whose process number
-    // another process took since, left at the lock's name keeps no start out.
-    void leftoverLockKeepsNothingOut_data() {
-        QTest::addColumn<QString>("left");
-        QTest::newRow("an empty lock file") << "empty";
-        QTest::newRow("a lock file naming a live process of the account") << "live";
-        QTest::newRow("a lock file of garbage") << "garbage";
-    }
-    void leftoverLockKeepsNothingOut() {
-        QFETCH(QString, left);
-        QTemporaryDir temp;
-        // The earlier copy wrote its process number and program; a live process of the account, this
-        // test, has that number now and is that program.
-        const QByteArray content =
-            left == "empty" ? QByteArray()
-            : left == "live"
-                ? QByteArray::number(QCoreApplication::applicationPid()) + "\n" +
-                      QFile::encodeName(QFileInfo(QCoreApplication::applicationFilePath()).fileName()) + "\n"
-                : QByteArray("\x00\xff\n\nqvstudents\n", 15);
-        TestFiles::writeFile(SingleCopyIn(temp.path()).lockFile(), content);
-
-        std::unique_ptr<QProcess> program;
-        startHolding(temp.path(), program);
         program->kill();
         program->waitForFinished(30000);
     }
@@ -194,7 +196,6 @@ private Q_SLOTS:
         QCOMPARE(::kill(pid_t(killed->processId()), SIGKILL), 0);
         QVERIFY(killed->waitForFinished(30000));
         QCOMPARE(killed->exitStatus(), QProcess::CrashExit);
-        QVERIFY(QFileInfo::exists(SingleCopyIn(temp.path()).lockFile()));
 
         std::unique_ptr<QProcess> next;
         startHolding(temp.path(), next);
@@ -202,8 +203,8 @@ private Q_SLOTS:
         next->waitForFinished(30000);
     }
 
-    // Two starts at one instant, where another account took the name of the account's folder for
-    // the lock: each may make a folder of its own beside it, and one of them runs.
+    // Two starts at one instant, where another account took the name in the temporary folder an
+    // earlier version of the program kept its lock under: one of them runs, the other ends.
     void concurrentStartsBesideAnotherAccountsFolder() {
         if (const QString reason = TestFiles::noOtherAccount(); !reason.isEmpty())
             QSKIP(qPrintable(reason));
@@ -220,7 +221,7 @@ private Q_SLOTS:
                                      [](const auto& s) { return s->state() == QProcess::NotRunning; }));
         };
         QVERIFY(QTest::qWaitFor([&] { return ended() > 0; }, 30000));
-        QVERIFY(QTest::qWaitFor([&] { return SingleCopyIn(temp.path()).raises(); }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return raises(); }, 30000));
         QCOMPARE(ended(), 1);
         for (const auto& program : starts) {
             if (program->state() == QProcess::NotRunning) {
@@ -234,28 +235,33 @@ private Q_SLOTS:
         }
     }
 
-    // Where the temporary folder can hold no folder of the account's, the start says why and ends
-    // as a failed start does.
-    void noFolderForTheLock_data() {
+    // Where the temporary folder the start names can hold nothing, is no folder, or is named from
+    // the folder the program was started from, the program runs all the same and a later start
+    // ends, neither making a thing in the folder they were started from.
+    void temporaryFolderThatHoldsNothing_data() {
         QTest::addColumn<QString>("temp");
         QTest::newRow("a file") << path("a file");
         QTest::newRow("the processes' folder") << "/proc";
+        QTest::newRow("a folder that is not there") << path("missing");
+        QTest::newRow("a folder of the start's, named from it") << "tmp";
     }
-    void noFolderForTheLock() {
+    void temporaryFolderThatHoldsNothing() {
         QFETCH(QString, temp);
-        if (temp != "/proc")
+        if (temp.endsWith("a file"))
             TestFiles::writeFile(temp, "");
-        const auto program = start(path("aliases.ini"), temp);
-        QVERIFY(program->waitForFinished(60000));
-        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program->exitCode(), 1);
-        const QStringList boxes = ProgramProcess::boxes(*program);
-        QCOMPARE(boxes.size(), 1);
-        const QString said = QStringLiteral("错误信息: 不能建立程序的工作文件夹“%1/qvinstance-%2”：")
-                                 .arg(temp)
-                                 .arg(::geteuid());
-        QVERIFY2(boxes.constFirst().startsWith(said) && boxes.constFirst().size() > said.size(),
-                 qPrintable(boxes.constFirst()));
+        QTemporaryDir startedFrom;
+        QVERIFY(QDir().mkdir(startedFrom.filePath("tmp")));
+        const QStringList before = TestFiles::ownersUnder(startedFrom.path());
+        const auto startIn = [&] {
+            QProcessEnvironment env = ProgramProcess::environment(m_dir.path(), path("aliases.ini"), temp);
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            return ProgramProcess::start(env, {}, startedFrom.path());
+        };
+        std::unique_ptr<QProcess> program;
+        holdsAndRefusesALaterStart(program, startIn, startIn);
+        QCOMPARE(TestFiles::ownersUnder(startedFrom.path()), before);
+        program->kill();
+        program->waitForFinished(30000);
     }
 };
 

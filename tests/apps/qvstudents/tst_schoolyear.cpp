@@ -70,7 +70,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QUuid>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -212,8 +211,6 @@ private Q_SLOTS:
     void initTestCase() {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
         m_options.SplashMilliseconds = 0;
-        m_options.ApplicationTitle = QUuid::createUuid().toString();
-        QVProductTitle::SetApplicationTitle(m_options.ApplicationTitle);
         RegisterProgramWindows();
         m_messages = std::make_unique<MessageRecorder>();
     }

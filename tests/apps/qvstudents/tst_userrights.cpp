@@ -22,7 +22,6 @@
 #include "windowkit/find/QVFindFormUnit.h"
 #include "windowkit/forms/QVAppFun.h"
 #include "windowkit/forms/QVPageControl.h"
-#include "windowkit/forms/QVProductTitle.h"
 #include "windowkit/forms/QVSettingsKey.h"
 
 #include <QAction>
@@ -37,7 +36,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QUuid>
 #include <functional>
 #include <memory>
 
@@ -441,7 +439,6 @@ class TestUserRights : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
-        QVProductTitle::SetApplicationTitle(QUuid::createUuid().toString());
         RegisterProgramWindows();
         m_messages = std::make_unique<MessageRecorder>();
         m_db = std::make_unique<ProgramDatabase>();

@@ -17,6 +17,7 @@ using TestFiles::mode;
 using TestFiles::modesUnder;
 using TestFiles::ScopedTempFolder;
 using TestFiles::ScopedUmask;
+using TestFiles::ScopedVariable;
 using TestFiles::viewingFolder;
 using TestFiles::writeFile;
 
@@ -308,6 +309,40 @@ private Q_SLOTS:
         QCOMPARE(ViewingCopies::Copy(content, "秩序册.txt"), QFileInfo(copy).path() + "/秩序册.txt");
         ViewingCopies::Clear();
         QCOMPARE(TestFiles::ownersUnder(temp.path()), before);
+    }
+
+    // A TMPDIR that names no folder, or names one from the folder the program was started from,
+    // never puts a copy there: the copies go to the system's temporary folder.
+    void viewingCopyNeverInTheStartFolder_data() {
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a folder that is not there") << "<missing>";
+        QTest::newRow("a file") << "<file>";
+        QTest::newRow("a folder of the start's, named from it") << "tmp";
+    }
+    void viewingCopyNeverInTheStartFolder() {
+        QFETCH(QString, named);
+        QTemporaryDir data;
+        const QString content = data.filePath("C240305140000");
+        writeFile(content, "document");
+        writeFile(data.filePath("file"), "");
+        QTemporaryDir start;
+        QVERIFY(QDir().mkdir(start.filePath("tmp")));
+        const QStringList before = modesUnder(start.path());
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(start.path()));
+        QString copy;
+        {
+            const ScopedVariable variable(
+                "TMPDIR",
+                QFile::encodeName(named.startsWith('<') ? data.filePath(named.mid(1).chopped(1)) : named));
+            copy = ViewingCopies::Copy(content, "运动会.txt");
+        }
+        QVERIFY(QDir::setCurrent(current));
+        QCOMPARE(modesUnder(start.path()), before);
+        QVERIFY2(copy.startsWith(QStringLiteral("/tmp/qvstudents-%1").arg(::geteuid())), qPrintable(copy));
+        QCOMPARE(TestFiles::readFile(copy), QByteArray("document"));
+        QVERIFY(QFile::remove(copy));
+        QDir().rmdir(QFileInfo(copy).path());
     }
 
     // Clearing removes every copy with the folder; a later copy makes it again.

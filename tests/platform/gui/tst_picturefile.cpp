@@ -22,6 +22,20 @@ QByteArray encoded(const QImage& image, const char* format) {
     return bytes;
 }
 
+// A small JPEG whose frame header says it is the size given: whole in its markers, and larger
+// than any picture Qt reads.
+QByteArray claimingSize(int width, int height) {
+    QByteArray jpeg = PhonePhoto::Plain(64, 48);
+    const qsizetype frame = jpeg.indexOf("\xFF\xC0");
+    if (frame < 0)
+        return {};
+    jpeg[frame + 5] = char(height >> 8);
+    jpeg[frame + 6] = char(height & 0xFF);
+    jpeg[frame + 7] = char(width >> 8);
+    jpeg[frame + 8] = char(width & 0xFF);
+    return jpeg;
+}
+
 } // namespace
 
 class TestPictureFile : public QObject {
@@ -70,7 +84,41 @@ private Q_SLOTS:
         QFETCH(QByteArray, format);
         QFETCH(QSize, size);
         QFETCH(QString, stands);
-        const PictureFile::TRead read = PictureFile::Read(write("photo", bytes), format);
+        const PictureFile::TRead read =
+            PictureFile::Read(write("photo", bytes), format, PictureFile::PageRoom());
+        QCOMPARE(read.Reason, QString());
+        QCOMPARE(read.Image.size(), size);
+        QCOMPARE(PhonePhoto::Stands(read.Image), stands);
+    }
+
+    // A picture larger than the room it is drawn in is read scaled down into it, its proportions
+    // kept and upright as the file says it stands; one that fits is read at its own size. A
+    // phone's 48-megapixel photograph reads so into a photograph frame, a printed page and a
+    // screen, however the file says it stands.
+    void readNoLargerThanItsRoom_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("room");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("stands");
+        const QString lying = "landscape red:TL green:TR";
+        const QString upright = "portrait red:TR green:BR";
+        QTest::newRow("48 megapixels lying, into a photograph frame")
+            << PhonePhoto::FortyEightMegapixels(1) << QSize(111, 130) << QSize(111, 83) << lying;
+        QTest::newRow("48 megapixels upright, into a photograph frame")
+            << PhonePhoto::FortyEightMegapixels(6) << QSize(111, 130) << QSize(97, 130) << upright;
+        QTest::newRow("48 megapixels upright, onto a page")
+            << PhonePhoto::FortyEightMegapixels(6) << PictureFile::PageRoom() << QSize(1860, 2480) << upright;
+        QTest::newRow("48 megapixels lying, onto a wide screen")
+            << PhonePhoto::FortyEightMegapixels(1) << QSize(1920, 1080) << QSize(1440, 1080) << lying;
+        QTest::newRow("a small picture at its own size")
+            << PhonePhoto::Jpeg(6) << QSize(1920, 1080) << QSize(600, 800) << upright;
+    }
+    void readNoLargerThanItsRoom() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, room);
+        QFETCH(QSize, size);
+        QFETCH(QString, stands);
+        const PictureFile::TRead read = PictureFile::Read(write("photo.jpg", bytes), "JPEG", room);
         QCOMPARE(read.Reason, QString());
         QCOMPARE(read.Image.size(), size);
         QCOMPARE(PhonePhoto::Stands(read.Image), stands);
@@ -103,6 +151,9 @@ private Q_SLOTS:
         QTest::newRow("a progressive JPEG cut")
             << "file" << PhonePhoto::Jpeg(1, 800, 600, true).chopped(500) << QByteArray("JPEG") << cut;
         QTest::newRow("a bitmap cut short") << "file" << bitmap.chopped(4000) << QByteArray("BMP") << cut;
+        QTest::newRow("too large to read")
+            << "file" << claimingSize(65000, 65000) << QByteArray("JPEG")
+            << QString("图片太大（65000 × 65000 像素），程序读不出这么大的图片");
         QTest::newRow("a folder") << "folder" << QByteArray() << QByteArray("JPEG")
                                   << QString("这是一个文件夹，不是文件");
         QTest::newRow("a pipe") << "fifo" << QByteArray() << QByteArray("JPEG")
@@ -121,7 +172,7 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(path));
         else if (make == "fifo")
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        const PictureFile::TRead read = PictureFile::Read(path, format);
+        const PictureFile::TRead read = PictureFile::Read(path, format, PictureFile::PageRoom());
         QCOMPARE(read.Reason, reason);
         QVERIFY(read.Image.isNull());
     }

@@ -1,12 +1,13 @@
 // Holds the program's single-copy lock and reads a .xls workbook, as the program does while the
 // import window opens one: tst_xlsreaderprocess ends it with kill -9 while its reader reads.
-//   sheet_lock_driver <workbook> <the lock's name>
+//   sheet_lock_driver <workbook> <the database folder>
 // Prints "locked" once it holds the lock.
 
 #include "platform/sheet/TSheetReader.h"
 #include "platform/shell/TSingleInstance.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
 
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 3)
         return 3;
-    TSingleInstance instance(QString::fromLocal8Bit(argv[2]));
+    TSingleInstance instance(QFile::decodeName(argv[2]));
     if (!instance.TryAcquire())
         return 2;
     std::fputs("locked\n", stdout);

@@ -60,9 +60,10 @@ private Q_SLOTS:
                 sheet.Number(row, column, row * 10.0 + column, QStringLiteral("000"));
         QVERIFY(sheet.WriteXls(workbook));
 
-        const QString name = QStringLiteral("QV学生档案管理-%1").arg(QCoreApplication::applicationPid());
+        const QString database = dir.filePath("db");
+        QVERIFY(QDir().mkdir(database));
         QProcess program;
-        program.start(QStringLiteral(QV_SHEET_LOCK_DRIVER), {workbook, name});
+        program.start(QStringLiteral(QV_SHEET_LOCK_DRIVER), {workbook, database});
         QVERIFY(program.waitForReadyRead(10000));
         QCOMPARE(program.readLine(), QByteArray("locked\n"));
         qint64 reader = 0;
@@ -74,7 +75,7 @@ private Q_SLOTS:
         ::kill(pid_t(program.processId()), SIGKILL);
         QVERIFY(program.waitForFinished(5000));
         // The next start finds no copy running.
-        TSingleInstance next(name);
+        TSingleInstance next(database);
         QVERIFY2(next.TryAcquire(), "程序已经运行: the killed program's reader holds its lock");
         QTRY_VERIFY_WITH_TIMEOUT(!running(reader), 5000);
     }

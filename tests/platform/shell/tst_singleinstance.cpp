@@ -6,13 +6,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 #include <optional>
 
+#include <csignal>
+#include <cstddef>
+#include <cstring>
+#include <grp.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using TestFiles::giveToOtherAccount;
@@ -22,249 +29,321 @@ using TestFiles::ScopedVariable;
 
 namespace {
 
-// A name of the test's own, which no copy of a person using this machine holds.
-QString freshName() {
-    return QUuid::createUuid().toString();
-}
-
 void setMode(const QString& path, int bits) {
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(bits)), 0);
 }
 
-// A later start under the name is refused, and brings the copy that holds it to the front.
-void laterStartRaises(TSingleInstance& holder, const QString& name) {
+// A later start on the folder is refused, and brings the copy that holds it to the front.
+void laterStartRaises(TSingleInstance& holder, const QString& folder) {
     int raised = 0;
     holder.OnRaiseRequest = [&raised] { ++raised; };
-    TSingleInstance later(name);
+    TSingleInstance later(folder);
     QVERIFY(!later.TryAcquire());
     QVERIFY(later.RaiseRunning());
     QTRY_COMPARE(raised, 1);
 }
 
-// The entries under the folder, from the top down, a folder's with a slash at its end.
-QStringList entriesUnder(const QString& folder) {
-    QStringList entries;
-    for (const QString& line : ownersUnder(folder)) {
-        const QString entry = line.section(QLatin1Char(' '), 0, -3);
-        entries << (QFileInfo(folder + "/" + entry).isDir() ? entry + "/" : entry);
+// The entries under the folder, with their owners and modes, the folder's own first.
+QStringList everythingIn(const QString& folder) {
+    QFileInfo info(folder);
+    return QStringList{QStringLiteral("%1 %2").arg(info.ownerId()).arg(TestFiles::mode(folder))} +
+           ownersUnder(folder);
+}
+
+// The names this process's sockets of the program are bound to.
+QSet<QByteArray> boundSocketNames() {
+    QSet<QByteArray> own;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& descriptor :
+         descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const ssize_t size = ::readlink(QFile::encodeName(descriptors.filePath(descriptor)).constData(),
+                                        target, sizeof target - 1);
+        const QByteArray link(target, size > 0 ? size : 0);
+        if (link.startsWith("socket:["))
+            own << link.mid(8).chopped(1);
     }
-    return entries;
+    QSet<QByteArray> names;
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly))
+        return names;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> columns = line.simplified().split(' ');
+        if (columns.size() == 8 && columns.at(7).startsWith("@qvstudents-") && own.contains(columns.at(6)))
+            names << columns.at(7).mid(1);
+    }
+    return names;
+}
+
+// The socket address of a name with no file, as the program binds one.
+socklen_t socketAddress(const QByteArray& name, sockaddr_un& address) {
+    address = {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.constData(), size_t(name.size()));
+    return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+}
+
+// A process of the other account, running `work` and ending with its result as its exit code.
+// Only system calls run in it: it is a copy of this test's threads' process.
+template <typename Work> pid_t asTheOtherAccount(Work work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(TestFiles::OtherAccount) != 0 ||
+            ::setuid(TestFiles::OtherAccount) != 0)
+            ::_exit(127);
+        ::_exit(work());
+    }
+    return child;
+}
+
+int exitCodeOf(pid_t child) {
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace
 
-// One running copy of the program per account: the lock and the socket of the copy that runs are
-// the account's own, whatever other accounts leave in the temporary folder and whatever the
-// environment calls the user.
+// One running copy of the program on a database: its lock is the database folder's, found
+// however the folder is reached and whatever the start's environment says, and nothing of it is
+// written into a folder the environment names or another account shares.
 class TestSingleInstance : public QObject {
     Q_OBJECT
 
+    QTemporaryDir m_dir;
+
 private Q_SLOTS:
-    // Another account left its things at every name an earlier copy made in the temporary folder
-    // (where the account has no runtime folder) once that copy ended: the next copy takes the
-    // name and is found by a later start, and nothing is written into or through what the other
-    // account left.
-    void namesTakenByAnotherAccount_data() {
+    // Two starts on one database whose environments differ as the starts of one account do: from
+    // the desktop and from a terminal, by su or sudo -u, or by a scheduled task. The later one is
+    // refused and brings the first to the front; nothing is made in the folder either was started
+    // from, in the temporary or runtime folders they name, nor in the home.
+    void oneCopyHoweverItIsStarted_data() {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("later");
+        // "<name>": a folder of the test's by that name; a null value: the variable unset.
+        QTest::newRow("another user name") << QByteArray("USER") << "office"
+                                           << "教务处";
+        QTest::newRow("no user name") << QByteArray("USER") << "office" << QString();
+        QTest::newRow("from the desktop, then from a terminal")
+            << QByteArray("XDG_RUNTIME_DIR") << "<runtime>" << QString();
+        QTest::newRow("from a terminal, then from the desktop")
+            << QByteArray("XDG_RUNTIME_DIR") << QString() << "<runtime>";
+        QTest::newRow("a temporary folder of the log-in's, then the system's")
+            << QByteArray("TMPDIR") << "<user-tmp>" << QString();
+        QTest::newRow("a temporary folder naming no folder")
+            << QByteArray("TMPDIR") << QString() << "<missing>";
+        QTest::newRow("a relative temporary folder") << QByteArray("TMPDIR") << QString() << "tmp";
+        QTest::newRow("a home reached through a link") << QByteArray("HOME") << "<home>"
+                                                       << "<home-link>";
+    }
+    void oneCopyHoweverItIsStarted() {
+        QFETCH(QByteArray, variable);
+        QFETCH(QString, first);
+        QFETCH(QString, later);
+        const QTemporaryDir places;
+        for (const char* folder : {"runtime", "user-tmp", "home", "start", "db"})
+            QVERIFY(QDir().mkdir(places.filePath(folder)));
+        setMode(places.filePath("runtime"), 0700);
+        QVERIFY(QFile::link(places.filePath("home"), places.filePath("home-link")));
+        const auto value = [&places](const QString& given) {
+            if (given.isNull())
+                return QByteArray();
+            const QString folder = given.startsWith('<') ? places.filePath(given.mid(1).chopped(1)) : given;
+            return QFile::encodeName(folder);
+        };
+        const QString database = places.filePath("db");
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(places.filePath("start")));
+        const QStringList before = ownersUnder(places.path());
+
+        std::optional<ScopedVariable> environment;
+        environment.emplace(variable.constData(), value(first));
+        TSingleInstance copy(database);
+        QVERIFY(copy.TryAcquire());
+        environment.reset();
+        environment.emplace(variable.constData(), value(later));
+        laterStartRaises(copy, database);
+        environment.reset();
+        QVERIFY(QDir::setCurrent(current));
+        QCOMPARE(ownersUnder(places.path()), before);
+    }
+
+    // Every path to the database folder leads to its one lock.
+    void everyPathToTheFolderMeetsTheLock_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("a link to the folder") << "link";
+        QTest::newRow("through its parent") << "db/../db";
+        QTest::newRow("with a slash at its end") << "db/";
+    }
+    void everyPathToTheFolderMeetsTheLock() {
+        QFETCH(QString, path);
+        const QTemporaryDir places;
+        QVERIFY(QDir().mkdir(places.filePath("db")));
+        QVERIFY(QFile::link(places.filePath("db"), places.filePath("link")));
+        TSingleInstance copy(places.filePath("db"));
+        QVERIFY(copy.TryAcquire());
+        laterStartRaises(copy, places.path() + "/" + path);
+    }
+
+    // A copy on another database runs beside, and each start meets its own database's copy.
+    void anotherDatabaseRunsBeside() {
+        const QTemporaryDir first;
+        const QTemporaryDir second;
+        TSingleInstance one(first.path());
+        QVERIFY(one.TryAcquire());
+        TSingleInstance other(second.path());
+        QVERIFY(other.TryAcquire());
+        laterStartRaises(one, first.path());
+        laterStartRaises(other, second.path());
+    }
+
+    // A restore puts new files over the database folder's while the copy runs: the lock stays with
+    // the folder, and a later start is still refused.
+    void lockStaysWhileTheFilesAreReplaced() {
+        const QTemporaryDir places;
+        const QString database = places.filePath("db");
+        QVERIFY(QDir().mkdir(database));
+        TestFiles::writeFile(database + "/qvstudents.sqlite", "old");
+        TSingleInstance copy(database);
+        QVERIFY(copy.TryAcquire());
+        TestFiles::writeFile(places.filePath("restored"), "new");
+        QVERIFY(QFile::remove(database + "/qvstudents.sqlite"));
+        QVERIFY(QFile::rename(places.filePath("restored"), database + "/qvstudents.sqlite"));
+        laterStartRaises(copy, database);
+    }
+
+    // Another account left its things in the temporary folder at the names an earlier version of
+    // the program kept its lock and copies under, and its runtime folder is open to all: a copy
+    // runs, a later start brings it to the front, and neither writes a thing there nor changes
+    // a mode.
+    void nothingAnotherAccountLeavesKeepsItOut_data() {
         QTest::addColumn<QString>("left");
         QTest::newRow("empty files") << "files";
-        QTest::newRow("its folders open to all, empty files at the names inside") << "folders";
+        QTest::newRow("its folders open to all, empty files inside") << "folders";
         QTest::newRow("links to its folder") << "links";
     }
-    void namesTakenByAnotherAccount() {
+    void nothingAnotherAccountLeavesKeepsItOut() {
         if (const QString reason = TestFiles::noOtherAccount(); !reason.isEmpty())
             QSKIP(qPrintable(reason));
         QFETCH(QString, left);
-        const ScopedVariable noRuntimeFolder("XDG_RUNTIME_DIR", QByteArray());
-        const QString name = freshName();
-        QStringList made;
-        {
-            const ScopedTempFolder earlier;
-            TSingleInstance copy(name);
-            QVERIFY(copy.TryAcquire());
-            made = entriesUnder(earlier.path());
-        }
-        QVERIFY(!made.isEmpty());
-
         const ScopedTempFolder temp;
         const QString others = temp.path() + "/others";
         QVERIFY(QDir().mkdir(others));
         setMode(others, 0777);
         giveToOtherAccount(others);
-        for (const QString& entry : made) {
-            const bool folder = entry.endsWith('/');
-            const QString path = temp.path() + "/" + (folder ? entry.chopped(1) : entry);
-            // Only the other account's folders leave names inside them.
-            if (QFileInfo(path).dir().path() != temp.path() && left != "folders")
-                continue;
+        for (const QString& name : {QStringLiteral("qvinstance-%1").arg(::geteuid()),
+                                    QStringLiteral("qvstudents-%1").arg(::geteuid())}) {
+            const QString path = temp.path() + "/" + name;
             if (left == "links") {
                 QVERIFY(QFile::link(others, path));
-            } else if (left == "folders" && folder) {
+            } else if (left == "folders") {
                 QVERIFY(QDir().mkdir(path));
                 setMode(path, 0777);
+                TestFiles::writeFile(path + "/qv.lock", "");
+                giveToOtherAccount(path + "/qv.lock");
             } else {
                 TestFiles::writeFile(path, "");
             }
             giveToOtherAccount(path);
         }
-        const QStringList before = ownersUnder(temp.path());
+        const ScopedVariable runtime("XDG_RUNTIME_DIR", QFile::encodeName(others));
+        const QStringList before = everythingIn(temp.path());
+        const QString database = m_dir.filePath(QStringLiteral("db-%1").arg(QTest::currentDataTag()));
+        QVERIFY(QDir().mkdir(database));
 
-        TSingleInstance copy(name);
+        TSingleInstance copy(database);
         QVERIFY(copy.TryAcquire());
-        laterStartRaises(copy, name);
-        const QStringList after = ownersUnder(temp.path());
-        QSet<QString> othersTops;
-        for (const QString& entry : before)
-            othersTops << entry.section(QLatin1Char('/'), 0, 0).section(QLatin1Char(' '), 0, 0);
-        for (const QString& entry : after) {
-            if (before.contains(entry))
-                continue;
-            const QString top = entry.section(QLatin1Char('/'), 0, 0).section(QLatin1Char(' '), 0, 0);
-            QVERIFY2(!othersTops.contains(top), qPrintable(entry));
-            QCOMPARE(entry.section(QLatin1Char(' '), -2, -2), QString::number(::geteuid()));
-        }
-        for (const QString& entry : before)
-            QVERIFY2(after.contains(entry), qPrintable(entry));
+        laterStartRaises(copy, database);
+        QCOMPARE(everythingIn(temp.path()), before);
     }
 
-    // One account holds a name once, whatever its environment calls the user.
-    void theAccountHoldsTheName_data() {
-        QTest::addColumn<QByteArray>("laterUser");
-        QTest::newRow("another user name") << QByteArray("教务处");
-        QTest::newRow("no user name") << QByteArray();
-    }
-    void theAccountHoldsTheName() {
-        QFETCH(QByteArray, laterUser);
-        const ScopedTempFolder temp;
-        const QString name = freshName();
-        std::optional<ScopedVariable> user;
-        user.emplace("USER", "office");
-        TSingleInstance copy(name);
-        QVERIFY(copy.TryAcquire());
-        user.reset();
-        user.emplace("USER", laterUser);
-        laterStartRaises(copy, name);
-    }
-
-    // The lock is in the account's own folder in the temporary folder, 0700, whatever the
-    // environment says of a runtime folder: a copy started from the desktop and one started from a
-    // terminal reached by su or ssh, or by a scheduled task, meet the same lock. The folder the
-    // variable names is the account's or another's, the program made none of it: nothing is
-    // written into it and its mode stays as it was.
-    void lockInAFolderOfTheAccountsOwn_data() {
-        QTest::addColumn<QString>("runtime");
-        QTest::addColumn<int>("runtimeMode");
-        QTest::newRow("the account's runtime folder") << "own" << 0700;
-        QTest::newRow("the account's folder open to all") << "own" << 01777;
-        QTest::newRow("no runtime folder") << "" << 0700;
-        QTest::newRow("a link to the account's folder") << "link" << 0700;
-        QTest::newRow("another account's folder") << "other" << 0777;
-        QTest::newRow("a relative path") << "relative" << 0700;
-    }
-    void lockInAFolderOfTheAccountsOwn() {
-        QFETCH(QString, runtime);
-        QFETCH(int, runtimeMode);
-        if (const QString reason = TestFiles::noOtherAccount(); runtime == "other" && !reason.isEmpty())
-            QSKIP(qPrintable(reason));
-        QTemporaryDir run;
-        const ScopedTempFolder temp;
-        const QString folder = run.filePath("user");
-        QVERIFY(QDir().mkdir(folder));
-        setMode(folder, runtimeMode);
-        if (runtime == "other")
-            giveToOtherAccount(folder);
-        QString named = folder;
-        if (runtime == "link") {
-            named = run.filePath("link");
-            QVERIFY(QFile::link(folder, named));
-        } else if (runtime == "relative") {
-            named = QDir::current().relativeFilePath(folder);
-        } else if (runtime.isEmpty()) {
-            named.clear();
-        }
-        const ScopedVariable variable("XDG_RUNTIME_DIR",
-                                      named.isEmpty() ? QByteArray() : QFile::encodeName(named));
-        const QStringList before = ownersUnder(run.path());
-        const QString name = freshName();
-
-        TSingleInstance copy(name);
-        QVERIFY(copy.TryAcquire());
-        const QString lockFolder = QFileInfo(copy.LockFile()).path();
-        QCOMPARE(lockFolder, temp.path() + QStringLiteral("/qvinstance-%1").arg(::geteuid()));
-        QCOMPARE(TestFiles::mode(lockFolder), 0700);
-        QVERIFY(QFileInfo::exists(copy.LockFile()));
-        QCOMPARE(ownersUnder(run.path()), before);
-        struct stat info {};
-        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
-        QCOMPARE(int(info.st_mode & 07777), runtimeMode);
-        laterStartRaises(copy, name);
-    }
-
-    // One account holds a name once however its copies were started: one from the desktop, which
-    // names the account's runtime folder, and one from a terminal or a scheduled task, which names
-    // none, in either order.
-    void theAccountHoldsTheNameWithAndWithoutARuntimeFolder_data() {
-        QTest::addColumn<bool>("firstHasRuntime");
-        QTest::newRow("from the desktop, then from a terminal") << true;
-        QTest::newRow("from a terminal, then from the desktop") << false;
-    }
-    void theAccountHoldsTheNameWithAndWithoutARuntimeFolder() {
-        QFETCH(bool, firstHasRuntime);
-        QTemporaryDir run;
-        const ScopedTempFolder temp;
-        const QString runtime = run.filePath("user");
-        QVERIFY(QDir().mkdir(runtime));
-        setMode(runtime, 0700);
-        const QString name = freshName();
-        std::optional<ScopedVariable> variable;
-        variable.emplace("XDG_RUNTIME_DIR", firstHasRuntime ? QFile::encodeName(runtime) : QByteArray());
-        TSingleInstance copy(name);
-        QVERIFY(copy.TryAcquire());
-        variable.reset();
-        variable.emplace("XDG_RUNTIME_DIR", firstHasRuntime ? QByteArray() : QFile::encodeName(runtime));
-        laterStartRaises(copy, name);
-    }
-
-    // Two starts at one instant, where another account took the name of the account's folder for
-    // the lock, may each make a folder of their own beside it, and the one that looked first saw
-    // only its own: a start that finds the other's, whatever its name, is refused all the same and
-    // brings the holding copy to the front.
-    void folderMadeBesideByAConcurrentStart_data() {
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("named before the holder's") << "000000";
-        QTest::newRow("named after the holder's") << "zzzzzz";
-    }
-    void folderMadeBesideByAConcurrentStart() {
+    // Another account bound the socket's first name before the copy started: the copy listens
+    // under the next one, a later start of the account passes the other account's by and brings
+    // the copy to the front, and a request of the other account's to come to the front is not
+    // taken.
+    void socketNameTakenByAnotherAccount() {
         if (const QString reason = TestFiles::noOtherAccount(); !reason.isEmpty())
             QSKIP(qPrintable(reason));
-        QFETCH(QString, suffix);
-        const ScopedVariable noRuntimeFolder("XDG_RUNTIME_DIR", QByteArray());
-        const ScopedTempFolder temp;
-        const QString taken = temp.path() + QStringLiteral("/qvinstance-%1").arg(::geteuid());
-        QVERIFY(QDir().mkdir(taken));
-        setMode(taken, 0777);
-        giveToOtherAccount(taken);
-        const QString name = freshName();
-        TSingleInstance holder(name);
-        QVERIFY(holder.TryAcquire());
+        const QTemporaryDir database;
+        QByteArray first;
+        {
+            TSingleInstance earlier(database.path());
+            QVERIFY(earlier.TryAcquire());
+            const QSet<QByteArray> bound = boundSocketNames();
+            QCOMPARE(bound.size(), 1);
+            first = *bound.begin();
+        }
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t squatter = asTheOtherAccount([&first, &ready] {
+            sockaddr_un address;
+            const socklen_t size = socketAddress(first, address);
+            const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (socket < 0 || ::bind(socket, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+                ::listen(socket, 4) != 0)
+                return 1;
+            const char bound = 1;
+            if (::write(ready[1], &bound, 1) != 1)
+                return 2;
+            ::pause();
+            return 0;
+        });
+        ::close(ready[1]);
+        char bound = 0;
+        const bool squatting = ::read(ready[0], &bound, 1) == 1;
+        ::close(ready[0]);
+        const auto end = qScopeGuard([squatter] {
+            ::kill(squatter, SIGKILL);
+            exitCodeOf(squatter);
+        });
+        QVERIFY(squatting);
 
-        QVERIFY(QDir().mkdir(taken + "." + suffix));
-        setMode(taken + "." + suffix, 0700);
-        laterStartRaises(holder, name);
+        TSingleInstance copy(database.path());
+        QVERIFY(copy.TryAcquire());
+        int raised = 0;
+        copy.OnRaiseRequest = [&raised] { ++raised; };
+        const QSet<QByteArray> names = boundSocketNames();
+        QCOMPARE(names.size(), 1);
+        const QByteArray own = *names.begin();
+        QVERIFY(own != first);
+        const pid_t asking = asTheOtherAccount([&own] {
+            sockaddr_un address;
+            const socklen_t size = socketAddress(own, address);
+            const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            return socket >= 0 && ::connect(socket, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+                           ::write(socket, "raise\n", 6) == 6
+                       ? 0
+                       : 1;
+        });
+        QCOMPARE(exitCodeOf(asking), 0);
+
+        TSingleInstance later(database.path());
+        QVERIFY(!later.TryAcquire());
+        QVERIFY(later.RaiseRunning());
+        QTRY_COMPARE(raised, 1);
+        // The other account's request came first: by the time the account's own is taken, it has
+        // been turned away.
+        QCoreApplication::processEvents();
+        QCOMPARE(raised, 1);
     }
 
-    // A start that cannot take the lock for another reason than a copy holding it says so.
-    void lockFileNameTakenByAFolder() {
-        const ScopedVariable noRuntimeFolder("XDG_RUNTIME_DIR", QByteArray());
-        const ScopedTempFolder temp;
-        const QString name = freshName();
-        const QString lock = TSingleInstance(name).LockFile();
-        QVERIFY(QDir().mkdir(lock));
-        TSingleInstance copy(name);
+    // A database folder that cannot be opened is named with the system's reason.
+    void folderThatCannotBeLockedSaysWhy_data() {
+        QTest::addColumn<QString>("made");
+        QTest::newRow("missing") << "";
+        QTest::newRow("a file") << "file";
+    }
+    void folderThatCannotBeLockedSaysWhy() {
+        QFETCH(QString, made);
+        const QString folder = m_dir.filePath(QTest::currentDataTag());
+        if (made == "file")
+            TestFiles::writeFile(folder, "");
+        TSingleInstance copy(folder);
         try {
             copy.TryAcquire();
             QFAIL("the lock was taken or refused as held");
         } catch (const Exception& error) {
-            const QString said = QStringLiteral("不能打开程序的锁文件“%1”：").arg(lock);
+            const QString said = QStringLiteral("不能打开数据库文件夹“%1”：").arg(folder);
             QVERIFY2(error.message().startsWith(said) && error.message().size() > said.size(),
                      qPrintable(error.message()));
         }
