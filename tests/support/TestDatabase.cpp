@@ -81,8 +81,8 @@ int TestDatabase::grantWhere(const QString& user, const Rights& rights, const QS
         bound << value;
     }
     return database()
-        .exec("INSERT INTO SYS_RIGHT_TABLE (" + columns + ") SELECT " + selected + " FROM SYS_PROGRAM_TABLE" +
-                  condition,
+        .exec("INSERT OR REPLACE INTO SYS_RIGHT_TABLE (" + columns + ") SELECT " + selected +
+                  " FROM SYS_PROGRAM_TABLE" + condition,
               bound + values)
         .numRowsAffected();
 }

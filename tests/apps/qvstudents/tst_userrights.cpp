@@ -3,7 +3,9 @@
 #include "app/UserFormUnit.h"
 #include "apps/qvstudents/ProgramWindows.h"
 #include "framework/QVGlobal.h"
+#include "framework/SelectReportFormUnit.h"
 #include "platform/db/TDatabase.h"
+#include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/editor/RecordEditorFormUnit.h"
 #include "records/listwindow/TreeListFormUnit.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
@@ -15,6 +17,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ProgramDatabase.h"
 #include "tests/support/SchoolFixture.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
@@ -29,9 +32,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -336,10 +341,9 @@ class TestUserRights : public QObject {
     void roads() {
         const QString students = QStringLiteral("学生资料录入编辑");
         const QString statisticsProgram = QStringLiteral("学生成绩统计查询");
-        // Keys whose command asks or says something at once, or opens a window, and changes nothing
-        // as the test answers: the delete (of a list of rows), the edit (of a list of none).
+        // A key whose command asks at once and changes nothing as the test answers: the delete of a
+        // list of rows.
         const QList<Qt::Key> deleteKey{Qt::Key_F7};
-        const QList<Qt::Key> editKey{Qt::Key_F6};
         // The record editor a double click opens: its commands that add, edit, delete and copy.
         const QStringList editing{"Button_add", "button_edit", "button_delete", "Button_Copy"};
         const QList<Qt::Key> printKey{Qt::Key_F11};
@@ -372,7 +376,8 @@ class TestUserRights : public QObject {
             {pair("学生成绩录入编辑", "浏览"), {scores({"SpeedButton9"})}},
             {pair("学生成绩录入编辑", "编辑"),
              {scores({"button_add", "button_edit", "button_delete"}),
-              scores(QStringLiteral("SelectStudentsSubjectForm keys"), keyNames(editKey), keys(editKey))}},
+              scores(QStringLiteral("SelectStudentsSubjectForm keys"), keyNames(deleteKey),
+                     keys(deleteKey))}},
             {pair("学生成绩录入编辑", "打印"),
              {scores({"Button_Print"}),
               scores(QStringLiteral("SelectStudentsSubjectForm keys"), keyNames(printKey), keys(printKey))}},
@@ -453,12 +458,21 @@ private Q_SLOTS:
         SchoolFixture::addStudents(*m_db);
         SchoolFixture::addDepartments(*m_db);
         SchoolFixture::addStaff(*m_db);
+        // The first student's score record, a document of the student, and a teacher of the
+        // class: what the windows open stands behind every road.
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+                   "SUBJECT_YEAR_FIELD) VALUES ('S1', 'E1', '2026上学期')");
+        m_db->exec("INSERT INTO QV_STUDENTS_MASTER_FILE_TABLE (FILE_RECORD_ID, STUDENTS_RECORD_ID, "
+                   "FILE_TITLE_NAME, FILE_ORDER) VALUES ('Y1', 'E1', '体检报告.txt', 1)");
+        m_db->exec("INSERT INTO QV_STUDENTS_EMPLOYEE_TABLE (STUDENTS_EMPLOYEE_ID, YEAR_CLASS_ID, "
+                   "STUDENTS_EMPLOYEE_NAME) VALUES ('SE1', '001001001', '陈老师')");
         GFirstRun = true;
         m_main = std::make_unique<TMainForm>();
         m_main->resize(1280, 900);
         m_main->show();
         settle();
         GFirstRun = false;
+        TestFiles::writeFile(GDataPath + "/DataFile/Y1", "体检报告");
         roads();
     }
     void cleanupTestCase() {
@@ -550,6 +564,52 @@ private Q_SLOTS:
         const LoggedOnUser loggedOn(user, name, administrator);
         const Road question = logOnQuestion();
         QCOMPARE(question.attempt(), backedUp ? question.actions : QStringList());
+    }
+
+    // The record viewer the statistics open shows a student's pictures and documents only to a
+    // user whom the students list shows them: a clerk whose row of the list reads 浏览 否 and
+    // 资料 是 (the users window leaves 资料 ticked when the other four are unticked) finds them
+    // greyed, and a press that reaches them all the same opens nothing and exports nothing.
+    void viewerKeepsTheStudentsFilesFromAUserTheListRefuses() {
+        grantAllBut(QString(), QString());
+        m_db->database().exec(
+            "UPDATE SYS_RIGHT_TABLE SET ADD_RIGHT = '否', BROWSE_RIGHT = '否', PRINT_RIGHT = "
+            "'否', VERIFY_RIGHT = '否', EDIT_RIGHT = '是' WHERE USE_ID = ? AND (COMPOSE_ID, "
+            "PROGRAM_ID) = (SELECT COMPOSE_ID, PROGRAM_ID FROM SYS_PROGRAM_TABLE WHERE "
+            "PROGRAM_NAME = '学生资料录入编辑')",
+            {Clerk});
+        const LoggedOnUser clerk(Clerk, ClerkName);
+        renewMessages();
+        QStringList greyed;
+        QStringList opened;
+        const QString exported = m_settings.path() + "/体检报告.txt";
+        inStatistics([&](QWidget* statistics) {
+            WhenModal<TShowStudentsForm>([&](TShowStudentsForm* viewer) {
+                for (QPushButton* button : {viewer->Button_Picture, viewer->Button_File}) {
+                    if (!button->isEnabled())
+                        greyed << button->objectName();
+                    const WhileModal<TSelectAttachmentForm> list([&](TSelectAttachmentForm* shown) {
+                        opened << shown->objectName();
+                        WhenModal<TSelectReportForm>([&](TSelectReportForm* choice) {
+                            choice->RadioButton1->setChecked(true);
+                            ChooseFileWhenAsked(exported);
+                            click(choice->Button_ok);
+                        });
+                        click(shown->button_find);
+                        click(shown->button_close);
+                    });
+                    button->setEnabled(true);
+                    click(button);
+                }
+                click(viewer->button_close);
+            });
+            TestInput::clickButton(statistics, "SpeedButton1");
+            return QStringList();
+        });
+        QCOMPARE(greyed, QStringList({"Button_Picture", "Button_File"}));
+        QCOMPARE(opened, QStringList());
+        QVERIFY(!QFile::exists(exported));
+        QVERIFY(m_messages->texts().contains("您没有在程序\"学生资料录入编辑\"中的权限"));
     }
 
     // The class teachers take the students list's rights: their program offers the clerk, who
