@@ -70,9 +70,9 @@ struct TWindowLink {
     QString RightsProgram;
 };
 
-// Connects the button to the link, which names its road (the browse right of the link's program,
-// or none): enabled while the window is registered (else it stays disabled), it opens the window with the
-// request the opener makes at that moment; the opener's child component looks up the rights of a named
-// program.
+// Connects the button to the link, which names its road (the browse right of the link's
+// program, or none): enabled while the window is registered (else it stays disabled), it opens
+// the window with the request the opener makes at that moment; the opener's child component looks
+// up the rights of a named program.
 void ConnectWindowLink(QAbstractButton* button, const TWindowLink& link, QWidget* opener, TQVChild* child,
                        const std::function<TLinkRequest()>& request);
