@@ -16,14 +16,7 @@ protected:
 
     void openSchool() {
         logOn();
-        const QString yes = QStringLiteral("是");
-        m_db->grantEveryProgram(QStringLiteral("U01"), {.Add = yes,
-                                                        .Edit = yes,
-                                                        .Delete = yes,
-                                                        .Browse = yes,
-                                                        .Print = yes,
-                                                        .Verify = yes,
-                                                        .Currency = yes});
+        m_db->grantEveryRight(QStringLiteral("U01"));
         SchoolFixture::addClasses(*m_db);
         SchoolFixture::addStudents(*m_db);
         m_db->exec(

@@ -18,6 +18,7 @@
 #include "students/profiles/StudentsAttachmentProfiles.h"
 #include "tests/records/RecordOwnersFixture.h"
 #include "tests/support/DesktopStub.h"
+#include "tests/support/FileChoice.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
@@ -56,6 +57,7 @@
 // the staff's and the class teachers', and the score records' (the owner a row of a second
 // dataset, the heading from both).
 
+using FileChoice::whenChoice;
 using SchoolFixture::click;
 using SchoolFixture::writeFile;
 using TestFiles::viewingFolder;
@@ -225,20 +227,6 @@ void whenEditorStores(const QString& file) {
         if (editor->ShowDataSet->Editing())
             click(editor->button_cancel);
         click(editor->button_close);
-    });
-}
-
-// The choice between showing and exporting, answered with the option of that caption.
-void whenChoice(const QString& option, const QString& exportTo = QString()) {
-    WhenModal<TSelectReportForm>([option, exportTo](TSelectReportForm* choice) {
-        QCOMPARE(choice->windowTitle(), QString("操作选择窗口"));
-        QRadioButton* chosen =
-            choice->RadioButton1->text() == option ? choice->RadioButton1 : choice->RadioButton2;
-        QCOMPARE(chosen->text(), option);
-        chosen->setChecked(true);
-        if (!exportTo.isEmpty())
-            ChooseFileWhenAsked(exportTo);
-        click(choice->Button_ok);
     });
 }
 

@@ -2,7 +2,6 @@
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVQueryUnit.h"
-#include "framework/SelectReportFormUnit.h"
 #include "platform/db/TField.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/notes/OwnerNoteFormUnit.h"
@@ -12,6 +11,7 @@
 #include "students/SetStudentsNoteFormUnit.h"
 #include "students/profiles/StudentsNoteProfiles.h"
 #include "tests/records/RecordOwnersFixture.h"
+#include "tests/support/FileChoice.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
@@ -21,7 +21,6 @@
 #include <QDialog>
 #include <QFile>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -319,12 +318,7 @@ private Q_SLOTS:
                 for (QPushButton* command : {shown->button_add, shown->button_edit, shown->button_delete})
                     if (command->isEnabled())
                         changing << command->objectName();
-                WhenModal<TSelectReportForm>([&](TSelectReportForm* choice) {
-                    for (QRadioButton* option : {choice->RadioButton1, choice->RadioButton2})
-                        option->setChecked(option->text() == exportChoice);
-                    ChooseFileWhenAsked(exported);
-                    click(choice->Button_ok);
-                });
+                FileChoice::whenChoice(exportChoice, exported);
                 click(shown->button_find);
                 click(shown->button_close);
             });

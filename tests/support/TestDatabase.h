@@ -50,6 +50,8 @@ public:
     void grant(const QString& user, const QString& program, const Rights& rights) const;
     // Gives the user the same rights in every program.
     void grantEveryProgram(const QString& user, const Rights& rights) const;
+    // Gives the user every right in every program.
+    void grantEveryRight(const QString& user) const;
 
 private:
     // Writes the user's rights in the programs the condition selects; the number of rows written.

@@ -3,7 +3,6 @@
 #include "app/UserFormUnit.h"
 #include "apps/qvstudents/ProgramWindows.h"
 #include "framework/QVGlobal.h"
-#include "framework/SelectReportFormUnit.h"
 #include "platform/db/TDatabase.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/editor/RecordEditorFormUnit.h"
@@ -14,6 +13,7 @@
 #include "students/viewer/ShowStudentsFormUnit.h"
 #include "tests/apps/qvstudents/RoadWalk.h"
 #include "tests/students/StudentsFixture.h"
+#include "tests/support/FileChoice.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ProgramDatabase.h"
@@ -500,14 +500,7 @@ class TestUserRights : public QObject {
     // The clerk holds every right in every program but the one withheld.
     void grantAllBut(const QString& program, const QString& column) {
         m_db->exec("DELETE FROM SYS_RIGHT_TABLE WHERE USE_ID = '" + Clerk + "'");
-        const QString yes = QStringLiteral("是");
-        m_db->grantEveryProgram(Clerk, {.Add = yes,
-                                        .Edit = yes,
-                                        .Delete = yes,
-                                        .Browse = yes,
-                                        .Print = yes,
-                                        .Verify = yes,
-                                        .Currency = yes});
+        m_db->grantEveryRight(Clerk);
         if (!column.isEmpty())
             m_db->database().exec(
                 "UPDATE SYS_RIGHT_TABLE SET " + column +
@@ -629,16 +622,8 @@ private Q_SLOTS:
         QFETCH(bool, administrator);
         QFETCH(bool, backedUp);
         m_db->exec("DELETE FROM SYS_RIGHT_TABLE WHERE USE_ID IN ('A01', '" + Clerk + "')");
-        const QString yes = QStringLiteral("是");
-        const TestDatabase::Rights all{.Add = yes,
-                                       .Edit = yes,
-                                       .Delete = yes,
-                                       .Browse = yes,
-                                       .Print = yes,
-                                       .Verify = yes,
-                                       .Currency = yes};
-        m_db->grantEveryProgram("A01", all);
-        m_db->grantEveryProgram(Clerk, all);
+        m_db->grantEveryRight("A01");
+        m_db->grantEveryRight(Clerk);
         m_db->exec(
             "DELETE FROM SYS_RIGHT_TABLE WHERE USE_ID = '" + Clerk +
             "' AND COMPOSE_ID = (SELECT COMPOSE_ID FROM SYS_COMPOSE_TABLE WHERE COMPOSE_NAME = '系统管理')");
@@ -712,11 +697,8 @@ private Q_SLOTS:
                         greyed << button->objectName();
                     const WhileModal<TSelectAttachmentForm> list([&](TSelectAttachmentForm* shown) {
                         opened << shown->objectName();
-                        WhenModal<TSelectReportForm>([&](TSelectReportForm* choice) {
-                            choice->RadioButton1->setChecked(true);
-                            ChooseFileWhenAsked(exported);
-                            click(choice->Button_ok);
-                        });
+                        FileChoice::whenChoice(shown->Profile().Pictures ? "导出图片" : "导出电子文档",
+                                               exported);
                         click(shown->button_find);
                         click(shown->button_close);
                     });
