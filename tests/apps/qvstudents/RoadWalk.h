@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -240,8 +241,10 @@ private:
 
     std::function<QWidget*(const QString&)> m_open;
     std::function<void()> m_closeAll;
+    // By the path to the window: its buttons, and those pressed (in a map, whose elements stay
+    // where they are while the walk of a window below adds its own).
     QHash<QString, QStringList> m_buttons;
-    QHash<QString, QSet<QString>> m_pressed;
+    std::map<QString, QSet<QString>> m_pressed;
     QSet<QString> m_walked;
     QList<Found> m_found;
 };
