@@ -22,6 +22,7 @@
 #include "windowkit/forms/QVAppFun.h"
 #include "windowkit/forms/QVChildUnit.h"
 #include "windowkit/forms/QVExceptionUnit.h"
+#include "windowkit/forms/QVGuards.h"
 #include "windowkit/forms/QVPictures.h"
 #include "windowkit/forms/QVProductTitle.h"
 #include "windowkit/forms/QVWindowNames.h"
@@ -81,10 +82,6 @@ template <typename T> T* named(T* object, const char* name) {
     return object;
 }
 
-QString noRightPrompt(const QString& program) {
-    return QStringLiteral("您没有在程序\"") + program + QStringLiteral("\"中的权限");
-}
-
 const QString CloseOthersPrompt = QStringLiteral("请先关闭其它的窗口");
 
 } // namespace
@@ -99,28 +96,32 @@ const QList<TMenuCommand>& TMainForm::MenuCommands() {
          .check = BrowseRight,
          .group = QStringLiteral("学生资料管理"),
          .program = QStringLiteral("学生资料录入编辑"),
-         .exclusive = false},
+         .exclusive = false,
+         .shortcuts = {"ToolButton5", "Image13"}},
         {.action = "N1",
          .name = StudentsSubjectSumForm,
          .window = true,
          .check = BrowseRight,
          .group = QStringLiteral("学生资料管理"),
          .program = QStringLiteral("学生成绩统计查询"),
-         .exclusive = false},
+         .exclusive = false,
+         .shortcuts = {"ToolButton6", "Image22"}},
         {.action = "N14",
          .name = DeptForm,
          .window = true,
          .check = BrowseRight,
          .group = QStringLiteral("基本资料录入编辑"),
          .program = QStringLiteral("学校部门录入编辑"),
-         .exclusive = false},
+         .exclusive = false,
+         .shortcuts = {"Label4"}},
         {.action = "N23",
          .name = EmployeeForm,
          .window = true,
          .check = BrowseRight,
          .group = QStringLiteral("基本资料录入编辑"),
          .program = QStringLiteral("教师资料录入编辑"),
-         .exclusive = false},
+         .exclusive = false,
+         .shortcuts = {"Image2", "Label6"}},
         {.action = "USERMENU",
          .name = UserForm,
          .window = true,
@@ -149,6 +150,7 @@ const QList<TMenuCommand>& TMainForm::MenuCommands() {
          .group = QStringLiteral("系统管理"),
          .program = QStringLiteral("数据备份管理"),
          .exclusive = true,
+         .shortcuts = {"ToolButton3"},
          .checkFirst = true},
         {.action = "N22",
          .name = RestoreDatabase,
@@ -184,6 +186,7 @@ TMainForm::TMainForm(QWidget* parent)
 
     buildMenu();
     buildDesktop();
+    connectShortcuts();
     // The menu and the status bar keep the desktop's colours; the form's colour is the frame's.
     for (QWidget* bar : {static_cast<QWidget*>(MainMenu), static_cast<QWidget*>(QVStatusBar)})
         paint(bar, QApplication::palette(bar).color(QPalette::Window));
@@ -328,9 +331,6 @@ void TMainForm::buildDesktop() {
     ToolButton6 = toolButton("ToolButton6", QVPictures::Scores(28), QStringLiteral("学生成绩统计查询"));
     ToolButton3 = toolButton("ToolButton3", QVPictures::Backup(28), QStringLiteral("数据备份"));
     ToolButton4 = toolButton("ToolButton4", QVPictures::Exit(28), QStringLiteral("退出系统"));
-    connect(ToolButton5, &QToolButton::clicked, this, &TMainForm::ToolButton5Click);
-    connect(ToolButton6, &QToolButton::clicked, this, &TMainForm::ToolButton6Click);
-    connect(ToolButton3, &QToolButton::clicked, this, &TMainForm::ToolButton3Click);
     connect(ToolButton4, &QToolButton::clicked, this, &TMainForm::ToolButton4Click);
 
     Image1 = named(new QLabel(Panel1), "Image1");
@@ -394,6 +394,19 @@ void TMainForm::buildDesktop() {
     };
     Label4 = link("Label4", QStringLiteral("学校部门录入编辑"), 250);
     Label6 = link("Label6", QStringLiteral("教师资料录入编辑"), 430);
+}
+
+void TMainForm::connectShortcuts() {
+    for (const TMenuCommand& command : MenuCommands()) {
+        QAction* item = findChild<QAction*>(QString::fromLatin1(command.action));
+        for (const char* name : command.shortcuts) {
+            QWidget* entry = findChild<QWidget*>(QString::fromLatin1(name));
+            if (auto* button = qobject_cast<QToolButton*>(entry))
+                connect(button, &QToolButton::clicked, this, [this, item] { runShortcut(item); });
+            else
+                m_desktopCommands.insert(entry, item);
+        }
+    }
 }
 
 void TMainForm::layoutClientArea() {
@@ -493,19 +506,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
             ArrangeDesktop();
     } else if (event->type() == QEvent::MouseButtonDblClick &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == Image13)
-            Image13DblClick();
-        else if (watched == Image22)
-            Image22DblClick();
-        else if (watched == Image2)
-            Image2DblClick();
-        else if (watched == Label4)
-            Label4DblClick();
-        else if (watched == Label6)
-            Label6DblClick();
-        else
-            return QMainWindow::eventFilter(watched, event);
-        return true;
+        if (QAction* item = m_desktopCommands.value(watched)) {
+            runShortcut(item);
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -544,7 +548,7 @@ bool TMainForm::passesCheck(const TMenuCommand& command) {
     if (allows(command))
         return true;
     if (command.refusal.isEmpty())
-        ShowPromptFor(nullptr, noRightPrompt(command.program));
+        ShowPromptFor(nullptr, NoRightPrompt(command.program));
     else
         ShowPrompt(command.refusal);
     return false;
@@ -742,38 +746,6 @@ void TMainForm::runShortcut(QAction* item) {
         ShowPrompt(QStringLiteral("请先关闭打开的其它窗口"));
 }
 
-void TMainForm::ToolButton5Click() {
-    runShortcut(N100);
-}
-
-void TMainForm::ToolButton6Click() {
-    runShortcut(N1);
-}
-
-void TMainForm::ToolButton3Click() {
-    N5Click();
-}
-
 void TMainForm::ToolButton4Click() {
     close();
-}
-
-void TMainForm::Image13DblClick() {
-    runShortcut(N100);
-}
-
-void TMainForm::Image22DblClick() {
-    runShortcut(N1);
-}
-
-void TMainForm::Image2DblClick() {
-    runShortcut(N23);
-}
-
-void TMainForm::Label4DblClick() {
-    runShortcut(N14);
-}
-
-void TMainForm::Label6DblClick() {
-    runShortcut(N23);
 }

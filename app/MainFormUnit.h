@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -36,6 +37,9 @@ struct TMenuCommand {
     // A window that opens only alone and keeps every other window out while it is open; a
     // command that refuses while any child window is open.
     bool exclusive;
+    // The tool-bar buttons and desktop entries (icons and links, double-clicked) that run the
+    // command as the menu item does; the table is their only connection.
+    QList<const char*> shortcuts = {};
     // A command's refusal other than "您没有在程序…中的权限", shown over the active window.
     QString refusal = {};
     // A command checks the user before it looks for open child windows.
@@ -133,15 +137,7 @@ public:
     void N11Click();
     void EXITMENUClick();
 
-    void ToolButton5Click();
-    void ToolButton6Click();
-    void ToolButton3Click();
     void ToolButton4Click();
-    void Image13DblClick();
-    void Image22DblClick();
-    void Image2DblClick();
-    void Label4DblClick();
-    void Label6DblClick();
 
     // The commands of the main menu that reach registered windows and commands, one row each.
     static const QList<TMenuCommand>& MenuCommands();
@@ -153,6 +149,8 @@ protected:
 private:
     void buildMenu();
     void buildDesktop();
+    // The tool-bar buttons and desktop entries of the table's rows run their menu items.
+    void connectShortcuts();
     // What a click on a command of the table does.
     void runMenuCommand(const TMenuCommand& command, QAction* sender);
     void openChild(const TMenuCommand& command, QAction* sender);
@@ -172,4 +170,6 @@ private:
 
     bool m_singleInstanceOk = true;
     QWidget* m_help = nullptr;
+    // The menu item a double-click on a desktop entry runs.
+    QHash<const QObject*, QAction*> m_desktopCommands;
 };

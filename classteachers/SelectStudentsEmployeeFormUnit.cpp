@@ -28,6 +28,7 @@
 #include "windowkit/forms/QV3DLABELUnit.h"
 #include "windowkit/forms/QVButtonBar.h"
 #include "windowkit/forms/QVFormCommands.h"
+#include "windowkit/forms/QVGuards.h"
 #include "windowkit/forms/QVWindowNames.h"
 #include "windowkit/forms/QVWindowRegistry.h"
 
@@ -137,10 +138,14 @@ TSelectStudentsEmployeeForm::TSelectStudentsEmployeeForm(QWidget* owner)
             return list;
         };
     };
-    ConnectOwnerWindow(button_File, this, QStringLiteral("没有授课教师资料,不能有授课教师电子文档"), teacher,
+    ConnectOwnerWindow(button_File, this, QStringLiteral("没有授课教师资料,不能有授课教师电子文档"),
+                       ClassTeachersFileProfile().OpeningRights(), teacher,
                        attachments(ClassTeachersFileProfile()));
     ConnectOwnerWindow(button_Picture, this, QStringLiteral("没有授课教师资料,不能有授课教师相关电子图片"),
-                       teacher, attachments(ClassTeachersPictureProfile()));
+                       ClassTeachersPictureProfile().OpeningRights(), teacher,
+                       attachments(ClassTeachersPictureProfile()));
+    // The designer is the administrators' alone: only they see its button.
+    NameRoad(Button_Set, {});
     Create();
 }
 

@@ -197,4 +197,30 @@ struct TRights {
     bool Verify = false;
     bool Currency = false;
     bool Found = false;
+
+    // The right of one column of the rights table.
+    bool Holds(TRightColumn right) const {
+        const bool held[] = {Add, Edit, Delete, Browse, Print, Verify, Currency};
+        return held[right];
+    }
+};
+
+// One right as the users window gives it: a box in one program, named by its program group and
+// program as the rights table names them.
+struct TGuardRight {
+    QString Group;
+    QString Program;
+    TRightColumn Right;
+};
+
+// The records a window shows belong to one program: the window opens only for a user who holds
+// that program's rights to see them (Open), and lets a user change them only who holds its rights
+// to change them besides (Change). The kit asks them every time the window opens, whichever
+// window opens it, so that a road to the window added later is guarded as the first one was. An
+// empty Program guards nothing.
+struct TWindowGuard {
+    QString Group;
+    QString Program;
+    QList<TRightColumn> Open;
+    QList<TRightColumn> Change;
 };

@@ -20,6 +20,7 @@
 #include "scores/SetStudentsSubjectNoteFormUnit.h"
 #include "scores/SubjectCatalogue.h"
 #include "scores/layout/SetStudentsSubjectFieldFormUnit.h"
+#include "scores/profiles/ScoresAttachmentProfiles.h"
 #include "scores/profiles/ScoresKinds.h"
 #include "scores/profiles/ScoresSheetProfile.h"
 #include "windowkit/forms/QV3DLABELUnit.h"
@@ -153,12 +154,14 @@ TSelectStudentsSubjectForm::TSelectStudentsSubjectForm(QWidget* owner)
         return TOwnerRequest{
             .MasterDataSet = MasterDataSet, .OwnerDataSet = Query, .Rights = {.Add = Rights.Add}};
     };
-    ConnectOwnerWindow(Button_Note, this, QStringLiteral("没有学生考试记录,不能有学生考试评语资料"), comment,
-                       [] { return std::make_unique<TSetStudentsSubjectNoteForm>(); });
+    ConnectOwnerWindow(Button_Note, this, QStringLiteral("没有学生考试记录,不能有学生考试评语资料"), {},
+                       comment, [] { return std::make_unique<TSetStudentsSubjectNoteForm>(); });
     ConnectOwnerWindow(button_File, this, QStringLiteral("没有学生考试成绩记录,不能有相关电子文档"),
-                       attachments, [] { return std::make_unique<TSelectStudentsSubjectFileForm>(); });
+                       ScoresFileProfile().OpeningRights(), attachments,
+                       [] { return std::make_unique<TSelectStudentsSubjectFileForm>(); });
     ConnectOwnerWindow(button_Picture, this, QStringLiteral("没有学生考试成绩记录,不能有相关图片资料"),
-                       attachments, [] { return std::make_unique<TSelectStudentsSubjectPictureForm>(); });
+                       ScoresPictureProfile().OpeningRights(), attachments,
+                       [] { return std::make_unique<TSelectStudentsSubjectPictureForm>(); });
     Create();
 }
 

@@ -14,6 +14,7 @@
 #include "scores/SelectStudentsSubjectFileFormUnit.h"
 #include "scores/SelectStudentsSubjectPictureFormUnit.h"
 #include "scores/SubjectCatalogue.h"
+#include "scores/profiles/ScoresAttachmentProfiles.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/YearClassTree.h"
 #include "students/profiles/StudentsCatalogueProfile.h"
@@ -137,13 +138,22 @@ void TStudentsSubjectSumForm::buildControls() {
         m_detailButtons->hide();
         openRows(TSubjectSumMode::Averages);
     });
+    // The record viewer, and the two lists with the question of their order, are every user's of
+    // the window.
+    for (QAbstractButton* road :
+         std::initializer_list<QAbstractButton*>{student, m_detailMode, m_averageMode})
+        NameRoad(road, {});
     connect(student, &QPushButton::clicked, this, [this] { showStudent(); });
     // Browse only: the statistics hand the lists no add right. The detail rows are the score
-    // records and carry their students.
+    // records and carry their students. The documents and pictures need the window's edit right
+    // besides what the score records' own lists need.
     auto browse = [this] { return TOwnerRequest{.MasterDataSet = Query, .OwnerDataSet = Query}; };
-    ConnectOwnerWindow(files, this, QStringLiteral("没有学生考试成绩记录,不能有相关电子文档"), browse,
+    const TGuardRight ownEdit{ComposeName, ProgramName, rcEdit};
+    ConnectOwnerWindow(files, this, QStringLiteral("没有学生考试成绩记录,不能有相关电子文档"),
+                       QList<TGuardRight>{ownEdit} + ScoresFileProfile().OpeningRights(), browse,
                        [] { return fixedHeight(std::make_unique<TSelectStudentsSubjectFileForm>()); });
-    ConnectOwnerWindow(pictures, this, QStringLiteral("没有学生考试成绩记录,不能有相关图片资料"), browse,
+    ConnectOwnerWindow(pictures, this, QStringLiteral("没有学生考试成绩记录,不能有相关图片资料"),
+                       QList<TGuardRight>{ownEdit} + ScoresPictureProfile().OpeningRights(), browse,
                        [] { return fixedHeight(std::make_unique<TSelectStudentsSubjectPictureForm>()); });
     // The documents and pictures go with the edit right.
     GiveRight(files, rcEdit);

@@ -38,6 +38,7 @@
 #include "windowkit/forms/QVButtonBar.h"
 #include "windowkit/forms/QVChildUnit.h"
 #include "windowkit/forms/QVFormCommands.h"
+#include "windowkit/forms/QVGuards.h"
 
 #include <QLabel>
 #include <QScopeGuard>
@@ -141,6 +142,10 @@ void TEmployeeForm::buildControls() {
     // Documents and pictures go with the right the users window calls " 资料".
     GiveRight(m_pictures, rcEdit);
     GiveRight(m_documents, rcEdit);
+    NameRoad(m_pictures, StaffPictureProfile().OpeningRights());
+    NameRoad(m_documents, StaffFileProfile().OpeningRights());
+    // The choice of the members shown is every user's.
+    NameRoad(m_stateFilter, {});
 
     // A member whose state was changed stays listed on its own colour until the list is read
     // again.
@@ -162,9 +167,9 @@ void TEmployeeForm::buildControls() {
     connect(m_documents, &QToolButton::clicked, this, [this] { openAttachments(false); });
     // The memos with the register's rights, read by the member's record number.
     auto memos = [this] { return TOwnerRequest{.MasterDataSet = Query, .Rights = Rights}; };
-    ConnectOwnerWindow(resume, this, QStringLiteral("没有教师记录,不能有教师简历资料"), memos,
+    ConnectOwnerWindow(resume, this, QStringLiteral("没有教师记录,不能有教师简历资料"), {}, memos,
                        [] { return std::make_unique<TSetResumeForm>(); });
-    ConnectOwnerWindow(note, this, QStringLiteral("没有教师记录,不能有教师附注资料"), memos,
+    ConnectOwnerWindow(note, this, QStringLiteral("没有教师记录,不能有教师附注资料"), {}, memos,
                        [] { return std::make_unique<TSetNoteForm>(); });
 }
 

@@ -524,13 +524,17 @@ void TStudentsForm::connectLinkedWindows() {
     };
     for (QToolButton* button : {m_classNote, m_studentNote})
         button->setEnabled(true);
-    ConnectOwnerWindow(m_classNote, this, QStringLiteral("没有学生记录,不能有学生班级资料"), notes,
+    // The notes open to every user of the list; the class's documents and pictures behind the
+    // class note guard themselves.
+    ConnectOwnerWindow(m_classNote, this, QStringLiteral("没有学生记录,不能有学生班级资料"), {}, notes,
                        [] { return std::make_unique<TClassNoteForm>(); });
-    ConnectOwnerWindow(m_studentNote, this, QStringLiteral("没有学生记录,不能有学生附注资料"), notes,
+    ConnectOwnerWindow(m_studentNote, this, QStringLiteral("没有学生记录,不能有学生附注资料"), {}, notes,
                        [] { return std::make_unique<TSetStudentsNoteForm>(); });
-    ConnectOwnerWindow(m_pictures, this, QStringLiteral("没有学生记录,不能有学生图片资料"), attachments,
+    ConnectOwnerWindow(m_pictures, this, QStringLiteral("没有学生记录,不能有学生图片资料"),
+                       StudentsPictureProfile().OpeningRights(), attachments,
                        [] { return std::make_unique<TSelectAttachmentForm>(StudentsPictureProfile()); });
-    ConnectOwnerWindow(m_documents, this, QStringLiteral("没有学生记录,不能有学生电子文档"), attachments,
+    ConnectOwnerWindow(m_documents, this, QStringLiteral("没有学生记录,不能有学生电子文档"),
+                       StudentsFileProfile().OpeningRights(), attachments,
                        [] { return std::make_unique<TSelectAttachmentForm>(StudentsFileProfile()); });
     // The pictures and documents go with the edit right.
     GiveRight(m_pictures, rcEdit);

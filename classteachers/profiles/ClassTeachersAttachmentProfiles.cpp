@@ -20,6 +20,13 @@ TAttachmentProfile makeAttachments(bool pictures) {
     TAttachmentProfile profile{.Table = pictures ? QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_PICTURE_TABLE")
                                                  : QStringLiteral("QV_STUDENTS_EMPLOYEE_MASTER_FILE_TABLE"),
                                .OwnerKey = QStringLiteral("STUDENTS_EMPLOYEE_ID"),
+                               // The class teachers take the students list's rights, and their
+                               // documents and pictures open to every user of the list: its
+                               // " 编辑" adds, replaces and deletes them.
+                               .Guard = {.Group = QStringLiteral("学生资料管理"),
+                                         .Program = QStringLiteral("学生资料录入编辑"),
+                                         .Open = {rcBrowse},
+                                         .Change = {rcAdd}},
                                .Prefix = pictures ? QStringLiteral("G") : QStringLiteral("C"),
                                .Pictures = pictures,
                                .KeyIncludesOwner = false,

@@ -22,6 +22,13 @@ TAttachmentEditorLayout PictureEditorLayout() {
     return layout;
 }
 
+QList<TGuardRight> TAttachmentProfile::OpeningRights() const {
+    QList<TGuardRight> rights;
+    for (const TRightColumn right : Guard.Open)
+        rights.append({Guard.Group, Guard.Program, right});
+    return rights;
+}
+
 QString TAttachmentProfile::IdColumn() const {
     return Pictures ? QStringLiteral("PICTURE_RECORD_ID") : QStringLiteral("FILE_RECORD_ID");
 }

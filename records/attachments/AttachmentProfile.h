@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/QVTypes.h"
 #include "records/owner/OwnerHeading.h"
 
 #include <QList>
@@ -33,6 +34,9 @@ struct TAttachmentProfile {
     QString Table;
     // The column of the owning record's key, in the table and in the owning row.
     QString OwnerKey;
+    // The program whose records own the attachments: the list and the editor ask its rights each
+    // time they open, whichever window opens them (TWindowGuard).
+    TWindowGuard Guard;
     // The record identifiers' prefix; the content file is named by the identifier.
     QString Prefix;
     bool Pictures = false;
@@ -70,6 +74,8 @@ struct TAttachmentProfile {
     int TitleWidth = 775;
     TAttachmentEditorLayout Editor = DocumentEditorLayout();
 
+    // What a road to the lists needs: the rights their guard opens them with.
+    QList<TGuardRight> OpeningRights() const;
     QString IdColumn() const;
     QString TitleColumn() const;
     QString OrderColumn() const;

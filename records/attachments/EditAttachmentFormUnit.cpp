@@ -55,6 +55,7 @@ TEditAttachmentForm::TEditAttachmentForm(const TAttachmentProfile& profile, QWid
     , m_profile(profile) {
     setObjectName(profile.EditorName);
     setWindowTitle(profile.EditorCaption);
+    Guard = profile.Guard;
     const TAttachmentEditorLayout& layout = profile.Editor;
     setFixedSize(807, layout.Height);
     RestoreAtEditorTop();

@@ -38,6 +38,7 @@ TSelectAttachmentForm::TSelectAttachmentForm(const TAttachmentProfile& profile, 
     , m_profile(profile) {
     setObjectName(profile.ListName);
     setWindowTitle(profile.ListCaption);
+    Guard = profile.Guard;
     setMinimumSize(profile.ListSize);
     setMaximumSize(profile.ListSize);
     resize(profile.ListSize);

@@ -11,7 +11,7 @@ class TQV3DLabel;
 // editor for adding and editing, showing and exporting a row's file, and the walk over the
 // owners. The creator names the owner (TRecordOwner: its MasterDataSet, and its OwnerDataSet
 // where another row owns, or a Key and a Title) and Rights.Add, shows the window modally and
-// frees it.
+// frees it. The window opens only as the profile's guard lets the user, whoever creates it.
 class TSelectAttachmentForm : public TQVAppPopForm, public TRecordOwner {
     Q_OBJECT
 

@@ -5,6 +5,7 @@
 #include "platform/db/TDataSet.h"
 #include "windowkit/forms/QVChildUnit.h"
 #include "windowkit/forms/QVFormCommands.h"
+#include "windowkit/forms/QVGuards.h"
 
 #include <QAbstractButton>
 
@@ -14,27 +15,27 @@ void OpenAboutCurrentRow(QAbstractButton* button, const TDataSet* rows, const QS
         ShowPrompt(emptyPrompt);
         return;
     }
+    if (!MayTakeRoad(button))
+        return;
     WithButtonDisabled(button, open);
 }
 
 void ConnectWindowLink(QAbstractButton* button, const TWindowLink& link, QWidget* opener, TQVChild* child,
                        const std::function<TLinkRequest()>& request) {
+    // A link to a program of its own needs the program's browse right.
+    NameRoad(button, link.RightsProgram.isEmpty()
+                         ? QList<TGuardRight>{}
+                         : QList<TGuardRight>{{link.RightsGroup, link.RightsProgram, rcBrowse}});
     if (!QVWindowRegistry::HasLinkedWindow(link.Window))
         return;
     button->setEnabled(true);
     QObject::connect(button, &QAbstractButton::clicked, opener, [button, link, opener, child, request] {
         TLinkRequest made = request();
         OpenAboutCurrentRow(button, made.MasterDataSet, link.EmptyPrompt, [&] {
-            if (!link.RightsProgram.isEmpty()) {
+            if (!link.RightsProgram.isEmpty())
                 made.Rights = child->GetRights(link.RightsGroup, link.RightsProgram, GUserId);
-                if (!made.Rights.Browse) {
-                    ShowPrompt(QStringLiteral("您没有在程序\"") + link.RightsProgram +
-                               QStringLiteral("\"中的权限"));
-                    return;
-                }
-            } else if (link.AddRightOnly) {
+            else if (link.AddRightOnly)
                 made.Rights = TRights{.Add = made.Rights.Add};
-            }
             QVWindowRegistry::OpenLinkedWindow(link.Window, made, opener);
         });
     });

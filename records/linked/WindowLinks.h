@@ -3,6 +3,7 @@
 #include "framework/QVDialogFrame.h"
 #include "framework/QVFun.h"
 #include "framework/QVTypes.h"
+#include "windowkit/forms/QVGuards.h"
 #include "windowkit/forms/QVWindowRegistry.h"
 
 #include <QAbstractButton>
@@ -18,7 +19,8 @@ class TQVChild;
 // The buttons of a list window that open a window about the list's current row.
 
 // Opens a window about the current row from one of the list's buttons: an empty list is
-// refused with the prompt; the button stays disabled while the window is open.
+// refused with the prompt, and so is a user without a right the button named as its road
+// (NameRoad); the button stays disabled while the window is open.
 void OpenAboutCurrentRow(QAbstractButton* button, const TDataSet* rows, const QString& emptyPrompt,
                          const std::function<void()>& open);
 
@@ -32,12 +34,15 @@ struct TOwnerRequest {
     TRights Rights;
 };
 
-// Connects a list's button to such a window about its current row: an empty list (the owning
-// rows, else the master) is refused with the prompt; otherwise the window that make gives is
-// handed the request the list makes at that moment and shown modally, the button waiting.
+// Connects a list's button to such a window about its current row, the button a road that needs
+// the rights named (NameRoad): an empty list (the owning rows, else the master) is refused with
+// the prompt; otherwise the window that make gives is handed the request the list makes at that
+// moment and shown modally, the button waiting.
 template <typename Make>
 void ConnectOwnerWindow(QAbstractButton* button, QObject* context, const QString& emptyPrompt,
-                        const std::function<TOwnerRequest()>& request, Make make) {
+                        const QList<TGuardRight>& needs, const std::function<TOwnerRequest()>& request,
+                        Make make) {
+    NameRoad(button, needs);
     QObject::connect(button, &QAbstractButton::clicked, context, [button, emptyPrompt, request, make] {
         const TOwnerRequest made = request();
         OpenAboutCurrentRow(button, made.OwnerDataSet ? made.OwnerDataSet : made.MasterDataSet, emptyPrompt,
@@ -65,8 +70,9 @@ struct TWindowLink {
     QString RightsProgram;
 };
 
-// Connects the button to the link: enabled while the window is registered (else it stays
-// disabled), it opens the window with the request the opener makes at that moment; the
-// opener's child component looks up the rights of a named program.
+// Connects the button to the link, which names its road (the browse right of the link's
+// program, or none): enabled while the window is registered (else it stays disabled), it opens
+// the window with the request the opener makes at that moment; the opener's child component looks
+// up the rights of a named program.
 void ConnectWindowLink(QAbstractButton* button, const TWindowLink& link, QWidget* opener, TQVChild* child,
                        const std::function<TLinkRequest()>& request);

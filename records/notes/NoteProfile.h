@@ -8,7 +8,7 @@
 struct TAttachmentProfile;
 
 // A button of a note window to an attachment list of the same owner (the class note's pictures
-// and documents).
+// and documents), enabled for a user whom the list's guard lets open it.
 struct TNoteAttachmentLink {
     QString ButtonName;
     QString Caption;

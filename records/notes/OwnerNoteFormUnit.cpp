@@ -10,6 +10,7 @@
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "windowkit/forms/QV3DLABELUnit.h"
 #include "windowkit/forms/QVFormCommands.h"
+#include "windowkit/forms/QVGuards.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -49,6 +50,8 @@ TOwnerNoteForm::TOwnerNoteForm(const TNoteProfile& profile, QWidget* owner)
         button->setText(link.Caption);
         bar->insertWidget(i, button);
         AttachmentButtons << button;
+        // The owner's documents and pictures open as their list's guard lets the user.
+        NameRoad(button, link.Profile->OpeningRights());
         connect(button, &QToolButton::clicked, this, [this, button, &link] { openList(button, link); });
     }
     if (!profile.AttachmentLinks.isEmpty())
@@ -67,6 +70,8 @@ TOwnerNoteForm::TOwnerNoteForm(const TNoteProfile& profile, QWidget* owner)
 
 void TOwnerNoteForm::FormShow() {
     TQVBasePopForm::FormShow();
+    for (QToolButton* road : std::as_const(AttachmentButtons))
+        road->setEnabled(HoldsRoadRights(road));
     if (!Rights.Add && m_profile.HideButtonsWithoutAdd) {
         // The note can only be read and walked.
         for (QPushButton* button :
@@ -111,6 +116,8 @@ void TOwnerNoteForm::openList(QToolButton* button, const TNoteAttachmentLink& li
         ShowPrompt(link.NoOwnerPrompt);
         return;
     }
+    if (!MayTakeRoad(button))
+        return;
     WithButtonDisabled(button, [this, &link] {
         TSelectAttachmentForm list(*link.Profile, this);
         static_cast<TRecordOwner&>(list) = *this;

@@ -8,9 +8,21 @@ const TOwnerHeading& ScoreRecordHeading() {
     return heading;
 }
 
+namespace {
+
+// A score record's documents and pictures are the score records window's: shown and exported to a
+// user of its " 浏览" and " 资料", added, replaced and deleted by one of its " 编辑" besides.
+const TWindowGuard ScoreRecordsGuard{.Group = QStringLiteral("学生资料管理"),
+                                     .Program = QStringLiteral("学生成绩录入编辑"),
+                                     .Open = {rcBrowse, rcEdit},
+                                     .Change = {rcAdd}};
+
+} // namespace
+
 const TAttachmentProfile& ScoresFileProfile() {
     static const TAttachmentProfile profile{.Table = QStringLiteral("QV_STUDENTS_SUBJECT_MASTER_FILE_TABLE"),
                                             .OwnerKey = QStringLiteral("SUBJECT_RECORD_ID"),
+                                            .Guard = ScoreRecordsGuard,
                                             .Prefix = QStringLiteral("SA"),
                                             .KeyIncludesOwner = false,
                                             .Heading = ScoreRecordHeading(),
@@ -30,6 +42,7 @@ const TAttachmentProfile& ScoresPictureProfile() {
     static const TAttachmentProfile profile{
         .Table = QStringLiteral("QV_STUDENTS_SUBJECT_MASTER_PICTURE_TABLE"),
         .OwnerKey = QStringLiteral("SUBJECT_RECORD_ID"),
+        .Guard = ScoreRecordsGuard,
         .Prefix = QStringLiteral("SX"),
         .Pictures = true,
         .KeyIncludesOwner = false,

@@ -19,6 +19,13 @@ TAttachmentProfile staffProfile(bool pictures) {
     TAttachmentProfile profile{.Table = pictures ? QStringLiteral("QV_EMPLOYEE_MASTER_PICTURE_TABLE")
                                                  : QStringLiteral("QV_EMPLOYEE_MASTER_FILE_TABLE"),
                                .OwnerKey = QStringLiteral("EMPLOYEE_RECORD_ID"),
+                               // A member's documents and pictures are the staff register's: shown
+                               // and exported to a user of its " 浏览" and " 资料", added, replaced
+                               // and deleted by one of its " 编辑" besides.
+                               .Guard = {.Group = QStringLiteral("基本资料录入编辑"),
+                                         .Program = QStringLiteral("教师资料录入编辑"),
+                                         .Open = {rcBrowse, rcEdit},
+                                         .Change = {rcAdd}},
                                .Prefix = pictures ? QStringLiteral("G") : QStringLiteral("F"),
                                .Pictures = pictures,
                                .HideButtonsWithoutAdd = false,

@@ -12,11 +12,20 @@ const TOwnerHeading StudentHeading{
 const TOwnerHeading ClassHeading{
     .Parts = {{.Source = THeadingSource::Master, .Field = QStringLiteral("CLASS_NAME")}}};
 
+// The students' and the classes' documents and pictures are the students list's: shown and
+// exported to a user of its " 浏览" and " 资料", added, replaced and deleted by one of its " 编辑"
+// besides.
+const TWindowGuard StudentsListGuard{.Group = QStringLiteral("学生资料管理"),
+                                     .Program = QStringLiteral("学生资料录入编辑"),
+                                     .Open = {rcBrowse, rcEdit},
+                                     .Change = {rcAdd}};
+
 } // namespace
 
 const TAttachmentProfile& StudentsFileProfile() {
     static const TAttachmentProfile profile{.Table = QStringLiteral("QV_STUDENTS_MASTER_FILE_TABLE"),
                                             .OwnerKey = QStringLiteral("STUDENTS_RECORD_ID"),
+                                            .Guard = StudentsListGuard,
                                             .Prefix = QStringLiteral("Y"),
                                             .Heading = StudentHeading,
                                             .ListName = QStringLiteral("SelectStudentsFileForm"),
@@ -32,6 +41,7 @@ const TAttachmentProfile& StudentsFileProfile() {
 const TAttachmentProfile& StudentsPictureProfile() {
     static const TAttachmentProfile profile{.Table = QStringLiteral("QV_STUDENTS_MASTER_PICTURE_TABLE"),
                                             .OwnerKey = QStringLiteral("STUDENTS_RECORD_ID"),
+                                            .Guard = StudentsListGuard,
                                             .Prefix = QStringLiteral("X"),
                                             .Pictures = true,
                                             .Heading = StudentHeading,
@@ -49,6 +59,7 @@ const TAttachmentProfile& StudentsPictureProfile() {
 const TAttachmentProfile& ClassFileProfile() {
     static const TAttachmentProfile profile{.Table = QStringLiteral("QV_CLASS_MASTER_FILE_TABLE"),
                                             .OwnerKey = QStringLiteral("YEAR_CLASS_ID"),
+                                            .Guard = StudentsListGuard,
                                             .Prefix = QStringLiteral("C"),
                                             .Heading = ClassHeading,
                                             .HideButtonsWithoutAdd = false,
@@ -65,6 +76,7 @@ const TAttachmentProfile& ClassFileProfile() {
 const TAttachmentProfile& ClassPictureProfile() {
     static const TAttachmentProfile profile{.Table = QStringLiteral("QV_CLASS_MASTER_PICTURE_TABLE"),
                                             .OwnerKey = QStringLiteral("YEAR_CLASS_ID"),
+                                            .Guard = StudentsListGuard,
                                             .Prefix = QStringLiteral("L"),
                                             .Pictures = true,
                                             .Heading = ClassHeading,

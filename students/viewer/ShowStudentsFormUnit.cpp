@@ -1,7 +1,6 @@
 #include "students/viewer/ShowStudentsFormUnit.h"
 
 #include "framework/QVDataSourceUnit.h"
-#include "framework/QVGlobal.h"
 #include "framework/QVQueryUnit.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/linked/WindowLinks.h"
@@ -9,6 +8,7 @@
 #include "students/profiles/StudentsAttachmentProfiles.h"
 #include "students/profiles/StudentsEditorProfiles.h"
 #include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVGuards.h"
 
 #include <QPushButton>
 
@@ -25,21 +25,20 @@ TShowStudentsForm::TShowStudentsForm(QWidget* owner)
     Button_Picture = SideButton(QStringLiteral("Button_Picture"));
     Button_File = SideButton(QStringLiteral("Button_File"));
     // The student's note with the viewer's rights, the pictures and documents with its add
-    // right only.
+    // right only. The pictures and documents are the students list's: they open only for a user
+    // whom the list would let see the student and open them, whichever window shows the record.
     auto note = [this] { return TOwnerRequest{.MasterDataSet = ShowDataSet, .Rights = Rights}; };
     auto attachments = [this] {
         return TOwnerRequest{.MasterDataSet = ShowDataSet, .Rights = {.Add = Rights.Add}};
     };
-    ConnectOwnerWindow(button_Note, this, QStringLiteral("没有学生记录,不能有学生附注资料"), note,
+    ConnectOwnerWindow(button_Note, this, QStringLiteral("没有学生记录,不能有学生附注资料"), {}, note,
                        [] { return std::make_unique<TSetStudentsNoteForm>(); });
-    ConnectOwnerWindow(Button_Picture, this, QStringLiteral("没有学生记录,不能有学生图片资料"), attachments,
+    ConnectOwnerWindow(Button_Picture, this, QStringLiteral("没有学生记录,不能有学生图片资料"),
+                       StudentsPictureProfile().OpeningRights(), attachments,
                        [] { return std::make_unique<TSelectAttachmentForm>(StudentsPictureProfile()); });
-    ConnectOwnerWindow(Button_File, this, QStringLiteral("没有学生记录,不能有学生电子文档"), attachments,
+    ConnectOwnerWindow(Button_File, this, QStringLiteral("没有学生记录,不能有学生电子文档"),
+                       StudentsFileProfile().OpeningRights(), attachments,
                        [] { return std::make_unique<TSelectAttachmentForm>(StudentsFileProfile()); });
-    // The pictures and documents are the students list's: they open only for a user whom the list
-    // would let open them, whichever window shows the record.
-    m_studentsRights.Give(Button_Picture, rcEdit);
-    m_studentsRights.Give(Button_File, rcEdit);
     Create();
 }
 
@@ -54,8 +53,8 @@ void TShowStudentsForm::FormShow() {
                                    YearClassDataSet, QStringLiteral("YEAR_CLASS_ID"),
                                    QStringLiteral("YEAR_CLASS_NAME"));
     TRecordEditorForm::FormShow();
-    m_studentsRights.Apply(
-        QVChild->GetRights(QStringLiteral("学生资料管理"), QStringLiteral("学生资料录入编辑"), GUserId));
+    for (QPushButton* road : {Button_Picture, Button_File})
+        road->setEnabled(HoldsRoadRights(road));
 }
 
 void TShowStudentsForm::ShowCurrent(bool) {

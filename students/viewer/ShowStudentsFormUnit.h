@@ -1,7 +1,6 @@
 #pragma once
 
 #include "records/editor/RecordEditorFormUnit.h"
-#include "windowkit/forms/QVRightControls.h"
 
 #include <memory>
 
@@ -9,8 +8,8 @@
 // its creator's dataset, laid out in the student editor's slots from the school year's
 // catalogue, with the student's photograph and the class name as its title. Its moves walk the
 // creator's rows and load each row's student; its side buttons open the student's note,
-// pictures and documents, the pictures and documents as the students list gives them to the
-// user. It reads the student and the photograph and writes nothing.
+// pictures and documents, the pictures and documents only to a user whom the students list
+// lets see the student and open them. It reads the student and the photograph and writes nothing.
 class TShowStudentsForm : public TRecordEditorForm {
     Q_OBJECT
 
@@ -38,6 +37,4 @@ protected:
 
 private:
     std::unique_ptr<TQVQuery> m_students;
-    // The side windows that go with the user's rights in the students list.
-    TRightControls m_studentsRights;
 };

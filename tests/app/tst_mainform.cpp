@@ -511,6 +511,27 @@ private Q_SLOTS:
         QCOMPARE(actions.size(), TMainForm::MenuCommands().size());
     }
 
+    // The tool bar's buttons and the desktop's icons and links run commands of the table, each
+    // named by its row, so that the rights test reads every road to a program from the table; the
+    // exit button alone runs none.
+    void everyShortcutIsARowsShortcut() {
+        const auto form = mainForm();
+        QStringList entries;
+        for (QToolButton* button : form->ToolBar1->findChildren<QToolButton*>())
+            if (button != form->ToolButton4 && !button->objectName().startsWith("qt_"))
+                entries << button->objectName();
+        for (QLabel* entry : form->PanelArchives->findChildren<QLabel*>())
+            if (entry->cursor().shape() == Qt::PointingHandCursor)
+                entries << entry->objectName();
+        QStringList shortcuts;
+        for (const TMenuCommand& command : TMainForm::MenuCommands())
+            for (const char* shortcut : command.shortcuts)
+                shortcuts << shortcut;
+        entries.sort();
+        shortcuts.sort();
+        QCOMPARE(entries, shortcuts);
+    }
+
     void menuAndDesktop() {
         const auto form = mainForm();
         QStringList menus;

@@ -619,6 +619,8 @@ private Q_SLOTS:
                                   << "授课教师图片资料保存浏览窗口";
     }
     void documentsAndPictures() {
+        // The lists open to a user of the students list, whose rights the class teachers take.
+        grantStudents();
         QFETCH(bool, pictures);
         TSelectStudentsEmployeeForm* window = &openWindow();
         QPushButton* button = pictures ? window->button_Picture : window->button_File;

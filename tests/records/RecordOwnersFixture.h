@@ -7,8 +7,8 @@
 
 // What the tests of the record families share: the school of SchoolFixture with two terms of
 // the first student's scores and one of the second's, a member of staff, and its clerk logged
-// on; the students as the students list hands them over (CLASS_NAME from the class) and the
-// first student's score records, the owners of a score member.
+// on with every right in every program; the students as the students list hands them over (CLASS_NAME from
+// the class) and the first student's score records, the owners of a score member.
 class RecordOwnersTest : public SchoolFixture::ClerkTest {
 protected:
     std::unique_ptr<TQuery> m_master;
@@ -16,6 +16,7 @@ protected:
 
     void openSchool() {
         logOn();
+        m_db->grantEveryRight(QStringLiteral("U01"));
         SchoolFixture::addClasses(*m_db);
         SchoolFixture::addStudents(*m_db);
         m_db->exec(

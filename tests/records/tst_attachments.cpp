@@ -19,6 +19,7 @@
 #include "students/profiles/StudentsAttachmentProfiles.h"
 #include "tests/records/RecordOwnersFixture.h"
 #include "tests/support/DesktopStub.h"
+#include "tests/support/FileChoice.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
@@ -57,6 +58,7 @@
 // the staff's and the class teachers', and the score records' (the owner a row of a second
 // dataset, the heading from both).
 
+using FileChoice::whenChoice;
 using SchoolFixture::click;
 using SchoolFixture::readFile;
 using SchoolFixture::writeFile;
@@ -82,6 +84,11 @@ struct Member {
     bool HidesWithoutAdd = true;
     // F3, the key of the hidden OK button, acts in the list and the editor.
     bool OkKeyActs = false;
+    // The program whose records own the attachments, whose rights open and change them, and
+    // whether they open without its " 资料" (the class teachers', open to every user of the
+    // students list).
+    QString Program;
+    bool OpenWithoutFilesRight = false;
 };
 
 } // namespace
@@ -103,22 +110,22 @@ const QList<std::pair<const char*, Member>>& members() {
     static const QList<std::pair<const char*, Member>> table{
         {"student files",
          {&StudentsFileProfile(), Owner::Student, "E1", "E3", "一班  张三", "二班  王五", DocumentCaptions,
-          true, false}},
+          true, false, "学生资料录入编辑"}},
         {"student pictures",
          {&StudentsPictureProfile(), Owner::Student, "E1", "E3", "一班  张三", "二班  王五", PictureCaptions,
-          true, false}},
+          true, false, "学生资料录入编辑"}},
         {"class files",
          {&ClassFileProfile(), Owner::Class, "001001001", "001001002", "一班", "二班", DocumentCaptions,
-          false, false}},
+          false, false, "学生资料录入编辑"}},
         {"class pictures",
          {&ClassPictureProfile(), Owner::Class, "001001001", "001001002", "一班", "二班", PictureCaptions,
-          false, false}},
+          false, false, "学生资料录入编辑"}},
         {"score files",
          {&ScoresFileProfile(), Owner::Score, "S1", "S2", "一班  张三  2026上学期", "一班  张三  2026下学期",
-          DocumentCaptions, true, true}},
+          DocumentCaptions, true, true, "学生成绩录入编辑"}},
         {"score pictures",
          {&ScoresPictureProfile(), Owner::Score, "S1", "S2", "一班  张三  2026上学期",
-          "一班  张三  2026下学期", PictureCaptions, true, true}},
+          "一班  张三  2026下学期", PictureCaptions, true, true, "学生成绩录入编辑"}},
         // The staff register heads the list with the department path and the name; the
         // documents keep their order numbers unseen, the columns stand in the table's order.
         {"staff files",
@@ -130,7 +137,8 @@ const QList<std::pair<const char*, Member>>& members() {
           "",
           {"文件名称", "备注", "修改人员", "修改日期", "建档人员", "建档日期"},
           false,
-          true}},
+          true,
+          "教师资料录入编辑"}},
         {"staff pictures",
          {&StaffPictureProfile(),
           Owner::Named,
@@ -140,13 +148,14 @@ const QList<std::pair<const char*, Member>>& members() {
           "",
           {"图片名称", "备注", "序号", "修改人员", "修改日期", "建档人员", "建档日期"},
           false,
-          true}},
+          true,
+          "教师资料录入编辑"}},
         {"class teacher files",
          {&ClassTeachersFileProfile(), Owner::Named, "T1", "", "一班 陈老师", "", TeacherDocumentCaptions,
-          false, false}},
+          false, false, "学生资料录入编辑", true}},
         {"class teacher pictures",
          {&ClassTeachersPictureProfile(), Owner::Named, "T1", "", "一班 陈老师", "", TeacherPictureCaptions,
-          false, false}},
+          false, false, "学生资料录入编辑", true}},
     };
     return table;
 }
@@ -220,20 +229,6 @@ void whenEditorStores(const QString& file) {
         if (editor->ShowDataSet->Editing())
             click(editor->button_cancel);
         click(editor->button_close);
-    });
-}
-
-// The choice between showing and exporting, answered with the option of that caption.
-void whenChoice(const QString& option, const QString& exportTo = QString()) {
-    WhenModal<TSelectReportForm>([option, exportTo](TSelectReportForm* choice) {
-        QCOMPARE(choice->windowTitle(), QString("操作选择窗口"));
-        QRadioButton* chosen =
-            choice->RadioButton1->text() == option ? choice->RadioButton1 : choice->RadioButton2;
-        QCOMPARE(chosen->text(), option);
-        chosen->setChecked(true);
-        if (!exportTo.isEmpty())
-            ChooseFileWhenAsked(exportTo);
-        click(choice->Button_ok);
     });
 }
 
@@ -972,6 +967,60 @@ private Q_SLOTS:
             QVERIFY2(button->isVisible() != member.HidesWithoutAdd, qPrintable(button->objectName()));
         QVERIFY(list->button_find->isVisible());
         QVERIFY(list->button_close->isVisible());
+    }
+
+    // The documents and pictures ask, as they open, the rights of the program whose records own
+    // them, whoever opens them and whatever it hands over: without its " 浏览", or without its
+    // " 资料" (the class teachers' excepted), neither the list nor its editor opens, and nothing
+    // is read; without its " 编辑" they show and export but add, edit and delete nothing.
+    void guardedByTheOwnersProgram_data() {
+        QTest::addColumn<Member>("member");
+        QTest::addColumn<QString>("withheld");
+        QTest::addColumn<bool>("opens");
+        for (const auto& [name, member] : members()) {
+            QTest::addRow("%s without 浏览", name) << member << "BROWSE_RIGHT" << false;
+            QTest::addRow("%s without 资料", name) << member << "EDIT_RIGHT" << member.OpenWithoutFilesRight;
+            QTest::addRow("%s without 编辑", name) << member << "ADD_RIGHT" << true;
+        }
+    }
+    void guardedByTheOwnersProgram() {
+        QFETCH(Member, member);
+        QFETCH(QString, withheld);
+        QFETCH(bool, opens);
+        const TAttachmentProfile& profile = *member.Profile;
+        const QString title = fileName(member, "名单", ".txt");
+        insertRow(profile, profile.Prefix + "1", member.FirstKey, title, 1);
+        writeFile(m_files + "/" + profile.Prefix + "1", chosenFile(title, "名单"));
+        m_db->database().exec("UPDATE SYS_RIGHT_TABLE SET " + withheld +
+                                  " = '否' WHERE USE_ID = 'U01' AND (COMPOSE_ID, PROGRAM_ID) = (SELECT "
+                                  "COMPOSE_ID, PROGRAM_ID FROM SYS_PROGRAM_TABLE WHERE PROGRAM_NAME = ?)",
+                              {member.Program});
+        MessageRecorder messages;
+        // Opened as its openers open it, with the right to add handed over.
+        auto list = openList(member);
+        TEditAttachmentForm editor(profile, list.get());
+        editor.ShowDataSet = list->Query;
+        editor.Rights.Add = true;
+        editor.show();
+        QCOMPARE(list->isVisible(), opens);
+        QCOMPARE(editor.isVisible(), opens);
+        if (!opens) {
+            const QString refused = "您没有在程序\"" + member.Program + "\"中的权限";
+            QCOMPARE(messages.texts(), QStringList({refused, refused}));
+            QVERIFY(!list->Query->Active());
+            return;
+        }
+        QCOMPARE(messages.texts(), QStringList());
+        const bool changes = withheld != "ADD_RIGHT";
+        for (QPushButton* button : {list->button_add, list->button_edit, list->button_delete,
+                                    editor.Button_add, editor.button_edit, editor.button_delete})
+            QVERIFY2(button->isEnabled() == changes, qPrintable(button->objectName()));
+        editor.close();
+
+        const QString exported = m_db->root() + "/exported";
+        whenChoice(profile.Pictures ? "导出图片" : "导出电子文档", exported);
+        click(list->button_find);
+        QCOMPARE(contents(exported), QByteArray("名单"));
     }
 
     // Neither the list nor the editor shows an OK button. Where the member's windows give its

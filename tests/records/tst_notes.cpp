@@ -11,6 +11,7 @@
 #include "students/SetStudentsNoteFormUnit.h"
 #include "students/profiles/StudentsNoteProfiles.h"
 #include "tests/records/RecordOwnersFixture.h"
+#include "tests/support/FileChoice.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
@@ -18,6 +19,7 @@
 #include "windowkit/forms/QV3DLABELUnit.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -270,6 +272,64 @@ private Q_SLOTS:
         m_master->Open();
         click(note.SpeedButton6);
         QCOMPARE(messages.last(), QString("没有班级记录,不能有班级电子文档"));
+    }
+
+    // The class's documents and pictures are the students list's: its " 资料" opens and exports
+    // them, its " 编辑" with it changes them. Without " 资料" the class note's buttons are greyed,
+    // and a press that reaches them all the same opens nothing; without " 编辑" the lists open and
+    // export and change nothing.
+    void classListsFollowTheStudentsListsFileRight_data() {
+        QTest::addColumn<QString>("withheld");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("changes");
+        QTest::newRow("every right") << QString() << true << true;
+        QTest::newRow("without 资料") << "EDIT_RIGHT" << false << false;
+        QTest::newRow("without 编辑") << "ADD_RIGHT" << true << false;
+    }
+    void classListsFollowTheStudentsListsFileRight() {
+        QFETCH(QString, withheld);
+        QFETCH(bool, opens);
+        QFETCH(bool, changes);
+        if (!withheld.isEmpty())
+            m_db->exec("UPDATE SYS_RIGHT_TABLE SET " + withheld +
+                       " = '否' WHERE USE_ID = 'U01' AND (COMPOSE_ID, PROGRAM_ID) = (SELECT COMPOSE_ID, "
+                       "PROGRAM_ID FROM SYS_PROGRAM_TABLE WHERE PROGRAM_NAME = '学生资料录入编辑')");
+        m_db->exec("INSERT INTO QV_CLASS_MASTER_FILE_TABLE (FILE_RECORD_ID, YEAR_CLASS_ID, FILE_TITLE_NAME, "
+                   "FILE_ORDER) VALUES ('C1', '001001001', '名单.txt', 1)");
+        m_db->exec("INSERT INTO QV_CLASS_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, YEAR_CLASS_ID, "
+                   "PICTURE_TITLE_NAME, PICTURE_ORDER) VALUES ('L1', '001001001', '合影.JPG', 1)");
+        SchoolFixture::writeFile(GDataPath + "/DataFile/C1", "名单");
+        SchoolFixture::writeFile(GDataPath + "/DataFile/L1", "合影");
+        MessageRecorder messages;
+        // With the rights the students list hands the note.
+        TClassNoteForm note;
+        note.MasterDataSet = m_master.get();
+        note.Rights = {.Add = withheld != "ADD_RIGHT", .Edit = withheld != "EDIT_RIGHT", .Browse = true};
+        note.show();
+        const QList<std::pair<QToolButton*, QString>> lists{{note.SpeedButton5, "导出图片"},
+                                                            {note.SpeedButton6, "导出电子文档"}};
+        for (const auto& [button, exportChoice] : lists) {
+            QVERIFY2(button->isEnabled() == opens, qPrintable(button->objectName()));
+            bool opened = false;
+            QStringList changing;
+            const QString exported = m_db->root() + "/" + button->objectName();
+            const WhileModal<TSelectAttachmentForm> list([&](TSelectAttachmentForm* shown) {
+                opened = true;
+                for (QPushButton* command : {shown->button_add, shown->button_edit, shown->button_delete})
+                    if (command->isEnabled())
+                        changing << command->objectName();
+                FileChoice::whenChoice(exportChoice, exported);
+                click(shown->button_find);
+                click(shown->button_close);
+            });
+            // A road that forgot to grey it is pressed all the same.
+            button->setEnabled(true);
+            click(button);
+            QCOMPARE(opened, opens);
+            QCOMPARE(!changing.isEmpty(), changes);
+            QCOMPARE(QFile::exists(exported), opens);
+        }
+        QCOMPARE(messages.texts().contains("您没有在程序\"学生资料录入编辑\"中的权限"), !opens);
     }
 };
 

@@ -123,7 +123,7 @@ protected:
     }
 
     // The score window on the students list's first student, with the rights of the score
-    // program: add, edit and print as given.
+    // program, in the window and in the rights table: add, edit and print as given.
     TSelectStudentsSubjectForm& openScores(bool add = true, bool edit = true, bool print = true) {
         m_students = std::make_unique<TQuery>();
         m_students->SetSQLText(
@@ -137,6 +137,10 @@ protected:
         m_form->MasterDataSet = m_students.get();
         m_form->YearClassDataSet = m_classes.get();
         m_form->Rights = TRights{.Add = add, .Edit = edit, .Browse = true, .Print = print, .Found = true};
+        // The score records' documents and pictures ask the program's rights themselves.
+        const auto yesNo = [](bool given) { return given ? QStringLiteral("是") : QStringLiteral("否"); };
+        m_db->grant("U01", "学生成绩录入编辑",
+                    {.Add = yesNo(add), .Edit = yesNo(edit), .Browse = "是", .Print = yesNo(print)});
         m_form->show();
         return *m_form;
     }

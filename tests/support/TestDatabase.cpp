@@ -64,6 +64,17 @@ void TestDatabase::grantEveryProgram(const QString& user, const Rights& rights) 
     grantWhere(user, rights, QString(), {});
 }
 
+void TestDatabase::grantEveryRight(const QString& user) const {
+    const QString yes = QStringLiteral("是");
+    grantEveryProgram(user, {.Add = yes,
+                             .Edit = yes,
+                             .Delete = yes,
+                             .Browse = yes,
+                             .Print = yes,
+                             .Verify = yes,
+                             .Currency = yes});
+}
+
 int TestDatabase::grantWhere(const QString& user, const Rights& rights, const QString& condition,
                              const QVariantList& values) const {
     const std::pair<const char*, const QString&> given[] = {
@@ -81,8 +92,8 @@ int TestDatabase::grantWhere(const QString& user, const Rights& rights, const QS
         bound << value;
     }
     return database()
-        .exec("INSERT INTO SYS_RIGHT_TABLE (" + columns + ") SELECT " + selected + " FROM SYS_PROGRAM_TABLE" +
-                  condition,
+        .exec("INSERT OR REPLACE INTO SYS_RIGHT_TABLE (" + columns + ") SELECT " + selected +
+                  " FROM SYS_PROGRAM_TABLE" + condition,
               bound + values)
         .numRowsAffected();
 }

@@ -45,10 +45,13 @@ public:
         QString Currency;
         bool operator==(const Rights&) const = default;
     };
-    // Gives the user the rights in the program of that name; throws when no program has it.
+    // Gives the user the rights in the program of that name, in place of those the user held there;
+    // throws when no program has it.
     void grant(const QString& user, const QString& program, const Rights& rights) const;
     // Gives the user the same rights in every program.
     void grantEveryProgram(const QString& user, const Rights& rights) const;
+    // Gives the user every right in every program.
+    void grantEveryRight(const QString& user) const;
 
 private:
     // Writes the user's rights in the programs the condition selects; the number of rows written.

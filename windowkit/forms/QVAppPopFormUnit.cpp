@@ -116,6 +116,10 @@ void TQVAppPopForm::FormCreate() {
     GToday = QVClock::today().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+bool TQVAppPopForm::MayOpen() {
+    return AdmitToWindow(Guard, Rights);
+}
+
 void TQVAppPopForm::GiveRight(QWidget* control, TRightColumn right) {
     m_rightControls.Give(control, right);
 }

@@ -2,6 +2,7 @@
 
 #include "framework/QVTypes.h"
 #include "windowkit/forms/QVForm.h"
+#include "windowkit/forms/QVGuards.h"
 #include "windowkit/forms/QVRightControls.h"
 
 #include <memory>
@@ -49,6 +50,9 @@ public:
     // The program group and program of a rights look-up of the window's own.
     QString ComposeName;
     QString ProgramName;
+    // The records the window shows, asked each time it opens (MayOpen); it narrows the rights the
+    // window was handed.
+    TWindowGuard Guard;
 
     // Gives a control outside the command buttons one of the user's rights in the window: the
     // show enables it by that right, and a state change of DS never enables it without that right.
@@ -56,6 +60,7 @@ public:
 
 protected:
     void FormCreate() override;
+    bool MayOpen() override;
     virtual void FormShow();
     // F3 OK, F5 add, F6 edit, F7 delete, F8 save, F9 cancel, F10 find, F11 print, F12 close.
     virtual bool FormKeyDown(QKeyEvent* event);

@@ -35,6 +35,10 @@ void TQVBaseForm::FormCreate() {
     RefreshTodayAndNow();
 }
 
+bool TQVBaseForm::MayOpen() {
+    return AdmitToWindow(Guard, Rights);
+}
+
 void TQVBaseForm::FormShow() {
     if (!m_fontSet) {
         m_fontSet = true;

@@ -2,6 +2,7 @@
 
 #include "framework/QVTypes.h"
 #include "windowkit/forms/QVForm.h"
+#include "windowkit/forms/QVGuards.h"
 #include "windowkit/forms/QVRightControls.h"
 
 #include <QList>
@@ -30,6 +31,9 @@ public:
     QString ComposeName;
     QString ProgramName;
     TRights Rights;
+    // The records the window shows, asked each time it opens (MayOpen); it narrows the rights the
+    // window was handed.
+    TWindowGuard Guard;
 
     // Stamps a query with the working date, the user, the colours and the database.
     void SetupQuery(TQVQuery* query) const;
@@ -50,6 +54,7 @@ public:
 
 protected:
     void FormCreate() override;
+    bool MayOpen() override;
     // Runs on the first show.
     virtual void FormShow();
     // The window's keys, before its controls see them; true when the key was used.

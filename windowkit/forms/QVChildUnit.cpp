@@ -580,23 +580,7 @@ void TQVChild::ApplyFormStyle(QWidget* form) {
 
 TRights TQVChild::GetRights(const QString& groupCaption, const QString& programCaption,
                             const QString& userId) const {
-    TRights rights;
-    const auto ids =
-        programIds(DataBaseName, groupCaption, programCaption, [](const QString& t) { ShowPrompt(t); });
-    if (!ids)
-        return rights;
-    const auto row = rightsRow(DataBaseName, *ids, userId);
-    if (!row)
-        return rights;
-    rights.Add = isYes(*row, RightColumns.at(rcAdd));
-    rights.Edit = isYes(*row, RightColumns.at(rcEdit));
-    rights.Delete = isYes(*row, RightColumns.at(rcDelete));
-    rights.Browse = isYes(*row, RightColumns.at(rcBrowse));
-    rights.Print = isYes(*row, RightColumns.at(rcPrint));
-    rights.Verify = isYes(*row, RightColumns.at(rcVerify));
-    rights.Currency = isYes(*row, RightColumns.at(rcCurrency));
-    rights.Found = true;
-    return rights;
+    return UserRights(DataBaseName, groupCaption, programCaption, userId);
 }
 
 QString TQVChild::GetRight(const QString& userId, const QString& groupId, int column,
@@ -612,6 +596,27 @@ QString TQVChild::GetRight(const QString& userId, const QString& groupId, int co
     if (!value.isNull() && !value.toString().isEmpty())
         result = value.toString();
     return result;
+}
+
+TRights UserRights(const QString& databaseName, const QString& groupCaption, const QString& programCaption,
+                   const QString& userId) {
+    TRights rights;
+    const auto ids =
+        programIds(databaseName, groupCaption, programCaption, [](const QString& t) { ShowPrompt(t); });
+    if (!ids)
+        return rights;
+    const auto row = rightsRow(databaseName, *ids, userId);
+    if (!row)
+        return rights;
+    rights.Add = isYes(*row, RightColumns.at(rcAdd));
+    rights.Edit = isYes(*row, RightColumns.at(rcEdit));
+    rights.Delete = isYes(*row, RightColumns.at(rcDelete));
+    rights.Browse = isYes(*row, RightColumns.at(rcBrowse));
+    rights.Print = isYes(*row, RightColumns.at(rcPrint));
+    rights.Verify = isYes(*row, RightColumns.at(rcVerify));
+    rights.Currency = isYes(*row, RightColumns.at(rcCurrency));
+    rights.Found = true;
+    return rights;
 }
 
 bool HasBrowseRight(const QString& databaseName, const QString& groupCaption, const QString& programCaption,

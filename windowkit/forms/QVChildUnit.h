@@ -155,6 +155,11 @@ private:
     std::optional<QSize> m_mainClientMargin;
 };
 
+// The user's rights in a program, from the captions of its group and of itself; an unknown group
+// or program is named in a prompt.
+TRights UserRights(const QString& databaseName, const QString& groupCaption, const QString& programCaption,
+                   const QString& userId);
+
 // The browse right alone, as the main window asks it before opening a program's window;
 // the prompts for an unknown group or program belong to no window.
 bool HasBrowseRight(const QString& databaseName, const QString& groupCaption, const QString& programCaption,

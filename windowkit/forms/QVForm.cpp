@@ -1,10 +1,12 @@
 #include "windowkit/forms/QVForm.h"
 
+#include "framework/QVModalResult.h"
 #include "windowkit/forms/QVChildUnit.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <utility>
 
 TQVForm::TQVForm(QWidget* owner)
     : QDialog(owner) {}
@@ -17,9 +19,23 @@ void TQVForm::Create() {
 }
 
 void TQVForm::setVisible(bool visible) {
-    if (visible)
+    if (visible && !isVisible()) {
         Create();
+        const bool admitted = std::exchange(m_admitted, false);
+        if (!admitted && !MayOpen())
+            return;
+    }
     QDialog::setVisible(visible);
+}
+
+int TQVForm::exec() {
+    if (!isVisible()) {
+        Create();
+        if (!MayOpen())
+            return mrCancel;
+        m_admitted = true;
+    }
+    return QDialog::exec();
 }
 
 bool TQVForm::CloseQuery() {

@@ -25,11 +25,16 @@ public:
     // components; a window shown without it is created just before it first shows.
     void Create();
 
+    // A window that may not open (MayOpen) stays hidden, and its modal showing returns mrCancel.
     void setVisible(bool visible) override;
+    int exec() override;
     void done(int result) override;
 
 protected:
     virtual void FormCreate() {}
+    // Asked each time the window is about to show, however it is shown; a window that refuses
+    // has said why.
+    virtual bool MayOpen() { return true; }
     // May refuse the close by clearing canClose.
     virtual void FormCloseQuery(bool& canClose) {}
     // The close goes through; the action starts as caHide.
@@ -43,6 +48,8 @@ protected:
 
 private:
     bool m_created = false;
+    // Set while a modal showing that MayOpen let through shows the window.
+    bool m_admitted = false;
     // Set while a close that has passed its question finishes through done().
     bool m_closeAsked = false;
 };

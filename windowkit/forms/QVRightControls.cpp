@@ -20,10 +20,8 @@ void TRightControls::Limit(const TRights& rights) const {
 }
 
 void TRightControls::set(bool limitOnly, const TRights& rights) const {
-    const bool granted[] = {rights.Add,   rights.Edit,   rights.Delete,  rights.Browse,
-                            rights.Print, rights.Verify, rights.Currency};
     for (const auto& [control, right] : m_controls) {
-        const bool enabled = granted[right];
+        const bool enabled = rights.Holds(right);
         if (limitOnly && enabled)
             continue;
         if (auto* widget = qobject_cast<QWidget*>(control))

@@ -4,17 +4,21 @@
 #include "apps/qvstudents/ProgramWindows.h"
 #include "framework/QVGlobal.h"
 #include "platform/db/TDatabase.h"
+#include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/editor/RecordEditorFormUnit.h"
 #include "records/listwindow/TreeListFormUnit.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsFormUnit.h"
 #include "students/viewer/ShowStudentsFormUnit.h"
+#include "tests/apps/qvstudents/RoadWalk.h"
 #include "tests/students/StudentsFixture.h"
+#include "tests/support/FileChoice.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ProgramDatabase.h"
 #include "tests/support/SchoolFixture.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
@@ -27,10 +31,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
+#include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +68,48 @@ const QList<std::pair<QString, QString>> Boxes{{QStringLiteral("CB1"), QStringLi
                                                {QStringLiteral("CB3"), QStringLiteral("PRINT_RIGHT")},
                                                {QStringLiteral("CB4"), QStringLiteral("VERIFY_RIGHT")},
                                                {QStringLiteral("CB5"), QStringLiteral("EDIT_RIGHT")}};
+
+// The boxes of the users window by the rights they give.
+const QHash<TRightColumn, QString> BoxCaptions{{rcAdd, QStringLiteral("编辑")},
+                                               {rcEdit, QStringLiteral("资料")},
+                                               {rcBrowse, QStringLiteral("浏览")},
+                                               {rcPrint, QStringLiteral("打印")},
+                                               {rcVerify, QStringLiteral("审核")}};
+
+// The roads found that named nothing.
+QStringList unnamedRoads(const QList<RoadWalk::Found>& roads) {
+    QStringList unnamed;
+    for (const RoadWalk::Found& road : roads)
+        if (!road.Needs)
+            unnamed << road.Name();
+    return unnamed;
+}
+
+// The roads found that named a right, gathered by the box (program and caption) they named and
+// the window they stand in: the buttons of one window under one box are tried together.
+struct RoadGroup {
+    QString Box;
+    QString Command;
+    QStringList Reaching;
+    QString Window;
+    QStringList Buttons;
+};
+QList<RoadGroup> roadGroups(const QList<RoadWalk::Found>& roads) {
+    QList<RoadGroup> groups;
+    for (const RoadWalk::Found& road : roads) {
+        for (const TGuardRight& need : road.Needs.value_or(QList<TGuardRight>())) {
+            const QString box = need.Program + QLatin1Char('/') + BoxCaptions.value(need.Right);
+            auto same = std::find_if(groups.begin(), groups.end(), [&](const RoadGroup& group) {
+                return group.Box == box && group.Command == road.Command && group.Reaching == road.Reaching();
+            });
+            if (same == groups.end())
+                groups.append({box, road.Command, road.Reaching(), road.Window, {road.Path.last()}});
+            else if (!same->Buttons.contains(road.Path.last()))
+                same->Buttons << road.Path.last();
+        }
+    }
+    return groups;
+}
 
 // The names of the window's controls and commands that are enabled.
 QStringList enabledOf(QWidget* window, const QStringList& names) {
@@ -92,6 +143,8 @@ class TestUserRights : public QObject {
         std::function<QStringList()> attempt;
     };
     QHash<QString, QList<Road>> m_roads;
+    // The roads of the program's windows to other windows, found from the menu.
+    std::unique_ptr<RoadWalk::Walk> m_walk;
 
     static QString pair(const QString& program, const QString& box) {
         return program + QLatin1Char('/') + box;
@@ -218,17 +271,17 @@ class TestUserRights : public QObject {
     Road studentsWindow(const QStringList& actions) {
         return studentsWindow(QStringLiteral("StudentsForm"), actions, enabled(actions));
     }
-    // The score records of the students list's first student, from its button: the button when the
-    // window opened, or what the window lets the user take.
+    // The score records of the students list's first student, from its button: what the window
+    // lets the user take.
     Road scores(const QString& name, const QStringList& actions,
                 const std::function<QStringList(QWidget*)>& read) {
-        return {name, actions, [this, actions, read] {
+        return {name, actions, [this, read] {
                     QStringList taken;
                     TStudentsForm* students = openStudents();
                     {
                         const WhileModal<TSelectStudentsSubjectForm> scoresWindow(
                             [&](TSelectStudentsSubjectForm* scores) {
-                                taken = actions == QStringList{"SpeedButton9"} ? actions : read(scores);
+                                taken = read(scores);
                                 click(scores->button_close);
                             });
                         TestInput::clickButton(students, "SpeedButton9");
@@ -295,21 +348,6 @@ class TestUserRights : public QObject {
             return taken;
         };
     }
-    // The student record viewer the statistics open from a score record: what it lets the user
-    // take.
-    Road viewer(const QStringList& actions) {
-        return {QStringLiteral("ShowStudentsForm"), actions, [this, actions] {
-                    return inStatistics([actions](QWidget* statistics) {
-                        QStringList taken;
-                        WhenModal<TShowStudentsForm>([&](TShowStudentsForm* viewer) {
-                            taken = enabledOf(viewer, actions);
-                            click(viewer->button_close);
-                        });
-                        TestInput::clickButton(statistics, "SpeedButton1");
-                        return taken;
-                    });
-                }};
-    }
     // A window of the menu that asks nothing as it opens, or only the order of its list; what it
     // lets the user take.
     Road window(QAction* command, const QString& name, const QStringList& actions,
@@ -331,20 +369,63 @@ class TestUserRights : public QObject {
                       asksOrder);
     }
 
+    // The window of a menu item as its user opens it: the school year, the find and the order it
+    // asks answered with the first year, all records and the first order; null when none opened.
+    QWidget* openFromMenu(const QString& action) {
+        {
+            const WhileModal<QDialog> questions([](QDialog* question) {
+                if (auto* year = qobject_cast<TSelectStudentsYearRootForm*>(question)) {
+                    year->QVTreeView->setCurrentItem(year->QVTreeView->FindNodeByKey("001"));
+                    click(year->Button_ok);
+                } else if (auto* find = qobject_cast<TQVFindForm*>(question)) {
+                    click(find->AllDataButton);
+                } else if (auto* sort = qobject_cast<TSelectItemForm*>(question)) {
+                    click(sort->Button_ok);
+                }
+            });
+            m_main->findChild<QAction*>(action)->trigger();
+            settle();
+        }
+        const QList<TChildForm> open = m_main->QVMain->Children();
+        return open.isEmpty() ? nullptr : open.first().Handle;
+    }
+    // Every road of the program's windows to other windows, found by the clerk with every right.
+    void walkRoads() {
+        const LoggedOnUser clerk(Clerk, ClerkName);
+        grantAllBut(QString(), QString());
+        m_walk = std::make_unique<RoadWalk::Walk>(
+            [this](const QString& action) { return openFromMenu(action); }, [this] { closeWindows(); });
+        for (const TMenuCommand& command : TMainForm::MenuCommands())
+            if (command.window && command.check != TMenuCheck::Administrator)
+                m_walk->walkCommand(QString::fromLatin1(command.action));
+    }
+    // The buttons of a window reached from the menu that opened a window when the walk pressed
+    // them: those that open one now.
+    Road foundRoads(const RoadGroup& group) {
+        return {(QStringList{group.Command} + group.Reaching + QStringList{group.Window}).join(" > "),
+                group.Buttons, [this, group] {
+                    QStringList taken;
+                    m_walk->reach(group.Command, group.Reaching, [&](QWidget* window) {
+                        for (const QString& name : group.Buttons) {
+                            QAbstractButton* button = RoadWalk::buttonOf(window, name);
+                            if (button && RoadWalk::pressOpens(button))
+                                taken << name;
+                        }
+                    });
+                    return taken;
+                }};
+    }
+
     void roads() {
         const QString students = QStringLiteral("学生资料录入编辑");
         const QString statisticsProgram = QStringLiteral("学生成绩统计查询");
-        // Keys whose command asks or says something at once, or opens a window, and changes nothing
-        // as the test answers: the delete (of a list of rows), the edit (of a list of none).
+        // A key whose command asks at once and changes nothing as the test answers: the delete of a
+        // list of rows.
         const QList<Qt::Key> deleteKey{Qt::Key_F7};
-        const QList<Qt::Key> editKey{Qt::Key_F6};
         // The record editor a double click opens: its commands that add, edit, delete and copy.
         const QStringList editing{"Button_add", "button_edit", "button_delete", "Button_Copy"};
         const QList<Qt::Key> printKey{Qt::Key_F11};
         m_roads = {
-            {pair(students, "浏览"),
-             {mainCommand(m_main->N100, students), mainCommand(m_main->ToolButton5, students),
-              mainCommand(m_main->Image13, students)}},
             {pair(students, "编辑"),
              {studentsWindow({"button_add", "button_edit", "button_delete", "button_save", "button_cancel",
                               "Panel5", "MenuItem1", "MenuItem2", "MenuItem3"}),
@@ -357,34 +438,22 @@ class TestUserRights : public QObject {
              {studentsWindow({"button_check"}),
               // The editor's verify is hidden and answers F3 while it is enabled.
               studentsWindow(QStringLiteral("EditStudentsForm"), {"button_Ok"}, editor({"button_Ok"}))}},
-            {pair(students, "资料"),
-             {studentsWindow({"SpeedButton5", "SpeedButton6"}), viewer({"Button_Picture", "Button_File"})}},
-            {pair(statisticsProgram, "浏览"),
-             {mainCommand(m_main->N1, statisticsProgram), mainCommand(m_main->ToolButton6, statisticsProgram),
-              mainCommand(m_main->Image22, statisticsProgram)}},
             {pair(statisticsProgram, "打印"),
              {statistics({"button_print"}),
               statistics(QStringLiteral("StudentsSubjectSumForm keys"), keyNames(printKey), keys(printKey))}},
-            {pair(statisticsProgram, "资料"), {statistics({"SpeedButton3", "SpeedButton2"})}},
             {pair("学年班级录入编辑", "编辑"), {yearClassCommands()}},
-            {pair("学生成绩录入编辑", "浏览"), {scores({"SpeedButton9"})}},
             {pair("学生成绩录入编辑", "编辑"),
              {scores({"button_add", "button_edit", "button_delete"}),
-              scores(QStringLiteral("SelectStudentsSubjectForm keys"), keyNames(editKey), keys(editKey))}},
+              scores(QStringLiteral("SelectStudentsSubjectForm keys"), keyNames(deleteKey),
+                     keys(deleteKey))}},
             {pair("学生成绩录入编辑", "打印"),
              {scores({"Button_Print"}),
               scores(QStringLiteral("SelectStudentsSubjectForm keys"), keyNames(printKey), keys(printKey))}},
-            {pair("学生成绩录入编辑", "资料"), {scores({"button_File", "button_Picture"})}},
-            {pair("学校部门录入编辑", "浏览"),
-             {mainCommand(m_main->N14, "学校部门录入编辑"), mainCommand(m_main->Label4, "学校部门录入编辑")}},
             {pair("学校部门录入编辑", "编辑"),
              {window(m_main->N14, {"button_add", "button_edit", "button_delete"}),
               keysIn(m_main->N14, deleteKey)}},
             {pair("学校部门录入编辑", "打印"),
              {window(m_main->N14, {"button_print"}), keysIn(m_main->N14, printKey)}},
-            {pair("教师资料录入编辑", "浏览"),
-             {mainCommand(m_main->N23, "教师资料录入编辑"), mainCommand(m_main->Image2, "教师资料录入编辑"),
-              mainCommand(m_main->Label6, "教师资料录入编辑")}},
             {pair("教师资料录入编辑", "编辑"),
              {window(m_main->N23,
                      {"button_add", "button_edit", "button_delete", "button_check", "button_close"}, true),
@@ -392,13 +461,22 @@ class TestUserRights : public QObject {
               window(m_main->N23, QStringLiteral("EditEmployeeForm"), editing, editor(editing), true)}},
             {pair("教师资料录入编辑", "打印"),
              {window(m_main->N23, {"button_print"}, true), keysIn(m_main->N23, printKey, true)}},
-            {pair("教师资料录入编辑", "资料"), {window(m_main->N23, {"SpeedButton2", "SpeedButton3"}, true)}},
-            {pair("数据备份管理", "浏览"),
-             {mainCommand(m_main->N5, "数据备份管理"), mainCommand(m_main->ToolButton3, "数据备份管理"),
-              logOnQuestion()}},
-            {pair("过时数据删除", "浏览"), {mainCommand(m_main->N7, "过时数据删除")}},
+            {pair("数据备份管理", "浏览"), {logOnQuestion()}},
             {pair("过时数据删除", "编辑"), {window(m_main->N7, {"RadioGroup1"})}},
         };
+        // The menu's, the tool bar's and the desktop's roads to the programs' windows and commands,
+        // as the main window's table of commands connects them.
+        for (const TMenuCommand& command : TMainForm::MenuCommands()) {
+            if (command.check != TMenuCheck::BrowseRight)
+                continue;
+            QList<Road>& browse = m_roads[pair(command.program, "浏览")];
+            browse << mainCommand(m_main->findChild<QAction*>(command.action), command.program);
+            for (const char* shortcut : command.shortcuts)
+                browse << mainCommand(m_main->findChild<QObject*>(shortcut), command.program);
+        }
+        // The windows' buttons to other windows, under every box they named.
+        for (const RoadGroup& group : roadGroups(m_walk->Roads()))
+            m_roads[group.Box] << foundRoads(group);
     }
 
     // The users window from the menu of the administrator logged on, on its rights page with the
@@ -420,14 +498,7 @@ class TestUserRights : public QObject {
     // The clerk holds every right in every program but the one withheld.
     void grantAllBut(const QString& program, const QString& column) {
         m_db->exec("DELETE FROM SYS_RIGHT_TABLE WHERE USE_ID = '" + Clerk + "'");
-        const QString yes = QStringLiteral("是");
-        m_db->grantEveryProgram(Clerk, {.Add = yes,
-                                        .Edit = yes,
-                                        .Delete = yes,
-                                        .Browse = yes,
-                                        .Print = yes,
-                                        .Verify = yes,
-                                        .Currency = yes});
+        m_db->grantEveryRight(Clerk);
         if (!column.isEmpty())
             m_db->database().exec(
                 "UPDATE SYS_RIGHT_TABLE SET " + column +
@@ -450,12 +521,22 @@ private Q_SLOTS:
         SchoolFixture::addStudents(*m_db);
         SchoolFixture::addDepartments(*m_db);
         SchoolFixture::addStaff(*m_db);
+        // The first student's score record, a document of the student, and a teacher of the
+        // class: what the windows open stands behind every road.
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+                   "SUBJECT_YEAR_FIELD) VALUES ('S1', 'E1', '2026上学期')");
+        m_db->exec("INSERT INTO QV_STUDENTS_MASTER_FILE_TABLE (FILE_RECORD_ID, STUDENTS_RECORD_ID, "
+                   "FILE_TITLE_NAME, FILE_ORDER) VALUES ('Y1', 'E1', '体检报告.txt', 1)");
+        m_db->exec("INSERT INTO QV_STUDENTS_EMPLOYEE_TABLE (STUDENTS_EMPLOYEE_ID, YEAR_CLASS_ID, "
+                   "STUDENTS_EMPLOYEE_NAME) VALUES ('SE1', '001001001', '陈老师')");
         GFirstRun = true;
         m_main = std::make_unique<TMainForm>();
         m_main->resize(1280, 900);
         m_main->show();
         settle();
         GFirstRun = false;
+        TestFiles::writeFile(GDataPath + "/DataFile/Y1", "体检报告");
+        walkRoads();
         roads();
     }
     void cleanupTestCase() {
@@ -474,6 +555,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("road");
         const LoggedOnUser administrator(QStringLiteral("A01"), QStringLiteral("管理员"), true);
         TUserForm* users = openUsers();
+        QSet<QString> offered;
         for (int group = 0; group < users->QVDBComboBoxCompose->count(); ++group) {
             const QString groupName = users->QVDBComboBoxCompose->itemText(group);
             TestInput::pick(users->QVDBComboBoxCompose, groupName);
@@ -485,6 +567,7 @@ private Q_SLOTS:
                     if (!box->isEnabled())
                         continue;
                     const QString caption = box->text().trimmed();
+                    offered << pair(program, caption);
                     const QList<Road> roads = m_roads.value(pair(program, caption));
                     // A box no road obeys is a row of its own, which fails.
                     for (int road = 0; road < std::max(int(roads.size()), 1); ++road)
@@ -495,6 +578,10 @@ private Q_SLOTS:
             }
         }
         closeWindows();
+        // A road that names a box the users window does not offer is a row of its own, which fails.
+        for (auto it = m_roads.cbegin(); it != m_roads.cend(); ++it)
+            if (!offered.contains(it.key()))
+                QTest::addRow("%s", qPrintable(it.key())) << it.key() << QString() << QString() << -1;
     }
 
     void boxWithholds() {
@@ -502,6 +589,7 @@ private Q_SLOTS:
         QFETCH(QString, box);
         QFETCH(QString, column);
         QFETCH(int, road);
+        QVERIFY2(road >= 0, "a road names a box that the users window does not offer");
         const QList<Road> roads = m_roads.value(pair(program, box));
         QVERIFY2(road < roads.size(), "the users window offers a box that no window obeys");
         const Road& taken = roads.at(road);
@@ -531,22 +619,98 @@ private Q_SLOTS:
         QFETCH(bool, administrator);
         QFETCH(bool, backedUp);
         m_db->exec("DELETE FROM SYS_RIGHT_TABLE WHERE USE_ID IN ('A01', '" + Clerk + "')");
-        const QString yes = QStringLiteral("是");
-        const TestDatabase::Rights all{.Add = yes,
-                                       .Edit = yes,
-                                       .Delete = yes,
-                                       .Browse = yes,
-                                       .Print = yes,
-                                       .Verify = yes,
-                                       .Currency = yes};
-        m_db->grantEveryProgram("A01", all);
-        m_db->grantEveryProgram(Clerk, all);
+        m_db->grantEveryRight("A01");
+        m_db->grantEveryRight(Clerk);
         m_db->exec(
             "DELETE FROM SYS_RIGHT_TABLE WHERE USE_ID = '" + Clerk +
             "' AND COMPOSE_ID = (SELECT COMPOSE_ID FROM SYS_COMPOSE_TABLE WHERE COMPOSE_NAME = '系统管理')");
         const LoggedOnUser loggedOn(user, name, administrator);
         const Road question = logOnQuestion();
         QCOMPARE(question.attempt(), backedUp ? question.actions : QStringList());
+    }
+
+    // Every button of the program's windows that opens another window names what it needs: the
+    // walk from the menu found each by pressing it, down to the roads of the student record
+    // viewer and of the class note to the documents and pictures.
+    void everyRoadNamesWhatItNeeds() {
+        QStringList found;
+        for (const RoadWalk::Found& road : m_walk->Roads())
+            found << road.Name();
+        for (const char* deep : {"ShowStudentsForm/Button_File", "ClassNoteForm/SpeedButton6"})
+            QVERIFY2(found.contains(deep), deep);
+        QCOMPARE(unnamedRoads(m_walk->Roads()), QStringList());
+    }
+
+    // A button added to a window that opens another window is a road the walk finds, and it fails
+    // the test until it names what it needs; once named, it is a road of the box it named.
+    void aNewRoadFailsUntilItNamesWhatItNeeds() {
+        TQVAppPopForm scratch;
+        scratch.setObjectName("ScratchForm");
+        auto* road = new QPushButton(QStringLiteral("相关资料"), scratch.Panel2);
+        road->setObjectName("SpeedButton1");
+        scratch.Panel2->layout()->addWidget(road);
+        connect(road, &QPushButton::clicked, &scratch, [&scratch] {
+            QDialog other(&scratch);
+            other.exec();
+        });
+        scratch.show();
+        auto walked = [&scratch] {
+            RoadWalk::Walk walk({}, {});
+            walk.walkShown(&scratch);
+            return walk.Roads();
+        };
+        QCOMPARE(unnamedRoads(walked()), QStringList({"ScratchForm/SpeedButton1"}));
+
+        NameRoad(road, {{QStringLiteral("学生资料管理"), QStringLiteral("学生资料录入编辑"), rcEdit}});
+        const QList<RoadWalk::Found> named = walked();
+        QCOMPARE(unnamedRoads(named), QStringList());
+        const QList<RoadGroup> groups = roadGroups(named);
+        QCOMPARE(groups.size(), 1);
+        QCOMPARE(groups.first().Box, QString("学生资料录入编辑/资料"));
+        QCOMPARE(groups.first().Buttons, QStringList({"SpeedButton1"}));
+    }
+
+    // The record viewer the statistics open shows a student's pictures and documents only to a
+    // user whom the students list shows them: a clerk whose row of the list reads 浏览 否 and
+    // 资料 是 (the users window leaves 资料 ticked when the other four are unticked) finds them
+    // greyed, and a press that reaches them all the same opens nothing and exports nothing.
+    void viewerKeepsTheStudentsFilesFromAUserTheListRefuses() {
+        grantAllBut(QString(), QString());
+        m_db->database().exec(
+            "UPDATE SYS_RIGHT_TABLE SET ADD_RIGHT = '否', BROWSE_RIGHT = '否', PRINT_RIGHT = "
+            "'否', VERIFY_RIGHT = '否', EDIT_RIGHT = '是' WHERE USE_ID = ? AND (COMPOSE_ID, "
+            "PROGRAM_ID) = (SELECT COMPOSE_ID, PROGRAM_ID FROM SYS_PROGRAM_TABLE WHERE "
+            "PROGRAM_NAME = '学生资料录入编辑')",
+            {Clerk});
+        const LoggedOnUser clerk(Clerk, ClerkName);
+        renewMessages();
+        QStringList greyed;
+        QStringList opened;
+        const QString exported = m_settings.path() + "/体检报告.txt";
+        inStatistics([&](QWidget* statistics) {
+            WhenModal<TShowStudentsForm>([&](TShowStudentsForm* viewer) {
+                for (QPushButton* button : {viewer->Button_Picture, viewer->Button_File}) {
+                    if (!button->isEnabled())
+                        greyed << button->objectName();
+                    const WhileModal<TSelectAttachmentForm> list([&](TSelectAttachmentForm* shown) {
+                        opened << shown->objectName();
+                        FileChoice::whenChoice(shown->Profile().Pictures ? "导出图片" : "导出电子文档",
+                                               exported);
+                        click(shown->button_find);
+                        click(shown->button_close);
+                    });
+                    button->setEnabled(true);
+                    click(button);
+                }
+                click(viewer->button_close);
+            });
+            TestInput::clickButton(statistics, "SpeedButton1");
+            return QStringList();
+        });
+        QCOMPARE(greyed, QStringList({"Button_Picture", "Button_File"}));
+        QCOMPARE(opened, QStringList());
+        QVERIFY(!QFile::exists(exported));
+        QVERIFY(m_messages->texts().contains("您没有在程序\"学生资料录入编辑\"中的权限"));
     }
 
     // The class teachers take the students list's rights: their program offers the clerk, who
