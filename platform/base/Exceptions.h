@@ -37,11 +37,12 @@ inline QString FailureCause(const std::exception& error) {
     return known ? known->cause() : QString();
 }
 
-// The silent abort: the message, if any, has been shown already.
+// The silent abort: the message, if any, has been shown already. An abort after a failure the
+// system caused (a full disk) keeps that cause, for a caller that reports its own failure.
 class EAbort : public Exception {
 public:
-    EAbort()
-        : Exception(QStringLiteral("Operation aborted")) {}
+    explicit EAbort(QString cause = {})
+        : Exception(QStringLiteral("Operation aborted"), std::move(cause)) {}
     QString className() const override { return QStringLiteral("EAbort"); }
 };
 
@@ -72,10 +73,12 @@ public:
     QString className() const override { return QStringLiteral("EFOpenError"); }
 };
 
-// A file stream that cannot create or write its file.
+// A file stream that cannot create or write its file; the cause, where given, names it with the
+// system's reason in the office's words.
 class EFCreateError : public Exception {
 public:
-    explicit EFCreateError(const QString& fileName, const QString& reason)
-        : Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason)) {}
+    explicit EFCreateError(const QString& fileName, const QString& reason, QString cause = {})
+        : Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason), std::move(cause)) {
+    }
     QString className() const override { return QStringLiteral("EFCreateError"); }
 };

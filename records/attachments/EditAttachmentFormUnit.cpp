@@ -189,9 +189,9 @@ bool TEditAttachmentForm::rowForFile() {
         ShowDataSet->Silent = true;
         try {
             ShowDataSet->SaveRecord();
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             ShowDataSet->Silent = false;
-            ShowError(AttachmentFiles::TextsOf(m_profile).StoreFailed);
+            ShowError(FailureText(AttachmentFiles::TextsOf(m_profile).StoreFailed, error));
             return false;
         }
         ShowDataSet->Silent = false;

@@ -4,6 +4,7 @@
 #include "framework/QVFun.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/StepPoint.h"
+#include "platform/base/Exceptions.h"
 #include "platform/db/TField.h"
 #include "platform/filedialog/FileDialogs.h"
 #include "platform/files/FileRoutines.h"
@@ -148,7 +149,8 @@ bool TPhotographStore::saveKind(const QString& kind) {
         m_dataSet->SaveRecord();
         m_source->ActiveColor = true;
         return true;
-    } catch (...) {
+    } catch (const std::exception& error) {
+        m_rowFailure = FailureCause(error);
         if (m_dataSet->Editing())
             m_dataSet->CancelRecord();
         m_source->ActiveColor = true;
@@ -178,6 +180,7 @@ void TPhotographStore::Load() {
         return;
     }
     QString reason;
+    m_rowFailure.clear();
     if (StorePhotograph(
             m_profile, current(m_profile.KeyColumn), path, extension,
             [this](const QString& kind) { return saveKind(kind); }, &reason))
@@ -185,7 +188,8 @@ void TPhotographStore::Load() {
     // The frame shows what is stored, not the picture that was refused.
     Show();
     ShowError(StoreFailed + QStringLiteral("\r\n照片文件：") + QDir::toNativeSeparators(path) +
-              QStringLiteral("\r\n") + reason);
+              QStringLiteral("\r\n") + reason +
+              (m_rowFailure.isEmpty() ? QString() : QStringLiteral("\r\n") + m_rowFailure));
 }
 
 void TPhotographStore::Delete() {

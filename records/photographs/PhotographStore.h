@@ -84,4 +84,6 @@ private:
     TQVDataSource* m_source = nullptr;
     // The record whose file goes once its emptied kind column is saved.
     QString m_pendingRemoval;
+    // What kept the last load's row from being saved, where the system said (a full disk).
+    QString m_rowFailure;
 };

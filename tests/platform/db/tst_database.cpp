@@ -137,6 +137,69 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(rolledBack));
     }
 
+    // Files written for the rows a transaction adds go with its rollback, of the whole or of the
+    // savepoint that named them, and stay once it commits.
+    void filesWrittenForRowsGoWithARollback() {
+        TestDatabase db;
+        const QString dir = db.dataFolder() + "/DataFile";
+        QVERIFY(QDir().mkpath(dir));
+        auto file = [&dir](const QString& name) {
+            QFile f(dir + "/" + name);
+            f.open(QIODevice::WriteOnly);
+            return f.fileName();
+        };
+        const QString rolledBack = file("a.jpg"), innerUndone = file("b.jpg"), committed = file("c.jpg");
+        {
+            TTransaction t(db.database());
+            db.database().removeFileAfterRollback(rolledBack);
+        }
+        QVERIFY(!QFile::exists(rolledBack));
+        {
+            TTransaction t(db.database());
+            {
+                TTransaction inner(db.database());
+                db.database().removeFileAfterRollback(innerUndone);
+            }
+            QVERIFY(!QFile::exists(innerUndone));
+            {
+                TTransaction inner(db.database());
+                db.database().removeFileAfterRollback(committed);
+                inner.commit();
+            }
+            t.commit();
+        }
+        QVERIFY(QFile::exists(committed));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, db.database().removeFileAfterRollback(committed));
+    }
+
+    // A write the disk refuses inside a transaction makes SQLite roll the whole of it back: the
+    // statements that follow are refused with the failure's cause rather than each written on
+    // its own, and the transaction's commit fails; after it the database writes again.
+    void statementsAfterARolledBackTransactionAreRefused() {
+        TestDatabase db;
+        db.exec("CREATE TABLE T_R (R VARCHAR(8))");
+        TDatabase& database = db.database();
+        QString cause;
+        {
+            TTransaction transaction(database);
+            {
+                const FileSizeLimit noRoom(0);
+                QVERIFY_THROWS_EXCEPTION(EDBEngineError, database.exec("INSERT INTO T_R VALUES ('first')"));
+            }
+            try {
+                database.exec("INSERT INTO T_R VALUES ('second')");
+            } catch (const EDBEngineError& error) {
+                cause = DatabaseWriteFailure(error);
+            }
+            QVERIFY_THROWS_EXCEPTION(EDBEngineError, transaction.commit());
+        }
+        QCOMPARE(cause, QString("数据库“%1”不能写入：文件超过了系统允许的大小").arg(database.filePath()));
+        QCOMPARE(db.count("SELECT COUNT(*) FROM T_R"), 0);
+        QVERIFY(!database.inTransaction());
+        database.exec("INSERT INTO T_R VALUES ('third')");
+        QCOMPARE(db.count("SELECT COUNT(*) FROM T_R"), 1);
+    }
+
     void quotedAndChineseValuesSurviveBoundStatements() {
         TestDatabase db;
         db.exec("CREATE TABLE T_X (A VARCHAR(20))");
