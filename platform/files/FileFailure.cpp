@@ -36,11 +36,9 @@ QString SystemReason(int systemError) {
 }
 
 QString CannotWrite(const QString& path, int systemError) {
-    return QStringLiteral("不能写入 ") + QDir::toNativeSeparators(path) + QStringLiteral("：") +
-           SystemReason(systemError);
+    return QStringLiteral("不能写入 %1：%2").arg(QDir::toNativeSeparators(path), SystemReason(systemError));
 }
 
 QString CannotRead(const QString& path, int systemError) {
-    return QStringLiteral("不能读取 ") + QDir::toNativeSeparators(path) + QStringLiteral("：") +
-           SystemReason(systemError);
+    return QStringLiteral("不能读取 %1：%2").arg(QDir::toNativeSeparators(path), SystemReason(systemError));
 }

@@ -24,6 +24,7 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/TwinWorkbook.h"
 #include "tests/support/WhenModal.h"
+#include "tests/support/XlsReaderStandIn.h"
 #include "windowkit/choose/SetStatusFormUnit.h"
 #include "windowkit/find/QVFindFormUnit.h"
 
@@ -1054,33 +1055,24 @@ private Q_SLOTS:
     // own): the window says so, naming the program and why, and does not call the sound workbook
     // damaged; with the reader back the same workbook opens.
     void readerThatCannotRun_data() {
-        QTest::addColumn<QString>("program"); // empty: none
+        QTest::addColumn<QByteArray>("program"); // empty: none
         QTest::addColumn<QString>("why");
-        QTest::newRow("missing") << QString() << "不能启动：文件或文件夹不存在";
-        QTest::newRow("ends with an error") << "#!/bin/sh\nexit 2\n"
-                                            << "运行出错（退出代码 2）";
+        QTest::newRow("missing") << QByteArray() << "不能启动：文件或文件夹不存在";
+        QTest::newRow("ends with an error") << QByteArray("#!/bin/sh\nexit 2\n") << "运行出错（退出代码 2）";
     }
     void readerThatCannotRun() {
-        QFETCH(QString, program);
+        QFETCH(QByteArray, program);
         QFETCH(QString, why);
-        const QString reader = m_files.filePath("qvxlsreader");
-        if (!program.isEmpty()) {
-            QFile file(reader);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(program.toUtf8());
-            file.close();
-            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        }
         const QString workbook = TestDataPath("sheets/students.xls");
         MessageRecorder messages;
         TSelectStudentsExcelIntoForm importer;
-        qputenv("QV_XLS_READER", QFile::encodeName(reader));
-        const bool opened = importer.OpenWorkbook(workbook);
-        qunsetenv("QV_XLS_READER");
-        QVERIFY(!opened);
-        QCOMPARE(messages.last(), "Excel文件:" + workbook +
-                                      "\r\n该文件没有能够读取,数据不能导入\r\n读取.xls文件的程序“" + reader +
-                                      "”" + why);
+        {
+            const XlsReaderStandIn reader(program);
+            QVERIFY(!importer.OpenWorkbook(workbook));
+            QCOMPARE(messages.last(), "Excel文件:" + workbook +
+                                          "\r\n该文件没有能够读取,数据不能导入\r\n读取.xls文件的程序“" +
+                                          reader.program() + "”" + why);
+        }
         QVERIFY(importer.OpenWorkbook(workbook));
     }
 };

@@ -14,6 +14,14 @@
 class TestDatabaseConnection : public QObject {
     Q_OBJECT
 
+    // An empty file of the name in the test database's DataFile.
+    static QString emptyDataFile(const TestDatabase& db, const QString& name) {
+        QDir().mkpath(db.dataFolder() + "/DataFile");
+        QFile f(db.dataFolder() + "/DataFile/" + name);
+        f.open(QIODevice::WriteOnly);
+        return f.fileName();
+    }
+
 private Q_SLOTS:
     void opensByNameFromTheAlias() {
         TestDatabase db;
@@ -93,13 +101,7 @@ private Q_SLOTS:
     // Files that belong to deleted rows go only once the rows are gone for good.
     void filesAreRemovedOnlyAfterTheCommit() {
         TestDatabase db;
-        const QString dir = db.dataFolder() + "/DataFile";
-        QVERIFY(QDir().mkpath(dir));
-        auto file = [&dir](const QString& name) {
-            QFile f(dir + "/" + name);
-            f.open(QIODevice::WriteOnly);
-            return f.fileName();
-        };
+        const auto file = [&db](const QString& name) { return emptyDataFile(db, name); };
         const QString committed = file("a.jpg"), rolledBack = file("b.jpg"), innerUndone = file("c.jpg"),
                       innerKept = file("d.jpg");
         {
@@ -141,13 +143,7 @@ private Q_SLOTS:
     // savepoint that named them, and stay once it commits.
     void filesWrittenForRowsGoWithARollback() {
         TestDatabase db;
-        const QString dir = db.dataFolder() + "/DataFile";
-        QVERIFY(QDir().mkpath(dir));
-        auto file = [&dir](const QString& name) {
-            QFile f(dir + "/" + name);
-            f.open(QIODevice::WriteOnly);
-            return f.fileName();
-        };
+        const auto file = [&db](const QString& name) { return emptyDataFile(db, name); };
         const QString rolledBack = file("a.jpg"), innerUndone = file("b.jpg"), committed = file("c.jpg");
         {
             TTransaction t(db.database());

@@ -7,13 +7,11 @@
 #include "platform/sheet/XlsSheetCells.h"
 #include "platform/sheet/XlsxFormula.h"
 #include "tests/support/TwinWorkbook.h"
+#include "tests/support/XlsReaderStandIn.h"
 
 #include <QFile>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/stat.h>
 
 // The first sheet of the workbooks other spreadsheet programs write, read as the import needs
 // it; and the files that are no readable workbook, refused with a reason.
@@ -440,34 +438,25 @@ private Q_SLOTS:
     // own) is its failure, named with the system's reason or its exit code: the sound workbook is
     // not blamed. Run as it should, the same workbook reads.
     void readerThatCannotRun_data() {
-        QTest::addColumn<QString>("program"); // written into the test's folder; empty: none
+        QTest::addColumn<QByteArray>("program"); // empty: none
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("reason"); // after the program's name
-        QTest::newRow("missing") << QString() << 0 << "不能启动：文件或文件夹不存在";
-        QTest::newRow("not executable") << "#!/bin/sh\nexit 0\n" << 0644 << "不能启动：没有权限";
-        QTest::newRow("ends with an error") << "#!/bin/sh\nexit 7\n" << 0755 << "运行出错（退出代码 7）";
+        QTest::newRow("missing") << QByteArray() << 0 << "不能启动：文件或文件夹不存在";
+        QTest::newRow("not executable") << QByteArray("#!/bin/sh\nexit 0\n") << 0644 << "不能启动：没有权限";
+        QTest::newRow("ends with an error")
+            << QByteArray("#!/bin/sh\nexit 7\n") << 0755 << "运行出错（退出代码 7）";
     }
     void readerThatCannotRun() {
-        QFETCH(QString, program);
+        QFETCH(QByteArray, program);
         QFETCH(int, mode);
         QFETCH(QString, reason);
-        QTemporaryDir dir;
-        const QString reader = dir.filePath("qvxlsreader");
-        if (!program.isEmpty()) {
-            QFile file(reader);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(program.toUtf8());
-            file.close();
-            QVERIFY(::chmod(QFile::encodeName(reader).constData(), mode_t(mode)) == 0);
-        }
         {
-            qputenv("QV_XLS_READER", QFile::encodeName(reader));
-            const auto restore = qScopeGuard([] { qunsetenv("QV_XLS_READER"); });
+            const XlsReaderStandIn reader(program, mode_t(mode));
             QString error;
             auto failure = TSheetReader::TOpenFailure::Workbook;
             QVERIFY(!TSheetReader::Open(sheet("students.xls"), error, TSheetReader::TOpenCheck::WholeSheet,
                                         &failure));
-            QCOMPARE(error, QString("读取.xls文件的程序“%1”%2").arg(reader, reason));
+            QCOMPARE(error, QString("读取.xls文件的程序“%1”%2").arg(reader.program(), reason));
             QCOMPARE(failure, TSheetReader::TOpenFailure::Reader);
         }
         QString error;
