@@ -1015,6 +1015,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("why");
         QTest::newRow("no workbook") << TestDataPath("sheets/make_sheets.py") << QByteArray() << 0
                                      << "不是Excel工作簿文件";
+        // What the reader knows of the workbook is said: no damage is guessed.
+        QTest::newRow("compound file holding no workbook")
+            << TestDataPath("sheets/no-workbook.xls") << QByteArray() << 0 << "Excel文件有密码保护或已损坏";
         // The first format, "General", made 65535 characters long.
         QTest::newRow(".xls format past its record")
             << TestDataPath("sheets/office-formats.xls") << QByteArray::fromHex("1e040c00") << 6

@@ -234,6 +234,23 @@ private Q_SLOTS:
     // A write the database cannot take names the database's file and the system's reason, a full
     // database as a full disk; nothing of the statement is stored. Any other error says nothing
     // of the disk.
+    // A failure of the disk is said as a failed read or a failed write, as SQLite's code tells.
+    void diskFailureSaysReadOrWrite_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a read") << (10 | (1 << 8)) << "数据库“?”不能读取：坏";
+        QTest::newRow("a short read") << (10 | (2 << 8)) << "数据库“?”不能读取：坏";
+        QTest::newRow("a write") << (10 | (3 << 8)) << "数据库“?”不能写入：坏";
+        QTest::newRow("a full database") << 13 << "数据库“?”不能写入：磁盘已满";
+    }
+    void diskFailureSaysReadOrWrite() {
+        QFETCH(int, code);
+        QFETCH(QString, said);
+        const EDBEngineError error = EDBEngineError::fromSqlite(code, QStringLiteral("坏"));
+        QCOMPARE(DatabaseWriteFailure(error), said);
+        QCOMPARE(error.cause(), said);
+    }
+
     void failedWriteNamesTheFileAndTheReason_data() {
         QTest::addColumn<bool>("full");
         QTest::addColumn<QString>("reason");
