@@ -8,14 +8,13 @@
 #include "framework/QVGlobal.h"
 #include "framework/QVMessageSink.h"
 #include "framework/QVModalResult.h"
-#include "framework/QVQueryUnit.h"
 #include "framework/QVThreadUnit.h"
 #include "framework/QVTypes.h"
 #include "install/TShippedTemplates.h"
+#include "platform/base/Exceptions.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
-#include "platform/db/TUpdateSQL.h"
 #include "platform/shell/TImeService.h"
 #include "windowkit/choose/QVChooseFun.h"
 #include "windowkit/choose/SetAutoIDFormUnit.h"
@@ -25,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <array>
 
 namespace {
@@ -207,18 +207,25 @@ void TEnrolForm::Button_OkClick() {
     const QString name = BareValue(QVEdit5->text());
     const QString password = QVEdit2->text().trimmed();
 
-    // Everything the setup writes stands or falls together: a failure leaves the installation
-    // as it was, and the next start runs the setup again.
-    TTransaction transaction(TDatabase::byName(TSession::MainDatabaseName));
-    if (!registerSchoolAndAdministrator(school, number, name, password))
+    // Everything the setup writes stands or falls together: a failure leaves the installation as
+    // it was and the window open for another try. The account is announced only once it is
+    // stored.
+    try {
+        TTransaction transaction(TDatabase::byName(TSession::MainDatabaseName));
+        if (!registerSchoolAndAdministrator(school, number, name, password))
+            return;
+        chooseSchoolType();
+        {
+            TSetAutoIDForm options(DialogOwner());
+            options.exec();
+        }
+        writeTemplateRows();
+        transaction.commit();
+    } catch (const std::exception& error) {
+        ShowFailure(QStringLiteral("注册过程发生错误，没有保存任何注册资料"), error);
         return;
-    chooseSchoolType();
-
-    hide();
-    {
-        TSetAutoIDForm options(DialogOwner());
-        options.exec();
     }
+    hide();
 
     MessageSink().Show(TMessageKind::Success, QStringLiteral("提示信息"),
                        QStringLiteral("您的用户名称是：") + QVEdit5->text() + QStringLiteral("\n\r") +
@@ -226,8 +233,6 @@ void TEnrolForm::Button_OkClick() {
                            QStringLiteral("您的口令是：") + QVEdit2->text() + QStringLiteral("       "),
                        nullptr);
 
-    writeTemplateRows();
-    transaction.commit();
     // The score printouts the installation wrote are those of the kind of school now chosen.
     TShippedTemplates::FitSchoolKind(TSession::aliasPath(TSession::MainAlias));
 
@@ -288,57 +293,33 @@ bool TEnrolForm::registerSchoolAndAdministrator(const QString& school, const QSt
 void TEnrolForm::chooseSchoolType() {
     const int choice = ChooseOneOfTwoDefault(1, QStringLiteral("管理小学挡案"),
                                              QStringLiteral("管理中学挡案"), QStringLiteral("操作选择"));
-    SetSysOption(QStringLiteral("小学"), choice == 1 ? YesText : NoText);
+    WriteSysOption(QStringLiteral("小学"), choice == 1 ? YesText : NoText);
 }
 
 void TEnrolForm::writeTemplateRows() {
-    TUpdateSQL update;
-    update.ModifySQL = {
-        QStringLiteral("update SYS_PRINT_NAME_TABLE"),
-        QStringLiteral("set PRINT_INDEX = :PRINT_INDEX, PRINT_ID = :PRINT_ID, PRINT_NAME = :PRINT_NAME, "
-                       "PRINT_TYPE = :PRINT_TYPE"),
-        QStringLiteral("where PRINT_INDEX = :OLD_PRINT_INDEX and PRINT_ID = :OLD_PRINT_ID")};
-    update.InsertSQL = {QStringLiteral("insert into SYS_PRINT_NAME_TABLE"),
-                        QStringLiteral("(PRINT_INDEX, PRINT_ID, PRINT_NAME, PRINT_TYPE)"),
-                        QStringLiteral("values (:PRINT_INDEX, :PRINT_ID, :PRINT_NAME, :PRINT_TYPE)")};
-    update.DeleteSQL = {QStringLiteral("delete from SYS_PRINT_NAME_TABLE"),
-                        QStringLiteral("where PRINT_INDEX = :OLD_PRINT_INDEX and PRINT_ID = :OLD_PRINT_ID")};
-    TQVQuery query(this);
-    query.Name = QStringLiteral("Query");
-    query.Loading = true;
-    query.SetSQLText(QStringLiteral("SELECT  *  FROM  SYS_PRINT_NAME_TABLE WHERE PRINT_ID = :PRINT_ID"));
-    query.SetTableName(QStringLiteral("SYS_PRINT_NAME_TABLE"));
-    query.Loading = false;
-    query.SetCachedUpdates(true);
-    query.UpdateObject = &update;
-    query.DatabaseName = TSession::MainDatabaseName;
-    query.OpenQuery();
-
+    const TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
     QVThread->SetMax(5);
     QVThread->SetProgressBar1(true);
     QVThread->Start();
-    try {
-        int position = 0;
-        for (const TemplateRow& row : TemplateRows) {
-            QVThread->SetPosition(++position);
-            query.AddRecord();
-            query.FieldByName(QStringLiteral("PRINT_ID"))->SetAsString(QString::fromLatin1(row.printId));
-            query.FieldByName(QStringLiteral("PRINT_INDEX"))
-                ->SetAsString(QString::fromLatin1(row.printIndex));
-            query.FieldByName(QStringLiteral("PRINT_NAME"))->SetAsString(QString::fromUtf16(row.printName));
-            query.FieldByName(QStringLiteral("PRINT_TYPE"))->SetAsString(QString::fromLatin1(row.printType));
-            query.SaveRecord();
+    const auto stop = qScopeGuard([this] { QVThread->Stop(); });
+    int position = 0;
+    for (const TemplateRow& row : TemplateRows) {
+        QVThread->SetPosition(++position);
+        try {
+            database.exec(
+                QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_NAME, "
+                               "PRINT_TYPE) VALUES (?, ?, ?, ?)"),
+                {QString::fromLatin1(row.printIndex), QString::fromLatin1(row.printId),
+                 QString::fromUtf16(row.printName), QString::fromLatin1(row.printType)});
+        } catch (const std::exception& error) {
+            // A disk that refuses the rows fails the setup. Any other failure (a row the register
+            // holds already) keeps the rows written before, and the setup completes without the
+            // rest.
+            if (!FailureCause(error).isEmpty())
+                throw;
+            QVThread->Stop();
+            ShowFailure(QStringLiteral("报表建立过程发生错误"), error);
+            return;
         }
-    } catch (const std::exception& error) {
-        // The rows saved before stay; the setup completes without the rest.
-        if (query.Editing())
-            query.CancelRecord();
-        query.CloseQuery();
-        QVThread->Stop();
-        ShowFailure(QStringLiteral("报表建立过程发生错误"), error);
-    }
-    if (query.Active()) {
-        query.CloseQuery();
-        QVThread->Stop();
     }
 }

@@ -6,9 +6,7 @@ class QLabel;
 class QPushButton;
 class TQVComboBox;
 class TQVEdit;
-class TQVQuery;
 class TQVThread;
-class TUpdateSQL;
 
 // The first-run setup "注册窗口": names the school, creates the first administrator with every
 // right, records whether the school is a primary school, lets the administrator choose the
@@ -50,6 +48,8 @@ private:
     // The school row, the administrator and the rights; false after its message.
     bool registerSchoolAndAdministrator(const QString& school, const QString& number, const QString& name,
                                         const QString& password);
+    // Throw when the option cannot be written.
     void chooseSchoolType();
+    // The rows of the report templates; throws when the disk refuses them.
     void writeTemplateRows();
 };

@@ -5,6 +5,7 @@
 #include "archive/BlockPipeline.h"
 #include "archive/StagedFiles.h"
 #include "platform/base/Exceptions.h"
+#include "platform/files/FileFailure.h"
 #include "platform/text/Gb18030.h"
 
 #include <QBuffer>
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 using namespace ArchiveFormat;
@@ -28,6 +30,7 @@ constexpr int CannotReadArchive = 3;
 constexpr int CannotWriteArchive = 4;
 constexpr int InvalidArchive = 5;
 constexpr int CompressionError = 6;
+constexpr int CannotWriteFile = 8;
 
 constexpr qint64 FloppySize = 1400000;
 
@@ -117,13 +120,28 @@ QString TQVBackupFile::ErrorText(int code) {
         return QStringLiteral("压缩错误");
     case 7:
         return QStringLiteral("不能建立临时文件去保存文件标示");
+    case 8:
+        return QStringLiteral("不能写恢复的文件");
     default:
         return {};
     }
 }
 
+QString TQVBackupFile::ErrorMessage(int code, const QString& detail) {
+    return detail.isEmpty() ? ErrorText(code) : ErrorText(code) + QStringLiteral("：") + detail;
+}
+
+QString TQVBackupFile::ErrorMessage() const {
+    return m_errorCode == 0 ? QString() : ErrorMessage(m_errorCode, m_errorDetail);
+}
+
+bool TQVBackupFile::ArchiveAtFault() const {
+    return m_errorCode == CannotReadArchive || m_errorCode == InvalidArchive ||
+           m_errorCode == CompressionError;
+}
+
 void TQVBackupFile::ShowError(int code, const QString& detail) {
-    const QString text = detail.isEmpty() ? ErrorText(code) : ErrorText(code) + QStringLiteral("：") + detail;
+    const QString text = ErrorMessage(code, detail);
     if (OnError)
         OnError(code, text);
     else
@@ -146,6 +164,7 @@ bool TQVBackupFile::Backup(const QString& source, const QString& destination, bo
     CollectFiles(entry, absoluteClean(destination), files, listed);
 
     m_errorCode = 0;
+    m_errorDetail.clear();
     m_continue = true;
     m_volume = 1;
     m_processed = 0;
@@ -202,7 +221,7 @@ bool TQVBackupFile::Backup(const QString& source, const QString& destination, bo
                 if (!file.exists())
                     continue;
                 if (!file.open(QIODevice::ReadOnly)) {
-                    fail(CannotReadFile);
+                    fail(CannotReadFile, CannotRead(files[i], errno));
                     break;
                 }
                 backupOne(files[i], names[i], file, toDosDateTime(QFileInfo(file).lastModified()));
@@ -214,7 +233,7 @@ bool TQVBackupFile::Backup(const QString& source, const QString& destination, bo
             if (written && stored != files.size())
                 written = rewriteFileCount(firstVolume, 8 + title.size(), stored);
             if (written && !m_staged->commit()) {
-                fail(CannotWriteArchive);
+                fail(CannotWriteArchive, m_staged->Failure());
                 written = false;
             }
         }
@@ -286,11 +305,12 @@ void TQVBackupFile::WriteFileBlocks(QIODevice& source) {
                 size += got;
             }
             if (size == 0) {
+                const int error = errno;
                 // The blocks read before the failure go out first, as they would on one thread.
                 while (m_continue && !pipeline.empty())
                     writeOldestBlock();
                 if (m_continue)
-                    fail(CannotReadFile);
+                    fail(CannotReadFile, CannotRead(m_currentFile, error));
                 break;
             }
             pipeline.pack(level, int(size));
@@ -348,7 +368,7 @@ void TQVBackupFile::writeOldestBlock() {
 void TQVBackupFile::nextVolume() {
     // Volume numbers are kept to three digits: one more would overwrite an earlier volume.
     if (m_volume == MaxVolumes) {
-        fail(CannotWriteArchive);
+        fail(CannotWriteArchive, QStringLiteral("分卷超过了%1个").arg(MaxVolumes));
         return;
     }
     ++m_volume;
@@ -361,11 +381,11 @@ void TQVBackupFile::nextVolume() {
 }
 
 bool TQVBackupFile::openVolume() {
-    const QString name = m_volume == 1 ? m_destination : volumeName(m_destination, volumeDigits(m_volume));
-    m_volumeFile = m_staged->stage(name);
+    m_volumeName = m_volume == 1 ? m_destination : volumeName(m_destination, volumeDigits(m_volume));
+    m_volumeFile = m_staged->stage(m_volumeName);
     if (m_volumeFile)
         return true;
-    fail(CannotWriteArchive);
+    fail(CannotWriteArchive, m_staged->Failure());
     return false;
 }
 
@@ -376,23 +396,26 @@ bool TQVBackupFile::rewriteFileCount(QFile* firstVolume, qint64 offset, qint32 c
         firstVolume->close();
         return true;
     }
+    const int error = errno;
     firstVolume->close();
-    fail(CannotWriteArchive);
+    fail(CannotWriteArchive, CannotWrite(m_destination, error));
     return false;
 }
 
 bool TQVBackupFile::closeVolume() {
     const bool flushed = m_volumeFile->flush();
+    const int error = errno;
     m_volumeFile->close();
     if (!flushed)
-        fail(CannotWriteArchive);
+        fail(CannotWriteArchive, CannotWrite(m_volumeName, error));
     return flushed;
 }
 
 bool TQVBackupFile::write(const char* data, qint64 size) {
     if (m_volumeFile->write(data, size) == size)
         return true;
-    fail(CannotWriteArchive);
+    // The system's reason, read before anything else can change it.
+    fail(CannotWriteArchive, CannotWrite(m_volumeName, errno));
     return false;
 }
 
@@ -400,10 +423,11 @@ bool TQVBackupFile::write(const char* data, qint64 size) {
 // Restore
 
 bool TQVBackupFile::Restore(const QString& archiveFile, const QString& targetFolder) {
+    m_errorCode = 0;
+    m_errorDetail.clear();
     if (!QFileInfo(archiveFile).isFile())
         return false;
 
-    m_errorCode = 0;
     m_continue = true;
     m_processed = 0;
     m_archiveName = archiveFile;
@@ -439,7 +463,7 @@ bool TQVBackupFile::Restore(const QString& archiveFile, const QString& targetFol
     const bool restored = m_continue && m_errorCode == 0;
     progress({}, 100);
     if (m_errorCode != 0)
-        ShowError(m_errorCode);
+        ShowError(m_errorCode, m_errorDetail);
     return restored;
 }
 
@@ -474,7 +498,7 @@ void TQVBackupFile::restoreRecords(const QString& targetFolder) {
     if (m_errorCode == 0 && m_filesRead != m_announcedFiles)
         fail(InvalidArchive);
     if (m_errorCode == 0 && !m_staged->commit())
-        fail(CannotReadFile);
+        fail(CannotWriteFile, m_staged->Failure());
 }
 
 void TQVBackupFile::restoreFile(const QByteArray& name, quint32 date, const QString& targetFolder) {
@@ -495,12 +519,12 @@ void TQVBackupFile::restoreFile(const QByteArray& name, quint32 date, const QStr
         if (doRestore) {
             // A folder that cannot be made is a file that cannot be written, not one to pass over.
             if (!m_staged->makeFolder(QFileInfo(target).absolutePath())) {
-                fail(CannotReadFile);
+                fail(CannotWriteFile, m_staged->Failure());
                 return;
             }
             m_file.stream = m_staged->stage(target);
             if (!m_file.stream) {
-                fail(CannotReadFile);
+                fail(CannotWriteFile, m_staged->Failure());
                 return;
             }
             m_file.target = target;
@@ -656,7 +680,7 @@ void TQVBackupFile::writeRestoredBlock() {
     const char* data =
         block.result == BlockCodec::Packed::Stream ? block.output.constData() : block.input.constData();
     if (m_file.stream->write(data, block.outputSize) != block.outputSize) {
-        fail(CannotReadFile);
+        fail(CannotWriteFile, CannotWrite(m_file.target, errno));
         return;
     }
     m_processed += block.outputSize;
@@ -671,7 +695,7 @@ void TQVBackupFile::finishFile() {
         // The time is set after the last byte is out, or the flush on closing would move it.
         if (!stream.flush() ||
             (time.isValid() && !stream.setFileTime(time, QFileDevice::FileModificationTime)))
-            fail(CannotReadFile);
+            fail(CannotWriteFile, CannotWrite(m_file.target, errno));
         stream.close();
     }
     m_file = {};

@@ -89,6 +89,14 @@ public:
     // assigned, else an error box.
     void ShowError(int code, const QString& detail = {});
     static QString ErrorText(int code);
+    // The text ShowError shows: the code's text and the detail (the file or folder and the
+    // system's reason where the disk refused a write).
+    static QString ErrorMessage(int code, const QString& detail);
+    // The failure the last run reported, as ShowError showed it; empty when it reported none.
+    QString ErrorMessage() const;
+    // Whether the last run's failure lies in the archive (it cannot be read, is not one, or its
+    // blocks do not unpack) rather than in the files or the disk it writes.
+    bool ArchiveAtFault() const;
 
 private:
     // The file a restore is writing or skipping; it may go on in the next volume.
@@ -146,6 +154,7 @@ private:
 
     // Backup: the destination and the volume being written.
     QString m_destination;
+    QString m_volumeName;
     QFile* m_volumeFile = nullptr;
     // The block section being written began its volume; it holds a block already.
     bool m_sectionStartsVolume = false;

@@ -1,5 +1,6 @@
 #include "archive/StagedFiles.h"
 
+#include "platform/files/FileFailure.h"
 #include "platform/files/FileRoutines.h"
 #include "platform/files/OwnerOnly.h"
 
@@ -16,6 +17,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,13 +34,22 @@ QString& ledger() {
 // turned out to be taken by a file that is not ours, that name again behind this mark.
 const char NotOurs = '-';
 
-bool record(const QByteArray& line) {
+// Empty when the line is recorded, else why not: the ledger named with the system's reason.
+QString record(const QByteArray& line) {
     if (ledger().isEmpty())
-        return true;
-    QFile file(ledger());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    return file.write(line + '\n') > 0 && file.flush();
+        return {};
+    const QByteArray path = QFile::encodeName(ledger());
+    const int file = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (file < 0)
+        return CannotWrite(ledger(), errno);
+    const QByteArray bytes = line + '\n';
+    ssize_t written = 0;
+    do
+        written = ::write(file, bytes.constData(), size_t(bytes.size()));
+    while (written < 0 && errno == EINTR);
+    const int error = written == bytes.size() ? 0 : written < 0 ? errno : ENOSPC;
+    ::close(file);
+    return error == 0 ? QString() : CannotWrite(ledger(), error);
 }
 
 bool isStagedName(const QString& path) {
@@ -121,12 +132,21 @@ StagedFiles::~StagedFiles() {
         QDir().rmdir(*folder);
 }
 
+bool StagedFiles::failed(const QString& failure) {
+    m_failure = failure;
+    return false;
+}
+
 QString StagedFiles::freshName(const QString& target) {
     // A short hidden name, so that a target name near the length limit still has one.
     const QString name =
         QFileInfo(target).absolutePath() +
         QStringLiteral("/.qv%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    return record(QFile::encodeName(name)) ? name : QString();
+    const QString unrecorded = record(QFile::encodeName(name));
+    if (unrecorded.isEmpty())
+        return name;
+    failed(unrecorded);
+    return {};
 }
 
 QFile* StagedFiles::stage(const QString& target) {
@@ -141,11 +161,18 @@ QFile* StagedFiles::stage(const QString& target) {
             m_entries.push_back({target, std::move(file), {}});
             return m_entries.back().file.get();
         }
-        if (!record(NotOurs + QFile::encodeName(name)))
+        // The system's reason, read before anything else can change it.
+        const int error = errno;
+        if (const QString unrecorded = record(NotOurs + QFile::encodeName(name)); !unrecorded.isEmpty()) {
+            failed(unrecorded);
             return nullptr;
-        if (!QFileInfo::exists(name))
+        }
+        if (!QFileInfo::exists(name)) {
+            failed(CannotWrite(target, error));
             return nullptr;
+        }
     }
+    failed(CannotWrite(target, EEXIST));
     return nullptr;
 }
 
@@ -158,20 +185,35 @@ QString StagedFiles::stageFolder(const QString& target) {
         // made here.
         if (::mkdir(QFile::encodeName(name).constData(), S_IRWXU) == 0) {
             m_entries.push_back({target, nullptr, name});
-            return SetOwnerOnly(name) ? name : QString();
+            if (SetOwnerOnly(name))
+                return name;
+            failed(CannotWrite(target, EACCES));
+            return {};
         }
         const int error = errno;
-        if (!record(NotOurs + QFile::encodeName(name)) || error != EEXIST)
+        if (const QString unrecorded = record(NotOurs + QFile::encodeName(name)); !unrecorded.isEmpty()) {
+            failed(unrecorded);
             return {};
+        }
+        if (error != EEXIST) {
+            failed(CannotWrite(target, error));
+            return {};
+        }
     }
+    failed(CannotWrite(target, EEXIST));
     return {};
 }
 
 bool StagedFiles::CopyFolderWhole(const QString& source, const QString& target,
-                                  const std::function<void()>& afterEachFile) {
+                                  const std::function<void()>& afterEachFile, QString* reason) {
     StagedFiles staged;
+    QString why;
     const QString copy = staged.stageFolder(target);
-    return !copy.isEmpty() && CopyFolderOwnerOnly(source, copy, afterEachFile) && staged.commit();
+    const bool copied =
+        !copy.isEmpty() && CopyFolderOwnerOnly(source, copy, afterEachFile, &why) && staged.commit();
+    if (reason)
+        *reason = copy.isEmpty() || why.isEmpty() ? staged.Failure() : why;
+    return copied;
 }
 
 bool StagedFiles::makeFolder(const QString& folder) {
@@ -180,13 +222,15 @@ bool StagedFiles::makeFolder(const QString& folder) {
          path = QFileInfo(path).absolutePath())
         missing.prepend(path);
     if (!QDir().mkpath(folder))
-        return false;
+        return failed(CannotWrite(folder, errno));
     m_madeFolders += missing;
     // The folders hold what the files hold.
     bool closed = true;
     for (const QString& made : std::as_const(missing))
         closed = SetOwnerOnly(made) && closed;
-    return closed && QFileInfo(folder).isDir();
+    if (!closed || !QFileInfo(folder).isDir())
+        return failed(CannotWrite(folder, closed ? ENOTDIR : EACCES));
+    return true;
 }
 
 bool StagedFiles::commit() {
@@ -194,12 +238,12 @@ bool StagedFiles::commit() {
         Entry& entry = m_entries[m_committed];
         if (!entry.file) {
             if (!commitFolder(entry))
-                return false;
+                return failed(CannotWrite(entry.target, errno));
             continue;
         }
         entry.file->close();
         if (!RenameOver(entry.file->fileName(), entry.target))
-            return false;
+            return failed(CannotWrite(entry.target, errno));
     }
     return true;
 }
@@ -217,8 +261,10 @@ bool StagedFiles::commitFolder(const Entry& entry) {
         return (errno == EINVAL || errno == ENOSYS) &&
                std::rename(staged.constData(), target.constData()) == 0;
     }
-    if (!S_ISDIR(there.st_mode))
+    if (!S_ISDIR(there.st_mode)) {
+        errno = EEXIST;
         return false;
+    }
     // The earlier folder and the copy change places in one step where the system can: the name
     // holds one of them whole at every instant. Elsewhere the earlier one is moved aside under a
     // recorded name first, so that a kill between the two renames leaves nothing the next start

@@ -38,9 +38,10 @@ public:
 
     // A copy of the source folder under the target's name, whole or not at all: staged beside the
     // target, the owner's alone, and committed once every file is copied. afterEachFile runs after
-    // each file copied. True when the copy is in place.
+    // each file copied. True when the copy is in place; else reason, when given, names the first
+    // file or folder that could not be written and the system's reason.
     static bool CopyFolderWhole(const QString& source, const QString& target,
-                                const std::function<void()>& afterEachFile = {});
+                                const std::function<void()>& afterEachFile = {}, QString* reason = nullptr);
 
     // Makes the folder and the missing folders above it, the owner's alone as the files are,
     // remembering those it made.
@@ -49,6 +50,10 @@ public:
     // Renames every staged file over its target. False at the first rename that fails; the
     // files already renamed stay.
     bool commit();
+
+    // Why the last stage, stageFolder, makeFolder or commit that failed did: the file or folder
+    // (the ledger, where the name could not be recorded) and the system's reason (FileFailure.h).
+    const QString& Failure() const { return m_failure; }
 
     // While one lives, the temporary names of this process are recorded in the ledger file
     // (none when it is empty); a name that cannot be recorded is not made.
@@ -87,10 +92,13 @@ private:
     };
 
     // A free temporary name beside the target, recorded; empty when none can be recorded.
-    static QString freshName(const QString& target);
+    QString freshName(const QString& target);
     bool commitFolder(const Entry& entry);
+    // Keeps why the step failed; false.
+    bool failed(const QString& failure);
 
     std::vector<Entry> m_entries;
     QStringList m_madeFolders;
     size_t m_committed = 0;
+    QString m_failure;
 };

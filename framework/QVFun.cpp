@@ -85,7 +85,7 @@ void ShowErrorFor(QWidget* owner, const QString& text) {
 }
 
 QString FailureText(const QString& text, const std::exception& error) {
-    return withWriteFailure(text, DatabaseWriteFailure(error));
+    return withWriteFailure(text, FailureCause(error));
 }
 
 void ShowFailure(const QString& text, const std::exception& error) {
@@ -150,7 +150,7 @@ bool ExecSql(const QString& databaseName, const QString& sql, const QVariantList
     } catch (const std::exception& error) {
         // The callers show their own message on false, with what kept the database from being
         // written.
-        lastWriteFailure() = DatabaseWriteFailure(error);
+        lastWriteFailure() = FailureCause(error);
         return false;
     }
 }

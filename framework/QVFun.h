@@ -25,10 +25,11 @@ void ShowSuccess(const QString& text);
 void ShowSuccessFor(QWidget* owner, const QString& text);
 void ShowPromptFor(QWidget* owner, const QString& text);
 void ShowErrorFor(QWidget* owner, const QString& text);
-// The message of an operation that failed: its own text and, where the database could not be
-// written, what kept it from being written (its file and the system's reason, a full disk said as
-// one), so that the office does not mend a sound record or workbook. Every road that writes the
-// database reports a failure through this.
+// The message of an operation that failed: its own text and, where a file, a folder or the
+// database could not be written or read, the cause the failure carries (FailureCause: the place
+// and the system's reason, a full disk said as one), so that the office does not mend a sound
+// record or workbook. Every road that writes the database or the program's files reports a
+// failure through this.
 void ShowFailure(const QString& text, const std::exception& error);
 // The text ShowFailure shows, for a box of another kind.
 QString FailureText(const QString& text, const std::exception& error);

@@ -535,7 +535,7 @@ bool TQVQuery::saveBySql(const KeyWhere& key, bool edited) {
         live.Close();
         setActiveColor(true);
         Silent = false;
-        Abort();
+        throw EAbort(FailureCause(error));
     }
 }
 

@@ -34,8 +34,9 @@ QString readResource(const QString& path) {
 // "db-升级前备份-版本1-20261212-141500". It is staged under a hidden temporary name and takes its
 // name when complete, so that a copy under the recognisable name is always whole, and a copy
 // killed half-way is removed at the next start where a ledger records its name; it holds the
-// users' passwords as the database does, so it is the owner's alone. Empty on failure.
-QString keepCopy(const QString& databaseFolder, int version) {
+// users' passwords as the database does, so it is the owner's alone. Empty on failure, with the
+// place that could not be written and the system's reason in reason.
+QString keepCopy(const QString& databaseFolder, int version, QString& reason) {
     const QFileInfo folder(QDir(databaseFolder).absolutePath());
     const QDir parent = folder.dir();
     const QString base = folder.fileName() + QStringLiteral("-升级前备份-版本%1-").arg(version) +
@@ -47,7 +48,8 @@ QString keepCopy(const QString& databaseFolder, int version) {
     // Recorded in the database's own ledger, whoever upgrades (a start, the installer), so that
     // the next start removes what a copy killed half-way left beside the folder.
     const StagedFiles::LedgerScope ledger(StagedFiles::DatabaseLedger(databaseFolder));
-    return StagedFiles::CopyFolderWhole(folder.filePath(), copy, StepPoint::Reached) ? copy : QString();
+    return StagedFiles::CopyFolderWhole(folder.filePath(), copy, StepPoint::Reached, &reason) ? copy
+                                                                                              : QString();
 }
 
 // The version a database records. Databases installed before versions were recorded hold 0
@@ -174,10 +176,12 @@ TSchemaUpgrade::TOutcome TSchemaUpgrade::Upgrade(const QString& databaseFolder) 
         if (outcome.FromVersion > outcome.ToVersion)
             return tooNew(outcome);
         // Copied while the lock keeps every other writer out and before anything is written.
-        outcome.CopyFolder = keepCopy(databaseFolder, outcome.FromVersion);
+        QString why;
+        outcome.CopyFolder = keepCopy(databaseFolder, outcome.FromVersion, why);
         if (outcome.CopyFolder.isEmpty())
             return failed(outcome, QStringLiteral("不能在 %1 旁边保留数据库文件夹的副本")
-                                       .arg(QDir::toNativeSeparators(databaseFolder)));
+                                           .arg(QDir::toNativeSeparators(databaseFolder)) +
+                                       (why.isEmpty() ? QString() : QStringLiteral("（%1）").arg(why)));
         QSqlDatabase connection = database->connection();
         const QString error = runSteps(connection, outcome.FromVersion);
         if (!error.isEmpty())

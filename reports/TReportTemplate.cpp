@@ -1,13 +1,14 @@
 #include "reports/TReportTemplate.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/files/FileRoutines.h"
 #include "reports/TReportCell.h"
 #include "reports/TReportStream.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QIODevice>
 #include <QRectF>
-#include <QSaveFile>
 #include <QSizeF>
 #include <QTransform>
 #include <algorithm>
@@ -166,12 +167,12 @@ void TReportTemplate::LoadTemplate(QIODevice& device, qint64 position, const QSt
 }
 
 void TReportTemplate::SaveToFile(const QString& fileName) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(fileName, file.errorString());
-    SaveTemplate(file, 0);
-    if (!file.commit())
-        throw EFCreateError(fileName, file.errorString());
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    SaveTemplate(stream, 0);
+    QString reason;
+    if (!WriteFileWhole(fileName, stream.data(), &reason))
+        throw EFCreateError(fileName, reason, reason);
 }
 
 void TReportTemplate::LoadFromFile(const QString& fileName) {

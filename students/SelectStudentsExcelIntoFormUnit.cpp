@@ -108,11 +108,12 @@ bool TSelectStudentsExcelIntoForm::OpenWorkbook(const QString& path) {
     m_sheet = nullptr;
     QVComboEdit1->setText(path);
     QString error;
-    std::unique_ptr<TSheetReader> reader = TSheetReader::Open(path, error);
+    auto failure = TSheetReader::TOpenFailure::Workbook;
+    std::unique_ptr<TSheetReader> reader =
+        TSheetReader::Open(path, error, TSheetReader::TOpenCheck::WholeSheet, &failure);
     if (!reader) {
         showPlaceholder();
-        ShowPrompt(QStringLiteral("Excel文件:") + path + QStringLiteral("\r\n") +
-                   QStringLiteral("该文件打开过程发生错误,数据不能导入"));
+        refuseWorkbook(path, error, failure);
         QVComboEdit1->setFocus();
         return false;
     }
@@ -185,8 +186,9 @@ void TSelectStudentsExcelIntoForm::Button_okClick() {
     // The grid's reader has read it whole already: this one learns of damage as it goes, and
     // the import then writes nothing.
     QString error;
+    auto failure = TSheetReader::TOpenFailure::Workbook;
     std::unique_ptr<TSheetReader> reader =
-        TSheetReader::Open(QVComboEdit1->text(), error, TSheetReader::TOpenCheck::Start);
+        TSheetReader::Open(QVComboEdit1->text(), error, TSheetReader::TOpenCheck::Start, &failure);
     // The stamps carry the day the rows are written.
     RefreshTodayAndNow();
     import.UserName = GUserName;
@@ -210,8 +212,7 @@ void TSelectStudentsExcelIntoForm::Button_okClick() {
     }
     if (!ok) {
         ProgressBar1->setValue(0);
-        ShowPrompt(QStringLiteral("Excel文件:") + QVComboEdit1->text() + QStringLiteral("\r\n") +
-                   QStringLiteral("该文件打开过程发生错误,数据不能导入"));
+        refuseWorkbook(QVComboEdit1->text(), reader ? reader->Error() : error, failure);
         return;
     }
     // The whole sheet has been gone through, however many rows the end of the sheet left unread.
@@ -222,6 +223,15 @@ void TSelectStudentsExcelIntoForm::Button_okClick() {
     ShowSuccess(QStringLiteral("资料资料导入完成") + QStringLiteral("\r\n") +
                 QStringLiteral("导入: %1 行, 跳过: %2 行").arg(result.Imported).arg(result.Skipped));
     done(mrOk);
+}
+
+void TSelectStudentsExcelIntoForm::refuseWorkbook(const QString& path, const QString& why,
+                                                  TSheetReader::TOpenFailure failure) {
+    const QString failed = failure == TSheetReader::TOpenFailure::Reader
+                               ? QStringLiteral("该文件没有能够读取,数据不能导入")
+                               : QStringLiteral("该文件打开过程发生错误,数据不能导入");
+    ShowPrompt(QStringLiteral("Excel文件:") + path + QStringLiteral("\r\n") + failed +
+               (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why));
 }
 
 void ShowRefusedStudents(QWidget* owner, const QStringList& lines) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sheet/TSheetReader.h"
+
 #include "framework/QVDialog.h"
 
 #include <QString>
@@ -52,6 +54,9 @@ public:
 
 private:
     void showPlaceholder();
+    // The workbook gives no sheet: named, with why, and whether the workbook could not be read
+    // or the program that reads it could not run, which read nothing of it.
+    static void refuseWorkbook(const QString& path, const QString& why, TSheetReader::TOpenFailure failure);
     // The grid shows each cell as the student column the import's map fills from it takes it.
     void showMappedColumns(const TStudentsImport& import);
 

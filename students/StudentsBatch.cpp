@@ -7,6 +7,7 @@
 #include "framework/QVGlobal.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
+#include "platform/files/FileRoutines.h"
 #include "records/kinds/KindDelete.h"
 #include "students/profiles/StudentsEditorProfiles.h"
 #include "students/profiles/StudentsKinds.h"
@@ -85,6 +86,25 @@ QString yearOf(const QString& classId) {
 // The students, with their score records, carried into the layout of the class's school year.
 TKindCarry carryInto(const TDatabase& database, const QString& targetClass) {
     return TKindCarry(database, StudentKind, yearOf(targetClass));
+}
+
+// The photograph of a copy whose source has one (its mark and its file), written with the
+// batch's rows: in place before the commit, gone with a rollback. One the disk refuses fails
+// the batch, naming the file and the system's reason.
+void copyPhoto(const TDatabase& database, const QString& sourceId, const QString& copyId) {
+    QSqlQuery mark = database.exec(
+        QStringLiteral("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?"),
+        {copyId});
+    if (!mark.next() || mark.value(0).toString().isEmpty())
+        return;
+    const QString source = StudentPhotoFile(sourceId);
+    if (!QFile::exists(source))
+        return;
+    const QString target = StudentPhotoFile(copyId);
+    QString reason;
+    if (!ReplaceFile(source, target, &reason))
+        throw Exception(QStringLiteral("学生照片复制过程发生错误"), reason);
+    database.removeFileAfterRollback(target);
 }
 
 } // namespace
@@ -327,25 +347,11 @@ TStudentsCopyResult CopyStudents(const TDatabase& database, const QStringList& s
         TDatabase::execPrepared(insert);
         if (insert.numRowsAffected() != 1)
             throw EDatabaseError(copyFailed);
+        copyPhoto(database, sourceIds.at(i), id);
         numbers.Give(number.toString());
         result.Copies << TStudentCopy(sourceIds.at(i), id);
     }
     return result;
-}
-
-void CopyStudentPhotos(const TDatabase& database, const QList<TStudentCopy>& copies) {
-    for (const TStudentCopy& copy : copies) {
-        QSqlQuery mark = database.exec(
-            QStringLiteral("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?"),
-            {copy.second});
-        if (!mark.next() || mark.value(0).toString().isEmpty())
-            continue;
-        const QString source = StudentPhotoFile(copy.first);
-        const QString target = StudentPhotoFile(copy.second);
-        // QFile::copy keeps an existing target; a photo that cannot be copied is not missed.
-        if (QFile::exists(source))
-            QFile::copy(source, target);
-    }
 }
 
 QStringList DeleteStudents(const TDatabase& database, const QStringList& recordIds,

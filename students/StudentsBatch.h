@@ -15,8 +15,9 @@ class TDatabase;
 
 // The work on many students at once behind the students window's verify, batch and import
 // commands. Every function runs inside the caller's transaction and throws on a database
-// error, so that a batch is written whole or not at all; files are the caller's business
-// after the commit.
+// error, or on a file the disk refuses, so that a batch is written whole or not at all: the
+// files it writes go with a rollback (TDatabase::removeFileAfterRollback), and the files it
+// removes are the caller's business after the commit.
 
 // Record identifiers for students made in bulk: the program's time-stamp identifier ("E" and
 // the time) followed by a running number 0 to 999; after 999 a new time-stamp starts the
@@ -144,8 +145,7 @@ QStringList MoveStudents(const TDatabase& database, const QStringList& recordIds
 // A copied student: its source and its new record identifier.
 using TStudentCopy = QPair<QString, QString>;
 
-// What a batch copy did: the copies, for the photos to follow after the commit, and the lines
-// of the list of the sources it refused.
+// What a batch copy did: the copies, and the lines of the list of the sources it refused.
 struct TStudentsCopyResult {
     QList<TStudentCopy> Copies;
     QStringList Refused;
@@ -156,16 +156,14 @@ struct TStudentsCopyResult {
 // under the same field of that year (TFieldCarry), and none of a field the year has not. With numberStudents
 // (the option 学生学号) a copy takes the next student number; without it a copy keeps its source's, without
 // the blanks around it, and a source whose number a student of the class holds already (one copied before it
-// included) is refused and listed, while the others are copied. Their documents, pictures, scores and notes
-// stay with the sources.
+// included) is refused and listed, while the others are copied. A copy takes its source's photograph (where
+// the source has its mark and its file), written with the rows; a photograph that cannot be written throws
+// (naming the file and the system's reason in its cause), and the batch then writes nothing. Their documents,
+// pictures, scores and notes stay with the sources.
 TStudentsCopyResult CopyStudents(const TDatabase& database, const QStringList& sourceIds,
                                  const QString& targetClass, const QString& orderPrefix,
                                  const TStudentStamp& stamp, bool numberStudents,
                                  const TBatchProgress& progress = {});
-
-// Copies the photo of each source that has one (and a photo mark) to its copy; an existing
-// photo of the copy is kept. Call after the commit.
-void CopyStudentPhotos(const TDatabase& database, const QList<TStudentCopy>& copies);
 
 // Deletes the students with everything that hangs on them. Returns the attachment files and the
 // photographs to remove after the commit.

@@ -6,7 +6,6 @@
 #include "framework/QVModalResult.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/QVThreadUnit.h"
-#include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
@@ -66,7 +65,7 @@ QString TStudentsBatchCommands::currentText(const char* field) const {
 
 bool TStudentsBatchCommands::runBatch(const QString& caption, int count,
                                       const std::function<void(const std::function<void(int)>&)>& work,
-                                      const std::function<void(int)>& failed) {
+                                      const std::function<QString(int)>& failure) {
     TQVThread* thread = m_list.Progress();
     thread->Caption = caption;
     thread->SetProgressBar1(true);
@@ -74,8 +73,7 @@ bool TStudentsBatchCommands::runBatch(const QString& caption, int count,
     thread->Start();
     m_list.Students()->DisableControls();
     int position = 0;
-    bool ok = true;
-    QString writeFailure;
+    QString said;
     try {
         TTransaction transaction(mainDatabase());
         work([thread, &position](int i) {
@@ -84,17 +82,17 @@ bool TStudentsBatchCommands::runBatch(const QString& caption, int count,
         });
         transaction.commit();
     } catch (const std::exception& error) {
-        ok = false;
-        writeFailure = DatabaseWriteFailure(error);
+        // What failed, and why where the disk or the database said: a disk that cannot take the
+        // batch is no fault of the students.
+        const auto* own = dynamic_cast<const EDependantsDeleteError*>(&error);
+        said = FailureText(own ? own->message() : failure(position), error);
     }
     m_list.Students()->EnableControls();
     thread->Stop();
-    if (!ok)
-        failed(position);
-    // A database that cannot be written is no fault of the students: said, with its reason.
-    if (!writeFailure.isEmpty())
-        ShowPrompt(writeFailure);
-    return ok;
+    if (said.isEmpty())
+        return true;
+    ShowPrompt(said);
+    return false;
 }
 
 // ------------------------------------------------------------------------------ verification
@@ -126,7 +124,7 @@ void TStudentsBatchCommands::Verify() {
         [&](const std::function<void(int)>& progress) {
             VerifyStudents(mainDatabase(), ids, status, stamp, progress);
         },
-        [](int) { ShowPrompt(QStringLiteral("数据保存过程发生错误")); });
+        [](int) -> QString { return QStringLiteral("数据保存过程发生错误"); });
     m_list.ReadListAgain();
 }
 
@@ -215,8 +213,8 @@ void TStudentsBatchCommands::move(const QStringList& ids, bool all) {
                 throw;
             }
         },
-        [&refusal](int) {
-            ShowPrompt(refusal.isEmpty() ? QStringLiteral("数据保存过程发生错误") : refusal);
+        [&refusal](int) -> QString {
+            return refusal.isEmpty() ? QStringLiteral("数据保存过程发生错误") : refusal;
         });
     if (ok) {
         if (!refused.isEmpty())
@@ -270,20 +268,16 @@ void TStudentsBatchCommands::copy(bool all) {
         [&](const std::function<void(int)>& progress) {
             copied = CopyStudents(mainDatabase(), ids, target, prefix, stamp, numberStudents, progress);
         },
-        [&](int position) {
-            if (!all || position < 1 || position > rows.size()) {
-                ShowPrompt(QStringLiteral("复制过程发生错误"));
-                return;
-            }
+        [&](int position) -> QString {
+            if (!all || position < 1 || position > rows.size())
+                return QStringLiteral("复制过程发生错误");
             const int row = rows.at(position - 1);
-            ShowPrompt(GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")) + QStringLiteral(": ") +
-                       rowText(source, row, "STUDENTS_ID") + CrLf +
-                       GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_NAME")) + QStringLiteral(": ") +
-                       rowText(source, row, "STUDENTS_NAME") + CrLf +
-                       QStringLiteral("该学生复制过程发生错误"));
+            return GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")) + QStringLiteral(": ") +
+                   rowText(source, row, "STUDENTS_ID") + CrLf +
+                   GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_NAME")) + QStringLiteral(": ") +
+                   rowText(source, row, "STUDENTS_NAME") + CrLf + QStringLiteral("该学生复制过程发生错误");
         });
     if (ok) {
-        CopyStudentPhotos(mainDatabase(), copied.Copies);
         if (!copied.Refused.isEmpty())
             ShowRefusedStudents(m_list.Window(), copied.Refused);
         if (all)
@@ -302,14 +296,9 @@ void TStudentsBatchCommands::deleteAll() {
     const bool ok = runBatch(
         QStringLiteral("正在删除....."), int(ids.size()),
         [&](const std::function<void(int)>& progress) {
-            try {
-                files = DeleteStudents(mainDatabase(), ids, progress);
-            } catch (const EDependantsDeleteError& error) {
-                ShowPrompt(error.message());
-                throw;
-            }
+            files = DeleteStudents(mainDatabase(), ids, progress);
         },
-        [](int) { ShowPrompt(QStringLiteral("数据删除过程发生错误")); });
+        [](int) -> QString { return QStringLiteral("数据删除过程发生错误"); });
     if (ok) {
         for (const QString& file : files)
             QFile::remove(file);

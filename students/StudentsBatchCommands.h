@@ -61,10 +61,11 @@ private:
     void copy(bool all);
     void deleteAll();
     // Runs a batch under the progress dialog with the list's controls disabled; false when it
-    // failed (nothing written).
+    // failed (nothing written): one box then says what failed (failure's text for the position
+    // reached, or the failing step of a delete) and the cause the failure carries.
     bool runBatch(const QString& caption, int count,
                   const std::function<void(const std::function<void(int)>&)>& work,
-                  const std::function<void(int)>& failed);
+                  const std::function<QString(int position)>& failure);
 
     TStudentsBatchList& m_list;
 };

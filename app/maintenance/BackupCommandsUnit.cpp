@@ -134,7 +134,16 @@ bool TBackupCommands::backupInto(const QString& folder) {
     std::optional<ProgressShown> progress;
     progress.emplace(*QVThread, QStringLiteral("正在备份数据....."));
     closeDataSets();
-    QVPackTable.PackAllTables();
+    // What failed, and what did not happen: no archive is written, and the database stays as it
+    // was (a pack that fails changes nothing).
+    const QString failed = QStringLiteral("数据备份失败，没有写入备份文件，数据库没有改动");
+    try {
+        QVPackTable.PackAllTables();
+    } catch (const std::exception& error) {
+        progress.reset();
+        ShowPrompt(FailureText(failed + QStringLiteral("\r\n数据库整理过程发生错误"), error));
+        return false;
+    }
 
     const QString stamp = schoolNamePart() + QVProductTitle::ProductEditionTitle +
                           QVClock::now().toString(QStringLiteral("yyyy-MM-dd hh.mm"));
@@ -149,7 +158,8 @@ bool TBackupCommands::backupInto(const QString& folder) {
     }
     if (!written) {
         progress.reset();
-        ShowPrompt(QStringLiteral("数据备份失败"));
+        const QString why = QVbackupFile.ErrorMessage();
+        ShowPrompt(why.isEmpty() ? failed : failed + QStringLiteral("\r\n") + why);
         return false;
     }
 
@@ -161,7 +171,9 @@ bool TBackupCommands::backupInto(const QString& folder) {
         return true;
     }
     progress.emplace(*QVThread, QStringLiteral("正在备份数据....."));
-    const bool copied = CopyDocuments(databaseFolder(), folder + stamp + QStringLiteral("电子文档备份文件"));
+    QString why;
+    const bool copied =
+        CopyDocuments(databaseFolder(), folder + stamp + QStringLiteral("电子文档备份文件"), &why);
     progress.reset();
     if (copied)
         ShowSuccess(done);
@@ -169,14 +181,15 @@ bool TBackupCommands::backupInto(const QString& folder) {
         ShowPrompt(done + QStringLiteral("\r\n") + QVProductTitle::ProductEditionTitle +
                    QStringLiteral("电子文档需要手工备份,如果要备份电子文档请将") +
                    QDir::toNativeSeparators(documents) +
-                   QStringLiteral("目录下的文件复制到其他地方保存起来"));
+                   QStringLiteral("目录下的文件复制到其他地方保存起来") +
+                   (why.isEmpty() ? QString() : QStringLiteral("\r\n电子文档没有备份：") + why));
     return true;
 }
 
-bool TBackupCommands::CopyDocuments(const QString& databaseFolder, const QString& target) {
+bool TBackupCommands::CopyDocuments(const QString& databaseFolder, const QString& target, QString* reason) {
     const StagedFiles::LedgerScope ledger(StagedFiles::DatabaseLedger(databaseFolder));
     return StagedFiles::CopyFolderWhole(TStartupRecovery::AttachmentFolder(databaseFolder), target,
-                                        StepPoint::Reached);
+                                        StepPoint::Reached, reason);
 }
 
 bool TBackupCommands::RestoreDatabase() {

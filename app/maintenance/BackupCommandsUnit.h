@@ -41,8 +41,10 @@ public:
     // The documents beside the database folder (DataFile) copied to the target folder beside a
     // backup's archive, whole or not at all: the copy takes the target's name, in place of an
     // earlier copy of that name, only once every document is copied, and what a copy killed before
-    // that leaves goes at the next start. True when the copy is in place.
-    static bool CopyDocuments(const QString& databaseFolder, const QString& target);
+    // that leaves goes at the next start. True when the copy is in place; else reason, when given,
+    // names what could not be written and why.
+    static bool CopyDocuments(const QString& databaseFolder, const QString& target,
+                              QString* reason = nullptr);
 
 private:
     bool backupInto(const QString& folder);

@@ -7,6 +7,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
+#include "platform/files/FileFailure.h"
 #include "platform/files/FileRoutines.h"
 #include "records/kinds/RecordKinds.h"
 
@@ -14,10 +15,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 namespace {
 
@@ -60,14 +62,16 @@ void TDataPurge::Run(TKind kind) {
     db.closeDataSets();
     const QString databaseFolder = QDir::cleanPath(db.folder());
     if (StagedFiles::MakeWorkFolder(databaseFolder).isEmpty())
-        throw Exception(QStringLiteral("Cannot make the work folder in ") + databaseFolder);
+        throw Exception(QStringLiteral("Cannot make the work folder in ") + databaseFolder,
+                        CannotWrite(StagedFiles::WorkFolder(databaseFolder), errno));
     const QDir attachments(TStartupRecovery::AttachmentFolder(databaseFolder));
     const QString pending = pendingList(databaseFolder);
     // Moving the files aside before the commit proves that each can go; they are removed only
     // once the rows are committed.
     QTemporaryDir aside(attachments.filePath(QStringLiteral(".qvpurge-XXXXXX")));
     if (!aside.isValid())
-        throw Exception(QStringLiteral("Cannot make a folder in ") + attachments.path());
+        throw Exception(QStringLiteral("Cannot make a folder in ") + attachments.path(),
+                        CannotWrite(attachments.path(), errno));
     // A file that cannot be brought back must not go with the folder.
     aside.setAutoRemove(false);
     const QDir asideDir(aside.path());
@@ -85,15 +89,16 @@ void TDataPurge::Run(TKind kind) {
             }
         }
         const QStringList files = ids.values();
-        QSaveFile list(pending);
-        if (!list.open(QIODevice::WriteOnly) ||
-            list.write((QStringList{asideDir.dirName()} + files).join(QLatin1Char('\n')).toUtf8()) < 0 ||
-            !list.commit())
-            throw Exception(QStringLiteral("Cannot write ") + pending);
+        QString unwritten;
+        if (!WriteFileWhole(pending,
+                            (QStringList{asideDir.dirName()} + files).join(QLatin1Char('\n')).toUtf8(),
+                            &unwritten))
+            throw Exception(QStringLiteral("Cannot write ") + pending, unwritten);
         StepPoint::Reached();
         for (const QString& id : files) {
             if (!RenameOver(attachments.filePath(id), asideDir.filePath(id)))
-                throw Exception(QStringLiteral("Cannot remove ") + attachments.filePath(id));
+                throw Exception(QStringLiteral("Cannot remove ") + attachments.filePath(id),
+                                CannotWrite(attachments.filePath(id), errno));
             movedAside << id;
             StepPoint::Reached();
         }

@@ -132,15 +132,17 @@ bool TDataRebuildForm::BackupData() {
     if (folder.isEmpty() || !QDir(folder).exists())
         return false;
     bool copied = false;
+    QString why;
     {
         // The copy is taken of a closed database, so that it is the file as it stands; it takes its
         // name only when whole, and what a copy killed half-way left goes at the next start.
         const TDatabase::TUnavailable unavailable;
         const StagedFiles::LedgerScope ledger(StagedFiles::DatabaseLedger(folder));
-        copied = StagedFiles::CopyFolderWhole(folder, copy);
+        copied = StagedFiles::CopyFolderWhole(folder, copy, {}, &why);
     }
     if (!copied) {
-        ShowPrompt(QStringLiteral("数据库文件备份失败"));
+        ShowPrompt(QStringLiteral("数据库文件备份失败") +
+                   (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why));
         return false;
     }
     ShowSuccess(QStringLiteral("数据库文件成功备份到：") + copy);

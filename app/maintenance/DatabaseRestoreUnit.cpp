@@ -7,6 +7,7 @@
 #include "install/TSchemaUpgrade.h"
 #include "platform/db/DatabaseCheck.h"
 #include "platform/db/TSession.h"
+#include "platform/files/FileFailure.h"
 #include "platform/files/FileRoutines.h"
 #include "platform/files/OwnerOnly.h"
 
@@ -14,9 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <functional>
 #include <unistd.h>
 
@@ -29,9 +30,8 @@ QString markerFile(const QString& workFolder) {
     return QDir(workFolder).filePath(MarkerName);
 }
 
-bool writeMarker(const QString& workFolder, const QString& unpackedName) {
-    QSaveFile marker(markerFile(workFolder));
-    return marker.open(QIODevice::WriteOnly) && marker.write(unpackedName.toUtf8()) > 0 && marker.commit();
+bool writeMarker(const QString& workFolder, const QString& unpackedName, QString& reason) {
+    return WriteFileWhole(markerFile(workFolder), unpackedName.toUtf8(), &reason);
 }
 
 // Moves the unpacked files over the database folder's, each in one step. Run again on what is
@@ -112,6 +112,9 @@ TDatabaseRestore::TResult TDatabaseRestore::Restore(const QString& archiveFile) 
         m_reason = reason;
         return result;
     };
+    // The archive is sound unless it proves otherwise: a disk that cannot take its files is
+    // said as such, so that nobody throws a good backup away.
+    const QString archiveSound = QStringLiteral("备份文件没有损坏，磁盘有足够的空间后可以再恢复。");
     const QString work = StagedFiles::MakeWorkFolder(m_databaseFolder);
     if (work.isEmpty())
         return failed(TResult::ArchiveFailed,
@@ -120,23 +123,34 @@ TDatabaseRestore::TResult TDatabaseRestore::Restore(const QString& archiveFile) 
     const StagedFiles::LedgerScope ledger(StagedFiles::DatabaseLedger(m_databaseFolder));
     QTemporaryDir unpacked(QDir(work).filePath(QStringLiteral("restore-XXXXXX")));
     if (!unpacked.isValid())
-        return failed(TResult::ArchiveFailed, QStringLiteral("不能在 ") + QDir::toNativeSeparators(work) +
-                                                  QStringLiteral(" 里解开备份文件。数据库没有改动。"));
+        return failed(TResult::ArchiveFailed, CannotWrite(work, errno) + QStringLiteral("\r\n") +
+                                                  archiveSound + QStringLiteral("数据库没有改动。"));
     m_archive.RestoreMode = rmAll;
-    if (!m_archive.Restore(archiveFile, unpacked.path() + QLatin1Char('/')))
-        return failed(TResult::ArchiveFailed, QStringLiteral("备份文件不能解开。数据库没有改动。"));
+    if (!m_archive.Restore(archiveFile, unpacked.path() + QLatin1Char('/'))) {
+        const QString said = m_archive.ErrorMessage();
+        if (said.isEmpty() || m_archive.ArchiveAtFault())
+            return failed(TResult::ArchiveFailed,
+                          QStringLiteral("备份文件不能解开") +
+                              (said.isEmpty() ? QString() : QStringLiteral("：") + said) +
+                              QStringLiteral("。数据库没有改动。"));
+        return failed(TResult::ArchiveFailed,
+                      said + QStringLiteral("\r\n") + archiveSound + QStringLiteral("数据库没有改动。"));
+    }
     const TResult judged = judge(unpacked.filePath(TSession::DatabaseFileName));
     if (judged != TResult::Restored)
         return judged;
     StepPoint::Reached();
-    if (!swapIn(work, unpacked.path()))
+    QString why;
+    if (!swapIn(work, unpacked.path(), why))
         return failed(TResult::SwapFailed, QStringLiteral("恢复的文件不能放进数据库文件夹 ") +
                                                QDir::toNativeSeparators(m_databaseFolder) +
-                                               QStringLiteral("。数据库没有改动。"));
+                                               (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why) +
+                                               QStringLiteral("\r\n") + archiveSound +
+                                               QStringLiteral("数据库没有改动。"));
     return TResult::Restored;
 }
 
-bool TDatabaseRestore::swapIn(const QString& workFolder, const QString& unpackedFolder) {
+bool TDatabaseRestore::swapIn(const QString& workFolder, const QString& unpackedFolder, QString& reason) {
     const QDir source(unpackedFolder);
     const QDir target(m_databaseFolder);
     // A name the database folder holds as anything but a file cannot be replaced in one step.
@@ -155,7 +169,7 @@ bool TDatabaseRestore::swapIn(const QString& workFolder, const QString& unpacked
     };
 
     // From here on the restore is decided: a kill leaves its completion to the next start.
-    if (!writeMarker(workFolder, QFileInfo(unpackedFolder).fileName()))
+    if (!writeMarker(workFolder, QFileInfo(unpackedFolder).fileName(), reason))
         return false;
     StepPoint::Reached();
     QStringList moved;

@@ -41,7 +41,8 @@ public:
     static const QStringList& ProgramTables();
 
 private:
-    bool swapIn(const QString& workFolder, const QString& unpackedFolder);
+    // False with the old files back; reason then names what could not be written, where known.
+    bool swapIn(const QString& workFolder, const QString& unpackedFolder, QString& reason);
 
     // Judges the unpacked database: a sound one holding the program's tables, of a schema
     // version this program knows.

@@ -70,10 +70,20 @@ void TDeleteDataForm::Button_okClick() {
     try {
         QVThread->Start();
         TDataPurge::Run(choice == 0 ? TDataPurge::TKind::Students : TDataPurge::TKind::Staff);
+    } catch (const std::exception& error) {
+        QVThread->Stop();
+        ShowErrorFor(nullptr, FailureText(QStringLiteral("数据删除过程发生错误，没有删除任何数据"), error));
+        return;
+    }
+    // The data is gone whatever the pack does: a pack the disk refuses only leaves the file as
+    // large as it was.
+    try {
         QVPackTable.PackAllTables();
     } catch (const std::exception& error) {
         QVThread->Stop();
-        ShowErrorFor(nullptr, FailureText(QStringLiteral("数据删除过程发生错误"), error));
+        ShowErrorFor(
+            nullptr,
+            FailureText(QStringLiteral("数据成功删除，但数据库整理过程发生错误，数据库文件没有变小"), error));
         return;
     }
     QVThread->Stop();

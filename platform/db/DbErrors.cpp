@@ -1,9 +1,9 @@
 #include "platform/db/DbErrors.h"
 
+#include "platform/files/FileFailure.h"
+
 #include <QSqlDriver>
 #include <QSqlError>
-#include <cerrno>
-#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -18,6 +18,9 @@ constexpr int SqliteCantOpen = 14;
 constexpr int SqliteTooBig = 18;
 constexpr int SqliteConstraint = 19;
 constexpr int SqliteNotADb = 26;
+// Extended codes of a failed read.
+constexpr int SqliteIoErrRead = SqliteIoErr | (1 << 8);
+constexpr int SqliteIoErrShortRead = SqliteIoErr | (2 << 8);
 
 DbEngineErrorEntry entryFor(int sqliteCode, const QString& text) {
     DbEngineErrorEntry e;
@@ -67,12 +70,33 @@ DbEngineErrorEntry entryFor(int sqliteCode, const QString& text) {
 
 EDBEngineError EDBEngineError::fromSqlite(int resultCode, const QString& message, sqlite3* connection) {
     EDBEngineError error(message, {entryFor(resultCode, message)});
-    if (connection && error.m_entries.first().errorCode == WriteFailed) {
+    if (error.m_entries.first().errorCode != WriteFailed)
+        return error;
+    if (connection) {
         error.m_systemError = sqlite3_system_errno(connection);
         if (const char* file = sqlite3_db_filename(connection, "main"))
             error.m_databaseFile = QString::fromUtf8(file);
     }
+    error.setCause(error.diskFailure(resultCode));
     return error;
+}
+
+QString EDBEngineError::diskFailure(int resultCode) const {
+    QString reason;
+    if ((resultCode & 0xFF) == SqliteFull)
+        // SQLite takes the system's "no space" for a full database and keeps no error number.
+        reason = QStringLiteral("磁盘已满");
+    else if (m_systemError != 0)
+        reason = SystemReason(m_systemError);
+    else if ((resultCode & 0xFF) == SqliteReadOnly)
+        reason = QStringLiteral("数据库文件是只读的");
+    else
+        reason = message();
+    // A read the disk failed is no write: the office is told which it was.
+    const bool read = resultCode == SqliteIoErrRead || resultCode == SqliteIoErrShortRead;
+    const QString file = m_databaseFile.isEmpty() ? QStringLiteral("?") : m_databaseFile;
+    return (read ? QStringLiteral("数据库“%1”不能读取：%2") : QStringLiteral("数据库“%1”不能写入：%2"))
+        .arg(file, reason);
 }
 
 EDBEngineError EDBEngineError::fromSqlError(const QSqlError& error, const QSqlDriver* driver) {
@@ -95,47 +119,7 @@ EDBEngineError EDBEngineError::fromSqlError(const QSqlError& error, const QSqlDr
     return fromSqlite(code, text, connection);
 }
 
-namespace {
-
-// The system's reason in the office's words where it is a common one; else the system's own.
-QString systemReason(int systemError) {
-    switch (systemError) {
-    case ENOSPC:
-        return QStringLiteral("磁盘已满");
-    case EDQUOT:
-        return QStringLiteral("磁盘配额已用完");
-    case EFBIG:
-        return QStringLiteral("文件超过了系统允许的大小");
-    case EROFS:
-        return QStringLiteral("磁盘是只读的");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("没有写入的权限");
-    case EIO:
-        return QStringLiteral("磁盘读写错误");
-    default:
-        return QString::fromLocal8Bit(std::strerror(systemError));
-    }
-}
-
-} // namespace
-
 QString DatabaseWriteFailure(const std::exception& error) {
     const auto* engine = dynamic_cast<const EDBEngineError*>(&error);
-    if (!engine || engine->entries().isEmpty() ||
-        engine->entries().first().errorCode != EDBEngineError::WriteFailed)
-        return {};
-    const int code = engine->entries().first().nativeError;
-    QString reason;
-    if ((code & 0xFF) == SqliteFull)
-        // SQLite takes the system's "no space" for a full database and keeps no error number.
-        reason = QStringLiteral("磁盘已满");
-    else if (engine->systemError() != 0)
-        reason = systemReason(engine->systemError());
-    else if ((code & 0xFF) == SqliteReadOnly)
-        reason = QStringLiteral("数据库文件是只读的");
-    else
-        reason = engine->message();
-    const QString file = engine->databaseFile().isEmpty() ? QStringLiteral("?") : engine->databaseFile();
-    return QStringLiteral("数据库“%1”不能写入：%2").arg(file, reason);
+    return engine ? engine->cause() : QString();
 }

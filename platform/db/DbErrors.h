@@ -54,17 +54,22 @@ public:
     static constexpr unsigned RecordChanged = 0x2A0B;
     static constexpr unsigned DataTooLarge = 0x272D;
     static constexpr unsigned TableBusy = 0x2803;
-    // The database cannot be written: a full disk, a file that may not grow, a read-only file
-    // or disk, a failed write.
+    // The database cannot be written or read: a full disk, a file that may not grow, a
+    // read-only file or disk, a failed write or read. Such an error carries its cause
+    // (Exception::cause): the database's file and the system's reason.
     static constexpr unsigned WriteFailed = 0x2102;
 
 private:
+    // The cause of a failure of the disk, in the office's words.
+    QString diskFailure(int resultCode) const;
+
     QList<DbEngineErrorEntry> m_entries;
     QString m_databaseFile;
     int m_systemError = 0;
 };
 
-// What kept the database from being written, as the office reads it: the database's file and the
-// system's reason, a full disk said as one. Empty for any other error, which is no fault of the
-// disk. The one text every road that writes the database shows for such a failure.
+// What kept the database from being written (or read), as the office reads it: the database's
+// file and the system's reason, a full disk said as one; the cause such an engine error carries.
+// Empty for any other error, which is no fault of the disk. The one text every road that writes
+// the database shows for such a failure.
 QString DatabaseWriteFailure(const std::exception& error);

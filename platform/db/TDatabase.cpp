@@ -8,9 +8,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <map>
 #include <memory>
+#include <sqlite3.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -53,6 +55,13 @@ EDBEngineError openError(const QString& text) {
 int& unavailableHolds() {
     static int holds = 0;
     return holds;
+}
+
+sqlite3* sqliteOf(const QSqlDatabase& db) {
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 void refuseWhileUnavailable() {
@@ -155,7 +164,22 @@ void TDatabase::openConnection() {
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
+bool TDatabase::transactionLost() const {
+    if (m_transactionDepth == 0)
+        return false;
+    sqlite3* handle = sqliteOf(connection());
+    return handle && sqlite3_get_autocommit(handle) != 0;
+}
+
 QSqlQuery TDatabase::prepare(const QString& sql) const {
+    // SQLite rolls the whole transaction back by itself after some failures (a disk that refuses
+    // a write): the statements that follow would each be written on their own, half a batch
+    // stored. They are refused, with the failure's cause, until the program's transaction ends.
+    if (transactionLost()) {
+        sqlite3* handle = sqliteOf(connection());
+        throw EDBEngineError::fromSqlite(SQLITE_IOERR, QStringLiteral("写入失败，本次的全部修改已撤销"),
+                                         handle);
+    }
     QSqlQuery query(connection());
     if (!query.prepare(RewriteSql(sql)))
         throw EDBEngineError::fromSqlError(query.lastError(), query.driver());
@@ -191,6 +215,7 @@ void TDatabase::beginTransaction() {
         exec(QStringLiteral("SAVEPOINT qv_%1").arg(m_transactionDepth));
     ++m_transactionDepth;
     m_filesAfterCommit.append(QStringList());
+    m_filesAfterRollback.append(QStringList());
 }
 
 void TDatabase::commitTransaction() {
@@ -202,8 +227,10 @@ void TDatabase::commitTransaction() {
         exec(QStringLiteral("RELEASE SAVEPOINT qv_%1").arg(m_transactionDepth - 1));
     --m_transactionDepth;
     const QStringList files = m_filesAfterCommit.takeLast();
+    const QStringList written = m_filesAfterRollback.takeLast();
     if (m_transactionDepth > 0) {
         m_filesAfterCommit.last() += files;
+        m_filesAfterRollback.last() += written;
         return;
     }
     // The rows are gone for good: a file that cannot be removed now is only a leftover.
@@ -214,8 +241,15 @@ void TDatabase::commitTransaction() {
 void TDatabase::rollbackTransaction() {
     if (m_transactionDepth == 0)
         return;
+    const bool lost = transactionLost();
     --m_transactionDepth;
     m_filesAfterCommit.removeLast();
+    // The rows are not written: neither are the files written for them.
+    for (const QString& file : m_filesAfterRollback.takeLast())
+        QFile::remove(file);
+    // SQLite has rolled it all back already.
+    if (lost)
+        return;
     if (m_transactionDepth == 0) {
         exec(QStringLiteral("ROLLBACK"));
     } else {
@@ -229,6 +263,13 @@ void TDatabase::removeFileAfterCommit(const QString& path) {
         throw EDatabaseError(
             QStringLiteral("%1: a file to remove after a commit needs a transaction").arg(m_name));
     m_filesAfterCommit.last() << path;
+}
+
+void TDatabase::removeFileAfterRollback(const QString& path) const {
+    if (m_transactionDepth == 0)
+        throw EDatabaseError(
+            QStringLiteral("%1: a file written with a transaction needs a transaction").arg(m_name));
+    m_filesAfterRollback.last() << path;
 }
 
 void TDatabase::registerDataSet(TDataSet* dataSet) {
@@ -304,6 +345,7 @@ void TDatabase::close() {
     closeDataSets();
     m_transactionDepth = 0;
     m_filesAfterCommit.clear();
+    m_filesAfterRollback.clear();
     m_catalogLoaded = false;
     if (QSqlDatabase::contains(m_name)) {
         {

@@ -73,6 +73,11 @@ public:
     // a rollback of the transaction or of the savepoint that named it forgets it. Throws
     // EDatabaseError outside a transaction: there would be no commit to wait for.
     void removeFileAfterCommit(const QString& path);
+    // Names a file written for the rows the transaction writes (a copied student's photograph),
+    // in place before the commit: a rollback of the transaction, or of the savepoint that named
+    // it, removes it, so that a batch leaves its files only with its rows. Throws EDatabaseError
+    // outside a transaction.
+    void removeFileAfterRollback(const QString& path) const;
 
     // Datasets open on this connection, so that they can all be closed at once.
     void registerDataSet(TDataSet* dataSet);
@@ -91,12 +96,16 @@ private:
     TDatabase(QString name, QString folder);
     void openConnection();
     void loadCatalog() const;
+    // True inside the program's transaction once SQLite has rolled it back by itself.
+    bool transactionLost() const;
 
     QString m_name;
     QString m_folder;
     int m_transactionDepth = 0;
     // The files named at each level of the open transaction, outermost first.
     QList<QStringList> m_filesAfterCommit;
+    // The files written for each level's rows, outermost first.
+    mutable QList<QStringList> m_filesAfterRollback;
     QList<TDataSet*> m_dataSets;
     struct CatalogEntry {
         QString table;

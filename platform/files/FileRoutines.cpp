@@ -1,17 +1,89 @@
 #include "platform/files/FileRoutines.h"
 
+#include "platform/files/FileFailure.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-bool copyTree(const QString& from, const QString& to, const std::function<void()>& afterEachFile) {
-    if (!QDir().mkpath(to))
+// A descriptor closed with its scope, unless closed before.
+struct FileDescriptor {
+    explicit FileDescriptor(int descriptor)
+        : fd(descriptor) {}
+    ~FileDescriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int close() {
+        const int result = ::close(fd);
+        fd = -1;
+        return result;
+    }
+    int fd;
+};
+
+// Writes all the bytes, going on after an interrupted or a short write; false with errno set.
+bool writeAll(int fd, const char* data, size_t size) {
+    for (size_t written = 0; written < size;) {
+        const ssize_t put = ::write(fd, data + written, size - written);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return false;
+        written += size_t(put);
+    }
+    return true;
+}
+
+// A new file beside the target with what fill writes into it (fill returns why it failed, empty
+// when it wrote it all), given the mode and renamed over the target once the disk holds it whole:
+// a disk that takes the bytes into its cache may still refuse them when they are written out.
+// A failure removes the new file and leaves the target as it was. The calls are the system's
+// own, so that each failure keeps the system's reason.
+bool writeBeside(const QString& to, mode_t mode, QString* reason,
+                 const std::function<QString(int fd)>& fill) {
+    const auto fail = [reason](const QString& why) {
+        if (reason)
+            *reason = why;
         return false;
+    };
+    // A short name of its own, so that a target named near the length limit still has one.
+    QByteArray staged = QFile::encodeName(QFileInfo(to).absolutePath()) + "/.qvcopy-XXXXXX";
+    FileDescriptor target(::mkostemp(staged.data(), O_CLOEXEC));
+    if (target.fd < 0)
+        return fail(CannotWrite(to, errno));
+    const auto dropped = [&](const QString& why) {
+        ::unlink(staged.constData());
+        return fail(why);
+    };
+    if (const QString why = fill(target.fd); !why.isEmpty())
+        return dropped(why);
+    if (::fchmod(target.fd, mode) != 0 || ::fsync(target.fd) != 0 || target.close() != 0)
+        return dropped(CannotWrite(to, errno));
+    if (!RenameOver(QFile::decodeName(staged), to))
+        return dropped(CannotWrite(to, errno));
+    return true;
+}
+
+// The first failure's reason is kept; the copy goes on with the other files.
+bool copyTree(const QString& from, const QString& to, const std::function<void()>& afterEachFile,
+              QString& reason) {
+    if (!QDir().mkpath(to)) {
+        if (reason.isEmpty())
+            reason = CannotWrite(to, errno);
+        return false;
+    }
     bool ok = true;
     const QFileInfoList entries =
         QDir(from).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -19,9 +91,14 @@ bool copyTree(const QString& from, const QString& to, const std::function<void()
         const QString target = to + QLatin1Char('/') + entry.fileName();
         if (entry.isDir()) {
             if (!entry.isSymLink())
-                ok = copyTree(entry.absoluteFilePath(), target, afterEachFile) && ok;
+                ok = copyTree(entry.absoluteFilePath(), target, afterEachFile, reason) && ok;
         } else {
-            ok = ReplaceFile(entry.absoluteFilePath(), target) && ok;
+            QString why;
+            if (!ReplaceFile(entry.absoluteFilePath(), target, &why)) {
+                ok = false;
+                if (reason.isEmpty())
+                    reason = why;
+            }
             if (afterEachFile)
                 afterEachFile();
         }
@@ -46,46 +123,37 @@ bool RenameOver(const QString& from, const QString& to) {
 }
 
 bool ReplaceFile(const QString& from, const QString& to, QString* reason) {
-    const auto fail = [reason](const QString& why) {
+    // The calls are the system's own, so that each failure keeps the system's reason.
+    const FileDescriptor source(::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat sourceInfo {};
+    if (source.fd < 0 || ::fstat(source.fd, &sourceInfo) != 0) {
         if (reason)
-            *reason = why;
+            *reason = CannotRead(from, errno);
         return false;
-    };
-    const auto unreadable = [](const QString& why) -> QString {
-        return QStringLiteral("文件不能读取：") + why;
-    };
-    const auto unwritable = [&to](const QString& why) -> QString {
-        return QStringLiteral("不能写入 ") + QDir::toNativeSeparators(to) + QStringLiteral("：") + why;
-    };
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return fail(unreadable(source.errorString()));
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        return fail(unwritable(target.errorString()));
-    // Read to the end the source reports, not to the size it announces: files of the system's
-    // own (and files still growing) announce none. A read error cancels the copy.
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 read = source.read(buffer, sizeof buffer);
-        if (read == 0)
-            break;
-        if (read < 0) {
-            target.cancelWriting();
-            return fail(unreadable(source.errorString()));
-        }
-        if (target.write(buffer, read) != read) {
-            const QString why = target.errorString();
-            target.cancelWriting();
-            return fail(unwritable(why));
-        }
     }
-    // The last of the copy is still in the file's buffer: a disk that cannot take it fails here,
-    // where a commit alone would put a short copy in place.
-    if (!target.flush() || !target.commit())
-        return fail(unwritable(target.errorString()));
-    QFile::setPermissions(to, source.permissions());
-    return true;
+    return writeBeside(to, sourceInfo.st_mode & 07777, reason, [&](int target) -> QString {
+        // Read to the end the source reports, not to the size it announces: files of the
+        // system's own (and files still growing) announce none.
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t got = ::read(source.fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return CannotRead(from, errno);
+            if (got == 0)
+                return {};
+            if (!writeAll(target, buffer, size_t(got)))
+                return CannotWrite(to, errno);
+        }
+    });
+}
+
+bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* reason) {
+    return writeBeside(path, S_IRUSR | S_IWUSR, reason, [&](int target) -> QString {
+        return writeAll(target, bytes.constData(), size_t(bytes.size())) ? QString()
+                                                                         : CannotWrite(path, errno);
+    });
 }
 
 QString UnreadableReason(const QString& path) {
@@ -103,13 +171,17 @@ QString UnreadableReason(const QString& path) {
     return {};
 }
 
-bool CopyFolder(const QString& source, const QString& destination,
-                const std::function<void()>& afterEachFile) {
+bool CopyFolder(const QString& source, const QString& destination, const std::function<void()>& afterEachFile,
+                QString* reason) {
     if (source.isEmpty() || !QFileInfo(source).isDir() || destination.trimmed().isEmpty())
         return false;
     const QString from = QDir::cleanPath(QDir(source).absolutePath());
     const QString to = QDir::cleanPath(QDir(destination).absolutePath());
     if (to == from || to.startsWith(from + QLatin1Char('/')))
         return false;
-    return copyTree(from, to, afterEachFile);
+    QString why;
+    const bool copied = copyTree(from, to, afterEachFile, why);
+    if (reason)
+        *reason = why;
+    return copied;
 }

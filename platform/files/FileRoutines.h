@@ -8,9 +8,14 @@
 // never neither, and a file is never half in one place. False when the rename failed.
 bool RenameOver(const QString& from, const QString& to);
 // Copies a file over another (or to a new name): the copy is written beside the target and
-// renamed over it, so a failed copy leaves the old file whole. True when the copy is in place;
-// otherwise reason, when given, tells the user which side failed and why.
+// renamed over it once the disk holds it whole, so a failed copy leaves the old file whole and
+// nothing else behind. True when the copy is in place; otherwise reason, when given, names the
+// side that failed with the system's reason (FileFailure.h).
 bool ReplaceFile(const QString& from, const QString& to, QString* reason = nullptr);
+// Writes the bytes as the whole file at the path, in place of an earlier one, the owner's alone:
+// written beside it and renamed over it once the disk holds it, as ReplaceFile writes. False with
+// the file and the system's reason in reason, when given; the earlier file is then as it was.
+bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 // Why a file the user chose cannot be read whole, in the user's words; empty when it is a plain
 // file that opens for reading. A pipe or a device is never opened: reading one may wait for ever
 // or never end.
@@ -22,6 +27,7 @@ QString TemporaryFolder();
 // Copies the folder tree into the destination, creating missing folders and replacing files
 // of the same name without asking. True when every file was copied. A destination inside the
 // source is refused; a link to a folder is not followed, since it may lead back into the tree.
-// afterEachFile runs after each file copied.
+// afterEachFile runs after each file copied. reason, when given, names the first file or folder
+// that failed and why (empty where the copy was refused before anything was written).
 bool CopyFolder(const QString& source, const QString& destination,
-                const std::function<void()>& afterEachFile = {});
+                const std::function<void()>& afterEachFile = {}, QString* reason = nullptr);

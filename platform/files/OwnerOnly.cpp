@@ -64,7 +64,7 @@ bool SetOwnerOnly(const QString& path) {
 }
 
 bool CopyFolderOwnerOnly(const QString& source, const QString& destination,
-                         const std::function<void()>& afterEachFile) {
+                         const std::function<void()>& afterEachFile, QString* reason) {
     if (!QFileInfo(source).isDir())
         return false;
     const bool made = ::mkdir(QFile::encodeName(destination).constData(), S_IRWXU) == 0;
@@ -73,7 +73,7 @@ bool CopyFolderOwnerOnly(const QString& source, const QString& destination,
                    !QDir(destination)
                         .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         return false;
-    const bool copied = CopyFolder(source, destination, afterEachFile);
+    const bool copied = CopyFolder(source, destination, afterEachFile, reason);
     // A refused copy leaves no empty folder behind; what one that broke off left is closed too.
     if (!copied && made)
         QDir().rmdir(destination);

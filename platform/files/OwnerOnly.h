@@ -22,9 +22,10 @@ bool SetOwnerOnly(const QString& path);
 // whatever the modes of what it copies. The destination is made here, closed to others before
 // anything is copied into it; an existing one is taken only when it is an empty folder of the
 // account's own, closed to others and no link (one the caller made), and is never changed in mode.
-// afterEachFile runs after each file copied. True when every file was copied.
+// afterEachFile runs after each file copied. True when every file was copied; reason, when given,
+// names the first file or folder that could not be written and why.
 bool CopyFolderOwnerOnly(const QString& source, const QString& destination,
-                         const std::function<void()>& afterEachFile = {});
+                         const std::function<void()>& afterEachFile = {}, QString* reason = nullptr);
 
 // True when the path is a folder of this account's own, closed to others (0700) and no link.
 // Nothing is followed through a link on the way, and nothing is changed: a folder the program did

@@ -1,5 +1,6 @@
 #include "platform/sheet/TSheetReader.h"
 
+#include "platform/files/FileFailure.h"
 #include "platform/sheet/XlsSheetReader.h"
 #include "platform/sheet/XlsxSheetReader.h"
 
@@ -8,14 +9,18 @@
 #include <QTime>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 TSheetReader::~TSheetReader() = default;
 
-std::unique_ptr<TSheetReader> TSheetReader::Open(const QString& path, QString& error, TOpenCheck check) {
+std::unique_ptr<TSheetReader> TSheetReader::Open(const QString& path, QString& error, TOpenCheck check,
+                                                 TOpenFailure* failure) {
+    if (failure)
+        *failure = TOpenFailure::Workbook;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("文件不能打开");
+        error = CannotRead(path, errno);
         return nullptr;
     }
     const QByteArray magic = file.read(8);
@@ -26,7 +31,7 @@ std::unique_ptr<TSheetReader> TSheetReader::Open(const QString& path, QString& e
     if (magic.startsWith(zip))
         reader = XlsxSheetReader::Open(path, error, check);
     else if (magic == compound)
-        reader = XlsSheetReader::Open(path, error);
+        reader = XlsSheetReader::Open(path, error, failure);
     else
         error = QStringLiteral("不是Excel工作簿文件");
     return reader;

@@ -63,10 +63,16 @@ public:
     // once and learns of damage from NextRow.
     enum class TOpenCheck { WholeSheet, Start };
 
-    // The workbook's first sheet, or null with the reason in error (a file that is no
-    // workbook, a damaged or password-protected one, a workbook without sheets).
+    // Whose failure it was that Open gives no reader: the workbook's (a file that is no
+    // workbook, cannot be read, a damaged or password-protected one, a workbook without sheets),
+    // or the reader's, a program that could not run, which read nothing of the workbook.
+    enum class TOpenFailure { Workbook, Reader };
+
+    // The workbook's first sheet, or null with the reason in error and, where asked, whose
+    // failure it was.
     static std::unique_ptr<TSheetReader> Open(const QString& path, QString& error,
-                                              TOpenCheck check = TOpenCheck::WholeSheet);
+                                              TOpenCheck check = TOpenCheck::WholeSheet,
+                                              TOpenFailure* failure = nullptr);
 
     // The first row's texts; a blank heading reads "F" and its column number (from 1).
     const QStringList& Headings() const { return m_headings; }

@@ -1,5 +1,6 @@
 #include "platform/sheet/XlsSheetReader.h"
 
+#include "platform/files/FileFailure.h"
 #include "platform/sheet/SheetNumberFormat.h"
 
 #include "platform/sheet/XlsReaderProtocol.h"
@@ -32,20 +33,27 @@ constexpr int StallMilliseconds = 20000;
 const QString Unrecognised = QStringLiteral("Excel文件已损坏或格式不能识别");
 
 // The reader program: beside the program's own, where it is installed and built; a test finds
-// it where the build tree made it.
+// it where the build tree made it, or names one of its own in QV_XLS_READER.
 QByteArray readerProgram() {
+    const QByteArray named = qgetenv("QV_XLS_READER");
+    if (!named.isEmpty())
+        return named;
     const QString beside =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qvxlsreader"));
-    if (QFileInfo(beside).isExecutable())
+    if (QFileInfo::exists(beside))
         return QFile::encodeName(beside);
     return QByteArrayLiteral(QV_XLS_READER_BUILT);
 }
 
+// The reader program could not do its work, which says nothing of the workbook: not read at all.
+QString readerFailed(const QByteArray& program, const QString& why) {
+    return QStringLiteral("读取.xls文件的程序“%1”%2").arg(QFile::decodeName(program), why);
+}
+
 // The reader started on the workbook, writing to out: nothing of this process's open but the
 // pipe and the standard input and error, both of them /dev/null; the signals as a new program
-// has them. The process number, or -1.
-pid_t startReader(const QByteArray& file, int out) {
-    const QByteArray program = readerProgram();
+// has them. The process number, or -1 with the system's error in error.
+pid_t startReader(const QByteArray& program, const QByteArray& file, int out, int& error) {
     const QByteArray parent = QByteArray::number(qint64(::getpid()));
     char* const argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(file.constData()),
                           const_cast<char*>(parent.constData()), nullptr};
@@ -66,15 +74,23 @@ pid_t startReader(const QByteArray& file, int out) {
     ::posix_spawnattr_setsigdefault(&attributes, &all);
     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t child = -1;
-    if (::posix_spawn(&child, program.constData(), &actions, &attributes, argv, environ) != 0)
+    error = ::posix_spawn(&child, program.constData(), &actions, &attributes, argv, environ);
+    if (error != 0)
         child = -1;
     ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
     return child;
 }
 
-// All the reader sends, unless it dies or stalls first.
-bool receive(pid_t child, int fd, QByteArray& sent) {
+// How the reader ended: with its work sent (0), with an exit code of its own, or killed (by a
+// signal, or here when it stalled), which only a workbook it could not read does to it.
+struct TReaderEnd {
+    bool Killed = false;
+    int ExitCode = 0;
+};
+
+// All the reader sends, and how it ended.
+TReaderEnd receive(pid_t child, int fd, QByteArray& sent) {
     bool stalled = false;
     char buffer[65536];
     for (;;) {
@@ -98,7 +114,9 @@ bool receive(pid_t child, int fd, QByteArray& sent) {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    return !stalled && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (stalled || !WIFEXITED(status))
+        return {.Killed = true};
+    return {.ExitCode = WEXITSTATUS(status)};
 }
 
 // Reads what the reader sent, never past its end.
@@ -172,22 +190,34 @@ bool takeFormats(Received& in, QList<TSheetNumberFormat>& formats, bool& system1
 
 XlsSheetReader::~XlsSheetReader() = default;
 
-std::unique_ptr<TSheetReader> XlsSheetReader::Open(const QString& path, QString& error) {
-    int pipe[2];
-    if (::pipe2(pipe, O_CLOEXEC) != 0) {
-        error = Unrecognised;
+std::unique_ptr<TSheetReader> XlsSheetReader::Open(const QString& path, QString& error,
+                                                   TOpenFailure* failure) {
+    const QByteArray program = readerProgram();
+    const auto readerFault = [&](const QString& why) -> std::unique_ptr<TSheetReader> {
+        error = readerFailed(program, why);
+        if (failure)
+            *failure = TOpenFailure::Reader;
         return nullptr;
-    }
-    const pid_t child = startReader(QFile::encodeName(path), pipe[1]);
+    };
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0)
+        return readerFault(QStringLiteral("不能启动：") + SystemReason(errno));
+    int started = 0;
+    const pid_t child = startReader(program, QFile::encodeName(path), pipe[1], started);
     ::close(pipe[1]);
     if (child < 0) {
         ::close(pipe[0]);
-        error = Unrecognised;
-        return nullptr;
+        return readerFault(QStringLiteral("不能启动：") + SystemReason(started));
     }
     QByteArray sent;
     std::unique_ptr<XlsSheetReader> reader(new XlsSheetReader);
-    if (!receive(child, pipe[0], sent) || !reader->takeCells(sent, error)) {
+    const TReaderEnd end = receive(child, pipe[0], sent);
+    // A reader that ended by itself with an error ran into no workbook: it could not run.
+    if (!end.Killed && end.ExitCode != 0)
+        return readerFault(QStringLiteral("运行出错（退出代码 %1）").arg(end.ExitCode));
+    if (failure)
+        *failure = TOpenFailure::Workbook;
+    if (end.Killed || !reader->takeCells(sent, error)) {
         if (error.isEmpty())
             error = Unrecognised;
         return nullptr;

@@ -23,7 +23,10 @@ class XlsSheetReader : public TSheetReader {
 public:
     ~XlsSheetReader() override;
 
-    static std::unique_ptr<TSheetReader> Open(const QString& path, QString& error);
+    // The reader program (QV_XLS_READER names another, for tests) that cannot start or ends
+    // with an error of its own is the reader's failure, named with the system's reason or its
+    // exit code; one that dies or stalls on the workbook had a damaged workbook.
+    static std::unique_ptr<TSheetReader> Open(const QString& path, QString& error, TOpenFailure* failure);
 
     int RowCount() override;
     void Rewind() override;

@@ -68,8 +68,11 @@ void BrowseOrExport(const TAttachmentProfile& profile, TDataSet& rows, bool ask,
         if (!ExecFileDialog(saveDialog, title))
             return;
         const QString chosen = saveDialog.selectedFiles().constFirst();
+        QString reason;
         if (contentPresent(texts, content, title))
-            ShowPrompt(ReplaceFile(content, chosen) ? texts.Exported + chosen : exportFailure);
+            ShowPrompt(ReplaceFile(content, chosen, &reason)
+                           ? QString(texts.Exported + chosen)
+                           : QString(exportFailure + QStringLiteral("\r\n") + reason));
         return;
     }
     if (!contentPresent(texts, content, title))

@@ -5,14 +5,16 @@
 #include "framework/StepPoint.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/TDatabase.h"
+#include "platform/files/FileFailure.h"
 #include "platform/files/FileRoutines.h"
 #include "records/attachments/AttachmentProfile.h"
 #include "records/kinds/RecordKinds.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSqlQuery>
+
+#include <cerrno>
 
 namespace AttachmentFiles {
 
@@ -58,11 +60,9 @@ void DropStaged(const QString& folder, const QString& recordId) {
 }
 
 TCommitResult CommitStaged(const QString& folder, const QString& recordId, const QString& title,
-                           const std::function<bool()>& saveRow) {
+                           const std::function<bool()>& saveRow, QString* reason) {
     const QString note = noteFile(folder, recordId);
-    QSaveFile noteWriter(note);
-    if (!noteWriter.open(QIODevice::WriteOnly) || noteWriter.write(title.toUtf8()) < 0 ||
-        !noteWriter.commit())
+    if (!WriteFileWhole(note, title.toUtf8(), reason))
         return TCommitResult::NotStarted;
     StepPoint::Reached();
     bool saved = false;
@@ -77,8 +77,11 @@ TCommitResult CommitStaged(const QString& folder, const QString& recordId, const
         return TCommitResult::RowNotSaved;
     }
     StepPoint::Reached();
-    if (!RenameOver(StagedFile(folder, recordId), contentIn(folder, recordId)))
+    if (!RenameOver(StagedFile(folder, recordId), contentIn(folder, recordId))) {
+        if (reason)
+            *reason = CannotWrite(contentIn(folder, recordId), errno);
         return TCommitResult::FileNotMoved;
+    }
     StepPoint::Reached();
     QFile::remove(note);
     return TCommitResult::Replaced;

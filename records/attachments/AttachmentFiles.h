@@ -40,9 +40,10 @@ enum class TCommitResult {
     FileNotMoved
 };
 // Puts the staged copy in place with the row that saveRow writes (true when it wrote the row
-// with the new title).
+// with the new title). Where the note or the move fails, reason (when given) names the file and
+// the system's reason.
 TCommitResult CommitStaged(const QString& folder, const QString& recordId, const QString& title,
-                           const std::function<bool()>& saveRow);
+                           const std::function<bool()>& saveRow, QString* reason = nullptr);
 // At the start, before any window reads the rows: completes or undoes what a killed
 // replacement left in the folder. The tables are those whose rows name the folder's files: the
 // IdColumn names the file, the TitleColumn takes the text. Only the files of their rows are

@@ -144,16 +144,22 @@ void TEditAttachmentForm::button_saveClick() {
         return;
     }
     // The chosen file and its title go in together.
+    QString reason;
     const AttachmentFiles::TCommitResult result = AttachmentFiles::CommitStaged(
-        AttachmentFiles::Folder(), m_stagedId, field(m_profile.TitleColumn()), [this] {
+        AttachmentFiles::Folder(), m_stagedId, field(m_profile.TitleColumn()),
+        [this] {
             TQVBasePopEditShowForm::button_saveClick();
             return ShowDataSet->Done && !ShowDataSet->Editing();
-        });
+        },
+        &reason);
     using TCommitResult = AttachmentFiles::TCommitResult;
     if (result == TCommitResult::Replaced || result == TCommitResult::FileNotMoved)
         m_stagedId.clear();
-    if (result == TCommitResult::NotStarted || result == TCommitResult::FileNotMoved)
-        ShowError(AttachmentFiles::TextsOf(m_profile).StoreFailed);
+    if (result == TCommitResult::NotStarted)
+        ShowError(AttachmentFiles::TextsOf(m_profile).StoreFailed + QStringLiteral("\r\n") + reason);
+    else if (result == TCommitResult::FileNotMoved)
+        ShowError(AttachmentFiles::TextsOf(m_profile).StoreFailed + QStringLiteral("\r\n") + reason +
+                  QStringLiteral("（程序下次启动时放好文件）"));
 }
 
 void TEditAttachmentForm::button_cancelClick() {
@@ -184,9 +190,9 @@ bool TEditAttachmentForm::rowForFile() {
         ShowDataSet->Silent = true;
         try {
             ShowDataSet->SaveRecord();
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             ShowDataSet->Silent = false;
-            ShowError(AttachmentFiles::TextsOf(m_profile).StoreFailed);
+            ShowError(FailureText(AttachmentFiles::TextsOf(m_profile).StoreFailed, error));
             return false;
         }
         ShowDataSet->Silent = false;

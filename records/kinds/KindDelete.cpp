@@ -11,7 +11,8 @@
 
 namespace {
 
-// Runs one step; one with a message of its own fails with it.
+// Runs one step; one with a message of its own fails with it, keeping the failure's cause (a
+// database the disk refused).
 template <typename Work> void runStep(const QString& failure, Work&& work) {
     if (failure.isEmpty()) {
         work();
@@ -19,8 +20,8 @@ template <typename Work> void runStep(const QString& failure, Work&& work) {
     }
     try {
         work();
-    } catch (const std::exception&) {
-        throw EDependantsDeleteError(failure);
+    } catch (const std::exception& error) {
+        throw EDependantsDeleteError(failure, FailureCause(error));
     }
 }
 

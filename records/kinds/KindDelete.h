@@ -8,7 +8,7 @@
 class TDatabase;
 
 // A step of removing what hangs on a record failed; the message says which
-// ("该教师的电子文档记录删除过程发生错误").
+// ("该教师的电子文档记录删除过程发生错误"), the cause why, where the database said (a full disk).
 class EDependantsDeleteError : public Exception {
 public:
     using Exception::Exception;

@@ -10,7 +10,7 @@ void DeleteDependantsOrAbort(TDatabase& database, const QString& kind, const QSt
     try {
         DeleteDependantRows(database, kind, key, files);
     } catch (const EDependantsDeleteError& error) {
-        ShowPrompt(error.message());
+        ShowFailure(error.message(), error);
         Abort();
     }
     for (const QString& file : files)

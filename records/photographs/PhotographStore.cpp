@@ -4,6 +4,7 @@
 #include "framework/QVFun.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/StepPoint.h"
+#include "platform/base/Exceptions.h"
 #include "platform/db/TField.h"
 #include "platform/filedialog/FileDialogs.h"
 #include "platform/files/FileRoutines.h"
@@ -45,13 +46,19 @@ TPhotographDialogs MakePhotographDialogs(QWidget* window) {
 }
 
 bool StorePhotograph(const TPhotographProfile& profile, const QString& key, const QString& chosen,
-                     const QString& kind, const std::function<bool(const QString& kind)>& saveKind) {
+                     const QString& kind, const std::function<bool(const QString& kind)>& saveKind,
+                     QString* reason) {
     const QString folder = PhotographFolder(profile);
     using AttachmentFiles::TCommitResult;
     TCommitResult result = TCommitResult::NotStarted;
-    if (ReplaceFile(chosen, AttachmentFiles::StagedFile(folder, key))) {
+    if (ReplaceFile(chosen, AttachmentFiles::StagedFile(folder, key), reason)) {
         StepPoint::Reached();
-        result = AttachmentFiles::CommitStaged(folder, key, kind, [&] { return saveKind(kind); });
+        result = AttachmentFiles::CommitStaged(
+            folder, key, kind, [&] { return saveKind(kind); }, reason);
+        if (result == TCommitResult::RowNotSaved && reason)
+            *reason = QStringLiteral("记录不能保存，照片没有改动");
+        else if (result == TCommitResult::FileNotMoved && reason)
+            *reason += QStringLiteral("（程序下次启动时放好照片）");
     }
     // Past the row's save the next start puts the copy in place; before it the copy is dropped.
     if (result == TCommitResult::NotStarted || result == TCommitResult::RowNotSaved)
@@ -142,7 +149,8 @@ bool TPhotographStore::saveKind(const QString& kind) {
         m_dataSet->SaveRecord();
         m_source->ActiveColor = true;
         return true;
-    } catch (...) {
+    } catch (const std::exception& error) {
+        m_rowFailure = FailureCause(error);
         if (m_dataSet->Editing())
             m_dataSet->CancelRecord();
         m_source->ActiveColor = true;
@@ -171,9 +179,17 @@ void TPhotographStore::Load() {
         ShowPrompt(QStringLiteral("文件夹 ") + folder + QStringLiteral(" 建立过程发生错误"));
         return;
     }
-    if (!StorePhotograph(m_profile, current(m_profile.KeyColumn), path, extension,
-                         [this](const QString& kind) { return saveKind(kind); }))
-        ShowError(StoreFailed);
+    QString reason;
+    m_rowFailure.clear();
+    if (StorePhotograph(
+            m_profile, current(m_profile.KeyColumn), path, extension,
+            [this](const QString& kind) { return saveKind(kind); }, &reason))
+        return;
+    // The frame shows what is stored, not the picture that was refused.
+    Show();
+    ShowError(StoreFailed + QStringLiteral("\r\n照片文件：") + QDir::toNativeSeparators(path) +
+              QStringLiteral("\r\n") + reason +
+              (m_rowFailure.isEmpty() ? QString() : QStringLiteral("\r\n") + m_rowFailure));
 }
 
 void TPhotographStore::Delete() {
@@ -220,10 +236,11 @@ void TPhotographStore::Export() {
         ShowPrompt(QLatin1Char('"') + key + QLatin1Char('"') + QStringLiteral("图片文件不存在"));
         return;
     }
-    if (ReplaceFile(source, target))
+    QString reason;
+    if (ReplaceFile(source, target, &reason))
         ShowPrompt(QStringLiteral("图片成功导出到：") + target);
     else
-        ShowPrompt(QStringLiteral("图片成功导出错误"));
+        ShowPrompt(QStringLiteral("图片成功导出错误\r\n") + reason);
 }
 
 void TPhotographStore::Show() {

@@ -36,9 +36,11 @@ TPhotographDialogs MakePhotographDialogs(QWidget* window);
 
 // Stores the chosen file as the photograph of the record with the key, together with its kind,
 // which saveKind writes to the record's row (true when written). False when the photograph
-// could not be stored: the old one stays, or the new one is put in place at the next start.
+// could not be stored: the old one stays, or the new one is put in place at the next start;
+// reason, when given, then says why (the file and the system's reason where the disk refused it).
 bool StorePhotograph(const TPhotographProfile& profile, const QString& key, const QString& chosen,
-                     const QString& kind, const std::function<bool(const QString& kind)>& saveKind);
+                     const QString& kind, const std::function<bool(const QString& kind)>& saveKind,
+                     QString* reason = nullptr);
 
 class TPhotographStore {
 public:
@@ -84,4 +86,6 @@ private:
     TQVDataSource* m_source = nullptr;
     // The record whose file goes once its emptied kind column is saved.
     QString m_pendingRemoval;
+    // What kept the last load's row from being saved, where the system said (a full disk).
+    QString m_rowFailure;
 };

@@ -616,7 +616,10 @@ bool TReportDesignForm::writeFile(const QString& path) {
     try {
         ReportControl1->SaveToFile(path);
     } catch (const Exception& error) {
-        ShowPromptFor(this, error.message());
+        // A file the disk refused is named with the system's reason.
+        ShowPromptFor(this, error.cause().isEmpty()
+                                ? error.message()
+                                : FailureText(QStringLiteral("报表模板保存过程发生错误"), error));
         return false;
     }
     markSaved();
@@ -632,8 +635,8 @@ bool TReportDesignForm::writeRegistered() {
     } catch (const EConvertError& error) {
         ShowPromptFor(this, error.message());
         return false;
-    } catch (const Exception&) {
-        ShowPromptFor(this, QStringLiteral("报表模板保存过程发生错误"));
+    } catch (const Exception& error) {
+        ShowPromptFor(this, FailureText(QStringLiteral("报表模板保存过程发生错误"), error));
         return false;
     }
     markSaved();
@@ -686,7 +689,7 @@ bool TReportDesignForm::SaveAs() {
         } catch (const Exception& error) {
             if (error.message() == TReportRegister::DuplicateIdText)
                 ShowPromptFor(this, error.message());
-            ShowPromptFor(this, QStringLiteral("报表模板标题保存过程发生错误"));
+            ShowPromptFor(this, FailureText(QStringLiteral("报表模板标题保存过程发生错误"), error));
             return false;
         }
         const bool registeredNow = m_registeredId.isEmpty();

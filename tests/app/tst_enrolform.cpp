@@ -3,6 +3,7 @@
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
 #include "platform/db/TDatabase.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ProgramDatabase.h"
@@ -285,6 +286,65 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = '007'"), 1);
         QVERIFY(!GFirstRun);
         QCOMPARE(GUserId, QString("G001"));
+    }
+
+    // A setup that cannot be stored (the disk refuses the first write; or the database refuses
+    // the commit, after every question was answered) says so and why, announces no account,
+    // stores nothing and keeps the window for another try, which then stores it all.
+    void failedStoreAnnouncesNoAccount_data() {
+        QTest::addColumn<bool>("atCommit");
+        QTest::addColumn<QString>("said"); // %1: the database's file
+        QTest::newRow("the disk refuses every write")
+            << false << "企业名称注册错误\n数据库“%1”不能写入：文件超过了系统允许的大小";
+        QTest::newRow("the commit is refused") << true << "注册过程发生错误，没有保存任何注册资料";
+    }
+    void failedStoreAnnouncesNoAccount() {
+        QFETCH(bool, atCommit);
+        QFETCH(QString, said);
+        m_db->grant("007", "学生资料录入编辑", {.Browse = "是"});
+        TDatabase& database = m_db->database();
+        if (atCommit) {
+            // A row the administrator's insert adds that only the commit finds without its parent.
+            database.exec("PRAGMA foreign_keys = ON");
+            database.exec("CREATE TABLE T_PARENT (ID VARCHAR(4) PRIMARY KEY)");
+            database.exec("CREATE TABLE T_CHILD (ID VARCHAR(4) REFERENCES T_PARENT (ID) DEFERRABLE INITIALLY "
+                          "DEFERRED)");
+            database.exec(
+                "CREATE TRIGGER late_refusal AFTER INSERT ON SYS_USER_TABLE BEGIN INSERT INTO T_CHILD "
+                "VALUES ('none'); END");
+        }
+        MessageRecorder messages;
+        TEnrolForm form;
+        form.show();
+        fill(form, {});
+        if (atCommit) {
+            answerQuestions(1, true, false);
+            click(form.Button_Ok);
+        } else {
+            const FileSizeLimit noRoom(0);
+            click(form.Button_Ok);
+        }
+        QCOMPARE(messages.texts(), QStringList{said.arg(database.filePath())});
+        QVERIFY(form.isVisible());
+        QVERIFY(form.result() != mrOk);
+        QCOMPARE(
+            m_db->value("SELECT COMPANY_NAME FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = 'G001'").toString(),
+            QString("学校名称"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_USER_TABLE WHERE USE_ID = 'ADM1'"), 0);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = '007'"), 1);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE"), 0);
+        QVERIFY(!GFirstRun);
+
+        if (atCommit)
+            database.exec("DROP TRIGGER late_refusal");
+        messages.clear();
+        answerQuestions(1, true, false);
+        click(form.Button_Ok);
+        QCOMPARE(form.result(), mrOk);
+        QCOMPARE(messages.texts(),
+                 QStringList{"您的用户名称是：王老师\n\r用户编号是：ADM1\n\r您的口令是：pw1       "});
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_USER_TABLE WHERE USE_ID = 'ADM1'"), 1);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE"), 8);
     }
 
     void closeButtonCancels_data() {

@@ -1,6 +1,7 @@
 #include "archive/QVbackupUnit.h"
 #include "platform/base/Exceptions.h"
 #include "platform/text/Gb18030.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestData.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
@@ -204,6 +205,8 @@ private Q_SLOTS:
     void restoreStopped();
     void backupErrors_data();
     void backupErrors();
+    void refusedWrite_data();
+    void refusedWrite();
     void progressStaysInRange();
 
 private:
@@ -970,8 +973,11 @@ void TestQVBackupFile::damagedArchive() {
     QCOMPARE(thrown, exception);
     QVERIFY(!restored || !thrown.isEmpty());
     QCOMPARE(m_errors.size(), error.isEmpty() ? 0 : 1);
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         QCOMPARE(m_errors.at(0).second, error);
+        // The damage is the archive's, not the disk's.
+        QVERIFY(restore.ArchiveAtFault());
+    }
     QCOMPARE(snapshot(path(QStringLiteral("dst"))), before);
 }
 
@@ -1162,8 +1168,10 @@ void TestQVBackupFile::backupErrors_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("destination folder missing") << "a.db"
-                                                << "missing/a.bak" << 4 << "不能写备份的文件";
+    // Named with the system's reason (the destination's path stands for %1).
+    QTest::newRow("destination folder missing")
+        << "a.db"
+        << "missing/a.bak" << 4 << "不能写备份的文件：不能写入 %1：文件或文件夹不存在";
 }
 
 void TestQVBackupFile::backupErrors() {
@@ -1175,8 +1183,56 @@ void TestQVBackupFile::backupErrors() {
     TQVBackupFile backup;
     recordErrors(backup);
     QVERIFY(!backup.Backup(path(QStringLiteral("src")), path(destination), true));
-    QCOMPARE(m_errors, (QList<QPair<int, QString>>{{code, text}}));
+    QCOMPARE(m_errors, (QList<QPair<int, QString>>{{code, text.arg(path(destination))}}));
     QCOMPARE(namesIn(m_dir->path()), QStringList{QStringLiteral("src")});
+}
+
+// A disk that refuses a write (here a file may not grow past 40,000 bytes): the run fails naming
+// the file it could not write and the system's reason, which is no fault of the archive, and
+// leaves the place it writes as it was; with room the same run goes through.
+void TestQVBackupFile::refusedWrite_data() {
+    QTest::addColumn<bool>("backup"); // else the restore
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text"); // %1: the file refused
+    QTest::newRow("the archive") << true << 4 << "不能写备份的文件：不能写入 %1：文件超过了系统允许的大小";
+    QTest::newRow("a restored file") << false << 8
+                                     << "不能写恢复的文件：不能写入 %1：文件超过了系统允许的大小";
+}
+
+void TestQVBackupFile::refusedWrite() {
+    QFETCH(bool, backup);
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    writeFile(path(QStringLiteral("src/a.db")), incompressible(100000, 7), localTime(2020, 1, 1));
+    const QString archive = path(QStringLiteral("a.bak"));
+    const QString target = path(QStringLiteral("dst"));
+    QDir().mkpath(target);
+    if (!backup)
+        QVERIFY(TQVBackupFile().Backup(path(QStringLiteral("src")), archive, true));
+    const auto run = [&] {
+        TQVBackupFile file;
+        recordErrors(file);
+        const bool done =
+            backup ? file.Backup(path(QStringLiteral("src")), archive, true) : file.Restore(archive, target);
+        return std::pair{done, file.ArchiveAtFault()};
+    };
+    // What the run writes into, seen from inside (a folder's own time moves with what is staged).
+    const QString watched = backup ? m_dir->path() : target;
+    const auto before = snapshot(watched);
+    std::pair<bool, bool> refused;
+    {
+        const FileSizeLimit noRoom(40000);
+        refused = run();
+    }
+    QVERIFY(!refused.first);
+    QVERIFY(!refused.second);
+    QCOMPARE(m_errors, (QList<QPair<int, QString>>{{code, text.arg(backup ? archive : target + "/a.db")}}));
+    QCOMPARE(snapshot(watched), before);
+
+    m_errors.clear();
+    QVERIFY(run().first);
+    QCOMPARE(m_errors, (QList<QPair<int, QString>>{}));
+    QCOMPARE(readFile(backup ? archive : target + "/a.db").isEmpty(), false);
 }
 
 // Past 21 MB, bytes times 100 no longer fit 32 bits: the percentages must still climb from 0

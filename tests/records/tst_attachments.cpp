@@ -791,7 +791,10 @@ private Q_SLOTS:
         // Named with why; the reason after it is the system's.
         const QString refused = profile.Pictures ? QString("图片文件保存过程发生错误\r\n图片文件：")
                                                  : QString("电子文档保存过程发生错误\r\n电子文档：");
-        QVERIFY2(messages.texts().join('\n').contains(refused + unreadable + "\r\n文件不能读取："),
+        // A picture is read whole by the picture reader before it is copied.
+        const QString cannotRead =
+            profile.Pictures ? QString("文件不能读取：") : "不能读取 " + unreadable + "：";
+        QVERIFY2(messages.texts().join('\n').contains(refused + unreadable + "\r\n" + cannotRead),
                  qPrintable(messages.texts().join('\n')));
         QCOMPARE(contents(m_files + "/Y1"), QByteArray("old"));
         QCOMPARE(column(profile, profile.TitleColumn(), "1 = 1"), old);

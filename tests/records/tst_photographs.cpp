@@ -122,7 +122,7 @@ private Q_SLOTS:
 
     // A load puts the picture in the member's folder under the record's key and its kind in the
     // row, and leaves nothing else in the folder; a save that fails keeps the old photograph and
-    // the old kind, and drops the new picture.
+    // the old kind, drops the new picture, says why and shows the old photograph again.
     void load_data() { members_data(); }
     void load() {
         QFETCH(PhotographMember, member);
@@ -142,7 +142,10 @@ private Q_SLOTS:
                 .arg(member.table));
         TypeFileWhenAsked(chosen);
         window->store->Load();
-        QCOMPARE(messages.last(), QStringLiteral("照片文件转存过程发生错误"));
+        QCOMPARE(messages.last(),
+                 "照片文件转存过程发生错误\r\n照片文件：" + chosen + "\r\n记录不能保存，照片没有改动");
+        const QColor shown = window->image->pixmap().toImage().pixelColor(1, 1);
+        QVERIFY2(shown.red() > 200 && shown.blue() < 60, qPrintable(shown.name()));
         QCOMPARE(readFile(file(member)), old);
         QCOMPARE(tableText(member), QStringLiteral(".JPG"));
         QCOMPARE(window->query.FieldByName(member.profile->KindColumn)->AsString(), QStringLiteral(".JPG"));

@@ -16,6 +16,7 @@
 #include "students/StudentsFormUnit.h"
 #include "tests/students/StudentsFixture.h"
 #include "tests/support/ChoiceAnswer.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PhonePhoto.h"
 #include "tests/support/TestInput.h"
@@ -705,13 +706,17 @@ private Q_SLOTS:
             QCOMPARE(m_messages->last(), QStringLiteral("图片成功导出到：") + target);
             QCOMPARE(readFile(target), readFile(second));
 
-            // An export that cannot be written says so and leaves the file there as it was (no
-            // file can be written beside a name this long to be renamed over it).
+            // An export that cannot be written says so, with the file and the system's reason, and
+            // leaves the file there as it was (here no file may grow, as on a full disk).
             const QString unwritable = m_files.filePath(QString(250, QLatin1Char('x')));
             writeFile(unwritable, "old");
             whenChoice(3, [&] { TypeFileWhenAsked(unwritable); });
-            click(editor->button_photo);
-            QCOMPARE(m_messages->last(), QStringLiteral("图片成功导出错误"));
+            {
+                const FileSizeLimit noRoom(0);
+                click(editor->button_photo);
+            }
+            QCOMPARE(m_messages->last(),
+                     "图片成功导出错误\r\n不能写入 " + unwritable + "：文件超过了系统允许的大小");
             QCOMPARE(readFile(unwritable), QByteArray("old"));
         });
     }
@@ -813,7 +818,9 @@ private Q_SLOTS:
         edit([&](TEditStudentsForm* editor) {
             whenChoice(1, [chosen] { TypeFileWhenAsked(chosen); });
             click(editor->button_photo);
-            QCOMPARE(m_messages->last(), QStringLiteral("照片文件转存过程发生错误"));
+            QVERIFY2(m_messages->last().startsWith("照片文件转存过程发生错误\r\n照片文件：" + chosen +
+                                                   "\r\n不能写入 " + m_db->dataFolder() + "/DataFile/" + id),
+                     qPrintable(m_messages->last()));
         });
         QCOMPARE(readFile(photoFile(id)), old);
         QCOMPARE(tableText("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE"), QStringLiteral(".JPG"));
@@ -835,7 +842,8 @@ private Q_SLOTS:
         edit([&](TEditStudentsForm* editor) {
             whenChoice(1, [chosen] { TypeFileWhenAsked(chosen); });
             click(editor->button_photo);
-            QCOMPARE(m_messages->last(), QStringLiteral("照片文件转存过程发生错误"));
+            QCOMPARE(m_messages->last(),
+                     "照片文件转存过程发生错误\r\n照片文件：" + chosen + "\r\n记录不能保存，照片没有改动");
             QVERIFY(!editor->ShowDataSet->Editing());
             QCOMPARE(editor->ShowDataSet->FieldByName("STUDENTS_PICTURE")->AsString(),
                      QStringLiteral(".JPG"));

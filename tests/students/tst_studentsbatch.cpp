@@ -263,7 +263,6 @@ private Q_SLOTS:
             copies = CopyStudents(db(), {"E1", "E2", "E3"}, "001001002", "001001002", m_stamp, false).Copies;
             transaction.commit();
         }
-        CopyStudentPhotos(db(), copies);
         QCOMPARE(copies.size(), 3);
         QSet<QString> ids;
         for (const TStudentCopy& copy : copies) {

@@ -24,6 +24,7 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/TwinWorkbook.h"
 #include "tests/support/WhenModal.h"
+#include "tests/support/XlsReaderStandIn.h"
 #include "windowkit/choose/SetStatusFormUnit.h"
 #include "windowkit/find/QVFindFormUnit.h"
 
@@ -1171,17 +1172,25 @@ private Q_SLOTS:
         // length), and at what distance from there, the two bytes put.
         QTest::addColumn<QByteArray>("record");
         QTest::addColumn<int>("at");
-        QTest::newRow("no workbook") << TestDataPath("sheets/make_sheets.py") << QByteArray() << 0;
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no workbook") << TestDataPath("sheets/make_sheets.py") << QByteArray() << 0
+                                     << "不是Excel工作簿文件";
+        // What the reader knows of the workbook is said: no damage is guessed.
+        QTest::newRow("compound file holding no workbook")
+            << TestDataPath("sheets/no-workbook.xls") << QByteArray() << 0 << "Excel文件有密码保护或已损坏";
         // The first format, "General", made 65535 characters long.
         QTest::newRow(".xls format past its record")
-            << TestDataPath("sheets/office-formats.xls") << QByteArray::fromHex("1e040c00") << 6;
+            << TestDataPath("sheets/office-formats.xls") << QByteArray::fromHex("1e040c00") << 6
+            << "Excel文件已损坏或格式不能识别";
         QTest::newRow(".xls cell of no cell format")
-            << TestDataPath("sheets/office-formats.xls") << QByteArray::fromHex("7e020a00") << 8;
+            << TestDataPath("sheets/office-formats.xls") << QByteArray::fromHex("7e020a00") << 8
+            << "Excel文件已损坏或格式不能识别";
     }
     void foreignFile() {
         QFETCH(QString, file);
         QFETCH(QByteArray, record);
         QFETCH(int, at);
+        QFETCH(QString, why);
         QString path = file;
         if (!record.isEmpty()) {
             QFile sound(file);
@@ -1199,10 +1208,35 @@ private Q_SLOTS:
         MessageRecorder messages;
         TSelectStudentsExcelIntoForm importer;
         QVERIFY(!importer.OpenWorkbook(path));
-        QCOMPARE(messages.last(), "Excel文件:" + path + "\r\n该文件打开过程发生错误,数据不能导入");
+        QCOMPARE(messages.last(), "Excel文件:" + path + "\r\n该文件打开过程发生错误,数据不能导入\r\n" + why);
         messages.clear();
         click(importer.Button_ok);
         QCOMPARE(messages.last(), QString("没有打开Excel文件"));
+    }
+
+    // A .xls workbook whose reader program cannot run (missing, or ending with an error of its
+    // own): the window says so, naming the program and why, and does not call the sound workbook
+    // damaged; with the reader back the same workbook opens.
+    void readerThatCannotRun_data() {
+        QTest::addColumn<QByteArray>("program"); // empty: none
+        QTest::addColumn<QString>("why");
+        QTest::newRow("missing") << QByteArray() << "不能启动：文件或文件夹不存在";
+        QTest::newRow("ends with an error") << QByteArray("#!/bin/sh\nexit 2\n") << "运行出错（退出代码 2）";
+    }
+    void readerThatCannotRun() {
+        QFETCH(QByteArray, program);
+        QFETCH(QString, why);
+        const QString workbook = TestDataPath("sheets/students.xls");
+        MessageRecorder messages;
+        TSelectStudentsExcelIntoForm importer;
+        {
+            const XlsReaderStandIn reader(program);
+            QVERIFY(!importer.OpenWorkbook(workbook));
+            QCOMPARE(messages.last(), "Excel文件:" + workbook +
+                                          "\r\n该文件没有能够读取,数据不能导入\r\n读取.xls文件的程序“" +
+                                          reader.program() + "”" + why);
+        }
+        QVERIFY(importer.OpenWorkbook(workbook));
     }
 };
 

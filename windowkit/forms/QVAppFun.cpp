@@ -6,12 +6,14 @@
 #include "framework/QVGlobal.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVTypes.h"
+#include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
 #include "windowkit/forms/QVFindComponent.h"
 #include "windowkit/forms/QVSettingsKey.h"
 
 #include <QSettings>
+#include <QSqlQuery>
 #include <memory>
 
 namespace {
@@ -70,23 +72,22 @@ bool IsSysOptionOn(const QString& name) {
                         {name}) == YesText;
 }
 
+void WriteSysOption(const QString& name, const QString& value) {
+    const TDatabase& database = TDatabase::byName(TSession::MainDatabaseName);
+    QSqlQuery rows =
+        database.exec(QStringLiteral("SELECT COUNT(AUTO_ID) FROM SYS_ID_TABLE WHERE NAME_ID = ?"), {name});
+    if (rows.next() && rows.value(0).toInt() > 0)
+        database.exec(QStringLiteral("UPDATE SYS_ID_TABLE SET AUTO_ID = ?  WHERE NAME_ID = ?"),
+                      {value, name});
+    else
+        database.exec(QStringLiteral("INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES(?,?)"), {name, value});
+}
+
 void SetSysOption(const QString& name, const QString& value) {
-    const QString failed = QStringLiteral("参数保存过程发生错误");
     try {
-        const double rows =
-            GetSqlNumber(TSession::MainDatabaseName,
-                         QStringLiteral("SELECT COUNT(AUTO_ID) FROM SYS_ID_TABLE WHERE NAME_ID = ?"), {name});
-        const bool saved =
-            rows > 0 ? ExecSql(TSession::MainDatabaseName,
-                               QStringLiteral("UPDATE SYS_ID_TABLE SET AUTO_ID = ?  WHERE NAME_ID = ?"),
-                               {value, name})
-                     : ExecSql(TSession::MainDatabaseName,
-                               QStringLiteral("INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES(?,?)"),
-                               {name, value});
-        if (!saved)
-            ShowExecSqlFailure(failed);
+        WriteSysOption(name, value);
     } catch (const std::exception& error) {
-        ShowFailure(failed, error);
+        ShowFailure(QStringLiteral("参数保存过程发生错误"), error);
     }
 }
 

@@ -19,9 +19,12 @@ QString ReadRegString(const QString& name);
 QString ReadRegIntString(const QString& name);
 
 // --- Yes/no options, rows of SYS_ID_TABLE on the main database. A missing row reads as off;
-// a read that cannot run raises its engine error; a write that fails shows "参数保存过程发生错误".
+// a read that cannot run raises its engine error; a write that fails shows "参数保存过程发生错误"
+// with its cause. WriteSysOption throws the write's failure instead, for work that stands or
+// falls with it.
 bool IsSysOptionOn(const QString& name);
 void SetSysOption(const QString& name, const QString& value);
+void WriteSysOption(const QString& name, const QString& value);
 
 // --- Tree codes: three characters per level. The condition that a row's code lies in the
 // sub-tree of code (whose level is level); empty for level 0. With an alias the column is

@@ -31,11 +31,14 @@ constexpr std::array<KnownEngineError, 6> KnownEngineErrors{{
 
 QString classAndMessage(const std::exception& error) {
     // The program's own messages (an unreadable archive, a folder that cannot be made) are
-    // written for the user: only a named kind of error carries its name.
-    if (const auto* known = dynamic_cast<const Exception*>(&error))
-        return known->className() == QLatin1String("Exception")
-                   ? known->message()
-                   : known->className() + QLatin1Char(':') + known->message();
+    // written for the user: only a named kind of error carries its name. The cause the system
+    // gave (a file the disk refused) follows in the office's words.
+    if (const auto* known = dynamic_cast<const Exception*>(&error)) {
+        const QString said = known->className() == QLatin1String("Exception")
+                                 ? known->message()
+                                 : known->className() + QLatin1Char(':') + known->message();
+        return known->cause().isEmpty() ? said : said + QLatin1Char('\n') + known->cause();
+    }
     return QStringLiteral("Exception:") + QString::fromUtf8(error.what());
 }
 

@@ -239,7 +239,7 @@ private Q_SLOTS:
     }
 
     // Where DataFile cannot be copied beside the archive, the user is sent to copy it by hand
-    // from where it is.
+    // from where it is, and told what kept the copy from its place.
     void documentsCopiedByHandFromTheirFolder() {
         TestFiles::writeFile(m_db->dataFolder() + "/DataFile/Y240305140000", "photo");
         const QString copy =
@@ -248,10 +248,12 @@ private Q_SLOTS:
         TBackupCommands c([this] { return m_childOpen; });
         m_messages->answer({true, true});
         QVERIFY(c.BackupDatabase());
-        QCOMPARE(m_messages->last(), "数据库成功备份到：" + archiveName(backups()) + "\r\n" +
-                                         QVProductTitle::ProductEditionTitle +
-                                         "电子文档需要手工备份,如果要备份电子文档请将" + m_db->dataFolder() +
-                                         "/DataFile目录下的文件复制到其他地方保存起来");
+        QCOMPARE(m_messages->last(),
+                 "数据库成功备份到：" + archiveName(backups()) + "\r\n" +
+                     QVProductTitle::ProductEditionTitle + "电子文档需要手工备份,如果要备份电子文档请将" +
+                     m_db->dataFolder() +
+                     "/DataFile目录下的文件复制到其他地方保存起来\r\n电子文档没有备份：不能写入 " + copy +
+                     "：已经有同名的文件或文件夹");
     }
 
     void refusals_data() {
@@ -497,7 +499,7 @@ private Q_SLOTS:
     }
 
     // A database that cannot be packed (a statement still reading it) stops the backup before
-    // any archive is written, and the progress dialog goes down.
+    // any archive is written, which the office is told, and the progress dialog goes down.
     void packFailureWritesNoArchive() {
         QSqlQuery reading(m_db->database().connection());
         reading.setForwardOnly(true);
@@ -505,7 +507,9 @@ private Q_SLOTS:
         QVERIFY(reading.next());
         TBackupCommands c([this] { return m_childOpen; });
         m_messages->answer({true});
-        QVERIFY_THROWS_EXCEPTION(EDBEngineError, c.BackupDatabase());
+        QVERIFY(!c.BackupDatabase());
+        QCOMPARE(m_messages->last(),
+                 QString("数据备份失败，没有写入备份文件，数据库没有改动\r\n数据库整理过程发生错误"));
         QVERIFY(!c.QVThread->Active);
         QCOMPARE(QDir(backups()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }

@@ -85,11 +85,13 @@ private Q_SLOTS:
     void failureIsSeenAndAnswered_data() {
         QTest::addColumn<bool>("backup"); // else the restore
         QTest::addColumn<QStringList>("keys");
-        QTest::addColumn<QStringList>("texts");
-        QTest::addColumn<QString>("underWay"); // the box met while the progress window shows
+        QTest::addColumn<QStringList>("texts"); // how each box begins
+        QTest::addColumn<QString>("underWay");  // how the box met while the progress window shows begins
         QTest::newRow("backup into a folder that takes no new file")
             << true << QStringList{"Return", "Return", "Return"}
-            << QStringList{"是否备份文件保存到:\n/proc/ ?", "不能写备份的文件", "数据备份失败"}
+            << QStringList{"是否备份文件保存到:\n/proc/ ?", "不能写备份的文件：不能写入 /proc/",
+                           "数据备份失败，没有写入备份文件，数据库没有改动\n不能写备份的文件：不能写入 "
+                           "/proc/"}
             << "不能写备份的文件";
         QTest::newRow("restore of an archive cut short")
             << false << QStringList{"y", "Return"} << QStringList{"", "不能读备份的文件"} << "";
@@ -127,9 +129,11 @@ private Q_SLOTS:
             shown << box.Text;
             QVERIFY2(box.HadKeyboard, qPrintable(box.Text));
             QVERIFY2(box.ProgressWindowsAbove == 0, qPrintable(box.Text));
-            QCOMPARE(box.ProgressWindows, box.Text == underWay ? 1 : 0);
+            QCOMPARE(box.ProgressWindows, !underWay.isEmpty() && box.Text.startsWith(underWay) ? 1 : 0);
         }
-        QCOMPARE(shown, texts);
+        QCOMPARE(shown.size(), texts.size());
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            QVERIFY2(shown.at(i).startsWith(texts.at(i)), qPrintable(shown.at(i)));
         QVERIFY(!TThreadForm::Showing());
     }
 };

@@ -159,13 +159,18 @@ private Q_SLOTS:
 
     void failureDeletesNothing_data() {
         QTest::addColumn<QString>("failure");
-        QTest::newRow("a statement fails") << "trigger";
-        QTest::newRow("a file cannot be removed") << "locked";
+        QTest::addColumn<QString>("cause"); // how the cause begins; %1: DataFile
+        QTest::newRow("a statement fails") << "trigger"
+                                           << "";
+        QTest::newRow("a file cannot be removed") << "locked"
+                                                  << "\n不能写入 %1/";
     }
 
-    // A purge that fails anywhere leaves every row and every file where it was.
+    // A purge that fails anywhere leaves every row and every file where it was, and says so with
+    // the cause where the system gave one.
     void failureDeletesNothing() {
         QFETCH(QString, failure);
+        QFETCH(QString, cause);
         if (failure == "trigger") {
             // The last but two of the student statements.
             m_db->database().exec("CREATE TRIGGER KEEP_NOTES BEFORE DELETE ON QV_STUDENTS_NOTE_TABLE "
@@ -178,7 +183,16 @@ private Q_SLOTS:
         }
         const int before = rows(StudentTables + StaffTables);
         purge(0);
-        QCOMPARE(m_messages->texts(), (QStringList{"删除全部学生资料 ?", "数据删除过程发生错误"}));
+        const QStringList said = m_messages->texts();
+        QCOMPARE(said.size(), 2);
+        QCOMPARE(said.first(), QString("删除全部学生资料 ?"));
+        const QString failed = "数据删除过程发生错误，没有删除任何数据";
+        if (cause.isEmpty())
+            QCOMPARE(said.last(), failed);
+        else
+            QVERIFY2(said.last().startsWith(failed + cause.arg(m_db->dataFolder() + "/DataFile")) &&
+                         said.last().endsWith("：没有权限"),
+                     qPrintable(said.last()));
         QCOMPARE(rows(StudentTables + StaffTables), before);
         QCOMPARE(existingFiles(StudentFiles + StaffFiles), StudentFiles + StaffFiles);
         QCOMPARE(leftovers(), QStringList());

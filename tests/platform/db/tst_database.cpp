@@ -14,6 +14,14 @@
 class TestDatabaseConnection : public QObject {
     Q_OBJECT
 
+    // An empty file of the name in the test database's DataFile.
+    static QString emptyDataFile(const TestDatabase& db, const QString& name) {
+        QDir().mkpath(db.dataFolder() + "/DataFile");
+        QFile f(db.dataFolder() + "/DataFile/" + name);
+        f.open(QIODevice::WriteOnly);
+        return f.fileName();
+    }
+
 private Q_SLOTS:
     void opensByNameFromTheAlias() {
         TestDatabase db;
@@ -93,13 +101,7 @@ private Q_SLOTS:
     // Files that belong to deleted rows go only once the rows are gone for good.
     void filesAreRemovedOnlyAfterTheCommit() {
         TestDatabase db;
-        const QString dir = db.dataFolder() + "/DataFile";
-        QVERIFY(QDir().mkpath(dir));
-        auto file = [&dir](const QString& name) {
-            QFile f(dir + "/" + name);
-            f.open(QIODevice::WriteOnly);
-            return f.fileName();
-        };
+        const auto file = [&db](const QString& name) { return emptyDataFile(db, name); };
         const QString committed = file("a.jpg"), rolledBack = file("b.jpg"), innerUndone = file("c.jpg"),
                       innerKept = file("d.jpg");
         {
@@ -135,6 +137,63 @@ private Q_SLOTS:
         // Outside a transaction there is no commit to wait for: naming a file is a mistake.
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, db.database().removeFileAfterCommit(rolledBack));
         QVERIFY(QFile::exists(rolledBack));
+    }
+
+    // Files written for the rows a transaction adds go with its rollback, of the whole or of the
+    // savepoint that named them, and stay once it commits.
+    void filesWrittenForRowsGoWithARollback() {
+        TestDatabase db;
+        const auto file = [&db](const QString& name) { return emptyDataFile(db, name); };
+        const QString rolledBack = file("a.jpg"), innerUndone = file("b.jpg"), committed = file("c.jpg");
+        {
+            TTransaction t(db.database());
+            db.database().removeFileAfterRollback(rolledBack);
+        }
+        QVERIFY(!QFile::exists(rolledBack));
+        {
+            TTransaction t(db.database());
+            {
+                TTransaction inner(db.database());
+                db.database().removeFileAfterRollback(innerUndone);
+            }
+            QVERIFY(!QFile::exists(innerUndone));
+            {
+                TTransaction inner(db.database());
+                db.database().removeFileAfterRollback(committed);
+                inner.commit();
+            }
+            t.commit();
+        }
+        QVERIFY(QFile::exists(committed));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, db.database().removeFileAfterRollback(committed));
+    }
+
+    // A write the disk refuses inside a transaction makes SQLite roll the whole of it back: the
+    // statements that follow are refused with the failure's cause rather than each written on
+    // its own, and the transaction's commit fails; after it the database writes again.
+    void statementsAfterARolledBackTransactionAreRefused() {
+        TestDatabase db;
+        db.exec("CREATE TABLE T_R (R VARCHAR(8))");
+        TDatabase& database = db.database();
+        QString cause;
+        {
+            TTransaction transaction(database);
+            {
+                const FileSizeLimit noRoom(0);
+                QVERIFY_THROWS_EXCEPTION(EDBEngineError, database.exec("INSERT INTO T_R VALUES ('first')"));
+            }
+            try {
+                database.exec("INSERT INTO T_R VALUES ('second')");
+            } catch (const EDBEngineError& error) {
+                cause = DatabaseWriteFailure(error);
+            }
+            QVERIFY_THROWS_EXCEPTION(EDBEngineError, transaction.commit());
+        }
+        QCOMPARE(cause, QString("数据库“%1”不能写入：文件超过了系统允许的大小").arg(database.filePath()));
+        QCOMPARE(db.count("SELECT COUNT(*) FROM T_R"), 0);
+        QVERIFY(!database.inTransaction());
+        database.exec("INSERT INTO T_R VALUES ('third')");
+        QCOMPARE(db.count("SELECT COUNT(*) FROM T_R"), 1);
     }
 
     void quotedAndChineseValuesSurviveBoundStatements() {
@@ -175,6 +234,23 @@ private Q_SLOTS:
     // A write the database cannot take names the database's file and the system's reason, a full
     // database as a full disk; nothing of the statement is stored. Any other error says nothing
     // of the disk.
+    // A failure of the disk is said as a failed read or a failed write, as SQLite's code tells.
+    void diskFailureSaysReadOrWrite_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a read") << (10 | (1 << 8)) << "数据库“?”不能读取：坏";
+        QTest::newRow("a short read") << (10 | (2 << 8)) << "数据库“?”不能读取：坏";
+        QTest::newRow("a write") << (10 | (3 << 8)) << "数据库“?”不能写入：坏";
+        QTest::newRow("a full database") << 13 << "数据库“?”不能写入：磁盘已满";
+    }
+    void diskFailureSaysReadOrWrite() {
+        QFETCH(int, code);
+        QFETCH(QString, said);
+        const EDBEngineError error = EDBEngineError::fromSqlite(code, QStringLiteral("坏"));
+        QCOMPARE(DatabaseWriteFailure(error), said);
+        QCOMPARE(error.cause(), said);
+    }
+
     void failedWriteNamesTheFileAndTheReason_data() {
         QTest::addColumn<bool>("full");
         QTest::addColumn<QString>("reason");

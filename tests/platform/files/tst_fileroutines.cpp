@@ -1,4 +1,5 @@
 #include "platform/files/FileRoutines.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
@@ -6,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using TestFiles::readFile;
 using TestFiles::writeFile;
@@ -25,6 +28,38 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(dir.filePath("new")));
         QVERIFY(!RenameOver(dir.filePath("missing"), dir.filePath("old")));
         QCOMPARE(readFile(dir.filePath("old")), QByteArray("new"));
+    }
+
+    // A copy that fails names the side that failed with the system's reason, and leaves the
+    // target as it was and nothing beside it: a source that cannot be read (the process's own
+    // memory reads as no file does), a target the disk refuses (no file may grow).
+    void replaceFileSaysWhy_data() {
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<QString>("reason"); // %1: the source, %2: the target
+        QTest::newRow("a source that cannot be read") << true << "不能读取 %1：磁盘读写错误";
+        QTest::newRow("a target the disk refuses") << false << "不能写入 %2：文件超过了系统允许的大小";
+    }
+    void replaceFileSaysWhy() {
+        QFETCH(bool, unreadable);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString source = unreadable ? QStringLiteral("/proc/self/mem") : dir.filePath("source");
+        if (!unreadable)
+            writeFile(source, QByteArray(4096, 'x'));
+        const QString target = dir.filePath("目标");
+        writeFile(target, "old");
+        QString why;
+        bool copied = true;
+        {
+            std::optional<FileSizeLimit> noRoom;
+            if (!unreadable)
+                noRoom.emplace(0);
+            copied = ReplaceFile(source, target, &why);
+        }
+        QVERIFY(!copied);
+        QCOMPARE(why, reason.replace("%1", source).replace("%2", target));
+        QCOMPARE(readFile(target), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), unreadable ? 1 : 2);
     }
 
     void copyFolder() {

@@ -7,6 +7,7 @@
 #include "platform/sheet/XlsSheetCells.h"
 #include "platform/sheet/XlsxFormula.h"
 #include "tests/support/TwinWorkbook.h"
+#include "tests/support/XlsReaderStandIn.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -622,7 +623,8 @@ private Q_SLOTS:
         QTest::newRow("compound file without workbook")
             << sheet("no-workbook.xls") << "Excel文件有密码保护或已损坏";
         QTest::newRow("text renamed") << QString("text") << "不是Excel工作簿文件";
-        QTest::newRow("no such file") << QString("/nonexistent/学生.xlsx") << "文件不能打开";
+        QTest::newRow("no such file")
+            << QString("/nonexistent/学生.xlsx") << "不能读取 /nonexistent/学生.xlsx：文件或文件夹不存在";
     }
     void refused() {
         QFETCH(QString, file);
@@ -634,8 +636,39 @@ private Q_SLOTS:
             text.write("学号,姓名\n00012,张三\n");
         }
         QString error;
-        QVERIFY(!TSheetReader::Open(file, error));
+        auto failure = TSheetReader::TOpenFailure::Reader;
+        QVERIFY(!TSheetReader::Open(file, error, TSheetReader::TOpenCheck::WholeSheet, &failure));
         QTEST(error, "reason");
+        QCOMPARE(failure, TSheetReader::TOpenFailure::Workbook);
+    }
+
+    // A .xls reader program that cannot run (missing, not executable, ending with an error of its
+    // own) is its failure, named with the system's reason or its exit code: the sound workbook is
+    // not blamed. Run as it should, the same workbook reads.
+    void readerThatCannotRun_data() {
+        QTest::addColumn<QByteArray>("program"); // empty: none
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("reason"); // after the program's name
+        QTest::newRow("missing") << QByteArray() << 0 << "不能启动：文件或文件夹不存在";
+        QTest::newRow("not executable") << QByteArray("#!/bin/sh\nexit 0\n") << 0644 << "不能启动：没有权限";
+        QTest::newRow("ends with an error")
+            << QByteArray("#!/bin/sh\nexit 7\n") << 0755 << "运行出错（退出代码 7）";
+    }
+    void readerThatCannotRun() {
+        QFETCH(QByteArray, program);
+        QFETCH(int, mode);
+        QFETCH(QString, reason);
+        {
+            const XlsReaderStandIn reader(program, mode_t(mode));
+            QString error;
+            auto failure = TSheetReader::TOpenFailure::Workbook;
+            QVERIFY(!TSheetReader::Open(sheet("students.xls"), error, TSheetReader::TOpenCheck::WholeSheet,
+                                        &failure));
+            QCOMPARE(error, QString("读取.xls文件的程序“%1”%2").arg(reader.program(), reason));
+            QCOMPARE(failure, TSheetReader::TOpenFailure::Reader);
+        }
+        QString error;
+        QVERIFY2(TSheetReader::Open(sheet("students.xls"), error), qPrintable(error));
     }
 
     // A number reads as its cell's format shows it, the format's text with it; a number of more

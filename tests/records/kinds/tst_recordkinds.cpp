@@ -7,6 +7,7 @@
 #include "records/kinds/KindDelete.h"
 #include "records/kinds/RecordKinds.h"
 #include "records/notes/NoteProfile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestMain.h"
 
@@ -259,6 +260,28 @@ private Q_SLOTS:
         } else {
             QCOMPARE(said, message);
         }
+        QCOMPARE(files, QStringList());
+        QCOMPARE(rowsOf("1"), RowsOfAnOwner);
+    }
+
+    // A step the disk refuses (here no file may grow, as on a full disk) says which in the words
+    // of the kind and keeps the database's cause, its file and the system's reason, for the box.
+    void refusedStepKeepsTheCause() {
+        QStringList files;
+        QString said;
+        QString cause;
+        try {
+            TTransaction transaction(m_db->database());
+            const FileSizeLimit noRoom(0);
+            DeleteDependantRows(m_db->database(), Owner, "O1", files);
+            transaction.commit();
+        } catch (const EDependantsDeleteError& error) {
+            said = error.message();
+            cause = error.cause();
+        }
+        QCOMPARE(said, QString("owner's documents"));
+        QCOMPARE(cause,
+                 QString("数据库“%1”不能写入：文件超过了系统允许的大小").arg(m_db->database().filePath()));
         QCOMPARE(files, QStringList());
         QCOMPARE(rowsOf("1"), RowsOfAnOwner);
     }

@@ -96,6 +96,13 @@ private Q_SLOTS:
         QTest::newRow("the program's own message")
             << Raise([] { throw Exception(QStringLiteral("备份文件不能读")); })
             << QStringList{error + "备份文件不能读"};
+        QTest::newRow("a file the disk refused, with its cause")
+            << Raise([] {
+                   throw EFCreateError(QStringLiteral("/data/db/T1"), QStringLiteral("File too large"),
+                                       QStringLiteral("不能写入 /data/db/T1：文件超过了系统允许的大小"));
+               })
+            << QStringList{error + "EFCreateError:Cannot create file \"/data/db/T1\". File too large\n"
+                                   "不能写入 /data/db/T1：文件超过了系统允许的大小"};
         QTest::newRow("anything else")
             << Raise([] { throw std::runtime_error("boom"); }) << QStringList{error + "Exception:boom"};
     }
