@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QWidget>
 
 #include <vector>
 
