@@ -671,9 +671,7 @@ bool TReportDesignForm::SaveAs() {
             id = TReportRegister(DataBaseName)
                      .SaveTitle(m_registeredId, PrintIndex, PrintType, title.Title(), UserName,
                                 QDateTime::currentDateTime());
-        } catch (const Exception& error) {
-            if (error.message() == TReportRegister::DuplicateIdText)
-                ShowPromptFor(this, error.message());
+        } catch (const Exception&) {
             ShowPromptFor(this, QStringLiteral("报表模板标题保存过程发生错误"));
             return false;
         }
