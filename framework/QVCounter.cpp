@@ -19,3 +19,25 @@ bool NextCounterText(const QString& highest, int digits, QString& next) {
     next = QString(QStringLiteral("000000000") + QString::number(qlonglong(number))).right(digits);
     return true;
 }
+
+bool IsOwnCounterText(const QString& text, int digits) {
+    if (text.isEmpty() || (digits > 0 && text.size() != digits))
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+QString OwnCounterCondition(const QString& expression, int digits, QVariantList& values) {
+    if (digits > 0) {
+        QString pattern;
+        for (int i = 0; i < digits; ++i)
+            pattern += QStringLiteral("[0-9]");
+        values << pattern;
+        return expression + QStringLiteral(" GLOB ?");
+    }
+    values << QStringLiteral("[0-9]*") << QStringLiteral("*[^0-9]*");
+    return QStringLiteral("(%1 GLOB ? AND %1 NOT GLOB ?)").arg(expression);
+}

@@ -261,7 +261,24 @@ void TQVQuery::focusFirstField() const {
     }
 }
 
+void TQVQuery::holdFields(bool hold) {
+    for (const QString& name : std::as_const(m_heldFields))
+        if (TField* field = FindField(name))
+            field->SetReadOnly(false);
+    m_heldFields.clear();
+    if (!hold)
+        return;
+    for (int i = 0; i < FieldCount(); ++i) {
+        TField* field = Fields(i);
+        if (field->ReadOnly())
+            continue;
+        field->SetReadOnly(true);
+        m_heldFields << field->FieldName();
+    }
+}
+
 void TQVQuery::DoBeforeInsert() {
+    holdFields(false);
     if (m_hooked) {
         if (QyMaster && QyMaster->IsEmpty()) {
             ShowPrompt(QStringLiteral("主数据库页面没有数据纪录，从数据页面不能有新的纪录"));
@@ -275,9 +292,14 @@ void TQVQuery::DoBeforeInsert() {
 }
 
 void TQVQuery::DoBeforeEdit() {
+    holdFields(false);
     if (m_hooked) {
         if (Silent) {
             setActiveColor(false);
+            // The program's own change of a record the status lock holds (its photograph): the
+            // user's controls stay read-only until it is saved or cancelled, so that nothing
+            // typed meanwhile is written with it.
+            holdFields(ActiveStatus && lockOf(statusText()) != Lock::None);
         } else {
             if (ActiveStatus) {
                 const QString s = statusText();
@@ -384,8 +406,10 @@ void TQVQuery::SaveRecord() {
     }
     enableGrids();
     setActiveColor(true);
-    if (State() == TDataSetState::dsBrowse)
+    if (State() == TDataSetState::dsBrowse) {
+        holdFields(false);
         recalcFooters(true);
+    }
     Silent = false;
     NoApply = false;
     m_acceptedQuestion = CheckStatement();
@@ -546,6 +570,7 @@ void TQVQuery::CancelRecord() {
         RevertRecord();
     m_refusedSave = 0;
     Cancel();
+    holdFields(false);
     enableGrids();
     setActiveColor(true);
     recalcFooters(!Silent);
@@ -572,6 +597,15 @@ bool TQVQuery::RenumberField(const QString& fieldName) {
     return false;
 }
 
+bool TQVQuery::heldValue(const TInsertData& rule, const QString& value) const {
+    const QString f = rule.FieldName;
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                      .arg(m_tableName, keptApart(f) ? BareValueEquals(f) : f + QStringLiteral(" = ?"));
+    if (!rule.Condition.isEmpty())
+        sql += QStringLiteral(" AND ") + rule.Condition;
+    return GetSqlNumber(DatabaseName, sql, {value}) > 0;
+}
+
 bool TQVQuery::counterValue(const TInsertData& rule, QString& value, bool& exhausted) {
     const QString kind = rule.Kind.toUpper();
     const QString f = rule.FieldName;
@@ -580,27 +614,18 @@ bool TQVQuery::counterValue(const TInsertData& rule, QString& value, bool& exhau
     const int n = int(p.toUcs4().size());
     const int w = rule.Width;
     int digits = w;
-    QString sql;
+    // Where the counter stands in the column, and which rows it counts among.
+    QString counted = f;
+    QStringList terms;
     QVariantList values;
     if (kind == QLatin1String("C")) {
+        if (w > 0)
+            counted = QStringLiteral("SubString(%1 FROM %2 FOR %3)").arg(f).arg(n + 1).arg(w);
         if (w > 0 && n > 0) {
-            sql =
-                QStringLiteral(
-                    "SELECT MAX(SubString(%1 FROM %2 FOR %3)) From %4 WHERE SubString(%1 FROM 1 FOR %5) = ?")
-                    .arg(f)
-                    .arg(n + 1)
-                    .arg(w)
-                    .arg(m_tableName)
-                    .arg(n);
+            terms << QStringLiteral("SubString(%1 FROM 1 FOR %2) = ?").arg(f).arg(n);
             values << p;
-        } else if (w > 0) {
-            sql = QStringLiteral("SELECT MAX(SubString(%1 FROM 1 FOR %2)) From %3")
-                      .arg(f)
-                      .arg(w)
-                      .arg(m_tableName);
-        } else {
-            sql = QStringLiteral("SELECT MAX(%1) From %2").arg(f, m_tableName);
         }
+        value = p;
     } else {
         // "Y", "M" and "D": the year, the year and month, or the day, then the counter.
         const int stamp = kind == QLatin1String("Y") ? 4 : kind == QLatin1String("M") ? 6 : 8;
@@ -608,24 +633,21 @@ bool TQVQuery::counterValue(const TInsertData& rule, QString& value, bool& exhau
                                : kind == QLatin1String("M") ? Period
                                                             : Day;
         digits = w - stamp;
-        sql = QStringLiteral(
-                  "SELECT MAX(SubString(%1 FROM %2 FOR %3)) From %4 WHERE SubString(%1 FROM %5 FOR %6)= ?")
-                  .arg(f)
-                  .arg(n + stamp + 1)
-                  .arg(w)
-                  .arg(m_tableName)
-                  .arg(n + 1)
-                  .arg(stamp);
+        counted = QStringLiteral("SubString(%1 FROM %2 FOR %3)").arg(f).arg(n + stamp + 1).arg(w);
+        terms << QStringLiteral("SubString(%1 FROM %2 FOR %3)= ?").arg(f).arg(n + 1).arg(stamp);
         values << period;
         if (n > 0) {
-            sql += QStringLiteral(" AND  SubString(%1 FROM 1 FOR %2) = ?").arg(f).arg(n);
+            terms << QStringLiteral("SubString(%1 FROM 1 FOR %2) = ?").arg(f).arg(n);
             values << p;
         }
         value = p + period;
     }
+    if (kind == QLatin1String("C") || digits > 0)
+        terms << OwnCounterCondition(counted, digits, values);
     if (!rule.Condition.isEmpty())
-        sql += (sql.contains(QLatin1String("WHERE")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
-               rule.Condition;
+        terms << rule.Condition;
+    const QString sql = QStringLiteral("SELECT MAX(%1) From %2 WHERE ").arg(counted, m_tableName) +
+                        terms.join(QLatin1String(" AND "));
 
     const QString m = GetSqlString(DatabaseName, sql, values);
     QString counter;
@@ -637,10 +659,20 @@ bool TQVQuery::counterValue(const TInsertData& rule, QString& value, bool& exhau
     } else if (kind == QLatin1String("C")) {
         counter = QString::number(qlonglong(std::nearbyint(MoneyTextToFloat(m) + 1)));
     }
-    if (kind == QLatin1String("C"))
-        value = p;
+    if (counter.isEmpty())
+        return false;
+    // A number a record holds is passed over (one typed in the counter's own shape, or
+    // stored with blanks round it), so that the number offered is free.
+    while (heldValue(rule, value + counter)) {
+        if (digits <= 0) {
+            counter = QString::number(counter.toLongLong() + 1);
+        } else if (!NextCounterText(counter, digits, counter)) {
+            exhausted = true;
+            return false;
+        }
+    }
     value += counter;
-    return !counter.isEmpty();
+    return true;
 }
 
 bool TQVQuery::GenerateInsertValue(int index, bool renumbering) {
@@ -665,8 +697,12 @@ bool TQVQuery::GenerateInsertValue(int index, bool renumbering) {
     }
     if (kind == QLatin1String("T")) {
         // One generator for the whole program: two records added in the same second still
-        // get different identifiers.
-        FieldByName(rule.FieldName)->SetAsString(NewTimeId(rule.Prefix));
+        // get different identifiers, and one another program or a clock set back has given a
+        // record is passed over.
+        QString id = NewTimeId(rule.Prefix);
+        while (!m_tableName.trimmed().isEmpty() && heldValue(rule, id))
+            id = NewTimeId(rule.Prefix);
+        FieldByName(rule.FieldName)->SetAsString(id);
         return true;
     }
     if (kind == QLatin1String("L")) {

@@ -143,6 +143,8 @@ private:
     Lock lockOf(const QString& status) const;
     QString statusText() const;
     void checkMasterLock(const char* operation) const;
+    // Makes every field read-only for the controls while hold, and gives back those it made so.
+    void holdFields(bool hold);
     void focusActiveControl() const;
     void focusFirstField() const;
     void takeCheckOldValues();
@@ -156,8 +158,12 @@ private:
     void refreshDetail();
     bool saveBySql(const KeyWhere& key, bool edited);
     QStringList currentTexts() const;
-    // False with exhausted set when the counter has no digits left for the next number.
+    // False with exhausted set when the counter has no digits left for the next number that
+    // no record holds.
     bool counterValue(const TInsertData& rule, QString& value, bool& exhausted);
+    // Whether a record among those the rule counts holds the value (as BareValue gives it, for
+    // a value kept apart).
+    bool heldValue(const TInsertData& rule, const QString& value) const;
 
     // The bound grids and the data source.
     void setActiveColor(bool on);
@@ -182,6 +188,8 @@ private:
     // it back out of the cache. 0: none.
     TBookmark m_refusedSave = 0;
     QStringList m_oldValues;
+    // The fields holdFields made read-only.
+    QStringList m_heldFields;
     CheckStatement m_acceptedQuestion;
     TUpdateSQL m_liveUpdate;
 };

@@ -346,13 +346,12 @@ bool TDeptForm::passCodesOfStaff() {
     // The codes under the parent, of this level or below it; the school's own key is none.
     const QString part =
         QStringLiteral("SUBSTRING(COMPANY_ID FROM %1 FOR %2)").arg(counter.Prefix.size() + 1).arg(digits);
-    const QString named =
-        GetSqlString(TSession::MainDatabaseName,
-                     QStringLiteral("SELECT MAX(%1) FROM QV_EMPLOYEE_TABLE WHERE COMPANY_ID LIKE ? AND %1 "
-                                    "BETWEEN ? AND ?")
-                         .arg(part),
-                     {QString(counter.Prefix + QString(digits, QLatin1Char('_')) + QLatin1Char('%')),
-                      QString(digits, QLatin1Char('0')), QString(digits, QLatin1Char('9'))});
+    QVariantList values{QString(counter.Prefix + QString(digits, QLatin1Char('_')) + QLatin1Char('%'))};
+    const QString own = OwnCounterCondition(part, int(digits), values);
+    const QString named = GetSqlString(
+        TSession::MainDatabaseName,
+        QStringLiteral("SELECT MAX(%1) FROM QV_EMPLOYEE_TABLE WHERE COMPANY_ID LIKE ? AND %2").arg(part, own),
+        values);
     if (named.isEmpty() || named < given)
         return true;
     QString next;

@@ -47,10 +47,16 @@ QList<TInsertData> EmployeeInsertRules(bool numbered) {
          .Width = 12,
          .Kind = QStringLiteral("T"),
          .Prefix = QStringLiteral("E")},
-        {.FieldName = QStringLiteral("EMPLOYEE_ORDER_ID"), .Width = 5, .Kind = QStringLiteral("C")},
+        {.FieldName = QStringLiteral("EMPLOYEE_ORDER_ID"),
+         .Caption = QStringLiteral("序号"),
+         .Width = 5,
+         .Kind = QStringLiteral("C")},
     };
     if (numbered)
-        rules.append({.FieldName = QStringLiteral("EMPLOYEE_ID"), .Width = 5, .Kind = QStringLiteral("C")});
+        rules.append({.FieldName = QStringLiteral("EMPLOYEE_ID"),
+                      .Caption = GEmployeeFieldCaptions.value(QStringLiteral("EMPLOYEE_ID")),
+                      .Width = 5,
+                      .Kind = QStringLiteral("C")});
     rules.append({.FieldName = QStringLiteral("EMPLOYEE_TYPE"),
                   .Value = EmployeeServing,
                   .Kind = QStringLiteral("A")});

@@ -145,10 +145,12 @@ TStudentCounterSource::TStudentCounterSource(const TDatabase& database, const QS
                                              const QString& classId)
     : m_caption(caption)
     , m_prefix(prefix) {
-    // The insert rule's own reading: the highest five characters behind the prefix.
-    QString sql = QStringLiteral("SELECT MAX(SUBSTR(%1, ?, 5)) FROM QV_STUDENTS_TABLE WHERE %1 IS NOT NULL")
-                      .arg(column);
-    QVariantList values{int(prefix.size()) + 1};
+    // The insert rule's own reading: the highest five digits behind the prefix, passing over
+    // numbers of other shapes.
+    const QString counted = QStringLiteral("SUBSTR(%1, %2, 5)").arg(column).arg(prefix.size() + 1);
+    QVariantList values;
+    QString sql = QStringLiteral("SELECT MAX(%1) FROM QV_STUDENTS_TABLE WHERE ").arg(counted) +
+                  OwnCounterCondition(counted, 5, values);
     if (!prefix.isEmpty()) {
         sql += QStringLiteral(" AND SUBSTR(%1, 1, ?) = ?").arg(column);
         values << int(prefix.size()) << prefix;
@@ -174,7 +176,7 @@ void TStudentCounterSource::See(const QString& value) {
     if (!value.startsWith(m_prefix))
         return;
     const QString counter = value.mid(m_prefix.size(), 5);
-    if (counter > m_last)
+    if (IsOwnCounterText(counter, 5) && counter > m_last)
         m_last = counter;
 }
 

@@ -186,6 +186,8 @@ void TStudentsForm::FormCreate() {
     TTreeListForm::FormCreate();
     m_autoStudentsId = IsSysOptionOn(QStringLiteral("学生学号"));
     Query->UpDateTable = true;
+    // A verified student is neither edited nor deleted until he is verified back.
+    Query->ActiveStatus = true;
     Query->SetStatusEditValue(Unverified);
 
     TCheckData recordId;
@@ -346,13 +348,17 @@ QList<TInsertData> TStudentsForm::newStudentRules() {
          .Kind = QStringLiteral("T"),
          .Prefix = QStringLiteral("E")},
         {.FieldName = QStringLiteral("STUDENTS_ORDER_ID"),
+         .Caption = QStringLiteral("序号"),
          .Condition = QStringLiteral("YEAR_CLASS_ID = ") + QuotedStr(classKey),
          .Width = 5,
          .Kind = QStringLiteral("C"),
          .Prefix = YearClassNumberPrefix(classKey)},
     };
     if (m_autoStudentsId)
-        rules.append({.FieldName = QStringLiteral("STUDENTS_ID"), .Width = 5, .Kind = QStringLiteral("C")});
+        rules.append({.FieldName = QStringLiteral("STUDENTS_ID"),
+                      .Caption = GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")),
+                      .Width = 5,
+                      .Kind = QStringLiteral("C")});
     return rules;
 }
 

@@ -6,6 +6,7 @@
 #include "framework/QVFun.h"
 #include "framework/QVPanelUnit.h"
 #include "framework/QVQueryUnit.h"
+#include "platform/base/Exceptions.h"
 #include "platform/db/TField.h"
 #include "records/photographs/PhotographStore.h"
 #include "records/slots/SlotLayoutApplier.h"
@@ -331,8 +332,7 @@ void TRecordEditorForm::Button_CopyClick() {
     QSet<QString> own(m_profile.CopyOwnFields.cbegin(), m_profile.CopyOwnFields.cend());
     const bool atOnce = m_profile.CopySavedAtOnce;
     try {
-        // A copy written at once is the program's own record: no stamps, no checks; the window's
-        // colours and buttons wait until it is written.
+        // The window's colours and buttons wait until a copy written at once is written.
         if (atOnce) {
             ShowDataSet->Silent = true;
             DS->ActiveColor = false;
@@ -357,11 +357,9 @@ void TRecordEditorForm::Button_CopyClick() {
         }
         if (TField* picture = ShowDataSet->FindField(m_profile.Photograph.KindColumn))
             picture->SetAsString(QString());
-        if (atOnce) {
-            ShowDataSet->Silent = true;
-            ShowDataSet->SaveRecord();
-        }
         m_photo->Hide();
+        if (atOnce)
+            saveCopy();
     } catch (...) {
         if (atOnce) {
             if (ShowDataSet->Editing())
@@ -373,6 +371,20 @@ void TRecordEditorForm::Button_CopyClick() {
         throw;
     }
     DS->ActiveColor = true;
+}
+
+void TRecordEditorForm::saveCopy() {
+    // No road stores a record the editor's save would refuse: a copy whose number, name or card
+    // another record holds is not written; it stays, with the check's message, for the user to
+    // correct and save, or to cancel.
+    try {
+        button_saveClick();
+    } catch (const EAbort&) {
+    }
+    if (ShowDataSet->Editing()) {
+        DS->ActiveColor = true;
+        DS->StateChanged();
+    }
 }
 
 // ---------------------------------------------------------------------------- the photograph

@@ -100,6 +100,8 @@ private:
     void placeButtonRow();
     // Both data sources follow the record's state again and its next save is checked.
     void resumeChecks();
+    // Saves a copy as the save command does; one the checks refuse stays for the user.
+    void saveCopy();
     // The opener's checks focus this window's number edit while it is open.
     void pointChecksHere(bool here);
 

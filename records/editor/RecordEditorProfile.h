@@ -82,8 +82,8 @@ struct TRecordEditorProfile {
     QStringList NumberChecks;
     // What a copy takes as a new record has it rather than from the record copied: these
     // fields, and those the insert rules fill, of these kinds (every kind when empty). A copy
-    // written at once is the program's own record (no stamps, no checks); otherwise the user
-    // goes on with it as with an add.
+    // written at once is saved as the editor saves, its checks included, and is left to the
+    // user as an add is when they refuse it; otherwise the user goes on with it as with an add.
     QStringList CopyOwnFields;
     QStringList CopyOwnRuleKinds;
     bool CopySavedAtOnce = false;

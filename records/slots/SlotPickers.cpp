@@ -17,8 +17,11 @@
 
 namespace {
 
-bool editing(const TQVQuery* record) {
-    return record && record->Editing();
+// A field the user may change now: its record is edited, and the field is not held from the
+// controls (a record the status lock holds, changed by the program).
+bool editing(const TQVQuery* record, const QString& field) {
+    const TField* found = record && record->Editing() ? record->FindField(field) : nullptr;
+    return found && !found->ReadOnly();
 }
 
 // The field each placed control edits, as the profile's placers and fixed fields name it.
@@ -45,7 +48,7 @@ bool pickDate(TQVQuery* record, TQVCustomComboEdit* control, const QString& fiel
 } // namespace
 
 bool PickSlotValue(TQVQuery* record, const QString& field, const QString& caption) {
-    if (!editing(record))
+    if (!editing(record, field))
         return false;
     TSelectEditForm picker(DialogOwner());
     // The callers pass the table with a blank after it.
@@ -68,12 +71,12 @@ void ConnectSlotPickers(const TSlotPanel& panel, const TFieldCaptions& captions,
             continue;
         if (spec.Kind == TSlotControlKind::Date) {
             control->OnButtonClick = [record, control, field] {
-                if (editing(record()))
+                if (editing(record(), field))
                     pickDate(record(), control, field);
             };
             control->OnSelect = [record, control, field](bool& stay) {
                 TQVQuery* shown = record();
-                if (!editing(shown) || !control->text().trimmed().isEmpty())
+                if (!editing(shown, field) || !control->text().trimmed().isEmpty())
                     return;
                 stay = !pickDate(shown, control, field);
             };

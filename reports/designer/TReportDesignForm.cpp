@@ -687,8 +687,6 @@ bool TReportDesignForm::SaveAs() {
                      .SaveTitle(m_registeredId, PrintIndex, PrintType, title.Title(), UserName,
                                 QDateTime::currentDateTime());
         } catch (const Exception& error) {
-            if (error.message() == TReportRegister::DuplicateIdText)
-                ShowPromptFor(this, error.message());
             ShowPromptFor(this, FailureText(QStringLiteral("报表模板标题保存过程发生错误"), error));
             return false;
         }

@@ -10,8 +10,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-const QString TReportRegister::DuplicateIdText = QStringLiteral("报表模板记录编号重复");
-
 namespace {
 
 // The blob table is named by the calling program; quoted as an identifier all the same.
@@ -58,9 +56,11 @@ QString TReportRegister::SaveTitle(const QString& id, const QString& printIndex,
     TTransaction transaction(database);
     QString rowId = id;
     if (rowId.isEmpty()) {
-        rowId = NewTemplateId(now);
-        if (Find(rowId))
-            throw Exception(DuplicateIdText);
+        // A template registered in the same second, by another copy of the program or under a
+        // clock set back, keeps its identifier: the new one takes the next second free.
+        QDateTime at = now;
+        for (rowId = NewTemplateId(at); Find(rowId); rowId = NewTemplateId(at))
+            at = at.addSecs(1);
         database.exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE "
                                      "(PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME, %1, %2) "
                                      "VALUES (?, ?, ?, ?, ?, ?)")

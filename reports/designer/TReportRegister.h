@@ -11,9 +11,6 @@
 // blob table's name comes from the calling program, never from the user.
 class TReportRegister {
 public:
-    // The text of the refusal when a new identifier is taken already.
-    static const QString DuplicateIdText; // "报表模板记录编号重复"
-
     explicit TReportRegister(QString databaseName);
 
     // "BX" and the local time as yymmddhhnnss.
@@ -27,10 +24,10 @@ public:
     QList<Row> List(const QString& printIndex, const QString& printType) const;
     std::optional<Row> Find(const QString& id) const;
 
-    // With an empty id registers a new row under a fresh identifier (Exception(DuplicateIdText)
-    // when it is taken), else renames the row id; either way the row gets the screen key, the
-    // kind and the editor's name and date. Returns the row's identifier. Nothing is written
-    // when it throws.
+    // With an empty id registers a new row under a fresh identifier (that of now, or of the
+    // first second after it that no template holds), else renames the row id; either way the
+    // row gets the screen key, the kind and the editor's name and date. Returns the row's
+    // identifier. Nothing is written when it throws.
     QString SaveTitle(const QString& id, const QString& printIndex, const QString& printType,
                       const QString& title, const QString& userName, const QDateTime& now) const;
     // Removes the row and its stored template (the file in the folder, or the blob row) in

@@ -19,6 +19,9 @@ TShowStudentsForm::TShowStudentsForm(QWidget* owner)
     QyStudents->Name = QStringLiteral("QyStudents");
     QyStudents->SetTableName(QStringLiteral("QV_STUDENTS_TABLE"));
     QyStudents->SetCachedUpdates(true);
+    // A verified student is locked here as in the students list.
+    QyStudents->ActiveStatus = true;
+    QyStudents->SetStatusEditValue(QStringLiteral("未审核"));
     QVChild->AddDataSet(QyStudents);
 
     button_Note = SideButton(QStringLiteral("button_Note"));

@@ -418,32 +418,54 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<QString>("condition");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("keptApart");
         QTest::newRow("C width 5, empty table") << "C" << 5 << "P" << QStringList{} << ""
-                                                << "P00001";
+                                                << "P00001" << false;
         QTest::newRow("C width 3 after 998") << "C" << 3 << "001002" << QStringList{"001002998"} << ""
-                                             << "001002999";
+                                             << "001002999" << false;
         QTest::newRow("C Chinese prefix")
             << "C" << 3 << "初一" << QStringList{"初一001", "初一002", "初二007"} << ""
-            << "初一003";
+            << "初一003" << false;
         QTest::newRow("Y Chinese prefix") << "Y" << 8 << "学" << QStringList{"学20070004"} << ""
-                                          << "学20070005";
+                                          << "学20070005" << false;
         QTest::newRow("C classes of a grade")
             << "C" << 3 << "001002" << QStringList{"001002001", "001002002", "001003005"} << ""
-            << "001002003";
+            << "001002003" << false;
         QTest::newRow("C with a condition")
             << "C" << 3 << "001002" << QStringList{"001002001", "001002002"} << "  NAME = 'x'"
-            << "001002001";
+            << "001002001" << false;
         QTest::newRow("C without prefix") << "C" << 3 << "" << QStringList{"004", "012"} << "  NAME = 'y'"
-                                          << "013";
+                                          << "013" << false;
         QTest::newRow("Y width 8 in 2007") << "Y" << 8 << "N" << QStringList{"N20060007"} << ""
-                                           << "N20070001";
+                                           << "N20070001" << false;
         QTest::newRow("Y continues its year")
             << "Y" << 8 << "N" << QStringList{"N20070007", "N20060009"} << ""
-            << "N20070008";
+            << "N20070008" << false;
         QTest::newRow("M") << "M" << 9 << "" << QStringList{"200701005"} << ""
-                           << "200701006";
+                           << "200701006" << false;
         QTest::newRow("D") << "D" << 10 << "" << QStringList{"2007010509"} << ""
-                           << "2007010510";
+                           << "2007010510" << false;
+        // What the counter did not write is passed over, and what a record holds is never
+        // offered: numbers typed by hand in another shape, a number held with blanks round it,
+        // a number whose text sorts below a shorter one, an identifier another program gave.
+        QTest::newRow("C passes over numbers typed by hand")
+            << "C" << 5 << "" << QStringList{"T001", "T002", "00001"} << ""
+            << "00002" << false;
+        QTest::newRow("C with prefix passes over a counter of letters")
+            << "C" << 5 << "P" << QStringList{"P00003", "PX001"} << ""
+            << "P00004" << false;
+        QTest::newRow("Y passes over a counter of letters")
+            << "Y" << 8 << "N" << QStringList{"N20070003", "N2007AB01"} << ""
+            << "N20070004" << false;
+        QTest::newRow("C passes over a number held with blanks")
+            << "C" << 5 << "" << QStringList{"00001", " 00002"} << ""
+            << "00003" << true;
+        QTest::newRow("C without width passes over a number held")
+            << "C" << 0 << "" << QStringList{"9", "10"} << "  NAME = 'y'"
+            << "11" << false;
+        QTest::newRow("T passes over an identifier held")
+            << "T" << 12 << "E" << QStringList{"E070105090000"} << ""
+            << "E070105090001" << false;
     }
     void counters() {
         QFETCH(QString, kind);
@@ -452,6 +474,9 @@ private Q_SLOTS:
         QFETCH(QStringList, existing);
         QFETCH(QString, condition);
         QFETCH(QString, expected);
+        QFETCH(bool, keptApart);
+        // Before the clock of every later test: the identifiers never go back.
+        QVClock::setSource([] { return QDateTime(QDate(2007, 1, 5), QTime(9, 0, 0)); });
         for (const QString& id : existing)
             m_db->exec("INSERT INTO T_STU (ID, NAME) VALUES ('" + id + "', 'y')");
         auto q = query();
@@ -463,6 +488,8 @@ private Q_SLOTS:
         rule.Prefix = prefix;
         rule.Condition = condition;
         q->SetInsertData({rule});
+        if (keptApart)
+            q->SetFieldsData(this->keptApart("ID"));
         q->OpenQuery();
         q->AddRecord();
         QCOMPARE(q->FieldByName("ID")->AsString(), expected);

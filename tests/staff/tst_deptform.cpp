@@ -136,6 +136,12 @@ private Q_SLOTS:
                "EMPLOYEE_TYPE) VALUES ('E8', 'T08', '周八', '001004002', '在职教师')"
             << "001"
             << "001005" << 3;
+        QTest::newRow("past a code a member names, a code of letters beside it")
+            << "INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, COMPANY_ID, "
+               "EMPLOYEE_TYPE) VALUES ('E8', 'T08', '周八', '001003', '离职教师'), "
+               "('E9', 'T09', '吴九', '0010a1', '在职教师')"
+            << "001"
+            << "001004" << 3;
         QTest::newRow("a member of another parent")
             << "INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, COMPANY_ID, "
                "EMPLOYEE_TYPE) VALUES ('E8', 'T08', '周八', '002007', '在职教师')"

@@ -344,18 +344,22 @@ private Q_SLOTS:
                      saved);
     }
 
-    // A copy is written at once without a check: the member's number, name, card, department
-    // and state, new identifiers, the clerk as its creator, no photograph. Two copies in one
-    // second still get two record identifiers. With the option 教师编号 each copy takes the next
-    // staff number, as an added member does.
+    // A copy is written at once through the editor's own checks: the member's fields, department
+    // and state, new identifiers, the clerk as its creator, no photograph. A number, name or card
+    // another member holds keeps it out of the table, with the editor's message, until the clerk
+    // corrects it and saves: no copy stores a duplicate. Two copies in one second still get two
+    // record identifiers. With the option 教师编号 each copy takes the next staff number, as an
+    // added member does, and only the name holds it back.
     void copy_data() {
         QTest::addColumn<bool>("numbered");
-        QTest::addColumn<QStringList>("numbers");
-        QTest::newRow("numbers typed") << false << QStringList{"T03", "T03"};
-        QTest::newRow("numbered by the option") << true << QStringList{"00008", "00009"};
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QStringList>("numbers"); // each copy's, as offered or typed
+        QTest::newRow("numbers typed") << false << "教师编号重复" << QStringList{"T08", "T09"};
+        QTest::newRow("numbered by the option") << true << "教师姓名重复" << QStringList{"00008", "00009"};
     }
     void copy() {
         QFETCH(bool, numbered);
+        QFETCH(QString, refusal);
         QFETCH(QStringList, numbers);
         if (numbered) {
             m_db->exec("INSERT OR REPLACE INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('教师编号', '是')");
@@ -367,23 +371,41 @@ private Q_SLOTS:
         MessageRecorder messages;
         openOn("001001", "E01", browsing, [&](TEditEmployeeForm* editor) {
             QVERIFY(editor->Image->isVisible());
-            click(editor->Button_Copy);
-            QCOMPARE(stateName(editor->ShowDataSet), QStringLiteral("browse"));
-            QVERIFY(!editor->Image->isVisible());
-            click(editor->Button_Copy);
+            for (int i = 0; i < 2; ++i) {
+                if (i > 0)
+                    m_form->Query->Locate("EMPLOYEE_RECORD_ID", "E01");
+                click(editor->Button_Copy);
+                QCOMPARE(messages.last(), refusal);
+                QCOMPARE(stateName(editor->ShowDataSet), QStringLiteral("insert"));
+                QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_EMPLOYEE_TABLE"), 7 + i);
+                QVERIFY(!editor->Image->isVisible());
+                QCOMPARE(editor->ShowDataSet->FieldByName("EMPLOYEE_CARD_ID")->AsString(),
+                         QStringLiteral("320101198003150011"));
+                // The clerk gives the copy a number and name of its own, and takes the card away.
+                typeMember(editor, numbered ? editor->QVDBEdit41->text() : numbers.at(i),
+                           QStringLiteral("张三%1").arg(i + 2));
+                auto* card = editor->findChild<QLineEdit*>(QStringLiteral("QVDBEdit_EMPLOYEE_CARD_ID"));
+                QVERIFY(card);
+                card->setFocus();
+                card->selectAll();
+                QTest::keyClick(card, Qt::Key_Delete);
+                messages.clear();
+                click(editor->button_save);
+                QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+                QCOMPARE(stateName(editor->ShowDataSet), QStringLiteral("browse"));
+            }
         });
-        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
         QSqlQuery rows = m_db->database().exec(
-            "SELECT EMPLOYEE_ID, EMPLOYEE_NAME, EMPLOYEE_CARD_ID, COMPANY_ID, EMPLOYEE_TYPE, "
-            "EMPLOYEE_BIRTHDAY, "
-            "EMPLOYEE_PICTURE, CREATE_NAME, CREATE_DATE, EDIT_NAME, EMPLOYEE_RECORD_ID, EMPLOYEE_ORDER_ID "
+            "SELECT EMPLOYEE_ID, EMPLOYEE_NAME, COALESCE(EMPLOYEE_CARD_ID, ''), COMPANY_ID, EMPLOYEE_TYPE, "
+            "EMPLOYEE_BIRTHDAY, COALESCE(EMPLOYEE_PICTURE, ''), CREATE_NAME, CREATE_DATE, EDIT_NAME, "
+            "EMPLOYEE_RECORD_ID, EMPLOYEE_ORDER_ID "
             "FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID NOT LIKE 'E0_' ORDER BY EMPLOYEE_ORDER_ID");
         QStringList ids;
         for (int i = 0; i < 2; ++i) {
             QVERIFY(rows.next());
             QCOMPARE(rows.value(0).toString(), numbers.at(i));
-            QCOMPARE(rows.value(1).toString(), QStringLiteral("张三"));
-            QCOMPARE(rows.value(2).toString(), QStringLiteral("320101198003150011"));
+            QCOMPARE(rows.value(1).toString(), QStringLiteral("张三%1").arg(i + 2));
+            QCOMPARE(rows.value(2).toString(), QString());
             QCOMPARE(rows.value(3).toString(), QStringLiteral("001001"));
             QCOMPARE(rows.value(4).toString(), QStringLiteral("在职教师"));
             QCOMPARE(rows.value(5).toString(), QStringLiteral("1980-03-15"));
@@ -397,10 +419,46 @@ private Q_SLOTS:
         }
         QVERIFY(!rows.next());
         QVERIFY(ids.at(0) != ids.at(1));
+        QCOMPARE(m_db->count("SELECT COUNT(*) - COUNT(DISTINCT EMPLOYEE_ID) FROM QV_EMPLOYEE_TABLE"), 0);
         // A following edit is the user's own again: stamped.
         m_form->Query->EditRecord();
         QCOMPARE(m_form->Query->FieldByName("EDIT_NAME")->AsString(), QStringLiteral("教务员"));
         m_form->Query->CancelRecord();
+    }
+
+    // Members numbered by hand in a shape of their own (T01 to T07), then the option 教师编号:
+    // each member added, and the copy, takes a number of the counter's own that nobody holds,
+    // and none of them is refused for its number.
+    void automaticNumbersPassOverTypedOnes() {
+        m_db->exec("INSERT OR REPLACE INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('教师编号', '是')");
+        MessageRecorder messages;
+        QStringList offered;
+        openOn("003", "", adding, [&](TEditEmployeeForm* editor) {
+            for (int i = 0; i < 3; ++i) {
+                if (i > 0)
+                    click(editor->Button_add);
+                offered << editor->QVDBEdit41->text();
+                typeMember(editor, offered.last(), QStringLiteral("新教师%1").arg(i));
+                click(editor->button_save);
+                QCOMPARE(stateName(editor->ShowDataSet), QStringLiteral("browse"));
+            }
+            // The copy bears its source's name, which holds it back until it has its own.
+            click(editor->Button_Copy);
+            QCOMPARE(messages.texts(), QStringList{QStringLiteral("教师姓名重复")});
+            offered << editor->QVDBEdit41->text();
+            typeMember(editor, offered.last(), QStringLiteral("新教师3"));
+            click(editor->button_save);
+            QCOMPARE(stateName(editor->ShowDataSet), QStringLiteral("browse"));
+        });
+        QCOMPARE(offered, QStringList({"00001", "00002", "00003", "00004"}));
+        QCOMPARE(cell("SELECT GROUP_CONCAT(EMPLOYEE_ID, ',') FROM (SELECT EMPLOYEE_ID FROM QV_EMPLOYEE_TABLE "
+                      "WHERE EMPLOYEE_NAME LIKE '新教师%' ORDER BY EMPLOYEE_ORDER_ID)"),
+                 QStringLiteral("00001,00002,00003,00004"));
+        for (const char* column : {"EMPLOYEE_ID", "EMPLOYEE_ORDER_ID", "EMPLOYEE_RECORD_ID"})
+            QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT %1) FROM QV_EMPLOYEE_TABLE")
+                                     .arg(QLatin1String(column))),
+                     0);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_EMPLOYEE_TABLE"), 11);
     }
 
     // Another department chosen in an edit shows at once; a cancel brings the old one back,

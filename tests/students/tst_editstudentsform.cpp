@@ -23,6 +23,7 @@
 #include "tests/support/WhenModal.h"
 #include "windowkit/choose/SelectEditFormUnit.h"
 #include "windowkit/choose/SelectItemFormUnit.h"
+#include "windowkit/choose/SetStatusFormUnit.h"
 #include "windowkit/find/QVFindFormUnit.h"
 #include "windowkit/forms/QV3DLABELUnit.h"
 
@@ -33,6 +34,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -61,6 +64,20 @@ void typeStudent(TEditStudentsForm* editor, const QString& number, const QString
     TestInput::typeText(editor->QVDBEdit5, name);
 }
 
+// Whether the date control's button opens the date dialog; one that opens is closed at once.
+bool datePickerOpens(TQVDBComboEdit* control) {
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (auto* dialog = qobject_cast<TDateForm*>(QApplication::activeModalWidget())) {
+            opened = true;
+            dialog->reject();
+        }
+    });
+    click(control->Button());
+    QCoreApplication::processEvents();
+    return opened;
+}
+
 } // namespace
 
 class TestEditStudentsForm : public QObject, StudentsFixture::StudentsWindowTest {
@@ -85,6 +102,37 @@ class TestEditStudentsForm : public QObject, StudentsFixture::StudentsWindowTest
     }
     QString photoFile(const QString& recordId) const { return m_db->dataFolder() + "/DataFile/" + recordId; }
     QString tableText(const QString& sql) const { return m_db->value(sql).toString(); }
+    // Every column of the student's row; empty when he is gone.
+    QString rowOf(const QString& recordId) const {
+        QSqlQuery row =
+            m_db->database().exec("SELECT * FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = ?", {recordId});
+        QStringList values;
+        if (row.next()) {
+            for (int i = 0; i < row.record().count(); ++i)
+                values << row.value(i).toString();
+        }
+        return values.join(u'|');
+    }
+    void verify(const QString& recordId) {
+        m_db->exec("UPDATE QV_STUDENTS_TABLE SET STATUS = '已审核', VERIFY_NAME = '校长', VERIFY_DATE = "
+                   "'2026-01-01' WHERE STUDENTS_RECORD_ID = '" +
+                   recordId + "'");
+    }
+    // The students window's 审核 answered with the status.
+    void verifyThroughTheList(const QString& status) {
+        WhenModal<TSetStatusForm>([status](TSetStatusForm* chooser) {
+            chooser->QVComboBox1->setCurrentIndex(chooser->QVComboBox1->findText(status));
+            click(chooser->Button_ok);
+        });
+        click(m_form->button_check);
+    }
+    // In the editor, walks the list from its first student to the one given.
+    static void walkTo(TEditStudentsForm* editor, const QString& recordId) {
+        click(editor->button1_first);
+        while (editor->ShowDataSet->FieldByName("STUDENTS_RECORD_ID")->AsString() != recordId &&
+               !editor->ShowDataSet->Eof())
+            click(editor->button1_next);
+    }
 
 private Q_SLOTS:
     void init() {
@@ -555,6 +603,189 @@ private Q_SLOTS:
         QCOMPARE(m_form->Query->RecordCount(), 2);
     }
 
+    // Every road that edits or deletes one student passes the status lock: a verified student
+    // is refused with the lock's words and his row stays as it was; an unverified one is edited
+    // or deleted as before.
+    void verifiedStudentIsLocked_data() {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("verified");
+        for (const char* road :
+             {"list 编辑F6, editor 编辑[F6]", "list F6, editor F6", "double click, editor 编辑[F6]",
+              "editor walks to him, 编辑[F6]", "found, list 编辑F6, editor 编辑[F6]", "list 删除F7",
+              "list F7", "editor 删除[F7]", "editor F7", "found, list 删除F7"}) {
+            QTest::addRow("%s, verified", road) << QString::fromUtf8(road) << true;
+            QTest::addRow("%s, unverified", road) << QString::fromUtf8(road) << false;
+        }
+    }
+    void verifiedStudentIsLocked() {
+        QFETCH(QString, road);
+        QFETCH(bool, verified);
+        addStudent("E1", "S01", "张三");
+        addStudent("E2", "S02", "李四");
+        if (verified)
+            verify("E1");
+        const QString before = rowOf("E1");
+        open();
+        select("001001001");
+        if (road.startsWith("found")) {
+            FindAnswer::whenFoundEqual(QStringLiteral("姓名"), QStringLiteral("张三"));
+            WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+            click(m_form->button_find);
+            QCOMPARE(m_form->Query->RecordCount(), 1);
+        }
+        const bool walking = road.contains("walks");
+        QVERIFY(m_form->Query->Locate("STUDENTS_RECORD_ID", walking ? "E2" : "E1"));
+        const bool deleting = road.contains("删除") || road.contains("F7");
+        if (!verified && deleting)
+            m_messages->answer({true});
+        m_messages->clear();
+
+        const bool inEditor = road.contains("editor");
+        QString editorRecord;
+        if (inEditor) {
+            whenEditor([&](TEditStudentsForm* editor) {
+                if (walking)
+                    walkTo(editor, "E1");
+                editorRecord = editor->ShowDataSet->FieldByName("STUDENTS_RECORD_ID")->AsString();
+                if (road.endsWith("F6") || road.endsWith("F7"))
+                    TestInput::press(editor, deleting ? Qt::Key_F7 : Qt::Key_F6);
+                else
+                    click(deleting ? editor->button_delete : editor->button_edit);
+                if (deleting)
+                    return;
+                if (verified) {
+                    QCOMPARE(editor->ShowDataSet->State(), TDataSetState::dsBrowse);
+                    return;
+                }
+                QCOMPARE(editor->ShowDataSet->State(), TDataSetState::dsEdit);
+                typeStudent(editor, "S01", "张三丰");
+                click(editor->button_save);
+                QVERIFY(!editor->ShowDataSet->Editing());
+            });
+        }
+        if (road.startsWith("double click"))
+            m_form->Grid()->OnDblClick();
+        else if (road.contains("list F6") || road.contains("list F7"))
+            TestInput::press(m_form.get(), road.contains("F6") ? Qt::Key_F6 : Qt::Key_F7);
+        else if (inEditor)
+            click(m_form->button_edit);
+        else
+            click(m_form->button_delete);
+        if (inEditor)
+            QCOMPARE(editorRecord, QStringLiteral("E1"));
+
+        if (verified) {
+            QCOMPARE(m_messages->texts(),
+                     QStringList{deleting ? QStringLiteral("状态为： “ 已审核 ”   的记录不能删除")
+                                          : QStringLiteral("状态为： “ 已审核 ”  的记录不能编辑")});
+            QCOMPARE(rowOf("E1"), before);
+        } else if (deleting) {
+            QVERIFY(m_messages->last().startsWith(QStringLiteral("请确认是否删除")));
+            QCOMPARE(rowOf("E1"), QString());
+        } else {
+            QCOMPARE(tableText("SELECT STUDENTS_NAME FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'"),
+                     QStringLiteral("张三丰"));
+        }
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E2'"), 1);
+    }
+
+    // 审核 locks the student at once, and verified back to 未审核 he is edited again.
+    void verifiedBackIsEditedAgain() {
+        addStudent("E1", "S01", "张三");
+        open();
+        select("001001001");
+        verifyThroughTheList(QStringLiteral("已审核"));
+        QCOMPARE(tableText("SELECT STATUS FROM QV_STUDENTS_TABLE"), QStringLiteral("已审核"));
+        edit([this](TEditStudentsForm* editor) {
+            click(editor->button_edit);
+            QCOMPARE(m_messages->last(), QStringLiteral("状态为： “ 已审核 ”  的记录不能编辑"));
+            QCOMPARE(editor->ShowDataSet->State(), TDataSetState::dsBrowse);
+        });
+        verifyThroughTheList(QStringLiteral("未审核"));
+        edit([](TEditStudentsForm* editor) {
+            click(editor->button_edit);
+            QCOMPARE(editor->ShowDataSet->State(), TDataSetState::dsEdit);
+            typeStudent(editor, "S01", "张三丰");
+            click(editor->button_save);
+            QVERIFY(!editor->ShowDataSet->Editing());
+        });
+        QCOMPARE(tableText("SELECT STATUS || STUDENTS_NAME FROM QV_STUDENTS_TABLE"),
+                 QStringLiteral("未审核张三丰"));
+    }
+
+    // A verified student's photograph still loads and deletes. While its delete waits for the
+    // save, his other fields take nothing typed or picked, so that the save writes the
+    // photograph alone.
+    void verifiedStudentsPhotograph() {
+        addStudent("E1", "S01", "张三");
+        verify("E1");
+        const QString chosen = m_files.filePath("照片.jpg");
+        writeFile(chosen, pictureBytes("JPG", Qt::red));
+        open();
+        select("001001001");
+        edit([&](TEditStudentsForm* editor) {
+            whenChoice(1, [chosen] { TypeFileWhenAsked(chosen); });
+            click(editor->button_photo);
+            QCOMPARE(readFile(photoFile("E1")), readFile(chosen));
+            QCOMPARE(tableText("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE"), QStringLiteral(".JPG"));
+
+            m_messages->answer({true});
+            whenChoice(2);
+            click(editor->button_photo);
+            QCOMPARE(editor->ShowDataSet->State(), TDataSetState::dsEdit);
+            typeStudent(editor, "S09", "改名");
+            QCOMPARE(editor->QVDBEdit5->text(), QStringLiteral("张三"));
+            QVERIFY(!datePickerOpens(editor->QVDBComboEdit_STUDENTS_BIRTHDAY));
+            click(editor->button_save);
+            QVERIFY(!editor->ShowDataSet->Editing());
+        });
+        QVERIFY(!QFile::exists(photoFile("E1")));
+        QCOMPARE(
+            tableText(
+                "SELECT STATUS || STUDENTS_ID || STUDENTS_NAME || '|' || COALESCE(STUDENTS_PICTURE, '') || "
+                "'|' || COALESCE(STUDENTS_BIRTHDAY, '') FROM QV_STUDENTS_TABLE"),
+            QStringLiteral("已审核S01张三||"));
+    }
+
+    // Students numbered by hand (S01, S02) and then the option 学生学号: every student added or
+    // copied takes a number of the counter's own that nobody holds, an order number of his own
+    // in the class and a record identifier no row holds, one another copy of the program gave
+    // under the same second included.
+    void automaticNumbersPassOverTypedOnes() {
+        QVClock::setSource([] { return QDateTime(QDate(2097, 1, 2), QTime(3, 4, 5)); });
+        addStudent("E970102030405", "S01", "张三");
+        addStudent("E2", "S02", "李四");
+        m_db->exec("UPDATE QV_STUDENTS_TABLE SET STUDENTS_ORDER_ID = '00100100100002' WHERE "
+                   "STUDENTS_RECORD_ID = 'E2'");
+        m_db->exec("UPDATE SYS_ID_TABLE SET AUTO_ID = '是' WHERE NAME_ID = '学生学号'");
+        open();
+        select("001001001");
+        QStringList offered;
+        whenEditor([&](TEditStudentsForm* editor) {
+            // Three added, then the last of them copied.
+            for (int i = 0; i < 4; ++i) {
+                click(i < 3 ? editor->Button_add : editor->Button_Copy);
+                offered << editor->QVDBEdit41->text();
+                if (i < 3)
+                    typeStudent(editor, offered.last(), QStringLiteral("新生%1").arg(i));
+                click(editor->button_save);
+                QVERIFY(!editor->ShowDataSet->Editing());
+            }
+        });
+        click(m_form->button_edit);
+        QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join('\n')));
+        QCOMPARE(offered, QStringList({"00001", "00002", "00003", "00004"}));
+        QCOMPARE(
+            tableText("SELECT GROUP_CONCAT(STUDENTS_ID, ',') FROM (SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE "
+                      "WHERE STUDENTS_NAME LIKE '新生%' ORDER BY STUDENTS_ORDER_ID)"),
+            QStringLiteral("00001,00002,00003,00004"));
+        for (const char* column : {"STUDENTS_ID", "STUDENTS_ORDER_ID", "STUDENTS_RECORD_ID"})
+            QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT %1) FROM QV_STUDENTS_TABLE")
+                                     .arg(QLatin1String(column))),
+                     0);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 6);
+    }
+
     // Delete asks; No keeps the row and its photo, Yes removes both.
     void deleteAsksAndRemoves() {
         addStudent("E1", "S01", "张三", ".JPG");
@@ -622,17 +853,8 @@ private Q_SLOTS:
         select("001001001");
         edit([](TEditStudentsForm* editor) {
             TQVDBComboEdit* birthday = editor->QVDBComboEdit_STUDENTS_BIRTHDAY;
-            // Browsing: no dialog (one that opened would be found and closed here).
-            bool opened = false;
-            QTimer::singleShot(0, [&opened] {
-                if (auto* dialog = qobject_cast<TDateForm*>(QApplication::activeModalWidget())) {
-                    opened = true;
-                    dialog->reject();
-                }
-            });
-            click(birthday->Button());
-            QCoreApplication::processEvents();
-            QVERIFY(!opened);
+            // Browsing: no dialog.
+            QVERIFY(!datePickerOpens(birthday));
 
             click(editor->button_edit);
             QDate preset;

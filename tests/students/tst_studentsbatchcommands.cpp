@@ -952,7 +952,8 @@ private Q_SLOTS:
     }
 
     // With the option 学生学号 the students copied and imported take the next numbers, as the
-    // editor's add gives them; a number the sheet gives stays.
+    // editor's add gives them; a number the sheet gives stays, and one of another shape leaves
+    // the counter where it was.
     void studentNumbersWithTheOption() {
         addSchool();
         m_db->exec("UPDATE SYS_ID_TABLE SET AUTO_ID = '是' WHERE NAME_ID = '学生学号'");
@@ -967,7 +968,8 @@ private Q_SLOTS:
             QString("00004,00005,00006"));
 
         const QString path = m_files.filePath("名单.xlsx");
-        writeSheet(path, {{"学号", "姓名"}, {"", "赵一"}, {"00100", "钱二"}, {"", "孙三"}});
+        writeSheet(path,
+                   {{"学号", "姓名"}, {"", "赵一"}, {"00100", "钱二"}, {"借读7", "周四"}, {"", "孙三"}});
         WhenModal<TSelectStudentsExcelIntoForm>([path, &messages](TSelectStudentsExcelIntoForm* importer) {
             QVERIFY(importer->OpenWorkbook(path));
             whenMapped({"学号", "姓名"});
@@ -977,9 +979,9 @@ private Q_SLOTS:
         click(form.button_cancel);
         QCOMPARE(m_db->value("SELECT GROUP_CONCAT(STUDENTS_ID || STUDENTS_NAME, ',') FROM (SELECT * FROM "
                              "QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' AND STUDENTS_NAME IN "
-                             "('赵一', '钱二', '孙三') ORDER BY STUDENTS_ORDER_ID)")
+                             "('赵一', '钱二', '周四', '孙三') ORDER BY STUDENTS_ORDER_ID)")
                      .toString(),
-                 QString("00007赵一,00100钱二,00101孙三"));
+                 QString("00007赵一,00100钱二,借读7周四,00101孙三"));
     }
 
     // Every number the sheet gives or the counter hands out is seen by the rows after it: an
@@ -1050,15 +1052,15 @@ private Q_SLOTS:
     }
 
     // A copy into a class whose students already have numbers takes none of theirs: with the
-    // option the counter passes over them even where a number of letters stops it counting on
-    // from the highest; without it a copy keeps its source's number, and a source whose number
-    // the class holds is listed as the import lists a refused row, and left out.
+    // option the counter goes on from the highest number of its own in the school, passing over
+    // one of letters; without it a copy keeps its source's number, and a source whose number the
+    // class holds is listed as the import lists a refused row, and left out.
     void copiesNeverShareANumberInTheClass_data() {
         QTest::addColumn<bool>("option");
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QString>("copied");
         QTest::addColumn<QString>("refused");
-        QTest::newRow("option on") << true << QStringList{"00001", "借读01"} << "00002,00003,00004"
+        QTest::newRow("option on") << true << QStringList{"00001", "借读01"} << "00004,00005,00006"
                                    << "";
         QTest::newRow("option off")
             << false << QStringList{"00002"} << "00001,00003"

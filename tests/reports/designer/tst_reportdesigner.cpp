@@ -2,6 +2,7 @@
 #include "reports/TReportLine.h"
 #include "reports/control/TReportControl.h"
 #include "reports/designer/TReportDesignForm.h"
+#include "reports/designer/TReportRegister.h"
 #include "reports/designer/TSavePrintTableForm.h"
 #include "reports/designer/TfrmNewTable.h"
 #include "reports/register/SavePrintTableEditFormUnit.h"
@@ -264,6 +265,23 @@ private Q_SLOTS:
         QCOMPARE(m_form->TemplateTitle, QStringLiteral("学生名单二"));
         QCOMPARE(cell(0, 1)->CellText, QStringLiteral("{姓名}"));
         m_form.reset();
+    }
+
+    // A template registered in the second of another, or under a clock set back to one, takes
+    // the next second no template holds: none is refused.
+    void templateIdentifiersPassOverThoseHeld() {
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        db.exec("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME) "
+                "VALUES ('TESTSCREEN', 'BX260405060708', 'M', '旧模板')");
+        const QDateTime now(QDate(2026, 4, 5), QTime(6, 7, 8));
+        const TReportRegister reg(QStringLiteral("REVOdoridovEdazEzuz"));
+        QStringList ids;
+        for (int i = 0; i < 2; ++i)
+            ids << reg.SaveTitle(QString(), QStringLiteral("TESTSCREEN"), QStringLiteral("M"),
+                                 QStringLiteral("新模板%1").arg(i), QStringLiteral("教务员"), now);
+        QCOMPARE(ids, QStringList({"BX260405060709", "BX260405060710"}));
+        QCOMPARE(db.count("SELECT COUNT(DISTINCT PRINT_ID) FROM SYS_PRINT_NAME_TABLE"), 3);
     }
 
     void closeWithUnsavedChanges_data() {
