@@ -276,10 +276,17 @@ void TStudentsBatchCommands::copy(bool all) {
                 return;
             }
             const int row = rows.at(position - 1);
-            ShowPrompt(GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")) + QStringLiteral(": ") +
-                       rowText(source, row, "STUDENTS_ID") + CrLf +
-                       GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_NAME")) + QStringLiteral(": ") +
-                       rowText(source, row, "STUDENTS_NAME") + CrLf +
+            // The student as the picker showed him, under his school year's captions.
+            auto caption = [&picker](const QString& field) {
+                for (const TFieldsData& column : picker.FieldsData) {
+                    if (column.FieldName == field)
+                        return column.Caption;
+                }
+                return QString();
+            };
+            ShowPrompt(caption(QStringLiteral("STUDENTS_ID")) + QStringLiteral(": ") +
+                       rowText(source, row, "STUDENTS_ID") + CrLf + caption(QStringLiteral("STUDENTS_NAME")) +
+                       QStringLiteral(": ") + rowText(source, row, "STUDENTS_NAME") + CrLf +
                        QStringLiteral("该学生复制过程发生错误"));
         });
     if (ok) {
