@@ -69,7 +69,7 @@ TSelectStudentsEmployeeForm::TSelectStudentsEmployeeForm(QWidget* owner)
     Panel3->setMinimumHeight(0);
     Panel3->setMaximumHeight(QWIDGETSIZE_MAX);
     m_slots = std::make_unique<TSlotPanel>(Panel3, ClassTeachersPanelSlotProfile());
-    ConnectSlotPickers(*m_slots, GStudentsEmployeeFieldCaptions, [this] { return Query; });
+    ConnectSlotPickers(*m_slots, [this] { return Query; });
     if (auto* name = m_slots->Control<TQVCustomComboEdit>(QStringLiteral("QVDBComboEdit_") + TeacherName))
         name->OnButtonClick = [this] { PickTeacherName(); };
 

@@ -34,22 +34,9 @@ int GTagGroup200Count = 0;
 int GTagGroup10Count = 0;
 int GTagGroup20Count = 0;
 
-TFieldCaptions GStudentsFieldCaptions(QStringList{QStringLiteral("STUDENTS_TEXT_NOTE")} +
-                                      numbered(QStringLiteral("STUDENTS_TEXT_FIELD"), 16) +
-                                      QStringList{
-                                          QStringLiteral("STUDENTS_ID"), QStringLiteral("STUDENTS_NAME"),
-                                          QStringLiteral("STUDENTS_CARD_ID"), QStringLiteral("STUDENTS_SEX"),
-                                          QStringLiteral("STUDENTS_BIRTHDAY")});
-
 TFieldCaptions
     GEmployeeFieldCaptions(numbered(QStringLiteral("EMPLOYEE_DATE_FIELD"), 5) +
                            numbered(QStringLiteral("EMPLOYEE_NUMBER_FIELD"), 6) +
                            numbered(QStringLiteral("EMPLOYEE_TEXT_FIELD"), 16) +
                            QStringList{QStringLiteral("EMPLOYEE_TEXT_NOTE"), QStringLiteral("EMPLOYEE_ID"),
                                        QStringLiteral("EMPLOYEE_NAME"), QStringLiteral("EMPLOYEE_CARD_ID")});
-
-TFieldCaptions GSubjectFieldCaptions(QStringList{QStringLiteral("SUBJECT_TEXT_NOTE")} +
-                                     numbered(QStringLiteral("SUBJECT_TEXT_FIELD"), 4) +
-                                     QStringList{QStringLiteral("SUBJECT_YEAR_FIELD")});
-
-TFieldCaptions GStudentsEmployeeFieldCaptions(numbered(QStringLiteral("STUDENTS_E_TEXT_FIELD"), 8));

@@ -64,8 +64,7 @@ extern int GTagGroup200Count;
 extern int GTagGroup10Count;
 extern int GTagGroup20Count;
 
-// Captions of the record fields from the field catalogues.
-extern TFieldCaptions GStudentsFieldCaptions;
+// Captions of the staff fields from the staff catalogue, the school's one layout of them. The
+// students' and the scores' layouts are a school year's each: their windows name a field by
+// their own year's catalogue, never by a program-wide caption another year's window wrote.
 extern TFieldCaptions GEmployeeFieldCaptions;
-extern TFieldCaptions GSubjectFieldCaptions;
-extern TFieldCaptions GStudentsEmployeeFieldCaptions;

@@ -2,7 +2,6 @@
 
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
-#include "framework/QVGlobal.h"
 #include "framework/QVPanelUnit.h"
 #include "framework/QVQueryUnit.h"
 #include "platform/db/TField.h"
@@ -47,7 +46,7 @@ TEditStudentsSubjectForm::TEditStudentsSubjectForm(QWidget* owner)
 
     Panel1->setFixedHeight(234);
     m_slots = std::make_unique<TSlotPanel>(Panel1, ScoresEditorSlotProfile());
-    ConnectSlotPickers(*m_slots, GSubjectFieldCaptions, [this] { return ShowDataSet; });
+    ConnectSlotPickers(*m_slots, [this] { return ShowDataSet; });
     buildCommandPanel();
     Create();
 }

@@ -7,6 +7,7 @@
 #include "framework/QVQueryUnit.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
+#include "platform/db/TSession.h"
 #include "platform/db/TUpdateSQL.h"
 #include "records/catalogue/CatalogueList.h"
 #include "records/kinds/WindowDelete.h"
@@ -23,6 +24,7 @@
 #include "scores/profiles/ScoresAttachmentProfiles.h"
 #include "scores/profiles/ScoresKinds.h"
 #include "scores/profiles/ScoresSheetProfile.h"
+#include "students/profiles/StudentsCatalogueProfile.h"
 #include "windowkit/forms/QV3DLABELUnit.h"
 #include "windowkit/forms/QVAppFun.h"
 #include "windowkit/forms/QVFormCommands.h"
@@ -205,6 +207,13 @@ void TSelectStudentsSubjectForm::LoadFieldCatalogue() {
     // The kit reads the year's sheet, seeding a year without one with the default sheet of the
     // school's kind, and keeps the grid's columns under the year.
     m_catalogue->Load(YearId);
+    // The student is named in the printouts by the same year's captions.
+    m_studentFields =
+        LaidOutCatalogue(TDatabase::byName(TSession::MainDatabaseName), StudentsCatalogueProfile(), YearId);
+}
+
+QString TSelectStudentsSubjectForm::studentCaption(const QString& field) const {
+    return CatalogueCaption(m_studentFields, field);
 }
 
 void TSelectStudentsSubjectForm::BuildColumns() {
@@ -220,10 +229,8 @@ void TSelectStudentsSubjectForm::BuildPrintColumns() {
     ScorePrintFields = TPrintFieldsArray();
     for (const TPrintFields& field :
          {printField(QStringLiteral("CLASS_NAME"), QStringLiteral("班级"), false),
-          printField(QStringLiteral("STUDENTS_ID"),
-                     GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")), false),
-          printField(QStringLiteral("STUDENTS_NAME"),
-                     GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_NAME")), false),
+          printField(QStringLiteral("STUDENTS_ID"), studentCaption(QStringLiteral("STUDENTS_ID")), false),
+          printField(QStringLiteral("STUDENTS_NAME"), studentCaption(QStringLiteral("STUDENTS_NAME")), false),
           printField(QStringLiteral("SUBJECT_NOTE"), QStringLiteral("考试评语"), false)})
         append(ScorePrintFields, field);
     const QList<TCatalogueRow> rows = m_catalogue->Rows();
@@ -376,7 +383,7 @@ void TSelectStudentsSubjectForm::Button_PrintClick() {
     head[0] = TExcelFieldName{.FieldName = masterText(QStringLiteral("CLASS_NAME")),
                               .Caption = QStringLiteral("班级")};
     head[1] = TExcelFieldName{.FieldName = masterText(QStringLiteral("STUDENTS_NAME")),
-                              .Caption = GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_NAME"))};
+                              .Caption = studentCaption(QStringLiteral("STUDENTS_NAME"))};
 
     PreparePrintRecord();
     Query->DisableControls();

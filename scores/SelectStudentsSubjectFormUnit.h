@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/QVTypes.h"
+#include "records/catalogue/CatalogueProfile.h"
 #include "records/owner/RecordOwner.h"
 #include "windowkit/forms/QVAppPopFormUnit.h"
 
@@ -88,8 +89,12 @@ private:
     void QueryAfterInsert();
     void QueryBeforeDelete();
     QString masterText(const QString& field) const;
+    // The caption the student's school year gives a field of the student.
+    QString studentCaption(const QString& field) const;
 
     std::unique_ptr<TQVQuery> m_fieldQuery;
+    // The student catalogue of the loaded school year.
+    QList<TCatalogueRow> m_studentFields;
     std::unique_ptr<TCatalogueList> m_catalogue;
     std::unique_ptr<TRecordSheet> m_sheet;
 };

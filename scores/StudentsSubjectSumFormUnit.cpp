@@ -2,7 +2,6 @@
 
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVFun.h"
-#include "framework/QVGlobal.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/QVTreeView.h"
@@ -58,15 +57,6 @@ QRadioButton* modeButton(QFrame* bar, const char* name, const QString& caption) 
 template <typename List> std::unique_ptr<List> fixedHeight(std::unique_ptr<List> list) {
     list->setFixedHeight(460);
     return list;
-}
-
-// The caption of a student field in the catalogue: its first row of that name, else empty.
-QString studentCaption(const QList<TCatalogueRow>& rows, const QString& field) {
-    for (const TCatalogueRow& row : rows) {
-        if (row.FieldName == field)
-            return row.DisplayName;
-    }
-    return {};
 }
 
 } // namespace
@@ -185,7 +175,7 @@ void TStudentsSubjectSumForm::FormShow() {
     if (!RunFind()) {
         SetFind(SubjectSumNoRowsCondition(), QStringLiteral("不显示资料"));
         // No order and no sort question for rows that cannot come.
-        m_detailOrderBy = QStringLiteral(" ");
+        SetOrderBy(QStringLiteral(" "));
     }
     openRows(TSubjectSumMode::Detail);
 }
@@ -193,8 +183,6 @@ void TStudentsSubjectSumForm::FormShow() {
 void TStudentsSubjectSumForm::button_findClick() {
     if (!RunFind())
         return;
-    m_detailOrderBy.clear();
-    m_averageOrderBy.clear();
     openRows(TSubjectSumMode::Detail);
     openRows(TSubjectSumMode::Averages);
 }
@@ -217,11 +205,10 @@ void TStudentsSubjectSumForm::treeChange(QTreeWidgetItem* node) {
     }
     const QString oldKey = m_currentNodeKey;
     m_currentNodeKey = Tree()->GetNodeKey(node);
-    if (oldKey.left(3) != m_currentNodeKey.left(3)) {
-        m_detailOrderBy.clear();
-        m_averageOrderBy.clear();
+    // Another school year's columns, under which the kit drops the find and the orders made on
+    // the old year's.
+    if (oldKey.left(3) != m_currentNodeKey.left(3))
         loadCatalogueSequence();
-    }
     if (ListHeld())
         return;
     openRows(TSubjectSumMode::Detail);
@@ -265,18 +252,15 @@ void TStudentsSubjectSumForm::loadSubjectCatalogue() {
 
 void TStudentsSubjectSumForm::buildColumns() {
     const QList<TCatalogueRow> studentRows = CatalogueRows(*m_studentsFieldQuery);
-    const QString idCaption = studentCaption(studentRows, QStringLiteral("STUDENTS_ID"));
-    const QString nameCaption = studentCaption(studentRows, QStringLiteral("STUDENTS_NAME"));
-    GStudentsFieldCaptions.set(QStringLiteral("STUDENTS_ID"), idCaption);
-    GStudentsFieldCaptions.set(QStringLiteral("STUDENTS_NAME"), nameCaption);
-
-    m_columns = BuildSubjectSumColumns(idCaption, nameCaption, CatalogueRows(*m_fieldQuery));
+    m_columns = BuildSubjectSumColumns(CatalogueCaption(studentRows, QStringLiteral("STUDENTS_ID")),
+                                       CatalogueCaption(studentRows, QStringLiteral("STUDENTS_NAME")),
+                                       CatalogueRows(*m_fieldQuery));
     Query->FieldOrder = m_columns.DetailFieldOrder;
     Query->SetFieldsData(m_columns.DetailFields);
     Grid()->SetFieldsData(m_columns.DetailFields);
     m_sumQuery->SetFieldsData(m_columns.AverageFields);
     m_averageGrid->SetFieldsData(m_columns.AverageFields);
-    FindDialog()->SetFieldsData(m_columns.DetailFields);
+    OfferFindFields(m_columns.DetailFields, m_currentNodeKey.left(3));
 }
 
 // ---------------------------------------------------------------------------- the rows
@@ -290,7 +274,7 @@ void TStudentsSubjectSumForm::openRows(TSubjectSumMode mode) {
     (detail ? m_averageGrid : Grid())->hide();
     TQVQuery* rows = detail ? Query : m_sumQuery.get();
     QString& builtFor = detail ? m_detailNodeKey : m_averageNodeKey;
-    QString& order = detail ? m_detailOrderBy : m_averageOrderBy;
+    QString order = OrderBy(rows);
     if (rows->Editing())
         return;
     if (rows->Active() && builtFor == m_currentNodeKey && !order.isEmpty())
@@ -314,6 +298,7 @@ void TStudentsSubjectSumForm::openRows(TSubjectSumMode mode) {
     }
     if (order.isEmpty())
         order = SubjectSumDefaultOrder(mode);
+    SetOrderBy(order, rows);
     rows->CloseQuery();
     rows->SetSQLText(sql + order);
     rows->OpenQuery();

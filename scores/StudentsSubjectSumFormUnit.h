@@ -61,8 +61,6 @@ private:
     QString m_currentNodeKey;
     QString m_detailNodeKey;
     QString m_averageNodeKey;
-    QString m_detailOrderBy;
-    QString m_averageOrderBy;
     TSubjectSumColumns m_columns;
 
     std::unique_ptr<TQVQuery> m_sumQuery;

@@ -1,7 +1,6 @@
 #include "scores/SubjectCatalogue.h"
 
 #include "framework/QVAuditColumns.h"
-#include "framework/QVGlobal.h"
 #include "framework/QVTypes.h"
 #include "scores/StudentsSubjectSumQueries.h"
 
@@ -85,7 +84,6 @@ const TCatalogueProfile& SubjectCatalogueProfile() {
                                         false)
                               << column("SUBJECT_RECORD_ID", QStringLiteral("SUBJECT_RECORD_ID"), "C", {},
                                         false);
-        sheet.Captions = &GSubjectFieldCaptions;
         // The users' columns of the score list are kept per school year, as its columns are the
         // year's sheet: a year's stored columns never hide the fields of another year's sheet.
         sheet.LayoutTable = QStringLiteral("SYS_SELECT_STUDENTS_SUBJECT_TABLE");

@@ -86,11 +86,11 @@ TEmployeeForm::TEmployeeForm(QWidget* owner)
     Query->BeforeDelete = [this](TDataSet&) { queryBeforeDelete(); };
 
     FindDialog()->Caption = QStringLiteral("员工资料");
-    FindDialog()->PopupWindow = [](QString& value, QString& id, QString& fieldName) {
+    FindDialog()->PopupWindow = [](QString& value, QString& id, QString& fieldName, const QString& caption) {
         if (fieldName == QLatin1String("EMPLOYEE_BIRTHDAY_FIND"))
             PickMonthDayCondition(QStringLiteral("EMPLOYEE_BIRTHDAY"), GSqlType, value, id);
         else
-            PickEmployeeTextFieldByName(value, id, fieldName);
+            PickEmployeeTextFieldByName(value, id, fieldName, caption);
     };
 
     buildControls();

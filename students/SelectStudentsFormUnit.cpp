@@ -59,9 +59,7 @@ TSelectStudentsForm::TSelectStudentsForm(QWidget* owner)
     FindFormDialog = new TFindFormDialog(this);
     FindFormDialog->setObjectName(QStringLiteral("FindFormDialog"));
     FindFormDialog->Caption = QStringLiteral("学生资料");
-    FindFormDialog->PopupWindow = [](QString& value, QString& id, QString& fieldName) {
-        PickStudentsTextFieldByName(value, id, fieldName);
-    };
+    FindFormDialog->PopupWindow = PickStudentsTextFieldByName;
 
     DBGrid->OnApplyCellAttr = [this](TField*, TGridCanvas& canvas, TGridDrawState state) {
         const TField* status = Query->FindField(QStringLiteral("STATUS"));
@@ -87,8 +85,8 @@ void TSelectStudentsForm::FormCreate() {
     FindFormDialog->Color = GEditColor;
     FindFormDialog->OffersAllData = true;
     DBGrid->ShowEmptyRows = true;
-    DBGrid->FormName = QStringLiteral("SelectStudentsForm");
-    DBGrid->LayoutTable = QStringLiteral("SYS_SELECT_STUDENTS_TABLE");
+    // The grid's layouts are keyed by the school year of the class picked (BuildColumns).
+    DBGrid->LayoutTable = StudentsPickerLayout().Table;
     DBGrid->LayoutDatabase = TSession::MainDatabaseName;
     DBGrid->UserId = GUserId;
     DBGrid->SaveFieldOrder = true;
@@ -105,6 +103,9 @@ void TSelectStudentsForm::BuildColumns(const QString& yearId) {
     if (yearId == m_columnsYear)
         return;
     m_columnsYear = yearId;
+    // Each user's columns of the year's fields, kept apart from those of another year's.
+    DBGrid->FlushLayout();
+    DBGrid->FormName = StudentsPickerLayout().FormName(yearId);
     // The school year's catalogue; a year that has none shows the default one.
     const TCatalogueProfile& profile = StudentsCatalogueProfile();
     QList<TCatalogueRow> rows = ReadCatalogue(TDatabase::byName(TSession::MainDatabaseName), profile, yearId);
@@ -123,14 +124,14 @@ void TSelectStudentsForm::BuildColumns(const QString& yearId) {
             break;
         note = note || row.FieldName == QLatin1String("STUDENTS_TEXT_NOTE");
         FieldsData[next++] = CatalogueFieldColumn(profile, row);
-        GStudentsFieldCaptions.set(row.FieldName, row.DisplayName);
         order << row.FieldName;
     }
-    // The note is found as text, once.
+    // The note is found as text, once, under the default layout's caption where the year's
+    // layout has none: the picker never names a field by another school year's caption.
     if (!note)
         FieldsData[next++] =
             TFieldsData{.FieldName = QStringLiteral("STUDENTS_TEXT_NOTE"),
-                        .Caption = GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_TEXT_NOTE")),
+                        .Caption = CatalogueCaption(profile.Defaults, QStringLiteral("STUDENTS_TEXT_NOTE")),
                         .Kind = QStringLiteral("C"),
                         .TableAlias = QStringLiteral("A"),
                         .FindType = QStringLiteral("T"),

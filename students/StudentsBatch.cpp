@@ -8,7 +8,9 @@
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/files/FileRoutines.h"
+#include "records/catalogue/FieldCatalogue.h"
 #include "records/kinds/KindDelete.h"
+#include "students/profiles/StudentsCatalogueProfile.h"
 #include "students/profiles/StudentsEditorProfiles.h"
 #include "students/profiles/StudentsKinds.h"
 
@@ -74,7 +76,7 @@ bool refusedForNumber(const TClassStudentNumbers& numbers, const Entrant& entran
                       QStringList& refused) {
     if (!numbers.Held(entrant.Number.toString()))
         return false;
-    refused << RefusedStudentLines(entrant.Name, failure, ClassHoldsNumberMessage(entrant.Number.toString()));
+    refused << RefusedStudentLines(entrant.Name, failure, numbers.HeldMessage(entrant.Number.toString()));
     return true;
 }
 
@@ -186,13 +188,15 @@ TStudentCounterSource StudentOrderSource(const TDatabase& database, const QStrin
                                  prefix, classId);
 }
 
-TStudentCounterSource StudentNumberSource(const TDatabase& database) {
-    return TStudentCounterSource(database, QStringLiteral("STUDENTS_ID"),
-                                 GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")));
+TStudentCounterSource StudentNumberSource(const TDatabase& database, const QString& caption) {
+    return TStudentCounterSource(database, QStringLiteral("STUDENTS_ID"), caption);
 }
 
 TClassStudentNumbers::TClassStudentNumbers(const TDatabase& database, const QString& classId)
-    : m_database(database) {
+    : m_database(database)
+    , m_numberCaption(
+          CatalogueCaption(LaidOutCatalogue(database, StudentsCatalogueProfile(), classId.left(3)),
+                           QStringLiteral("STUDENTS_ID"))) {
     QSqlQuery rows = database.exec(
         QStringLiteral("SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = ?"), {classId});
     while (rows.next())
@@ -220,7 +224,7 @@ void TClassStudentNumbers::Keep(const QString& number) {
 
 QString TClassStudentNumbers::Next() {
     if (!m_counter)
-        m_counter.emplace(StudentNumberSource(m_database));
+        m_counter.emplace(StudentNumberSource(m_database, m_numberCaption));
     QString number;
     do
         number = m_counter->Next();
@@ -228,9 +232,12 @@ QString TClassStudentNumbers::Next() {
     return number;
 }
 
-QString ClassHoldsNumberMessage(const QString& number) {
-    return QStringLiteral("该班级已经有%1为“%2”的学生")
-        .arg(GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")), BareValue(number));
+QString TClassStudentNumbers::HeldMessage(const QString& number) const {
+    return ClassHoldsNumberMessage(m_numberCaption, number);
+}
+
+QString ClassHoldsNumberMessage(const QString& numberCaption, const QString& number) {
+    return QStringLiteral("该班级已经有%1为“%2”的学生").arg(numberCaption, BareValue(number));
 }
 
 QStringList RefusedStudentLines(const QString& name, const QString& failure, const QString& reason) {

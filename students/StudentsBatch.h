@@ -68,8 +68,9 @@ private:
 // The class order numbers of a batch: STUDENTS_ORDER_ID under the class's prefix.
 TStudentCounterSource StudentOrderSource(const TDatabase& database, const QString& classId,
                                          const QString& prefix);
-// The student numbers of a batch: STUDENTS_ID, as an add gives them while the option is on.
-TStudentCounterSource StudentNumberSource(const TDatabase& database);
+// The student numbers of a batch: STUDENTS_ID, as an add gives them while the option is on,
+// named by the caption given when they are used up.
+TStudentCounterSource StudentNumberSource(const TDatabase& database, const QString& caption);
 
 // The student numbers of a batch into one class, so that no two students of the class share
 // one: the numbers its students hold are read once, and every number the batch gives (by a
@@ -90,17 +91,21 @@ public:
     // The counter's next number that no student of the class holds and none is kept for;
     // throws ECounterUsedUp.
     QString Next();
+    // Why a student of the batch with a number the class holds is refused
+    // (ClassHoldsNumberMessage), under the caption of the class's school year.
+    QString HeldMessage(const QString& number) const;
 
 private:
     const TDatabase& m_database;
+    QString m_numberCaption;
     QSet<QString> m_held;
     QSet<QString> m_kept;
     std::optional<TStudentCounterSource> m_counter;
 };
 
-// Why a batch refuses a student whose number a student of the class holds: the number under
-// the caption the school year gives it.
-QString ClassHoldsNumberMessage(const QString& number);
+// Why a student is refused whose number a student of the class holds: the number under the
+// caption the class's school year gives it.
+QString ClassHoldsNumberMessage(const QString& numberCaption, const QString& number);
 
 // The lines of the list of refused students for one student: the student by its name, what
 // failed and why, then the rule that parts it from the next.

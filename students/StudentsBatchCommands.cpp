@@ -272,10 +272,18 @@ void TStudentsBatchCommands::copy(bool all) {
             if (!all || position < 1 || position > rows.size())
                 return QStringLiteral("复制过程发生错误");
             const int row = rows.at(position - 1);
-            return GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")) + QStringLiteral(": ") +
-                   rowText(source, row, "STUDENTS_ID") + CrLf +
-                   GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_NAME")) + QStringLiteral(": ") +
-                   rowText(source, row, "STUDENTS_NAME") + CrLf + QStringLiteral("该学生复制过程发生错误");
+            // The student as the picker showed him, under his school year's captions.
+            auto caption = [&picker](const QString& field) {
+                for (const TFieldsData& column : picker.FieldsData) {
+                    if (column.FieldName == field)
+                        return column.Caption;
+                }
+                return QString();
+            };
+            return caption(QStringLiteral("STUDENTS_ID")) + QStringLiteral(": ") +
+                   rowText(source, row, "STUDENTS_ID") + CrLf + caption(QStringLiteral("STUDENTS_NAME")) +
+                   QStringLiteral(": ") + rowText(source, row, "STUDENTS_NAME") + CrLf +
+                   QStringLiteral("该学生复制过程发生错误");
         });
     if (ok) {
         if (!copied.Refused.isEmpty())

@@ -92,9 +92,7 @@ TStudentsForm::TStudentsForm(QWidget* owner)
     StampWhenWritten(Query, [this] { return newStudentRules(); });
 
     FindDialog()->Caption = QStringLiteral("学生资料");
-    FindDialog()->PopupWindow = [](QString& value, QString& id, QString& fieldName) {
-        PickStudentsTextFieldByName(value, id, fieldName);
-    };
+    FindDialog()->PopupWindow = PickStudentsTextFieldByName;
     m_progress = new TQVThread(this);
     m_progress->setObjectName(QStringLiteral("QVThread"));
     m_progress->Caption = QStringLiteral("正在统计......");
@@ -214,7 +212,11 @@ void TStudentsForm::FormCreate() {
     number.RefuseIfFound = true;
     number.SkipIfEmpty = true;
     number.NoRenumber = true;
-    number.MessageFor = ClassHoldsNumberMessage;
+    // Under the caption of the list's school year, that of the class the student is saved in.
+    number.MessageFor = [this](const QString& value) {
+        return ClassHoldsNumberMessage(CatalogueCaption(Catalogue().Rows(), QStringLiteral("STUDENTS_ID")),
+                                       value);
+    };
     Query->SetCheckData(TCheckDataArray{recordId, number});
 
     m_yearId = RootKey;
@@ -396,9 +398,8 @@ void TStudentsForm::treeChange(QTreeWidgetItem* node) {
     m_currentClassName = TQVTreeView::NodeLevel(node) == 3 ? m_nodeCaption : QString();
     if (ListHeld())
         return;
+    // Another school year's fields: the kit drops the find and the order made on this one's.
     if (m_yearId != newYear) {
-        SetFind(QString());
-        SetOrderBy();
         m_yearId = newYear;
         loadCatalogue();
     }

@@ -437,7 +437,7 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
             const QString number = numberAt >= 0 ? values.at(numberAt).toString() : QString();
             if (ok && numbers.Held(number)) {
                 ok = false;
-                reason = ClassHoldsNumberMessage(number);
+                reason = numbers.HeldMessage(number);
             }
             if (ok) {
                 try {

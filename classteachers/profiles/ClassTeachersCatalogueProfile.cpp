@@ -1,7 +1,6 @@
 #include "classteachers/profiles/ClassTeachersCatalogueProfile.h"
 
 #include "framework/QVAuditColumns.h"
-#include "framework/QVGlobal.h"
 
 namespace {
 
@@ -29,7 +28,6 @@ TCatalogueProfile makeCatalogue() {
         profile.FieldFooters.insert(QStringLiteral("STUDENTS_E_NUMBER_FIELD%1").arg(n), QString());
     for (const TFieldsData& audit : AuditColumns(true, profile.FieldAlias))
         profile.TrailingColumns.append({.Column = audit});
-    profile.Captions = &GStudentsEmployeeFieldCaptions;
     profile.LayoutTable = QStringLiteral("SYS_STUDENTS_EMPLOYEE_TABLE");
     return profile;
 }

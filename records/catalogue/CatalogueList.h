@@ -29,6 +29,8 @@ public:
     TCatalogueList(const TCatalogueProfile& profile, TQVQuery* catalogue, TQVQuery* list, TQVNDBGrid* grid);
 
     const TCatalogueProfile& Profile() const { return m_profile; }
+    // The school year loaded (empty for a catalogue of the whole school).
+    const QString& Year() const { return m_year; }
 
     // Loads the catalogue of a school year (the year is ignored by a catalogue of the whole
     // school). A key that names no school year (isYear false) shows the defaults and keeps

@@ -113,7 +113,9 @@ struct TCatalogueProfile {
     QStringList LeadingSortFields;
     QStringList TrailingSortCaptions;
     QStringList TrailingSortFields;
-    // The program-wide captions of the record's fields, which the catalogue's rows set.
+    // The program-wide captions of the record's fields, which the catalogue's rows set: only for
+    // a catalogue of the whole school. A school year's windows name its fields by their own
+    // year's catalogue, which a program-wide caption of another year's window would stand over.
     TFieldCaptions* Captions = nullptr;
 
     // The stored column layouts of the list grid: per school year under the year's code after

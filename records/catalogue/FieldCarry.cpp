@@ -1,5 +1,6 @@
 #include "records/catalogue/FieldCarry.h"
 
+#include "framework/QVFieldCaptions.h"
 #include "records/catalogue/FieldCatalogue.h"
 #include "records/slots/SlotDefinition.h"
 
@@ -19,7 +20,7 @@ const TCatalogueRow* rowOf(const QList<TCatalogueRow>& rows, const QString& colu
 
 bool TFieldCarry::SameField(const TSlotDefinitionRules& rules, const TCatalogueRow& from,
                             const TCatalogueRow& to) {
-    if (from.DisplayName.trimmed() != to.DisplayName.trimmed())
+    if (!SameCaption(from.DisplayName, to.DisplayName))
         return false;
     // What a column takes: its kind letter and, for a text, how long a text.
     const auto column = [&rules](const TCatalogueRow& row) {

@@ -25,8 +25,8 @@ public:
     TFieldCarry(const TSlotDefinitionRules& rules, const QList<TCatalogueRow>& from,
                 const QList<TCatalogueRow>& to);
 
-    // Whether a field of one layout is a field of the other: the same caption (blanks around it
-    // aside) on columns of the same kind (text, number, date), and for a text, a column of the
+    // Whether a field of one layout is a field of the other: the same caption (SameCaption) on
+    // columns of the same kind (text, number, date), and for a text, a column of the
     // other that holds every text the first one's holds. The columns are told by the rules' kinds
     // (a catalogue row's own type and width only for a column no kind names).
     static bool SameField(const TSlotDefinitionRules& rules, const TCatalogueRow& from,

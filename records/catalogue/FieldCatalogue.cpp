@@ -48,6 +48,14 @@ TFieldsData CatalogueFieldColumn(const TCatalogueProfile& profile, const TCatalo
                        .Visible = true};
 }
 
+QString CatalogueCaption(const QList<TCatalogueRow>& rows, const QString& field) {
+    for (const TCatalogueRow& row : rows) {
+        if (row.FieldName == field)
+            return row.DisplayName;
+    }
+    return {};
+}
+
 QList<TCatalogueRow> CatalogueRows(const TDataSet& catalogue) {
     QList<TCatalogueRow> rows;
     auto text = [&catalogue](int row, const char* name) {

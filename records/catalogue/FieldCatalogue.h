@@ -15,6 +15,10 @@ QString CatalogueFieldKind(const QString& fieldType);
 // profile's alias.
 TFieldsData CatalogueFieldColumn(const TCatalogueProfile& profile, const TCatalogueRow& row);
 
+// The caption a catalogue's rows give a field (its first row of that name); empty where they
+// have none.
+QString CatalogueCaption(const QList<TCatalogueRow>& rows, const QString& field);
+
 // The rows of an open catalogue dataset, in its order.
 QList<TCatalogueRow> CatalogueRows(const TDataSet& catalogue);
 // The rows of a school year's catalogue (of the school's, when the profile has no year column),

@@ -2,7 +2,6 @@
 
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
-#include "framework/QVFieldCaptions.h"
 #include "framework/QVFun.h"
 #include "framework/QVPanelUnit.h"
 #include "framework/QVQueryUnit.h"
@@ -63,8 +62,8 @@ TRecordEditorForm::TRecordEditorForm(const TRecordEditorProfile& profile, QWidge
     Labels = m_slots->Captions();
     QVDBEdit41 = m_slots->Control<TQVDBEdit>(fixedField(profile.Slots, 1).Control);
     QVDBEdit5 = m_slots->Control<TQVDBEdit>(fixedField(profile.Slots, 2).Control);
-    if (profile.Captions)
-        ConnectSlotPickers(*m_slots, *profile.Captions, [this] { return ShowDataSet; });
+    if (profile.Pickers)
+        ConnectSlotPickers(*m_slots, [this] { return ShowDataSet; });
     buildPhotoFrame();
     buildCommandPanel();
 
@@ -294,8 +293,7 @@ void TRecordEditorForm::button_saveClick() {
     for (const auto& [edit, slot] : {std::pair{QVDBEdit41, 1}, std::pair{QVDBEdit5, 2}}) {
         if (edit->text().trimmed().isEmpty()) {
             const QString& field = fixedField(m_profile.Slots, slot).Field;
-            ShowPrompt(QStringLiteral("必须输入") +
-                       (m_profile.Captions ? m_profile.Captions->value(field) : QString()));
+            ShowPrompt(QStringLiteral("必须输入") + m_slots->FieldCaption(field));
             edit->setFocus();
             return;
         }

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-class TFieldCaptions;
 struct TPhotographProfile;
 struct TSlotProfile;
 
@@ -49,9 +48,9 @@ struct TRecordEditorProfile {
     // and its photograph.
     const TSlotProfile& Slots;
     const TPhotographProfile& Photograph;
-    // The record's field captions: the titles of the slot pickers and the names in the messages
-    // about required fields. None: the window only shows records (no pickers).
-    const TFieldCaptions* Captions = nullptr;
+    // The slot pickers (value lists and dates) of an edited record; none where the window only
+    // shows records.
+    bool Pickers = false;
 
     // The title label's place in the strip; a label that sizes itself to its caption, or the
     // flat gold strip whose label, as wide as the place, is lit and inset on a clear ground.

@@ -208,7 +208,7 @@ bool TTreeListForm::RunFind() {
         return false;
     SetFind(answer->Condition, answer->Text);
     ForgetList();
-    SetOrderBy();
+    m_orders.clear();
     return true;
 }
 
@@ -219,16 +219,30 @@ void TTreeListForm::SetFind(const QString& condition, const QString& caption) {
     m_findTitle->SetAlignment(Qt::AlignCenter);
 }
 
-void TTreeListForm::ChooseOrder(const QString& defaultOrder) {
-    if (m_orderBy.isEmpty() && m_columns.SortCaptions.size() > 1)
-        m_orderBy = SelectOrderBy(m_columns.SortCaptions, m_columns.SortFields, QString(),
-                                  QStringLiteral("排序方式选择"), this);
-    if (m_orderBy.isEmpty())
-        m_orderBy = defaultOrder;
+void TTreeListForm::OfferFindFields(const TFieldsDataArray& fields, const QString& layout) {
+    m_find->SetFieldsData(fields);
+    if (m_findLayout == layout)
+        return;
+    m_findLayout = layout;
+    SetFind(QString());
+    m_orders.clear();
+    ForgetList();
 }
 
-void TTreeListForm::SetOrderBy(const QString& order) {
-    m_orderBy = order;
+void TTreeListForm::ChooseOrder(const QString& defaultOrder) {
+    QString order = OrderBy();
+    if (order.isEmpty() && m_columns.SortCaptions.size() > 1)
+        order = SelectOrderBy(m_columns.SortCaptions, m_columns.SortFields, QString(),
+                              QStringLiteral("排序方式选择"), this);
+    SetOrderBy(order.isEmpty() ? defaultOrder : order);
+}
+
+QString TTreeListForm::OrderBy(const TDataSet* list) const {
+    return m_orders.value(list ? list : Query);
+}
+
+void TTreeListForm::SetOrderBy(const QString& order, const TDataSet* list) {
+    m_orders.insert(list ? list : Query, order);
 }
 
 bool TTreeListForm::ListIsOpenFor(const QString& key) const {
@@ -248,7 +262,8 @@ void TTreeListForm::SetUpCatalogue(const TCatalogueProfile& profile) {
 
 void TTreeListForm::ApplyCatalogue() {
     m_catalogue->ApplyFieldOrder();
-    m_columns = m_catalogue->ApplyColumns(m_find);
+    m_columns = m_catalogue->ApplyColumns();
+    OfferFindFields(m_columns.FieldsData, m_catalogue->Year());
     CatalogueApplied();
 }
 

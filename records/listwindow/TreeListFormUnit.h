@@ -6,6 +6,7 @@
 #include "records/print/RecordPrint.h"
 #include "windowkit/forms/QVDFormUnit.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -70,8 +71,9 @@ public:
 
     // The last find's condition for the list's WHERE clause; empty for every row.
     const QString& FindCondition() const { return m_findCondition; }
-    // The list's ORDER BY clause; empty until the next list chooses one.
-    const QString& OrderBy() const { return m_orderBy; }
+    // The ORDER BY clause of one of the window's lists (of its Query unless another is named);
+    // empty until the next list of it chooses one.
+    QString OrderBy(const TDataSet* list = nullptr) const;
     // What the window's field catalogue made of the list: its columns, print fields and sort
     // choices.
     const TCatalogueColumns& Columns() const { return m_columns; }
@@ -111,15 +113,21 @@ protected:
     static void KeepLayout(TQVNDBGrid* grid, const QString& formName, const QString& table = {});
 
     // Shows the find window; with a find, its condition is kept and its text shown over the
-    // list, and the list is forgotten with its order, to be read anew. False when the window was
-    // closed without one.
+    // list, and the list is forgotten with the orders of all the window's lists, to be read
+    // anew. False when the window was closed without one.
     bool RunFind();
     // A condition of the window's own, with the caption shown for it.
     void SetFind(const QString& condition, const QString& caption = {});
+    // Hands the find window the fields the list shows, with the layout they belong to (a school
+    // year's code; empty for a layout of the whole school). A find and an order are made on one
+    // layout's fields, and mean nothing on another's (the column of one year's 音乐 holds
+    // another year's 地理): the list shown with another layout's fields is read without either
+    // until they are asked again, and the caption over it says that no find is applied.
+    void OfferFindFields(const TFieldsDataArray& fields, const QString& layout);
     // The order of the next list: asked for among the sort choices when none is kept, else the
     // default.
     void ChooseOrder(const QString& defaultOrder);
-    void SetOrderBy(const QString& order = {});
+    void SetOrderBy(const QString& order = {}, const TDataSet* list = nullptr);
 
     // The tree node the open list was read for: while it is open, the list of the same node is
     // read again only once the window forgot it (as a find does).
@@ -136,7 +144,8 @@ protected:
     // grid keeps its layouts under the window's name and rules its empty rows.
     void SetUpCatalogue(const TCatalogueProfile& profile);
     TCatalogueList& Catalogue() const { return *m_catalogue; }
-    // The list's field order and columns anew from the catalogue.
+    // The list's field order and columns anew from the catalogue, the find window's fields
+    // those of the catalogue's school year (OfferFindFields).
     void ApplyCatalogue();
     // What the window derives from the columns besides (the captions in its messages).
     virtual void CatalogueApplied() {}
@@ -183,7 +192,9 @@ private:
     TFindFormDialog* m_find;
 
     QString m_findCondition;
-    QString m_orderBy;
+    // The layout the find window's fields belong to; none before the first.
+    std::optional<QString> m_findLayout;
+    QHash<const TDataSet*, QString> m_orders;
     QString m_listKey;
     bool m_listHeld = true;
     TCatalogueColumns m_columns;

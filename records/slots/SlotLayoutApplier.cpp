@@ -227,9 +227,18 @@ void TSlotPanel::resetToForm() {
 const TSlotLayout& TSlotPanel::LoadFieldSlots(const QList<TSlotCatalogueRow>& catalogue,
                                               TDataSource* source) {
     resetToForm();
+    m_catalogue = catalogue;
     m_layout = m_model.LoadFieldSlots(catalogue);
     ApplySlotLayout(m_panel, m_layout, source);
     return m_layout;
+}
+
+QString TSlotPanel::FieldCaption(const QString& field) const {
+    for (const TSlotCatalogueRow& row : m_catalogue) {
+        if (row.FieldName == field)
+            return row.Caption;
+    }
+    return {};
 }
 
 QWidget* TSlotPanel::TextSlotControl(int slot) const {

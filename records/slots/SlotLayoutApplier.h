@@ -46,6 +46,10 @@ public:
     const TSlotLayout& LoadFieldSlots(const QList<TSlotCatalogueRow>& catalogue, TDataSource* source);
     // The layout in force, and the free-text control it recorded for a slot (null where none).
     const TSlotLayout& Layout() const { return m_layout; }
+    // The caption of a field in the catalogue laid out (its first row of that name); empty where
+    // the catalogue has none. The panel's windows name a field by it (a picker's title, a
+    // message), never by another layout's caption.
+    QString FieldCaption(const QString& field) const;
     QWidget* TextSlotControl(int slot) const;
 
 private:
@@ -59,4 +63,5 @@ private:
     QVector<QLabel*> m_captions;
     QVector<QRect> m_captionPlaces;
     TSlotLayout m_layout;
+    QList<TSlotCatalogueRow> m_catalogue;
 };

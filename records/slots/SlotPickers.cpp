@@ -2,7 +2,6 @@
 
 #include "framework/QVDialogFrame.h"
 #include "framework/QVEditUnit.h"
-#include "framework/QVFieldCaptions.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
@@ -61,8 +60,7 @@ bool PickSlotValue(TQVQuery* record, const QString& field, const QString& captio
     return false;
 }
 
-void ConnectSlotPickers(const TSlotPanel& panel, const TFieldCaptions& captions,
-                        const std::function<TQVQuery*()>& record) {
+void ConnectSlotPickers(const TSlotPanel& panel, const std::function<TQVQuery*()>& record) {
     const QHash<QString, QString> fields = controlFields(panel.Profile());
     for (const TSlotControlSpec& spec : panel.Profile().Controls) {
         auto* control = panel.Control<TQVCustomComboEdit>(spec.Name);
@@ -81,12 +79,13 @@ void ConnectSlotPickers(const TSlotPanel& panel, const TFieldCaptions& captions,
                 stay = !pickDate(shown, control, field);
             };
         } else if (spec.Kind == TSlotControlKind::List) {
-            control->OnButtonClick = [record, field, &captions] {
-                PickSlotValue(record(), field, captions.value(field));
+            // The caption of the layout in force when the picker opens.
+            control->OnButtonClick = [record, field, &panel] {
+                PickSlotValue(record(), field, panel.FieldCaption(field));
             };
             if (spec.PicksOnEnter) {
-                control->OnSelect = [record, field, &captions](bool& stay) {
-                    stay = PickSlotValue(record(), field, captions.value(field));
+                control->OnSelect = [record, field, &panel](bool& stay) {
+                    stay = PickSlotValue(record(), field, panel.FieldCaption(field));
                 };
             }
         }

@@ -3,7 +3,6 @@
 #include <QString>
 #include <functional>
 
-class TFieldCaptions;
 class TQVQuery;
 class TSlotPanel;
 
@@ -13,11 +12,10 @@ class TSlotPanel;
 //   today); Enter in an empty date control does the same and keeps the focus there when no date
 //   is chosen;
 // - a value-list control's button picks from its field's value table (QV_<field>_TABLE) under
-//   the field's caption; Enter does too where the control's profile says so, and keeps the focus
-//   there when nothing is chosen.
+//   the caption the panel's catalogue gives the field (TSlotPanel::FieldCaption); Enter does
+//   too where the control's profile says so, and keeps the focus there when nothing is chosen.
 // `record` gives the record being shown when a picker opens.
-void ConnectSlotPickers(const TSlotPanel& panel, const TFieldCaptions& captions,
-                        const std::function<TQVQuery*()>& record);
+void ConnectSlotPickers(const TSlotPanel& panel, const std::function<TQVQuery*()>& record);
 
 // The value-list picker of one field of the record: true when it was closed without a choice,
 // false when a value was taken or the record is not being edited.

@@ -1,5 +1,6 @@
 #include "reports/fill/TReportBuilder.h"
 
+#include "framework/QVFieldCaptions.h"
 #include "reports/EReportFormat.h"
 #include "reports/TReportCell.h"
 #include "reports/TReportLine.h"
@@ -246,14 +247,15 @@ QString TReportBuilder::GetVariableText(const QString& text) const {
 
 const TPrintFields* TReportBuilder::printField(const QString& name, bool byFieldName,
                                                bool TPrintFields::*offered) const {
-    // Captions are matched as written; field names in any case, as the datasets find them.
-    const QString wanted = byFieldName ? name.trimmed() : name;
+    // Captions are matched as the windows match them, whatever blanks a stored one has round it;
+    // field names in any case, as the datasets find them.
+    const QString wanted = name.trimmed();
     if (wanted.isEmpty())
         return nullptr;
     for (int i = 0; i < PrintFields.length(); ++i) {
         const TPrintFields& field = PrintFields[i];
-        const bool named =
-            byFieldName ? field.FieldName.compare(wanted, Qt::CaseInsensitive) == 0 : field.Caption == wanted;
+        const bool named = byFieldName ? field.FieldName.compare(wanted, Qt::CaseInsensitive) == 0
+                                       : SameCaption(field.Caption, wanted);
         if (named && (!offered || field.*offered))
             return &field;
     }

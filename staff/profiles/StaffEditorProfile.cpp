@@ -1,7 +1,6 @@
 #include "staff/profiles/StaffEditorProfile.h"
 
 #include "framework/QVAuditColumns.h"
-#include "framework/QVGlobal.h"
 #include "staff/profiles/StaffPhotographProfile.h"
 #include "staff/profiles/StaffSlotProfiles.h"
 
@@ -12,7 +11,7 @@ const TRecordEditorProfile& StaffEditorProfile() {
         .Caption = QStringLiteral("员工资料录入编辑窗口"),
         .Slots = StaffEditorSlotProfile(),
         .Photograph = StaffPhotographProfile(),
-        .Captions = &GEmployeeFieldCaptions,
+        .Pickers = true,
         .TitleLabel = QRect(3, 4, 940, 24),
         .GoldTitle = true,
         .OrderField = QStringLiteral("EMPLOYEE_ORDER_ID"),

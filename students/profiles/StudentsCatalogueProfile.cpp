@@ -1,7 +1,6 @@
 #include "students/profiles/StudentsCatalogueProfile.h"
 
 #include "framework/QVAuditColumns.h"
-#include "framework/QVGlobal.h"
 
 TFieldsData StudentsStatusColumn(const QString& alias) {
     return TFieldsData{.FieldName = QStringLiteral("STATUS"),
@@ -107,13 +106,19 @@ TCatalogueProfile makeStudentsCatalogue() {
         profile.TrailingColumns.append(ListedColumn(audit));
     profile.TrailingSortCaptions = {QStringLiteral("序号")};
     profile.TrailingSortFields = {QStringLiteral("STUDENTS_ORDER_ID")};
-    profile.Captions = &GStudentsFieldCaptions;
     profile.LayoutTable = QStringLiteral("SYS_STUDENTS_DBGRID_TABLE");
+    profile.OtherLayouts = {StudentsPickerLayout()};
     profile.NoYearPrompt = QStringLiteral("必须先选择一个学年,才能设置该学年的学生资料字段");
     return profile;
 }
 
 } // namespace
+
+const TYearLayoutKey& StudentsPickerLayout() {
+    static const TYearLayoutKey layout{.Table = QStringLiteral("SYS_SELECT_STUDENTS_TABLE"),
+                                       .Prefix = QStringLiteral("SelectStudentsForm")};
+    return layout;
+}
 
 const TCatalogueProfile& StudentsCatalogueProfile() {
     static const TCatalogueProfile profile = makeStudentsCatalogue();

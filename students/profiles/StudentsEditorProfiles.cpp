@@ -1,7 +1,6 @@
 #include "students/profiles/StudentsEditorProfiles.h"
 
 #include "framework/QVAuditColumns.h"
-#include "framework/QVGlobal.h"
 #include "students/profiles/StudentsPhotographProfile.h"
 #include "students/profiles/StudentsSlotProfiles.h"
 
@@ -20,7 +19,7 @@ const TRecordEditorProfile& StudentsEditorProfile() {
         .Caption = Caption,
         .Slots = StudentsEditorSlotProfile(),
         .Photograph = StudentsPhotographProfile(),
-        .Captions = &GStudentsFieldCaptions,
+        .Pickers = true,
         .TitleLabel = TitleLabel,
         .RaisedPhotoPanel = true,
         .StretchedPhoto = true,

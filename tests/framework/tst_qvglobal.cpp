@@ -51,21 +51,21 @@ void TestQVGlobal::initialState() {
 void TestQVGlobal::fieldCaptions_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<bool>("stored");
-    QTest::newRow("student number") << "STUDENTS_ID" << true;
-    QTest::newRow("last text field") << "STUDENTS_TEXT_FIELD16" << true;
-    QTest::newRow("note") << "STUDENTS_TEXT_NOTE" << true;
-    QTest::newRow("birthday") << "STUDENTS_BIRTHDAY" << true;
-    QTest::newRow("past the family") << "STUDENTS_TEXT_FIELD17" << false;
-    QTest::newRow("a date field") << "STUDENTS_DATE_FIELD1" << false;
-    QTest::newRow("lower case") << "students_id" << false;
+    QTest::newRow("staff number") << "EMPLOYEE_ID" << true;
+    QTest::newRow("last text field") << "EMPLOYEE_TEXT_FIELD16" << true;
+    QTest::newRow("note") << "EMPLOYEE_TEXT_NOTE" << true;
+    QTest::newRow("identity card") << "EMPLOYEE_CARD_ID" << true;
+    QTest::newRow("past the family") << "EMPLOYEE_TEXT_FIELD17" << false;
+    QTest::newRow("a student's field") << "STUDENTS_ID" << false;
+    QTest::newRow("lower case") << "employee_id" << false;
 }
 
 // A catalogue row of a field outside the family stores nothing.
 void TestQVGlobal::fieldCaptions() {
     QFETCH(QString, field);
     QFETCH(bool, stored);
-    QCOMPARE(GStudentsFieldCaptions.set(field, QStringLiteral("学号")), stored);
-    QCOMPARE(GStudentsFieldCaptions.value(field), stored ? QStringLiteral("学号") : QString());
+    QCOMPARE(GEmployeeFieldCaptions.set(field, QStringLiteral("工号")), stored);
+    QCOMPARE(GEmployeeFieldCaptions.value(field), stored ? QStringLiteral("工号") : QString());
 }
 
 QV_TEST_APPLESS_MAIN(TestQVGlobal)

@@ -100,8 +100,6 @@ protected:
     // primarySchool: the option "小学".
     void openSchool(bool primarySchool = true, bool administrator = true) {
         logOn(administrator);
-        GStudentsFieldCaptions.set(QStringLiteral("STUDENTS_ID"), QStringLiteral("学号"));
-        GStudentsFieldCaptions.set(QStringLiteral("STUDENTS_NAME"), QStringLiteral("姓名"));
         m_db->exec(
             QStringLiteral("INSERT OR REPLACE INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('小学', '%1')")
                 .arg(primarySchool ? QStringLiteral("是") : QStringLiteral("否")));

@@ -398,7 +398,13 @@ private Q_SLOTS:
                              QDate::fromString(filled.isEmpty() ? GToday : filled, Qt::ISODate));
                 } else if (qobject_cast<TSelectEditForm*>(dialog)) {
                     opened = QStringLiteral("list");
-                    QCOMPARE(dialog->windowTitle(), GSubjectFieldCaptions.value(field) + "数据选择编辑窗口");
+                    // Under the caption the student's school year's sheet gives the field.
+                    QCOMPARE(dialog->windowTitle(),
+                             m_db->value("SELECT FIELD_DISPLAY_NAME FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE "
+                                         "WHERE YEAR_CLASS_ID = '001' AND FIELD_NAME = '" +
+                                         field + "'")
+                                     .toString() +
+                                 "数据选择编辑窗口");
                 } else {
                     opened = QString::fromLatin1(dialog->metaObject()->className());
                 }

@@ -354,6 +354,33 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(), QStringList());
     }
 
+    // The student is named in the score printouts by his school year's captions, whatever year
+    // another window showed last (the statistics on 2027), and by the next one's once the walk
+    // reaches a student of that year.
+    void theStudentIsNamedByHisYearsCaptions() {
+        openSchool(true);
+        m_db->exec("INSERT INTO SYS_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, FIELD_DISPLAY_NAME, "
+                   "FIELD_TYPE, FIELD_WIDTH, FIELD_FIND_TYPE, FIELD_ORDER) VALUES "
+                   "('001', 'STUDENTS_ID', '学籍号', 'String', 20, 'T', 1), "
+                   "('001', 'STUDENTS_NAME', '学生姓名', 'String', 20, 'T', 2)");
+        {
+            SortQuestions sorts;
+            openSum(QStringLiteral("002"), true);
+        }
+        TSelectStudentsSubjectForm& list = openScores();
+        const auto captions = [&list] {
+            QStringList named;
+            for (const TPrintFields& field : list.ScorePrintFields)
+                if (field.FieldName == "STUDENTS_ID" || field.FieldName == "STUDENTS_NAME")
+                    named << field.Caption;
+            return named;
+        };
+        QCOMPARE(captions(), QStringList({"学籍号", "学生姓名"}));
+        click(list.button1_last);
+        QCOMPARE(list.YearId, QString("002"));
+        QCOMPARE(captions(), QStringList({"学号", "姓名"}));
+    }
+
     // Each school year keeps the users' own columns of its sheet: the clerk's order of 2026 stands
     // for 2026, and a student of 2027 shows every column of the 2027 sheet; the columns of 2026
     // stay stored under 2026 alone.

@@ -472,6 +472,53 @@ private Q_SLOTS:
         QVERIFY2(paper.contains(named), qPrintable(paper));
     }
 
+    // A find made on one school year's sheet chooses no row of another year by the field that
+    // year keeps on the same column: 2026's 音乐 and 2027's 地理 share the third score. The
+    // window shown with 2027's columns drops the find and its orders, says so over the list, and
+    // lists, averages (and so prints and exports) every record of the node.
+    void findStaysWithItsYear_data() {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<bool>("averages");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("a class of another year, its records")
+            << "002001001" << false << QStringList{"王五|40", "钱七|70"};
+        QTest::newRow("another year itself, its averages") << "002" << true << QStringList{"三班|55"};
+    }
+    void findStaysWithItsYear() {
+        QFETCH(QString, node);
+        QFETCH(bool, averages);
+        QFETCH(QStringList, shown);
+        sheet("001", {"SUBJECT_YEAR_FIELD:DT:学期:1", "SUBJECT_NUMBER_FIELD1:T:语文:2",
+                      "SUBJECT_NUMBER_FIELD3:T:音乐:3"});
+        sheet("002", {"SUBJECT_YEAR_FIELD:DT:学期:1", "SUBJECT_NUMBER_FIELD1:T:语文:2",
+                      "SUBJECT_NUMBER_FIELD3:T:地理:3"});
+        m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                   "STUDENTS_RECORD_ID) VALUES ('未审核', '00007', '钱七', '002001001', 'E7')");
+        m_db->exec("UPDATE QV_STUDENTS_SUBJECT_TABLE SET SUBJECT_NUMBER_FIELD3 = 40 WHERE SUBJECT_RECORD_ID "
+                   "IN ('S1', 'S3')");
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+                   "SUBJECT_YEAR_FIELD, SUBJECT_NUMBER_FIELD3) VALUES ('S7', 'E7', '第一学期', 70)");
+        SortQuestions sorts;
+        auto& form = openSum(QStringLiteral("001"), true);
+        if (averages)
+            TestInput::part<QRadioButton>(&form, "RadioButton4")->click();
+        FindAnswer::whenFoundEqual(QStringLiteral("音乐"), QStringLiteral("40"));
+        click(form.button_find);
+        const auto* findTitle = TestInput::part<TQV3DLabel>(&form, "QV3DLabel1");
+        QVERIFY2(findTitle->Caption().contains("音乐"), qPrintable(findTitle->Caption()));
+        const int asked = sorts.asked();
+
+        select(node);
+        const auto* grid = TestInput::part<TQVNDBGrid>(&form, averages ? "DBGrid1" : "DBGrid2");
+        QStringList rows = ShownRows(grid, {averages ? "班级" : "姓名", "地理"});
+        rows.sort();
+        QCOMPARE(rows, shown);
+        QCOMPARE(findTitle->Caption(), QString("查找条件："));
+        QCOMPARE(form.FindCondition(), QString());
+        // The order made on 2026's columns went with the find: 2027's is asked for.
+        QCOMPARE(sorts.asked(), asked + 1);
+    }
+
     void modesAndNodes() {
         SortQuestions sorts;
         auto& form = openSum(QStringLiteral("001"), true);

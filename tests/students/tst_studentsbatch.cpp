@@ -333,7 +333,6 @@ private Q_SLOTS:
     void usedUpNumbersCopyNothing() {
         addClass();
         m_db->exec("UPDATE QV_STUDENTS_TABLE SET STUDENTS_ID = '99999' WHERE STUDENTS_RECORD_ID = 'E3'");
-        GStudentsFieldCaptions.set("STUDENTS_ID", "学号");
         try {
             TTransaction transaction(db());
             CopyStudents(db(), {"E1"}, "001001002", "001001002", m_stamp, true);
@@ -517,7 +516,6 @@ private Q_SLOTS:
     // blanks around it, and refused when the class holds it so.
     void importTakesCellsByTheirColumn() {
         addClass();
-        GStudentsFieldCaptions.set("STUDENTS_ID", "学号");
         const QString idCard = "110101201309101234";
         ListSheet reader(
             {"学号", "姓名", "身份证号", "身高", "出生日期"},

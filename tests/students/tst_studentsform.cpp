@@ -82,7 +82,11 @@ private Q_SLOTS:
                               "联系电话", "联系地址", "备注", "审核人员", "审核日期", "修改人员", "修改日期",
                               "建档人员", "建档日期"}));
         QCOMPARE(form.Columns().SortCaptions, QStringList({"学号", "姓名", "出生日期", "序号"}));
-        QCOMPARE(GStudentsFieldCaptions.value("STUDENTS_TEXT_FIELD2"), QString("民族"));
+        // The printouts name the year's fields by its captions.
+        QVERIFY(std::any_of(form.Columns().ListPrintFields.begin(), form.Columns().ListPrintFields.end(),
+                            [](const TPrintFields& field) {
+                                return field.FieldName == "STUDENTS_TEXT_FIELD2" && field.Caption == "民族";
+                            }));
         QCOMPARE(m_main->findChild<TStudentsForm*>(), &form);
 
         // The year node itself lists every student of the year.

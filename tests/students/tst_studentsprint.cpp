@@ -20,6 +20,8 @@
 #include "windowkit/forms/QVRadioGroup.h"
 
 #include "install/TShippedTemplates.h"
+#include "records/catalogue/FieldCatalogue.h"
+#include "students/profiles/StudentsCatalogueProfile.h"
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -286,6 +288,33 @@ private Q_SLOTS:
         for (const int at : {1, 2})
             QVERIFY2(inkDiffering(drawnPage, drawn, boxesPage, boxes, at) > square / 20,
                      qPrintable(QStringLiteral("character %1 drawn as a box").arg(at)));
+    }
+
+    // A caption an earlier version stored with blanks round it is the field the templates name
+    // without them: the list prints the values of its column ("[父母姓名]") and the sheet the
+    // current student's ("{父母姓名}"), as the screen and the export show them, and neither
+    // prints the placeholder.
+    void captionStoredWithBlanksPrintsItsValues_data() {
+        QTest::addColumn<int>("printout");
+        QTest::addColumn<QString>("placeholder");
+        QTest::newRow("学生资料报表") << 1 << "[父母姓名]";
+        QTest::newRow("学生登记表") << 2 << "{父母姓名}";
+    }
+    void captionStoredWithBlanksPrintsItsValues() {
+        QFETCH(int, printout);
+        QFETCH(QString, placeholder);
+        SeedCatalogue(m_db->database(), StudentsCatalogueProfile(), QStringLiteral("001"));
+        m_db->exec("UPDATE SYS_STUDENTS_FIELD_TABLE SET FIELD_DISPLAY_NAME = ' 父母姓名 ' WHERE FIELD_NAME = "
+                   "'STUDENTS_TEXT_FIELD3'");
+        TStudentsForm& form = open();
+        m_db->exec("UPDATE QV_STUDENTS_TABLE SET STUDENTS_TEXT_FIELD3 = STUDENTS_NAME || '的家长'");
+        form.ReadListAgain();
+        MessageRecorder messages;
+        QStringList previewed;
+        whenPrinting(printout, previewed);
+        click(form.button_print);
+        QVERIFY2(previewed.contains(QStringLiteral("张三的家长")), qPrintable(previewed.join(' ')));
+        QVERIFY2(!previewed.contains(placeholder), qPrintable(previewed.join(' ')));
     }
 
     void cancelledQuestionDoesNothing() {

@@ -9,8 +9,10 @@
 #include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/choose/SelectEditFormUnit.h"
 #include "windowkit/find/QVFindFormUnit.h"
 
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
 
@@ -182,6 +184,81 @@ private Q_SLOTS:
             QCOMPARE(ShownRows(m_form->Grid(), {"姓名", "民族", "联系地址", "特长", "体重"}),
                      QStringList{"王小明|汉|西湖路1号||"});
         }
+    }
+
+    // The copy's picker shows 2024's fields under 2024's captions; 2025's windows name 2025's
+    // fields by 2025's alone afterwards: the editor's value list of 特长 (the column of 2024's
+    // 联系地址), the find window's of 爱好 (that of 2024's 籍贯), which says that it is empty under
+    // its caption, and the editor's message about a number left out.
+    void copyLeavesTheTargetYearsCaptions() {
+        addYears();
+        m_db->exec("UPDATE SYS_STUDENTS_FIELD_TABLE SET FIELD_FIND_TYPE = 'DT' WHERE FIELD_NAME = "
+                   "'STUDENTS_TEXT_FIELD16'");
+        m_db->exec("UPDATE SYS_STUDENTS_FIELD_TABLE SET FIELD_DISPLAY_NAME = '学籍号' WHERE YEAR_CLASS_ID = "
+                   "'001' AND FIELD_NAME = 'STUDENTS_ID'");
+        m_db->exec("INSERT INTO SYS_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, FIELD_DISPLAY_NAME, "
+                   "FIELD_TYPE, FIELD_WIDTH, FIELD_FIND_TYPE, FIELD_ORDER) VALUES "
+                   "('001', 'STUDENTS_TEXT_FIELD2', '籍贯', 'String', 50, 'DT', 6), "
+                   "('002', 'STUDENTS_TEXT_FIELD2', '爱好', 'String', 50, 'DT', 7)");
+        MessageRecorder messages;
+        StudentsWindowTest::open(StudentsFixture::StartUp{.year = "002"});
+        select("002001001");
+        whenChoice(4);
+        WhenModal<TSelectStudentsForm>([](TSelectStudentsForm* picker) { click(picker->button_Ok); });
+        whenClassPicked("001001001");
+        WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
+        click(m_form->button_save);
+        QCOMPARE(ShownRows(m_form->Grid(), {"姓名", "特长"}), QStringList{"王小明|"});
+
+        QString picked;
+        StudentsFixture::whenEditor([&](TEditStudentsForm* editor) {
+            click(editor->button_edit);
+            WhenModal<TSelectEditForm>([&picked](TSelectEditForm* picker) {
+                picked = picker->windowTitle();
+                click(picker->button_close);
+            });
+            click(editor->QVDBComboEdit_STUDENTS_TEXT_FIELD[15]->Button());
+            editor->QVDBEdit41->clear();
+            click(editor->button_save);
+        });
+        click(m_form->button_edit);
+        QCOMPARE(picked, QString("特长数据选择编辑窗口"));
+        QCOMPARE(messages.last(), QString("必须输入学号"));
+
+        WhenModal<TQVFindForm>([](TQVFindForm* find) {
+            TestInput::choose(find->ComboBox1, "爱好");
+            click(find->DateEdit->Button());
+            click(find->CloseButton);
+        });
+        click(m_form->button_find);
+        QCOMPARE(messages.last(), QString("不能找到符合查找条件的爱好"));
+    }
+
+    // The copy's picker keeps each user's columns per school year, as the year's lists do: the
+    // columns laid out on 2024's class never hide a field of 2025's (its 联系地址, on a column
+    // 2024 has no field on).
+    void pickerKeepsColumnsPerYear() {
+        addYears();
+        StudentsWindowTest::open(StudentsFixture::StartUp{.year = "002"});
+        select("002001001");
+        const auto pick = [this](const QString& source) {
+            QStringList shown;
+            whenChoice(4);
+            WhenModal<TSelectStudentsForm>([&shown](TSelectStudentsForm* picker) {
+                picker->DBGrid->horizontalHeader()->resizeSection(2, 150);
+                shown = VisibleCaptions(picker->DBGrid);
+                click(picker->button_close);
+            });
+            whenClassPicked(source);
+            WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
+            click(m_form->button_save);
+            return shown;
+        };
+        QVERIFY(!pick("001001001").contains("特长"));
+        select("001001001");
+        const QStringList shown = pick("002001001");
+        for (const char* caption : {"民族", "特长", "联系地址", "体重"})
+            QVERIFY2(shown.contains(QString::fromUtf8(caption)), qPrintable(shown.join(' ')));
     }
 
     // A move that fails at its second student, once the first was laid out anew and put into

@@ -60,7 +60,7 @@ void TFindDialogBase::ValueButtonClick() {
         return;
     form->PopupValue = form->DateEdit->text();
     form->PopupID.clear();
-    PopupWindow(form->PopupValue, form->PopupID, form->CurrentFieldName);
+    PopupWindow(form->PopupValue, form->PopupID, form->CurrentFieldName, form->CurrentFieldCaption);
     if (!form->PopupID.isEmpty())
         form->DateEdit->setText(form->PopupValue);
 }

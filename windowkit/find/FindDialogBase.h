@@ -12,9 +12,11 @@ class QComboBox;
 class TQVFindBaseForm;
 
 // The owner's pop-up for a value: Value in = the value box text, ID in = empty, FieldName = the
-// chosen field's column. An ID that comes back not empty means something was chosen, and the
-// value box then shows Value.
-using TPopupWindowEvent = std::function<void(QString& Value, QString& ID, QString& FieldName)>;
+// chosen field's column, Caption = the caption the find window offers it under (the layout's
+// own, which the pop-up's title shows). An ID that comes back not empty means something was
+// chosen, and the value box then shows Value.
+using TPopupWindowEvent =
+    std::function<void(QString& Value, QString& ID, QString& FieldName, const QString& Caption)>;
 // The owner fills the emptied list box for the column Value of an "S" field.
 using TNoSElectSQLEvent = std::function<void(QString& Value, QComboBox* ComboBox)>;
 

@@ -172,6 +172,7 @@ void TQVFindBaseForm::FieldChange(QString& value) {
             CurrentFindType = row.FindType;
         if (row.TakesFieldName) {
             CurrentFieldName = field.FieldName;
+            CurrentFieldCaption = field.Caption;
             PopupID.clear();
         }
         if (row.Editor == TFindEditor::List && !row.FillsList) {

@@ -47,6 +47,7 @@ public:
     TFieldsDataArray FieldsData; // shared with the owner
     TFindConnectNamearray ConnectNames;
     QString CurrentFieldName;
+    QString CurrentFieldCaption;
     QString CurrentFindType;
     QString PopupID;
     QString PopupValue;

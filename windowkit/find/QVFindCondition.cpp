@@ -1,6 +1,7 @@
 #include "windowkit/find/QVFindCondition.h"
 
 #include "framework/QVBareValue.h"
+#include "framework/QVFieldCaptions.h"
 #include "framework/QVFun.h"
 
 #include <QDate>
@@ -320,7 +321,7 @@ QString FindFieldText(const TFieldsData& field) {
 bool FindFieldMatches(const TFieldsData& field, const QString& fieldText, bool anyFindCaption) {
     if (!FindOffered(field))
         return false;
-    if (field.Caption == fieldText)
+    if (SameCaption(field.Caption, fieldText))
         return true;
     return field.FindCaption == fieldText && (anyFindCaption || FindTypeOf(field) == QLatin1String("Y"));
 }

@@ -44,7 +44,8 @@ QString FindTypeOf(const TFieldsData& field);
 bool FindOffered(const TFieldsData& field);
 // The text the field box shows for it.
 QString FindFieldText(const TFieldsData& field);
-// Whether the description takes part for the chosen field box text. anyFindCaption: its find
+// Whether the description takes part for the chosen field box text (its caption, as SameCaption
+// compares captions). anyFindCaption: its find
 // caption counts whatever its code (the multi-condition window's editor set-up); otherwise
 // only for the code "Y".
 bool FindFieldMatches(const TFieldsData& field, const QString& fieldText, bool anyFindCaption);

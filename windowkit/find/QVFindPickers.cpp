@@ -187,36 +187,38 @@ namespace {
 
 using Picker = void (*)(QString&, QString&, const QString&);
 
-// The picker of the numbered column `prefix` + n among `pickers` (n counted from 1), with the
-// caption the field's catalogue gave it; nothing for any other column.
+// The picker of the numbered column `prefix` + n among `pickers` (n counted from 1), under the
+// caption given; nothing for any other column.
 template <std::size_t N>
-void pickByName(const QString& prefix, const Picker (&pickers)[N], const TFieldCaptions& captions,
-                QString& Value, QString& ID, const QString& fieldName) {
+void pickByName(const QString& prefix, const Picker (&pickers)[N], QString& Value, QString& ID,
+                const QString& fieldName, const QString& caption) {
     if (!fieldName.startsWith(prefix))
         return;
     bool number = false;
     const int n = fieldName.mid(prefix.size()).toInt(&number);
     if (number && n >= 1 && n <= int(N))
-        pickers[n - 1](Value, ID, captions.value(fieldName));
+        pickers[n - 1](Value, ID, caption);
 }
 
 } // namespace
 
-void PickStudentsTextFieldByName(QString& Value, QString& ID, const QString& fieldName) {
+void PickStudentsTextFieldByName(QString& Value, QString& ID, const QString& fieldName,
+                                 const QString& Caption) {
     static const Picker pickers[] = {
         PickStudentsTextField1, PickStudentsTextField2,  PickStudentsTextField3,  PickStudentsTextField4,
         PickStudentsTextField5, PickStudentsTextField6,  PickStudentsTextField7,  PickStudentsTextField8,
         PickStudentsTextField9, PickStudentsTextField10, PickStudentsTextField11, PickStudentsTextField12,
     };
-    pickByName(QStringLiteral("STUDENTS_TEXT_FIELD"), pickers, GStudentsFieldCaptions, Value, ID, fieldName);
+    pickByName(QStringLiteral("STUDENTS_TEXT_FIELD"), pickers, Value, ID, fieldName, Caption);
 }
 
-void PickEmployeeTextFieldByName(QString& Value, QString& ID, const QString& fieldName) {
+void PickEmployeeTextFieldByName(QString& Value, QString& ID, const QString& fieldName,
+                                 const QString& Caption) {
     static const Picker pickers[] = {
         PickEmployeeTextField1,  PickEmployeeTextField2,  PickEmployeeTextField3,  PickEmployeeTextField4,
         PickEmployeeTextField5,  PickEmployeeTextField6,  PickEmployeeTextField7,  PickEmployeeTextField8,
         PickEmployeeTextField9,  PickEmployeeTextField10, PickEmployeeTextField11, PickEmployeeTextField12,
         PickEmployeeTextField13, PickEmployeeTextField14, PickEmployeeTextField15, PickEmployeeTextField16,
     };
-    pickByName(QStringLiteral("EMPLOYEE_TEXT_FIELD"), pickers, GEmployeeFieldCaptions, Value, ID, fieldName);
+    pickByName(QStringLiteral("EMPLOYEE_TEXT_FIELD"), pickers, Value, ID, fieldName, Caption);
 }

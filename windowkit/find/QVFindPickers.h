@@ -15,9 +15,10 @@ void PickFindValue(const QString& column, QString& Value, QString& ID, const QSt
 // One picker per column that offers a value list in the find windows: the staff register
 // (fields 1 to 16), the students list and the student picker (1 to 12), the class-teacher
 // list (1 to 8).
-// The picker of a staff text field by its column name, EMPLOYEE_TEXT_FIELD1 to 16, with the
-// caption the staff catalogue gave the field; nothing for any other column.
-void PickEmployeeTextFieldByName(QString& Value, QString& ID, const QString& fieldName);
+// The picker of a staff text field by its column name, EMPLOYEE_TEXT_FIELD1 to 16, under the
+// caption the find window offers the field under; nothing for any other column.
+void PickEmployeeTextFieldByName(QString& Value, QString& ID, const QString& fieldName,
+                                 const QString& Caption);
 void PickEmployeeTextField1(QString& Value, QString& ID, const QString& Caption);
 void PickEmployeeTextField2(QString& Value, QString& ID, const QString& Caption);
 void PickEmployeeTextField3(QString& Value, QString& ID, const QString& Caption);
@@ -34,9 +35,11 @@ void PickEmployeeTextField13(QString& Value, QString& ID, const QString& Caption
 void PickEmployeeTextField14(QString& Value, QString& ID, const QString& Caption);
 void PickEmployeeTextField15(QString& Value, QString& ID, const QString& Caption);
 void PickEmployeeTextField16(QString& Value, QString& ID, const QString& Caption);
-// The picker of a student text field by its column name, STUDENTS_TEXT_FIELD1 to 12, with the
-// caption the school year's catalogue gave the field; nothing for any other column.
-void PickStudentsTextFieldByName(QString& Value, QString& ID, const QString& fieldName);
+// The picker of a student text field by its column name, STUDENTS_TEXT_FIELD1 to 12, under the
+// caption the find window offers the field under (its school year's); nothing for any other
+// column.
+void PickStudentsTextFieldByName(QString& Value, QString& ID, const QString& fieldName,
+                                 const QString& Caption);
 void PickStudentsTextField1(QString& Value, QString& ID, const QString& Caption);
 void PickStudentsTextField2(QString& Value, QString& ID, const QString& Caption);
 void PickStudentsTextField3(QString& Value, QString& ID, const QString& Caption);

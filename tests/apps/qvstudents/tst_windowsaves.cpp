@@ -183,8 +183,6 @@ class TestWindowSaves : public QObject, StudentsFixture::StudentsWindowTest {
             break;
         }
         case Saver::ScoreEditor: {
-            GStudentsFieldCaptions.set(QStringLiteral("STUDENTS_ID"), QStringLiteral("学号"));
-            GStudentsFieldCaptions.set(QStringLiteral("STUDENTS_NAME"), QStringLiteral("姓名"));
             m_db->exec("INSERT OR REPLACE INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('小学', '是')");
             addClasses();
             SchoolFixture::addStudents(*m_db);

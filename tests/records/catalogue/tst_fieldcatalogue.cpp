@@ -111,7 +111,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("sheetPrint");
         QTest::addColumn<QStringList>("sort");
         QTest::addColumn<QStringList>("order");
-        // The field whose caption the other windows read.
+        // The field whose caption the other windows read; empty where the windows name the fields
+        // by their own layout's catalogue alone (a school year's, or the class teachers' panel).
         QTest::addColumn<QString>("captioned");
         const QStringList students = studentsFields();
         QTest::newRow("students") << &StudentsCatalogueProfile()
@@ -121,8 +122,7 @@ private Q_SLOTS:
                                   << QStringList{"STATUS", "CLASS_NAME"} + students +
                                          QStringList{"STUDENTS_NOTE"} + StudentsAudit
                                   << QStringList{"学号", "姓名", "出生日期", "序号"}
-                                  << QStringList{"STATUS", "CLASS_NAME"} + students
-                                  << StudentsCatalogueProfile().Defaults.last().FieldName;
+                                  << QStringList{"STATUS", "CLASS_NAME"} + students << QString();
         // The staff: the department first in the columns but after the name in the list, the
         // birthday's find entry after its column (no print place), the resume and note on the
         // sheet only, three columns that print nothing.
@@ -155,14 +155,11 @@ private Q_SLOTS:
                                 << scoreFields() +
                                        QStringList{"SUBJECT_NUMBER_AVG_FIELD", "SUBJECT_NUMBER_SUM_FIELD"} +
                                        StaffAudit + QStringList{"STUDENTS_RECORD_ID", "SUBJECT_RECORD_ID"}
-                                << scoreFields() << scoreFields() << subjects << scoreOrder
-                                << SubjectCatalogueProfile().Defaults.last().FieldName;
-        // The class teachers: the catalogue's fields and the four stamps, no sort choice; the
-        // subject's caption reaches the value pickers.
+                                << scoreFields() << scoreFields() << subjects << scoreOrder << QString();
+        // The class teachers: the catalogue's fields and the four stamps, no sort choice.
         const QStringList teachers = defaultFields(ClassTeachersCatalogueProfile());
-        QTest::newRow("class teachers")
-            << &ClassTeachersCatalogueProfile() << teachers + StaffAudit << teachers << teachers
-            << QStringList() << teachers << "STUDENTS_E_TEXT_FIELD1";
+        QTest::newRow("class teachers") << &ClassTeachersCatalogueProfile() << teachers + StaffAudit
+                                        << teachers << teachers << QStringList() << teachers << QString();
     }
     void columns() {
         QFETCH(Profile, profile);
@@ -176,6 +173,10 @@ private Q_SLOTS:
         QCOMPARE(columns.SheetPrintFields.length(), profile->SheetPrintLength);
         // The catalogue's captions reach the other windows.
         QFETCH(QString, captioned);
+        if (captioned.isEmpty()) {
+            QVERIFY(!profile->Captions);
+            return;
+        }
         const auto row =
             std::find_if(profile->Defaults.cbegin(), profile->Defaults.cend(),
                          [&captioned](const TCatalogueRow& row) { return row.FieldName == captioned; });

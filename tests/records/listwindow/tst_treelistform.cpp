@@ -35,7 +35,10 @@ public:
         Create();
     }
 
+    using TTreeListForm::OfferFindFields;
+    using TTreeListForm::OrderBy;
     using TTreeListForm::SetFind;
+    using TTreeListForm::SetOrderBy;
 };
 
 QRect inWindow(const QWidget* widget) {
@@ -96,6 +99,39 @@ private Q_SLOTS:
         QCOMPARE(findTitle->Caption(), QStringLiteral("查找条件：姓名 等于 张三"));
         QCOMPARE(findTitle->geometry(), QRect(5, 0, strip.width() - 10, strip.height()));
         QVERIFY(!form.BusyPanel()->isVisible());
+    }
+
+    // A find and the orders of the window's lists belong to the layout whose fields the find
+    // window was given: that layout's fields handed over again keep them, another's (a school
+    // year's of its own) drop them all, and the caption over the list says no find applies.
+    void findStaysWithItsLayout_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("the same school year") << "001" << true;
+        QTest::newRow("another school year") << "002" << false;
+    }
+    void findStaysWithItsLayout() {
+        QFETCH(QString, layout);
+        QFETCH(bool, kept);
+        ProbeListForm form({}, m_main.get());
+        TQVQuery averages(&form);
+        const TFieldsDataArray fields{TFieldsData{.FieldName = QStringLiteral("EMPLOYEE_NAME"),
+                                                  .Caption = QStringLiteral("姓名"),
+                                                  .Kind = QStringLiteral("C"),
+                                                  .FindType = QStringLiteral("T"),
+                                                  .Visible = true}};
+        form.OfferFindFields(fields, QStringLiteral("001"));
+        form.SetFind(QStringLiteral("EMPLOYEE_NAME = '张三'"), QStringLiteral("姓名 等于 张三"));
+        form.SetOrderBy(QStringLiteral(" ORDER BY EMPLOYEE_NAME"));
+        form.SetOrderBy(QStringLiteral(" ORDER BY CLASS_NAME"), &averages);
+
+        form.OfferFindFields(fields, layout);
+        const auto* findTitle = TestInput::part<TQV3DLabel>(&form, "QV3DLabel1");
+        QCOMPARE(form.FindCondition(), kept ? QStringLiteral("EMPLOYEE_NAME = '张三'") : QString());
+        QCOMPARE(findTitle->Caption(),
+                 kept ? QStringLiteral("查找条件：姓名 等于 张三") : QStringLiteral("查找条件："));
+        QCOMPARE(form.OrderBy(), kept ? QStringLiteral(" ORDER BY EMPLOYEE_NAME") : QString());
+        QCOMPARE(form.OrderBy(&averages), kept ? QStringLiteral(" ORDER BY CLASS_NAME") : QString());
     }
 };
 

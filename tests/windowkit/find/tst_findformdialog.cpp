@@ -242,8 +242,8 @@ void TestFindFormDialog::datePickerFillsTheValueBox() {
 
 void TestFindFormDialog::popupKeyIsComparedAndMayNotChange() {
     QStringList asked;
-    m_find->PopupWindow = [&asked](QString& value, QString& id, QString& fieldName) {
-        asked << fieldName + ":" + value;
+    m_find->PopupWindow = [&asked](QString& value, QString& id, QString& fieldName, const QString& caption) {
+        asked << fieldName + ":" + caption + ":" + value;
         value = QStringLiteral("一班");
         id = QStringLiteral("1");
     };
@@ -251,7 +251,7 @@ void TestFindFormDialog::popupKeyIsComparedAndMayNotChange() {
         add(form, "班级", "等于");
         TestInput::typeText(form->DateEdit, "一");
         click(form->DateEdit->Button());
-        QCOMPARE(asked, QStringList{"CLASS_NAME:一"});
+        QCOMPARE(asked, QStringList{"CLASS_NAME:班级:一"});
         QCOMPARE(form->DateEdit->text(), QString("一班"));
 
         TestInput::typeText(form->DateEdit, "二");
@@ -300,7 +300,7 @@ void TestFindFormDialog::lockedOperatorReadsEqual() {
     m_find->SetFieldsData(
         TFieldsDataArray{describe("NAME", "姓名条件", "BF"), describe("CLASS_ID", "班级条件", "BS")});
     // The owner's pop-ups: a template for the name, a whole condition for the class.
-    m_find->PopupWindow = [](QString& value, QString& id, QString& fieldName) {
+    m_find->PopupWindow = [](QString& value, QString& id, QString& fieldName, const QString&) {
         if (fieldName == "NAME") {
             value = QStringLiteral("张");
             id = QStringLiteral("A.ID IN (SELECT ID FROM T_FIND WHERE * AND SEX = '男')@");
