@@ -358,7 +358,7 @@ QList<TInsertData> TStudentsForm::newStudentRules() {
     };
     if (m_autoStudentsId)
         rules.append({.FieldName = QStringLiteral("STUDENTS_ID"),
-                      .Caption = GStudentsFieldCaptions.value(QStringLiteral("STUDENTS_ID")),
+                      .Caption = CatalogueCaption(Catalogue().Rows(), QStringLiteral("STUDENTS_ID")),
                       .Width = 5,
                       .Kind = QStringLiteral("C")});
     return rules;
