@@ -436,9 +436,10 @@ void TMainForm::FormCreate() {
     StatusPanel0->setText(GStatusBarText);
     StatusPanel1->setText(QVClock::today().toString(QStringLiteral("yyyy年MM月dd日")));
 
-    // The copies an earlier run handed to viewers are of no more use; this is the only copy of
-    // the program that makes new ones.
-    ViewingCopies::Clear();
+    // The copies an earlier run on this database handed to viewers are of no more use: this is
+    // the only copy of the program that makes new ones for it. Those of copies running on other
+    // databases stay with their viewers.
+    ViewingCopies::Clear(TSession::aliasPath(TSession::MainAlias));
 
     // What a killed backup, restore or purge left is finished or undone before the database
     // is read.

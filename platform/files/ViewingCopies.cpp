@@ -4,24 +4,36 @@
 #include "platform/files/OwnerOnly.h"
 
 #include <QDir>
+#include <QFile>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ViewingCopies {
 
 namespace {
 
-QString folderName() {
-    return QStringLiteral("qvstudents-%1").arg(::geteuid());
+// The name of the database's folder of copies; empty, with the system's reason in why, when the
+// database folder cannot be reached.
+QString folderName(const QString& databaseFolder, QString* why = nullptr) {
+    struct stat database {};
+    if (::stat(QFile::encodeName(databaseFolder).constData(), &database) != 0) {
+        if (why)
+            *why = QString::fromLocal8Bit(std::strerror(errno));
+        return {};
+    }
+    return QStringLiteral("qvstudents-%1-%2-%3")
+        .arg(::geteuid())
+        .arg(quint64(database.st_dev))
+        .arg(quint64(database.st_ino));
 }
 
 } // namespace
 
-QString Folder() {
-    return OwnFolder(TemporaryFolder(), folderName());
-}
-
-QString Copy(const QString& from, const QString& name, QString* why) {
+QString Copy(const QString& databaseFolder, const QString& from, const QString& name, QString* why) {
     const auto failed = [why](const QString& folder, const QString& reason) {
         if (why)
             *why = QStringLiteral("文件夹“%1”：%2").arg(QDir::toNativeSeparators(folder), reason);
@@ -32,9 +44,12 @@ QString Copy(const QString& from, const QString& name, QString* why) {
         name == QLatin1String(".."))
         return failed(temp, QStringLiteral("“%1”不是文件名").arg(name));
     QString reason;
-    const QString folder = OwnFolder(temp, folderName(), &reason);
+    const QString own = folderName(databaseFolder, &reason);
+    if (own.isEmpty())
+        return failed(databaseFolder, reason);
+    const QString folder = OwnFolder(temp, own, &reason);
     if (folder.isEmpty())
-        return failed(QDir(temp).filePath(folderName()), reason);
+        return failed(QDir(temp).filePath(own), reason);
     const QString copy = QDir(folder).filePath(name);
     if (!ReplaceFile(from, copy, &reason))
         return failed(folder, reason);
@@ -43,8 +58,11 @@ QString Copy(const QString& from, const QString& name, QString* why) {
     return copy;
 }
 
-void Clear() {
-    for (const QString& folder : OwnFolders(TemporaryFolder(), folderName()))
+void Clear(const QString& databaseFolder) {
+    const QString own = folderName(databaseFolder);
+    if (own.isEmpty())
+        return;
+    for (const QString& folder : OwnFolders(TemporaryFolder(), own))
         QDir(folder).removeRecursively();
 }
 

@@ -6,6 +6,7 @@
 #include "framework/SelectReportFormUnit.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
+#include "platform/db/TSession.h"
 #include "platform/filedialog/FileDialogs.h"
 #include "platform/files/FileRoutines.h"
 #include "platform/files/ViewingCopies.h"
@@ -79,7 +80,7 @@ void BrowseOrExport(const TAttachmentProfile& profile, TDataSet& rows, bool ask,
         return;
     // The viewer gets a copy under the stored title, so that it knows the kind of file.
     QString why;
-    const QString copy = ViewingCopies::Copy(content, title, &why);
+    const QString copy = ViewingCopies::Copy(TSession::aliasPath(TSession::MainAlias), content, title, &why);
     if (copy.isEmpty()) {
         ShowPrompt(texts.CopyFailed + QStringLiteral("\n") + why);
         return;

@@ -554,9 +554,10 @@ private Q_SLOTS:
     // may be the user's home. The copies an earlier run handed to viewers go.
     void startsInItsFolders() {
         const TestFiles::ScopedTempFolder temp;
+        const QString viewing = TestFiles::viewingFolder(m_db->databaseFolder());
         // As an earlier run left it: the program makes its folder closed to others.
-        TestFiles::writeFile(TestFiles::viewingFolder() + "/运动会.txt", "秩序册");
-        QVERIFY(QFile::setPermissions(TestFiles::viewingFolder(), OwnerOnlyFolder));
+        TestFiles::writeFile(viewing + "/运动会.txt", "秩序册");
+        QVERIFY(QFile::setPermissions(viewing, OwnerOnlyFolder));
         m_db->exec("DELETE FROM SYS_COMPANY_TABLE");
         m_db->exec("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME) VALUES "
                    "('001', 'G001', '教务处'), ('G001', 'G002', '第一中学')");
@@ -593,7 +594,7 @@ private Q_SLOTS:
         QCOMPARE(QFile::permissions(database.path()) & others, QFile::Permissions());
         QCOMPARE(QFile::permissions(data.filePath("DataFile")) & others, QFile::Permissions());
         QCOMPARE(QFile::permissions(data.path()) & others, others);
-        QVERIFY(!QFile::exists(TestFiles::viewingFolder()));
+        QVERIFY(!QFile::exists(viewing));
     }
 
     // A database folder or DataFile that every account shares (the system's temporary folder

@@ -181,9 +181,9 @@ const Member& memberNamed(const char* name) {
     qFatal("no member %s", name);
 }
 
-// Where a copy shown under the title waits for its viewer.
+// Where a copy shown under the title waits for its viewer: in the folder of the school's database.
 QString viewingCopy(const QString& title) {
-    return viewingFolder() + "/" + title;
+    return viewingFolder(GDataBasePath) + "/" + title;
 }
 
 // A picture the tests choose is a whole picture of its kind, and carries a text after it, by
@@ -680,11 +680,12 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(m_files + "/" + profile.Prefix + "1",
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                           QFile::ReadOther));
-        const QString others = QFileInfo(viewingFolder()).fileName();
+        const QString viewing = viewingFolder(GDataBasePath);
+        const QString others = QFileInfo(viewing).fileName();
         if (taken) {
-            QVERIFY(QDir().mkdir(viewingFolder()));
-            QCOMPARE(::chmod(QFile::encodeName(viewingFolder()).constData(), 0777), 0);
-            TestFiles::giveToOtherAccount(viewingFolder());
+            QVERIFY(QDir().mkdir(viewing));
+            QCOMPARE(::chmod(QFile::encodeName(viewing).constData(), 0777), 0);
+            TestFiles::giveToOtherAccount(viewing);
         }
         const QStringList before = TestFiles::ownersUnder(m_temp->path());
         MessageRecorder messages;

@@ -67,8 +67,15 @@ QStringList ownersUnder(const QString& folder) {
     });
 }
 
-QString viewingFolder() {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("qvstudents-%1").arg(::geteuid()));
+QString viewingFolder(const QString& databaseFolder) {
+    struct stat database {};
+    if (::stat(QFile::encodeName(databaseFolder).constData(), &database) != 0)
+        qFatal("no database folder %s", qPrintable(databaseFolder));
+    return QDir(QDir::tempPath())
+        .filePath(QStringLiteral("qvstudents-%1-%2-%3")
+                      .arg(::geteuid())
+                      .arg(quint64(database.st_dev))
+                      .arg(quint64(database.st_ino)));
 }
 
 ScopedUmask::ScopedUmask(int mask)

@@ -26,8 +26,8 @@ QStringList modesUnder(const QString& folder);
 QStringList ownersUnder(const QString& folder);
 
 // The folder in the temporary folder (TMPDIR) where the program keeps the copies it hands to
-// viewers.
-QString viewingFolder();
+// viewers from the database in the folder: named by the account and the folder's device and node.
+QString viewingFolder(const QString& databaseFolder);
 
 // A user id of no account of the test machine: what another account leaves is given to it. Only
 // root can give away a file; a test that needs to skips elsewhere, with the reason

@@ -1,4 +1,5 @@
 #include "app/DMUnit.h"
+#include "platform/files/ViewingCopies.h"
 #include "platform/shell/TSingleInstance.h"
 #include "tests/apps/qvstudents/ProgramProcess.h"
 #include "tests/support/TestFiles.h"
@@ -6,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -262,6 +264,53 @@ private Q_SLOTS:
         QCOMPARE(TestFiles::ownersUnder(startedFrom.path()), before);
         program->kill();
         program->waitForFinished(30000);
+    }
+
+    // One account runs a copy on each of two schools: the start on the second school leaves the
+    // document the first school's copy handed to a viewer, and the next start on the first school
+    // clears it.
+    void startOnAnotherSchoolLeavesTheViewingCopies() {
+        QTemporaryDir temp;
+        QTemporaryDir second;
+        ProgramProcess::installSchool(second.path());
+        const QString secondSchool = second.filePath("school/db");
+        // Removed by the start's recovery, which comes after its clearing of the viewing copies.
+        const QString leftByARepair = TSession::databaseFile(secondSchool) + ".rebuild";
+        TestFiles::writeFile(leftByARepair, "");
+        TestFiles::writeFile(path("parents.doc"), "家长会");
+
+        QString copy;
+        {
+            TSingleInstance running(path("school/db"));
+            QVERIFY(running.TryAcquire());
+            {
+                const TestFiles::ScopedVariable tmpdir("TMPDIR", QFile::encodeName(temp.path()));
+                copy = ViewingCopies::Copy(path("school/db"), path("parents.doc"), "家长会通知.doc");
+                QCOMPARE(copy, TestFiles::viewingFolder(path("school/db")) + "/家长会通知.doc");
+            }
+
+            QProcessEnvironment env =
+                ProgramProcess::environment(second.path(), second.filePath("aliases.ini"), temp.path());
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            const auto other = ProgramProcess::start(env);
+            QVERIFY(QTest::qWaitFor(
+                [&] { return other->state() == QProcess::NotRunning || !QFile::exists(leftByARepair); },
+                30000));
+            QVERIFY2(other->state() == QProcess::Running,
+                     qPrintable(ProgramProcess::boxes(*other).join('\n')));
+            QVERIFY(TSingleInstance(secondSchool).RaiseRunning());
+            QCOMPARE(TestFiles::readFile(copy), QByteArray("家长会"));
+            other->kill();
+            other->waitForFinished(30000);
+        }
+
+        const auto next = start(path("aliases.ini"), temp.path());
+        QVERIFY(QTest::qWaitFor([&] { return next->state() == QProcess::NotRunning || !QFile::exists(copy); },
+                                30000));
+        QCOMPARE(next->state(), QProcess::Running);
+        QVERIFY(!QFileInfo::exists(QFileInfo(copy).path()));
+        next->kill();
+        next->waitForFinished(30000);
     }
 };
 

@@ -182,19 +182,19 @@ private Q_SLOTS:
         const ScopedTempFolder temp;
         const QString content = data.filePath("C240305140000");
         writeFile(content, "document");
+        const QString viewing = viewingFolder(data.path());
         setMode(content, 0644);
         if (earlierCopy)
-            QCOMPARE(ViewingCopies::Copy(content, "运动会.txt"), viewingFolder() + "/运动会.txt");
+            QCOMPARE(ViewingCopies::Copy(data.path(), content, "运动会.txt"), viewing + "/运动会.txt");
         QString copy;
         {
             const ScopedUmask masked(mask);
-            copy = ViewingCopies::Copy(content, "运动会.txt");
+            copy = ViewingCopies::Copy(data.path(), content, "运动会.txt");
         }
-        QCOMPARE(copy, viewingFolder() + "/运动会.txt");
+        QCOMPARE(copy, viewing + "/运动会.txt");
         QCOMPARE(TestFiles::readFile(copy), QByteArray("document"));
-        QCOMPARE(modesUnder(temp.path()),
-                 (QStringList{QFileInfo(viewingFolder()).fileName() + " 0700",
-                              QFileInfo(viewingFolder()).fileName() + "/运动会.txt 0600"}));
+        QCOMPARE(modesUnder(temp.path()), (QStringList{QFileInfo(viewing).fileName() + " 0700",
+                                                       QFileInfo(viewing).fileName() + "/运动会.txt 0600"}));
     }
 
     // A folder of the account's own at the name that is open to others, which this run did not
@@ -205,20 +205,21 @@ private Q_SLOTS:
         const ScopedTempFolder temp;
         const QString content = data.filePath("C240305140000");
         writeFile(content, "document");
-        writeFile(viewingFolder() + "/运动会.txt", "an earlier copy");
-        setMode(viewingFolder() + "/运动会.txt", 0666);
-        setMode(viewingFolder(), 01777);
+        const QString viewing = viewingFolder(data.path());
+        writeFile(viewing + "/运动会.txt", "an earlier copy");
+        setMode(viewing + "/运动会.txt", 0666);
+        setMode(viewing, 01777);
         const QStringList before = modesUnder(temp.path());
 
-        const QString copy = ViewingCopies::Copy(content, "运动会.txt");
+        const QString copy = ViewingCopies::Copy(data.path(), content, "运动会.txt");
         QCOMPARE(TestFiles::readFile(copy), QByteArray("document"));
         const QString mine = QFileInfo(QFileInfo(copy).path()).fileName();
-        QVERIFY2(mine.startsWith(QFileInfo(viewingFolder()).fileName() + "."), qPrintable(copy));
+        QVERIFY2(mine.startsWith(QFileInfo(viewing).fileName() + "."), qPrintable(copy));
         QStringList after = before + QStringList{mine + " 0700", mine + "/运动会.txt 0600"};
         after.sort();
         QCOMPARE(modesUnder(temp.path()), after);
         struct stat info {};
-        QCOMPARE(::stat(QFile::encodeName(viewingFolder()).constData(), &info), 0);
+        QCOMPARE(::stat(QFile::encodeName(viewing).constData(), &info), 0);
         QCOMPARE(int(info.st_mode & 07777), 01777);
     }
 
@@ -229,16 +230,17 @@ private Q_SLOTS:
         const ScopedTempFolder temp;
         const QString content = data.filePath("C240305140000");
         writeFile(content, "document");
+        const QString viewing = viewingFolder(data.path());
         QString copy;
         QString why;
         {
             const FileSizeLimit noGrowth(0);
-            copy = ViewingCopies::Copy(content, "运动会.txt", &why);
+            copy = ViewingCopies::Copy(data.path(), content, "运动会.txt", &why);
         }
         QCOMPARE(copy, QString());
-        const QString folder = "文件夹“" + viewingFolder() + "”：";
+        const QString folder = "文件夹“" + viewing + "”：";
         QVERIFY2(why.startsWith(folder) && why.size() > folder.size(), qPrintable(why));
-        QCOMPARE(modesUnder(temp.path()), QStringList{QFileInfo(viewingFolder()).fileName() + " 0700"});
+        QCOMPARE(modesUnder(temp.path()), QStringList{QFileInfo(viewing).fileName() + " 0700"});
     }
 
     // A title that is no name of its own leaves nothing outside the folder.
@@ -255,9 +257,23 @@ private Q_SLOTS:
         const QString content = data.filePath("C240305140000");
         writeFile(content, "document");
         setMode(content, 0644);
-        QCOMPARE(ViewingCopies::Copy(content, name), QString());
+        QCOMPARE(ViewingCopies::Copy(data.path(), content, name), QString());
         QCOMPARE(modesUnder(temp.path()), QStringList());
         QCOMPARE(modesUnder(data.path()), QStringList{"C240305140000 0644"});
+    }
+
+    // A database folder gone while the program runs has no folder of copies: the copy is refused
+    // with the folder and the system's reason, and nothing is made.
+    void viewingCopyOfAGoneDatabase() {
+        QTemporaryDir data;
+        const ScopedTempFolder temp;
+        const QString content = data.filePath("C240305140000");
+        writeFile(content, "document");
+        QString why;
+        QCOMPARE(ViewingCopies::Copy(data.filePath("db"), content, "运动会.txt", &why), QString());
+        const QString folder = "文件夹“" + data.filePath("db") + "”：";
+        QVERIFY2(why.startsWith(folder) && why.size() > folder.size(), qPrintable(why));
+        QCOMPARE(modesUnder(temp.path()), QStringList());
     }
 
     // What another account put first at the folder's name (its folder open to all, a link to
@@ -279,35 +295,37 @@ private Q_SLOTS:
         const ScopedTempFolder temp;
         const QString content = data.filePath("C240305140000");
         writeFile(content, "document");
+        const QString viewing = viewingFolder(data.path());
         const QString others = temp.path() + "/others";
-        const QString besideAsMine = viewingFolder() + ".AAAAAA";
+        const QString besideAsMine = viewing + ".AAAAAA";
         for (const QString& folder : {others, besideAsMine}) {
             QVERIFY(QDir().mkdir(folder));
             setMode(folder, 0777);
             TestFiles::giveToOtherAccount(folder);
         }
         if (taken == "folder") {
-            QVERIFY(QDir().mkdir(viewingFolder()));
-            setMode(viewingFolder(), 0777);
+            QVERIFY(QDir().mkdir(viewing));
+            setMode(viewing, 0777);
         } else if (taken == "link") {
-            QVERIFY(QFile::link(others, viewingFolder()));
+            QVERIFY(QFile::link(others, viewing));
         } else {
-            writeFile(viewingFolder(), "");
+            writeFile(viewing, "");
         }
-        TestFiles::giveToOtherAccount(viewingFolder());
+        TestFiles::giveToOtherAccount(viewing);
         const QStringList before = TestFiles::ownersUnder(temp.path());
 
-        const QString copy = ViewingCopies::Copy(content, "运动会.txt");
+        const QString copy = ViewingCopies::Copy(data.path(), content, "运动会.txt");
         QCOMPARE(TestFiles::readFile(copy), QByteArray("document"));
         const QString mine = QFileInfo(QFileInfo(copy).path()).fileName();
-        QVERIFY2(mine.startsWith(QFileInfo(viewingFolder()).fileName() + "."), qPrintable(copy));
+        QVERIFY2(mine.startsWith(QFileInfo(viewing).fileName() + "."), qPrintable(copy));
         const QString me = QString::number(::geteuid());
         QStringList after =
             before + QStringList{mine + " " + me + " 0700", mine + "/运动会.txt " + me + " 0600"};
         after.sort();
         QCOMPARE(TestFiles::ownersUnder(temp.path()), after);
-        QCOMPARE(ViewingCopies::Copy(content, "秩序册.txt"), QFileInfo(copy).path() + "/秩序册.txt");
-        ViewingCopies::Clear();
+        QCOMPARE(ViewingCopies::Copy(data.path(), content, "秩序册.txt"),
+                 QFileInfo(copy).path() + "/秩序册.txt");
+        ViewingCopies::Clear(data.path());
         QCOMPARE(TestFiles::ownersUnder(temp.path()), before);
     }
 
@@ -335,7 +353,7 @@ private Q_SLOTS:
             const ScopedVariable variable(
                 "TMPDIR",
                 QFile::encodeName(named.startsWith('<') ? data.filePath(named.mid(1).chopped(1)) : named));
-            copy = ViewingCopies::Copy(content, "运动会.txt");
+            copy = ViewingCopies::Copy(data.path(), content, "运动会.txt");
         }
         QVERIFY(QDir::setCurrent(current));
         QCOMPARE(modesUnder(start.path()), before);
@@ -351,11 +369,46 @@ private Q_SLOTS:
         const ScopedTempFolder temp;
         const QString content = data.filePath("C240305140000");
         writeFile(content, "document");
-        QVERIFY(!ViewingCopies::Copy(content, "运动会.txt").isEmpty());
-        writeFile(viewingFolder() + "/.~lock.运动会.txt#", "a viewer's lock");
-        ViewingCopies::Clear();
+        const QString viewing = viewingFolder(data.path());
+        QVERIFY(!ViewingCopies::Copy(data.path(), content, "运动会.txt").isEmpty());
+        writeFile(viewing + "/.~lock.运动会.txt#", "a viewer's lock");
+        ViewingCopies::Clear(data.path());
         QCOMPARE(modesUnder(temp.path()), QStringList());
-        QCOMPARE(ViewingCopies::Copy(content, "运动会.txt"), viewingFolder() + "/运动会.txt");
+        QCOMPARE(ViewingCopies::Copy(data.path(), content, "运动会.txt"), viewing + "/运动会.txt");
+    }
+
+    // Copies of the program on two databases run side by side: clearing for one database, by
+    // whatever path leads to its folder, removes the copies made for it, and leaves those another
+    // database's copy handed to its viewers.
+    void viewingCopiesClearedForTheirDatabaseOnly_data() {
+        QTest::addColumn<QString>("cleared");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("another database") << "school2"
+                                          << "school1";
+        QTest::newRow("the database") << "school1"
+                                      << "school2";
+        QTest::newRow("the database through a link") << "link"
+                                                     << "school2";
+    }
+    void viewingCopiesClearedForTheirDatabaseOnly() {
+        QFETCH(QString, cleared);
+        QFETCH(QString, kept);
+        QTemporaryDir data;
+        const ScopedTempFolder temp;
+        const QString content = data.filePath("C240305140000");
+        writeFile(content, "document");
+        for (const char* school : {"school1", "school2"})
+            QVERIFY(QDir().mkdir(data.filePath(school)));
+        QVERIFY(QFile::link(data.filePath("school1"), data.filePath("link")));
+        for (const char* school : {"school1", "school2"})
+            QCOMPARE(ViewingCopies::Copy(data.filePath(school), content, "家长会通知.doc"),
+                     viewingFolder(data.filePath(school)) + "/家长会通知.doc");
+
+        ViewingCopies::Clear(data.filePath(cleared));
+        const QString left = QFileInfo(viewingFolder(data.filePath(kept))).fileName();
+        QCOMPARE(modesUnder(temp.path()), (QStringList{left + " 0700", left + "/家长会通知.doc 0600"}));
+        QCOMPARE(TestFiles::readFile(viewingFolder(data.filePath(kept)) + "/家长会通知.doc"),
+                 QByteArray("document"));
     }
 };
 
