@@ -14,12 +14,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <cerrno>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -39,6 +41,18 @@ QString pendingList(const QString& databaseFolder) {
 const QRegularExpression& asideName() {
     static const QRegularExpression pattern(QStringLiteral("^\\.qvpurge-[A-Za-z0-9]{6}$"));
     return pattern;
+}
+
+// A name for the folder the files are moved aside into that nothing in DataFile has yet.
+QString freshAsideName(const QDir& attachments) {
+    static const QLatin1String letters("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    for (;;) {
+        QString name = QStringLiteral(".qvpurge-");
+        for (int i = 0; i < 6; ++i)
+            name += letters.at(QRandomGenerator::global()->bounded(int(letters.size())));
+        if (!QFileInfo::exists(attachments.filePath(name)))
+            return name;
+    }
 }
 
 // True when some attachment row still names the file.
@@ -67,14 +81,11 @@ void TDataPurge::Run(TKind kind) {
     const QDir attachments(TStartupRecovery::AttachmentFolder(databaseFolder));
     const QString pending = pendingList(databaseFolder);
     // Moving the files aside before the commit proves that each can go; they are removed only
-    // once the rows are committed.
-    QTemporaryDir aside(attachments.filePath(QStringLiteral(".qvpurge-XXXXXX")));
-    if (!aside.isValid())
-        throw Exception(QStringLiteral("Cannot make a folder in ") + attachments.path(),
-                        CannotWrite(attachments.path(), errno));
-    // A file that cannot be brought back must not go with the folder.
-    aside.setAutoRemove(false);
-    const QDir asideDir(aside.path());
+    // once the rows are committed. DataFile is shared by the databases of one folder, whose
+    // copies of the program may run side by side: the folder is named in this database's list
+    // before it is made, so that a start takes only the folders its own database's purges made.
+    const QDir asideDir(attachments.filePath(freshAsideName(attachments)));
+    bool asideMade = false;
 
     QStringList movedAside;
     try {
@@ -95,6 +106,10 @@ void TDataPurge::Run(TKind kind) {
                             &unwritten))
             throw Exception(QStringLiteral("Cannot write ") + pending, unwritten);
         StepPoint::Reached();
+        if (::mkdir(QFile::encodeName(asideDir.path()).constData(), S_IRWXU) != 0)
+            throw Exception(QStringLiteral("Cannot make a folder in ") + attachments.path(),
+                            CannotWrite(attachments.path(), errno));
+        asideMade = true;
         for (const QString& id : files) {
             if (!RenameOver(attachments.filePath(id), asideDir.filePath(id)))
                 throw Exception(QStringLiteral("Cannot remove ") + attachments.filePath(id),
@@ -114,13 +129,14 @@ void TDataPurge::Run(TKind kind) {
         for (const QString& id : std::as_const(movedAside))
             allBack = RenameOver(asideDir.filePath(id), attachments.filePath(id)) && allBack;
         if (allBack) {
-            QDir().rmdir(aside.path());
+            if (asideMade)
+                QDir().rmdir(asideDir.path());
             QFile::remove(pending);
         }
         throw;
     }
     StepPoint::Reached();
-    aside.remove();
+    QDir(asideDir.path()).removeRecursively();
     StepPoint::Reached();
     QFile::remove(pending);
 }
@@ -134,26 +150,24 @@ void TDataPurge::Finish(TDatabase& db) {
         throw Exception(
             QStringLiteral("An unfinished purge waits, and no kind of record is registered to tell its "
                            "files by"));
-    if (list.open(QIODevice::ReadOnly)) {
-        const QStringList lines = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'));
-        const QString asideFolder = lines.value(0);
-        if (asideName().match(asideFolder).hasMatch()) {
-            // A file whose row is still there goes back: the purge did not commit. The others'
-            // rows are gone with the commit, and so are they.
-            const QDir aside(attachments.filePath(asideFolder));
-            for (const QString& id : lines.mid(1)) {
-                if (isFileName(id) && QFileInfo::exists(aside.filePath(id)) && isNamed(db, id))
-                    RenameOver(aside.filePath(id), attachments.filePath(id));
-            }
+    if (!list.open(QIODevice::ReadOnly))
+        return;
+    const QStringList lines = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'));
+    list.close();
+    // Only the folder the list names is this database's: another database of the folder may share
+    // DataFile, and the folders of its purges, running or killed, stay.
+    const QString asideFolder = lines.value(0);
+    if (asideName().match(asideFolder).hasMatch()) {
+        // A file whose row is still there goes back: the purge did not commit. The others' rows
+        // are gone with the commit, and so are they, with the folder; the list goes last, so that
+        // a start killed meanwhile finds the folder again.
+        const QDir aside(attachments.filePath(asideFolder));
+        for (const QString& id : lines.mid(1)) {
+            if (isFileName(id) && QFileInfo::exists(aside.filePath(id)) && isNamed(db, id))
+                RenameOver(aside.filePath(id), attachments.filePath(id));
         }
-        list.close();
-        list.remove();
+        if (!QFileInfo(aside.path()).isSymLink())
+            QDir(aside.path()).removeRecursively();
     }
-    // A folder made just before the list was written is still empty; with the list read, every
-    // other one holds nothing that belongs anywhere.
-    for (const QFileInfo& entry :
-         attachments.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        if (!entry.isSymLink() && asideName().match(entry.fileName()).hasMatch())
-            QDir(entry.absoluteFilePath()).removeRecursively();
-    }
+    list.remove();
 }

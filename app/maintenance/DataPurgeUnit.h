@@ -13,10 +13,12 @@ class TDatabase;
 //
 // The rows go in one transaction; the files go only once it has committed. Before the commit
 // the files are moved into a folder of their own inside DataFile (proving that each can go),
-// after a list naming that folder and the files has been written to the program's work folder.
+// once a list naming that folder and the files has been written to the program's work folder.
 // A purge that fails brings the files back; a process killed anywhere leaves the list, from
 // which the next start (Finish) puts back the files whose rows are still there (the purge did
-// not commit) and removes the others.
+// not commit) and removes the others with the folder. The databases of one folder share
+// DataFile, and copies of the program may run on them side by side: a start takes only the
+// folder its own database's list names.
 class TDataPurge {
 public:
     using TKind = TPurgeGroup;

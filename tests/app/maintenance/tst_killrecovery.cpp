@@ -431,6 +431,28 @@ private Q_SLOTS:
         QCOMPARE(TestFiles::readFile(m_db->root() + "/elsewhere/kept"), QByteArray("not the program's"));
     }
 
+    // The databases of one folder share DataFile, and copies of the program may run on them side
+    // by side: a start finishes its own database's killed purge, and leaves the folder another
+    // database's purge moved its files into (running, or killed and waiting for that database's
+    // next start) with what it holds.
+    void startLeavesAnotherDatabasesPurge() {
+        install();
+        const QString files = m_db->dataFolder() + "/DataFile";
+        TestFiles::writeFile(StagedFiles::WorkFolder(m_db->databaseFolder()) + "/purge",
+                             ".qvpurge-Mine12\nY1\nZ9");
+        QVERIFY(QDir().mkdir(files + "/.qvpurge-Mine12"));
+        QVERIFY(QFile::rename(files + "/Y1", files + "/.qvpurge-Mine12/Y1"));
+        TestFiles::writeFile(files + "/.qvpurge-Mine12/Z9", "a purged row's");
+        TestFiles::writeFile(files + "/.qvpurge-0ther1/C240305140000", "the other school's");
+        TDatabase::closeAll();
+        TStartupRecovery::Run();
+        QCOMPARE(TestFiles::readFile(files + "/Y1"), QByteArray("Y1"));
+        QCOMPARE(QDir(files).entryList({".qvpurge-*"}, QDir::AllEntries | QDir::Hidden),
+                 QStringList{".qvpurge-0ther1"});
+        QCOMPARE(TestFiles::readFile(files + "/.qvpurge-0ther1/C240305140000"),
+                 QByteArray("the other school's"));
+    }
+
     // The archive's temporary file goes at the next start; a file of the same look that the
     // program did not make, and the other files of the folder, stay.
     void killedBackupLeavesNothingBehind() {
