@@ -481,9 +481,9 @@ private Q_SLOTS:
     // give a number or a text is its result only where a formula of its column that may give
     // either kept a text result (a lookup's text computed), never by a text of & nor by a text
     // kept in another column; a number of a formula that gives numbers always is; nothing is of
-    // a workbook saved with its formulas still to be computed. An array formula's text is read where the file
-    // holds it; the .xls format holds none of it kept as 0, however it was saved, where the .xlsx format
-    // would hold it computed.
+    // a workbook saved with its formulas still to be computed. An array formula's text is read
+    // where the file holds it; the .xls format holds none of it kept as 0, however it was saved,
+    // where the .xlsx format would hold it computed.
     void formulaResultsFromEither_data() {
         using Kept = TwinWorkbook::TKept;
         QTest::addColumn<bool>("xls");
