@@ -30,6 +30,20 @@ const int BlankRowsEnd = 100;
 const QString FormatNotKept = QStringLiteral("格式不能照样导入");
 // What it says of a formula whose result the workbook does not give as the sheet shows it.
 const QString ResultNotKept = QStringLiteral("公式的结果没有保存在文件里");
+// What it says of a day count that no suite shows as a date.
+const QString NoDay = QStringLiteral("不是Excel能显示的日期");
+// What the office does about a cell a field cannot take. A formula's result the workbook keeps
+// once the suite computes and saves it; one it cannot keep so, pasted over the formulas as a
+// value once computed (pasted uncomputed, a 0 never computed would go in as 0). A day no suite
+// shows; a text that is no date; a text that is no number.
+const QString RecomputeAdvice = QStringLiteral("请在Excel里重新计算并保存后再导入");
+const QString PasteValuesAdvice = QStringLiteral(
+    "请在Excel里先按Ctrl+Alt+F9重新计算，再把这一列复制，用“选择性粘贴”只粘贴数值，保存后再导入");
+const QString NoDayAdvice =
+    QStringLiteral("请在Excel里录入正确的日期（如2019-09-01）或清空这个单元格，保存后再导入");
+const QString DateAdvice =
+    QStringLiteral("请在Excel里把这一列设成日期格式，录入正确的日期（如2019-09-01），保存后再导入");
+const QString NumberAdvice = QStringLiteral("请在Excel里只录入数字（如1.52，不带单位和文字），保存后再导入");
 
 bool isDateColumn(const QString& column) {
     return column == QLatin1String("STUDENTS_BIRTHDAY") ||
@@ -176,21 +190,21 @@ private:
 };
 
 // The value a student column takes from a sheet cell, or why it cannot take it, naming the
-// sheet column and the cell as the sheet gives it. A number cell gives a number column its
-// value and any other column the number as the sheet shows it, unless the sheet has lost digits
-// of it or the reader does not show its format as the sheet does: the office types such a
-// column as text. A formula whose result the workbook does not give is taken by no column: the
-// office computes and saves the workbook again where that makes it keep the result, and pastes
-// the column's values over its formulas where it does not. A student number is taken without
-// the blanks around it.
+// sheet column and the cell as the sheet gives it, and what the office does about it. A number
+// cell gives a number column its value and any other column the number as the sheet shows it,
+// unless the sheet has lost digits of it or the reader does not show its format as the sheet
+// does: the office types such a column as text. A day count no suite shows as a date is taken
+// by no column: the suites do not agree on what it shows, so no text is the sheet's. A formula
+// whose result the workbook does not give is taken by no column. A student number is taken
+// without the blanks around it.
 QString takeCell(const QString& column, const QString& heading, const QString& text,
                  const TSheetNumber* number, const TSheetUnknown* unknown, QVariant& value) {
     if (unknown)
         return QStringLiteral("Excel字段“%1”的%2，%3")
             .arg(heading, ResultNotKept,
-                 unknown->Why == TSheetUnknown::TWhy::NotComputed
-                     ? QStringLiteral("请在Excel里重新计算并保存后再导入")
-                     : QStringLiteral("请在Excel里把这一列复制，再用“选择性粘贴”只粘贴数值，保存后再导入"));
+                 unknown->Why == TSheetUnknown::TWhy::NotComputed ? RecomputeAdvice : PasteValuesAdvice);
+    if (number && number->NotADay)
+        return QStringLiteral("Excel字段“%1”的“%2”%3，%4").arg(heading, text, NoDay, NoDayAdvice);
     if (number && isNumberColumn(column)) {
         value = number->Value;
         return {};
@@ -202,9 +216,12 @@ QString takeCell(const QString& column, const QString& heading, const QString& t
     if (number && !number->Shown)
         return QStringLiteral("Excel字段“%1”的数字“%2”的%3，这一列必须以文本格式录入")
             .arg(heading, text, FormatNotKept);
-    if (!TStudentsImport::ConvertValue(column, text, value))
-        return QStringLiteral("Excel字段“%1”的内容“%2”不是%3")
-            .arg(heading, text, isDateColumn(column) ? QStringLiteral("日期") : QStringLiteral("数据"));
+    if (!TStudentsImport::ConvertValue(column, text, value)) {
+        const bool date = isDateColumn(column);
+        return QStringLiteral("Excel字段“%1”的内容“%2”不是%3，%4")
+            .arg(heading, text, date ? QStringLiteral("日期") : QStringLiteral("数据"),
+                 date ? DateAdvice : NumberAdvice);
+    }
     if (column == QLatin1String("STUDENTS_ID") && !value.isNull())
         value = BareValue(text);
     return {};
@@ -221,7 +238,9 @@ QStringList ImportPreviewRow(QStringList cells, const QList<TSheetNumber>& numbe
         if (number.Column >= cells.size())
             continue;
         // A number field takes the cell's value, whatever its format shows (0.125 of 12.5%).
-        if (isNumberColumn(columns.value(number.Column)))
+        if (number.NotADay)
+            cells[number.Column] += QStringLiteral("（%1）").arg(NoDay);
+        else if (isNumberColumn(columns.value(number.Column)))
             cells[number.Column] = SheetText::Number(number.Value);
         else if (!number.Shown)
             cells[number.Column] += QStringLiteral("（%1）").arg(FormatNotKept);

@@ -46,15 +46,18 @@ struct TStudentsImportResult {
 // number is taken without the blanks around it. A row is refused and listed, while the other
 // rows go in, when a date or number column cannot take its value, when a text column would take
 // a number whose digits beyond the sheet's fifteen are lost or whose format the reader does not
-// show as the sheet does (a fraction, an exponent: no guess is stored), when a text is longer
-// than its column holds (in GBK bytes, as the editor counts them), when a column would take a
-// formula whose result the workbook does not give as the sheet shows it (a text formula kept as
-// the number 0 by a suite that saved without computing), when none of its mapped cells
-// holds anything, or when its student number is one a student of the class already has (one
-// imported by a row before included); the list names the row by its second cell and its number
-// in the sheet, and says which column, and what the sheet gives in it, and of a formula's
-// result what makes the workbook whole (computing and saving it again, or pasting the values
-// over the formulas where the workbook keeps the result so however it is saved). A hundred
+// show as the sheet does (a fraction, an exponent: no guess is stored), when any column would
+// take a day count of a date format that no suite shows as a date (before its date system's
+// first day, past 9999-12-31), when a text is longer than its column holds (in GBK bytes, as
+// the editor counts them), when a column would take a formula whose result the workbook does
+// not give as the sheet shows it (a text formula kept as the number 0 by a suite that saved
+// without computing), when none of its mapped cells holds anything, or when its student number
+// is one a student of the class already has (one imported by a row before included); the list
+// names the row by its second cell and its number
+// in the sheet, and says which column, what the sheet gives in it, and what to do: to type a
+// date or a number as the field takes it, and of a formula's result what makes the workbook
+// whole (computing and saving it again, or computing it and pasting the values over the
+// formulas where the workbook keeps the result so however it is saved). A hundred
 // blank rows in a row end the sheet. A map that names no heading of the sheet, or a sheet that
 // turns out damaged, imports nothing and throws.
 class TStudentsImport {
@@ -96,7 +99,8 @@ extern const QString ImportMapNamesNoHeading;
 // as a text column takes it; a number cell for a number column as that column stores it, the
 // number whatever its format shows (0.125 of 12.5%); a number whose format the reader does not
 // show as the sheet does, for any other column, which refuses it, with a note after it that says
-// so ("0.5（格式不能照样导入）"); a formula whose result the workbook does not give, as a note that
-// says so ("（公式的结果没有保存在文件里）").
+// so ("0.5（格式不能照样导入）"); a day count no suite shows as a date, which every column refuses,
+// so noted too ("0（不是Excel能显示的日期）"); a formula whose result the workbook does not give,
+// as a note that says so ("（公式的结果没有保存在文件里）").
 QStringList ImportPreviewRow(QStringList cells, const QList<TSheetNumber>& numbers,
                              const QList<TSheetUnknown>& unknown, const QStringList& columns);

@@ -587,3 +587,11 @@ QString TSheetNumberFormat::ShowCell(double value, bool system1904) const {
         return showElapsed(value);
     return SheetText::FromSerial(value, m_kind != TKind::Time, m_kind != TKind::Date, system1904);
 }
+
+std::optional<TSheetNumber> TSheetNumberFormat::Listed(double value, bool system1904) const {
+    if (m_kind == TKind::Number || !m_shown)
+        return TSheetNumber{.Value = value, .Shown = m_shown};
+    if (m_elapsed.isEmpty() && !SheetText::Dated(value, m_kind != TKind::Time, system1904))
+        return TSheetNumber{.Value = value, .Shown = false, .NotADay = true};
+    return std::nullopt;
+}

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/sheet/TSheetReader.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // A cell's number format, and a number as a spreadsheet shows it in that format. A format code
 // holds up to four sections split by ';': for positive numbers (and zero), negative ones, zero,
@@ -47,6 +51,12 @@ public:
     // or the time (SheetText::FromSerial), an elapsed time as the sheet shows it, any other
     // number by Show. A format not shown gives the number as General does.
     QString ShowCell(double value, bool system1904) const;
+    // A cell's number as its row lists it among its numbers (its column left to the reader): a
+    // Number format's, and any whose text ShowCell does not give as the sheet shows it, the
+    // number of a format not shown and a date or time format's day count that is no day a suite
+    // shows (SheetText::Dated), which ShowCell gives as General does; none of a date or a time
+    // shown as the sheet shows it.
+    std::optional<TSheetNumber> Listed(double value, bool system1904) const;
 
 private:
     // What a section writes, in order.

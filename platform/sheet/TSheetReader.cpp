@@ -48,7 +48,10 @@ void TSheetReader::setHeadings(QStringList firstRow) {
 namespace SheetText {
 
 namespace {
-constexpr double LastSerial = 2958466;
+constexpr qint64 DayMilliseconds = 86400000;
+// The last day a suite dates, 9999-12-31, by its count in either date system.
+constexpr qint64 LastDay1900 = 2958465;
+constexpr qint64 LastDay1904 = 2957003;
 // General shows a number in decimals down to its ninth place, a smaller one with the exponent.
 constexpr int SmallestDecimalPower = -9;
 } // namespace
@@ -95,24 +98,36 @@ QString Boolean(bool value) {
     return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
 }
 
+namespace {
+
+// A day count to the millisecond, as a sheet keeps a time: 10:31 whose day fraction falls a
+// hair short reads 10:31:00. Below that nothing is rounded up: the sheet shows 23:59 of
+// 23:59:59.9 and the 15th of the 15th's last half second, and neither the time nor the day is
+// carried past what it shows. The last half millisecond of a day is carried into the next.
+qint64 milliseconds(double serial) {
+    return std::llround(serial * double(DayMilliseconds));
+}
+
+} // namespace
+
+bool Dated(double serial, bool date, bool system1904) {
+    // Far beyond the last day a count cannot even be taken to the millisecond.
+    if (!(std::fabs(serial) <= double(LastDay1900 + 1)) || milliseconds(serial) < 0)
+        return false;
+    const qint64 day = milliseconds(serial) / DayMilliseconds;
+    return day >= (date && !system1904 ? 1 : 0) && day <= (system1904 ? LastDay1904 : LastDay1900);
+}
+
 QString FromSerial(double serial, bool date, bool time, bool system1904) {
-    // Beyond the last day a spreadsheet dates (9999-12-31) a serial is no date: it stays its number.
-    if (!(std::fabs(serial) < LastSerial))
+    if (!Dated(serial, date, system1904))
         return Number(serial);
-    // To the millisecond, as a sheet keeps a time: 10:31 whose day fraction falls a hair short
-    // reads 10:31:00. Below that nothing is rounded up: the sheet shows 23:59 of 23:59:59.9 and
-    // the 15th of the 15th's last half second, and neither the time nor the day is carried past
-    // what it shows.
-    constexpr qint64 DayMilliseconds = 86400000;
-    const qint64 milliseconds = std::llround(serial * double(DayMilliseconds));
-    const qint64 days = milliseconds >= 0 ? milliseconds / DayMilliseconds
-                                          : -((-milliseconds + DayMilliseconds - 1) / DayMilliseconds);
-    const qint64 seconds = (milliseconds - days * DayMilliseconds) / 1000;
+    const qint64 days = milliseconds(serial) / DayMilliseconds;
+    const qint64 seconds = (milliseconds(serial) - days * DayMilliseconds) / 1000;
     // Day 0 of the 1900 system is 1899-12-30 once the system's false 1900-02-29 (day 60) is
     // behind: the days after it count from there, which is what every stored date uses.
     const QDate base = system1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
     QDate day = base.addDays(days);
-    if (!system1904 && days < 61 && days > 0)
+    if (!system1904 && days < 61)
         day = day.addDays(1);
     // Day 60 itself is that false day, which the suites that count it show as the 29th of
     // February 1900: written so, it is what the sheet shows, and no date, so that a date field

@@ -7,20 +7,23 @@
 // A cell that the sheet holds as a number (not as a date or a time): its column, from 0, and
 // its value. Shown is false where the cell's number format is one the reader does not show
 // numbers in as the sheet does (a fraction, an exponent, a condition...): the row's text of the
-// cell is then the number as General shows it, not what the sheet shows.
+// cell is then the number as General shows it, not what the sheet shows. NotADay: the cell's
+// format shows a date or a time, and its number is no day a suite shows as one (before its
+// date system's first day, past 9999-12-31); it is not shown either.
 struct TSheetNumber {
     int Column = 0;
     double Value = 0;
     bool Shown = true;
+    bool NotADay = false;
 };
 
 // A cell whose formula's result the workbook does not give as the sheet shows it: its column,
 // from 0, and why, which says what makes the workbook whole. NotComputed: the workbook keeps no
 // result, or says or shows that it was saved without computing its formulas: the suite keeps
 // the results once it computes and saves it again. NotHeld: what it keeps cannot tell the
-// result, however often it is computed and saved (a 0 in a sheet where no formula keeps a text
-// result, which may stand for a text never computed; the 0 a .xls workbook keeps of an array
-// formula's text): only the values pasted over the formulas make it whole.
+// result, however often it is computed and saved (a 0 that nothing in its column tells from a
+// text never computed; the 0 a .xls workbook keeps of an array formula's text): only the
+// values pasted over the formulas, once computed, make it whole.
 struct TSheetUnknown {
     enum class TWhy { NotComputed, NotHeld };
     int Column = 0;
@@ -33,8 +36,9 @@ struct TSheetUnknown {
 // by the file name) read as a table: the first row gives the column headings, every later row
 // is a row of texts, one per heading. Typed cells come out as the import wants them: dates as
 // "YYYY-MM-DD" (with " HH:MM:SS" when they hold a time), times as "HH:MM:SS", each the day and
-// the second the sheet shows and never a later one, elapsed times ([h]:mm) as the sheet shows
-// them ("48:00"), whole numbers
+// the second the sheet shows and never a later one (a day count that is no day a suite shows
+// as a date reads as its number, and Numbers() says so), elapsed times ([h]:mm) as the sheet
+// shows them ("48:00"), whole numbers
 // without decimals, booleans as "TRUE"/"FALSE". A number reads as its cell's number format
 // shows it, the format applied whole (TSheetNumberFormat: "026" in a cell formatted 000,
 // "2026005" in "2026"000, "1,234.50" in #,##0.00); where the reader does not show a format as
@@ -43,10 +47,11 @@ struct TSheetUnknown {
 // a workbook tells no formats, and its numbers read as General. A formula's cell reads as its
 // last result, which the workbook keeps (an error as the sheet shows it: "#DIV/0!"), where the
 // file shows that result to be what the sheet shows, in both kinds alike: a text result kept, a
-// number of a formula that gives numbers, and a 0 of one that may give a number or a text (IF,
-// VLOOKUP, INDEX, CHOOSE, a reference) only where a formula of the sheet kept a text result and
-// none that gives a text kept a number instead (the 0 a suite keeps of every text result when it
-// saves without computing). A result is never read where the workbook keeps none, where the
+// number of a formula that gives numbers (IF and CHOOSE between numbers among them), and a 0 of
+// one that may give a number or a text (VLOOKUP, INDEX, a reference, IF between a text and a
+// number) only where such a formula of its own column kept a text result and no formula that
+// gives a text kept a number instead (the 0 a suite keeps of every text result when it saves
+// without computing). A result is never read where the workbook keeps none, where the
 // formula's own kind contradicts it, nor where the file says its formulas were still to be
 // computed (a .xls sheet's UNCALCED record, a formula flagged to be computed on opening, a .xlsx
 // workbook's full calculation on loading): such a cell reads empty (UnknownResults). In such an
@@ -121,10 +126,17 @@ bool LostDigits(double value);
 QString Number(double value);
 // A boolean as the readers write it: "TRUE" or "FALSE".
 QString Boolean(bool value);
+// Whether a day count is a day a suite shows as a date, or with date false as a time of day:
+// from its date system's first day (1900-01-01, day 1 of the 1900 system; 1904-01-01, day 0 of
+// the 1904 system; the day 0 of the 1900 system as a time alone) to 9999-12-31, counted to the
+// millisecond a sheet keeps of a time. Day 0 of the 1900 system, which a lookup of an empty date
+// cell gives, the days before it and those past 9999-12-31 are none: one suite shows no date
+// for them (1900-01-00, or a cell of #), the other days of its own.
+bool Dated(double serial, bool date, bool system1904);
 // A day count of the 1900 date system (1 = 1900-01-01) with its day fraction as a time, to the
 // whole second the sheet shows and never past it (23:59:59.9 is 23:59:59 of the same day); day
 // 60, the system's 29th of February 1900 that no calendar has, as the sheet shows it
-// ("1900-02-29"), which is no date; a count beyond the year 9999 (or not finite) is written as
-// the number it is.
+// ("1900-02-29"), which is no date; a count that is no day (Dated) is written as the number it
+// is.
 QString FromSerial(double serial, bool date, bool time, bool system1904);
 } // namespace SheetText

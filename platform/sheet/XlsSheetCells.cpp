@@ -8,6 +8,7 @@
 #include <gsf/gsf-input.h>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 namespace {
 
@@ -209,6 +210,10 @@ std::uint64_t cellKey(std::uint32_t row, std::uint16_t column) {
     return std::uint64_t(row) << 16 | column;
 }
 
+std::uint16_t columnOf(std::uint64_t key) {
+    return std::uint16_t(key & 0xFFFF);
+}
+
 // What a formula's cell kept as its last result.
 enum class Kept : std::uint8_t { Number, Text, Boolean, Error };
 
@@ -241,8 +246,9 @@ struct Sharing {
 struct SheetFormulas {
     // Its UNCALCED record: formulas were still to be computed.
     bool Uncalced = false;
-    // A text result kept: its writer keeps the texts it computed.
-    bool TextKept = false;
+    // The columns where a formula that may give a number or a text kept a text result: its
+    // writer computed the formulas of that column.
+    std::unordered_set<std::uint16_t> TextColumns;
     // A formula that gives a text (not an array's) keeping a number or a boolean: saved
     // without computing.
     bool TextAsNumber = false;
@@ -265,13 +271,16 @@ std::optional<XlsSheetCells::Cell::TKind> unknownResult(const FormulaCheck& chec
         (check.Gives == Gives::Number && (check.Result == Kept::Text || check.Result == Kept::Boolean));
     if (contradicted)
         return Kind::NotComputed;
-    // A 0 of a formula that may give a text is its result only where the sheet shows that texts
-    // were computed and kept.
+    // A 0 of a formula that may give a text is its result only where its own column shows that
+    // such formulas were computed there: a text of another kind of formula, or one kept in
+    // another column, tells nothing of this one. A 0 nothing vouches for is what the file cannot
+    // tell from a text never computed; one vouched for in a sheet that shows formulas saved
+    // without computing becomes whole once the suite computes it.
     if (number && check.Value == 0 && check.Gives == Gives::Unsure) {
+        if (!sheet.TextColumns.contains(columnOf(check.Key)))
+            return Kind::NotHeld;
         if (sheet.TextAsNumber)
             return Kind::NotComputed;
-        if (!sheet.TextKept)
-            return Kind::NotHeld;
     }
     return std::nullopt;
 }
@@ -299,6 +308,36 @@ bool givesNumber(std::uint16_t function) {
 XlsSheetCells::TGives functionGives(std::uint16_t function) {
     using Gives = XlsSheetCells::TGives;
     return givesText(function) ? Gives::Text : givesNumber(function) ? Gives::Number : Gives::Unsure;
+}
+
+// The functions that choose their result among their arguments, by their number: IF (of its
+// second and third) and CHOOSE (of all after its first).
+constexpr std::uint16_t IfFunction = 1;
+constexpr std::uint16_t ChooseFunction = 100;
+
+// How many arguments a built-in function of a fixed number of them takes, for those that a
+// choice's arguments are commonly made of: ABS, INT, ROUND, REPT, MID, LEN, VALUE, MOD, TEXT,
+// DATE, DAY, MONTH, YEAR, NOW, CHAR, LOWER, UPPER, TRIM, N, ROUNDUP, ROUNDDOWN, TODAY, COUNTIF;
+// -1 for any other.
+int fixedArguments(std::uint16_t function) {
+    static constexpr std::pair<std::uint16_t, int> counts[] = {
+        {24, 1},  {25, 1},  {27, 2},  {30, 2},  {31, 3},  {32, 1},  {33, 1},  {39, 2},
+        {48, 2},  {65, 3},  {67, 1},  {68, 1},  {69, 1},  {74, 0},  {111, 1}, {112, 1},
+        {113, 1}, {118, 1}, {131, 1}, {212, 2}, {213, 2}, {221, 0}, {346, 2}};
+    for (const auto& [number, count] : counts)
+        if (number == function)
+            return count;
+    return -1;
+}
+
+// What a choice among results gives: what all of them give, where they agree.
+XlsSheetCells::TGives chosen(std::vector<XlsSheetCells::TGives>::const_iterator first,
+                             std::vector<XlsSheetCells::TGives>::const_iterator last) {
+    using Gives = XlsSheetCells::TGives;
+    if (first == last || *first == Gives::Unsure)
+        return Gives::Unsure;
+    return std::all_of(first, last, [first](Gives gives) { return gives == *first; }) ? *first
+                                                                                      : Gives::Unsure;
 }
 
 // The file's parts, let go however the reading ends.
@@ -534,7 +573,8 @@ XlsSheetCells::TRead XlsSheetCells::readSheet(const std::vector<std::uint8_t>& s
             check.Gives = formula.Gives;
             check.Array = formula.Array;
         }
-        sheetFormulas.TextKept = sheetFormulas.TextKept || check.Result == Kept::Text;
+        if (check.Result == Kept::Text && check.Gives == TGives::Unsure)
+            sheetFormulas.TextColumns.insert(columnOf(check.Key));
         sheetFormulas.TextAsNumber =
             sheetFormulas.TextAsNumber || (!check.Array && check.Gives == TGives::Text &&
                                            (check.Result == Kept::Number || check.Result == Kept::Boolean));
@@ -558,27 +598,42 @@ XlsSheetCells::TTokens XlsSheetCells::FormulaGives(const std::uint8_t* tokens, s
     if (size >= 1 && tokens[0] == 0x01)
         return record.U16(1, sharedRow) && record.U16(3, sharedColumn) ? TTokens::Shared : TTokens::Own;
     // Each token's operation, the last one the formula's outermost; a token of a length not
-    // known here leaves it unsure.
+    // known here leaves it unsure. What each value on the formula's stack gives goes along, so
+    // that a choice gives what all its choices give, until a token takes a number of values not
+    // known here.
     TGives last = TGives::Unsure;
+    std::vector<TGives> values;
+    bool counted = true;
     std::size_t at = 0;
     while (at < size) {
         const std::uint8_t token = tokens[at];
         std::size_t length = 0;
         TGives operation = TGives::Unsure;
         // Tokens that change nothing of the result: parentheses, and spaces, volatility, the
-        // jumps of IF and CHOOSE.
+        // jumps of IF and CHOOSE; and those that only say how long the tokens after them are.
         bool transparent = false;
+        // The values the token takes off the stack (-1: not known here), before it puts its own.
+        int taken = 0;
+        // A choice's function, whose result is what its choices give.
+        std::uint16_t choice = 0;
         if (token >= 0x03 && token <= 0x07) {
             // + - * / ^
             operation = TGives::Number;
+            taken = 2;
         } else if (token == 0x08) {
             // &
             operation = TGives::Text;
-        } else if ((token >= 0x09 && token <= 0x12) || token == 0x16) {
-            // Comparisons, the reference operators, the unary plus, a missing argument.
+            taken = 2;
+        } else if (token >= 0x09 && token <= 0x11) {
+            // Comparisons, the reference operators.
+            taken = 2;
+        } else if (token == 0x12 || token == 0x16) {
+            // The unary plus, a missing argument.
+            taken = token == 0x12 ? 1 : 0;
         } else if (token == 0x13 || token == 0x14) {
             // The unary minus, the percent sign.
             operation = TGives::Number;
+            taken = 1;
         } else if (token == 0x15) {
             transparent = true;
         } else if (token == 0x17) {
@@ -594,10 +649,12 @@ XlsSheetCells::TTokens XlsSheetCells::FormulaGives(const std::uint8_t* tokens, s
                 return TTokens::Own;
             const std::uint8_t kind = tokens[at + 1];
             length = 3 + (kind & 0x04 ? (std::size_t(word) + 1) * 2 : 0);
-            if (kind & 0x10)
+            if (kind & 0x10) {
                 operation = TGives::Number;
-            else
+                taken = 1;
+            } else {
                 transparent = true;
+            }
         } else if (token == 0x1C || token == 0x1D) {
             // An error or a boolean.
             length = 1;
@@ -613,18 +670,24 @@ XlsSheetCells::TTokens XlsSheetCells::FormulaGives(const std::uint8_t* tokens, s
                 if (!record.U16(at + 1, function))
                     return TTokens::Own;
                 operation = functionGives(function);
+                taken = fixedArguments(function);
                 break;
             case 0x02:
                 length = 3;
                 if (!record.U16(at + 2, function))
                     return TTokens::Own;
-                operation = functionGives(function & 0x7FFF);
+                function &= 0x7FFF;
+                operation = functionGives(function);
+                taken = tokens[at + 1] & 0x7F;
+                if (function == IfFunction || function == ChooseFunction)
+                    choice = function;
                 break;
             case 0x00:
                 length = 7;
                 break;
             case 0x09:
                 length = 2;
+                transparent = true;
                 break;
             case 0x03:
             case 0x04:
@@ -635,6 +698,9 @@ XlsSheetCells::TTokens XlsSheetCells::FormulaGives(const std::uint8_t* tokens, s
             case 0x06:
             case 0x07:
             case 0x08:
+                length = 6;
+                transparent = true;
+                break;
             case 0x19:
             case 0x1A:
             case 0x1C:
@@ -656,8 +722,20 @@ XlsSheetCells::TTokens XlsSheetCells::FormulaGives(const std::uint8_t* tokens, s
             return TTokens::Own;
         }
         at += 1 + length;
-        if (!transparent)
-            last = operation;
+        if (transparent)
+            continue;
+        if (taken < 0 || std::size_t(taken) > values.size()) {
+            counted = false;
+        } else if (counted) {
+            const auto arguments = values.cend() - taken;
+            // The choices: IF's second and third arguments (without a third it may give FALSE),
+            // CHOOSE's all after its first.
+            if ((choice == IfFunction && taken == 3) || (choice == ChooseFunction && taken >= 2))
+                operation = chosen(arguments + 1, values.cend());
+            values.erase(arguments, values.cend());
+            values.push_back(operation);
+        }
+        last = operation;
     }
     if (at == size)
         gives = last;

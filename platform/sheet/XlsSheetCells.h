@@ -14,16 +14,18 @@
 // the file says or shows that the workbook was saved without computing (the sheet's UNCALCED
 // record, the formula's flag to compute it on opening, a result its formula's own tokens
 // contradict: the number 0 and no STRING record a suite keeps then of a text formula, whose
-// outermost operation, or that of the formula it shares, gives a text), and for a 0 of a
-// formula that may give either (IF, VLOOKUP, a reference) beside such a one, the cell is
-// NotComputed. Where what the file keeps cannot tell the result however it is saved, it is
-// NotHeld: such a 0 in a sheet that keeps no text result, and the 0 a suite keeps of an array
-// formula's text result. Read from the compound file's Workbook stream, which libgsf takes out
-// of the file: the workbook's number formats (FORMAT records), its cell formats (XF records,
-// each naming a number format), its date system, and the first sheet's cells (NUMBER, RK,
-// MULRK, FORMULA, BOOLERR), each with its value and its cell format. Every length and offset
-// the records give is checked against the stream. It runs in the child process that reads the
-// workbook: nothing of Qt.
+// outermost operation, or that of the formula it shares, gives a text, a choice (IF, CHOOSE)
+// giving what all its choices give), the cell is NotComputed. A 0 of a formula that may give
+// either (IF, VLOOKUP, a reference) is its result only where a formula of its own column that
+// may give either kept a text result, and NotComputed where, so vouched for, it stands beside a
+// text formula kept as a number. Where what the file keeps cannot tell the result however it is
+// saved, it is NotHeld: such a 0 that nothing of its column vouches for, and the 0 a suite
+// keeps of an array formula's text result. Read from the compound file's Workbook stream,
+// which libgsf takes out of the file: the workbook's number formats (FORMAT records), its cell
+// formats (XF records, each naming a number format), its date system, and the first sheet's
+// cells (NUMBER, RK, MULRK, FORMULA, BOOLERR), each with its value and its cell format. Every
+// length and offset the records give is checked against the stream. It runs in the child
+// process that reads the workbook: nothing of Qt.
 class XlsSheetCells {
 public:
     enum class TRead {

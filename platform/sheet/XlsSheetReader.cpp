@@ -268,22 +268,21 @@ bool XlsSheetReader::takeCells(const QByteArray& sent, QString& error) {
             return false;
         Cell cell{column};
         std::int64_t integer = 0;
+        double number = 0;
         std::uint16_t format = 0;
         std::uint8_t boolean = 0;
         if (kind == Formatted) {
-            if (!in.take(cell.Number) || !in.take(format) || format >= formats.size())
+            if (!in.take(number) || !in.take(format) || format >= formats.size())
                 return false;
             const TSheetNumberFormat& shown = formats.at(format);
-            cell.Text = shown.ShowCell(cell.Number, system1904);
-            cell.IsNumber = shown.Kind() == TSheetNumberFormat::TKind::Number || !shown.Shown();
-            cell.Shown = shown.Shown();
+            cell.Text = shown.ShowCell(number, system1904);
+            cell.Number = shown.Listed(number, system1904);
         } else if (kind == Integer && in.take(integer)) {
             cell.Text = QString::number(integer);
-            cell.IsNumber = true;
-            cell.Number = double(integer);
-        } else if (kind == Double && in.take(cell.Number)) {
-            cell.Text = SheetText::Number(cell.Number);
-            cell.IsNumber = true;
+            cell.Number = TSheetNumber{.Value = double(integer)};
+        } else if (kind == Double && in.take(number)) {
+            cell.Text = SheetText::Number(number);
+            cell.Number = TSheetNumber{.Value = number};
         } else if (kind == Boolean && in.take(boolean)) {
             cell.Text = SheetText::Boolean(boolean != 0);
         } else if (kind == NotComputed) {
@@ -295,7 +294,7 @@ bool XlsSheetReader::takeCells(const QByteArray& sent, QString& error) {
             return false;
         }
         // A number its format shows as nothing still holds its number, as in a .xlsx sheet.
-        if (cell.Text.isEmpty() && !cell.IsNumber && !cell.Unknown)
+        if (cell.Text.isEmpty() && !cell.Number && !cell.Unknown)
             continue;
         if (m_rows.size() <= row)
             m_rows.resize(size_t(row) + 1);
@@ -342,8 +341,10 @@ bool XlsSheetReader::NextRow(QStringList& cells) {
     m_unknown.clear();
     for (const Cell& cell : m_rows[m_next]) {
         cells[cell.Column] = cell.Text;
-        if (cell.IsNumber)
-            m_numbers.append(TSheetNumber{cell.Column, cell.Number, cell.Shown});
+        if (cell.Number) {
+            m_numbers.append(*cell.Number);
+            m_numbers.last().Column = cell.Column;
+        }
         if (cell.Unknown)
             m_unknown.append(TSheetUnknown{cell.Column, *cell.Unknown});
     }

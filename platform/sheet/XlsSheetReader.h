@@ -38,14 +38,11 @@ private:
     // is not whole.
     bool takeCells(const QByteArray& sent, QString& error);
 
-    // A cell that holds a value: its column, its text and, for a number, its value and whether
-    // the text is as the sheet shows it.
+    // A cell that holds a value: its column, its text and, for a number the row lists, how.
     struct Cell {
         int Column = 0;
         QString Text;
-        bool IsNumber = false;
-        double Number = 0;
-        bool Shown = true;
+        std::optional<TSheetNumber> Number;
         // A formula's cell whose result the workbook does not give as the sheet shows it: why.
         std::optional<TSheetUnknown::TWhy> Unknown;
     };

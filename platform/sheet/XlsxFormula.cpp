@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <string>
+#include <vector>
 
 namespace XlsxFormula {
 
@@ -49,9 +50,15 @@ std::size_t closing(std::string_view text, std::size_t at) {
     return std::string_view::npos;
 }
 
-// What a function gives by its name: a text, a number (or an error), or either.
+std::string upperCase(std::string_view text) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
+    return upper;
+}
+
+// What a function gives by its name in capitals: a text, a number (or an error), or either.
 TGives functionGives(std::string name) {
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
     // Functions newer than the format are written with a prefix.
     for (const std::string_view prefix : {"_XLFN.", "_XLWS."})
         if (name.starts_with(prefix))
@@ -72,6 +79,39 @@ TGives functionGives(std::string name) {
     if (std::find(numbers.cbegin(), numbers.cend(), name) != numbers.cend())
         return TGives::Number;
     return TGives::Unsure;
+}
+
+// The arguments of a call, split at the commas outside parentheses, quotes and brackets; none
+// where a bracket or a quote does not close.
+std::vector<std::string_view> arguments(std::string_view list) {
+    std::vector<std::string_view> split;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const char c = list[i];
+        if (c == '(' || c == '"' || c == '\'' || c == '[' || c == '{') {
+            i = closing(list, i);
+            if (i == std::string_view::npos)
+                return {};
+        } else if (c == ',') {
+            split.push_back(list.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    split.push_back(list.substr(start));
+    return split;
+}
+
+// What a choice (IF, CHOOSE) gives: what all its choices give, where they agree; IF's second
+// and third arguments (without a third it may give FALSE), CHOOSE's all after its first.
+TGives choiceGives(std::string_view name, std::string_view list) {
+    const std::vector<std::string_view> given = arguments(list);
+    const bool choice = (name == "IF" && given.size() == 3) || (name == "CHOOSE" && given.size() >= 2);
+    if (!choice)
+        return TGives::Unsure;
+    const TGives first = Gives(given.at(1));
+    const bool agree = std::all_of(given.cbegin() + 1, given.cend(),
+                                   [first](std::string_view argument) { return Gives(argument) == first; });
+    return agree ? first : TGives::Unsure;
 }
 
 bool operandEnd(char c) {
@@ -136,8 +176,12 @@ TGives Gives(std::string_view formula) {
         const bool plain = std::all_of(name.cbegin(), name.cend(), [](char c) {
             return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
         });
-        if (plain)
-            return functionGives(std::string(name));
+        if (plain) {
+            const std::string upper = upperCase(name);
+            if (upper == "IF" || upper == "CHOOSE")
+                return choiceGives(upper, formula.substr(open + 1, formula.size() - open - 2));
+            return functionGives(upper);
+        }
     }
     return TGives::Unsure;
 }

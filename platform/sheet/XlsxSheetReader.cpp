@@ -230,8 +230,9 @@ private:
     // Why a formula's cell keeps no result as the sheet shows it, if it does not: it keeps none,
     // or one its formula contradicts (a text formula kept as a number or a boolean, an
     // arithmetic one as a text or a boolean), or the workbook asks for it to be computed on
-    // opening; the 0 of a formula that may give a number or a text, unless the sheet shows that
-    // texts were computed and kept. A survey gathers what the cell tells of the sheet instead.
+    // opening; the 0 of a formula that may give a number or a text, unless its own column shows
+    // that such formulas were computed there (as the .xls reader does: XlsSheetCells). A survey
+    // gathers what the cell tells of the sheet instead.
     std::optional<TSheetUnknown::TWhy> resultUnknown() {
         using Why = TSheetUnknown::TWhy;
         using Gives = XlsxFormula::TGives;
@@ -242,7 +243,8 @@ private:
             m_type == CellType::Formula || m_type == CellType::Shared || m_type == CellType::Inline;
         const bool boolean = m_type == CellType::Boolean;
         if (m_survey && m_hasValue) {
-            m_survey->TextKept = m_survey->TextKept || text;
+            if (text && m_gives == Gives::Unsure)
+                m_survey->TextColumns.insert(m_column);
             m_survey->TextAsNumber =
                 m_survey->TextAsNumber || (m_gives == Gives::Text && (number || boolean));
         }
@@ -254,10 +256,10 @@ private:
         double value = 0;
         if (number && m_gives == Gives::Unsure && !m_survey && readNumber(m_value, value) && value == 0) {
             const Formulas& sheet = m_reader.formulas();
+            if (!sheet.TextColumns.contains(m_column))
+                return Why::NotHeld;
             if (sheet.TextAsNumber)
                 return Why::NotComputed;
-            if (!sheet.TextKept)
-                return Why::NotHeld;
         }
         return std::nullopt;
     }
@@ -273,27 +275,26 @@ private:
         } else if (m_column >= m_width) {
             return;
         }
-        bool isNumber = false;
-        double number = 0;
-        bool shown = true;
+        std::optional<TSheetNumber> number;
         const std::optional<TSheetUnknown::TWhy> unknown = resultUnknown();
-        const QString text =
-            unknown ? QString() : cellText(m_type, m_style, m_value, isNumber, number, shown);
+        const QString text = unknown ? QString() : cellText(m_type, m_style, m_value, number);
         (*m_cells)[m_column] = text;
         // A cell written twice is what it was written last.
         m_numbers->removeIf([this](const TSheetNumber& cell) { return cell.Column == m_column; });
         m_unknown->removeIf([this](const TSheetUnknown& cell) { return cell.Column == m_column; });
-        if (isNumber)
-            m_numbers->append(TSheetNumber{m_column, number, shown});
+        if (number) {
+            number->Column = m_column;
+            m_numbers->append(*number);
+        }
         if (unknown)
             m_unknown->append(TSheetUnknown{m_column, *unknown});
         m_anyValue = m_anyValue || unknown || !text.trimmed().isEmpty();
     }
 
-    // A cell's text by its type, its style's number format and its value; isNumber and number
-    // tell of a cell that holds a number, shown whether its text is as the sheet shows it.
-    QString cellText(CellType type, int style, std::string_view value, bool& isNumber, double& number,
-                     bool& shown) const {
+    // A cell's text by its type, its style's number format and its value; number, of a cell
+    // that holds a number the row lists, how (TSheetNumberFormat::Listed).
+    QString cellText(CellType type, int style, std::string_view value,
+                     std::optional<TSheetNumber>& number) const {
         switch (type) {
         case CellType::Shared: {
             qint64 index = -1;
@@ -318,14 +319,14 @@ private:
         case CellType::Other:
             break;
         }
-        if (!readNumber(value, number))
+        double read = 0;
+        if (!readNumber(value, read))
             return utf8(value);
         const TSheetNumberFormat format = style >= 0 && style < m_reader.m_formats.size()
                                               ? m_reader.m_formats.at(style)
                                               : TSheetNumberFormat();
-        isNumber = format.Kind() == TSheetNumberFormat::TKind::Number || !format.Shown();
-        shown = format.Shown();
-        return format.ShowCell(number, m_reader.m_system1904);
+        number = format.Listed(read, m_reader.m_system1904);
+        return format.ShowCell(read, m_reader.m_system1904);
     }
 
     const XlsxSheetReader& m_reader;

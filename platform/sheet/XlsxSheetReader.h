@@ -3,6 +3,7 @@
 #include "platform/sheet/SheetNumberFormat.h"
 #include "platform/sheet/TSheetReader.h"
 
+#include <QSet>
 #include <QVector>
 
 #include <optional>
@@ -14,9 +15,10 @@
 // formula's cell that keeps no value, or one its formula's kind contradicts (XlsxFormula: a
 // text formula kept as the number 0, what a writer that does not compute keeps), or in a
 // workbook that asks for its formulas to be computed when it is opened (fullCalcOnLoad), is
-// unknown; so is the 0 of a formula that may give a number or a text, unless the sheet's
-// formulas show that texts were computed and kept (a pass of its own over the sheet the first
-// time a row holds such a 0, or the one that counts the rows).
+// unknown; so is the 0 of a formula that may give a number or a text, unless a formula of its
+// own column that may give either kept a text result, and no text formula of the sheet kept a
+// number (a pass of its own over the sheet the first time a row holds such a 0, or the one
+// that counts the rows).
 class XlsxSheetReader : public TSheetReader {
 public:
     ~XlsxSheetReader() override;
@@ -30,10 +32,11 @@ public:
 private:
     class Rows;
 
-    // What the sheet's formulas tell of how it was saved: a text result kept; a formula that
-    // gives a text keeping a number or a boolean instead.
+    // What the sheet's formulas tell of how it was saved: the columns where a formula that may
+    // give a number or a text kept a text result; a formula that gives a text keeping a number
+    // or a boolean instead.
     struct Formulas {
-        bool TextKept = false;
+        QSet<int> TextColumns;
         bool TextAsNumber = false;
     };
 

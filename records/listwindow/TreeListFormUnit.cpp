@@ -1,6 +1,7 @@
 #include "records/listwindow/TreeListFormUnit.h"
 
 #include "framework/QVDataSourceUnit.h"
+#include "framework/QVFieldCaptions.h"
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVGridPaint.h"
@@ -21,14 +22,34 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSize>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 const QString FindHead = QStringLiteral("查找条件：");
+
+// Whether a field a find or an order was made on is still a field of those shown: the same
+// caption (SameCaption) on the same column, of the same kind, as a value carried between two
+// layouts finds its field (TFieldCarry::SameField).
+bool stillShown(const TFieldsData& made, const TFieldsDataArray& shown) {
+    return std::any_of(shown.begin(), shown.end(), [&made](const TFieldsData& field) {
+        return field.FieldName == made.FieldName && SameCaption(field.Caption, made.Caption) &&
+               field.Kind == made.Kind;
+    });
+}
+
+// Whether an ORDER BY clause sorts by the column, named alone or after a table's alias.
+bool sortsBy(const QString& order, const QString& column) {
+    return order.contains(
+        QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(column))));
+}
 
 } // namespace
 
@@ -206,14 +227,16 @@ bool TTreeListForm::RunFind() {
     const std::optional<TFindAnswer> answer = m_find->Ask();
     if (!answer)
         return false;
-    SetFind(answer->Condition, answer->Text);
+    SetFind(answer->Condition, answer->Text, answer->Fields);
     ForgetList();
     m_orders.clear();
     return true;
 }
 
-void TTreeListForm::SetFind(const QString& condition, const QString& caption) {
+void TTreeListForm::SetFind(const QString& condition, const QString& caption,
+                            const TFieldsDataArray& fields) {
     m_findCondition = condition;
+    m_findFields = fields;
     m_findTitle->SetCaption(FindHead + caption);
     m_findTitle->setGeometry(5, 0, findStrip()->width() - 10, findStrip()->height());
     m_findTitle->SetAlignment(Qt::AlignCenter);
@@ -221,12 +244,29 @@ void TTreeListForm::SetFind(const QString& condition, const QString& caption) {
 
 void TTreeListForm::OfferFindFields(const TFieldsDataArray& fields, const QString& layout) {
     m_find->SetFieldsData(fields);
-    if (m_findLayout == layout)
+    // A copy of its own: the holders of an array share its elements.
+    const TFieldsDataArray offered =
+        std::exchange(m_offeredFields, TFieldsDataArray(QList<TFieldsData>(fields.begin(), fields.end())));
+    if (m_findLayout != layout) {
+        m_findLayout = layout;
+        SetFind(QString());
+        m_orders.clear();
+        ForgetList();
         return;
-    m_findLayout = layout;
-    SetFind(QString());
-    m_orders.clear();
-    ForgetList();
+    }
+    // The same layout, which a designer may have changed: what was made on a field that is no
+    // longer the same field goes, the rest stays.
+    if (!std::all_of(m_findFields.begin(), m_findFields.end(),
+                     [&fields](const TFieldsData& field) { return stillShown(field, fields); })) {
+        SetFind(QString());
+        ForgetList();
+    }
+    for (const TFieldsData& field : offered) {
+        if (field.FieldName.isEmpty() || stillShown(field, fields))
+            continue;
+        for (auto order = m_orders.begin(); order != m_orders.end();)
+            order = sortsBy(order.value(), field.FieldName) ? m_orders.erase(order) : std::next(order);
+    }
 }
 
 void TTreeListForm::ChooseOrder(const QString& defaultOrder) {

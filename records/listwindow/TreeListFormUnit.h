@@ -116,13 +116,17 @@ protected:
     // list, and the list is forgotten with the orders of all the window's lists, to be read
     // anew. False when the window was closed without one.
     bool RunFind();
-    // A condition of the window's own, with the caption shown for it.
-    void SetFind(const QString& condition, const QString& caption = {});
+    // A condition of the window's own, with the caption shown for it and the fields it was made
+    // on (none for a condition of no field's).
+    void SetFind(const QString& condition, const QString& caption = {}, const TFieldsDataArray& fields = {});
     // Hands the find window the fields the list shows, with the layout they belong to (a school
     // year's code; empty for a layout of the whole school). A find and an order are made on one
     // layout's fields, and mean nothing on another's (the column of one year's 音乐 holds
     // another year's 地理): the list shown with another layout's fields is read without either
-    // until they are asked again, and the caption over it says that no find is applied.
+    // until they are asked again, and the caption over it says that no find is applied. Within
+    // one layout, a designer's change drops the find made on a field that is no longer the same
+    // field (the same caption on the same column, of the same kind), and the orders that sort by
+    // one; a find and an order whose fields all stay, stay.
     void OfferFindFields(const TFieldsDataArray& fields, const QString& layout);
     // The order of the next list: asked for among the sort choices when none is kept, else the
     // default.
@@ -192,8 +196,11 @@ private:
     TFindFormDialog* m_find;
 
     QString m_findCondition;
-    // The layout the find window's fields belong to; none before the first.
+    // The fields the find was made on.
+    TFieldsDataArray m_findFields;
+    // The layout the find window's fields belong to, and those fields; none before the first.
     std::optional<QString> m_findLayout;
+    TFieldsDataArray m_offeredFields;
     QHash<const TDataSet*, QString> m_orders;
     QString m_listKey;
     bool m_listHeld = true;

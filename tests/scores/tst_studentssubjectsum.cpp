@@ -9,8 +9,12 @@
 #include "platform/db/TQuery.h"
 #include "reports/export/ChooserExport.h"
 #include "reports/register/SelectPrintTableFormUnit.h"
+#include "scores/SelectStudentsSubjectFormUnit.h"
 #include "scores/StudentsSubjectSumFormUnit.h"
 #include "scores/StudentsSubjectSumQueries.h"
+#include "scores/layout/SelectStudentsSubjectFieldFormUnit.h"
+#include "scores/layout/SetStudentsSubjectFieldFormUnit.h"
+#include "tests/records/support/SlotDialogInput.h"
 #include "tests/scores/ScoresFixture.h"
 #include "tests/support/DesktopStub.h"
 #include "tests/support/FindAnswer.h"
@@ -517,6 +521,67 @@ private Q_SLOTS:
         QCOMPARE(form.FindCondition(), QString());
         // The order made on 2026's columns went with the find: 2027's is asked for.
         QCOMPARE(sorts.asked(), asked + 1);
+    }
+
+    // A find made on a subject stays over a change of the sheet while the subject stays: the
+    // score window's designer taking 音乐 off its column (its scores emptied) and putting 地理
+    // there drops a find made on 音乐 once the statistics come to the front, and they list every
+    // record of the year, none chosen by 地理 typed afterwards; the line says no find applies. A
+    // find on 语文, which the change left as it was, stays.
+    void sheetChangeDropsAFindOnTheSubjectItTookOff_data() {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("a find on 音乐, taken off")
+            << "音乐"
+            << "40"
+            << "查找条件：" << QStringList{"张三|", "张三|", "李四|40", "赵六|"};
+        QTest::newRow("a find on 语文, left as it was") << "语文"
+                                                        << "90"
+                                                        << "查找条件： 语文 等于 90" << QStringList{"张三|"};
+    }
+    void sheetChangeDropsAFindOnTheSubjectItTookOff() {
+        QFETCH(QString, subject);
+        QFETCH(QString, value);
+        sheet("001", {"SUBJECT_YEAR_FIELD:DT:学期:1", "SUBJECT_NUMBER_FIELD1:T:语文:2",
+                      "SUBJECT_NUMBER_FIELD3:T:音乐:3"});
+        m_db->exec(
+            "UPDATE QV_STUDENTS_SUBJECT_TABLE SET SUBJECT_NUMBER_FIELD3 = 40 WHERE SUBJECT_RECORD_ID = 'S1'");
+        SortQuestions sorts;
+        auto& statistics = openSum(QStringLiteral("001"), true);
+        FindAnswer::whenFoundEqual(subject, value);
+        click(statistics.button_find);
+        const auto* findTitle = TestInput::part<TQV3DLabel>(&statistics, "QV3DLabel1");
+        QCOMPARE(findTitle->Caption(), "查找条件： " + subject + " 等于 " + value);
+
+        TSelectStudentsSubjectForm& list = openScores();
+        MessageRecorder messages;
+        messages.answer({true});
+        WhenModal<TSetStudentsSubjectFieldForm>([](TSetStudentsSubjectFieldForm* designer) {
+            QCOMPARE(designer->SpeedButton(3)->text(), QString("音乐"));
+            for (const SlotAnswer& answer :
+                 {SlotAnswer{"", QString(), QString()}, SlotAnswer{"地理", "3数据字段", QString()}}) {
+                WhenModal<TSelectStudentsSubjectFieldForm>([answer](TSelectStudentsSubjectFieldForm* dialog) {
+                    FillSlotDialog(dialog, answer);
+                    click(dialog->Button_ok);
+                });
+                click(designer->SpeedButton(3));
+            }
+            click(designer->Button_Close);
+        });
+        click(list.button_Ok);
+        list.close();
+        m_form.reset();
+        m_db->exec(
+            "UPDATE QV_STUDENTS_SUBJECT_TABLE SET SUBJECT_NUMBER_FIELD3 = 40 WHERE SUBJECT_RECORD_ID = 'S2'");
+
+        QApplication::setActiveWindow(&statistics);
+        QVERIFY(QTest::qWaitForWindowActive(&statistics));
+        QTEST(findTitle->Caption(), "caption");
+        QStringList shown = ShownRows(statistics.Grid(), {"姓名", "地理"});
+        shown.sort();
+        QTEST(shown, "shown");
     }
 
     void modesAndNodes() {

@@ -80,6 +80,10 @@ QStringList refusedRow(const QString& name, int row, const QString& reason) {
             QString(50, '-')};
 }
 
+// What the refusal of a text a date field or a number field cannot take says to do.
+const QString DateAdvice = "，请在Excel里把这一列设成日期格式，录入正确的日期（如2019-09-01），保存后再导入";
+const QString NumberAdvice = "，请在Excel里只录入数字（如1.52，不带单位和文字），保存后再导入";
+
 } // namespace
 
 class TestStudentsBatch : public QObject {
@@ -460,7 +464,8 @@ private Q_SLOTS:
         const TStudentsImportResult result = import.Run(db(), *reader);
         QCOMPARE(result.Imported, 2);
         QCOMPARE(result.Skipped, 1);
-        QCOMPARE(result.Messages, refusedRow("钱二", 5, "Excel字段“出生日期”的内容“2013-02-30”不是日期"));
+        QCOMPARE(result.Messages,
+                 refusedRow("钱二", 5, "Excel字段“出生日期”的内容“2013-02-30”不是日期" + DateAdvice));
         QCOMPARE(
             m_db->value(
                     "SELECT GROUP_CONCAT(STUDENTS_ID || STUDENTS_NAME || STUDENTS_BIRTHDAY || "
@@ -512,20 +517,32 @@ private Q_SLOTS:
     // A number cell gives a number column its value and a text column the number as the sheet
     // shows it ("026" in a cell formatted 000), unless the sheet has lost digits of it: then the
     // row is refused, naming the column to type as text. A refused row says which cell its
-    // column could not take, as the sheet gives it. A student number is taken without the
-    // blanks around it, and refused when the class holds it so.
+    // column could not take, as the sheet gives it, and what to do: a number field's text of a
+    // unit, a date field's text of a date typed otherwise or its number left without a date's
+    // format. A student number is taken without the blanks around it, and refused when the
+    // class holds it so.
     void importTakesCellsByTheirColumn() {
         addClass();
         const QString idCard = "110101201309101234";
-        ListSheet reader(
-            {"学号", "姓名", "身份证号", "身高", "出生日期"},
-            {{"026", "赵一", idCard, "027", ""},
-             {"027", "钱二", "110101201309101000", "", ""},
-             {"2026005 ", "孙三", "", "", ""},
-             {" 2026005", "周四", "", "", ""},
-             {"028", "吴五", "", "1米5", ""},
-             {"029", "郑六", "", "", "2019.09.01"}},
-            {{{0, 26}, {3, 26.5}}, {{0, 27}, {2, idCard.toDouble()}}, {}, {}, {{0, 28}}, {{0, 29}}});
+        ListSheet reader({"学号", "姓名", "身份证号", "身高", "出生日期"},
+                         {{"026", "赵一", idCard, "027", ""},
+                          {"027", "钱二", "110101201309101000", "", ""},
+                          {"2026005 ", "孙三", "", "", ""},
+                          {" 2026005", "周四", "", "", ""},
+                          {"028", "吴五", "", "1米5", ""},
+                          {"029", "郑六", "", "", "2019.09.01"},
+                          {"030", "王七", "", "", "2019/9/1"},
+                          {"031", "冯八", "", "", "2019年9月1日"},
+                          {"032", "陈九", "", "", "45901"}},
+                         {{{0, 26}, {3, 26.5}},
+                          {{0, 27}, {2, idCard.toDouble()}},
+                          {},
+                          {},
+                          {{0, 28}},
+                          {{0, 29}},
+                          {{0, 30}},
+                          {{0, 31}},
+                          {{0, 32}, {4, 45901}}});
         TStudentsImport import;
         import.ClassId = "001001002";
         import.OrderPrefix = "001001002";
@@ -541,8 +558,11 @@ private Q_SLOTS:
                             "Excel字段“身份证号”的数字“110101201309101000”超过15位，Excel只保存了它的"
                             "前15位，这一列必须以文本格式录入") +
                      refusedRow("周四", 5, "该班级已经有学号为“2026005”的学生") +
-                     refusedRow("吴五", 6, "Excel字段“身高”的内容“1米5”不是数据") +
-                     refusedRow("郑六", 7, "Excel字段“出生日期”的内容“2019.09.01”不是日期"));
+                     refusedRow("吴五", 6, "Excel字段“身高”的内容“1米5”不是数据" + NumberAdvice) +
+                     refusedRow("郑六", 7, "Excel字段“出生日期”的内容“2019.09.01”不是日期" + DateAdvice) +
+                     refusedRow("王七", 8, "Excel字段“出生日期”的内容“2019/9/1”不是日期" + DateAdvice) +
+                     refusedRow("冯八", 9, "Excel字段“出生日期”的内容“2019年9月1日”不是日期" + DateAdvice) +
+                     refusedRow("陈九", 10, "Excel字段“出生日期”的内容“45901”不是日期" + DateAdvice));
         QCOMPARE(
             m_db->value(
                     "SELECT GROUP_CONCAT(STUDENTS_ID || '|' || STUDENTS_NAME || '|' || "

@@ -480,12 +480,15 @@ private Q_SLOTS:
                                             {"028", "孙三", "", "2019.09.01"}}));
         const QString head = "该学生资料导入过程发生错误，没能导入到学生资料中\n";
         const QString rule = QString(50, '-');
-        QCOMPARE(refused,
-                 "学生资料:钱二(Excel第3行)\n" + head +
-                     "Excel字段“身份证号”的数字“110101201309101000”超过15位，Excel只保存了它的前15位，"
-                     "这一列必须以文本格式录入\n" +
-                     rule + "\n学生资料:孙三(Excel第4行)\n" + head +
-                     "Excel字段“出生日期”的内容“2019.09.01”不是日期\n" + rule);
+        QCOMPARE(
+            refused,
+            "学生资料:钱二(Excel第3行)\n" + head +
+                "Excel字段“身份证号”的数字“110101201309101000”超过15位，Excel只保存了它的前15位，"
+                "这一列必须以文本格式录入\n" +
+                rule + "\n学生资料:孙三(Excel第4行)\n" + head +
+                "Excel字段“出生日期”的内容“2019.09.01”不是日期，请在Excel里把这一列设成日期格式，录入正确"
+                "的日期（如2019-09-01），保存后再导入\n" +
+                rule);
         QCOMPARE(messages.last(), QString("资料资料导入完成\r\n导入: 1 行, 跳过: 2 行"));
         QCOMPARE(m_db->value("SELECT STUDENTS_ID || STUDENTS_NAME || STUDENTS_CARD_ID FROM QV_STUDENTS_TABLE "
                              "WHERE YEAR_CLASS_ID = '001001002'")
@@ -588,8 +591,10 @@ private Q_SLOTS:
     void suiteFormulasAndTimesAsTheSuiteShowsThem_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("arrayAdvice");
-        QTest::newRow(".xls") << "名单.xls"
-                              << "请在Excel里把这一列复制，再用“选择性粘贴”只粘贴数值，保存后再导入";
+        QTest::newRow(".xls")
+            << "名单.xls"
+            << "请在Excel里先按Ctrl+Alt+F9重新计算，再把这一列复制，用“选择性粘贴”只粘贴数值，"
+               "保存后再导入";
         QTest::newRow(".xlsx") << "名单.xlsx"
                                << "请在Excel里重新计算并保存后再导入";
     }
@@ -665,7 +670,8 @@ private Q_SLOTS:
     // sheet, imported through the window from either kind: the computed one goes in as the
     // suite shows it; of the one not computed, a row goes in the same or is refused naming its
     // column and saying what makes the workbook whole, and the grid says so: no 0 is stored for
-    // a text, nor for a number whose 0 nothing in the sheet shows to be its result. Of the days
+    // a text, nor for a number whose 0 nothing in the sheet shows to be its result; a choice
+    // between numbers (王八's CHOOSE) gives a number, and its 0 goes in from either. Of the days
     // about the 1900 system's false 29th of February, day 59 goes in as the 28th, day 61 as the
     // 1st of March, and day 60, which no calendar has, is refused by the date field.
     void lookupFormulasAsTheSuiteShowsThem_data() {
@@ -764,7 +770,7 @@ private Q_SLOTS:
         // The cells whose formula's result the workbook not computed does not give, by row and column.
         const QList<QPair<int, int>> notGiven =
             computed ? QList<QPair<int, int>>()
-                     : QList<QPair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {7, 2}};
+                     : QList<QPair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}};
         QList<QStringList> grid = asShown;
         for (const auto& [row, column] : notGiven)
             grid[row][column] = "（公式的结果没有保存在文件里）";
@@ -780,12 +786,12 @@ private Q_SLOTS:
             QString reason;
             if (notGivenAt != notGiven.cend())
                 reason =
-                    QString(
-                        "Excel字段“%1”的公式的结果没有保存在文件里，请在Excel里把这一列复制，再用“选择性粘贴”"
-                        "只粘贴数值，保存后再导入")
+                    QString("Excel字段“%1”的公式的结果没有保存在文件里，请在Excel里先按Ctrl+Alt+F9重新计算，"
+                            "再把这一列复制，用“选择性粘贴”只粘贴数值，保存后再导入")
                         .arg(columns.at(notGivenAt->second));
             else if (row == 9)
-                reason = "Excel字段“入学日期”的内容“1900-02-29”不是日期";
+                reason = "Excel字段“入学日期”的内容“1900-02-29”不是日期，请在Excel里把这一列设成日期格式，"
+                         "录入正确的日期（如2019-09-01），保存后再导入";
             if (reason.isEmpty())
                 stored << asShown.at(row).join('|');
             else
@@ -804,6 +810,157 @@ private Q_SLOTS:
                 .toString(),
             stored.join(';'));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STUDENTS_ID = '0'"), 0);
+    }
+
+    // A lookup's 0 is its result only where its own column shows that the lookups there were
+    // computed: a text computed in a column the import does not take (备注's A2&B2) vouches for
+    // no 学号. Of the workbook whose lookups were saved without computing them, each such row is
+    // refused naming 学号 and saying to compute before the values are pasted, no student stored
+    // as "0" (nor the next such row refused as its duplicate); of the one computed, every row
+    // goes in as the suite shows it. From either kind.
+    void lookupZeroVouchedForOnlyByItsColumn_data() { lookupFormulasAsTheSuiteShowsThem_data(); }
+    void lookupZeroVouchedForOnlyByItsColumn() {
+        QFETCH(QString, file);
+        QFETCH(bool, computed);
+        addSchool();
+        const QStringList columns{"学号", "姓名", "身高"};
+        addFields({{"STUDENTS_ID", "学号", "String"},
+                   {"STUDENTS_NAME", "姓名", "String"},
+                   {"STUDENTS_NUMBER_FIELD1", "身高", "Float"},
+                   {"STUDENTS_TEXT_FIELD1", "备注", "String"}});
+        using namespace XlsTokens;
+        const TwinWorkbook::TKept kept =
+            computed ? TwinWorkbook::TKept::Computed : TwinWorkbook::TKept::NotComputed;
+        TwinWorkbook sheet;
+        const QStringList headings = columns + QStringList{"备注"};
+        for (int column = 0; column < headings.size(); ++column)
+            sheet.Text(0, column, headings.at(column));
+        sheet.OtherSheet("名册", {{"姓名", "学号"}, {"钱二", "2026052"}, {"孙三", "2026053"}});
+        const QStringList names{"赵一", "钱二", "孙三", "李四"};
+        for (int row = 1; row <= names.size(); ++row) {
+            sheet.Text(row, 1, names.at(row - 1));
+            sheet.Number(row, 2, 1.5 + row / 100.0);
+        }
+        sheet.Text(1, 0, "2026050");
+        sheet.TextFormula(1, 3, "A2&B2", Reference(1, 0) + Reference(1, 1) + Concatenation(), "2026050赵一",
+                          TwinWorkbook::TKept::Computed);
+        sheet.TextFormula(2, 0, "VLOOKUP(B3,名册!A:B,2,FALSE)",
+                          Reference(2, 1) + OtherSheetColumns(0, 1) + Integer(2) + Boolean(false) +
+                              VariableFunction(102, 4),
+                          "2026052", kept);
+        sheet.TextFormula(3, 0, "名册!B3", OtherSheetReference(2, 1), "2026053", kept);
+        // Typed as 赵一's number: refused from either.
+        sheet.Text(4, 0, "2026050");
+        const QString path = m_files.filePath(file);
+        QVERIFY(file.endsWith(".xls") ? sheet.WriteXls(path) : sheet.WriteXlsx(path));
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001002");
+        QList<QStringList> shown;
+        const QString refused = importRefusingRows(form, messages, path, columns, shown);
+
+        const QString head = "该学生资料导入过程发生错误，没能导入到学生资料中\n";
+        const QString rule = "\n" + QString(50, '-');
+        const QString notKept =
+            "Excel字段“学号”的公式的结果没有保存在文件里，请在Excel里先按Ctrl+Alt+F9重新计算，"
+            "再把这一列复制，用“选择性粘贴”只粘贴数值，保存后再导入";
+        const QString duplicate =
+            "学生资料:李四(Excel第5行)\n" + head + "该班级已经有学号为“2026050”的学生" + rule;
+        QCOMPARE(refused, computed ? duplicate
+                                   : "学生资料:钱二(Excel第3行)\n" + head + notKept + rule +
+                                         "\n学生资料:孙三(Excel第4行)\n" + head + notKept + rule + "\n" +
+                                         duplicate);
+        QCOMPARE(
+            m_db->value("SELECT GROUP_CONCAT(STUDENTS_ID || '|' || STUDENTS_NAME, ';') FROM (SELECT * FROM "
+                        "QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ID)")
+                .toString(),
+            computed ? QString("2026050|赵一;2026052|钱二;2026053|孙三") : QString("2026050|赵一"));
+    }
+
+    // Day counts no suite shows as a date, typed into cells of a date format of either kind of
+    // workbook in either date system: before the system's first day (0, what a lookup of an
+    // empty date cell gives, and -1 of the 1900 system; -1 of the 1904 system) and past
+    // 9999-12-31, its last half millisecond as well. Neither a date field nor a text field
+    // stores them: the two suites show them differently (a day of the month 0, a cell of #, or
+    // days of their own), so no text is what the sheet shows; the row is refused naming the
+    // column, and the grid says so. The system's first and last days go in as dates.
+    void daysNoSuiteShowsAsDates_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("system1904");
+        QTest::addColumn<QList<double>>("days");
+        // Each day as stored, or as the refusal shows it after the number.
+        QTest::addColumn<QStringList>("taken");
+        const double lastHalfMillisecond = 2958466 - 4e-9;
+        for (const QString file : {"名单.xls", "名单.xlsx"}) {
+            QTest::newRow(qPrintable(file + ", 1900"))
+                << file << false << QList<double>{0, -1, 1, 2958465, lastHalfMillisecond}
+                << QStringList{"refused 0", "refused -1", "1900-01-01", "9999-12-31", "refused 2958466"};
+            QTest::newRow(qPrintable(file + ", 1904"))
+                << file << true << QList<double>{-1, 0, 2957003, 2958465, lastHalfMillisecond}
+                << QStringList{"refused -1", "1904-01-01", "9999-12-31", "refused 2958465",
+                               "refused 2958466"};
+        }
+    }
+    void daysNoSuiteShowsAsDates() {
+        QFETCH(QString, file);
+        QFETCH(bool, system1904);
+        QFETCH(QList<double>, days);
+        QFETCH(QStringList, taken);
+        addSchool();
+        const QStringList columns{"学号", "姓名", "入学日期", "报到日期"};
+        addFields({{"STUDENTS_ID", "学号", "String"},
+                   {"STUDENTS_NAME", "姓名", "String"},
+                   {"STUDENTS_DATE_FIELD1", "入学日期", "Date"},
+                   {"STUDENTS_TEXT_FIELD1", "报到日期", "String"}});
+        TwinWorkbook sheet;
+        sheet.System1904 = system1904;
+        for (int column = 0; column < columns.size(); ++column)
+            sheet.Text(0, column, columns.at(column));
+        // Each day twice: in the date field's column, then in the text field's.
+        const QString head = "该学生资料导入过程发生错误，没能导入到学生资料中\n";
+        QStringList expected;
+        QStringList stored;
+        QStringList grid;
+        for (int row = 1; row <= 2 * days.size(); ++row) {
+            const int at = (row - 1) / 2;
+            const int column = row % 2 ? 2 : 3;
+            const QString number = QString::number(2026000 + row);
+            const QString name = QString("学生%1").arg(row);
+            sheet.Text(row, 0, number);
+            sheet.Text(row, 1, name);
+            sheet.Number(row, column, days.at(at), "yyyy/m/d");
+            const QString day = taken.at(at);
+            if (day.startsWith("refused ")) {
+                const QString shownNumber = day.mid(8);
+                expected << QString("学生资料:%1(Excel第%2行)\n").arg(name).arg(row + 1) + head +
+                                QString(
+                                    "Excel字段“%1”的“%2”不是Excel能显示的日期，请在Excel里录入正确的日期（如"
+                                    "2019-09-01）或清空这个单元格，保存后再导入\n")
+                                    .arg(columns.at(column), shownNumber) +
+                                QString(50, '-');
+                grid << shownNumber + "（不是Excel能显示的日期）";
+            } else {
+                stored << number + (column == 2 ? QString("|%1|").arg(day) : QString("||%1").arg(day));
+                grid << day;
+            }
+        }
+        const QString path = m_files.filePath(file);
+        QVERIFY(file.endsWith(".xls") ? sheet.WriteXls(path) : sheet.WriteXlsx(path));
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001002");
+        QList<QStringList> shown;
+        const QString refused = importRefusingRows(form, messages, path, columns, shown);
+        QStringList shownDays;
+        for (const QStringList& row : shown)
+            shownDays << row.value(2) + row.value(3);
+        QCOMPARE(shownDays, grid);
+        QCOMPARE(refused, expected.join('\n'));
+        QCOMPARE(
+            m_db->value(
+                    "SELECT GROUP_CONCAT(r, ';') FROM (SELECT STUDENTS_ID || '|' || "
+                    "coalesce(STUDENTS_DATE_FIELD1, '') || '|' || coalesce(STUDENTS_TEXT_FIELD1, '') AS r "
+                    "FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ID)")
+                .toString(),
+            stored.join(';'));
     }
 
     // The import window's grid shows a number whose format the import does not show as the

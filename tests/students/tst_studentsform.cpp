@@ -13,11 +13,13 @@
 #include "students/EditStudentsFormUnit.h"
 #include "students/SelectStudentsExcelFieldFormUnit.h"
 #include "students/SelectStudentsExcelIntoFormUnit.h"
+#include "students/SelectStudentsFieldFormUnit.h"
 #include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/SetStudentsFieldFormUnit.h"
 #include "students/YearClassFormUnit.h"
 #include "students/YearClassTree.h"
+#include "tests/records/support/SlotDialogInput.h"
 #include "tests/students/StudentsFixture.h"
 #include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
@@ -421,6 +423,68 @@ private Q_SLOTS:
         select("001001002");
         select("001001001");
         check("after the designer");
+    }
+
+    // A find stays over a change in the designer while the field it was made on stays: 父母姓名
+    // taken off its slot (its column emptied) and 爱好 put on that column drops a find made on
+    // 父母姓名, and the list, read again once 李四's 爱好 is typed, chooses no student by 爱好:
+    // the line over it reads "查找条件：" alone. A find on 姓名, which the change left as it was,
+    // stays.
+    void designerChangeDropsAFindOnTheFieldItTookOff_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("a find on 父母姓名, taken off") << "父母姓名"
+                                                       << "张大山"
+                                                       << "查找条件：" << QStringList{"张三", "李四", "王五"};
+        QTest::newRow("a find on 姓名, left as it was") << "姓名"
+                                                        << "李四"
+                                                        << "查找条件： 姓名 等于 李四" << QStringList{"李四"};
+    }
+    void designerChangeDropsAFindOnTheFieldItTookOff() {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        grantStudents(Yes);
+        addSchool();
+        m_db->exec(
+            "UPDATE QV_STUDENTS_TABLE SET STUDENTS_TEXT_FIELD3 = '张大山' WHERE STUDENTS_RECORD_ID = 'E1'");
+        MessageRecorder messages;
+        TStudentsForm& form = open({"001"});
+        select("001001001");
+        FindAnswer::whenFoundEqual(field, value);
+        WhenModal<TSelectItemForm>([](TSelectItemForm* sort) { click(sort->Button_ok); });
+        click(form.button_find);
+        const auto* findTitle = TestInput::part<TQV3DLabel>(&form, "QV3DLabel1");
+        QCOMPARE(findTitle->Caption(), "查找条件： " + field + " 等于 " + value);
+
+        messages.answer({true});
+        WhenModal<TSetStudentsFieldForm>([](TSetStudentsFieldForm* designer) {
+            QCOMPARE(designer->SpeedButton(6)->text(), QString("父母姓名"));
+            for (const SlotAnswer& answer :
+                 {SlotAnswer{"", QString(), QString()}, SlotAnswer{"爱好", "3字符字段", QString()}}) {
+                WhenModal<TSelectStudentsFieldForm>([answer](TSelectStudentsFieldForm* dialog) {
+                    FillSlotDialog(dialog, answer);
+                    click(dialog->Button_ok);
+                });
+                click(designer->SpeedButton(6));
+            }
+            click(designer->Button_Close);
+        });
+        click(form.Button_Other);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE FIELD_NAME = "
+                             "'STUDENTS_TEXT_FIELD3' AND FIELD_DISPLAY_NAME = '爱好'"),
+                 1);
+        m_db->exec(
+            "UPDATE QV_STUDENTS_TABLE SET STUDENTS_TEXT_FIELD3 = '张大山' WHERE STUDENTS_RECORD_ID = 'E2'");
+        select("001001002");
+        select("001001001");
+        QTEST(findTitle->Caption(), "caption");
+        QStringList listed;
+        for (int row = 0; row < form.Query->RecordCount(); ++row)
+            listed << form.Query->RowText(row, form.Query->FieldByName("STUDENTS_NAME"));
+        listed.sort();
+        QTEST(listed, "listed");
     }
 
     // Every tool button of the window is wide enough for its whole caption.

@@ -124,7 +124,7 @@ bool TwinWorkbook::WriteXls(const QString& path) const {
             if (!strings.contains(text))
                 strings << text;
     const QByteArray bof = u16(0x0600) + u16(0x0005) + QByteArray(12, '\0');
-    QByteArray globals = record(0x0809, bof) + record(0x0042, u16(1200));
+    QByteArray globals = record(0x0809, bof) + record(0x0042, u16(1200)) + record(0x0022, u16(System1904));
     for (qsizetype i = 0; i < formats.Codes.size(); ++i)
         globals += record(0x041E, u16(int(164 + i)) + unicode(formats.Codes.at(i), false));
     // Sixteen style formats and General's cell format, then one a format.
@@ -323,7 +323,9 @@ bool TwinWorkbook::WriteXlsx(const QString& path) const {
          "Target=\"xl/workbook.xml\"/></Relationships>"},
         {"xl/workbook.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook " + ns +
                                 " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                                "relationships\"><sheets><sheet "
+                                "relationships\">" +
+                                (System1904 ? QStringLiteral("<workbookPr date1904=\"1\"/>") : QString()) +
+                                "<sheets><sheet "
                                 "name=\"学生\" sheetId=\"1\" r:id=\"rId1\"/>" +
                                 otherSheet + "</sheets>" + calculation + "</workbook>"},
         {"xl/_rels/workbook.xml.rels",

@@ -40,6 +40,8 @@ public:
     // Saved with its formulas still to be computed, as a suite in manual calculation saves it: a
     // .xls sheet's UNCALCED record, a .xlsx workbook's full calculation on loading.
     bool Pending = false;
+    // Its days counted from 1904-01-01 (day 0), as a workbook of the suite's other date system.
+    bool System1904 = false;
 
     bool WriteXls(const QString& path) const;
     bool WriteXlsx(const QString& path) const;

@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 TFindFormDialog::TFindFormDialog(QObject* owner)
     : TFindDialogBase(owner, std::make_unique<TQVFindForm>()) {
     SetConnectNames(DefaultFindConnectNames());
@@ -36,6 +38,7 @@ void TFindFormDialog::ClearConditions() {
     form->DateEdit->clear();
     form->ListBox1->clear();
     form->SQLList.clear();
+    form->LineFields.clear();
     form->NeedRefill = true;
 }
 
@@ -55,6 +58,16 @@ std::optional<TFindAnswer> TFindFormDialog::Ask() {
         return std::nullopt;
     TFindAnswer answer{.Condition = GetWhereText()};
     GetConditionText(answer.Text);
+    // The descriptions the lines' conditions were built from, as the window chose them.
+    const QStringList& lines = Form()->LineFields;
+    QList<TFieldsData> fields;
+    for (const TFieldsData& field : Form()->FieldsData) {
+        if (!answer.Condition.isEmpty() &&
+            std::any_of(lines.cbegin(), lines.cend(),
+                        [&field](const QString& text) { return FindFieldMatches(field, text, false); }))
+            fields << field;
+    }
+    answer.Fields = TFieldsDataArray(fields);
     return answer;
 }
 

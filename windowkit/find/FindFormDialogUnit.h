@@ -13,6 +13,8 @@ class TQVFindForm;
 struct TFindAnswer {
     QString Condition;
     QString Text;
+    // The field descriptions its conditions were made on; none after all data.
+    TFieldsDataArray Fields;
 };
 
 // The find component of the list windows: shows the multi-condition find window and answers with

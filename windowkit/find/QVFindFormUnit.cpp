@@ -93,6 +93,7 @@ void TQVFindForm::DownButtonClick() {
         locked ? QStringLiteral(" 等于 ") : QLatin1Char(' ') + ComboBox2->currentText() + QLatin1Char(' ');
     if (ListBox1->count() == 0) {
         SQLList << condition.Fragment;
+        LineFields << field;
         ListBox1->addItem(QLatin1Char(' ') + field + relation + condition.Display);
     } else {
         if (!AndButton->isChecked() && !OrButton->isChecked()) {
@@ -102,6 +103,7 @@ void TQVFindForm::DownButtonClick() {
         }
         const bool isAnd = AndButton->isChecked();
         SQLList << (isAnd ? QStringLiteral(" and ") : QStringLiteral(" or ")) + condition.Fragment;
+        LineFields << field;
         const QString word = QLatin1Char(' ') + (isAnd ? AndWord : OrWord) +
                              (locked ? QStringLiteral("  ") : QStringLiteral(" "));
         ListBox1->addItem(word + field + relation + condition.Display);
@@ -115,6 +117,7 @@ void TQVFindForm::ClearButtonClick() {
         const QSignalBlocker blocker(ListBox1);
         std::unique_ptr<QListWidgetItem> removed(ListBox1->takeItem(row));
         SQLList.removeAt(row);
+        LineFields.removeAt(row);
         ListBox1->clearSelection();
         ListBox1->setCurrentRow(-1);
     }
@@ -156,6 +159,7 @@ void TQVFindForm::SureButtonClick() {
 
 void TQVFindForm::AllDataButtonClick() {
     SQLList.clear();
+    LineFields.clear();
     ListBox1->clear();
     ClearButton->setEnabled(false);
     SureButton->setEnabled(false);

@@ -28,6 +28,8 @@ public:
     // One fragment per line of ListBox1; the second and later ones begin with " and " or
     // " or ".
     QStringList SQLList;
+    // The field box's text of each line, in the same order: the field it was made on.
+    QStringList LineFields;
 
     void DownButtonClick();
     void ClearButtonClick();

@@ -70,11 +70,12 @@ QByteArray characters(const QString& text, bool wide) {
     return bytes;
 }
 
-// A formula's cell at a row's first column, of the tokens given, keeping the text "2026" (kept
-// "text": told in the STRING record after it) or the number kept, with the FORMULA record's
-// flags; an array formula's cell names itself, its tokens in the ARRAY record after it.
+// A formula's cell at a row's column (the first unless given), of the tokens given, keeping the
+// text "2026" (kept "text": told in the STRING record after it) or the number kept, with the
+// FORMULA record's flags; an array formula's cell names itself, its tokens in the ARRAY record
+// after it.
 QByteArray formulaCell(quint16 row, const QByteArray& tokens, const QString& kept, quint16 flags = 0,
-                       bool array = false) {
+                       bool array = false, quint8 column = 0) {
     const bool text = kept == QLatin1String("text");
     QByteArray result(8, '\0');
     if (text) {
@@ -83,12 +84,12 @@ QByteArray formulaCell(quint16 row, const QByteArray& tokens, const QString& kep
         const double value = kept.toDouble();
         std::memcpy(result.data(), &value, sizeof value);
     }
-    const QByteArray own = array ? QByteArray(1, '\x01') + u16(row) + u16(0) : tokens;
-    QByteArray records = biffRecord(0x0006, u16(row) + u16(0) + u16(15) + result + u16(flags) +
+    const QByteArray own = array ? QByteArray(1, '\x01') + u16(row) + u16(column) : tokens;
+    QByteArray records = biffRecord(0x0006, u16(row) + u16(column) + u16(15) + result + u16(flags) +
                                                 QByteArray(4, '\0') + u16(quint16(own.size())) + own);
     if (array)
-        records += biffRecord(0x0221, u16(row) + u16(row) + QByteArray(2, '\0') + QByteArray(6, '\0') +
-                                          u16(quint16(tokens.size())) + tokens);
+        records += biffRecord(0x0221, u16(row) + u16(row) + QByteArray(2, char(column)) +
+                                          QByteArray(6, '\0') + u16(quint16(tokens.size())) + tokens);
     if (text)
         records += biffRecord(0x0207, u16(4) + characters("2026", false));
     return records;
@@ -247,13 +248,16 @@ private Q_SLOTS:
     // shows. A text operation (&, TEXT, CONCATENATE, a quoted text), its own or that of the
     // formula it shares, kept as a number, as a suite keeps it that saved without computing, is
     // not computed; so is an arithmetic one kept as a text. A formula that gives numbers (VALUE,
-    // a sum) keeps its number; one that may give either (a reference, IF, VLOOKUP) keeps its
-    // text, and a number other than 0. Its 0 is its result where a formula beside it kept its
-    // text result; not computed where a text formula beside it kept a 0; not held where no text
-    // result is kept (a 0 computed, or a text never computed). Nothing is read of a sheet saved
-    // with its formulas still to be computed (UNCALCED) or of a formula flagged to be computed
-    // on opening. An array formula's text is never kept: its 0 is not held, whatever stands
-    // beside it.
+    // a sum, a choice (IF, CHOOSE) between numbers) keeps its number; a choice between texts
+    // kept as a number is not computed. One that may give either (a reference, IF, VLOOKUP)
+    // keeps its text, and a number other than 0. Its 0 is its result only where a formula of its
+    // own column that may give either kept a text result: a text of & there, or a lookup's text
+    // in another column, vouches for nothing, and such a 0 is not held (a 0 computed, or a text
+    // never computed, that nothing of its column tells apart). Vouched for so, it is not
+    // computed where a text formula of the sheet kept a 0. Nothing is read of a sheet saved with
+    // its formulas still to be computed (UNCALCED) or of a formula flagged to be computed on
+    // opening. An array formula's text is never kept: its 0 is not held, whatever stands beside
+    // it.
     void xlsFormulaResults_data() {
         using XlsTokens::Concatenation;
         using XlsTokens::Function;
@@ -270,13 +274,19 @@ private Q_SLOTS:
         using Kind = XlsSheetCells::Cell::TKind;
         const QByteArray both = Reference(1, 1) + Reference(1, 2);
         const QByteArray concatenated = Text("20260") + Text("51") + Concatenation();
-        const QByteArray ifText = Reference(1, 1) + Text("") + XlsTokens::Equal() + Text("2026051") +
-                                  Text("") + XlsTokens::VariableFunction(1, 3);
+        // IF(B2="",<then>,<otherwise>)
+        const auto ifEmpty = [](const QByteArray& then, const QByteArray& otherwise) -> QByteArray {
+            return Reference(1, 1) + Text("") + XlsTokens::Equal() + then + otherwise +
+                   XlsTokens::VariableFunction(1, 3);
+        };
+        const QByteArray ifText = ifEmpty(XlsTokens::Integer(0), Text("2026051"));
         const QByteArray vlookup = Reference(1, 1) + XlsTokens::OtherSheetColumns(0, 1) +
                                    XlsTokens::Integer(2) + XlsTokens::Boolean(false) +
                                    XlsTokens::VariableFunction(102, 4);
         const QByteArray textBeside = formulaCell(2, concatenated, "text");
         const QByteArray zeroBeside = formulaCell(2, concatenated, "0");
+        const QByteArray lookupBeside = formulaCell(3, vlookup, "text");
+        const QByteArray lookupInAnotherColumn = formulaCell(3, vlookup, "text", 0, false, 1);
         const QByteArray uncalced = biffRecord(0x005E, u16(0));
         const auto row = [](const char* name, const QByteArray& tokens, const QString& kept, Kind kind,
                             const QByteArray& beside = {}, quint16 flags = 0, bool array = false) {
@@ -300,8 +310,30 @@ private Q_SLOTS:
         row("a reference kept as 0 alone", Reference(1, 1), "0", Kind::NotHeld);
         row("IF kept as 0 alone", ifText, "0", Kind::NotHeld);
         row("VLOOKUP kept as 0 alone", vlookup, "0", Kind::NotHeld);
-        row("IF kept as 0 beside a text kept", ifText, "0", Kind::Number, textBeside);
-        row("VLOOKUP kept as 0 beside a text kept as 0", vlookup, "0", Kind::NotComputed, zeroBeside);
+        row("IF of two numbers kept as 0 alone", ifEmpty(XlsTokens::Integer(0), XlsTokens::Number(1.52)), "0",
+            Kind::Number);
+        row("CHOOSE of numbers kept as 0 alone",
+            XlsTokens::Integer(1) + XlsTokens::Integer(0) + XlsTokens::Number(1.48) +
+                XlsTokens::VariableFunction(100, 3),
+            "0", Kind::Number);
+        row("IF of a number and a sum kept as 0 alone",
+            ifEmpty(XlsTokens::Integer(0), both + XlsTokens::Addition()), "0", Kind::Number);
+        row("IF of a text and a reference kept as 0 alone", ifEmpty(Text(""), Reference(1, 2)), "0",
+            Kind::NotHeld);
+        row("IF of two texts kept as 0", ifEmpty(Text(""), Text("2026051")), "0", Kind::NotComputed);
+        row("IF of two texts kept as its text", ifEmpty(Text(""), Text("2026051")), "text", Kind::Text);
+        row("IF of a number and TEXT() kept as 0",
+            ifEmpty(XlsTokens::Integer(0), Reference(1, 1) + Text("0") + Function(48)), "0", Kind::NotHeld);
+        row("IF of TEXT() and & kept as 0", ifEmpty(Reference(1, 1) + Text("0") + Function(48), concatenated),
+            "0", Kind::NotComputed);
+        row("IF kept as 0 beside a lookup's text kept in its column", ifText, "0", Kind::Number,
+            lookupBeside);
+        row("IF kept as 0 beside a lookup's text kept in another column", ifText, "0", Kind::NotHeld,
+            lookupInAnotherColumn);
+        row("IF kept as 0 beside a text of & kept in its column", ifText, "0", Kind::NotHeld, textBeside);
+        row("VLOOKUP kept as 0 beside a text kept as 0", vlookup, "0", Kind::NotHeld, zeroBeside);
+        row("VLOOKUP kept as 0 beside a lookup's text kept and a text kept as 0", vlookup, "0",
+            Kind::NotComputed, zeroBeside + lookupBeside);
         row("VLOOKUP kept as its text beside a text kept as 0", vlookup, "text", Kind::Text, zeroBeside);
         row("a sum of a sheet saved uncomputed", both + XlsTokens::Addition(), "5", Kind::NotComputed,
             uncalced);
@@ -374,6 +406,14 @@ private Q_SLOTS:
         QTest::newRow("VLOOKUP") << "VLOOKUP(A2,名册!A:B,2,FALSE)" << Gives::Unsure;
         QTest::newRow("a comparison") << "A2&B2=\"x\"" << Gives::Unsure;
         QTest::newRow("IF") << "IF(A2>0,\"a\",1)" << Gives::Unsure;
+        QTest::newRow("IF of numbers") << "IF(B2=\"赵一\",1.52,0)" << Gives::Number;
+        QTest::newRow("IF of texts") << "if(A2>0, \"a,b\", A2&\"班\")" << Gives::Text;
+        QTest::newRow("IF of a number and a reference") << "IF(A2>0,1,B2)" << Gives::Unsure;
+        QTest::newRow("IF without its otherwise") << "IF(A2>0,1)" << Gives::Unsure;
+        QTest::newRow("IF with its otherwise left empty") << "IF(A2>0,1,)" << Gives::Unsure;
+        QTest::newRow("CHOOSE of numbers") << "CHOOSE(2,0,SUM(A2:B2),-1)" << Gives::Number;
+        QTest::newRow("CHOOSE of a number and a text") << "CHOOSE(2,0,\"a\")" << Gives::Unsure;
+        QTest::newRow("IF inside an IF") << "IF(A2,IF(B2,1,2),3)" << Gives::Number;
         QTest::newRow("a reference") << "A2" << Gives::Unsure;
         QTest::newRow("a negative reference") << "-A2" << Gives::Number;
         QTest::newRow("a number") << "2026" << Gives::Number;
@@ -438,11 +478,12 @@ private Q_SLOTS:
 
     // A formula's result read from either kind of workbook a suite saved, by what the sheet's
     // other formulas show of how it was saved: the two readers agree. A 0 of a formula that may
-    // give a number or a text is its result only beside a text result kept; a number of a
-    // formula that gives numbers always is; nothing is of a workbook saved with its formulas
-    // still to be computed. An array formula's text is read where the file holds it; the .xls
-    // format holds none of it kept as 0, however it was saved, where the .xlsx format would
-    // hold it computed.
+    // give a number or a text is its result only where a formula of its column that may give
+    // either kept a text result (a lookup's text computed), never by a text of & nor by a text
+    // kept in another column; a number of a formula that gives numbers always is; nothing is of
+    // a workbook saved with its formulas still to be computed. An array formula's text is read
+    // where the file holds it; the .xls format holds none of it kept as 0, however it was saved,
+    // where the .xlsx format would hold it computed.
     void formulaResultsFromEither_data() {
         using Kept = TwinWorkbook::TKept;
         QTest::addColumn<bool>("xls");
@@ -455,6 +496,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("array");
         // What a text formula in the third column keeps; Nothing: no formula there.
         QTest::addColumn<Kept>("beside");
+        // Where a lookup's computed text stands beside the formula: "its column" (the third row),
+        // "another column" (the fourth), or nowhere.
+        QTest::addColumn<QString>("lookup");
         QTest::addColumn<bool>("pending");
         // The second column as read, or why not (NotComputed, NotHeld).
         QTest::addColumn<QString>("read");
@@ -471,20 +515,33 @@ private Q_SLOTS:
         const QByteArray concatenationTokens = Reference(1, 0) + Text("班") + Concatenation();
         const auto row = [&](const char* name, const QString& formula, const QByteArray& tokens,
                              const QVariant& result, Kept kept, bool array, Kept beside, bool pending,
-                             const QString& xlsRead, const QString& xlsxRead) {
+                             const QString& xlsRead, const QString& xlsxRead, const QString& lookup = {}) {
             for (const bool xls : {true, false})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, xls ? ".xls" : ".xlsx")))
-                    << xls << formula << tokens << result << kept << array << beside << pending
+                    << xls << formula << tokens << result << kept << array << beside << lookup << pending
                     << (xls ? xlsRead : xlsxRead);
         };
         const QVariant zero(0.0);
         const QVariant number(QStringLiteral("2026051"));
         row("IF's 0 alone", ifFormula, ifTokens, zero, Kept::Computed, false, Kept::Nothing, false, "NotHeld",
             "NotHeld");
-        row("IF's 0 beside a text kept", ifFormula, ifTokens, zero, Kept::Computed, false, Kept::Computed,
-            false, "0", "0");
+        row("IF's 0 beside a text of & kept", ifFormula, ifTokens, zero, Kept::Computed, false,
+            Kept::Computed, false, "NotHeld", "NotHeld");
+        row("IF's 0 beside a lookup's text kept in its column", ifFormula, ifTokens, zero, Kept::Computed,
+            false, Kept::Nothing, false, "0", "0", "its column");
+        row("IF's 0 beside a lookup's text kept in another column", ifFormula, ifTokens, zero, Kept::Computed,
+            false, Kept::Nothing, false, "NotHeld", "NotHeld", "another column");
         row("IF's 0 beside a text kept as 0", ifFormula, ifTokens, zero, Kept::Computed, false,
-            Kept::NotComputed, false, "NotComputed", "NotComputed");
+            Kept::NotComputed, false, "NotHeld", "NotHeld");
+        row("IF's 0 beside a lookup's text kept in its column and a text kept as 0", ifFormula, ifTokens,
+            zero, Kept::Computed, false, Kept::NotComputed, false, "NotComputed", "NotComputed",
+            "its column");
+        row("IF's 0 of two numbers alone", "IF(A2=\"\",0,1.52)",
+            Reference(1, 0) + Text("") + Equal() + Integer(0) + Number(1.52) + VariableFunction(1, 3), zero,
+            Kept::Computed, false, Kept::Nothing, false, "0", "0");
+        row("IF's 0 of two texts", "IF(A2=\"\",\"\",\"2026051\")",
+            Reference(1, 0) + Text("") + Equal() + Text("") + Text("2026051") + VariableFunction(1, 3),
+            number, Kept::NotComputed, false, Kept::Nothing, false, "NotComputed", "NotComputed");
         row("VLOOKUP's text not computed", vlookupFormula, vlookupTokens, number, Kept::NotComputed, false,
             Kept::Nothing, false, "NotHeld", "NotHeld");
         row("VLOOKUP's text computed", vlookupFormula, vlookupTokens, number, Kept::Computed, false,
@@ -527,6 +584,17 @@ private Q_SLOTS:
             sheet.TextFormula(1, 2, "A2&\"班\"",
                               XlsTokens::Reference(1, 0) + XlsTokens::Text("班") + XlsTokens::Concatenation(),
                               "赵一班", beside);
+        QFETCH(QString, lookup);
+        if (!lookup.isEmpty()) {
+            const int row = lookup == "its column" ? 2 : 3;
+            const int column = lookup == "its column" ? 1 : 2;
+            sheet.Text(row, 0, "赵一");
+            sheet.TextFormula(row, column, QStringLiteral("VLOOKUP(A%1,名册!A:B,2,FALSE)").arg(row + 1),
+                              XlsTokens::Reference(row, 0) + XlsTokens::OtherSheetColumns(0, 1) +
+                                  XlsTokens::Integer(2) + XlsTokens::Boolean(false) +
+                                  XlsTokens::VariableFunction(102, 4),
+                              "2026051", Kept::Computed);
+        }
         QFETCH(bool, pending);
         sheet.Pending = pending;
         QTemporaryDir dir;
@@ -567,6 +635,57 @@ private Q_SLOTS:
         QCOMPARE(allRows(*reader), QList<QStringList>({{"1900-02-28", "1900-02-28 12:00:00"},
                                                        {"1900-02-29", "1900-02-29 12:00:00"},
                                                        {"1900-03-01", "1900-03-01 12:00:00"}}));
+    }
+
+    // Day counts no suite shows as a date, from either kind of workbook in either date system:
+    // before the system's first day (0 and -1 of the 1900 system, whose first day is 1; -1 of
+    // the 1904 system, whose first is 0) and past 9999-12-31 (its last half millisecond as well,
+    // which the millisecond a sheet keeps of a time would carry into the next day). Each reads as
+    // General shows its number, listed among the row's numbers as no day, and not shown; the
+    // first and the last day read as dates.
+    void daysOutsideTheCalendar_data() {
+        QTest::addColumn<bool>("xls");
+        QTest::addColumn<bool>("system1904");
+        QTest::addColumn<QList<double>>("days");
+        // Each day as read, " (no day)" after a number listed so.
+        QTest::addColumn<QStringList>("read");
+        const double lastHalfMillisecond = 2958466 - 4e-9;
+        for (const bool xls : {true, false}) {
+            const QString kind = xls ? ".xls" : ".xlsx";
+            QTest::newRow(qPrintable("1900, " + kind))
+                << xls << false << QList<double>{0, -1, 1, 2958465, lastHalfMillisecond, 2958466}
+                << QStringList{"0 (no day)", "-1 (no day)",      "1900-01-01",
+                               "9999-12-31", "2958466 (no day)", "2958466 (no day)"};
+            QTest::newRow(qPrintable("1904, " + kind))
+                << xls << true << QList<double>{-1, 0, 2957003, 2958465, lastHalfMillisecond}
+                << QStringList{"-1 (no day)", "1904-01-01", "9999-12-31", "2958465 (no day)",
+                               "2958466 (no day)"};
+        }
+    }
+    void daysOutsideTheCalendar() {
+        QFETCH(bool, xls);
+        QFETCH(bool, system1904);
+        QFETCH(QList<double>, days);
+        TwinWorkbook sheet;
+        sheet.System1904 = system1904;
+        sheet.Text(0, 0, "入学日期");
+        for (int row = 1; row <= days.size(); ++row)
+            sheet.Number(row, 0, days.at(row - 1), "yyyy/m/d");
+        QTemporaryDir dir;
+        QString error;
+        const auto reader = openTwin(sheet, xls, dir, error);
+        QVERIFY2(reader, qPrintable(error));
+        QStringList read;
+        QStringList cells;
+        while (reader->NextRow(cells)) {
+            read << cells.value(0);
+            for (const TSheetNumber& number : reader->Numbers()) {
+                QVERIFY(number.Column == 0 && !number.Shown);
+                if (number.NotADay)
+                    read.last() += " (no day)";
+            }
+        }
+        QTEST(read, "read");
     }
 
     // Opened for streaming, a reader gives the same rows without a pass of its own first.
@@ -917,6 +1036,19 @@ private Q_SLOTS:
         QTest::newRow("date and time")
             << SheetText::FromSerial(45000.5, true, true, false) << "2023-03-15 12:00:00";
         QTest::newRow("1904 system") << SheetText::FromSerial(0, true, false, true) << "1904-01-01";
+        QTest::newRow("day 0, no day of the 1900 system")
+            << SheetText::FromSerial(0, true, false, false) << "0";
+        QTest::newRow("before day 0") << SheetText::FromSerial(-1, true, true, false) << "-1";
+        QTest::newRow("a time of day 0") << SheetText::FromSerial(0.5, false, true, false) << "12:00:00";
+        QTest::newRow("a time before day 0") << SheetText::FromSerial(-0.25, false, true, false) << "-0.25";
+        QTest::newRow("last day") << SheetText::FromSerial(2958465.5, true, true, false)
+                                  << "9999-12-31 12:00:00";
+        QTest::newRow("last half millisecond of the last day")
+            << SheetText::FromSerial(2958466 - 4e-9, true, false, false) << "2958466";
+        QTest::newRow("last day of the 1904 system")
+            << SheetText::FromSerial(2957003, true, false, true) << "9999-12-31";
+        QTest::newRow("past the last day of the 1904 system")
+            << SheetText::FromSerial(2958465, true, false, true) << "2958465";
         QTest::newRow("time rounds to a second")
             << SheetText::FromSerial(0.999999999, false, true, false) << "00:00:00";
     }

@@ -41,6 +41,20 @@ public:
     using TTreeListForm::SetOrderBy;
 };
 
+// Searchable text fields, each "column:caption" with ":N" after it for a number.
+TFieldsDataArray fieldsOf(const QStringList& described) {
+    QList<TFieldsData> fields;
+    for (const QString& field : described) {
+        const QStringList parts = field.split(':');
+        fields << TFieldsData{.FieldName = parts.at(0),
+                              .Caption = parts.at(1),
+                              .Kind = parts.value(2, QStringLiteral("C")),
+                              .FindType = QStringLiteral("T"),
+                              .Visible = true};
+    }
+    return TFieldsDataArray(fields);
+}
+
 QRect inWindow(const QWidget* widget) {
     return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
 }
@@ -132,6 +146,52 @@ private Q_SLOTS:
                  kept ? QStringLiteral("查找条件：姓名 等于 张三") : QStringLiteral("查找条件："));
         QCOMPARE(form.OrderBy(), kept ? QStringLiteral(" ORDER BY EMPLOYEE_NAME") : QString());
         QCOMPARE(form.OrderBy(&averages), kept ? QStringLiteral(" ORDER BY CLASS_NAME") : QString());
+    }
+
+    // Within one layout a find and an order stay while the fields they were made on stay the
+    // same fields: the same caption (blanks round it aside) on the same column, of the same
+    // kind. A designer's change that gives a column to another field, of another kind, or takes
+    // the field off drops the find made on it (the caption over the list says no find applies)
+    // and the orders that name it; a change to other fields drops nothing.
+    void findStaysWhileItsFieldsStay_data() {
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("findKept");
+        QTest::addColumn<bool>("nameOrderKept");
+        QTest::addColumn<bool>("placeOrderKept");
+        const QString name = "EMPLOYEE_NAME:姓名";
+        const QString place = "EMPLOYEE_TEXT_FIELD1:籍贯";
+        QTest::newRow("the same fields again") << QStringList{name, place} << true << true << true;
+        QTest::newRow("a field added")
+            << QStringList{name, place, "EMPLOYEE_TEXT_FIELD2:爱好"} << true << true << true;
+        QTest::newRow("blanks round the caption")
+            << QStringList{"EMPLOYEE_NAME: 姓名 ", place} << true << true << true;
+        QTest::newRow("籍贯's column given to 爱好")
+            << QStringList{name, "EMPLOYEE_TEXT_FIELD1:爱好"} << true << true << false;
+        QTest::newRow("姓名's column given to 别名")
+            << QStringList{"EMPLOYEE_NAME:别名", place} << false << false << true;
+        QTest::newRow("姓名 of another kind")
+            << QStringList{"EMPLOYEE_NAME:姓名:N", place} << false << false << true;
+        QTest::newRow("姓名 taken off") << QStringList{place} << false << false << true;
+    }
+    void findStaysWhileItsFieldsStay() {
+        QFETCH(QStringList, shown);
+        QFETCH(bool, findKept);
+        ProbeListForm form({}, m_main.get());
+        TQVQuery averages(&form);
+        const TFieldsDataArray fields = fieldsOf({"EMPLOYEE_NAME:姓名", "EMPLOYEE_TEXT_FIELD1:籍贯"});
+        form.OfferFindFields(fields, QStringLiteral("001"));
+        form.SetFind(QStringLiteral("EMPLOYEE_NAME = '张三'"), QStringLiteral("姓名 等于 张三"),
+                     fieldsOf({"EMPLOYEE_NAME:姓名"}));
+        form.SetOrderBy(QStringLiteral(" ORDER BY EMPLOYEE_NAME"));
+        form.SetOrderBy(QStringLiteral(" ORDER BY A.EMPLOYEE_TEXT_FIELD1, EMPLOYEE_ORDER_ID"), &averages);
+
+        form.OfferFindFields(fieldsOf(shown), QStringLiteral("001"));
+        const auto* findTitle = TestInput::part<TQV3DLabel>(&form, "QV3DLabel1");
+        QCOMPARE(form.FindCondition(), findKept ? QStringLiteral("EMPLOYEE_NAME = '张三'") : QString());
+        QCOMPARE(findTitle->Caption(),
+                 findKept ? QStringLiteral("查找条件：姓名 等于 张三") : QStringLiteral("查找条件："));
+        QTEST(!form.OrderBy().isEmpty(), "nameOrderKept");
+        QTEST(!form.OrderBy(&averages).isEmpty(), "placeOrderKept");
     }
 };
 
