@@ -55,8 +55,8 @@ struct TStudentsImportResult {
 // in the sheet, and says which column, and what the sheet gives in it, and of a formula's
 // result what makes the workbook whole (computing and saving it again, or pasting the values
 // over the formulas where the workbook keeps the result so however it is saved). A hundred
-// blank rows in a row end the sheet. A map that names no heading of the sheet, or a sheet that
-// turns out damaged, imports nothing and throws.
+// blank rows in a row end the sheet. A map that names no heading of the sheet, a sheet that
+// turns out damaged, or a class that is gone (RequireExistingClass) imports nothing and throws.
 class TStudentsImport {
 public:
     QString ClassId;
