@@ -20,6 +20,10 @@ bool NextCounterText(const QString& highest, int digits, QString& next) {
     return true;
 }
 
+QString CounterUsedUpText(const QString& caption) {
+    return caption + QStringLiteral("已经用完，不能再增加新的编号");
+}
+
 bool IsOwnCounterText(const QString& text, int digits) {
     if (text.isEmpty() || (digits > 0 && text.size() != digits))
         return false;
@@ -40,4 +44,15 @@ QString OwnCounterCondition(const QString& expression, int digits, QVariantList&
     }
     values << QStringLiteral("[0-9]*") << QStringLiteral("*[^0-9]*");
     return QStringLiteral("(%1 GLOB ? AND %1 NOT GLOB ?)").arg(expression);
+}
+
+QString OwnCounterValueCondition(const QString& column, int start, int digits, QVariantList& values) {
+    if (digits > 0) {
+        values << start - 1 + digits;
+        return QStringLiteral("LENGTH(%1) = ? AND ").arg(column) +
+               OwnCounterCondition(QStringLiteral("SUBSTR(%1, %2, %3)").arg(column).arg(start).arg(digits),
+                                   digits, values);
+    }
+    return OwnCounterCondition(start > 1 ? QStringLiteral("SUBSTR(%1, %2)").arg(column).arg(start) : column,
+                               0, values);
 }

@@ -20,8 +20,11 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 TQVQuery::TQVQuery(QWidget* owner)
     : m_owner(owner) {}
@@ -186,6 +189,19 @@ QString TQVQuery::statusText() const {
     return status ? status->AsString() : QString();
 }
 
+QString TQVQuery::storedStatus(const KeyWhere& key) const {
+    if (m_tableName.trimmed().isEmpty() || key.isEmpty() || !FindField(QStringLiteral("STATUS")))
+        return statusText();
+    QSqlQuery row =
+        OpenSqlQuery(DatabaseName,
+                     QStringLiteral("SELECT STATUS FROM %1 WHERE %2").arg(m_tableName, key.text), key.values);
+    return row.next() ? row.value(0).toString() : statusText();
+}
+
+QString TQVQuery::storedStatusText() const {
+    return storedStatus(keyWhere(currentTexts()));
+}
+
 TQVQuery::Lock TQVQuery::lockOf(const QString& status) const {
     if (status.trimmed().isEmpty())
         return Lock::None;
@@ -196,10 +212,21 @@ TQVQuery::Lock TQVQuery::lockOf(const QString& status) const {
     return Lock::None;
 }
 
+QString TQVQuery::lockWords(const QString& status, bool deleting) const {
+    const Lock lock = lockOf(status);
+    if (lock == Lock::None)
+        return QString();
+    if (!deleting)
+        return QStringLiteral("状态为： “ ") + status + QStringLiteral(" ”  ") +
+               QStringLiteral("的记录不能编辑");
+    return (lock == Lock::Refused ? QStringLiteral("状态为：  “ ") : QStringLiteral("状态为： “ ")) + status +
+           QStringLiteral(" ”  ") + QStringLiteral(" 的记录不能删除");
+}
+
 void TQVQuery::checkMasterLock(const char* operation) const {
     if (!QyMaster || !QyMaster->ActiveStatus)
         return;
-    const QString s = QyMaster->statusText();
+    const QString s = QyMaster->storedStatusText();
     const Lock lock = QyMaster->lockOf(s);
     if (lock == Lock::None)
         return;
@@ -299,13 +326,13 @@ void TQVQuery::DoBeforeEdit() {
             // The program's own change of a record the status lock holds (its photograph): the
             // user's controls stay read-only until it is saved or cancelled, so that nothing
             // typed meanwhile is written with it.
-            holdFields(ActiveStatus && lockOf(statusText()) != Lock::None);
+            holdFields(ActiveStatus && lockOf(storedStatusText()) != Lock::None);
         } else {
+            // The status as stored: another copy may have verified the record since it was read.
             if (ActiveStatus) {
-                const QString s = statusText();
-                if (lockOf(s) != Lock::None) {
-                    ShowPrompt(QStringLiteral("状态为： “ ") + s + QStringLiteral(" ”  ") +
-                               QStringLiteral("的记录不能编辑"));
+                const QString words = lockWords(storedStatusText(), false);
+                if (!words.isEmpty()) {
+                    ShowPrompt(words);
                     Abort();
                 }
             }
@@ -319,17 +346,19 @@ void TQVQuery::DoBeforeEdit() {
 
 // ---------------------------------------------------------------- add, edit, save, cancel
 
-void TQVQuery::AddRecord() {
+bool TQVQuery::AddRecord() {
     if (Silent)
         setActiveColor(false);
     try {
         Append();
         ClearCheckOldValues();
         enableGrids();
-        ApplyInsertData();
+        m_drawn.clear();
+        const bool given = ApplyInsertData();
         // A window that names no control for the cursor gets it in the new record's first field.
         if (!Silent && ActiveControl.isEmpty())
             focusFirstField();
+        return given;
     } catch (...) {
         // The half-filled record goes; a database error while numbering still reaches the
         // error messages instead of vanishing with it.
@@ -443,6 +472,10 @@ TQVQuery::KeyWhere TQVQuery::BuildKeyWhere() {
 }
 
 TQVQuery::KeyWhere TQVQuery::keyWhere() const {
+    return keyWhere(State() == TDataSetState::dsInsert ? currentTexts() : m_oldValues);
+}
+
+TQVQuery::KeyWhere TQVQuery::keyWhere(const QStringList& texts) const {
     KeyWhere key;
     if (!UpdateObject)
         return key;
@@ -454,7 +487,6 @@ TQVQuery::KeyWhere TQVQuery::keyWhere() const {
     if (modify.trimmed().isEmpty() || where < 0)
         return key;
 
-    const bool inserting = State() == TDataSetState::dsInsert;
     static const QRegularExpression joiner(QStringLiteral(R"(\s(?:AND|OR)\s)"));
     QStringList terms;
     for (const QString& term : modify.mid(where + 7).split(joiner)) {
@@ -468,7 +500,7 @@ TQVQuery::KeyWhere TQVQuery::keyWhere() const {
                 field = Fields(i);
         QString value;
         if (field)
-            value = inserting ? field->AsString() : m_oldValues.value(field->Index());
+            value = texts.value(field->Index());
         if (value.isEmpty()) {
             // An empty key text stands for a blank or a missing value alike.
             terms << QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column);
@@ -481,7 +513,7 @@ TQVQuery::KeyWhere TQVQuery::keyWhere() const {
     return key;
 }
 
-bool TQVQuery::saveBySql(const KeyWhere& key, bool edited) {
+bool TQVQuery::saveBySql(KeyWhere key, bool edited) {
     TQuery::DoBeforePost();
     m_beforePostRan = true;
 
@@ -489,17 +521,37 @@ bool TQVQuery::saveBySql(const KeyWhere& key, bool edited) {
     live.Name = Name + QStringLiteral("_Live");
     live.DatabaseName = DatabaseName;
     live.UpdateObject = &m_liveUpdate;
-    QString condition = key.text;
-    for (int i = 0; i < key.values.size(); ++i) {
-        condition.replace(condition.indexOf(QLatin1Char('?')), 1, QStringLiteral(":K%1").arg(i));
-        live.ParamByName(QStringLiteral("K%1").arg(i)) = key.values[i];
-    }
-    live.SetSQLText(QStringLiteral("SELECT * FROM ") + m_tableName + QStringLiteral("  WHERE ") + condition);
     try {
         // The write and its read-back stand or fall together: a failed read-back leaves no row
         // behind for a retry to write a second time.
-        TTransaction transaction(Database());
-        live.Open();
+        std::optional<TTransaction> transaction(std::in_place, Database());
+        // No other copy of the program writes between here and the commit: a number drawn for a
+        // new record that a record took since is drawn again, and a record verified since is
+        // not changed. A refusal is said once the transaction is gone.
+        QString refusal;
+        if (!edited && drawTakenValuesAgain(refusal))
+            key = keyWhere();
+        QString condition = key.text;
+        for (int i = 0; i < key.values.size(); ++i) {
+            condition.replace(condition.indexOf(QLatin1Char('?')), 1, QStringLiteral(":K%1").arg(i));
+            live.ParamByName(QStringLiteral("K%1").arg(i)) = key.values[i];
+        }
+        live.SetSQLText(QStringLiteral("SELECT * FROM ") + m_tableName + QStringLiteral("  WHERE ") +
+                        condition);
+        if (refusal.isEmpty())
+            live.Open();
+        // The program's own change of a locked record, whose other fields took nothing (its
+        // photograph), is written.
+        if (edited && !live.IsEmpty() && ActiveStatus && !Silent && m_heldFields.isEmpty()) {
+            const TField* status = live.FindField(QStringLiteral("STATUS"));
+            refusal = lockWords(status ? status->AsString() : QString(), false);
+        }
+        if (!refusal.isEmpty()) {
+            live.Close();
+            transaction.reset();
+            ShowPrompt(refusal);
+            return false;
+        }
         if (!live.IsEmpty() && !edited) {
             // A new record whose key another row holds would overwrite that row.
             throw EDatabaseError(QStringLiteral("%1: the key of the new record is taken").arg(m_tableName));
@@ -544,7 +596,7 @@ bool TQVQuery::saveBySql(const KeyWhere& key, bool edited) {
                 return false;
             }
         }
-        transaction.commit();
+        transaction->commit();
         // The window shows the row as written: what another window stored meanwhile, and what
         // was worked out from it.
         for (auto it = written.cbegin(); it != written.cend(); ++it)
@@ -606,6 +658,29 @@ bool TQVQuery::heldValue(const TInsertData& rule, const QString& value) const {
     return GetSqlNumber(DatabaseName, sql, {value}) > 0;
 }
 
+QString TQVQuery::namedHighest(const TInsertData& rule) const {
+    const int n = int(rule.Prefix.toUcs4().size());
+    QString highest;
+    for (const TNamingColumn& naming : rule.NamedBy) {
+        const QString c = naming.Column;
+        QVariantList values{n + rule.Width};
+        QString sql =
+            QStringLiteral("SELECT MAX(SUBSTR(%1, %2, %3)) FROM %4 WHERE LENGTH(%1) >= ? AND ")
+                .arg(c)
+                .arg(n + 1)
+                .arg(rule.Width)
+                .arg(naming.Table) +
+            OwnCounterCondition(QStringLiteral("SUBSTR(%1, %2, %3)").arg(c).arg(n + 1).arg(rule.Width),
+                                rule.Width, values);
+        if (n > 0) {
+            sql += QStringLiteral(" AND SUBSTR(%1, 1, %2) = ?").arg(c).arg(n);
+            values << rule.Prefix;
+        }
+        highest = std::max(highest, GetSqlString(DatabaseName, sql, values));
+    }
+    return highest;
+}
+
 bool TQVQuery::counterValue(const TInsertData& rule, QString& value, bool& exhausted) {
     const QString kind = rule.Kind.toUpper();
     const QString f = rule.FieldName;
@@ -614,13 +689,14 @@ bool TQVQuery::counterValue(const TInsertData& rule, QString& value, bool& exhau
     const int n = int(p.toUcs4().size());
     const int w = rule.Width;
     int digits = w;
-    // Where the counter stands in the column, and which rows it counts among.
-    QString counted = f;
+    // Where the counter's digits start in the column, and which rows it counts among.
+    int start = n + 1;
     QStringList terms;
     QVariantList values;
     if (kind == QLatin1String("C")) {
-        if (w > 0)
-            counted = QStringLiteral("SubString(%1 FROM %2 FOR %3)").arg(f).arg(n + 1).arg(w);
+        // Without a width the whole value is the number.
+        if (w == 0)
+            start = 1;
         if (w > 0 && n > 0) {
             terms << QStringLiteral("SubString(%1 FROM 1 FOR %2) = ?").arg(f).arg(n);
             values << p;
@@ -633,7 +709,7 @@ bool TQVQuery::counterValue(const TInsertData& rule, QString& value, bool& exhau
                                : kind == QLatin1String("M") ? Period
                                                             : Day;
         digits = w - stamp;
-        counted = QStringLiteral("SubString(%1 FROM %2 FOR %3)").arg(f).arg(n + stamp + 1).arg(w);
+        start = n + stamp + 1;
         terms << QStringLiteral("SubString(%1 FROM %2 FOR %3)= ?").arg(f).arg(n + 1).arg(stamp);
         values << period;
         if (n > 0) {
@@ -642,14 +718,22 @@ bool TQVQuery::counterValue(const TInsertData& rule, QString& value, bool& exhau
         }
         value = p + period;
     }
-    if (kind == QLatin1String("C") || digits > 0)
-        terms << OwnCounterCondition(counted, digits, values);
+    // Only a value wholly of the counter's shape counts: one typed by hand in another is passed
+    // over, whatever its first characters read.
+    QString counted = f;
+    if (kind == QLatin1String("C") || digits > 0) {
+        terms << OwnCounterValueCondition(f, start, digits, values);
+        if (digits > 0)
+            counted = QStringLiteral("SUBSTR(%1, %2, %3)").arg(f).arg(start).arg(digits);
+    }
     if (!rule.Condition.isEmpty())
         terms << rule.Condition;
     const QString sql = QStringLiteral("SELECT MAX(%1) From %2 WHERE ").arg(counted, m_tableName) +
                         terms.join(QLatin1String(" AND "));
 
-    const QString m = GetSqlString(DatabaseName, sql, values);
+    QString m = GetSqlString(DatabaseName, sql, values);
+    if (kind == QLatin1String("C") && w > 0)
+        m = std::max(m, namedHighest(rule));
     QString counter;
     if (digits > 0) {
         if (!NextCounterText(m, digits, counter)) {
@@ -696,13 +780,12 @@ bool TQVQuery::GenerateInsertValue(int index, bool renumbering) {
         return true;
     }
     if (kind == QLatin1String("T")) {
-        // One generator for the whole program: two records added in the same second still
-        // get different identifiers, and one another program or a clock set back has given a
-        // record is passed over.
-        QString id = NewTimeId(rule.Prefix);
-        while (!m_tableName.trimmed().isEmpty() && heldValue(rule, id))
-            id = NewTimeId(rule.Prefix);
-        FieldByName(rule.FieldName)->SetAsString(id);
+        QString id;
+        bool exhausted = false;
+        drawValue(rule, id, exhausted);
+        TField* field = FieldByName(rule.FieldName);
+        field->SetAsString(id);
+        m_drawn.insert(rule.FieldName, field->AsString());
         return true;
     }
     if (kind == QLatin1String("L")) {
@@ -736,15 +819,57 @@ bool TQVQuery::GenerateInsertValue(int index, bool renumbering) {
     }
     QString value;
     bool exhausted = false;
-    if (!counterValue(rule, value, exhausted)) {
+    if (!drawValue(rule, value, exhausted)) {
         if (!exhausted)
             return emptyValue();
-        ShowPrompt(rule.Caption + QStringLiteral("已经用完，不能再增加新的编号"));
+        ShowPrompt(CounterUsedUpText(rule.Caption));
         CancelRecord();
         return false;
     }
-    FieldByName(rule.FieldName)->SetAsString(value);
+    TField* field = FieldByName(rule.FieldName);
+    field->SetAsString(value);
+    m_drawn.insert(rule.FieldName, field->AsString());
     return true;
+}
+
+bool TQVQuery::drawValue(const TInsertData& rule, QString& value, bool& exhausted) {
+    if (rule.Kind.toUpper() != QLatin1String("T"))
+        return counterValue(rule, value, exhausted);
+    // One generator for the whole program: two records added in the same second still get
+    // different identifiers, and one another program or a clock set back has given a record is
+    // passed over.
+    value = NewTimeId(rule.Prefix);
+    while (!m_tableName.trimmed().isEmpty() && heldValue(rule, value))
+        value = NewTimeId(rule.Prefix);
+    return true;
+}
+
+bool TQVQuery::drawTakenValuesAgain(QString& refusal) {
+    const auto checked = [this](const QString& field) {
+        for (const TCheckData& check : std::as_const(m_checkData))
+            if (check.RefuseIfFound && check.TriggerField == field && !check.BaseSQL.trimmed().isEmpty())
+                return true;
+        return false;
+    };
+    bool drawn = false;
+    for (const TInsertData& rule : std::as_const(m_insertData)) {
+        TField* field = FindField(rule.FieldName);
+        const auto given = m_drawn.constFind(rule.FieldName);
+        if (!field || given == m_drawn.cend() || field->AsString() != *given || checked(rule.FieldName) ||
+            !heldValue(rule, *given))
+            continue;
+        QString value;
+        bool exhausted = false;
+        if (!drawValue(rule, value, exhausted)) {
+            refusal = exhausted ? CounterUsedUpText(rule.Caption)
+                                : rule.Caption + QStringLiteral("字段需插入的值是空的");
+            return drawn;
+        }
+        field->SetAsString(value);
+        m_drawn.insert(rule.FieldName, field->AsString());
+        drawn = true;
+    }
+    return drawn;
 }
 
 // ---------------------------------------------------------------- validation
@@ -985,17 +1110,12 @@ void TQVQuery::DeleteRecord() {
     Done = false;
     if (IsEmpty())
         Abort();
-    if (ActiveStatus && !NoApply && !Silent) {
-        const QString s = statusText();
-        const Lock lock = lockOf(s);
-        if (lock == Lock::Refused) {
-            ShowPrompt(QStringLiteral("状态为：  “ ") + s + QStringLiteral(" ”  ") +
-                       QStringLiteral(" 的记录不能删除"));
-            Abort();
-        }
-        if (lock == Lock::Allowed) {
-            ShowPrompt(QStringLiteral("状态为： “ ") + s + QStringLiteral(" ”  ") +
-                       QStringLiteral(" 的记录不能删除"));
+    // The status as stored: another copy may have verified the record since it was read.
+    const bool locking = ActiveStatus && !NoApply && !Silent;
+    if (locking) {
+        const QString words = lockWords(storedStatusText(), true);
+        if (!words.isEmpty()) {
+            ShowPrompt(words);
             Abort();
         }
     }
@@ -1012,9 +1132,17 @@ void TQVQuery::DeleteRecord() {
     // The window's before-delete step first, then the detail rows and the row, all in one
     // transaction: a step that refuses or fails leaves the row in the table and in the list,
     // and the files it names go only after the commit. The list loses the row after the
-    // commit too.
+    // commit too. A record verified while the question was asked stays.
     {
-        TTransaction transaction(Database());
+        std::optional<TTransaction> transaction(std::in_place, Database());
+        if (locking && byStatement) {
+            const QString words = lockWords(storedStatus(key), true);
+            if (!words.isEmpty()) {
+                transaction.reset();
+                ShowPrompt(words);
+                Abort();
+            }
+        }
         TQuery::DoBeforeDelete();
         m_beforeDeleteRan = true;
         struct Reset {
@@ -1026,7 +1154,7 @@ void TQVQuery::DeleteRecord() {
             DeleteBySQL(key);
         else if (!CachedUpdates() || (!NoApply && UpdateStatus() != TUpdateStatus::usInserted))
             ApplyChange(TUpdateKind::ukDelete, CurrentValues(), CurrentOldValues());
-        transaction.commit();
+        transaction->commit();
         if (CachedUpdates() && NoApply)
             Delete(); // the row's own delete waits in the cache for the batch's apply
         else

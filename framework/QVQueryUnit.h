@@ -5,6 +5,7 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TUpdateSQL.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
@@ -85,7 +86,8 @@ public:
     // --- operations
     void OpenQuery();
     void CloseQuery();
-    void AddRecord();
+    // False when an insert rule gave no value: it has said why, and the new record may be gone.
+    bool AddRecord();
     void EditRecord();
     void SaveRecord();
     void CancelRecord();
@@ -141,7 +143,15 @@ protected:
 private:
     enum class Lock { None, Refused, Allowed };
     Lock lockOf(const QString& status) const;
+    // The words that refuse the edit or the delete of a record with the status; empty when the
+    // status locks nothing.
+    QString lockWords(const QString& status, bool deleting) const;
     QString statusText() const;
+    // The status the table holds for the record the key names: another copy of the program may
+    // have verified it since the list was read. The list's own where no row can be read so.
+    QString storedStatus(const KeyWhere& key) const;
+    // The same for the current record.
+    QString storedStatusText() const;
     void checkMasterLock(const char* operation) const;
     // Makes every field read-only for the controls while hold, and gives back those it made so.
     void holdFields(bool hold);
@@ -155,8 +165,10 @@ private:
     // Takes the blanks off the values kept apart before the checks and the write.
     void bareKeptApartValues();
     KeyWhere keyWhere() const;
+    // The key of the record whose field texts are given, in field order.
+    KeyWhere keyWhere(const QStringList& texts) const;
     void refreshDetail();
-    bool saveBySql(const KeyWhere& key, bool edited);
+    bool saveBySql(KeyWhere key, bool edited);
     QStringList currentTexts() const;
     // False with exhausted set when the counter has no digits left for the next number that
     // no record holds.
@@ -164,6 +176,15 @@ private:
     // Whether a record among those the rule counts holds the value (as BareValue gives it, for
     // a value kept apart).
     bool heldValue(const TInsertData& rule, const QString& value) const;
+    // The highest code of the counter's digits that the rule's naming columns still name.
+    QString namedHighest(const TInsertData& rule) const;
+    // The value an identifier or counter rule gives a new record now, one no record holds; false
+    // as counterValue.
+    bool drawValue(const TInsertData& rule, QString& value, bool& exhausted);
+    // Inside the save's transaction: each value drawn for the new record that it still has and
+    // that a record has taken since is drawn again, unless a duplicate check of the field
+    // decides. Returns whether any was; refusal says why one could not be.
+    bool drawTakenValuesAgain(QString& refusal);
 
     // The bound grids and the data source.
     void setActiveColor(bool on);
@@ -190,6 +211,8 @@ private:
     QStringList m_oldValues;
     // The fields holdFields made read-only.
     QStringList m_heldFields;
+    // The values the insert rules drew for the record being added, by field.
+    QHash<QString, QString> m_drawn;
     CheckStatement m_acceptedQuestion;
     TUpdateSQL m_liveUpdate;
 };

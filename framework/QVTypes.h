@@ -95,6 +95,13 @@ struct TCheckData {
 };
 using TCheckDataArray = TDynArray<TCheckData>;
 
+// A column of another table whose rows name records by their code (a class's students, a
+// department's staff).
+struct TNamingColumn {
+    QString Table;
+    QString Column;
+};
+
 // One value that a new record receives: a constant, a time stamp, a flag, a value from
 // another dataset or a counter.
 struct TInsertData {
@@ -106,6 +113,10 @@ struct TInsertData {
     TDataSet* SourceDataSet = nullptr;
     QString Kind; // "A", "T", "L", "B", "C", "Y", "M" or "D"
     QString Prefix;
+    // For a code counted with a width: the columns that still name codes (alone, or at the head
+    // of a longer code below them) after their record is gone. The counter goes on past every
+    // code they name, so that a new record never takes over the rows of one deleted.
+    QList<TNamingColumn> NamedBy;
 };
 using TInsertDataArray = TDynArray<TInsertData>;
 

@@ -1,7 +1,6 @@
 #include "staff/DeptFormUnit.h"
 
 #include "framework/QVAuditColumns.h"
-#include "framework/QVCounter.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
@@ -233,8 +232,15 @@ void TDeptForm::FormCreate() {
     Query->SetCheckData(TCheckDataArray{order, code});
 
     // The code and order number count among the parent's children; the add command names them.
+    // A member of staff may still name a code none of them holds any more (written into a
+    // department deleted meanwhile, or by an older version of the program, or into a department
+    // below one deleted): a new department given that code would silently take him, and could
+    // then never be deleted.
     m_insertData = {
-        TInsertData{.FieldName = QStringLiteral("COMPANY_ID"), .Width = 3, .Kind = QStringLiteral("C")},
+        TInsertData{.FieldName = QStringLiteral("COMPANY_ID"),
+                    .Width = 3,
+                    .Kind = QStringLiteral("C"),
+                    .NamedBy = {{QStringLiteral("QV_EMPLOYEE_TABLE"), QStringLiteral("COMPANY_ID")}}},
         TInsertData{.FieldName = QStringLiteral("ORDER_ID"),
                     .Caption = QStringLiteral("序号"),
                     .Width = 0,
@@ -330,38 +336,8 @@ void TDeptForm::button_addClick() {
     countUnder(CurrentKey, QVTreeView->GetNodeCaption(node), level + 1);
     EditingSchool = false;
     TQVDForm::button_addClick();
-    if (Query->State() == TDataSetState::dsInsert && passCodesOfStaff())
+    if (Query->State() == TDataSetState::dsInsert)
         QVDBEdit1->setFocus();
-}
-
-// The counter counts the parent's departments only. A member of staff may still name a code
-// none of them holds any more (written into a department deleted meanwhile, or by an older
-// version of the program, or into a department below one deleted); a new department given that
-// code would silently take him, and could then never be deleted.
-bool TDeptForm::passCodesOfStaff() {
-    const TInsertData& counter = m_insertData[0];
-    const qsizetype digits = counter.Width;
-    TField* code = Query->FieldByName(QStringLiteral("COMPANY_ID"));
-    const QString given = code->AsString().mid(counter.Prefix.size(), digits);
-    // The codes under the parent, of this level or below it; the school's own key is none.
-    const QString part =
-        QStringLiteral("SUBSTRING(COMPANY_ID FROM %1 FOR %2)").arg(counter.Prefix.size() + 1).arg(digits);
-    QVariantList values{QString(counter.Prefix + QString(digits, QLatin1Char('_')) + QLatin1Char('%'))};
-    const QString own = OwnCounterCondition(part, int(digits), values);
-    const QString named = GetSqlString(
-        TSession::MainDatabaseName,
-        QStringLiteral("SELECT MAX(%1) FROM QV_EMPLOYEE_TABLE WHERE COMPANY_ID LIKE ? AND %2").arg(part, own),
-        values);
-    if (named.isEmpty() || named < given)
-        return true;
-    QString next;
-    if (!NextCounterText(named, int(digits), next)) {
-        ShowPrompt(counter.Caption + QStringLiteral("已经用完，不能再增加新的编号"));
-        Query->CancelRecord();
-        return false;
-    }
-    code->SetAsString(counter.Prefix + next);
-    return true;
 }
 
 void TDeptForm::QueryAfterInsert() {

@@ -91,9 +91,6 @@ private:
     void showPanelOf(const QTreeWidgetItem* node);
     // The counters of a new code and order number count among the parent's children.
     void countUnder(const QString& parentKey, const QString& parentName, int level);
-    // The new department's code past every code a member of staff still names; false, with the
-    // insert cancelled, when that leaves no code.
-    bool passCodesOfStaff();
     // The staff register, when open, follows the departments as they are now.
     static void tellStaffRegister();
 

@@ -149,10 +149,11 @@ TStudentCounterSource::TStudentCounterSource(const TDatabase& database, const QS
     , m_prefix(prefix) {
     // The insert rule's own reading: the highest five digits behind the prefix, passing over
     // numbers of other shapes.
-    const QString counted = QStringLiteral("SUBSTR(%1, %2, 5)").arg(column).arg(prefix.size() + 1);
+    const int start = int(prefix.size()) + 1;
     QVariantList values;
-    QString sql = QStringLiteral("SELECT MAX(%1) FROM QV_STUDENTS_TABLE WHERE ").arg(counted) +
-                  OwnCounterCondition(counted, 5, values);
+    QString sql =
+        QStringLiteral("SELECT MAX(SUBSTR(%1, %2, 5)) FROM QV_STUDENTS_TABLE WHERE ").arg(column).arg(start) +
+        OwnCounterValueCondition(column, start, 5, values);
     if (!prefix.isEmpty()) {
         sql += QStringLiteral(" AND SUBSTR(%1, 1, ?) = ?").arg(column);
         values << int(prefix.size()) << prefix;
@@ -169,7 +170,7 @@ TStudentCounterSource::TStudentCounterSource(const TDatabase& database, const QS
 QString TStudentCounterSource::Next() {
     QString next;
     if (!NextCounterText(m_last, 5, next))
-        throw ECounterUsedUp(m_caption + QStringLiteral("已经用完，不能再增加新的编号"));
+        throw ECounterUsedUp(CounterUsedUpText(m_caption));
     m_last = next;
     return m_prefix + next;
 }
@@ -177,7 +178,7 @@ QString TStudentCounterSource::Next() {
 void TStudentCounterSource::See(const QString& value) {
     if (!value.startsWith(m_prefix))
         return;
-    const QString counter = value.mid(m_prefix.size(), 5);
+    const QString counter = value.mid(m_prefix.size());
     if (IsOwnCounterText(counter, 5) && counter > m_last)
         m_last = counter;
 }
@@ -223,17 +224,38 @@ void TClassStudentNumbers::Keep(const QString& number) {
 }
 
 QString TClassStudentNumbers::Next() {
-    if (!m_counter)
+    if (!m_counter) {
         m_counter.emplace(StudentNumberSource(m_database, m_numberCaption));
+        QVariantList values;
+        const QString counted = OwnCounterValueCondition(QStringLiteral("STUDENTS_ID"), 1, 5, values);
+        QSqlQuery rows = m_database.exec(
+            QStringLiteral(
+                "SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE WHERE STUDENTS_ID IS NOT NULL AND NOT (%1)")
+                .arg(counted),
+            values);
+        while (rows.next())
+            m_school.insert(BareValue(rows.value(0).toString()));
+    }
     QString number;
     do
         number = m_counter->Next();
-    while (Held(number) || m_kept.contains(number));
+    while (Held(number) || m_kept.contains(number) || m_school.contains(number));
     return number;
 }
 
 QString TClassStudentNumbers::HeldMessage(const QString& number) const {
     return ClassHoldsNumberMessage(m_numberCaption, number);
+}
+
+QString ClassGoneMessage() {
+    return QStringLiteral("所选班级已被删除，学生资料不能保存到该班级");
+}
+
+void RequireExistingClass(const TDatabase& database, const QString& classId) {
+    QSqlQuery found = database.exec(
+        QStringLiteral("SELECT YEAR_CLASS_ID FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = ?"), {classId});
+    if (!found.next())
+        throw EDatabaseError(ClassGoneMessage(), ClassGoneMessage());
 }
 
 QString ClassHoldsNumberMessage(const QString& numberCaption, const QString& number) {
@@ -283,6 +305,7 @@ QStringList MoveStudents(const TDatabase& database, const QStringList& recordIds
     // Asked before the batch began: what was written since is dropped only with the office's word.
     if (!UncarriedFields(database, recordIds, targetClass, true).Within(agreed))
         throw EUncarriedFields(QStringLiteral("学生资料已被修改，移动后将有未经同意清除的数据，请重新移动"));
+    RequireExistingClass(database, targetClass);
     QSqlQuery update = database.prepare(QStringLiteral(
         "UPDATE QV_STUDENTS_TABLE SET YEAR_CLASS_ID = ?, STUDENTS_ID = ? WHERE STUDENTS_RECORD_ID = ?"));
     TKindCarry carry = carryInto(database, targetClass);
@@ -311,6 +334,7 @@ TStudentsCopyResult CopyStudents(const TDatabase& database, const QStringList& s
                                  const TStudentStamp& stamp, bool numberStudents,
                                  const TBatchProgress& progress) {
     const QString copyFailed = QStringLiteral("该学生复制过程发生错误");
+    RequireExistingClass(database, targetClass);
     QStringList copied = copiedColumns(database);
     copied.removeOne(QStringLiteral("STUDENTS_ID"));
     const QString insertSql =

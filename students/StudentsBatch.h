@@ -38,18 +38,20 @@ private:
     QSet<QString> m_taken;
 };
 
-// A counter of a batch that has no numbers left.
+// A counter of a batch that has no numbers left. Its words are the failure's cause too, so that
+// the box that says which student the batch failed on says why.
 class ECounterUsedUp : public EDatabaseError {
 public:
-    using EDatabaseError::EDatabaseError;
+    explicit ECounterUsedUp(const QString& text)
+        : EDatabaseError(text, text) {}
 };
 
 // The numbers an insert rule of the students window would give rows added one after another,
 // counted on in memory inside the batch's transaction: the prefix followed by a 5-digit
 // counter, one more than the highest counter under that prefix among the class's rows (among
-// all rows when no class is given). Next throws, naming the caption, when the numbers are used
-// up (ECounterUsedUp). The class order numbers count per class under the class's prefix; the student numbers
-// (the option 学生学号) over the whole table without a prefix.
+// all rows when no class is given), of the values that are the prefix and five digits alone. Next throws,
+// naming the caption, when the numbers are used up (ECounterUsedUp). The class order numbers count per class
+// under the class's prefix; the student numbers (the option 学生学号) over the whole table without a prefix.
 class TStudentCounterSource {
 public:
     TStudentCounterSource(const TDatabase& database, const QString& column, const QString& caption,
@@ -76,7 +78,8 @@ TStudentCounterSource StudentNumberSource(const TDatabase& database, const QStri
 // one: the numbers its students hold are read once, and every number the batch gives (by a
 // sheet, a copied source or the counter) is held from then on. The counter, read when first
 // needed, counts as StudentNumberSource, goes on past every number given before and passes over
-// the numbers the class holds and those kept for rows still to come.
+// the numbers the class holds, those kept for rows still to come and, as an add in the editor
+// does, any number a student of another class holds (blanks round it or not).
 class TClassStudentNumbers {
 public:
     TClassStudentNumbers(const TDatabase& database, const QString& classId);
@@ -100,8 +103,17 @@ private:
     QString m_numberCaption;
     QSet<QString> m_held;
     QSet<QString> m_kept;
+    // The numbers of the school's students that the counter does not count, as BareValue gives
+    // them; read with the counter.
+    QSet<QString> m_school;
     std::optional<TStudentCounterSource> m_counter;
 };
+
+// Why no student is saved into a class that is gone (deleted by another copy of the program
+// while the office worked on it).
+QString ClassGoneMessage();
+// Throws, with ClassGoneMessage as its cause, when no class has the code.
+void RequireExistingClass(const TDatabase& database, const QString& classId);
 
 // Why a student is refused whose number a student of the class holds: the number under the
 // caption the class's school year gives it.
@@ -143,7 +155,8 @@ int VerifyStudents(const TDatabase& database, const QStringList& recordIds, cons
 // are those of the year's sheet. A value would be dropped only of the fields agreed (as
 // UncarriedFields named them to the office); another throws EUncarriedFields. As the copy, the
 // move refuses and lists a student whose number a student of the class holds (one moved before
-// it included), and moves the others. Returns the lines of the list of the students it refused.
+// it included), and moves the others. Into a class that is gone it throws (RequireExistingClass). Returns the
+// lines of the list of the students it refused.
 QStringList MoveStudents(const TDatabase& database, const QStringList& recordIds, const QString& targetClass,
                          const TUncarriedFields& agreed = {}, const TBatchProgress& progress = {});
 
@@ -163,8 +176,8 @@ struct TStudentsCopyResult {
 // the blanks around it, and a source whose number a student of the class holds already (one copied before it
 // included) is refused and listed, while the others are copied. A copy takes its source's photograph (where
 // the source has its mark and its file), written with the rows; a photograph that cannot be written throws
-// (naming the file and the system's reason in its cause), and the batch then writes nothing. Their documents,
-// pictures, scores and notes stay with the sources.
+// (naming the file and the system's reason in its cause), and the batch then writes nothing, as into a class
+// that is gone (RequireExistingClass). Their documents, pictures, scores and notes stay with the sources.
 TStudentsCopyResult CopyStudents(const TDatabase& database, const QStringList& sourceIds,
                                  const QString& targetClass, const QString& orderPrefix,
                                  const TStudentStamp& stamp, bool numberStudents,

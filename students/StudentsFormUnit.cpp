@@ -217,7 +217,16 @@ void TStudentsForm::FormCreate() {
         return ClassHoldsNumberMessage(CatalogueCaption(Catalogue().Rows(), QStringLiteral("STUDENTS_ID")),
                                        value);
     };
-    Query->SetCheckData(TCheckDataArray{recordId, number});
+    // A student is saved only into a class that is there: another copy of the program may have
+    // deleted it since the tree was read.
+    TCheckData yearClass;
+    yearClass.Groups[0] = {.FieldName = QStringLiteral("YEAR_CLASS_ID"),
+                           .CheckField = QStringLiteral("YEAR_CLASS_ID"),
+                           .Kind = QStringLiteral("C")};
+    yearClass.BaseSQL = QStringLiteral("SELECT YEAR_CLASS_ID FROM QV_YEAR_CLASS_TABLE WHERE ");
+    yearClass.TriggerField = QStringLiteral("YEAR_CLASS_ID");
+    yearClass.Message = ClassGoneMessage();
+    Query->SetCheckData(TCheckDataArray{yearClass, recordId, number});
 
     m_yearId = RootKey;
     m_yearClassQuery->OpenQuery();

@@ -398,6 +398,7 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
 
     TStudentsImportResult result;
     TTransaction transaction(database);
+    RequireExistingClass(database, ClassId);
     // On SQLite's own handle: one statement run once a row, without a query object per value.
     SqliteStatement insert(
         database, QStringLiteral("INSERT INTO QV_STUDENTS_TABLE (%1) VALUES (%2)").arg(names, marks));

@@ -58,8 +58,8 @@ struct TStudentsImportResult {
 // date or a number as the field takes it, and of a formula's result what makes the workbook
 // whole (computing and saving it again, or computing it and pasting the values over the
 // formulas where the workbook keeps the result so however it is saved). A hundred
-// blank rows in a row end the sheet. A map that names no heading of the sheet, or a sheet that
-// turns out damaged, imports nothing and throws.
+// blank rows in a row end the sheet. A map that names no heading of the sheet, a sheet that
+// turns out damaged, or a class that is gone (RequireExistingClass) imports nothing and throws.
 class TStudentsImport {
 public:
     QString ClassId;

@@ -10,6 +10,8 @@
 #include "framework/QVTreeView.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TUpdateSQL.h"
+#include "records/kinds/RecordKinds.h"
+#include "students/profiles/StudentsKinds.h"
 #include "windowkit/forms/QVChildUnit.h"
 #include "windowkit/forms/QVFormCommands.h"
 
@@ -163,6 +165,10 @@ void TYearClassForm::Button_addClick() {
     // A full level names itself in the message that refuses the thousandth node.
     m_insertData[0].Caption = levelWord(NodeLevel + 1);
     m_insertData[0].Condition = condition;
+    // A code that students, class teachers, notes, documents or a year's settings still name
+    // (left by a node deleted meanwhile, or by an older version) is never given again: the new
+    // node would take them over.
+    m_insertData[0].NamedBy = RecordKinds::NamingColumns(YearClassKind);
     m_insertData[1].Condition = condition;
     TQVBasePopEditShowForm::Button_addClick();
     QVDBEdit2->setFocus();

@@ -338,7 +338,9 @@ void TRecordEditorForm::Button_CopyClick() {
         {
             CopyStarting();
             const auto done = qScopeGuard([this] { CopyEnded(); });
-            ShowDataSet->AddRecord();
+            // A rule that gives the copy no value (its numbers used up) has said why: no copy.
+            if (!ShowDataSet->AddRecord())
+                Abort();
         }
         // A field an insert rule fills keeps the rule's value (a number the rule counts is the
         // copy's own); the rules are those the insert took.

@@ -1,6 +1,7 @@
 #include "records/kinds/RecordKinds.h"
 
 #include "platform/base/Exceptions.h"
+#include "records/catalogue/CatalogueProfile.h"
 #include "records/kinds/KindsCheck.h"
 #include "records/notes/NoteProfile.h"
 
@@ -71,6 +72,38 @@ TPurgeGroup PurgeOf(const TRecordKind& kind) {
             return TPurgeGroup::None;
     }
     return TPurgeGroup::None;
+}
+
+QList<TNamingColumn> NamingColumns(const QString& name) {
+    QList<TNamingColumn> columns;
+    const auto add = [&columns](const QString& table, const QString& column) {
+        for (const TNamingColumn& listed : std::as_const(columns))
+            if (listed.Table == table && listed.Column == column)
+                return;
+        columns.append({table, column});
+    };
+    const auto settings = [&add](const TRecordKind& kind) {
+        for (const TCatalogueProfile* catalogue : kind.Catalogues)
+            if (catalogue->PerYear())
+                add(catalogue->Table, catalogue->YearColumn);
+        for (const TKeyedRows& rows : kind.KeyedRows)
+            add(rows.Table, rows.Column);
+    };
+    const TRecordKind* kind = findKind(name);
+    if (!kind)
+        return columns;
+    for (const TKindAttachments& attachments : kind->Attachments)
+        add(attachments.Profile->Table, attachments.Profile->OwnerKey);
+    for (const TKindNote& note : kind->Notes)
+        add(note.Profile->Table, note.Profile->KeyColumn);
+    settings(*kind);
+    for (const TRecordKind& dependant : HangingOn(name)) {
+        if (dependant.HasRecords())
+            add(dependant.Table, dependant.OwnerColumn);
+        else
+            settings(dependant);
+    }
+    return columns;
 }
 
 void CheckAgainst(const TDatabase& database) {

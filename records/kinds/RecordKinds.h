@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/QVTypes.h"
 #include "records/attachments/AttachmentProfile.h"
 #include "records/kinds/RecordKind.h"
 #include "records/photographs/PhotographProfile.h"
@@ -23,6 +24,11 @@ TRecordKind Find(const QString& name);
 QList<TRecordKind> HangingOn(const QString& name);
 // The purge a kind goes with: its own, or that of the kind it hangs on.
 TPurgeGroup PurgeOf(const TRecordKind& kind);
+// The columns whose rows name a record of the kind by its key: those of its attachments and
+// notes, of the records that hang on it, and the catalogues and rows kept under its key (its
+// own, and those of the kinds without records that hang on it). A counter of the kind's keys
+// goes on past every key they still name (TInsertData::NamedBy). None for a kind not registered.
+QList<TNamingColumn> NamingColumns(const QString& name);
 // Throws EKindsUnfit naming every fault of the registered kinds against the database
 // (KindFaults), once they are all registered and the database is the program's schema.
 void CheckAgainst(const TDatabase& database);

@@ -10,8 +10,26 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <memory>
+
+namespace {
+
+// Runs a step when a question comes, before it is answered: what another copy of the program
+// does while the box is open.
+class StepOnQuestion : public MessageRecorder {
+public:
+    std::function<void()> step;
+    bool Show(TMessageKind kind, const QString& caption, const QString& text, QWidget* owner) override {
+        if (step && (kind == TMessageKind::Question || kind == TMessageKind::DeleteQuestion))
+            std::exchange(step, {})();
+        return MessageRecorder::Show(kind, caption, text, owner);
+    }
+};
+
+} // namespace
 
 // The editing dataset as the data windows use it: a small student table with a note table
 // of detail rows, the windows' update statements, insert rules, checks and edit stamps.
@@ -38,6 +56,16 @@ class TestQVQuery : public QObject {
     }
     int count(const QString& where = "1=1") {
         return m_db->count("SELECT COUNT(*) FROM T_STU WHERE " + where);
+    }
+    // Every column of the row; empty when it is gone.
+    QString rowOf(const QString& id) {
+        QSqlQuery row = m_db->database().exec("SELECT * FROM T_STU WHERE ID = ?", {id});
+        QStringList values;
+        if (row.next()) {
+            for (int i = 0; i < row.record().count(); ++i)
+                values << row.value(i).toString();
+        }
+        return values.join(u'|');
     }
     QString nameOf(const QString& id) {
         return m_db->value("SELECT NAME FROM T_STU WHERE ID = '" + QString(id).replace("'", "''") + "'")
@@ -457,6 +485,15 @@ private Q_SLOTS:
         QTest::newRow("Y passes over a counter of letters")
             << "Y" << 8 << "N" << QStringList{"N20070003", "N2007AB01"} << ""
             << "N20070004" << false;
+        QTest::newRow("C passes over a number with a letter after its digits")
+            << "C" << 5 << "" << QStringList{"99999X", "00001"} << ""
+            << "00002" << false;
+        QTest::newRow("C passes over numbers of more digits")
+            << "C" << 5 << "" << QStringList{"2024001", "2024002"} << ""
+            << "00001" << false;
+        QTest::newRow("C with prefix passes over a longer number")
+            << "C" << 5 << "P" << QStringList{"P00003", "P000041"} << ""
+            << "P00004" << false;
         QTest::newRow("C passes over a number held with blanks")
             << "C" << 5 << "" << QStringList{"00001", " 00002"} << ""
             << "00003" << true;
@@ -634,6 +671,135 @@ private Q_SLOTS:
         QCOMPARE(q->FieldByName("ID")->AsString(), QString("K002"));
         QCOMPARE(count("ID LIKE 'K%'"), 2);
         QVERIFY(m_messages->messages().isEmpty());
+    }
+
+    // A code counter goes on past every code another table still names, alone or at the head of
+    // a longer code below it (the students of a class deleted meanwhile); a code of letters, a
+    // code of another parent and one too short name none.
+    void counterPassesOverCodesNamedElsewhere_data() {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QStringList>("named");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a code named alone") << "001" << QStringList{"001004"} << "001005";
+        QTest::newRow("a code at the head of a longer one") << "001" << QStringList{"001006002"} << "001007";
+        QTest::newRow("the first level") << "" << QStringList{"005", "001009003"} << "006";
+        QTest::newRow("what names no code") << "001" << QStringList{"0010a1", "002007", "0019"} << "001002";
+        QTest::newRow("the last code named") << "001" << QStringList{"001999"} << "";
+    }
+    void counterPassesOverCodesNamedElsewhere() {
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, named);
+        QFETCH(QString, expected);
+        m_db->exec("INSERT INTO T_STU (ID, NAME) VALUES ('001001', '一班')");
+        for (const QString& code : named)
+            m_db->exec("INSERT INTO T_NOTE VALUES ('" + code + "', '留下的')");
+        auto q = query();
+        q->SetInsertData({TInsertData{.FieldName = "ID",
+                                      .Caption = "班级",
+                                      .Width = 3,
+                                      .Kind = "C",
+                                      .Prefix = prefix,
+                                      .NamedBy = {{"T_NOTE", "ID"}}}});
+        q->OpenQuery();
+        q->AddRecord();
+        if (expected.isEmpty()) {
+            QCOMPARE(m_messages->texts(), QStringList({"班级已经用完，不能再增加新的编号", "数据插入错误"}));
+            QCOMPARE(q->State(), TDataSetState::dsBrowse);
+            return;
+        }
+        QCOMPARE(q->FieldByName("ID")->AsString(), expected);
+        QVERIFY(m_messages->messages().isEmpty());
+    }
+
+    // Another copy of the program takes the value drawn for a new record between the add and
+    // the save: inside the save's transaction the value is drawn again, where the field has no
+    // duplicate check of its own; a value typed over the drawn one is the user's, a check decides
+    // for its field, and a counter with nothing left refuses the save.
+    void valueTakenMeanwhileIsDrawnAgain_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("the key's counter") << "ID"
+                                           << "C" << 3 << "" << false << ""
+                                           << "K002"
+                                           << "";
+        QTest::newRow("a counter beside the key") << "ORDER_ID"
+                                                  << "C" << 0 << "" << false << ""
+                                                  << "2"
+                                                  << "";
+        QTest::newRow("an identifier") << "ID"
+                                       << "T" << 12 << "" << false << ""
+                                       << ""
+                                       << "";
+        QTest::newRow("a value typed over it") << "ID"
+                                               << "C" << 3 << "K007" << false << ""
+                                               << "K007"
+                                               << "";
+        QTest::newRow("a checked field") << "ID"
+                                         << "C" << 3 << "" << true << ""
+                                         << ""
+                                         << "编号重复";
+        QTest::newRow("nothing left to draw") << "ID"
+                                              << "C" << 3 << "" << false << "K998"
+                                              << ""
+                                              << "编号已经用完，不能再增加新的编号";
+    }
+    void valueTakenMeanwhileIsDrawnAgain() {
+        QFETCH(QString, field);
+        QFETCH(QString, kind);
+        QFETCH(int, width);
+        QFETCH(QString, typed);
+        QFETCH(bool, checked);
+        QFETCH(QString, existing);
+        QFETCH(QString, expected);
+        QFETCH(QString, refusal);
+        QVClock::setSource([] { return QDateTime(QDate(2007, 1, 5), QTime(9, 0, 0)); });
+        if (!existing.isEmpty())
+            m_db->exec("INSERT INTO T_STU (ID, NAME) VALUES ('" + existing + "', 'y')");
+        auto q = query();
+        q->SetInsertData({TInsertData{.FieldName = field,
+                                      .Caption = "编号",
+                                      .Width = width,
+                                      .Kind = kind,
+                                      .Prefix = width > 0 ? "K" : ""}});
+        if (checked)
+            q->SetCheckData({duplicateCheck("编号重复")});
+        q->OpenQuery();
+        q->AddRecord();
+        const QString drawn = q->FieldByName(field)->AsString();
+        if (field != "ID")
+            q->FieldByName("ID")->SetAsString("E009");
+        if (!typed.isEmpty())
+            q->FieldByName(field)->SetAsString(typed);
+        q->FieldByName("NAME")->SetAsString("新");
+        m_db->exec(
+            field == "ID"
+                ? QString("INSERT INTO T_STU (ID, NAME) VALUES ('" + drawn + "', 'other')")
+                : QString("INSERT INTO T_STU (ID, NAME, ORDER_ID) VALUES ('E008', 'other', " + drawn + ")"));
+        try {
+            q->SaveRecord();
+        } catch (const EAbort&) {
+        }
+        QCOMPARE(count("NAME = 'other'"), 1);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(m_messages->texts(), QStringList{refusal});
+            QCOMPARE(q->State(), TDataSetState::dsInsert);
+            QCOMPARE(count("NAME = '新'"), 0);
+            return;
+        }
+        QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join('|')));
+        QVERIFY(q->Done);
+        const QString stored = m_db->value("SELECT " + field + " FROM T_STU WHERE NAME = '新'").toString();
+        if (expected.isEmpty())
+            QVERIFY(stored != drawn && stored.size() == drawn.size());
+        else
+            QCOMPARE(stored, expected);
+        QCOMPARE(q->FieldByName(field)->AsString(), stored);
     }
 
     // ------------------------------------------------------------ validation and checks
@@ -919,6 +1085,92 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(EAbort, q->DeleteRecord());
         QCOMPARE(m_messages->last(), QString("状态为： “ 已审核 ”   的记录不能删除"));
         QCOMPARE(count(), 2);
+    }
+
+    // The lock reads the status as stored: another copy of the program verifies a record, or
+    // verifies it back, while this one lists it. A record stored verified is refused with the
+    // lock's words (at the edit's start, at the save's write, before the delete's question and
+    // inside its transaction) and its row stays; one stored unverified is edited and deleted.
+    void lockReadsTheStoredStatus_data() {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("refusal");
+        const QString edit = "状态为： “ 已审核 ”  的记录不能编辑";
+        const QString deleting = "状态为： “ 已审核 ”   的记录不能删除";
+        QTest::newRow("edit, verified since") << "edit"
+                                              << "E001"
+                                              << "已审核" << edit;
+        QTest::newRow("save of an edit begun before") << "save"
+                                                      << "E001"
+                                                      << "已审核" << edit;
+        QTest::newRow("delete, verified since") << "delete"
+                                                << "E001"
+                                                << "已审核" << deleting;
+        QTest::newRow("delete, verified while asked") << "asked"
+                                                      << "E001"
+                                                      << "已审核" << deleting;
+        QTest::newRow("edit, verified back since") << "edit"
+                                                   << "E002"
+                                                   << "未审核"
+                                                   << "";
+        QTest::newRow("delete, verified back since") << "delete"
+                                                     << "E002"
+                                                     << "未审核"
+                                                     << "";
+    }
+    void lockReadsTheStoredStatus() {
+        QFETCH(QString, road);
+        QFETCH(QString, id);
+        QFETCH(QString, stored);
+        QFETCH(QString, refusal);
+        // In place of the fixture's recorder: each restores the program's own when it goes.
+        m_messages.reset();
+        auto recorder = std::make_unique<StepOnQuestion>();
+        StepOnQuestion* messages = recorder.get();
+        m_messages = std::move(recorder);
+        auto q = query();
+        q->ActiveStatus = true;
+        q->SetStatusEditValue("未审核");
+        q->OpenQuery();
+        QVERIFY(q->Locate("ID", id));
+        QString before;
+        const auto otherCopy = [&] {
+            m_db->exec("UPDATE T_STU SET STATUS = '" + stored + "', VERIFY_NAME = '校长' WHERE ID = '" + id +
+                       "'");
+            before = rowOf(id);
+        };
+        if (road == "save") {
+            q->EditRecord();
+            q->FieldByName("NAME")->SetAsString("改名");
+        }
+        if (road == "asked")
+            messages->step = otherCopy;
+        else
+            otherCopy();
+        messages->answer({true});
+        try {
+            if (road == "edit") {
+                q->EditRecord();
+                q->FieldByName("NAME")->SetAsString("改名");
+            }
+            if (road == "edit" || road == "save")
+                q->SaveRecord();
+            else
+                q->DeleteRecord();
+        } catch (const EAbort&) {
+        }
+        const bool deleting = road == "delete" || road == "asked";
+        if (!refusal.isEmpty()) {
+            QCOMPARE(messages->last(), refusal);
+            QCOMPARE(rowOf(id), before);
+            QVERIFY(!q->Done);
+            QCOMPARE(q->RecordCount(), 2);
+        } else if (deleting) {
+            QCOMPARE(rowOf(id), QString());
+        } else {
+            QCOMPARE(nameOf(id), QString("改名"));
+        }
     }
 
     void blankStatusNeverLocks() {

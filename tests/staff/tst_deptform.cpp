@@ -256,7 +256,7 @@ private Q_SLOTS:
         QTest::newRow("the last code of a level named by a member")
             << "002"
             << ""
-            << "002999" << QStringList{"总务处下的第2级部门编号已经用完，不能再增加新的编号"};
+            << "002999" << QStringList{"总务处下的第2级部门编号已经用完，不能再增加新的编号", "数据插入错误"};
     }
     void newDepartmentRefused() {
         QFETCH(QString, parent);

@@ -461,6 +461,50 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_EMPLOYEE_TABLE"), 11);
     }
 
+    // A copy whose counter has no number left says so and copies nothing: the staff number
+    // (the option 教师编号 on) or the order number.
+    void copyWithACounterUsedUp_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("教师编号") << "EMPLOYEE_ID" << QStringLiteral("教师编号已经用完，不能再增加新的编号");
+        QTest::newRow("序号") << "EMPLOYEE_ORDER_ID" << QStringLiteral("序号已经用完，不能再增加新的编号");
+    }
+    void copyWithACounterUsedUp() {
+        QFETCH(QString, column);
+        QFETCH(QString, message);
+        m_db->exec("INSERT OR REPLACE INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('教师编号', '是')");
+        m_db->exec("UPDATE QV_EMPLOYEE_TABLE SET " + column + " = '99999' WHERE EMPLOYEE_RECORD_ID = 'E07'");
+        MessageRecorder messages;
+        openOn("001001", "E01", browsing, [&](TEditEmployeeForm* editor) {
+            click(editor->Button_Copy);
+            QCOMPARE(stateName(editor->ShowDataSet), QStringLiteral("browse"));
+            QVERIFY(editor->Button_Copy->isEnabled());
+        });
+        QCOMPARE(messages.texts(), QStringList({message, QStringLiteral("数据插入错误")}));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_EMPLOYEE_TABLE"), 7);
+    }
+
+    // Another copy of the program adds a member between this one's 增加 and 保存, with the
+    // order number this one was given: it is drawn again at the save, and no two members share
+    // one.
+    void orderNumberTakenMeanwhileIsDrawnAgain() {
+        MessageRecorder messages;
+        openOn("003", "", adding, [&](TEditEmployeeForm* editor) {
+            QCOMPARE(editor->ShowDataSet->FieldByName("EMPLOYEE_ORDER_ID")->AsString(),
+                     QStringLiteral("00008"));
+            m_db->exec(
+                "INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, COMPANY_ID, "
+                "EMPLOYEE_TYPE, EMPLOYEE_ORDER_ID) VALUES ('E08', 'T08', '郑十', '003', '在职教师', "
+                "'00008')");
+            typeMember(editor, QStringLiteral("T09"), QStringLiteral("钱十一"));
+            click(editor->button_save);
+            QCOMPARE(stateName(editor->ShowDataSet), QStringLiteral("browse"));
+        });
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+        QCOMPARE(cell("SELECT EMPLOYEE_ORDER_ID FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_NAME = '钱十一'"),
+                 QStringLiteral("00009"));
+    }
+
     // Another department chosen in an edit shows at once; a cancel brings the old one back,
     // while the window keeps the chosen department for the members it adds next.
     void departmentChoice() {

@@ -605,26 +605,47 @@ private Q_SLOTS:
 
     // Every road that edits or deletes one student passes the status lock: a verified student
     // is refused with the lock's words and his row stays as it was; an unverified one is edited
-    // or deleted as before.
+    // or deleted as before. The lock reads his status as stored: another copy of the program
+    // verifies him after this one read its list (or while its editor edits him), or verifies him
+    // back, and the road follows what it stored.
     void verifiedStudentIsLocked_data() {
         QTest::addColumn<QString>("road");
         QTest::addColumn<bool>("verified");
+        QTest::addColumn<QString>("otherCopy");
         for (const char* road :
              {"list 编辑F6, editor 编辑[F6]", "list F6, editor F6", "double click, editor 编辑[F6]",
               "editor walks to him, 编辑[F6]", "found, list 编辑F6, editor 编辑[F6]", "list 删除F7",
               "list F7", "editor 删除[F7]", "editor F7", "found, list 删除F7"}) {
-            QTest::addRow("%s, verified", road) << QString::fromUtf8(road) << true;
-            QTest::addRow("%s, unverified", road) << QString::fromUtf8(road) << false;
+            QTest::addRow("%s, verified", road) << QString::fromUtf8(road) << true << QString();
+            QTest::addRow("%s, unverified", road) << QString::fromUtf8(road) << false << QString();
         }
+        for (const char* road : {"list 编辑F6, editor 编辑[F6]", "list 删除F7", "editor 删除[F7]"}) {
+            QTest::addRow("%s, verified by another copy after the list was read", road)
+                << QString::fromUtf8(road) << false << "after the list";
+            QTest::addRow("%s, verified back by another copy after the list was read", road)
+                << QString::fromUtf8(road) << true << "after the list";
+        }
+        QTest::newRow("list 编辑F6, editor 编辑[F6], verified by another copy while it edits, 保存[F8]")
+            << "list 编辑F6, editor 编辑[F6]" << false << "while editing";
     }
     void verifiedStudentIsLocked() {
         QFETCH(QString, road);
         QFETCH(bool, verified);
+        QFETCH(QString, otherCopy);
         addStudent("E1", "S01", "张三");
         addStudent("E2", "S02", "李四");
         if (verified)
             verify("E1");
-        const QString before = rowOf("E1");
+        QString before = rowOf("E1");
+        // What another copy of the program stores meanwhile: the status turned the other way.
+        const bool locked = verified != !otherCopy.isEmpty();
+        const auto storeOtherCopy = [&] {
+            if (verified)
+                m_db->exec("UPDATE QV_STUDENTS_TABLE SET STATUS = '未审核' WHERE STUDENTS_RECORD_ID = 'E1'");
+            else
+                verify("E1");
+            before = rowOf("E1");
+        };
         open();
         select("001001001");
         if (road.startsWith("found")) {
@@ -636,9 +657,11 @@ private Q_SLOTS:
         const bool walking = road.contains("walks");
         QVERIFY(m_form->Query->Locate("STUDENTS_RECORD_ID", walking ? "E2" : "E1"));
         const bool deleting = road.contains("删除") || road.contains("F7");
-        if (!verified && deleting)
+        if (!locked && deleting)
             m_messages->answer({true});
         m_messages->clear();
+        if (otherCopy == "after the list")
+            storeOtherCopy();
 
         const bool inEditor = road.contains("editor");
         QString editorRecord;
@@ -653,14 +676,19 @@ private Q_SLOTS:
                     click(deleting ? editor->button_delete : editor->button_edit);
                 if (deleting)
                     return;
-                if (verified) {
+                if (locked && otherCopy != "while editing") {
                     QCOMPARE(editor->ShowDataSet->State(), TDataSetState::dsBrowse);
                     return;
                 }
                 QCOMPARE(editor->ShowDataSet->State(), TDataSetState::dsEdit);
+                if (otherCopy == "while editing")
+                    storeOtherCopy();
                 typeStudent(editor, "S01", "张三丰");
                 click(editor->button_save);
-                QVERIFY(!editor->ShowDataSet->Editing());
+                // Refused at the write, the edit stays for the user to cancel.
+                QCOMPARE(editor->ShowDataSet->Editing(), locked);
+                if (locked)
+                    click(editor->button_cancel);
             });
         }
         if (road.startsWith("double click"))
@@ -674,7 +702,7 @@ private Q_SLOTS:
         if (inEditor)
             QCOMPARE(editorRecord, QStringLiteral("E1"));
 
-        if (verified) {
+        if (locked) {
             QCOMPARE(m_messages->texts(),
                      QStringList{deleting ? QStringLiteral("状态为： “ 已审核 ”   的记录不能删除")
                                           : QStringLiteral("状态为： “ 已审核 ”  的记录不能编辑")});
@@ -784,6 +812,84 @@ private Q_SLOTS:
                                      .arg(QLatin1String(column))),
                      0);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 6);
+    }
+
+    // Another copy of the program saves a student into the class between this one's 增加 and
+    // 保存, with the order number this one was given: it is drawn again at the save, and no two
+    // students of the class share one.
+    void orderNumberTakenMeanwhileIsDrawnAgain() {
+        addStudent("E1", "S01", "张三");
+        open();
+        select("001001001");
+        whenEditor([this](TEditStudentsForm* editor) {
+            QCOMPARE(editor->QVDBEdit1->text(), QStringLiteral("00100100100002"));
+            m_db->exec("INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+                       "STUDENTS_RECORD_ID, STUDENTS_ORDER_ID) VALUES ('未审核', 'S02', '李四', '001001001', "
+                       "'E2', '00100100100002')");
+            typeStudent(editor, "S03", "王五");
+            click(editor->button_save);
+            QVERIFY(!editor->ShowDataSet->Editing());
+            QCOMPARE(editor->QVDBEdit1->text(), QStringLiteral("00100100100003"));
+        });
+        click(m_form->button_add);
+        QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join('\n')));
+        QCOMPARE(tableText("SELECT STUDENTS_ORDER_ID FROM QV_STUDENTS_TABLE WHERE STUDENTS_NAME = '王五'"),
+                 QStringLiteral("00100100100003"));
+    }
+
+    // A copy whose counter has no number left says so and copies nothing: the student number
+    // (the option 学生学号 on) or the class's order number.
+    void copyWithACounterUsedUp_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("学号") << "STUDENTS_ID"
+                              << "99999" << QStringLiteral("学号已经用完，不能再增加新的编号");
+        QTest::newRow("序号") << "STUDENTS_ORDER_ID"
+                              << "00100100199999" << QStringLiteral("序号已经用完，不能再增加新的编号");
+    }
+    void copyWithACounterUsedUp() {
+        QFETCH(QString, column);
+        QFETCH(QString, last);
+        QFETCH(QString, message);
+        addStudent("E1", "S01", "张三");
+        m_db->exec("UPDATE QV_STUDENTS_TABLE SET " + column + " = '" + last + "'");
+        m_db->exec("UPDATE SYS_ID_TABLE SET AUTO_ID = '是' WHERE NAME_ID = '学生学号'");
+        open();
+        select("001001001");
+        edit([](TEditStudentsForm* editor) {
+            click(editor->Button_Copy);
+            QVERIFY(!editor->ShowDataSet->Editing());
+            QCOMPARE(editor->ShowDataSet->RecordCount(), 1);
+            QVERIFY(editor->Button_Copy->isEnabled());
+        });
+        QCOMPARE(m_messages->texts(), QStringList({message, QStringLiteral("数据插入错误")}));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 1);
+    }
+
+    // Another copy of the program deletes the class while a student is added or copied into it:
+    // the save says why it is refused, and nothing is stored under the vanished code.
+    void saveIntoAClassDeletedMeanwhile_data() {
+        QTest::addColumn<bool>("copying");
+        QTest::newRow("增加") << false;
+        QTest::newRow("复制") << true;
+    }
+    void saveIntoAClassDeletedMeanwhile() {
+        QFETCH(bool, copying);
+        addStudent("E1", "S01", "张三");
+        open();
+        select("001001001");
+        edit([this, copying](TEditStudentsForm* editor) {
+            click(copying ? editor->Button_Copy : editor->Button_add);
+            typeStudent(editor, "S02", "李四");
+            m_db->exec("DELETE FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001001'");
+            click(editor->button_save);
+            QVERIFY(editor->ShowDataSet->Editing());
+            click(editor->button_cancel);
+        });
+        QCOMPARE(m_messages->texts(),
+                 QStringList{QStringLiteral("所选班级已被删除，学生资料不能保存到该班级")});
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 1);
     }
 
     // Delete asks; No keeps the row and its photo, Yes removes both.

@@ -312,6 +312,14 @@ private Q_SLOTS:
                                     << "00001,00002,00003";
         QTest::newRow("option off, a number between blanks") << false << " 00002 "
                                                              << "00001,00002,00003";
+        // The counter counts only numbers wholly of its shape, and passes over a number a
+        // student of another class holds with blanks round it, as the editor's add does.
+        QTest::newRow("option on, a number with a letter after its digits") << true << "99999X"
+                                                                            << "00004,00005,00006";
+        QTest::newRow("option on, a number of more digits") << true << "2024002"
+                                                            << "00004,00005,00006";
+        QTest::newRow("option on, a number another class holds between blanks") << true << " 00005"
+                                                                                << "00004,00006,00007";
     }
     void copiesTakeStudentNumbers() {
         QFETCH(bool, numberStudents);
@@ -346,6 +354,42 @@ private Q_SLOTS:
             QCOMPARE(error.message(), QString("学号已经用完，不能再增加新的编号"));
         }
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
+    }
+
+    // Another copy of the program deletes the class while the office works on it: no batch
+    // puts a student under the vanished code, and each says why.
+    void batchIntoAClassGoneWritesNothing_data() {
+        QTest::addColumn<QString>("batch");
+        QTest::newRow("copy") << "copy";
+        QTest::newRow("move") << "move";
+        QTest::newRow("import") << "import";
+    }
+    void batchIntoAClassGoneWritesNothing() {
+        QFETCH(QString, batch);
+        addClass();
+        m_db->exec("DELETE FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001002'");
+        QString cause;
+        try {
+            TTransaction transaction(db());
+            if (batch == "copy") {
+                CopyStudents(db(), {"E1"}, "001001002", "001001002", m_stamp, false);
+            } else if (batch == "move") {
+                MoveStudents(db(), {"E1"}, "001001002");
+            } else {
+                ListSheet sheet({"学号", "姓名"}, {{"00100", "赵一"}});
+                TStudentsImport import;
+                import.ClassId = "001001002";
+                import.OrderPrefix = "001001002";
+                import.Map = {{"STUDENTS_ID", "学号"}, { "STUDENTS_NAME", "姓名" }};
+                import.Run(db(), sheet);
+            }
+            transaction.commit();
+        } catch (const Exception& error) {
+            cause = error.cause();
+        }
+        QCOMPARE(cause, QString("所选班级已被删除，学生资料不能保存到该班级"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001001'"), 3);
     }
 
     // A second run, and one that meets an identifier another program wrote in the same

@@ -282,16 +282,39 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE VERIFY_NAME = '教务员'"), 1);
     }
 
-    // A copy that fails at a student names it, and copies none of the others.
+    // A copy that fails at a student names it, and why where the cause is known, and copies none
+    // of the others: a write the database refuses, the student numbers used up (the option
+    // 学生学号), the class deleted by another copy of the program while the window shows it.
+    void failedCopyAll_data() {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a refused write") << "refused"
+                                         << "学号: 00003\r\n姓名: 王五\r\n该学生复制过程发生错误";
+        QTest::newRow("numbers used up")
+            << "used up"
+            << "学号: 00001\r\n姓名: 张三\r\n该学生复制过程发生错误\n学号已经用完，不能再增加新的编号";
+        QTest::newRow("the class deleted meanwhile")
+            << "class gone"
+            << "复制过程发生错误\n所选班级已被删除，学生资料不能保存到该班级";
+    }
     void failedCopyAll() {
+        QFETCH(QString, cause);
+        QFETCH(QString, message);
         addSchool();
-        m_db->database().exec(
-            "CREATE TRIGGER refuse BEFORE INSERT ON QV_STUDENTS_TABLE WHEN NEW.STUDENTS_NAME = '王五' "
-            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        if (cause == "refused")
+            m_db->database().exec(
+                "CREATE TRIGGER refuse BEFORE INSERT ON QV_STUDENTS_TABLE WHEN NEW.STUDENTS_NAME = '王五' "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        if (cause == "used up") {
+            m_db->exec("UPDATE SYS_ID_TABLE SET AUTO_ID = '是' WHERE NAME_ID = '学生学号'");
+            m_db->exec("UPDATE QV_STUDENTS_TABLE SET STUDENTS_ID = '99999' WHERE STUDENTS_RECORD_ID = 'E3'");
+        }
         MessageRecorder messages;
         TStudentsForm& form = open("001001002");
+        if (cause == "class gone")
+            m_db->exec("DELETE FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_ID = '001001002'");
         copyAllOf(form, "001001001");
-        QCOMPARE(messages.last(), QString("学号: 00003\r\n姓名: 王五\r\n该学生复制过程发生错误"));
+        QCOMPARE(messages.last(), message);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
         QCOMPARE(form.Query->RecordCount(), 0);
     }

@@ -315,6 +315,61 @@ private Q_SLOTS:
                  999);
     }
 
+    // A new year, grade or class never takes a code that rows still name, left by a node that
+    // another copy of the program or an older version deleted: the new node would take them over.
+    void newNodePassesOverCodesStillNamed_data() {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("students of a class")
+            << "001001"
+            << "INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, YEAR_CLASS_ID) VALUES ('E9', '001001003')"
+            << "001001004";
+        QTest::newRow("a class's teacher") << "001001"
+                                           << "INSERT INTO QV_STUDENTS_EMPLOYEE_TABLE (STUDENTS_EMPLOYEE_ID, "
+                                              "YEAR_CLASS_ID) VALUES ('C9', '001001005')"
+                                           << "001001006";
+        QTest::newRow("a class's note")
+            << "001001"
+            << "INSERT INTO QV_CLASS_NOTE_TABLE (YEAR_CLASS_ID, CLASS_NOTE) VALUES ('001001004', '班会')"
+            << "001001005";
+        QTest::newRow("a class's document") << "001001"
+                                            << "INSERT INTO QV_CLASS_MASTER_FILE_TABLE (FILE_RECORD_ID, "
+                                               "YEAR_CLASS_ID) VALUES ('F9', '001001007')"
+                                            << "001001008";
+        QTest::newRow("students below a grade")
+            << "001"
+            << "INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, YEAR_CLASS_ID) VALUES ('E9', '001004001')"
+            << "001005";
+        QTest::newRow("a year's field catalogue") << "G001"
+                                                  << "INSERT INTO SYS_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, "
+                                                     "FIELD_NAME, FIELD_DISPLAY_NAME) VALUES ('003', "
+                                                     "'STUDENTS_NAME', '姓名')"
+                                                  << "004";
+        QTest::newRow("a class of another grade names none")
+            << "001001"
+            << "INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, YEAR_CLASS_ID) VALUES ('E9', '001002009')"
+            << "001001003";
+    }
+    void newNodePassesOverCodesStillNamed() {
+        QFETCH(QString, parent);
+        QFETCH(QString, left);
+        QFETCH(QString, code);
+        grantStudents(Yes);
+        addClasses();
+        m_db->exec(left);
+        MessageRecorder messages;
+        TStudentsForm& form = open({.year = parent == "G001" ? QString() : QString("001")});
+        if (parent != "G001")
+            select(parent);
+        whenNodeEditor("新节点");
+        TestInput::part<QAction>(&form, "MenuItem1")->trigger();
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
+        QCOMPARE(m_db->value("SELECT YEAR_CLASS_ID FROM QV_YEAR_CLASS_TABLE WHERE YEAR_CLASS_NAME = '新节点'")
+                     .toString(),
+                 code);
+    }
+
     // A renamed class is the selected node under its new name: the import asks for it, and a
     // new student's editor is titled with it.
     void renamedClassIsFollowed() {
