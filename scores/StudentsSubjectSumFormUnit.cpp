@@ -22,6 +22,7 @@
 #include "windowkit/find/FindFormDialogUnit.h"
 #include "windowkit/forms/QVAppFun.h"
 #include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVGuards.h"
 #include "windowkit/forms/QVWindowNames.h"
 #include "windowkit/forms/QVWindowRegistry.h"
 
@@ -148,6 +149,7 @@ void TStudentsSubjectSumForm::buildControls() {
     // The documents and pictures go with the edit right.
     GiveRight(files, rcEdit);
     GiveRight(pictures, rcEdit);
+    m_attachmentRoads = {files, pictures};
 }
 
 // ----------------------------------------------------------------------- creation and show
@@ -165,6 +167,11 @@ void TStudentsSubjectSumForm::FormCreate() {
 
 void TStudentsSubjectSumForm::FormShow() {
     TTreeListForm::FormShow();
+    // They are the score records': offered only to a user whom the score records window lets open
+    // them besides.
+    for (QPushButton* road : std::as_const(m_attachmentRoads))
+        if (!HoldsRoadRights(road))
+            road->setEnabled(false);
     SetupQuery(m_sumQuery.get());
     SetupDataSource(m_sumSource);
     m_yearClassQuery->OpenQuery();

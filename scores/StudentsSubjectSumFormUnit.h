@@ -3,6 +3,7 @@
 #include "records/listwindow/TreeListFormUnit.h"
 #include "scores/StudentsSubjectSumQueries.h"
 
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -54,6 +55,8 @@ private:
 
     TQVNDBGrid* m_averageGrid = nullptr;
     QFrame* m_detailButtons = nullptr;
+    // The current score record's documents and pictures.
+    QList<QPushButton*> m_attachmentRoads;
     QRadioButton* m_detailMode = nullptr;
     QRadioButton* m_averageMode = nullptr;
     TQVDataSource* m_sumSource = nullptr;

@@ -8,6 +8,7 @@
 #include "staff/SelectDeptFormUnit.h"
 #include "staff/profiles/StaffEditorProfile.h"
 #include "windowkit/find/QVCompanyNames.h"
+#include "windowkit/forms/QVGuards.h"
 
 #include <QPushButton>
 
@@ -21,6 +22,8 @@ TEditEmployeeForm::TEditEmployeeForm(QWidget* owner)
     : TRecordEditorForm(StaffEditorProfile(), owner) {
     Button_Type = SideButton(QStringLiteral("Button_Type"));
     connect(Button_Type, &QPushButton::clicked, this, [this] { Button_TypeClick(); });
+    // The department picker chooses the record's department: it is every user's of the editor.
+    NameRoad(Button_Type, {});
     Create();
 }
 

@@ -37,6 +37,7 @@
 #include "windowkit/forms/QVButtonBar.h"
 #include "windowkit/forms/QVChildUnit.h"
 #include "windowkit/forms/QVFormCommands.h"
+#include "windowkit/forms/QVGuards.h"
 #include "windowkit/forms/QVWindowNames.h"
 #include "windowkit/forms/QVWindowRegistry.h"
 
@@ -139,6 +140,10 @@ void TStudentsForm::buildControls() {
     GiveRight(m_nodePanel, rcAdd);
     for (QAction* command : {m_addNode, m_editNode, m_deleteNode})
         GiveRight(command, rcAdd);
+    // The school year and class editor changes the tree: it needs the edit right of the years
+    // and classes besides.
+    for (QAction* road : {m_addNode, m_editNode})
+        NameRoad(road, {{ComposeStudents, QStringLiteral("学年班级录入编辑"), rcAdd}});
 
     // The two button bars stay centred under the grid.
     QFrame* classBar = AddButtonBar("Panel7", "Panel8", 24);

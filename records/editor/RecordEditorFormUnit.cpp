@@ -12,6 +12,7 @@
 #include "records/slots/SlotPickers.h"
 #include "windowkit/forms/QV3DLABELUnit.h"
 #include "windowkit/forms/QVButtonBar.h"
+#include "windowkit/forms/QVGuards.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -143,9 +144,12 @@ void TRecordEditorForm::buildCommandPanel() {
         if (m_profile.PointingSideButtons)
             button->setCursor(Qt::PointingHandCursor);
         m_sideButtons.append(button);
-        if (side.Role == TEditorButtonRole::Photograph)
+        if (side.Role == TEditorButtonRole::Photograph) {
             button_photo = button;
-        else if (side.Role == TEditorButtonRole::Copy)
+            // The choice of what to do with the photograph goes with the editor's own rights: its
+            // loading and deleting with the add right.
+            NameRoad(button, {});
+        } else if (side.Role == TEditorButtonRole::Copy)
             Button_Copy = button;
     }
 }

@@ -11,6 +11,7 @@
 #include "records/slots/SlotDefinition.h"
 #include "records/slots/SlotLayoutApplier.h"
 #include "windowkit/choose/SelectEditFormUnit.h"
+#include "windowkit/forms/QVGuards.h"
 
 #include <QHash>
 
@@ -67,6 +68,9 @@ void ConnectSlotPickers(const TSlotPanel& panel, const std::function<TQVQuery*()
         const QString field = fields.value(spec.Name);
         if (!control || field.isEmpty())
             continue;
+        // A picker fills the record being edited: it is every user's of the window.
+        if (spec.Kind == TSlotControlKind::Date || spec.Kind == TSlotControlKind::List)
+            NameRoad(control->Button(), {});
         if (spec.Kind == TSlotControlKind::Date) {
             control->OnButtonClick = [record, control, field] {
                 if (editing(record(), field))

@@ -21,6 +21,7 @@
 #include "reports/fill/TReportBuilder.h"
 #include "reports/register/SavePrintTableEditFormUnit.h"
 #include "windowkit/choose/QVChooseFun.h"
+#include "windowkit/forms/QVGuards.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -133,6 +134,10 @@ QAction* TReportDesignForm::addCommand(const QString& name, const QString& hint,
     if (!keys.isEmpty())
         action->setShortcut(keys);
     connect(action, &QAction::triggered, this, slot);
+    // A command works on the template in hand; the dialogs some open (the paper, a new table, a
+    // cell's borders, the print, the preview) are every user's of the designer, which the
+    // template chooser opens behind the print right.
+    NameRoad(action, {});
     addAction(action);
     m_actions.insert(name, action);
     return action;

@@ -1,6 +1,7 @@
 #include "reports/designer/TTavrinForm.h"
 
 #include "reports/designer/TMarginkForm.h"
+#include "windowkit/forms/QVGuards.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,6 +24,8 @@ TTavrinForm::MarginBody TTavrinForm::buildMarginBody(const QString& groupTitle) 
     body.Setup = new QPushButton(QStringLiteral("Setup"), group);
     body.Setup->setObjectName(QStringLiteral("SetupBtn"));
     body.Setup->setAutoDefault(false);
+    // The paper's set-up is every user's of the margins.
+    NameRoad(body.Setup, {});
     auto* grid = new QGridLayout(group);
     grid->addWidget(new QLabel(QStringLiteral("左边距:"), group), 0, 0);
     grid->addWidget(body.Left, 0, 1);

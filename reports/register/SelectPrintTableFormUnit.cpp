@@ -9,6 +9,7 @@
 #include "reports/run/TReportDataSetAdapter.h"
 #include "reports/run/TReportRunTime.h"
 #include "windowkit/forms/QVAppFun.h"
+#include "windowkit/forms/QVGuards.h"
 #include "windowkit/forms/QVRadioGroup.h"
 
 #include <QBuffer>
@@ -61,6 +62,10 @@ TSelectPrintTableForm::TSelectPrintTableForm(QWidget* owner)
     Button_Excel = button(this, "Button_Excel", QStringLiteral("导到Excel"), 80, 238);
     Button_Excel->setEnabled(false);
     Button_Close = button(this, "Button_Close", QStringLiteral("关闭[F12]"), 230, 238);
+    // The designer, the preview and the print dialog are every user's of the chooser, which opens
+    // behind the print right of the window it serves.
+    for (QPushButton* road : {button_Add, button_Edit, Button_Pre, Button_Print})
+        NameRoad(road, {});
 
     ReportRunTime1 = new TReportRunTime(this);
     ReportRunTime1->setObjectName(QStringLiteral("ReportRunTime1"));

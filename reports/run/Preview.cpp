@@ -3,6 +3,7 @@
 #include "framework/QVDialogFrame.h"
 #include "platform/gui/Colors.h"
 #include "reports/run/TReportRunTime.h"
+#include "windowkit/forms/QVGuards.h"
 
 #include <QBuffer>
 #include <QEvent>
@@ -67,6 +68,9 @@ TPreviewForm::TPreviewForm(TReportRunTime* owner)
     tools->setSpacing(2);
     PrintBtn = toolButton(Panel1, "PrintBtn", QStringLiteral("打印"), QStringLiteral("打印"));
     SpeedButton1 = toolButton(Panel1, "SpeedButton1", QStringLiteral("打印设置"), QStringLiteral("打印设置"));
+    // The print and its set-up are every user's of the preview.
+    NameRoad(PrintBtn, {});
+    NameRoad(SpeedButton1, {});
     SpeedButton2 = toolButton(Panel1, "SpeedButton2", QStringLiteral("中止打印"), QStringLiteral("中止打印"));
     SpeedButton2->setEnabled(false);
     separator(Panel1);

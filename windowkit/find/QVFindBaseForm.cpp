@@ -3,6 +3,7 @@
 #include "framework/QVEditUnit.h"
 #include "framework/QVFun.h"
 #include "framework/QVPlaceWidget.h"
+#include "windowkit/forms/QVGuards.h"
 
 #include <QApplication>
 #include <QFont>
@@ -63,6 +64,8 @@ TQVFindBaseForm::TQVFindBaseForm(TFindWindow window, const QSize& clientSize)
     TextEdit = PlaceWidget<TQVEdit>(Panel2, "TextEdit", QRect(254, 24, 157, 21));
     DateEdit = PlaceWidget<TQVComboEdit>(Panel2, "DateEdit", QRect(254, 24, 157, 21));
     DateEdit->SetGlyphKind(gkEllipsis);
+    // The date picker, or the value list of the field, is every user's of the find.
+    NameRoad(DateEdit->Button(), {});
     ComboBox3 = PlaceWidget<TQVComboBox>(Panel2, "ComboBox3", QRect(254, 24, 157, 21));
 
     // The text box is the value editor until a field is chosen.

@@ -38,7 +38,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -124,6 +126,64 @@ QStringList enabledOf(QWidget* window, const QStringList& names) {
     }
     return enabled;
 }
+
+// A scratch list: the kit's add and a double click on a row of its list do what the test gives.
+class TScratchListForm : public TQVAppPopForm {
+public:
+    std::function<void()> OnAdd;
+    std::function<void()> OnDoubleClick;
+
+protected:
+    void button_addClick() override {
+        if (OnAdd)
+            OnAdd();
+        else
+            TQVAppPopForm::button_addClick();
+    }
+    void DBGridDblClick() override {
+        if (OnDoubleClick)
+            OnDoubleClick();
+    }
+};
+
+// While it lives, the window of the name given gets two buttons whenever it shows, each opening a
+// window: "ScratchRoad", which names nothing, and "NamedScratchRoad", which names the rights given.
+class ScratchRoads : public QObject {
+public:
+    ScratchRoads(const QString& window, const QList<TGuardRight>& needs)
+        : m_window(window)
+        , m_needs(needs) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && window && window->isWindow() &&
+            window->objectName() == m_window && !window->findChild<QPushButton*>("ScratchRoad")) {
+            road(window, "ScratchRoad");
+            NameRoad(road(window, "NamedScratchRoad"), m_needs);
+        }
+        return false;
+    }
+
+private:
+    static QPushButton* road(QWidget* window, const char* name) {
+        auto* button = new QPushButton(QString::fromLatin1(name), window);
+        button->setObjectName(name);
+        button->setGeometry(0, 0, 10, 10);
+        button->show();
+        connect(button, &QPushButton::clicked, window, [window] {
+            TQVAppPopForm other(window);
+            other.setObjectName("ScratchOtherForm");
+            other.exec();
+        });
+        return button;
+    }
+
+    QString m_window;
+    QList<TGuardRight> m_needs;
+};
 
 } // namespace
 
@@ -407,8 +467,7 @@ class TestUserRights : public QObject {
                     QStringList taken;
                     m_walk->reach(group.Command, group.Reaching, [&](QWidget* window) {
                         for (const QString& name : group.Buttons) {
-                            QAbstractButton* button = RoadWalk::buttonOf(window, name);
-                            if (button && RoadWalk::pressOpens(button))
+                            if (RoadWalk::wayOpens(window, name).Over)
                                 taken << name;
                         }
                     });
@@ -629,45 +688,120 @@ private Q_SLOTS:
         QCOMPARE(question.attempt(), backedUp ? question.actions : QStringList());
     }
 
-    // Every button of the program's windows that opens another window names what it needs: the
-    // walk from the menu found each by pressing it, down to the roads of the student record
-    // viewer and of the class note to the documents and pictures.
+    // Every button and command of the program's windows that opens another window names what it
+    // needs: the walk from the menu found each by taking it, down to the roads of the student
+    // record viewer and of the class note to the documents and pictures, and in the windows that
+    // the kit's commands, a double click on a list's row and a record begun in its window open:
+    // the record editors and their pickers, the class teachers' rows, the template chooser with
+    // its designer and preview, a pop-up menu's command; and it went into the attachments'
+    // editors and the find windows.
     void everyRoadNamesWhatItNeeds() {
         QStringList found;
         for (const RoadWalk::Found& road : m_walk->Roads())
             found << road.Name();
-        for (const char* deep : {"ShowStudentsForm/Button_File", "ClassNoteForm/SpeedButton6"})
+        for (const char* deep :
+             {"ShowStudentsForm/Button_File", "ClassNoteForm/SpeedButton6", "StudentsForm/MenuItem1",
+              "EditStudentsForm/button_photo", "EditStudentsForm/QVDBComboEdit_STUDENTS_BIRTHDAY.TEditButton",
+              "EditEmployeeForm/Button_Type",
+              "EditStudentsSubjectForm/QVDBComboEdit_SUBJECT_YEAR_FIELD.TEditButton",
+              "SelectStudentsEmployeeForm/QVDBComboEdit_STUDENTS_EMPLOYEE_NAME.TEditButton",
+              "SelectPrintTableForm/button_Add", "ReportDesignForm/新建表格(&N)", "PreviewForm/PrintBtn"})
             QVERIFY2(found.contains(deep), deep);
-        QCOMPARE(unnamedRoads(m_walk->Roads()), QStringList());
+        for (const char* window :
+             {"EditStudentsFileForm", "EditClassPictureForm", "EditStudentsSubjectFileForm",
+              "EditEmployeeFileForm", "EditStudentsEmployeePictureForm", "QVFindForm"})
+            QVERIFY2(m_walk->Windows().contains(window), window);
+        const QStringList unnamed = unnamedRoads(m_walk->Roads());
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
     }
 
-    // A button added to a window that opens another window is a road the walk finds, and it fails
-    // the test until it names what it needs; once named, it is a road of the box it named.
+    // A button or a command that opens another window is a road the walk finds, wherever it
+    // stands: in a window of the menu, or in a window that the kit's add or a double click on a
+    // list's row opens. It fails the test until it names what it needs; once named, it is a road
+    // of the box it named.
+    void aNewRoadFailsUntilItNamesWhatItNeeds_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("road");
+        QTest::newRow("button") << "button"
+                                << "ScratchForm/SpeedButton1";
+        QTest::newRow("command of a pop-up menu") << "command"
+                                                  << "ScratchForm/MenuItem1";
+        QTest::newRow("button of the window the kit's add opens") << "add"
+                                                                  << "ScratchEditorForm/SpeedButton1";
+        QTest::newRow("button of the window a double click opens") << "double click"
+                                                                   << "ScratchEditorForm/SpeedButton1";
+    }
     void aNewRoadFailsUntilItNamesWhatItNeeds() {
-        TQVAppPopForm scratch;
+        QFETCH(QString, way);
+        QFETCH(QString, road);
+        const LoggedOnUser clerk(Clerk, ClerkName);
+        grantAllBut(QString(), QString());
+        TScratchListForm scratch;
         scratch.setObjectName("ScratchForm");
-        auto* road = new QPushButton(QStringLiteral("相关资料"), scratch.Panel2);
-        road->setObjectName("SpeedButton1");
-        scratch.Panel2->layout()->addWidget(road);
-        connect(road, &QPushButton::clicked, &scratch, [&scratch] {
-            QDialog other(&scratch);
+        TQVAppPopForm editor(&scratch);
+        editor.setObjectName("ScratchEditorForm");
+        auto openOther = [&scratch] {
+            TQVAppPopForm other(&scratch);
+            other.setObjectName("ScratchOtherForm");
             other.exec();
-        });
+        };
+        QObject* named = nullptr;
+        if (way == "command") {
+            auto* menu = new QMenu(&scratch);
+            QAction* command = menu->addAction(QStringLiteral("相关资料"));
+            command->setObjectName("MenuItem1");
+            connect(command, &QAction::triggered, &scratch, openOther);
+            named = command;
+        } else {
+            TQVAppPopForm& holder = way == "button" ? static_cast<TQVAppPopForm&>(scratch) : editor;
+            auto* button = new QPushButton(QStringLiteral("相关资料"), holder.Panel2);
+            button->setObjectName("SpeedButton1");
+            holder.Panel2->layout()->addWidget(button);
+            connect(button, &QPushButton::clicked, &holder, openOther);
+            named = button;
+        }
+        (way == "add" ? scratch.OnAdd : scratch.OnDoubleClick) = [&editor] { editor.exec(); };
         scratch.show();
+        // The double click needs a row of the list.
+        if (way == "double click") {
+            scratch.Query->SetSQLText("SELECT USE_ID, USE_NAME FROM SYS_USER_TABLE");
+            scratch.Query->OpenQuery();
+        }
         auto walked = [&scratch] {
             RoadWalk::Walk walk({}, {});
             walk.walkShown(&scratch);
             return walk.Roads();
         };
-        QCOMPARE(unnamedRoads(walked()), QStringList({"ScratchForm/SpeedButton1"}));
+        QCOMPARE(unnamedRoads(walked()), QStringList({road}));
 
-        NameRoad(road, {{QStringLiteral("学生资料管理"), QStringLiteral("学生资料录入编辑"), rcEdit}});
-        const QList<RoadWalk::Found> named = walked();
-        QCOMPARE(unnamedRoads(named), QStringList());
-        const QList<RoadGroup> groups = roadGroups(named);
+        NameRoad(named, {{QStringLiteral("学生资料管理"), QStringLiteral("学生资料录入编辑"), rcEdit}});
+        const QList<RoadWalk::Found> roads = walked();
+        QCOMPARE(unnamedRoads(roads), QStringList());
+        const QList<RoadGroup> groups = roadGroups(roads);
         QCOMPARE(groups.size(), 1);
         QCOMPARE(groups.first().Box, QString("学生资料录入编辑/资料"));
-        QCOMPARE(groups.first().Buttons, QStringList({"SpeedButton1"}));
+        QCOMPARE(groups.first().Window + '/' + groups.first().Buttons.join(','), road);
+    }
+
+    // A button put on the students' record editor, which the list's double click opens, is found by
+    // the walk from the menu: it fails until it names what it needs, as one beside it that names
+    // its box shows.
+    void aNewRoadOnARecordEditorFailsUntilItNamesWhatItNeeds() {
+        const LoggedOnUser clerk(Clerk, ClerkName);
+        grantAllBut(QString(), QString());
+        const ScratchRoads scratch("EditStudentsForm", {{QStringLiteral("学生资料管理"),
+                                                         QStringLiteral("学生资料录入编辑"), rcPrint}});
+        RoadWalk::Walk walk([this](const QString& action) { return openFromMenu(action); },
+                            [this] { closeWindows(); });
+        walk.walkCommand("N100");
+        const QStringList unnamed = unnamedRoads(walk.Roads());
+        QVERIFY2(unnamed.contains("EditStudentsForm/ScratchRoad"), qPrintable(unnamed.join(' ')));
+        QVERIFY(!unnamed.contains("EditStudentsForm/NamedScratchRoad"));
+        const QList<RoadGroup> groups = roadGroups(walk.Roads());
+        QVERIFY(std::any_of(groups.cbegin(), groups.cend(), [](const RoadGroup& group) {
+            return group.Box == "学生资料录入编辑/打印" && group.Window == "EditStudentsForm" &&
+                   group.Buttons == QStringList({"NamedScratchRoad"});
+        }));
     }
 
     // The record viewer the statistics open shows a student's pictures and documents only to a
@@ -711,6 +845,60 @@ private Q_SLOTS:
         QCOMPARE(opened, QStringList());
         QVERIFY(!QFile::exists(exported));
         QVERIFY(m_messages->texts().contains("您没有在程序\"学生资料录入编辑\"中的权限"));
+    }
+
+    // The statistics' 学生考试电子文档 and 学生考试电子图片 are the score records' documents and
+    // pictures: a clerk whom the score records window refuses them (its 资料 否, or its 浏览 否
+    // with 资料 是) finds both greyed on every record the statistics walk to and back from the
+    // averages, and a press that reaches them all the same opens nothing; with the score records'
+    // rights they are there.
+    void statisticsKeepTheScoreRecordsFilesFromAUserTheScoreRecordsRefuse_data() {
+        QTest::addColumn<QString>("withheld");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("资料 否") << "EDIT_RIGHT" << false;
+        QTest::newRow("浏览 否, 资料 是") << "BROWSE_RIGHT" << false;
+        QTest::newRow("every right") << QString() << true;
+    }
+    void statisticsKeepTheScoreRecordsFilesFromAUserTheScoreRecordsRefuse() {
+        QFETCH(QString, withheld);
+        QFETCH(bool, offered);
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+                   "SUBJECT_YEAR_FIELD) VALUES ('S2', 'E1', '2026下学期')");
+        const auto secondRecord = qScopeGuard(
+            [this] { m_db->exec("DELETE FROM QV_STUDENTS_SUBJECT_TABLE WHERE SUBJECT_RECORD_ID = 'S2'"); });
+        grantAllBut(QStringLiteral("学生成绩录入编辑"), withheld);
+        const LoggedOnUser clerk(Clerk, ClerkName);
+        renewMessages();
+        const QStringList roads{"SpeedButton3", "SpeedButton2"};
+        QStringList shown;
+        QStringList opened;
+        inStatistics([&](QWidget* statistics) {
+            TQVNDBGrid* rows = static_cast<TTreeListForm*>(statistics)->Grid();
+            for (int row = 0; row < rows->model()->rowCount(); ++row) {
+                TestInput::clickRow(rows, row);
+                shown << enabledOf(statistics, roads).join(',');
+            }
+            {
+                const WhileModal<TSelectItemForm> order(
+                    [](TSelectItemForm* sort) { click(sort->Button_ok); });
+                TestInput::clickButton(statistics, "RadioButton4");
+                TestInput::clickButton(statistics, "RadioButton3");
+            }
+            shown << enabledOf(statistics, roads).join(',');
+            for (const QString& name : roads) {
+                auto* road = TestInput::part<QPushButton>(statistics, name);
+                const WhileModal<TSelectAttachmentForm> list([&](TSelectAttachmentForm* files) {
+                    opened << name;
+                    click(files->button_close);
+                });
+                road->setEnabled(true);
+                click(road);
+            }
+            return QStringList();
+        });
+        QCOMPARE(shown, QStringList(3, offered ? roads.join(',') : QString()));
+        QCOMPARE(opened, offered ? roads : QStringList());
+        QCOMPARE(m_messages->texts().contains(NoRightPrompt(QStringLiteral("学生成绩录入编辑"))), !offered);
     }
 
     // The class teachers take the students list's rights: their program offers the clerk, who
