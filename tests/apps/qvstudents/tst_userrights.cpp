@@ -271,7 +271,8 @@ class TestUserRights : public QObject {
                     m_main->show();
                     bool shown = false;
                     QTimer::singleShot(0, m_main.get(), [&shown] { shown = true; });
-                    QTest::qWaitFor([&shown] { return shown; });
+                    if (!QTest::qWaitFor([&shown] { return shown; }))
+                        return QStringList{QStringLiteral("the log-on never came back to the main window")};
                     QStringList taken;
                     if (m_messages->texts().contains(actions.first() + QStringLiteral(" ?")))
                         taken << actions.first();
