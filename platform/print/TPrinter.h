@@ -53,7 +53,6 @@ struct TDevMode {
 //           device.newPage() between ...
 //       }, failure))
 //       ... say failure
-
 class TPrinter {
 public:
     static TPrinter& Current();
