@@ -542,16 +542,22 @@ void TUserForm::ClearRights() {
     RightsLoading = false;
 }
 
-void TUserForm::WriteRight(QCheckBox* box, int column) {
-    SetRight(QVChild->DataBaseName, CurrentUserId(), m_composeId, box->isChecked() ? YesText : NoText, column,
-             m_programId);
+bool TUserForm::WriteRight(QCheckBox* box, int column) {
+    if (SetRight(QVChild->DataBaseName, CurrentUserId(), m_composeId, box->isChecked() ? YesText : NoText,
+                 column, m_programId))
+        return true;
+    // The box shows what is stored: the click that was not stored is taken back, and what the
+    // click would have ticked with it is not tried.
+    const QSignalBlocker unchanged(box);
+    box->setChecked(!box->isChecked());
+    m_writeRefused = true;
+    return false;
 }
 
 void TUserForm::CB1Click() {
     if (!BoxesActive())
         return;
-    WriteRight(CB1, rcAdd);
-    if (CB1->isChecked())
+    if (WriteRight(CB1, rcAdd) && CB1->isChecked())
         CB2->setChecked(true);
 }
 
@@ -571,16 +577,14 @@ void TUserForm::CB2Click() {
 void TUserForm::CB3Click() {
     if (!BoxesActive())
         return;
-    WriteRight(CB3, rcPrint);
-    if (CB3->isChecked())
+    if (WriteRight(CB3, rcPrint) && CB3->isChecked())
         CB2->setChecked(true);
 }
 
 void TUserForm::CB4Click() {
     if (!BoxesActive())
         return;
-    WriteRight(CB4, rcVerify);
-    if (CB4->isChecked())
+    if (WriteRight(CB4, rcVerify) && CB4->isChecked())
         CB2->setChecked(true);
 }
 
@@ -590,13 +594,22 @@ void TUserForm::CB5Click() {
     WriteRight(CB5, rcEdit);
 }
 
+// Each box the buttons turn writes its right; the first write refused ends the turn, so that the
+// office is told once and the boxes not yet turned keep what is stored.
 void TUserForm::SpeedButton3Click() {
-    for (QCheckBox* box : {CB1, CB3, CB4, CB2, CB5})
+    m_writeRefused = false;
+    for (QCheckBox* box : {CB1, CB3, CB4, CB2, CB5}) {
+        if (m_writeRefused)
+            return;
         box->setChecked(box->isEnabledTo(Panel6));
+    }
 }
 
 void TUserForm::SpeedButton4Click() {
+    m_writeRefused = false;
     for (QCheckBox* box : {CB1, CB3, CB4, CB2, CB5}) {
+        if (m_writeRefused)
+            return;
         if (box->isEnabledTo(Panel6))
             box->setChecked(!box->isChecked());
     }
@@ -604,14 +617,15 @@ void TUserForm::SpeedButton4Click() {
 
 // ------------------------------------------------------------------------ routines
 
-void SetRight(const QString& databaseName, const QString& userId, const QString& composeId,
+bool SetRight(const QString& databaseName, const QString& userId, const QString& composeId,
               const QString& value, int column, const QString& programId) {
+    const QString failed = QStringLiteral("用户权限保存过程发生错误");
     if (databaseName.isEmpty()) {
         ShowPrompt(QStringLiteral("DataBaseName必须有一个值"));
-        return;
+        return false;
     }
     if (column < 0 || column >= RightColumns.size())
-        return;
+        return false;
     const QString name = RightColumns.at(column);
     QString found;
     try {
@@ -620,8 +634,9 @@ void SetRight(const QString& databaseName, const QString& userId, const QString&
             QStringLiteral(
                 "SELECT * FROM SYS_RIGHT_TABLE WHERE USE_ID = ? AND COMPOSE_ID = ? AND PROGRAM_ID = ?"),
             {userId, composeId, programId});
-    } catch (const std::exception&) {
-        return;
+    } catch (const std::exception& error) {
+        ShowFailure(failed, error);
+        return false;
     }
     const bool saved =
         !found.isEmpty()
@@ -633,7 +648,8 @@ void SetRight(const QString& databaseName, const QString& userId, const QString&
                       QStringLiteral(" INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID, ") + name +
                           QStringLiteral(") VALUES(?, ?, ?, ?)"),
                       {userId, composeId, programId, value});
-    // A box that shows a right the database did not take is said at once.
+    // A right the database did not take is said at once.
     if (!saved)
-        ShowExecSqlFailure(QStringLiteral("用户权限保存过程发生错误"));
+        ShowExecSqlFailure(failed);
+    return saved;
 }

@@ -101,8 +101,9 @@ private:
     void FillUserList();
     void FillProgramList();
     QString CurrentUserId() const;
-    // Writes the box's right for the current user in the remembered program.
-    void WriteRight(QCheckBox* box, int column);
+    // Writes the box's right for the current user in the remembered program. False when it was
+    // not stored (and said): the box is set back to what is stored.
+    bool WriteRight(QCheckBox* box, int column);
     bool BoxesActive() const { return RightsShown && !RightsLoading; }
 
     // The triple the boxes were last shown for, as text.
@@ -110,6 +111,8 @@ private:
     QString m_composeId;
     QString m_programId;
     bool m_filling = false;
+    // A right the boxes' last write could not store.
+    bool m_writeRefused = false;
 
     std::unique_ptr<TQuery> m_queryCompose;
     std::unique_ptr<TQuery> m_queryProgram;
@@ -117,7 +120,7 @@ private:
 
 // Writes one right of a user in a program: column 0 ADD_RIGHT, 1 EDIT_RIGHT, 2 DElETE_RIGHT,
 // 3 BROWSE_RIGHT, 4 PRINT_RIGHT, 5 VERIFY_RIGHT, 6 CURRENCY_RIGHT; value "是" or "否". The row
-// is made when the user has none in that program, its other rights left empty. A failed write
-// is not reported.
-void SetRight(const QString& databaseName, const QString& userId, const QString& composeId,
+// is made when the user has none in that program, its other rights left empty. True when it is
+// stored; a failed read or write is said, with the disk's reason, and false.
+bool SetRight(const QString& databaseName, const QString& userId, const QString& composeId,
               const QString& value, int column, const QString& programId);

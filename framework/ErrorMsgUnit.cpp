@@ -1,7 +1,9 @@
 #include "framework/ErrorMsgUnit.h"
 
+#include "framework/QVFun.h"
 #include "framework/QVPlaceWidget.h"
 #include "platform/filedialog/FileDialogs.h"
+#include "platform/files/FileRoutines.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -9,7 +11,6 @@
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStyle>
 
 TErrorMsgForm::TErrorMsgForm(QWidget* parent)
@@ -56,13 +57,20 @@ void TErrorMsgForm::Button_SaveClick() {
     SaveDialog->selectFile(QString());
     if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty())
         return;
-    QSaveFile file(SaveDialog->selectedFiles().first());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    file.write(Memo1->toPlainText().toUtf8());
-    if (!Memo1->toPlainText().isEmpty())
-        file.write("\n");
-    file.commit();
+    QByteArray text = Memo1->toPlainText().toUtf8();
+    if (!text.isEmpty())
+        text += '\n';
+    // Whole or not at all, in place of an earlier file of that name; a file the disk refuses is
+    // said with its reason.
+    QString reason;
+    if (!WriteOutputFileWhole(
+            SaveDialog->selectedFiles().first(),
+            [&text](QIODevice& file) {
+                file.write(text);
+                return true;
+            },
+            &reason))
+        ShowPromptFor(this, QStringLiteral("信息没有保存\r\n") + reason);
 }
 
 void TErrorMsgForm::Button_CloseClick() {

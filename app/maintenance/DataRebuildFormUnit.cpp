@@ -189,10 +189,18 @@ void TDataRebuildForm::RebuildTables() {
             PBProgressBar->setValue(i);
         }
         util.Finish();
-    } catch (...) {
-        // A run that broke off is no completed repair: what was collected is shown, and the
-        // error goes on to the program's error handler.
+    } catch (const std::exception& error) {
         SetScreenCursor(Qt::ArrowCursor);
+        // A file the disk refused (the repaired file on a full disk, the database unreadable)
+        // is no damage of a table: the repair stopped before it replaced anything, and the
+        // office is told that and why, with no table called damaged.
+        if (const QString refused = FailureCause(error); !refused.isEmpty()) {
+            repaint();
+            ShowPrompt(QStringLiteral("数据库修复失败，数据库没有改动\r\n") + refused);
+            return;
+        }
+        // Any other run that broke off is no completed repair: what was collected is shown, and
+        // the error goes on to the program's error handler.
         if (!m_errors.isEmpty())
             showErrors();
         repaint();

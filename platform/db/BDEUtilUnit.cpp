@@ -1,6 +1,7 @@
 #include "platform/db/BDEUtilUnit.h"
 
 #include "platform/db/DbErrors.h"
+#include "platform/files/FileFailure.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +30,14 @@ qint64 saturatedAdd(qint64 a, qint64 b) {
 QString nextConnectionName() {
     static int counter = 0;
     return QStringLiteral("qv_rebuild_%1").arg(++counter);
+}
+
+// A statement on the fresh file that the disk refused (full, or a file that may not grow) is no
+// fault of the table being rebuilt: the repair cannot go on, and says why.
+void throwWhenTheDiskRefused(const QSqlQuery& q) {
+    const EDBEngineError error = EDBEngineError::fromSqlError(q.lastError(), q.driver());
+    if (!DatabaseWriteFailure(error).isEmpty())
+        throw error;
 }
 
 } // namespace
@@ -67,7 +76,7 @@ void TBDEUtil::openConnection(const QString& name, const QString& file) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(file);
     if (!db.open())
-        throw EDBEngineError::fromSqlError(db.lastError());
+        throw EDBEngineError::fromSqlError(db.lastError(), db.driver());
 }
 
 void TBDEUtil::closeConnections() {
@@ -102,6 +111,14 @@ QSqlQuery TBDEUtil::run(TSide side, const QString& sql, const QVariantList& valu
 bool TBDEUtil::tryRun(const QString& sql) const {
     QSqlQuery q = query(Fresh);
     return q.exec(sql);
+}
+
+bool TBDEUtil::tryMake(const QString& sql) const {
+    QSqlQuery q = query(Fresh);
+    if (q.exec(sql))
+        return true;
+    throwWhenTheDiskRefused(q);
+    return false;
 }
 
 QStringList TBDEUtil::Tables() const {
@@ -151,18 +168,19 @@ TBDEUtil::TRebuildResult TBDEUtil::RebuildTable(const QString& table) {
         return TRebuildResult::StructureError;
 
     run(Fresh, QStringLiteral("BEGIN"));
-    bool made = tryRun(definition.first());
-    // The indexes stand before the rows arrive, so that a damaged row repeating a key is refused
-    // instead of breaking the table's unique index.
-    for (const QString& index : indexes)
-        made = made && tryRun(index);
-    const QStringList columns = made ? columnsOf(table) : QStringList();
-    if (columns.isEmpty()) {
-        tryRun(QStringLiteral("ROLLBACK"));
-        return TRebuildResult::StructureError;
-    }
-    const bool whole = copyRows(table, columns);
+    bool whole = false;
     try {
+        bool made = tryMake(definition.first());
+        // The indexes stand before the rows arrive, so that a damaged row repeating a key is
+        // refused instead of breaking the table's unique index.
+        for (const QString& index : indexes)
+            made = made && tryMake(index);
+        const QStringList columns = made ? columnsOf(table) : QStringList();
+        if (columns.isEmpty()) {
+            tryRun(QStringLiteral("ROLLBACK"));
+            return TRebuildResult::StructureError;
+        }
+        whole = copyRows(table, columns);
         run(Fresh, QStringLiteral("COMMIT"));
     } catch (...) {
         tryRun(QStringLiteral("ROLLBACK"));
@@ -173,7 +191,8 @@ TBDEUtil::TRebuildResult TBDEUtil::RebuildTable(const QString& table) {
 
 // Reads the table in rowid order and copies row by row; where reading breaks off, it looks
 // for the first rowid from which the table can be read again and goes on from there, so that
-// one damaged page costs only the rows on it. False when any row was lost or refused.
+// one damaged page costs only the rows on it. False when any row was lost or refused; a row the
+// disk refused throws instead, as the repair cannot go on.
 bool TBDEUtil::copyRows(const QString& table, const QStringList& columns) {
     QStringList marks;
     marks.fill(QStringLiteral("?"), columns.size());
@@ -201,8 +220,10 @@ bool TBDEUtil::copyRows(const QString& table, const QStringList& columns) {
                 last = read.value(0).toLongLong();
                 for (int i = 0; i < columns.size(); ++i)
                     insert.bindValue(i, read.value(i + 1));
-                if (!insert.exec())
+                if (!insert.exec()) {
+                    throwWhenTheDiskRefused(insert);
                     whole = false;
+                }
             }
             if (!read.lastError().isValid())
                 return whole;
@@ -305,6 +326,7 @@ void TBDEUtil::Finish() {
                             std::filesystem::path(m_original.toStdU16String()), error);
     if (error)
         throw Exception(QStringLiteral("Cannot replace %1: %2")
-                            .arg(m_original, QString::fromLocal8Bit(error.message().c_str())));
+                            .arg(m_original, QString::fromLocal8Bit(error.message().c_str())),
+                        CannotWrite(m_original, error.value()));
     m_finished = true;
 }

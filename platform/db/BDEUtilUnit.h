@@ -32,7 +32,9 @@ public:
     // The tables of the original, by name. Throws EDBEngineError when its catalogue is unreadable.
     QStringList Tables() const;
 
-    // Makes the table and its indexes in the fresh file and carries its rows over.
+    // Makes the table and its indexes in the fresh file and carries its rows over. A write the
+    // disk refuses to the fresh file is no damage of the table: it throws EDBEngineError with the
+    // fresh file and the system's reason (DatabaseWriteFailure), and the table is left out.
     TRebuildResult RebuildTable(const QString& table);
 
     // Adds the views and triggers and the schema version, then puts the fresh file in the
@@ -45,6 +47,9 @@ private:
     QSqlQuery query(TSide side) const;
     QSqlQuery run(TSide side, const QString& sql, const QVariantList& values = {}) const;
     bool tryRun(const QString& sql) const;
+    // Runs a statement that makes a table or index in the fresh file: false when SQLite refuses
+    // the definition; throws when the disk refused the write.
+    bool tryMake(const QString& sql) const;
     QStringList schemaOf(const QString& type, const QString& table) const;
     QStringList columnsOf(const QString& table) const;
     bool copyRows(const QString& table, const QStringList& columns);

@@ -36,7 +36,11 @@ QString SystemReason(int systemError) {
 }
 
 QString CannotWrite(const QString& path, int systemError) {
-    return QStringLiteral("不能写入 %1：%2").arg(QDir::toNativeSeparators(path), SystemReason(systemError));
+    return CannotWrite(path, SystemReason(systemError));
+}
+
+QString CannotWrite(const QString& path, const QString& reason) {
+    return QStringLiteral("不能写入 %1：%2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 QString CannotRead(const QString& path, int systemError) {

@@ -13,4 +13,6 @@ QString SystemReason(int systemError);
 
 // "不能写入 <path>：<reason>" and "不能读取 <path>：<reason>".
 QString CannotWrite(const QString& path, int systemError);
+// "不能写入 <path>：<reason>", where what refused the write gave a reason of its own words.
+QString CannotWrite(const QString& path, const QString& reason);
 QString CannotRead(const QString& path, int systemError);

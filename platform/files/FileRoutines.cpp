@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstdio>
@@ -49,8 +51,8 @@ bool writeAll(int fd, const char* data, size_t size) {
 // A new file beside the target with what fill writes into it (fill returns why it failed, empty
 // when it wrote it all), given the mode and renamed over the target once the disk holds it whole:
 // a disk that takes the bytes into its cache may still refuse them when they are written out.
-// A failure removes the new file and leaves the target as it was. The calls are the system's
-// own, so that each failure keeps the system's reason.
+// A failure, or an exception out of fill, removes the new file and leaves the target as it was.
+// The calls are the system's own, so that each failure keeps the system's reason.
 bool writeBeside(const QString& to, mode_t mode, QString* reason,
                  const std::function<QString(int fd)>& fill) {
     const auto fail = [reason](const QString& why) {
@@ -63,18 +65,52 @@ bool writeBeside(const QString& to, mode_t mode, QString* reason,
     FileDescriptor target(::mkostemp(staged.data(), O_CLOEXEC));
     if (target.fd < 0)
         return fail(CannotWrite(to, errno));
-    const auto dropped = [&](const QString& why) {
-        ::unlink(staged.constData());
-        return fail(why);
-    };
+    bool renamed = false;
+    const auto dropUnlessRenamed = qScopeGuard([&] {
+        if (!renamed)
+            ::unlink(staged.constData());
+    });
     if (const QString why = fill(target.fd); !why.isEmpty())
-        return dropped(why);
+        return fail(why);
     if (::fchmod(target.fd, mode) != 0 || ::fsync(target.fd) != 0 || target.close() != 0)
-        return dropped(CannotWrite(to, errno));
-    if (!RenameOver(QFile::decodeName(staged), to))
-        return dropped(CannotWrite(to, errno));
-    return true;
+        return fail(CannotWrite(to, errno));
+    renamed = RenameOver(QFile::decodeName(staged), to);
+    return renamed || fail(CannotWrite(to, errno));
 }
+
+// What a device is given goes into a file descriptor, gathered into blocks; the first write the
+// system refuses is kept with its error number, and every later one is refused.
+class DescriptorOutput : public QIODevice {
+public:
+    explicit DescriptorOutput(int fd)
+        : m_fd(fd) {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    // Writes out what is gathered: the system's error number of the first write it refused, 0
+    // when it refused none.
+    int writeOut() {
+        if (m_error == 0 && !writeAll(m_fd, m_gathered.constData(), size_t(m_gathered.size())))
+            m_error = errno;
+        m_gathered.clear();
+        return m_error;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        if (m_error != 0)
+            return -1;
+        m_gathered.append(data, size);
+        if (m_gathered.size() >= 64 * 1024 && writeOut() != 0)
+            return -1;
+        return size;
+    }
+
+private:
+    int m_fd;
+    int m_error = 0;
+    QByteArray m_gathered;
+};
 
 // The first failure's reason is kept; the copy goes on with the other files.
 bool copyTree(const QString& from, const QString& to, const std::function<void()>& afterEachFile,
@@ -154,6 +190,26 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* reaso
         return writeAll(target, bytes.constData(), size_t(bytes.size())) ? QString()
                                                                          : CannotWrite(path, errno);
     });
+}
+
+bool WriteOutputFileWhole(const QString& path, const std::function<bool(QIODevice&)>& write,
+                          QString* reason) {
+    // The mode of any new file of the user's, as the umask gives it.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    bool nothing = false;
+    const bool written = writeBeside(path, 0666 & ~mask, reason, [&](int target) -> QString {
+        DescriptorOutput output(target);
+        const bool wrote = write(output);
+        if (const int error = output.writeOut(); error != 0)
+            return CannotWrite(path, error);
+        nothing = !wrote;
+        // Any text stops the file; the caller is told no reason.
+        return nothing ? QStringLiteral("-") : QString();
+    });
+    if (nothing && reason)
+        reason->clear();
+    return written;
 }
 
 QString UnreadableReason(const QString& path) {

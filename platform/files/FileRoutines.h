@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QIODevice;
+
 // Renames a file over another in one step (rename(2)): the target is the old file or the new one,
 // never neither, and a file is never half in one place. False when the rename failed.
 bool RenameOver(const QString& from, const QString& to);
@@ -16,6 +18,13 @@ bool ReplaceFile(const QString& from, const QString& to, QString* reason = nullp
 // written beside it and renamed over it once the disk holds it, as ReplaceFile writes. False with
 // the file and the system's reason in reason, when given; the earlier file is then as it was.
 bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
+// Writes a file the user asked for (a printout, an export) whole at the path: what write puts into
+// the device it is given goes into a new file beside the path, renamed over it once the disk
+// holds it all, with the mode of any new file of the user's. A failure leaves an earlier file of
+// that name as it was and nothing else. False when the disk refused it, with the file and the
+// system's reason in reason, when given; false with reason empty when write returned false.
+bool WriteOutputFileWhole(const QString& path, const std::function<bool(QIODevice&)>& write,
+                          QString* reason = nullptr);
 // Why a file the user chose cannot be read whole, in the user's words; empty when it is a plain
 // file that opens for reading. A pipe or a device is never opened: reading one may wait for ever
 // or never end.

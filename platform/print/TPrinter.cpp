@@ -2,6 +2,7 @@
 
 #include "platform/desktop/QtDialog.h"
 #include "platform/filedialog/FileDialogs.h"
+#include "platform/files/FileRoutines.h"
 #include "platform/print/TPrintDialog.h"
 
 #include <QCheckBox>
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSetupDialog>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSpinBox>
@@ -105,6 +108,24 @@ void standUpright(QPrinter& device) {
 
 } // namespace
 
+bool WritePdfWhole(const QString& path, int resolution, const QString& title,
+                   const std::function<bool(QPdfWriter&)>& paint, QString& failure) {
+    QString reason;
+    const bool written = !path.isEmpty() && WriteOutputFileWhole(
+                                                path,
+                                                [&](QIODevice& file) {
+                                                    QPdfWriter pdf(&file);
+                                                    pdf.setResolution(resolution);
+                                                    pdf.setTitle(title);
+                                                    return paint(pdf);
+                                                },
+                                                &reason);
+    if (!written)
+        failure = QStringLiteral("PDF文件不能写入：") + QDir::toNativeSeparators(path) +
+                  (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason);
+    return written;
+}
+
 TPrinter& TPrinter::Current() {
     static TPrinter printer;
     return printer;
@@ -165,6 +186,33 @@ QString TPrinter::FindPrinters() {
 
 bool TPrinter::ToPdf() const {
     return m_device->outputFormat() == QPrinter::PdfFormat;
+}
+
+bool TPrinter::Print(const QString& title, const std::function<void(QPagedPaintDevice&, QPainter&)>& pages,
+                     QString& failure) {
+    m_device->setDocName(title);
+    // The painter is set up alike on either road: the PDF takes the printer's paper and
+    // resolution, so that a job measures the same on both.
+    const auto paint = [this, &pages](QPagedPaintDevice& device) {
+        QPainter painter;
+        if (!painter.begin(&device))
+            return false;
+        painter.setTransform(MillimetresToDevice());
+        pages(device, painter);
+        return painter.end();
+    };
+    if (ToPdf())
+        return WritePdfWhole(
+            m_pdfFile, m_device->resolution(), title,
+            [this, &paint](QPdfWriter& pdf) {
+                pdf.setPageLayout(m_device->pageLayout());
+                return paint(pdf);
+            },
+            failure);
+    if (paint(*m_device))
+        return true;
+    failure = QStringLiteral("打印机“%1”不能打印").arg(m_device->printerName());
+    return false;
 }
 
 QString TPrinter::Name() const {

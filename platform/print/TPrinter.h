@@ -4,10 +4,23 @@
 #include <QSize>
 #include <QString>
 #include <QTransform>
+#include <functional>
 #include <memory>
 
+class QPagedPaintDevice;
+class QPainter;
+class QPdfWriter;
 class QPrinter;
 class QWidget;
+
+// Writes a PDF file whole: paint draws the pages on a writer of the resolution and title given,
+// whose bytes go into a new file beside the path that takes its name only once the disk holds it
+// all (WriteOutputFileWhole), so that a disk that refuses it leaves no cut-off file, and an
+// earlier file of that name as it was. False, with what failed in the office's words in failure
+// ("PDF文件不能写入：<file>" and, on a line of its own, the system's reason as FileFailure.h words
+// it), when paint returned false or the disk refused the file.
+bool WritePdfWhole(const QString& path, int resolution, const QString& title,
+                   const std::function<bool(QPdfWriter&)>& paint, QString& failure);
 
 // The paper settings of a printer as report templates store them: the Windows device-mode
 // codes of the paper (9 A4, 8 A3, 11 A5, 1 Letter, 5 Legal, 7 Executive, 13 B5, 256 a size of
@@ -33,13 +46,13 @@ struct TDevMode {
 //   printer.FindPrinters();
 //   printer.SetDevMode({9, 1, 0, 0});                   // A4 portrait
 //   int from = 1, to = pages;
-//   if (printer.ExecPrintDialog(window, 1, pages, from, to)) {
-//       QPainter painter;
-//       if (!painter.begin(&printer.Device())) ...       // the job could not start
-//       painter.setTransform(printer.MillimetresToDevice());
-//       ... draw pages from..to in millimetres inside printer.PrintableMillimetres(), Device().newPage()
-//       between ...
-//   }
+//   QString failure;
+//   if (printer.ExecPrintDialog(window, 1, pages, from, to) &&
+//       !printer.Print(title, [](QPagedPaintDevice& device, QPainter& painter) {
+//           ... draw pages from..to in millimetres inside printer.PrintableMillimetres(),
+//           device.newPage() between ...
+//       }, failure))
+//       ... say failure
 class TPrinter {
 public:
     static TPrinter& Current();
@@ -50,8 +63,16 @@ public:
     TPrinter(const TPrinter&) = delete;
     TPrinter& operator=(const TPrinter&) = delete;
 
-    // What jobs paint on: the chosen printer, or the PDF writer.
+    // The chosen printer, with the paper set here; on the PDF road it holds the paper and
+    // resolution the PDF file is written with.
     QPrinter& Device() { return *m_device; }
+    // Prints a job titled as given: pages draws it on the device it is given with the painter,
+    // set to millimetres (MillimetresToDevice), and calls the device's newPage between pages. On
+    // the PDF road the file is written whole (WritePdfWhole). False, with what failed in the
+    // office's words in failure, when the printer did not take the job or the disk refused the
+    // PDF file.
+    bool Print(const QString& title, const std::function<void(QPagedPaintDevice&, QPainter&)>& pages,
+               QString& failure);
     bool ToPdf() const;
     // The printer's name, or the PDF file's.
     QString Name() const;

@@ -1,5 +1,7 @@
 #include "platform/sheet/TSheetWriter.h"
 
+#include "platform/files/FileFailure.h"
+#include "platform/files/FileRoutines.h"
 #include "platform/sheet/XlsxNumberDigits.h"
 
 #include <QDir>
@@ -12,7 +14,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <unzip.h>
 #include <xlsxwriter.h>
 
 namespace {
@@ -41,12 +46,96 @@ bool readsAsNumber(const QString& text, double& number) {
     return error == std::errc() && end == digits + size && std::isfinite(number);
 }
 
+// Why a sheet name is refused, in the office's words.
+QString refusedSheetName(lxw_error refused) {
+    switch (refused) {
+    case LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED:
+        return QStringLiteral("工作表名称超过了31个字符");
+    case LXW_ERROR_INVALID_SHEETNAME_CHARACTER:
+        return QStringLiteral("工作表名称不能含有 [ ] : * ? / \\ 这些字符");
+    case LXW_ERROR_SHEETNAME_START_END_APOSTROPHE:
+        return QStringLiteral("工作表名称不能以单引号开始或结束");
+    default:
+        return QString::fromUtf8(lxw_strerror(refused));
+    }
+}
+
+// The workbook was not written: the file and the system's reason where the system gave one (a
+// full disk), else what the library said.
+QString notWritten(const QString& path, int systemError, const QString& said) {
+    return systemError != 0 ? CannotWrite(path, systemError) : CannotWrite(path, said);
+}
+
+// The library's temporary files are in the system's temporary folder, and it does not see a write
+// to them fail: what it could not write there is said of that folder, with the system's reason
+// where it is known.
+QString temporaryNotWritten(int systemError) {
+    return systemError != 0 ? CannotWrite(TemporaryFolder(), systemError)
+                            : CannotWrite(TemporaryFolder(),
+                                          QStringLiteral("工作簿的临时文件没有写完整，磁盘空间可能不够"));
+}
+
+// The XML part ends by closing the element it opened first.
+bool closesItsRoot(const QByteArray& head, const QByteArray& tail) {
+    qsizetype at = head.indexOf('<');
+    while (at >= 0 && at + 1 < head.size() && (head.at(at + 1) == '?' || head.at(at + 1) == '!'))
+        at = head.indexOf('<', at + 1);
+    if (at < 0)
+        return false;
+    qsizetype end = at + 1;
+    while (end < head.size() && !std::strchr(" \t\r\n/>", head.at(end)))
+        ++end;
+    const QByteArray closing = "</" + head.mid(at + 1, end - at - 1) + '>';
+    return tail.trimmed().endsWith(closing);
+}
+
+// Every part of the written workbook is there to its end: a part the library wrote into a
+// temporary file that the disk cut off goes into the workbook cut off, with no error.
+bool everyPartWhole(const QString& file) {
+    const unzFile zip = unzOpen64(QFile::encodeName(file).constData());
+    if (!zip)
+        return false;
+    bool whole = true;
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    for (int at = unzGoToFirstFile(zip); whole && at == UNZ_OK; at = unzGoToNextFile(zip)) {
+        if (unzOpenCurrentFile(zip) != UNZ_OK) {
+            whole = false;
+            break;
+        }
+        QByteArray head;
+        QByteArray tail;
+        int read = 0;
+        while ((read = unzReadCurrentFile(zip, chunk.data(), unsigned(chunk.size()))) > 0) {
+            if (head.size() < 512)
+                head += chunk.left(std::min<qsizetype>(read, 512 - head.size()));
+            tail += chunk.left(read);
+            tail = tail.right(512);
+        }
+        // Closing checks what was read against its checksum.
+        whole = unzCloseCurrentFile(zip) == UNZ_OK && read == 0 && closesItsRoot(head, tail);
+    }
+    unzClose(zip);
+    return whole;
+}
+
+// The file is on the disk, not only in its cache: a disk may refuse what it took in.
+int syncToDisk(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int synced = ::fsync(fd) == 0 ? 0 : errno;
+    const int closed = ::close(fd) == 0 ? 0 : errno;
+    return synced != 0 ? synced : closed;
+}
+
 } // namespace
 
 struct TSheetWriter::Book {
     QString path;
     // The name the file is written under before it is renamed into place.
     QTemporaryFile part;
+    // Where the library keeps its temporary files, for as long as it lives.
+    QByteArray temporaryFolder;
     lxw_workbook* workbook = nullptr;
     lxw_worksheet* sheet = nullptr;
     QHash<QString, lxw_format*> formats;
@@ -95,20 +184,23 @@ std::unique_ptr<TSheetWriter> TSheetWriter::Create(const QString& path, const QS
     book->part.setFileTemplate(
         target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
     if (!book->part.open()) {
-        error = book->part.errorString();
+        error = notWritten(path, errno, book->part.errorString());
         return nullptr;
     }
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
+    // The library's temporary files go where the program's own go.
+    book->temporaryFolder = QFile::encodeName(TemporaryFolder());
+    options.tmpdir = book->temporaryFolder.data();
     book->workbook = workbook_new_opt(QFile::encodeName(book->part.fileName()).constData(), &options);
     if (!book->workbook) {
-        error = QStringLiteral("cannot start the workbook");
+        error = notWritten(path, errno, QStringLiteral("cannot start the workbook"));
         return nullptr;
     }
     const QByteArray name = sheetName.toUtf8();
     const lxw_error valid = workbook_validate_sheet_name(book->workbook, name.constData());
     if (valid != LXW_NO_ERROR) {
-        error = QString::fromUtf8(lxw_strerror(valid));
+        error = CannotWrite(path, refusedSheetName(valid));
         return nullptr;
     }
     book->sheet = workbook_add_worksheet(book->workbook, name.constData());
@@ -226,10 +318,25 @@ bool TSheetWriter::Save(QString& error) {
         error = e.message();
         return false;
     }
+    // The finished rows wait in a temporary file of the library's, which does not look whether
+    // they were written.
+    if (FILE* rows = m_book->sheet->optimize_tmpfile) {
+        errno = 0;
+        if (std::fflush(rows) != 0 || std::ferror(rows)) {
+            error = temporaryNotWritten(errno);
+            return false;
+        }
+    }
+    // The library keeps no error number of its own: the system's is read at once.
+    errno = 0;
     const lxw_error closed = workbook_close(m_book->workbook);
     m_book->workbook = nullptr;
     if (closed != LXW_NO_ERROR) {
-        error = QString::fromUtf8(lxw_strerror(closed));
+        error = notWritten(m_book->path, errno, QString::fromUtf8(lxw_strerror(closed)));
+        return false;
+    }
+    if (!everyPartWhole(m_book->part.fileName())) {
+        error = temporaryNotWritten(0);
         return false;
     }
     // The numbers the library stored with a tail go into a copy in their own digits.
@@ -237,19 +344,26 @@ bool TSheetWriter::Save(QString& error) {
     QTemporaryFile* written = &m_book->part;
     if (m_book->tails) {
         if (!digits.open()) {
-            error = digits.errorString();
+            error = notWritten(m_book->path, errno, digits.errorString());
             return false;
         }
         digits.close();
-        if (!XlsxNumberDigits::CopyWithShortestNumbers(m_book->part.fileName(), digits.fileName(), error))
+        errno = 0;
+        if (!XlsxNumberDigits::CopyWithShortestNumbers(m_book->part.fileName(), digits.fileName(), error)) {
+            error = notWritten(m_book->path, errno, error);
             return false;
+        }
         m_book->part.remove();
         written = &digits;
+    }
+    if (const int refused = syncToDisk(written->fileName()); refused != 0) {
+        error = CannotWrite(m_book->path, refused);
+        return false;
     }
     // rename(2) replaces an older file in one step, which QFile::rename does not.
     if (std::rename(QFile::encodeName(written->fileName()).constData(),
                     QFile::encodeName(m_book->path).constData()) != 0) {
-        error = QString::fromLocal8Bit(std::strerror(errno));
+        error = CannotWrite(m_book->path, errno);
         return false;
     }
     written->setAutoRemove(false);

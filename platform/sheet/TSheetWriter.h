@@ -29,7 +29,8 @@ public:
 class TSheetWriter {
 public:
     // A workbook to be saved at path, whose sheet is named sheetName. Null, with the reason in
-    // error, when the name is no valid sheet name or the workbook cannot be started.
+    // error (the file and why it cannot be written), when the name is no valid sheet name or the
+    // workbook cannot be started.
     static std::unique_ptr<TSheetWriter> Create(const QString& path, const QString& sheetName,
                                                 QString& error);
     ~TSheetWriter();
@@ -45,8 +46,9 @@ public:
     // The rows above row are complete: they go to the file and can no longer change.
     void FinishRowsBefore(int row);
 
-    // Writes the file. False, with the reason in error, when it cannot be written; nothing is
-    // left at the path then (an older file there stays as it was).
+    // Writes the file. False, with the reason in error, when it cannot be written (the file and
+    // the system's reason, FileFailure.h); nothing is left at the path then (an older file there
+    // stays as it was).
     bool Save(QString& error);
 
 private:

@@ -69,8 +69,11 @@ void writeField(TSheetWriter& sheet, int sheetRow, const TDataSet& dataSet, int 
     }
 }
 
-QString cannotWrite(const QString& path) {
-    return QStringLiteral("Excel文件不能写入：") + QDir::toNativeSeparators(path);
+// The workbook was not written: the file, and on a line of its own why (the place refused and
+// the system's reason, which may be the temporary folder's).
+QString notWritten(const QString& path, const QString& why) {
+    return QStringLiteral("Excel文件不能写入：") + QDir::toNativeSeparators(path) + QStringLiteral("\n") +
+           why;
 }
 
 } // namespace
@@ -138,17 +141,20 @@ bool TQVExcel::WriteFile(const QString& path, const TExcelFieldArray& fields, co
     QString error;
     const std::unique_ptr<TSheetWriter> sheet = TSheetWriter::Create(path, ReportName, error);
     if (!sheet) {
-        ShowPrompt(cannotWrite(path));
+        ShowPrompt(notWritten(path, error));
         return false;
     }
     try {
         WriteSheet(*sheet, fields, head, foot);
-    } catch (const std::exception&) {
-        ShowPrompt(QStringLiteral("Excel打开过程发生错误"));
+    } catch (const std::exception& failure) {
+        // Nothing of the workbook is left: the one being written goes with the writer.
+        ShowPrompt(FailureText(QStringLiteral("Excel文件写入过程发生错误，没有写入文件：") +
+                                   QDir::toNativeSeparators(path),
+                               failure));
         return false;
     }
     if (!sheet->Save(error)) {
-        ShowPrompt(cannotWrite(path));
+        ShowPrompt(notWritten(path, error));
         return false;
     }
     return true;

@@ -11,14 +11,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
@@ -41,22 +39,6 @@ QToolButton* toolButton(QToolBar* bar, const char* name, const QString& caption,
     button->setFixedSize(61, 51);
     bar->addWidget(button);
     return button;
-}
-
-// Where no printer is installed the pages go to a PDF file, written beside the chosen name and
-// renamed over it, so that an older file is never left half-replaced.
-bool printToPdf(const TListReport& report, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    {
-        QPdfWriter pdf(&file);
-        pdf.setResolution(1200);
-        pdf.setTitle(report.Title);
-        if (!report.Print(pdf))
-            return false;
-    }
-    return file.commit();
 }
 
 } // namespace
@@ -234,8 +216,12 @@ void TPrevForm::PrintReport() {
                                         QStringLiteral("PDF文件 (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
-    if (!printToPdf(*m_report, path))
-        ShowPrompt(QStringLiteral("PDF文件不能写入：") + QDir::toNativeSeparators(path));
+    // Where no printer is installed the pages go to a PDF file, in place of an earlier one only
+    // once whole.
+    QString failure;
+    if (!WritePdfWhole(
+            path, 1200, m_report->Title, [this](QPdfWriter& pdf) { return m_report->Print(pdf); }, failure))
+        ShowPrompt(failure);
 }
 
 void TPrevForm::Button_ExcelClick() {

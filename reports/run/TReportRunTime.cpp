@@ -9,7 +9,7 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDir>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
 #include <QToolButton>
@@ -171,25 +171,19 @@ void TReportRunTime::PrintReport(bool direct) {
         const bool chosen =
             pages > 0 && printerAgreed &&
             (direct ? printer.ChooseOutputFile(owner) : printer.ExecPrintDialog(owner, 1, pages, from, to));
-        if (chosen) {
-            printer.Device().setDocName(ReportTitle.isEmpty() ? QStringLiteral("未命名报表") : ReportTitle);
-            QPainter painter;
-            if (!painter.begin(&printer.Device())) {
-                ShowWarning(PromptCaption, printer.ToPdf()
-                                               ? QStringLiteral("PDF文件不能写入：") +
-                                                     QDir::toNativeSeparators(printer.Name())
-                                               : QStringLiteral("打印机“%1”不能打印").arg(printer.Name()));
-            } else {
-                painter.setTransform(printer.MillimetresToDevice());
-                for (int page = from; page <= to; ++page) {
-                    if (page > from)
-                        printer.Device().newPage();
-                    LoadPage(page);
-                    PrintPage(painter, printer.PrintableMillimetres());
-                }
-                painter.end();
-            }
-        }
+        QString failure;
+        if (chosen && !printer.Print(
+                          ReportTitle.isEmpty() ? QStringLiteral("未命名报表") : ReportTitle,
+                          [&](QPagedPaintDevice& device, QPainter& painter) {
+                              for (int page = from; page <= to; ++page) {
+                                  if (page > from)
+                                      device.newPage();
+                                  LoadPage(page);
+                                  PrintPage(painter, printer.PrintableMillimetres());
+                              }
+                          },
+                          failure))
+            ShowWarning(PromptCaption, failure);
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception&) {

@@ -8,6 +8,8 @@
 #include "framework/QVQueryUnit.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
+#include "platform/db/TSession.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/FindFixture.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
@@ -31,6 +33,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -134,6 +138,8 @@ private Q_SLOTS:
     void boxTies();
     void rightsReadBackByTheWindows();
     void selectAllAndInvert();
+    void refusedRightShowsWhatIsStored_data();
+    void refusedRightShowsWhatIsStored();
     void groupBeforeUserShowsNothing();
     void boxesOffUntilChosen();
     void numberTakenInAnyCase_data();
@@ -510,6 +516,72 @@ void TestUserForm::selectAllAndInvert() {
     QCOMPARE(right(*m_db, "002", 2, "BROWSE_RIGHT"), No);
     QCOMPARE(right(*m_db, "002", 2, "PRINT_RIGHT"), No);
     QCOMPARE(right(*m_db, "002", 2, "EDIT_RIGHT"), No);
+    release(form);
+}
+
+// A right the disk refuses is said once, with the database and the disk's reason, and every box
+// shows what is stored: the box clicked goes back, and neither the boxes its click ticks with it
+// nor the boxes after it on the buttons are tried.
+void TestUserForm::refusedRightShowsWhatIsStored_data() {
+    QTest::addColumn<QString>("stored"); // BROWSE_RIGHT and PRINT_RIGHT before, "" for no row
+    QTest::addColumn<QString>("press");  // a box, or a button of the page
+    QTest::addColumn<QString>("ticks");  // CB1..CB5 before and after
+
+    QTest::newRow("edit, which ticks browse") << ""
+                                              << "CB1"
+                                              << "00000";
+    QTest::newRow("print taken off") << "是是"
+                                     << "CB3"
+                                     << "01100";
+    QTest::newRow("select all") << ""
+                                << "SpeedButton3"
+                                << "00000";
+    QTest::newRow("invert") << "是是"
+                            << "SpeedButton4"
+                            << "01100";
+}
+
+void TestUserForm::refusedRightShowsWhatIsStored() {
+    QFETCH(QString, stored);
+    QFETCH(QString, press);
+    QFETCH(QString, ticks);
+    if (!stored.isEmpty())
+        m_db->grant("002", "学生资料录入编辑", {.Browse = stored.left(1), .Print = stored.mid(1, 1)});
+    const QString rights = "SELECT * FROM SYS_RIGHT_TABLE ORDER BY USE_ID, COMPOSE_ID, PROGRAM_ID";
+    const auto rows = [this, &rights] {
+        QStringList all;
+        QSqlQuery query = m_db->database().exec(rights);
+        while (query.next()) {
+            QStringList row;
+            for (int i = 0; i < query.record().count(); ++i)
+                row << query.value(i).toString();
+            all << row.join('|');
+        }
+        return all;
+    };
+    const QStringList before = rows();
+    MessageRecorder recorder;
+    QPointer<TUserForm> form = open();
+    showRights(form, "张老师", "学生资料录入编辑");
+    const auto shown = [&form] {
+        QString boxes;
+        for (QCheckBox* b : {form->CB1, form->CB2, form->CB3, form->CB4, form->CB5})
+            boxes += b->isChecked() ? '1' : '0';
+        return boxes;
+    };
+    QCOMPARE(shown(), ticks);
+    {
+        const FileSizeLimit noRoom(0);
+        if (auto* box = form->findChild<QCheckBox*>(press))
+            clickBox(box);
+        else
+            click(form->findChild<QToolButton*>(press));
+    }
+    QCOMPARE(recorder.texts(), QStringList{"用户权限保存过程发生错误\n数据库“" +
+                                           TSession::databaseFile(m_db->databaseFolder()) +
+                                           "”不能写入：文件超过了系统允许的大小"});
+    QCOMPARE(shown(), ticks);
+    QCOMPARE(rows(), before);
     release(form);
 }
 

@@ -6,6 +6,7 @@
 #include "reports/export/QVExcelUnit.h"
 #include "reports/listpreview/OwnPrintForm.h"
 #include "tests/support/DesktopStub.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PdfText.h"
@@ -16,9 +17,11 @@
 #include "tests/support/XdgOpenStandIn.h"
 #include "windowkit/forms/QVChildUnit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
@@ -173,6 +176,36 @@ private Q_SLOTS:
         QVERIFY(pages.at(2).contains(QStringLiteral("用户080")));
         QVERIFY(pages.at(2).contains(QStringLiteral("第:3页")));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"users.pdf"});
+    }
+
+    // A PDF file the disk refuses is said with the file and the reason; an earlier file of that
+    // name stays as it was, with nothing cut off beside it.
+    void refusedPdfKeepsTheEarlierFile() {
+        if (!QPrinterInfo::availablePrinters().isEmpty())
+            QSKIP("a printer is installed here: the pages would go to it");
+        TPrevForm* form = printUsers();
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("users.pdf"));
+        QFile earlier(file);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+        MessageRecorder messages;
+        ChooseFileWhenAsked(file);
+        // The file dialog asks before it names an earlier file.
+        WhenModal<QMessageBox>([](QMessageBox* replace) { replace->button(QMessageBox::Yes)->click(); });
+        {
+            const FileSizeLimit noRoom(0);
+            QTest::keyClick(form->OwnQRPre, Qt::Key_F11);
+        }
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("PDF文件不能写入：%1\n不能写入 %1：文件超过了系统允许的大小")
+                                 .arg(QDir::toNativeSeparators(file))});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"users.pdf"});
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier"));
     }
 
     // The users list exports its five columns with running numbers.

@@ -1,11 +1,15 @@
 #include "framework/ErrorMsgUnit.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -63,6 +67,33 @@ private Q_SLOTS:
         TErrorMsgForm form;
         qputenv("HOME", before);
         QCOMPARE(form.SaveDialog->directory().absolutePath(), QDir(home.path()).absolutePath());
+    }
+
+    // A list the disk refuses is said with the file and the reason, and an earlier file of that
+    // name is left as it was, with nothing cut off beside it.
+    void refusedSaveKeepsTheEarlierFile() {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("修复结果.txt");
+        QFile earlier(target);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+        TErrorMsgForm form;
+        form.Memo1->appendPlainText("QV_STUDENTS_TABLE 修复完成");
+        form.show();
+        ChooseFileWhenAsked(target);
+        // The file dialog asks before it names an earlier file.
+        WhenModal<QMessageBox>([](QMessageBox* replace) { replace->button(QMessageBox::Yes)->click(); });
+        MessageRecorder messages;
+        {
+            const FileSizeLimit noRoom(0);
+            click(form.Button_Save);
+        }
+        QCOMPARE(messages.texts(),
+                 QStringList{"信息没有保存\r\n不能写入 " + target + "：文件超过了系统允许的大小"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"修复结果.txt"});
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier"));
     }
 
     void cancelledSaveWritesNothing() {

@@ -5,6 +5,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "tests/support/DatabaseFile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ProgramDatabase.h"
 #include "tests/support/TestFiles.h"
@@ -23,12 +24,28 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using TestInput::click;
 
 namespace {
 
 const QString AskForFolder = QStringLiteral("修复前需要备份一下数据库文件,请选择保存备份文件的位置");
 const QString Rule = QStringLiteral("---------------------------------------------------");
+
+// The boxes of a repair whose copy went to a disk with room, after which the data disk takes
+// nothing more: no file may grow from the moment the copy is announced.
+class DiskFullAfterTheCopy : public MessageRecorder {
+public:
+    bool Show(TMessageKind kind, const QString& caption, const QString& text, QWidget* owner) override {
+        if (text.startsWith(QStringLiteral("数据库文件成功备份到：")))
+            m_noRoom.emplace(0);
+        return MessageRecorder::Show(kind, caption, text, owner);
+    }
+
+private:
+    std::optional<FileSizeLimit> m_noRoom;
+};
 
 } // namespace
 
@@ -122,6 +139,38 @@ private Q_SLOTS:
         QCOMPARE(m_db->value("SELECT USE_NAME FROM SYS_USER_TABLE WHERE USE_ID = 'ADM'").toString(),
                  QString("管理员"));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_PROGRAM_TABLE"), programs);
+    }
+
+    // A repaired file the disk refuses is no damage: one box says the repair failed, names the
+    // file and the disk's reason and that the database is as it was; no table is listed.
+    void refusedWriteDamagesNoTable() {
+        TDatabase::closeAll();
+        const QByteArray before = DatabaseFile::hash(databaseFile());
+        QTemporaryDir copies;
+        ChooseFolderWhenAsked(copies.path());
+        QStringList listed;
+        const WhileModal<TErrorMsgForm> list([&listed](TErrorMsgForm* errors) {
+            listed << errors->Memo1->toPlainText();
+            click(errors->Button_Close);
+        });
+        {
+            m_messages.reset();
+            DiskFullAfterTheCopy messages;
+            TDataRebuildForm form;
+            form.show();
+            click(form.Button_ok);
+            const QString copy =
+                copies.path() + "/" + QVProductTitle::ProductTitle + "数据修复前2024-03-05 09.41备份文件";
+            QCOMPARE(messages.texts(),
+                     (QStringList{AskForFolder, "数据库文件成功备份到：" + copy,
+                                  "数据库修复失败，数据库没有改动\r\n数据库“" + databaseFile() +
+                                      ".rebuild”不能写入：文件超过了系统允许的大小"}));
+            QCOMPARE(QApplication::overrideCursor(), nullptr);
+        }
+        QCOMPARE(listed, QStringList());
+        QCOMPARE(DatabaseFile::hash(databaseFile()), before);
+        QVERIFY(!QFileInfo::exists(databaseFile() + ".rebuild"));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), 2);
     }
 
     void warningsNameTheDatabaseFolder_data() {

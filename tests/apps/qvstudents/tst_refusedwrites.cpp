@@ -1,7 +1,10 @@
 #include "app/EnrolFormUnit.h"
+#include "app/UserFormUnit.h"
 #include "app/maintenance/BackupCommandsUnit.h"
+#include "app/maintenance/DataRebuildFormUnit.h"
 #include "app/maintenance/DeleteFormUnit.h"
 #include "archive/QVbackupUnit.h"
+#include "framework/ErrorMsgUnit.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVModalResult.h"
@@ -18,6 +21,9 @@
 #include "reports/TReportCell.h"
 #include "reports/control/TReportControl.h"
 #include "reports/designer/TReportDesignForm.h"
+#include "reports/export/ChooserExport.h"
+#include "reports/listpreview/OwnPrintForm.h"
+#include "reports/register/SelectPrintTableFormUnit.h"
 #include "scores/EditStudentsSubjectFormUnit.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
 #include "students/SelectStudentsExcelFieldFormUnit.h"
@@ -28,6 +34,7 @@
 #include "tests/apps/qvstudents/ListWindowsFixture.h"
 #include "tests/records/support/SlotDialogInput.h"
 #include "tests/support/ChoiceAnswer.h"
+#include "tests/support/DesktopStub.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/SchoolFixture.h"
@@ -35,14 +42,18 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 #include "windowkit/choose/SelectItemFormUnit.h"
+#include "windowkit/choose/SelectItemQueryFormUnit.h"
 #include "windowkit/choose/SetAutoIDFormUnit.h"
 #include "windowkit/find/QVFindFormUnit.h"
+#include "windowkit/forms/QVChildUnit.h"
 #include "windowkit/forms/QVRadioGroup.h"
 #include "windowkit/forms/QVSettingsKey.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSqlQuery>
@@ -78,7 +89,12 @@ enum class Road {
     Delete,
     TemplateSave,
     NumberingOptions,
-    Setup
+    Setup,
+    Repair,
+    PrintToPdf,
+    ListToPdf,
+    Export,
+    Rights
 };
 
 // What the system says of a file that may not grow: the reason every box must give.
@@ -90,6 +106,11 @@ void writeBytes(const QString& path, qint64 size) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QVERIFY(file.write(QByteArray(size, 'p')) == size);
+}
+
+// The file dialog's question before it names an earlier file, answered yes.
+void replaceWhenAsked() {
+    WhenModal<QMessageBox>([](QMessageBox* replace) { replace->button(QMessageBox::Yes)->click(); });
 }
 
 bool isQuestion(TMessageKind kind) {
@@ -379,15 +400,19 @@ class TestRefusedWrites : public QObject, ListWindowsFixture::ListWindowsTest {
         QCOMPARE(QFileInfo(dataFiles() + QStringLiteral("/Y1")).size(), 5);
     }
 
-    // Less room than the database takes: its pack cannot be written.
+    // Less room than the database takes: its pack cannot be written. The box says what did not
+    // happen as well as why.
     void backup() {
         QTemporaryDir backups;
         OpenSettingsKey()->setValue(QStringLiteral("QVStudentsData"),
                                     QString(backups.path() + QLatin1Char('/')));
         TBackupCommands commands([] { return false; });
         m_messages->answer({true});
-        refused(rlim_t(databaseSize() / 2), databaseFile(),
-                [&commands] { QVERIFY(!commands.BackupDatabase()); });
+        refused(rlim_t(databaseSize() / 2), databaseFile(), [this, &commands] {
+            QVERIFY(!commands.BackupDatabase());
+            QVERIFY(m_messages->last().startsWith(
+                QStringLiteral("数据备份失败，没有写入备份文件，数据库没有改动")));
+        });
         QCOMPARE(QDir(backups.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
         m_messages->answer({true, false});
@@ -500,6 +525,103 @@ class TestRefusedWrites : public QObject, ListWindowsFixture::ListWindowsTest {
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_USER_TABLE WHERE USE_ID = 'ADM1'"), 1);
     }
 
+    // The repaired file, once the copy of the database folder is taken on a disk with room.
+    void repair() {
+        QTemporaryDir copies;
+        TDataRebuildForm form;
+        form.show();
+        ChooseFolderWhenAsked(copies.path());
+        QVERIFY(form.BackupData());
+        m_messages->clear();
+        bool listed = false;
+        const WhileModal<TErrorMsgForm> tables([&listed](TErrorMsgForm* list) {
+            listed = true;
+            click(list->Button_Close);
+        });
+        refused(0, databaseFile() + QStringLiteral(".rebuild"), [&form] { form.RebuildTables(); });
+        QVERIFY2(!listed, "a table was called damaged");
+        form.RebuildTables();
+        doneWhole();
+        QCOMPARE(m_db->value("PRAGMA integrity_check").toString(), QString("ok"));
+    }
+
+    // The students list printed through its template to a PDF file in place of an earlier one,
+    // or exported from the template chooser.
+    void printFromTheChooser(bool exported) {
+        QCOMPARE(TShippedTemplates::WriteMissing(m_db->databaseFolder(), false), QString());
+        m_db->exec("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME) VALUES "
+                   "('StudentsForm1', '200700000007', 'M', '学生资料报表')");
+        TSelectPrintTableForm::Exporter = ExportChooserList;
+        const DesktopStub desktop;
+        const QString file =
+            m_files.filePath(exported ? QStringLiteral("学生.xlsx") : QStringLiteral("学生.pdf"));
+        writeBytes(file, 3);
+        open();
+        select("001001001");
+        const auto printNow = [this, exported, file] {
+            WhenModal<TSelectItemQueryForm>([exported, file](TSelectItemQueryForm* question) {
+                question->RadioGroup->SetItemIndex(0);
+                WhenModal<TSelectPrintTableForm>([exported, file](TSelectPrintTableForm* chooser) {
+                    ChooseFileWhenAsked(file);
+                    replaceWhenAsked();
+                    click(exported ? chooser->Button_Excel : chooser->Button_Print);
+                    click(chooser->Button_Close);
+                });
+                click(question->Button_ok);
+            });
+            click(m_form->button_print);
+        };
+        refused(0, file, printNow);
+        QCOMPARE(QFileInfo(file).size(), 3);
+        printNow();
+        doneWhole();
+        QVERIFY(TestFiles::readFile(file).startsWith(exported ? "PK" : "%PDF"));
+        TSelectPrintTableForm::Exporter = nullptr;
+    }
+
+    // The users list printed from its preview to a PDF file in place of an earlier one.
+    void listToPdf() {
+        m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, SYS_USER, STOP_RIGHT) VALUES "
+                   "('U01', '教务员', '是', '有效')");
+        const QString file = m_files.filePath(QStringLiteral("用户.pdf"));
+        writeBytes(file, 3);
+        RegisterListPreview();
+        TUserForm users(m_main.get());
+        users.QVChild->ShowChild(1);
+        click(users.button_print);
+        QVERIFY(GPrevForm);
+        const auto printNow = [file] {
+            ChooseFileWhenAsked(file);
+            replaceWhenAsked();
+            click(GPrevForm->PrintSB);
+        };
+        refused(0, file, printNow);
+        QCOMPARE(QFileInfo(file).size(), 3);
+        printNow();
+        doneWhole();
+        QVERIFY(TestFiles::readFile(file).startsWith("%PDF"));
+        delete GPrevForm.data();
+    }
+
+    // A right ticked in the users window.
+    void rights() {
+        m_db->exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, SYS_USER, STOP_RIGHT) VALUES "
+                   "('002', '张老师', '否', '有效')");
+        TUserForm users(m_main.get());
+        users.QVChild->ShowChild(1);
+        users.PageControl1->setCurrentWidget(users.SheetUserRight);
+        clickItem(users.QVDBListBoxUser, QStringLiteral("张老师"));
+        pick(users.QVDBComboBoxCompose, QStringLiteral("学生资料管理"));
+        clickItem(users.QVDBListBoxProgram, QStringLiteral("学生资料录入编辑"));
+        refused(0, databaseFile(), [&users] { clickBox(users.CB1); });
+        QVERIFY(!users.CB1->isChecked() && !users.CB2->isChecked());
+        clickBox(users.CB1);
+        doneWhole();
+        QVERIFY(users.CB1->isChecked() && users.CB2->isChecked());
+        QCOMPARE(value("SELECT ADD_RIGHT || BROWSE_RIGHT FROM SYS_RIGHT_TABLE WHERE USE_ID = '002'"),
+                 QString("是是"));
+    }
+
 private Q_SLOTS:
     void initTestCase() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path()); }
     void init() {
@@ -532,6 +654,11 @@ private Q_SLOTS:
         QTest::newRow("template save") << Road::TemplateSave;
         QTest::newRow("numbering options") << Road::NumberingOptions;
         QTest::newRow("setup") << Road::Setup;
+        QTest::newRow("repair") << Road::Repair;
+        QTest::newRow("template printed to PDF") << Road::PrintToPdf;
+        QTest::newRow("list printed to PDF") << Road::ListToPdf;
+        QTest::newRow("export") << Road::Export;
+        QTest::newRow("right ticked") << Road::Rights;
     }
     void refusedThenWhole() {
         QFETCH(Road, road);
@@ -564,6 +691,16 @@ private Q_SLOTS:
             return numberingOptions();
         case Road::Setup:
             return setup();
+        case Road::Repair:
+            return repair();
+        case Road::PrintToPdf:
+            return printFromTheChooser(false);
+        case Road::ListToPdf:
+            return listToPdf();
+        case Road::Export:
+            return printFromTheChooser(true);
+        case Road::Rights:
+            return rights();
         }
     }
 };

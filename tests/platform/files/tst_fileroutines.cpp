@@ -5,10 +5,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
+#include <stdexcept>
+#include <sys/stat.h>
 
 using TestFiles::readFile;
 using TestFiles::writeFile;
@@ -60,6 +63,62 @@ private Q_SLOTS:
         QCOMPARE(why, reason.replace("%1", source).replace("%2", target));
         QCOMPARE(readFile(target), QByteArray("old"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), unreadable ? 1 : 2);
+    }
+
+    // A file the user asks for (a printout, an export) takes its name only once whole, with the
+    // mode of any new file of the user's; written in part, refused by the disk, or given nothing
+    // to hold, it leaves an earlier file of that name as it was and nothing beside it.
+    void outputFileWholeOrNothing_data() {
+        QTest::addColumn<QString>("ending"); // how the writing ends
+        QTest::addColumn<QString>("reason"); // %1: the file
+        QTest::newRow("written whole") << "whole"
+                                       << "";
+        QTest::newRow("a disk that refuses it") << "refused"
+                                                << "不能写入 %1：文件超过了系统允许的大小";
+        QTest::newRow("nothing to write") << "nothing"
+                                          << "";
+        QTest::newRow("broken off") << "thrown"
+                                    << "";
+    }
+    void outputFileWholeOrNothing() {
+        QFETCH(QString, ending);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("名单.pdf");
+        writeFile(target, "earlier");
+        // More than a block, so that the bytes go out while they are written.
+        const QByteArray bytes(200 * 1024, 'p');
+        const mode_t mask = ::umask(027);
+        QString why;
+        bool written = false;
+        bool thrown = false;
+        try {
+            std::optional<FileSizeLimit> noRoom;
+            if (ending == "refused")
+                noRoom.emplace(64 * 1024);
+            written = WriteOutputFileWhole(
+                target,
+                [&](QIODevice& file) {
+                    file.write(bytes);
+                    if (ending == "thrown")
+                        throw std::runtime_error("broken off");
+                    return ending != "nothing";
+                },
+                &why);
+        } catch (const std::runtime_error&) {
+            thrown = true;
+        }
+        ::umask(mask);
+        QCOMPARE(written, ending == "whole");
+        QCOMPARE(thrown, ending == "thrown");
+        if (!thrown)
+            QCOMPARE(why, reason.arg(target));
+        QCOMPARE(readFile(target), written ? bytes : QByteArray("earlier"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"名单.pdf"});
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
+        if (written)
+            QCOMPARE(info.st_mode & 0777, mode_t(0640));
     }
 
     void copyFolder() {

@@ -1,5 +1,7 @@
+#include "platform/files/FileRoutines.h"
 #include "platform/sheet/TSheetReader.h"
 #include "platform/sheet/TSheetWriter.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/XlsxCells.h"
 
@@ -183,9 +185,40 @@ private Q_SLOTS:
 
     void unwritableFolder() {
         QString error;
-        QVERIFY(!TSheetWriter::Create(m_dir.filePath(QStringLiteral("missing/list.xlsx")),
-                                      QStringLiteral("名单"), error));
-        QVERIFY(!error.isEmpty());
+        const QString missing = m_dir.filePath(QStringLiteral("missing/list.xlsx"));
+        QVERIFY(!TSheetWriter::Create(missing, QStringLiteral("名单"), error));
+        QCOMPARE(error, QStringLiteral("不能写入 %1：文件或文件夹不存在").arg(missing));
+    }
+
+    // A disk with room for the workbook but not for the rows the library writes out first, into
+    // the temporary folder: a workbook cut off there is refused, not put in place of the older
+    // file, and the temporary folder is named with the system's reason.
+    void refusedTemporaryFilesKeepTheOlderFile() {
+        {
+            QFile old(path());
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("older");
+        }
+        QString error;
+        auto sheet = TSheetWriter::Create(path(), QStringLiteral("名单"), error);
+        QVERIFY(sheet);
+        for (int row = 1; row <= 20000; ++row) {
+            sheet->SetText(row, 1, QStringLiteral("张三同学"));
+            sheet->SetText(row, 2, QStringLiteral("第一中学初一年级（1）班"));
+            sheet->FinishRowsBefore(row + 1);
+        }
+        bool saved = true;
+        {
+            const FileSizeLimit room(512 * 1024);
+            saved = sheet->Save(error);
+        }
+        QVERIFY(!saved);
+        QVERIFY2(error.startsWith(QStringLiteral("不能写入 %1：").arg(TemporaryFolder())), qPrintable(error));
+        sheet.reset();
+        onlyFiles({QStringLiteral("list.xlsx")});
+        QFile kept(path());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("older"));
     }
 };
 

@@ -2,8 +2,10 @@
 #include "tests/support/TestMain.h"
 
 #include "platform/db/TQuery.h"
+#include "platform/files/FileRoutines.h"
 #include "platform/sheet/TSheetReader.h"
 #include "tests/support/DesktopStub.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestFiles.h"
@@ -18,6 +20,7 @@
 #include <QTest>
 #include <QUrl>
 #include <memory>
+#include <optional>
 
 // A list exported to a spreadsheet: what lands in which cell, how values are stored, and the
 // refusals that write nothing.
@@ -304,26 +307,44 @@ private Q_SLOTS:
     }
 
     // A failure while writing leaves no file and moves on to no spreadsheet program.
+    // The box names the workbook and, where a place refused it, that place and the reason.
     void failuresWriteNothing_data() {
         QTest::addColumn<QString>("reportName");
         QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("diskFull");
         QTest::addColumn<QString>("prompt");
-        QTest::newRow("unknown field") << "学生名单"
-                                       << "NOPE"
-                                       << "Excel打开过程发生错误";
+        const QString notWritten = QStringLiteral("Excel文件不能写入：") + QDir::toNativeSeparators(file());
+        QTest::newRow("unknown field")
+            << "学生名单"
+            << "NOPE" << false
+            << QStringLiteral("Excel文件写入过程发生错误，没有写入文件：") + QDir::toNativeSeparators(file());
         QTest::newRow("refused sheet name")
             << "2006/2007"
-            << "NO" << QStringLiteral("Excel文件不能写入：") + QDir::toNativeSeparators(file());
+            << "NO" << false
+            << notWritten + QStringLiteral("\n不能写入 ") + QDir::toNativeSeparators(file()) +
+                   QStringLiteral("：工作表名称不能含有 [ ] : * ? / \\ 这些字符");
+        // No file may grow: the rows the library keeps in the temporary folder are refused first.
+        QTest::newRow("a disk that takes nothing")
+            << "学生名单"
+            << "NO" << true
+            << notWritten + QStringLiteral("\n不能写入 ") + QDir::toNativeSeparators(TemporaryFolder()) +
+                   QStringLiteral("：文件超过了系统允许的大小");
     }
     void failuresWriteNothing() {
         QFETCH(QString, reportName);
         QFETCH(QString, field);
+        QFETCH(bool, diskFull);
         QFETCH(QString, prompt);
         TQVExcel& e = excel();
         e.ReportName = reportName;
         MessageRecorder messages;
         ChooseFileWhenAsked(file());
-        e.Export({entry(field, "学号")}, {}, {});
+        {
+            std::optional<FileSizeLimit> noRoom;
+            if (diskFull)
+                noRoom.emplace(0);
+            e.Export({entry(field, "学号")}, {}, {});
+        }
         QCOMPARE(messages.texts(), QStringList{prompt});
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(m_desktop->opened.isEmpty());

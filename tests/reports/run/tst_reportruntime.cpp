@@ -10,10 +10,12 @@
 #include "reports/run/TReportRunTime.h"
 #include "tests/reports/ReportMemoryDataSet.h"
 #include "tests/reports/ReportSamples.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PdfAspect.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
@@ -29,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
 
 namespace {
 
@@ -327,10 +330,28 @@ private Q_SLOTS:
         QCOMPARE(wrong.join(QString()), QString());
     }
 
-    // A PDF file that cannot be written: the print says which file, and no build error.
-    void unwritablePdfSaysWhich() {
+    // A PDF file that cannot be written: the print says which file and the system's reason, and
+    // no build error; an earlier file of that name stays as it was, and nothing cut off is left
+    // beside it.
+    void unwritablePdfSaysWhichAndWhy_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("diskFull");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder that is not there")
+            << "没有的文件夹/名单.pdf" << false << "文件或文件夹不存在";
+        QTest::newRow("a disk that takes nothing") << "名单.pdf" << true << "文件超过了系统允许的大小";
+    }
+    void unwritablePdfSaysWhichAndWhy() {
+        QFETCH(QString, name);
+        QFETCH(bool, diskFull);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("没有的文件夹/名单.pdf"));
+        const QString pdf = dir.filePath(name);
+        const QString earlier = QStringLiteral("an earlier print");
+        QFile file(pdf);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(earlier.toUtf8());
+        file.close();
         prepare(3);
         WhenModal<TPrintDialog>([&pdf](TPrintDialog* dialog) {
             dialog->PrinterBox->setCurrentIndex(dialog->PrinterBox->count() - 1);
@@ -338,9 +359,19 @@ private Q_SLOTS:
             dialog->OkButton->click();
         });
         MessageRecorder messages;
-        m_engine->PrintReport(false);
+        {
+            std::optional<FileSizeLimit> noRoom;
+            if (diskFull)
+                noRoom.emplace(0);
+            m_engine->PrintReport(false);
+        }
+        const QString path = QDir::toNativeSeparators(pdf);
         QCOMPARE(messages.texts(),
-                 QStringList{QStringLiteral("PDF文件不能写入：") + QDir::toNativeSeparators(pdf)});
+                 QStringList{QStringLiteral("PDF文件不能写入：%1\n不能写入 %1：%2").arg(path, reason)});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 diskFull ? QStringList{name} : QStringList());
+        if (diskFull)
+            QCOMPARE(TestFiles::readFile(pdf), earlier.toUtf8());
     }
 
     void customPaper() {
