@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -28,14 +29,36 @@ constexpr int Landscape = 2;
 constexpr double PdfPixelsPerMmAcross = 3.6095238;
 constexpr double PdfPixelsPerMmDown = 3.49158249158;
 
+// The papers the set-up stores by their printers' paper code; every other is stored by its size.
+// The B5 of those codes is the Japanese one.
 struct PaperCode {
     int code;
     QPageSize::PageSizeId id;
 };
 constexpr PaperCode PaperCodes[] = {
     {1, QPageSize::Letter}, {5, QPageSize::Legal}, {7, QPageSize::Executive}, {8, QPageSize::A3},
-    {9, QPageSize::A4},     {11, QPageSize::A5},   {13, QPageSize::B5},
+    {9, QPageSize::A4},     {11, QPageSize::A5},   {13, QPageSize::JisB5},
 };
+
+bool storedAs(const TDevMode& mode, QPageSize::PageSizeId id) {
+    const QSizeF size = QPageSize(id).size(QPageSize::Millimeter);
+    return std::lround(size.height() * 10) == mode.PaperLength &&
+           std::lround(size.width() * 10) == mode.PaperWidth;
+}
+
+// The sheet a paper code names: any of the printers' paper codes, which a template of another
+// program may carry as well as the set-up's own. An earlier version of this program stored the
+// ISO B5 under the code of the Japanese one, with its own length and width, which tell it apart.
+std::optional<QPageSize> codedPaper(const TDevMode& mode) {
+    if (mode.PaperSize <= 0 || mode.PaperSize == CustomPaper)
+        return std::nullopt;
+    const QPageSize::PageSizeId id = QPageSize::id(mode.PaperSize);
+    if (id == QPageSize::Custom)
+        return std::nullopt;
+    if (id == QPageSize::JisB5 && storedAs(mode, QPageSize::B5))
+        return QPageSize(QPageSize::B5);
+    return QPageSize(id);
+}
 
 // The paper a printer takes for a template whose paper was never set: its own default, A4 for
 // the PDF.
@@ -72,25 +95,19 @@ QSize pdfPage(const QSizeF& upright, QPageLayout::Orientation orientation) {
 }
 
 // Writes the paper settings into a printer; custom tells whether its paper is one of the
-// template's own size afterwards. A paper code the table does not know leaves the paper.
+// template's own size afterwards. A code no printer knows is the paper of the length and width
+// stored with it, or without them the printer's default: never the paper of the job before.
 void applyPaper(QPrinter& device, const TDevMode& mode, bool& custom) {
-    if (mode.PaperSize == CustomPaper && mode.PaperWidth > 0 && mode.PaperLength > 0) {
+    const std::optional<QPageSize> coded = codedPaper(mode);
+    if (!coded && mode.PaperSize != 0 && mode.PaperWidth > 0 && mode.PaperLength > 0) {
         const Sheet sheet = sheetOf(mode);
         device.setPageSize(sheet.Size);
         device.setPageOrientation(sheet.Orientation);
         custom = true;
         return;
     }
-    if (mode.PaperSize == 0) {
-        device.setPageSize(defaultPaper(device));
-        custom = false;
-    } else {
-        for (const PaperCode& paper : PaperCodes)
-            if (paper.code == mode.PaperSize) {
-                device.setPageSize(QPageSize(paper.id));
-                custom = false;
-            }
-    }
+    device.setPageSize(coded ? *coded : defaultPaper(device));
+    custom = false;
     device.setPageOrientation(mode.Orientation == Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
@@ -260,18 +277,18 @@ QSize TPrinter::PageFor(const TDevMode& paper) const {
 }
 
 TDevMode TPrinter::TemplatePaper(const TDevMode& stored, const QSize& page) {
-    if (stored.PaperSize != CustomPaper)
+    if (stored.PaperSize == 0 || codedPaper(stored))
         return stored;
-    if (stored.PaperLength > 0 && stored.PaperWidth > 0) {
+    // A code no printer knows is a paper of the template's own: of the size stored with it, or
+    // without one of its page.
+    if (stored.PaperSize != CustomPaper && stored.PaperLength > 0 && stored.PaperWidth > 0)
+        return {CustomPaper, stored.Orientation, stored.PaperLength, stored.PaperWidth};
+    if (stored.PaperSize == CustomPaper && stored.PaperLength > 0 && stored.PaperWidth > 0) {
         const Sheet sheet = sheetOf(stored);
         const QSize measured = pdfPage(sheet.Size.size(QPageSize::Millimeter), sheet.Orientation);
         const bool itsPage = std::abs(measured.width() - page.width()) <= 1 &&
                              std::abs(measured.height() - page.height()) <= 1;
-        const auto coded = [&stored](const PaperCode& paper) {
-            const QSizeF size = QPageSize(paper.id).size(QPageSize::Millimeter);
-            return std::lround(size.height() * 10) == stored.PaperLength &&
-                   std::lround(size.width() * 10) == stored.PaperWidth;
-        };
+        const auto coded = [&stored](const PaperCode& paper) { return storedAs(stored, paper.id); };
         if (itsPage || stored.Orientation == Landscape ||
             std::none_of(std::begin(PaperCodes), std::end(PaperCodes), coded))
             return stored;

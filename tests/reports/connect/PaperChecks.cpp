@@ -56,6 +56,8 @@ QSizeF sheetOf(const TReportTemplate& page) {
         sheet = {page.PaperWidth / 10.0, page.PaperLength / 10.0};
     else if (page.PaperSize == 8)
         sheet = {297, 420};
+    else if (page.PaperSize == 13)
+        sheet = {182, 257};
     return page.PaperOrientation == 2 ? sheet.transposed() : sheet;
 }
 

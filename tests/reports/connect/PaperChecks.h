@@ -34,8 +34,8 @@ struct Printout {
 Printout Print(const QString& file, const QString& pdf);
 
 // A paper as an office chooses it in a set-up: one of the paper dialog's list by its key ("A3",
-// "ISOB4" for B4, "PRC16K" for 16开), turned across or left upright; or without a key a size of
-// the office's own, in millimetres as typed (the dialog's 自定义 after its orientation, or the
+// "ISOB4" for B4, "PRC16K" for 16开, "B5" for the Japanese B5), turned across or left upright; or without a
+// key a size of the office's own, in millimetres as typed (the dialog's 自定义 after its orientation, or the
 // designer's 设置自定义纸张大小), which is the sheet as it lies.
 struct Paper {
     QString Key;

@@ -115,6 +115,10 @@ private Q_SLOTS:
             << S::Preview << list << "ISOB4" << QSizeF() << true << 256;
         QTest::newRow("preview, a new template, B4 upright")
             << S::Preview << QString() << "ISOB4" << QSizeF() << false << 256;
+        QTest::newRow("preview, a new template, B5 (JIS) upright")
+            << S::Preview << QString() << "B5" << QSizeF() << false << 13;
+        QTest::newRow("designer, a new template, B5 (ISO) across")
+            << S::Designer << QString() << "ISOB5" << QSizeF() << true << 256;
         QTest::newRow("preview, a new template, 16开 across")
             << S::Preview << QString() << "PRC16K" << QSizeF() << true << 256;
         QTest::newRow("preview, 学生资料报表, 16开 upright")
@@ -172,6 +176,54 @@ private Q_SLOTS:
             QCOMPARE(PaperChecks::SheetFault(PaperChecks::PdfSheet(printout.Pdf), sheet), QString());
             QCOMPARE(PaperChecks::Faults(file, printout).join(QLatin1Char('\n')), QString());
         }
+    }
+
+    // A template carries its paper by a printers' paper code the set-up does not store (one of
+    // another program: B4, 16开, A6), by the set-up's B5, by the code of the Japanese B5 with the
+    // size of the ISO one (as an earlier version stored that), or by a code no printer knows:
+    // printed after a job on A3 across, each is on its own sheet, never on the job's before.
+    void storedPaperCodes_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("stored"); // width and length in tenths of a millimetre
+        QTest::addColumn<QSizeF>("sheet");
+        QTest::newRow("B4 (JIS), upright") << 12 << 1 << QSize(0, 0) << QSizeF(257, 364);
+        QTest::newRow("B4 (ISO), across") << 42 << 2 << QSize(0, 0) << QSizeF(353, 250);
+        QTest::newRow("16开, upright") << 93 << 1 << QSize(0, 0) << QSizeF(146, 215);
+        QTest::newRow("A6, across") << 70 << 2 << QSize(0, 0) << QSizeF(148, 105);
+        QTest::newRow("B5 (JIS), upright") << 13 << 1 << QSize(1820, 2570) << QSizeF(182, 257);
+        QTest::newRow("B5 (ISO) as stored before") << 13 << 1 << QSize(1760, 2500) << QSizeF(176, 250);
+        QTest::newRow("a code no printer knows, with its size")
+            << 300 << 1 << QSize(1700, 2400) << QSizeF(170, 240);
+        QTest::newRow("a code no printer knows, without a size")
+            << 300 << 1 << QSize(0, 0) << QSizeF(190, 260);
+    }
+    void storedPaperCodes() {
+        QFETCH(int, code);
+        QFETCH(int, orientation);
+        QFETCH(QSize, stored);
+        QFETCH(QSizeF, sheet);
+        const QString file = PaperChecks::WriteNewTemplate(path(QStringLiteral("coded.rep")));
+        TReportTemplate page;
+        page.LoadFromFile(file);
+        page.PaperSize = code;
+        page.PaperOrientation = orientation;
+        page.PaperLength = stored.height();
+        page.PaperWidth = stored.width();
+        page.PageWidth = TMarginkForm::WidthToPixels(int(sheet.width()));
+        page.PageHeight = TMarginkForm::HeightToPixels(int(sheet.height()));
+        page.SaveToFile(file);
+
+        const QString across = PaperChecks::WriteNewTemplate(path(QStringLiteral("a3.rep")));
+        TReportTemplate a3;
+        a3.LoadFromFile(across);
+        a3.PaperSize = 8;
+        a3.PaperOrientation = 2;
+        a3.SaveToFile(across);
+        PaperChecks::Print(across, path(QStringLiteral("a3.pdf")));
+
+        const PaperChecks::Printout printout = PaperChecks::Print(file, path(QStringLiteral("coded.pdf")));
+        QCOMPARE(PaperChecks::SheetFault(PaperChecks::PdfSheet(printout.Pdf), sheet), QString());
     }
 
     // A paper of its own size that an earlier version stored with the length and width of the
