@@ -521,6 +521,15 @@ TQVQuery::KeyWhere TQVQuery::keyWhere(const QStringList& texts) const {
     return key;
 }
 
+void TQVQuery::selectRecord(TQuery& query, const KeyWhere& key) const {
+    QString condition = key.text;
+    for (int i = 0; i < key.values.size(); ++i) {
+        condition.replace(condition.indexOf(QLatin1Char('?')), 1, QStringLiteral(":K%1").arg(i));
+        query.ParamByName(QStringLiteral("K%1").arg(i)) = key.values[i];
+    }
+    query.SetSQLText(QStringLiteral("SELECT * FROM ") + m_tableName + QStringLiteral("  WHERE ") + condition);
+}
+
 bool TQVQuery::saveBySql(KeyWhere key, bool edited) {
     TQuery::DoBeforePost();
     m_beforePostRan = true;
@@ -539,13 +548,7 @@ bool TQVQuery::saveBySql(KeyWhere key, bool edited) {
         QString refusal;
         if (!edited && drawTakenValuesAgain(refusal))
             key = keyWhere();
-        QString condition = key.text;
-        for (int i = 0; i < key.values.size(); ++i) {
-            condition.replace(condition.indexOf(QLatin1Char('?')), 1, QStringLiteral(":K%1").arg(i));
-            live.ParamByName(QStringLiteral("K%1").arg(i)) = key.values[i];
-        }
-        live.SetSQLText(QStringLiteral("SELECT * FROM ") + m_tableName + QStringLiteral("  WHERE ") +
-                        condition);
+        selectRecord(live, key);
         if (refusal.isEmpty())
             live.Open();
         // The program's own change of a locked record, whose other fields took nothing (its
@@ -1184,13 +1187,7 @@ bool TQVQuery::takeStoredRecord() {
     TQuery stored;
     stored.Name = Name + QStringLiteral("_Stored");
     stored.DatabaseName = DatabaseName;
-    QString condition = key.text;
-    for (int i = 0; i < key.values.size(); ++i) {
-        condition.replace(condition.indexOf(QLatin1Char('?')), 1, QStringLiteral(":K%1").arg(i));
-        stored.ParamByName(QStringLiteral("K%1").arg(i)) = key.values[i];
-    }
-    stored.SetSQLText(QStringLiteral("SELECT * FROM ") + m_tableName + QStringLiteral("  WHERE ") +
-                      condition);
+    selectRecord(stored, key);
     stored.Open();
     // Neither is the window's own delete or save: its before-delete and before-post steps stay
     // out of it.

@@ -178,6 +178,8 @@ private:
     // The current record's values replaced by the table's, as already written; false, and the
     // record gone from the list, when the table holds it no more. Says nothing.
     bool takeStoredRecord();
+    // The query set to select the table's row the key names (not opened).
+    void selectRecord(TQuery& query, const KeyWhere& key) const;
     bool saveBySql(KeyWhere key, bool edited);
     QStringList currentTexts() const;
     // False with exhausted set when the counter has no digits left for the next number that
