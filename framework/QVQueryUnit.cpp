@@ -20,11 +20,19 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
+
+namespace {
+
+const QString RecordGone = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
+
+} // namespace
 
 TQVQuery::TQVQuery(QWidget* owner)
     : m_owner(owner) {}
@@ -513,6 +521,15 @@ TQVQuery::KeyWhere TQVQuery::keyWhere(const QStringList& texts) const {
     return key;
 }
 
+void TQVQuery::selectRecord(TQuery& query, const KeyWhere& key) const {
+    QString condition = key.text;
+    for (int i = 0; i < key.values.size(); ++i) {
+        condition.replace(condition.indexOf(QLatin1Char('?')), 1, QStringLiteral(":K%1").arg(i));
+        query.ParamByName(QStringLiteral("K%1").arg(i)) = key.values[i];
+    }
+    query.SetSQLText(QStringLiteral("SELECT * FROM ") + m_tableName + QStringLiteral("  WHERE ") + condition);
+}
+
 bool TQVQuery::saveBySql(KeyWhere key, bool edited) {
     TQuery::DoBeforePost();
     m_beforePostRan = true;
@@ -531,13 +548,7 @@ bool TQVQuery::saveBySql(KeyWhere key, bool edited) {
         QString refusal;
         if (!edited && drawTakenValuesAgain(refusal))
             key = keyWhere();
-        QString condition = key.text;
-        for (int i = 0; i < key.values.size(); ++i) {
-            condition.replace(condition.indexOf(QLatin1Char('?')), 1, QStringLiteral(":K%1").arg(i));
-            live.ParamByName(QStringLiteral("K%1").arg(i)) = key.values[i];
-        }
-        live.SetSQLText(QStringLiteral("SELECT * FROM ") + m_tableName + QStringLiteral("  WHERE ") +
-                        condition);
+        selectRecord(live, key);
         if (refusal.isEmpty())
             live.Open();
         // The program's own change of a locked record, whose other fields took nothing (its
@@ -561,7 +572,7 @@ bool TQVQuery::saveBySql(KeyWhere key, bool edited) {
         } else if (edited) {
             if (Silent)
                 CancelRecord();
-            ShowPrompt(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+            ShowPrompt(RecordGone);
             return false;
         } else {
             live.Append();
@@ -1167,6 +1178,57 @@ void TQVQuery::DeleteRecord() {
     Done = true;
 }
 
+bool TQVQuery::takeStoredRecord() {
+    const KeyWhere key = keyWhere(currentTexts());
+    // A change the cache still holds is shown as it is: it is not written yet.
+    if (m_tableName.trimmed().isEmpty() || key.isEmpty() ||
+        (CachedUpdates() && UpdateStatus() != TUpdateStatus::usUnmodified))
+        return true;
+    TQuery stored;
+    stored.Name = Name + QStringLiteral("_Stored");
+    stored.DatabaseName = DatabaseName;
+    selectRecord(stored, key);
+    stored.Open();
+    // Neither is the window's own delete or save: its before-delete and before-post steps stay
+    // out of it.
+    if (stored.IsEmpty()) {
+        m_beforeDeleteRan = true;
+        const auto reset = qScopeGuard([this] { m_beforeDeleteRan = false; });
+        DeleteCommitted();
+        return false;
+    }
+    // Taken in as the program's own change: a record the status lock holds is shown too.
+    const bool silent = std::exchange(Silent, true);
+    m_beforePostRan = true;
+    const auto reset = qScopeGuard([this, silent] {
+        if (Editing())
+            Cancel();
+        holdFields(false);
+        m_beforePostRan = false;
+        Silent = silent;
+    });
+    Edit();
+    for (int i = 0; i < FieldCount(); ++i) {
+        TField* field = Fields(i);
+        const TField* value = stored.FindField(field->FieldName());
+        if (value && field->FieldKind() == TFieldKind::fkData &&
+            TUpdateSQL::Changed(value->Value(), field->Value()))
+            field->SetValue(value->Value());
+    }
+    PostCommitted();
+    recalcFooters(true);
+    return true;
+}
+
+bool TQVQuery::RefreshRecord() {
+    if (!Active() || IsEmpty() || Editing())
+        return true;
+    if (takeStoredRecord())
+        return true;
+    ShowPrompt(RecordGone);
+    return false;
+}
+
 void TQVQuery::VerifyRecord(const QString& status) {
     if (!Active() || IsEmpty())
         return;
@@ -1178,17 +1240,29 @@ void TQVQuery::VerifyRecord(const QString& status) {
         EnableControls();
         Silent = false;
     };
+    bool gone = false;
     try {
-        EditRecord();
-        FieldByName(QStringLiteral("STATUS"))->SetAsString(status);
-        FieldByName(QStringLiteral("VERIFY_NAME"))->SetAsString(UserName);
-        FieldByName(QStringLiteral("VERIFY_DATE"))->SetAsString(Today);
-        SaveRecord();
+        // Decided against the record as stored, in one transaction with the write: another
+        // copy of the program may have verified, set back or deleted it since the list was
+        // read. A record already in the status keeps its verifier and date.
+        std::optional<TTransaction> transaction(std::in_place, Database());
+        gone = !takeStoredRecord();
+        if (!gone && statusText() != status) {
+            EditRecord();
+            FieldByName(QStringLiteral("STATUS"))->SetAsString(status);
+            FieldByName(QStringLiteral("VERIFY_NAME"))->SetAsString(UserName);
+            FieldByName(QStringLiteral("VERIFY_DATE"))->SetAsString(Today);
+            SaveRecord();
+        }
+        if (!gone)
+            transaction->commit();
     } catch (...) {
         finish();
         throw;
     }
     finish();
+    if (gone)
+        ShowPrompt(RecordGone);
 }
 
 void TQVQuery::refreshDetail() {

@@ -96,7 +96,14 @@ public:
     // of the record with Database().removeFileAfterCommit(path), removed once the delete has
     // committed. The list loses the record after the commit.
     void DeleteRecord();
+    // Sets the current record's status, with the verifier (UserName) and the day (Today),
+    // unless the table already holds it in that status; the list then shows the record as
+    // stored. A record deleted meanwhile leaves the list, and the user is told.
     void VerifyRecord(const QString& status);
+    // The current record shown as the table holds it now, unless it is being edited or holds a
+    // change not yet written. False when the table holds it no more: it has left the list, and
+    // the user is told.
+    bool RefreshRecord();
     bool GetActive() const { return Active(); }
     void ApplyFieldsData();
 
@@ -168,6 +175,11 @@ private:
     // The key of the record whose field texts are given, in field order.
     KeyWhere keyWhere(const QStringList& texts) const;
     void refreshDetail();
+    // The current record's values replaced by the table's, as already written; false, and the
+    // record gone from the list, when the table holds it no more. Says nothing.
+    bool takeStoredRecord();
+    // The query set to select the table's row the key names (not opened).
+    void selectRecord(TQuery& query, const KeyWhere& key) const;
     bool saveBySql(KeyWhere key, bool edited);
     QStringList currentTexts() const;
     // False with exhausted set when the counter has no digits left for the next number that

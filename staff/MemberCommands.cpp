@@ -14,7 +14,12 @@
 
 namespace {
 
-void changeMember(TQVQuery& members, const QString& column, const QString& value) {
+// Decided against the member as stored: another copy of the program may have changed or deleted
+// him since the list was read. False when he already has the value, or is gone (and the user
+// told so).
+bool changeMember(TQVQuery& members, const QString& column, const QString& value) {
+    if (!members.RefreshRecord() || members.FieldByName(column)->AsString() == value)
+        return false;
     // However the save ends, nothing stays pending and the next edit is the user's own again.
     const auto settle = qScopeGuard([&members] {
         if (members.Editing())
@@ -25,6 +30,7 @@ void changeMember(TQVQuery& members, const QString& column, const QString& value
     members.EditRecord();
     members.FieldByName(column)->SetAsString(value);
     members.SaveRecord();
+    return true;
 }
 
 } // namespace
@@ -36,11 +42,9 @@ bool MoveMember(TQVQuery& members, TSelectDeptForm& picker, QWidget* window) {
         return false;
     }
     ForceForegroundFocus(&picker);
-    if (ExecFor(picker, window) != mrOk ||
-        members.FieldByName(QStringLiteral("COMPANY_ID"))->AsString() == picker.DeptId)
+    if (ExecFor(picker, window) != mrOk)
         return false;
-    changeMember(members, QStringLiteral("COMPANY_ID"), picker.DeptId);
-    return true;
+    return changeMember(members, QStringLiteral("COMPANY_ID"), picker.DeptId);
 }
 
 void ChangeMemberState(TQVQuery& members, QWidget* window) {
@@ -53,7 +57,5 @@ void ChangeMemberState(TQVQuery& members, QWidget* window) {
     ForceForegroundFocus(&chooser);
     if (chooser.exec() != mrOk)
         return;
-    const QString chosen = chooser.QVComboBox1->currentText();
-    if (chosen != members.FieldByName(QStringLiteral("EMPLOYEE_TYPE"))->AsString())
-        changeMember(members, QStringLiteral("EMPLOYEE_TYPE"), chosen);
+    changeMember(members, QStringLiteral("EMPLOYEE_TYPE"), chooser.QVComboBox1->currentText());
 }

@@ -5,11 +5,13 @@ class TSelectDeptForm;
 class QWidget;
 
 // The staff register's changes of one column of its current member, which the program makes
-// itself: no stamp and no check, and nothing left pending however the save ends.
+// itself: no stamp and no check, and nothing left pending however the save ends. Each is decided
+// against the member as the table holds him, and the list then shows him so; a member another
+// copy of the program deleted meanwhile leaves the list, and the user is told.
 
 // "移动": the member to the department the picker, shown over the window given, gives. False when
-// there is no member (the user is told so), the picker is closed, or the member is in that
-// department already.
+// there is no member (the user is told so), the picker is closed, the member is in that
+// department already, or he is gone.
 bool MoveMember(TQVQuery& members, TSelectDeptForm& picker, QWidget* window);
 
 // "审核": the member's state as the user chooses it over the window given, in service or departed.

@@ -111,11 +111,10 @@ void TStudentsBatchCommands::Verify() {
     const QString status = chooser.QVComboBox1->currentText();
     const TStudentStamp stamp = stampNow();
     if (!chooser.CheckBox1->isChecked()) {
-        if (currentText("STATUS") != status) {
-            query->UserName = stamp.UserName;
-            query->Today = stamp.Today;
-            query->VerifyRecord(status);
-        }
+        // Decided against the student as stored, not as the list read him.
+        query->UserName = stamp.UserName;
+        query->Today = stamp.Today;
+        query->VerifyRecord(status);
         return;
     }
     const QStringList ids = shownRecordIds();

@@ -33,6 +33,7 @@ using TestFiles::writeFile;
 namespace {
 
 const QString DepartmentGone = QStringLiteral("所选部门已被其它用户删除或在其它窗口被删除,请重新选择部门");
+const QString MemberGone = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
 
 // Every write of a member's row is counted.
 void countWrites(const TestDatabase& db) {
@@ -225,31 +226,41 @@ private Q_SLOTS:
     // The move writes the member's department and nothing else (no stamp, no check), and only
     // when another department is picked; the member stays in the list with the new name.
     // A department deleted by another user after the picker offered it is refused with a word,
-    // and the member stays where he was.
+    // and the member stays where he was. A member another user moved out of the department's
+    // list after it was read has left it: the move is refused with a word and he leaves the list.
     void moveToAnotherDepartment_data() {
         QTest::addColumn<QString>("picked");
         QTest::addColumn<bool>("confirmed");
-        QTest::addColumn<bool>("deletedMeanwhile");
+        QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<QString>("department");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("cancelled") << "002" << false << false << "001001"
+        QTest::newRow("cancelled") << "002" << false << ""
+                                   << "001001"
                                    << "语文组" << QStringList();
-        QTest::newRow("the same department") << "001001" << true << false << "001001"
+        QTest::newRow("the same department") << "001001" << true << ""
+                                             << "001001"
                                              << "语文组" << QStringList();
-        QTest::newRow("another department") << "002" << true << false << "002"
+        QTest::newRow("another department") << "002" << true << ""
+                                            << "002"
                                             << "总务处" << QStringList();
-        QTest::newRow("a department made since") << "004" << true << false << "004"
+        QTest::newRow("a department made since") << "004" << true << ""
+                                                 << "004"
                                                  << "校办" << QStringList();
-        QTest::newRow("the school") << "G001" << true << false << "G001"
+        QTest::newRow("the school") << "G001" << true << ""
+                                    << "G001"
                                     << "第一中学" << QStringList();
-        QTest::newRow("a department deleted meanwhile") << "004" << true << true << "001001"
+        QTest::newRow("a department deleted meanwhile") << "004" << true << "department deleted"
+                                                        << "001001"
                                                         << "语文组" << QStringList{DepartmentGone};
+        QTest::newRow("moved away meanwhile") << "001001" << true << "member moved"
+                                              << "002"
+                                              << "" << QStringList{MemberGone};
     }
     void moveToAnotherDepartment() {
         QFETCH(QString, picked);
         QFETCH(bool, confirmed);
-        QFETCH(bool, deletedMeanwhile);
+        QFETCH(QString, meanwhile);
         QFETCH(QString, department);
         QFETCH(QString, shown);
         countWrites(*m_db);
@@ -258,9 +269,15 @@ private Q_SLOTS:
         goTo(form, "E01");
         m_db->exec("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME, ORDER_ID) VALUES "
                    "('004', 'G001', '校办', 4)");
-        WhenModal<TSelectDeptForm>([this, picked, confirmed, deletedMeanwhile](TSelectDeptForm* picker) {
+        if (meanwhile == "member moved")
+            m_db->exec("UPDATE QV_EMPLOYEE_TABLE SET COMPANY_ID = '002' WHERE EMPLOYEE_RECORD_ID = 'E01'; "
+                       "DELETE FROM MEMBER_WRITES");
+        const QString before =
+            m_db->value("SELECT COMPANY_ID FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'")
+                .toString();
+        WhenModal<TSelectDeptForm>([this, picked, confirmed, meanwhile](TSelectDeptForm* picker) {
             DeptFixture::select(picker->QVTreeView, picked);
-            if (deletedMeanwhile)
+            if (meanwhile == "department deleted")
                 m_db->exec("DELETE FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = '" + picked + "'");
             click(confirmed ? picker->Button_ok : picker->Button_Close);
         });
@@ -270,11 +287,15 @@ private Q_SLOTS:
         QCOMPARE(m_db->value("SELECT COMPANY_ID FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'")
                      .toString(),
                  department);
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM MEMBER_WRITES"), department == "001001" ? 0 : 1);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM MEMBER_WRITES"), department == before ? 0 : 1);
         QVERIFY(
             m_db->value("SELECT EDIT_NAME FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'").isNull());
         QVERIFY(
             m_db->value("SELECT EDIT_DATE FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'").isNull());
+        if (shown.isEmpty()) {
+            QCOMPARE(listedNames(form), (QStringList{"李四", "孙七"}));
+            return;
+        }
         QCOMPARE(listedNames(form), (QStringList{"李四", "张三", "孙七"}));
         QCOMPARE(form.Query->FieldByName("EMPLOYEE_NAME")->AsString(), QStringLiteral("张三"));
         QCOMPARE(form.Query->FieldByName("COMPANY_DEPT_NAME")->AsString(), shown);
@@ -338,38 +359,66 @@ private Q_SLOTS:
         QTEST(listedNames(form), "names");
     }
 
-    // The state change writes the member's state and nothing else, only when it changes; on
-    // an empty list and without the right to edit there is nothing to change.
+    // The state change writes the member's state and nothing else, only when the member as
+    // stored has another; on an empty list and without the right to edit there is nothing to
+    // change. What another copy of the program did to him since the list was read counts, and
+    // the list then shows him as stored, or no more.
     void changeOfState_data() {
+        QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<bool>("confirmed");
         QTest::addColumn<QString>("state");
-        QTest::newRow("cancelled") << "离职教师" << false << "在职教师";
-        QTest::newRow("the same state") << "在职教师" << true << "在职教师";
-        QTest::newRow("departed") << "离职教师" << true << "离职教师";
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("cancelled") << ""
+                                   << "离职教师" << false << "在职教师" << false << QStringList();
+        QTest::newRow("the same state") << ""
+                                        << "在职教师" << true << "在职教师" << false << QStringList();
+        QTest::newRow("departed") << ""
+                                  << "离职教师" << true << "离职教师" << true << QStringList();
+        QTest::newRow("departed meanwhile, back in service")
+            << "departed"
+            << "在职教师" << true << "在职教师" << true << QStringList();
+        QTest::newRow("departed meanwhile, departed")
+            << "departed"
+            << "离职教师" << true << "离职教师" << false << QStringList();
+        QTest::newRow("deleted meanwhile")
+            << "deleted"
+            << "离职教师" << true << "" << false << QStringList{"该记录已被其它用户删除或在其它窗口被删除"};
     }
     void changeOfState() {
+        QFETCH(QString, meanwhile);
         QFETCH(QString, chosen);
         QFETCH(bool, confirmed);
         QFETCH(QString, state);
+        QFETCH(bool, written);
         countWrites(*m_db);
         TEmployeeForm& form = open();
         goTo(form, "E05");
+        const QString where = " FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E05'";
+        if (meanwhile == "departed")
+            m_db->exec(
+                "UPDATE QV_EMPLOYEE_TABLE SET EMPLOYEE_TYPE = '离职教师' WHERE EMPLOYEE_RECORD_ID = 'E05'");
+        else if (meanwhile == "deleted")
+            m_db->exec("DELETE" + where);
+        m_db->exec("DELETE FROM MEMBER_WRITES");
         WhenModal<TSetStatusForm>([chosen, confirmed](TSetStatusForm* chooser) {
             QCOMPARE(chooser->QVComboBox1->count(), 2);
             QCOMPARE(chooser->QVComboBox1->currentIndex(), -1);
             choose(chooser->QVComboBox1, chosen);
             click(confirmed ? chooser->Button_ok : chooser->Button_Close);
         });
+        MessageRecorder messages;
         click(form.button_close);
-        QCOMPARE(m_db->value("SELECT EMPLOYEE_TYPE FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E05'")
-                     .toString(),
-                 state);
-        QCOMPARE(m_db->count("SELECT COUNT(*) FROM MEMBER_WRITES"), state == "在职教师" ? 0 : 1);
-        QVERIFY(
-            m_db->value("SELECT EDIT_NAME FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E05'").isNull());
-        QCOMPARE(listedNames(form).size(), 5);
+        QTEST(messages.texts(), "messages");
+        QCOMPARE(m_db->value("SELECT EMPLOYEE_TYPE" + where).toString(), state);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM MEMBER_WRITES"), written ? 1 : 0);
+        QVERIFY(m_db->value("SELECT EDIT_NAME" + where).isNull());
         QVERIFY(!form.Query->Editing());
+        QCOMPARE(form.Query->Locate("EMPLOYEE_RECORD_ID", "E05"), !state.isEmpty());
+        QCOMPARE(listedNames(form).size(), state.isEmpty() ? 4 : 5);
+        if (!state.isEmpty())
+            QCOMPARE(form.Query->FieldByName("EMPLOYEE_TYPE")->AsString(), state);
     }
 
     void stateChangeFollowsTheRightToEdit() {

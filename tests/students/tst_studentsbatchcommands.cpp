@@ -282,6 +282,98 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE VERIFY_NAME = '教务员'"), 1);
     }
 
+    // The status is decided against the row as stored, whatever another copy of the program did
+    // to 张三 since the list was read, verifying him alone or with the whole list: he gets the
+    // status chosen, keeps his verifier and date when he already had it, and the list shows him
+    // as stored; deleted meanwhile, he leaves the list. "today" stands for the clerk's day.
+    void verifyAfterAnotherCopy_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<QStringList>("stored"); // STATUS, VERIFY_NAME, VERIFY_DATE, STUDENTS_NAME
+        QTest::addColumn<QString>("said");
+        const QStringList verified{"已审核", "校长", "2026-01-01", "张三"};
+        const QStringList setBack{"未审核", "校长", "2026-02-01", "张三"};
+        for (const bool all : {false, true}) {
+            const char* road = all ? "全部审核" : "one";
+            QTest::addRow("verify, set back, %s", road)
+                << "verify"
+                << "未审核" << all << QStringList{"未审核", "教务员", "today", "张三"} << "";
+            QTest::addRow("verify, verify, %s", road) << "verify"
+                                                      << "已审核" << all << verified << "";
+            QTest::addRow("set back, verify, %s", road)
+                << "set back"
+                << "已审核" << all << QStringList{"已审核", "教务员", "today", "张三"} << "";
+            QTest::addRow("set back, set back, %s", road) << "set back"
+                                                          << "未审核" << all << setBack << "";
+            QTest::addRow("rename, verify, %s", road)
+                << "rename"
+                << "已审核" << all << QStringList{"已审核", "教务员", "today", "张三丰"} << "";
+            QTest::addRow("rename, keep, %s", road)
+                << "rename"
+                << "未审核" << all << QStringList{"未审核", "", "", "张三丰"} << "";
+        }
+        QTest::newRow("delete, one") << "delete"
+                                     << "已审核" << false << QStringList()
+                                     << "该记录已被其它用户删除或在其它窗口被删除";
+        QTest::newRow("delete, 全部审核") << "delete"
+                                          << "已审核" << true << QStringList() << "";
+    }
+    void verifyAfterAnotherCopy() {
+        QFETCH(QString, other);
+        QFETCH(QString, chosen);
+        QFETCH(bool, all);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, said);
+        addSchool();
+        const QString where = " WHERE STUDENTS_RECORD_ID = 'E1'";
+        // Set back: the list reads him verified, another copy then sets him back.
+        if (other == "set back")
+            m_db->exec("UPDATE QV_STUDENTS_TABLE SET STATUS = '已审核', VERIFY_NAME = '教务员', "
+                       "VERIFY_DATE = '2025-12-01'" +
+                       where);
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001001");
+        QVERIFY(form.Query->Locate("STUDENTS_RECORD_ID", "E1"));
+        if (other == "verify")
+            m_db->exec("UPDATE QV_STUDENTS_TABLE SET STATUS = '已审核', VERIFY_NAME = '校长', "
+                       "VERIFY_DATE = '2026-01-01'" +
+                       where);
+        else if (other == "set back")
+            m_db->exec("UPDATE QV_STUDENTS_TABLE SET STATUS = '未审核', VERIFY_NAME = '校长', "
+                       "VERIFY_DATE = '2026-02-01'" +
+                       where);
+        else if (other == "rename")
+            m_db->exec("UPDATE QV_STUDENTS_TABLE SET STUDENTS_NAME = '张三丰'" + where);
+        else
+            m_db->exec("DELETE FROM QV_STUDENTS_TABLE" + where);
+        whenStatus(chosen, all);
+        click(form.button_check);
+
+        if (!stored.isEmpty() && stored.at(2) == "today")
+            stored[2] = GToday;
+        const QStringList columns{"STATUS", "VERIFY_NAME", "VERIFY_DATE", "STUDENTS_NAME"};
+        QStringList inTable;
+        if (!stored.isEmpty())
+            for (const QString& column : columns)
+                inTable << m_db->value("SELECT COALESCE(" + column + ", '') FROM QV_STUDENTS_TABLE" + where)
+                               .toString();
+        QCOMPARE(inTable, stored);
+        QCOMPARE(messages.last(), said);
+        // The list shows him as stored, or no more.
+        QCOMPARE(form.Query->Locate("STUDENTS_RECORD_ID", "E1"), !stored.isEmpty());
+        QCOMPARE(form.Query->RecordCount(), stored.isEmpty() ? 2 : 3);
+        if (stored.isEmpty())
+            return;
+        for (const char* column : {"STATUS", "VERIFY_NAME", "STUDENTS_NAME"})
+            QCOMPARE(form.Query->FieldByName(column)->AsString(), stored.at(columns.indexOf(column)));
+        // Verified alone, the other students are as they were.
+        if (!all)
+            QCOMPARE(m_db->value("SELECT VERIFY_NAME FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E2'")
+                         .toString(),
+                     QString("校长"));
+    }
+
     // A copy that fails at a student names it, and why where the cause is known, and copies none
     // of the others: a write the database refuses, the student numbers used up (the option
     // 学生学号), the class deleted by another copy of the program while the window shows it.
