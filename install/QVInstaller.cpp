@@ -1,12 +1,14 @@
 #include "install/QVInstaller.h"
 
 #include "install/TSchemaUpgrade.h"
+#include "platform/base/Exceptions.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
 #include "platform/files/FileRoutines.h"
 #include "platform/files/OwnerOnly.h"
+#include "platform/shell/TSingleInstance.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,9 +39,27 @@ QString buildDatabase(const QString& folder) {
     return {};
 }
 
-// An existing database is brought to the program's schema rather than left behind.
+// Holds the lock a running copy of the program holds on the database folder, so that the database
+// is neither replaced nor rewritten under a copy (which would go on writing into a file no longer
+// there, and read the new one under its school's title) and no copy starts on it meanwhile. Why
+// the database is left alone, or empty when the lock is held.
+QString holdFolder(TSingleInstance& lock, const QString& folder) {
+    try {
+        if (lock.Hold())
+            return {};
+    } catch (const Exception& error) {
+        return error.message();
+    }
+    return QStringLiteral("程序正在使用数据库 %1，请先退出程序")
+        .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()));
+}
+
+// An existing database is brought to the program's schema rather than left behind. One a running
+// copy holds is left to it when it needs no upgrade, so that a start before which the run script
+// ensures the database still finds the running copy.
 Result upgrade(const QString& folder, const QString& found) {
-    const TSchemaUpgrade::TOutcome outcome = TSchemaUpgrade().Upgrade(folder);
+    TSingleInstance lock(folder);
+    const TSchemaUpgrade::TOutcome outcome = TSchemaUpgrade().Upgrade(folder, holdFolder(lock, folder));
     if (!outcome.Ok())
         return {false, outcome.Message};
     if (outcome.Status == TSchemaUpgrade::TStatus::Upgraded)
@@ -56,6 +76,9 @@ Result Install(const QString& folder, bool force, const QString& alias) {
                 QStringLiteral("数据库已经存在: %1 (用 --force 覆盖)").arg(QDir::toNativeSeparators(target))};
     if (!QDir().mkpath(folder))
         return {false, QStringLiteral("不能建立数据库文件夹: %1").arg(QDir::toNativeSeparators(folder))};
+    TSingleInstance lock(folder);
+    if (const QString refusal = holdFolder(lock, folder); !refusal.isEmpty())
+        return {false, refusal + QStringLiteral("再安装")};
 
     // Built in a folder of its own beside the target, then renamed into place; the owner's
     // alone from the start, since it will hold the users' passwords.

@@ -151,7 +151,8 @@ QString TSchemaUpgrade::Create(QSqlDatabase& db) const {
     return runSteps(db, InstalledVersion);
 }
 
-TSchemaUpgrade::TOutcome TSchemaUpgrade::Upgrade(const QString& databaseFolder) const {
+TSchemaUpgrade::TOutcome TSchemaUpgrade::Upgrade(const QString& databaseFolder,
+                                                 const QString& refusal) const {
     TOutcome outcome;
     outcome.ToVersion = CurrentVersion();
     if (!m_numberingError.isEmpty())
@@ -165,6 +166,8 @@ TSchemaUpgrade::TOutcome TSchemaUpgrade::Upgrade(const QString& databaseFolder) 
         }
         if (outcome.FromVersion > outcome.ToVersion)
             return tooNew(outcome);
+        if (!refusal.isEmpty())
+            return failed(outcome, refusal);
 
         TTransaction transaction(*database);
         // Read again under the write lock: another start may have upgraded it meanwhile.

@@ -57,8 +57,9 @@ public:
     QString Create(QSqlDatabase& db) const;
 
     // Brings the database of a folder to the current version. A database of the current
-    // version is left untouched, a newer one refused untouched.
-    TOutcome Upgrade(const QString& databaseFolder) const;
+    // version is left untouched, a newer one refused untouched. refusal, when given, says why the
+    // database may not be written now: one that needs upgrading is then refused with it, untouched.
+    TOutcome Upgrade(const QString& databaseFolder, const QString& refusal = {}) const;
 
 private:
     QString runSteps(QSqlDatabase& db, int fromVersion) const;

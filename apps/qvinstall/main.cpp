@@ -1,12 +1,16 @@
 #include "install/QVInstaller.h"
 #include "install/TShippedTemplates.h"
 #include "platform/db/TSession.h"
+#include "platform/files/FileRoutines.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 
 int main(int argc, char* argv[]) {
+    // The alias registry is found in the account's configuration folder, never from the folder
+    // the command was run in.
+    SettleFolderVariables();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qvinstall"));
     QCommandLineParser parser;

@@ -6,15 +6,12 @@
 #include "platform/files/FileRoutines.h"
 #include "windowkit/forms/QVExceptionUnit.h"
 
-#include <QFile>
-
 #include <memory>
 
 int main(int argc, char* argv[]) {
-    // Qt, and the programs the program starts, make their temporary files where TMPDIR says: one
-    // naming no folder, or a relative one, would put them in the folder the program was started
-    // from, or at the root.
-    qputenv("TMPDIR", QFile::encodeName(TemporaryFolder()));
+    // Before Qt reads them: a temporary, configuration, runtime or home folder named from the
+    // folder the program was started from would put the program's files and settings there.
+    SettleFolderVariables();
     // Outlives the application, whose windows may still show boxes while they go.
     StderrMessageSink stderrMessages;
     QVApplication app(argc, argv);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,6 +152,33 @@ QString TemporaryFolder() {
     if (named.isEmpty() || (QDir::isAbsolutePath(named) && QFileInfo(named).isDir()))
         return QDir::tempPath();
     return QStringLiteral("/tmp");
+}
+
+void SettleFolderVariables() {
+    // Qt, and the programs the program starts, make their temporary files where TMPDIR says.
+    qputenv("TMPDIR", QFile::encodeName(TemporaryFolder()));
+    for (const char* name :
+         {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        if (qEnvironmentVariableIsSet(name) && !QDir::isAbsolutePath(qEnvironmentVariable(name)))
+            qunsetenv(name);
+    }
+    for (const char* name : {"XDG_CONFIG_DIRS", "XDG_DATA_DIRS"}) {
+        if (!qEnvironmentVariableIsSet(name))
+            continue;
+        QStringList absolute = qEnvironmentVariable(name).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        absolute.removeIf([](const QString& folder) { return !QDir::isAbsolutePath(folder); });
+        if (absolute.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, QFile::encodeName(absolute.join(QLatin1Char(':'))));
+    }
+    if (QDir::isAbsolutePath(qEnvironmentVariable("HOME")))
+        return;
+    const struct passwd* account = ::getpwuid(::geteuid());
+    if (account && account->pw_dir && QDir::isAbsolutePath(QFile::decodeName(account->pw_dir)))
+        qputenv("HOME", account->pw_dir);
+    else
+        qunsetenv("HOME");
 }
 
 bool RenameOver(const QString& from, const QString& to) {

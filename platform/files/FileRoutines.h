@@ -33,6 +33,11 @@ QString UnreadableReason(const QString& path);
 // else /tmp. A TMPDIR naming no folder, or naming one from the current folder, would put what is
 // made there into whatever folder the program was started from.
 QString TemporaryFolder();
+// Settles the variables that name the account's folders before anything reads them, so that none
+// leads into the folder the program was started from: TMPDIR as TemporaryFolder gives it, a
+// relative XDG_* folder ignored (as the base-directory rules say: unset, or dropped from a list),
+// and a relative or missing HOME replaced by the account's home from the password database.
+void SettleFolderVariables();
 // Copies the folder tree into the destination, creating missing folders and replacing files
 // of the same name without asking. True when every file was copied. A destination inside the
 // source is refused; a link to a folder is not followed, since it may lead back into the tree.

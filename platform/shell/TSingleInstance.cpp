@@ -61,7 +61,7 @@ TSingleInstance::~TSingleInstance() {
         ::close(m_lock);
 }
 
-bool TSingleInstance::TryAcquire() {
+bool TSingleInstance::Hold() {
     if (m_lock >= 0)
         return true;
     const QString shown = QDir::toNativeSeparators(m_folder);
@@ -78,8 +78,16 @@ bool TSingleInstance::TryAcquire() {
         throw Exception(QStringLiteral("不能锁定数据库文件夹“%1”：%2").arg(shown, systemReason(error)));
     }
     m_lock = folder;
+    return true;
+}
+
+bool TSingleInstance::TryAcquire() {
+    if (!Hold())
+        return false;
+    if (m_server)
+        return true;
     struct stat info {};
-    ::fstat(folder, &info);
+    ::fstat(m_lock, &info);
     const QString base = socketBase(info);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::AbstractNamespaceOption);

@@ -31,6 +31,12 @@ public:
     // opened nor locked.
     bool TryAcquire();
 
+    // The lock alone, without listening: what replaces or rewrites the database from outside a
+    // running copy (the installer, its upgrade) holds it while it works, so that it refuses while
+    // a copy runs and no copy starts under it. True when held; false when another copy holds it.
+    // Throws as TryAcquire does.
+    bool Hold();
+
     // Asks the copy that holds the database to come to the front. True when it took the request.
     bool RaiseRunning(int timeoutMs = 3000) const;
 

@@ -25,6 +25,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
+
+#include <sys/stat.h>
 
 // The ways a database of an older version meets the program: with this executable's step
 // compiled in after the shipped ones, the golden database of version 1 is upgraded by the start-up before any
@@ -148,6 +151,61 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(work.filePath("elsewhere")));
         QCOMPARE(db.count("PRAGMA user_version"), Current);
         QCOMPARE(db.count("SELECT COUNT(*) FROM QV_TEST_PROBE"), 1);
+    }
+
+    // What would replace or rewrite a database a running copy holds (its lock held here, on a
+    // descriptor of its own) is refused with the reason, the file the very file it was, its bytes
+    // as they were: an installation over it with --force, and its upgrade by --ensure. With no copy
+    // running both go through. A database that needs no upgrade is left to the running copy without
+    // a word against it, so that a start the run script ensures first still finds that copy.
+    void runningCopyKeepsItsDatabase_data() {
+        QTest::addColumn<bool>("install");
+        QTest::addColumn<bool>("older");
+        QTest::addColumn<bool>("running");
+        QTest::newRow("installed over, a copy running") << true << false << true;
+        QTest::newRow("installed over, none running") << true << false << false;
+        QTest::newRow("upgraded, a copy running") << false << true << true;
+        QTest::newRow("upgraded, none running") << false << true << false;
+        QTest::newRow("up to date, a copy running") << false << false << true;
+    }
+    void runningCopyKeepsItsDatabase() {
+        QFETCH(bool, install);
+        QFETCH(bool, older);
+        QFETCH(bool, running);
+        ProgramDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        if (older)
+            makeVersionOne(db);
+        TDatabase::closeAll();
+        const QString folder = db.databaseFolder();
+        const QString file = TSession::databaseFile(folder);
+        const auto inode = [&file] {
+            struct stat info {};
+            return ::stat(QFile::encodeName(file).constData(), &info) == 0 ? info.st_ino : 0;
+        };
+        const auto before = inode();
+        const QByteArray bytes = TestFiles::readFile(file);
+        std::optional<TSingleInstance> copy;
+        if (running) {
+            copy.emplace(folder);
+            QVERIFY(copy->TryAcquire());
+        }
+
+        QTemporaryDir work;
+        const QVInstaller::Result result =
+            install ? QVInstaller::Install(folder, true, QString())
+                    : QVInstaller::Ensure(work.filePath("elsewhere/db"), TSession::MainAlias);
+        const bool refused = running && (install || older);
+        QCOMPARE(result.ok, !refused);
+        const QString why = QString("程序正在使用数据库 %1，请先退出程序")
+                                .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()));
+        QCOMPARE(result.message.contains(why), refused);
+        QCOMPARE(inode() == before, !install || refused);
+        // A fresh installation is byte for byte the fixture's own: the new file shows by its inode.
+        if (refused || !install)
+            QCOMPARE(TestFiles::readFile(file) == bytes, refused || !older);
+        if (refused)
+            QCOMPARE(SchemaFixture::Entries(db.dataFolder()).filter("升级前备份"), QStringList());
     }
 
     void failedOrRefusedUpgradeEndsTheStartup_data() {

@@ -1,6 +1,7 @@
 #include "install/TSchemaUpgrade.h"
 #include "install/TShippedTemplates.h"
 #include "platform/db/TSession.h"
+#include "platform/shell/TSingleInstance.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
@@ -167,6 +168,32 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_dir.filePath("versions"))
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList{"DataFile", "db"}));
+    }
+
+    // A copy of the program runs on the database (its lock held by this process): the command
+    // that would replace or upgrade it says why it does not and ends with a failure, the file as
+    // it was.
+    void runningCopyRefusesTheCommand_data() {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("install over it") << "--force";
+        QTest::newRow("upgrade it") << "--ensure";
+    }
+    void runningCopyRefusesTheCommand() {
+        QFETCH(QString, option);
+        const QString folder = m_dir.filePath(QString("running-%1/db").arg(QTest::currentDataTag()));
+        QFile::remove(m_dir.filePath("aliases.ini"));
+        QCOMPARE(run({folder}), 0);
+        const QString file = TSession::databaseFile(folder);
+        setUserVersion(file, TSchemaUpgrade::InstalledVersion);
+        const QByteArray before = TestFiles::readFile(file);
+        TSingleInstance copy(folder);
+        QVERIFY(copy.TryAcquire());
+        QString out;
+        QVERIFY(run({option, folder}, &out) != 0);
+        QVERIFY2(out.contains(
+                     QString("程序正在使用数据库 %1，请先退出程序").arg(QDir::toNativeSeparators(folder))),
+                 qPrintable(out));
+        QCOMPARE(TestFiles::readFile(file), before);
     }
 
     // The command writes the report templates after the database: a new one, installed or

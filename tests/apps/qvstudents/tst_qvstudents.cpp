@@ -130,6 +130,15 @@ private Q_SLOTS:
                            "SUDO_GID=1000", "USER=office",      "LOGNAME=office"};
         QTest::newRow("a home reached through a link")
             << byHome + QStringList{"HOME=<home>"} << byHome + QStringList{"HOME=<home-link>"};
+        // Folders named from the folder the start was made in count for nothing: the program's
+        // settings and its alias registry are found where a start from anywhere finds them.
+        QTest::newRow("a relative runtime folder")
+            << QStringList{"XDG_RUNTIME_DIR=runrel"} << QStringList{"XDG_RUNTIME_DIR=runrel"};
+        const QStringList relativeConfig{"-QV_ALIAS_FILE", "XDG_CONFIG_HOME=cfg"};
+        QTest::newRow("a relative configuration folder") << relativeConfig << relativeConfig;
+        // The settings then go to the account's home the password database gives.
+        const QStringList relativeHome{"-XDG_CONFIG_HOME", "HOME=relhome"};
+        QTest::newRow("a relative home") << relativeHome << relativeHome;
     }
     void secondCopyEndsHoweverItIsStarted() {
         QFETCH(QStringList, first);

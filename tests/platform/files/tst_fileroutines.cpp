@@ -9,9 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <list>
 #include <optional>
+#include <pwd.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using TestFiles::readFile;
 using TestFiles::writeFile;
@@ -31,6 +34,48 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(dir.filePath("new")));
         QVERIFY(!RenameOver(dir.filePath("missing"), dir.filePath("old")));
         QCOMPARE(readFile(dir.filePath("old")), QByteArray("new"));
+    }
+
+    // A folder variable named from the folder the program was started from is dropped or
+    // replaced, one named by its full path kept: the temporary folder, the base-directory
+    // folders and lists, the home (from the password database where it is relative or missing).
+    void folderVariablesLeadNowhereRelative_data() {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("settled");
+        const QByteArray home = QFile::encodeName(QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_dir));
+        const QByteArray unset;
+        QTest::newRow("a relative temporary folder")
+            << QByteArray("TMPDIR") << QByteArray("tmp") << QByteArray("/tmp");
+        QTest::newRow("a relative runtime folder")
+            << QByteArray("XDG_RUNTIME_DIR") << QByteArray("run") << unset;
+        QTest::newRow("a relative configuration folder")
+            << QByteArray("XDG_CONFIG_HOME") << QByteArray("./cfg") << unset;
+        QTest::newRow("a full configuration folder")
+            << QByteArray("XDG_CONFIG_HOME") << QByteArray("/srv/cfg") << QByteArray("/srv/cfg");
+        QTest::newRow("a list with a relative folder")
+            << QByteArray("XDG_DATA_DIRS") << QByteArray("share:/usr/share::/opt/share")
+            << QByteArray("/usr/share:/opt/share");
+        QTest::newRow("a list of relative folders")
+            << QByteArray("XDG_CONFIG_DIRS") << QByteArray("etc") << unset;
+        QTest::newRow("a relative home") << QByteArray("HOME") << QByteArray("relhome") << home;
+        QTest::newRow("no home") << QByteArray("HOME") << unset << home;
+        QTest::newRow("a full home") << QByteArray("HOME") << QByteArray("/srv/home")
+                                     << QByteArray("/srv/home");
+    }
+    void folderVariablesLeadNowhereRelative() {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, settled);
+        // Every variable the routine settles given back as it was.
+        std::list<TestFiles::ScopedVariable> kept;
+        for (const char* name : {"TMPDIR", "HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                 "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_DIRS"})
+            kept.emplace_back(name, qgetenv(name));
+        const TestFiles::ScopedVariable given(variable.constData(), value);
+        SettleFolderVariables();
+        QCOMPARE(qEnvironmentVariableIsSet(variable.constData()), !settled.isNull());
+        QCOMPARE(qgetenv(variable.constData()), settled);
     }
 
     // A copy that fails names the side that failed with the system's reason, and leaves the
