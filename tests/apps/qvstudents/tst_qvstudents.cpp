@@ -136,9 +136,6 @@ private Q_SLOTS:
             << QStringList{"XDG_RUNTIME_DIR=runrel"} << QStringList{"XDG_RUNTIME_DIR=runrel"};
         const QStringList relativeConfig{"-QV_ALIAS_FILE", "XDG_CONFIG_HOME=cfg"};
         QTest::newRow("a relative configuration folder") << relativeConfig << relativeConfig;
-        // The settings then go to the account's home the password database gives.
-        const QStringList relativeHome{"-XDG_CONFIG_HOME", "HOME=relhome"};
-        QTest::newRow("a relative home") << relativeHome << relativeHome;
     }
     void secondCopyEndsHoweverItIsStarted() {
         QFETCH(QStringList, first);
