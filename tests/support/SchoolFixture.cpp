@@ -45,6 +45,18 @@ void addStaff(const TestDatabase& db) {
             "('E5', 'T05', '孙七', '001001001001', '在职教师')");
 }
 
+void addScoreRecord(const TestDatabase& db) {
+    for (const char* row : {"'SUBJECT_YEAR_FIELD', 'T', '学期', 1, 'String'",
+                            "'SUBJECT_NUMBER_FIELD1', 'T', '语文', 2, 'Float'",
+                            "'SUBJECT_TEXT_NOTE', 'T', '评语', 37, 'String'"})
+        db.exec(QStringLiteral("INSERT INTO SYS_STUDENTS_SUBJECT_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, "
+                               "FIELD_FIND_TYPE, FIELD_DISPLAY_NAME, FIELD_ORDER, FIELD_TYPE, "
+                               "FIELD_DISPLAY_WIDTH) VALUES ('001', %1, 10)")
+                    .arg(QLatin1String(row)));
+    db.exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+            "SUBJECT_YEAR_FIELD, SUBJECT_NUMBER_FIELD1) VALUES ('S1', 'E1', '2026上学期', 90)");
+}
+
 QTreeWidgetItem* node(TQVTreeView* tree, const QString& key) {
     for (int length = 3; length < key.size(); length += 3) {
         if (QTreeWidgetItem* parent = tree->FindNodeByKey(key.left(length)))

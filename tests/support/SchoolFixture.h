@@ -46,6 +46,8 @@ void addStudents(const TestDatabase& db);
 void addDepartments(const TestDatabase& db);
 // The five members of staff: four serving, one who has left.
 void addStaff(const TestDatabase& db);
+// The school year's score sheet of 学期, 语文 and 评语, and 张三's record of 2026上学期 with 语文 90.
+void addScoreRecord(const TestDatabase& db);
 
 // The node of the key in a tree of the school (its years and classes, its departments), the
 // levels above it opened first as a person opens them; none when there is no such node.

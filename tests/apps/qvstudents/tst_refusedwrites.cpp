@@ -226,16 +226,7 @@ class TestRefusedWrites : public QObject, ListWindowsFixture::ListWindowsTest {
     }
 
     void scoreSave() {
-        for (const char* row : {"'SUBJECT_YEAR_FIELD', 'T', '学期', 1, 'String'",
-                                "'SUBJECT_NUMBER_FIELD1', 'T', '语文', 2, 'Float'",
-                                "'SUBJECT_TEXT_NOTE', 'T', '评语', 37, 'String'"})
-            m_db->exec(
-                QStringLiteral("INSERT INTO SYS_STUDENTS_SUBJECT_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, "
-                               "FIELD_FIND_TYPE, FIELD_DISPLAY_NAME, FIELD_ORDER, FIELD_TYPE, "
-                               "FIELD_DISPLAY_WIDTH) VALUES ('001', %1, 10)")
-                    .arg(QLatin1String(row)));
-        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
-                   "SUBJECT_YEAR_FIELD, SUBJECT_NUMBER_FIELD1) VALUES ('S1', 'E1', '2026上学期', 90)");
+        SchoolFixture::addScoreRecord(*m_db);
         TSelectStudentsSubjectForm* list = openScores();
         WhenModal<TEditStudentsSubjectForm>([this](TEditStudentsSubjectForm* editor) {
             retypeRemark(part<QWidget>(editor, "QVDBEdit_SUBJECT_TEXT_NOTE"), QStringLiteral("进步快"));

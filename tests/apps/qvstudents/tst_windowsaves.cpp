@@ -186,16 +186,7 @@ class TestWindowSaves : public QObject, StudentsFixture::StudentsWindowTest {
             m_db->exec("INSERT OR REPLACE INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('小学', '是')");
             addClasses();
             SchoolFixture::addStudents(*m_db);
-            for (const char* row : {"'SUBJECT_YEAR_FIELD', 'T', '学期', 1, 'String'",
-                                    "'SUBJECT_NUMBER_FIELD1', 'T', '语文', 2, 'Float'",
-                                    "'SUBJECT_TEXT_NOTE', 'T', '评语', 37, 'String'"})
-                m_db->exec(
-                    QStringLiteral("INSERT INTO SYS_STUDENTS_SUBJECT_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, "
-                                   "FIELD_FIND_TYPE, FIELD_DISPLAY_NAME, FIELD_ORDER, FIELD_TYPE, "
-                                   "FIELD_DISPLAY_WIDTH) VALUES ('001', %1, 10)")
-                        .arg(QLatin1String(row)));
-            m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
-                       "SUBJECT_YEAR_FIELD, SUBJECT_NUMBER_FIELD1) VALUES ('S1', 'E1', '2026上学期', 90)");
+            SchoolFixture::addScoreRecord(*m_db);
             m_students = std::make_unique<TQuery>();
             m_students->SetSQLText("SELECT S.*, C.YEAR_CLASS_NAME AS CLASS_NAME FROM QV_STUDENTS_TABLE S, "
                                    "QV_YEAR_CLASS_TABLE C WHERE S.YEAR_CLASS_ID = C.YEAR_CLASS_ID ORDER BY "
