@@ -12,6 +12,7 @@
 #include "students/StudentsBatch.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -218,9 +219,14 @@ QString takeCell(const QString& column, const QString& heading, const QString& t
             .arg(heading, text, FormatNotKept);
     if (!TStudentsImport::ConvertValue(column, text, value)) {
         const bool date = isDateColumn(column);
+        // A text already of a date's shape names a day the calendar lacks (the 1900-02-29 the
+        // 1900 date system shows, a 2019-02-30 typed): typing the day right helps, not the
+        // column's format.
+        static const QRegularExpression dayShape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}"));
+        const QString& advice =
+            !date ? NumberAdvice : (dayShape.match(text).hasMatch() ? NoDayAdvice : DateAdvice);
         return QStringLiteral("Excel字段“%1”的内容“%2”不是%3，%4")
-            .arg(heading, text, date ? QStringLiteral("日期") : QStringLiteral("数据"),
-                 date ? DateAdvice : NumberAdvice);
+            .arg(heading, text, date ? QStringLiteral("日期") : QStringLiteral("数据"), advice);
     }
     if (column == QLatin1String("STUDENTS_ID") && !value.isNull())
         value = BareValue(text);

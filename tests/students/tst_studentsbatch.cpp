@@ -82,6 +82,8 @@ QStringList refusedRow(const QString& name, int row, const QString& reason) {
 
 // What the refusal of a text a date field or a number field cannot take says to do.
 const QString DateAdvice = "，请在Excel里把这一列设成日期格式，录入正确的日期（如2019-09-01），保存后再导入";
+// A date's shape already, a day no calendar has: the day is typed again.
+const QString NoDayAdvice = "，请在Excel里录入正确的日期（如2019-09-01）或清空这个单元格，保存后再导入";
 const QString NumberAdvice = "，请在Excel里只录入数字（如1.52，不带单位和文字），保存后再导入";
 
 } // namespace
@@ -509,7 +511,7 @@ private Q_SLOTS:
         QCOMPARE(result.Imported, 2);
         QCOMPARE(result.Skipped, 1);
         QCOMPARE(result.Messages,
-                 refusedRow("钱二", 5, "Excel字段“出生日期”的内容“2013-02-30”不是日期" + DateAdvice));
+                 refusedRow("钱二", 5, "Excel字段“出生日期”的内容“2013-02-30”不是日期" + NoDayAdvice));
         QCOMPARE(
             m_db->value(
                     "SELECT GROUP_CONCAT(STUDENTS_ID || STUDENTS_NAME || STUDENTS_BIRTHDAY || "

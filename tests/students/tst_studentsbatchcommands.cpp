@@ -905,8 +905,9 @@ private Q_SLOTS:
                             "再把这一列复制，用“选择性粘贴”只粘贴数值，保存后再导入")
                         .arg(columns.at(notGivenAt->second));
             else if (row == 9)
-                reason = "Excel字段“入学日期”的内容“1900-02-29”不是日期，请在Excel里把这一列设成日期格式，"
-                         "录入正确的日期（如2019-09-01），保存后再导入";
+                reason =
+                    "Excel字段“入学日期”的内容“1900-02-29”不是日期，请在Excel里录入正确的日期（如2019-09-01）"
+                    "或清空这个单元格，保存后再导入";
             if (reason.isEmpty())
                 stored << asShown.at(row).join('|');
             else
