@@ -794,9 +794,7 @@ bool TQVQuery::GenerateInsertValue(int index, bool renumbering) {
         QString id;
         bool exhausted = false;
         drawValue(rule, id, exhausted);
-        TField* field = FieldByName(rule.FieldName);
-        field->SetAsString(id);
-        m_drawn.insert(rule.FieldName, field->AsString());
+        giveDrawn(rule, id);
         return true;
     }
     if (kind == QLatin1String("L")) {
@@ -837,10 +835,14 @@ bool TQVQuery::GenerateInsertValue(int index, bool renumbering) {
         CancelRecord();
         return false;
     }
+    giveDrawn(rule, value);
+    return true;
+}
+
+void TQVQuery::giveDrawn(const TInsertData& rule, const QString& value) {
     TField* field = FieldByName(rule.FieldName);
     field->SetAsString(value);
     m_drawn.insert(rule.FieldName, field->AsString());
-    return true;
 }
 
 bool TQVQuery::drawValue(const TInsertData& rule, QString& value, bool& exhausted) {
@@ -876,8 +878,7 @@ bool TQVQuery::drawTakenValuesAgain(QString& refusal) {
                                 : rule.Caption + QStringLiteral("字段需插入的值是空的");
             return drawn;
         }
-        field->SetAsString(value);
-        m_drawn.insert(rule.FieldName, field->AsString());
+        giveDrawn(rule, value);
         drawn = true;
     }
     return drawn;
@@ -1245,7 +1246,7 @@ void TQVQuery::VerifyRecord(const QString& status) {
         // Decided against the record as stored, in one transaction with the write: another
         // copy of the program may have verified, set back or deleted it since the list was
         // read. A record already in the status keeps its verifier and date.
-        std::optional<TTransaction> transaction(std::in_place, Database());
+        TTransaction transaction(Database());
         gone = !takeStoredRecord();
         if (!gone && statusText() != status) {
             EditRecord();
@@ -1254,8 +1255,7 @@ void TQVQuery::VerifyRecord(const QString& status) {
             FieldByName(QStringLiteral("VERIFY_DATE"))->SetAsString(Today);
             SaveRecord();
         }
-        if (!gone)
-            transaction->commit();
+        transaction.commit();
     } catch (...) {
         finish();
         throw;

@@ -193,6 +193,8 @@ private:
     // The value an identifier or counter rule gives a new record now, one no record holds; false
     // as counterValue.
     bool drawValue(const TInsertData& rule, QString& value, bool& exhausted);
+    // The rule's field takes the value it drew, which the save may draw again.
+    void giveDrawn(const TInsertData& rule, const QString& value);
     // Inside the save's transaction: each value drawn for the new record that it still has and
     // that a record has taken since is drawn again, unless a duplicate check of the field
     // decides. Returns whether any was; refusal says why one could not be.

@@ -12,14 +12,20 @@
 #include <QSqlQuery>
 #include <algorithm>
 
+namespace {
+
+const QString SumColumn = QStringLiteral("SUBJECT_NUMBER_SUM_FIELD");
+const QString AverageColumn = QStringLiteral("SUBJECT_NUMBER_AVG_FIELD");
+
+} // namespace
+
 bool IsScoreField(const QString& fieldName) {
     static const QRegularExpression score(QStringLiteral("^SUBJECT_NUMBER_FIELD([1-9]|[12][0-9]|3[0-6])$"));
     return score.match(fieldName).hasMatch();
 }
 
 bool IsScoreTotalField(const QString& fieldName) {
-    return fieldName == QLatin1String("SUBJECT_NUMBER_SUM_FIELD") ||
-           fieldName == QLatin1String("SUBJECT_NUMBER_AVG_FIELD");
+    return fieldName == SumColumn || fieldName == AverageColumn;
 }
 
 int ScoreDecimals(const QString& score) {
@@ -59,9 +65,6 @@ const QString& ScoreRecordsOfYear() {
 }
 
 namespace {
-
-const QString SumColumn = QStringLiteral("SUBJECT_NUMBER_SUM_FIELD");
-const QString AverageColumn = QStringLiteral("SUBJECT_NUMBER_AVG_FIELD");
 
 // The fields of the school year's sheet; a year without a sheet yet is shown the sheet its
 // windows give it.

@@ -12,7 +12,6 @@
 #include "students/StudentsBatch.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -50,6 +49,16 @@ bool isDateColumn(const QString& column) {
     return column == QLatin1String("STUDENTS_BIRTHDAY") ||
            column.startsWith(QLatin1String("STUDENTS_DATE_FIELD")) || column == AuditColumn::EditDate ||
            column == AuditColumn::CreateDate;
+}
+
+// A date as the reader gives it: "YYYY-MM-DD", with its time after a blank when it has one.
+bool hasDayShape(const QString& trimmed) {
+    if (trimmed.size() < 10 || (trimmed.size() > 10 && trimmed.at(10) != QLatin1Char(' ')))
+        return false;
+    for (int i = 0; i < 10; ++i)
+        if ((i == 4 || i == 7) ? trimmed.at(i) != QLatin1Char('-') : !trimmed.at(i).isDigit())
+            return false;
+    return true;
 }
 
 bool isNumberColumn(const QString& column) {
@@ -222,9 +231,8 @@ QString takeCell(const QString& column, const QString& heading, const QString& t
         // A text already of a date's shape names a day the calendar lacks (the 1900-02-29 the
         // 1900 date system shows, a 2019-02-30 typed): typing the day right helps, not the
         // column's format.
-        static const QRegularExpression dayShape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}"));
         const QString& advice =
-            !date ? NumberAdvice : (dayShape.match(text).hasMatch() ? NoDayAdvice : DateAdvice);
+            !date ? NumberAdvice : (hasDayShape(text.trimmed()) ? NoDayAdvice : DateAdvice);
         return QStringLiteral("Excel字段“%1”的内容“%2”不是%3，%4")
             .arg(heading, text, date ? QStringLiteral("日期") : QStringLiteral("数据"), advice);
     }
@@ -310,9 +318,7 @@ bool TStudentsImport::ConvertValue(const QString& column, const QString& text, Q
         return true;
     }
     if (isDateColumn(column)) {
-        // A date cell reads "YYYY-MM-DD", with its time after a blank when it has one.
-        if (trimmed.size() < 10 || (trimmed.size() > 10 && trimmed.at(10) != QLatin1Char(' ')) ||
-            trimmed.at(4) != QLatin1Char('-') || trimmed.at(7) != QLatin1Char('-'))
+        if (!hasDayShape(trimmed))
             return false;
         bool y = false, m = false, d = false;
         const QDate date(QStringView(trimmed).mid(0, 4).toInt(&y), QStringView(trimmed).mid(5, 2).toInt(&m),

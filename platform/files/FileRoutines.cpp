@@ -220,13 +220,16 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* reaso
     });
 }
 
-bool WriteOutputFileWhole(const QString& path, const std::function<bool(QIODevice&)>& write,
-                          QString* reason) {
-    // The mode of any new file of the user's, as the umask gives it.
+unsigned NewFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool WriteOutputFileWhole(const QString& path, const std::function<bool(QIODevice&)>& write,
+                          QString* reason) {
     bool nothing = false;
-    const bool written = writeBeside(path, 0666 & ~mask, reason, [&](int target) -> QString {
+    const bool written = writeBeside(path, mode_t(NewFileMode()), reason, [&](int target) -> QString {
         DescriptorOutput output(target);
         const bool wrote = write(output);
         if (const int error = output.writeOut(); error != 0)

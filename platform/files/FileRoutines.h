@@ -25,6 +25,8 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* reaso
 // system's reason in reason, when given; false with reason empty when write returned false.
 bool WriteOutputFileWhole(const QString& path, const std::function<bool(QIODevice&)>& write,
                           QString* reason = nullptr);
+// The mode of any new file of the user's, as the umask gives it.
+unsigned NewFileMode();
 // Why a file the user chose cannot be read whole, in the user's words; empty when it is a plain
 // file that opens for reading. A pipe or a device is never opened: reading one may wait for ever
 // or never end.

@@ -1,5 +1,6 @@
 #include "platform/files/ViewingCopies.h"
 
+#include "platform/files/FileFailure.h"
 #include "platform/files/FileRoutines.h"
 #include "platform/files/OwnerOnly.h"
 
@@ -7,7 +8,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +22,7 @@ QString folderName(const QString& databaseFolder, QString* why = nullptr) {
     struct stat database {};
     if (::stat(QFile::encodeName(databaseFolder).constData(), &database) != 0) {
         if (why)
-            *why = QString::fromLocal8Bit(std::strerror(errno));
+            *why = SystemReason(errno);
         return {};
     }
     return QStringLiteral("qvstudents-%1-%2-%3")

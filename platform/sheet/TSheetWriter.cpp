@@ -360,17 +360,13 @@ bool TSheetWriter::Save(QString& error) {
         error = CannotWrite(m_book->path, refused);
         return false;
     }
-    // rename(2) replaces an older file in one step, which QFile::rename does not.
-    if (std::rename(QFile::encodeName(written->fileName()).constData(),
-                    QFile::encodeName(m_book->path).constData()) != 0) {
+    if (!RenameOver(written->fileName(), m_book->path)) {
         error = CannotWrite(m_book->path, errno);
         return false;
     }
     written->setAutoRemove(false);
     // The part file had the private permissions of a temporary file; the workbook gets those of
     // any new file of the user's.
-    const mode_t mask = umask(0);
-    umask(mask);
-    chmod(QFile::encodeName(m_book->path).constData(), 0666 & ~mask);
+    chmod(QFile::encodeName(m_book->path).constData(), mode_t(NewFileMode()));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "platform/shell/TSingleInstance.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/files/FileFailure.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -10,7 +11,6 @@
 #include <QLocalSocket>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -24,10 +24,6 @@ const QByteArray RaiseRequest = QByteArrayLiteral("raise\n");
 
 // The socket names a holding copy tries in turn, each taken by another account passed over.
 constexpr int SocketNames = 8;
-
-QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // The socket's names for the account and the folder: every path that leads to the folder leads to
 // one device and node.
@@ -68,14 +64,14 @@ bool TSingleInstance::Hold() {
     const int folder = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) {
         const int error = errno;
-        throw Exception(QStringLiteral("不能打开数据库文件夹“%1”：%2").arg(shown, systemReason(error)));
+        throw Exception(QStringLiteral("不能打开数据库文件夹“%1”：%2").arg(shown, SystemReason(error)));
     }
     if (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(folder);
         if (error == EWOULDBLOCK)
             return false;
-        throw Exception(QStringLiteral("不能锁定数据库文件夹“%1”：%2").arg(shown, systemReason(error)));
+        throw Exception(QStringLiteral("不能锁定数据库文件夹“%1”：%2").arg(shown, SystemReason(error)));
     }
     m_lock = folder;
     return true;

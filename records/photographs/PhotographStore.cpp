@@ -140,7 +140,7 @@ QString TPhotographStore::Check(const QString& path, const QString& fileName) {
     return extension;
 }
 
-bool TPhotographStore::saveKind(const QString& kind) {
+bool TPhotographStore::saveKind(const QString& kind, QString& failure) {
     try {
         m_dataSet->Silent = true;
         m_source->ActiveColor = false;
@@ -150,7 +150,7 @@ bool TPhotographStore::saveKind(const QString& kind) {
         m_source->ActiveColor = true;
         return true;
     } catch (const std::exception& error) {
-        m_rowFailure = FailureCause(error);
+        failure = FailureCause(error);
         if (m_dataSet->Editing())
             m_dataSet->CancelRecord();
         m_source->ActiveColor = true;
@@ -180,16 +180,16 @@ void TPhotographStore::Load() {
         return;
     }
     QString reason;
-    m_rowFailure.clear();
+    QString rowFailure;
     if (StorePhotograph(
             m_profile, current(m_profile.KeyColumn), path, extension,
-            [this](const QString& kind) { return saveKind(kind); }, &reason))
+            [this, &rowFailure](const QString& kind) { return saveKind(kind, rowFailure); }, &reason))
         return;
     // The frame shows what is stored, not the picture that was refused.
     Show();
     ShowError(StoreFailed + QStringLiteral("\r\n照片文件：") + QDir::toNativeSeparators(path) +
               QStringLiteral("\r\n") + reason +
-              (m_rowFailure.isEmpty() ? QString() : QStringLiteral("\r\n") + m_rowFailure));
+              (rowFailure.isEmpty() ? QString() : QStringLiteral("\r\n") + rowFailure));
 }
 
 void TPhotographStore::Delete() {

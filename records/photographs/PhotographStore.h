@@ -75,8 +75,9 @@ private:
     bool hasRow() const;
     QString current(const QString& column) const;
     // Writes the kind column of the current row as the program's own edit; false (the edit
-    // cancelled) when the row could not be saved.
-    bool saveKind(const QString& kind);
+    // cancelled) when the row could not be saved, with what kept it, where the system said (a full
+    // disk), in failure.
+    bool saveKind(const QString& kind, QString& failure);
 
     const TPhotographProfile& m_profile;
     QLabel* m_image;
@@ -86,6 +87,4 @@ private:
     TQVDataSource* m_source = nullptr;
     // The record whose file goes once its emptied kind column is saved.
     QString m_pendingRemoval;
-    // What kept the last load's row from being saved, where the system said (a full disk).
-    QString m_rowFailure;
 };

@@ -38,11 +38,6 @@ void runTemplate(const TReportDesignEngine::Run& job, bool preview) {
         engine.PrintReport(false);
 }
 
-TDevMode paperOf(const TReportTemplate& page) {
-    return TPrinter::TemplatePaper({page.PaperSize, page.PaperOrientation, page.PaperLength, page.PaperWidth},
-                                   QSize(page.PageWidth, page.PageHeight));
-}
-
 } // namespace
 
 void RegisterReportConnections() {
@@ -53,7 +48,7 @@ void RegisterReportConnections() {
     engine.Print = [](const TReportDesignEngine::Run& job) { runTemplate(job, false); };
     engine.PrinterSetup = [](QWidget* owner) { return TPrinter::Current().ExecSetupDialog(owner); };
     engine.HandPaperToPrinter = [](const TReportTemplate& page) {
-        TPrinter::Current().SetDevMode(paperOf(page));
+        TPrinter::Current().SetDevMode(TReportRunTime::TemplatePaper(page));
     };
     engine.ReadPaperFromPrinter = [](TReportTemplate& page) {
         const TDevMode mode = TPrinter::Current().DevMode();

@@ -80,12 +80,14 @@ QList<QBuffer*> TReportRunTime::PageStreams() const {
     return streams;
 }
 
+TDevMode TReportRunTime::TemplatePaper(const TReportTemplate& page) {
+    return TPrinter::TemplatePaper({page.PaperSize, page.PaperOrientation, page.PaperLength, page.PaperWidth},
+                                   QSize(page.PageWidth, page.PageHeight));
+}
+
 void TReportRunTime::setPrinterDevMode() {
-    const TDevMode paper = TPrinter::TemplatePaper(
-        {Template.PaperSize, Template.PaperOrientation, Template.PaperLength, Template.PaperWidth},
-        QSize(Template.PageWidth, Template.PageHeight));
-    // The template holds the paper it prints on: one of its own size stored without its length
-    // and width, or with a printer's, has them from its page.
+    const TDevMode paper = TemplatePaper(Template);
+    // The template holds the paper it prints on.
     Template.PaperLength = paper.PaperLength;
     Template.PaperWidth = paper.PaperWidth;
     TPrinter::Current().SetDevMode(paper);

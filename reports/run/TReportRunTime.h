@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/print/TPrinter.h"
 #include "reports/fill/TReportBuilder.h"
 
 #include <QObject>
@@ -34,6 +35,9 @@ public:
     using TDesigner = std::function<void(TReportRunTime& engine, QWidget* owner, QBuffer* pageStream)>;
     static TMarginDialog MarginDialog;
     static TDesigner Designer;
+    // The paper a template prints on, as the printer takes it: a paper of its own size stored
+    // without its length and width, or with a printer's, has them from its page.
+    static TDevMode TemplatePaper(const TReportTemplate& page);
 
     explicit TReportRunTime(QObject* owner = nullptr);
     ~TReportRunTime() override;
