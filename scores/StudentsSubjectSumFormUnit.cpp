@@ -160,6 +160,8 @@ void TStudentsSubjectSumForm::FormCreate() {
                SubjectSumLayout(TSubjectSumMode::Averages).Table);
     KeepLayout(Grid(), QStringLiteral("StudentsSubjectSum2"),
                SubjectSumLayout(TSubjectSumMode::Detail).Table);
+    for (TQVNDBGrid* grid : {m_averageGrid, Grid()})
+        grid->ShowEmptyRows = true;
     HookYearClassTree(*Tree());
     Tree()->OnChange = [this](QTreeWidgetItem* node) { treeChange(node); };
     m_currentNodeKey = RootKey;

@@ -140,6 +140,7 @@ void TDeptForm::buildPanels() {
     QVDBEdit3->EditType = etInteger;
     QVDBEdit1 = boundEdit(Panel4, DS, "QVDBEdit1", QStringLiteral("部门名称"), "COMPANY_NAME",
                           QRect(90, 66, 290, 21));
+    QVDBEdit1->SetMaxLength(20);
     QVDBEdit2 = boundEdit(Panel4, DS, "QVDBEdit2", QStringLiteral("部门电话"), "COMPANY_PHONE",
                           QRect(90, 98, 290, 21));
     QVDBEdit5 = boundEdit(Panel4, DS, "QVDBEdit5", QStringLiteral("备注"), "NOTE", QRect(90, 130, 290, 21));

@@ -31,6 +31,7 @@
 #include "windowkit/forms/QVAppFun.h"
 
 #include <QFrame>
+#include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -304,6 +305,24 @@ private Q_SLOTS:
         QCOMPARE(count("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE"), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM SYS_STUDENTS_SUBJECT_FIELD_TABLE"), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM SYS_STUDENTS_SUBJECT_SUM_TABLE"), 0);
+    }
+
+    // Both modes rule their grid below the last record, as a ledger page, also when it lists
+    // nothing.
+    void bothModesRuleTheEmptyRows() {
+        SortQuestions sorts;
+        auto& form = openSum(QString(), true);
+        const auto ruled = [](TQVNDBGrid* grid) {
+            const QImage shown = grid->viewport()->grab().toImage();
+            const QRgb blank = shown.pixel(shown.width() - 1, shown.height() - 1);
+            for (int y = 0; y < shown.height(); ++y)
+                if (shown.pixel(shown.width() / 2, y) != blank)
+                    return true;
+            return false;
+        };
+        QVERIFY(ruled(form.Grid()));
+        TestInput::part<QRadioButton>(&form, "RadioButton4")->click();
+        QVERIFY(ruled(TestInput::part<TQVNDBGrid>(&form, "DBGrid1")));
     }
 
     // The find cancelled at the show: no rows and no sort question for them; the averages ask

@@ -380,6 +380,20 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_COMPANY_TABLE WHERE PRIOR_ID = '002'"), 0);
     }
 
+    // A department's name takes 20 bytes, ten Chinese characters: the eleventh typed is not
+    // taken, and the name is saved as the box shows it.
+    void nameTakesTwentyBytes() {
+        TDeptForm* form = open();
+        select(form->QVTreeView, "001002");
+        press(form, Qt::Key_F6);
+        retype(form->QVDBEdit1, QStringLiteral("一二三四五六七八九十百"));
+        QCOMPARE(form->QVDBEdit1->text(), QStringLiteral("一二三四五六七八九十"));
+        MessageRecorder messages;
+        press(form, Qt::Key_F8);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(value("COMPANY_NAME", "001002"), QStringLiteral("一二三四五六七八九十"));
+    }
+
     // Editing the root edits the school: its name titles the root node and the main window at
     // once; without a school row the first save writes one.
     void renameTheSchool_data() {
