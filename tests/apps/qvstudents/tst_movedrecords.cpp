@@ -14,14 +14,17 @@
 #include "students/StudentsBatch.h"
 #include "students/StudentsFormUnit.h"
 #include "tests/apps/qvstudents/ListWindowsFixture.h"
+#include "tests/support/ChoiceAnswer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/SchoolFixture.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 
+#include <QDir>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -37,7 +40,7 @@ using namespace TestInput;
 namespace moved_records {
 
 // The windows that save a record a move carries or a delete takes.
-enum class Saver { Student, ScoreRecord, StudentNote, ScoreDocument, ClassTeacher };
+enum class Saver { Student, StudentPhotograph, ScoreRecord, StudentNote, ScoreDocument, ClassTeacher };
 
 // What the other copy does meanwhile.
 enum class Other { Nothing, MoveAcrossYears, MoveWithinYear, Delete };
@@ -64,12 +67,18 @@ class TestMovedRecords : public QObject, ListWindowsFixture::ListWindowsTest {
 
     std::unique_ptr<MessageRecorder> m_messages;
     std::unique_ptr<TSelectEmployeeForm> m_picker;
+    QTemporaryDir m_files;
 
     QString value(const QString& sql) const { return m_db->value(sql).toString(); }
 
-    // Every row of the tables the records and what hangs on them are kept in.
+    // Every row of the tables the records and what hangs on them are kept in, and every file of
+    // the data folder with its content.
     QStringList stored() const {
         QStringList rows;
+        const QDir files(m_db->dataFolder() + QStringLiteral("/DataFile"));
+        for (const QString& name : files.entryList(QDir::Files))
+            rows << name + QLatin1Char(' ') +
+                        QString::fromLatin1(SchoolFixture::readFile(files.filePath(name)).toHex());
         for (const QString& table :
              {QStringLiteral("QV_STUDENTS_TABLE"), QStringLiteral("QV_STUDENTS_SUBJECT_TABLE"),
               QStringLiteral("QV_STUDENTS_NOTE_TABLE"), ScoresFileProfile().Table,
@@ -179,6 +188,22 @@ class TestMovedRecords : public QObject, ListWindowsFixture::ListWindowsTest {
             written =
                 value("SELECT STUDENTS_TEXT_NOTE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
             break;
+        case Saver::StudentPhotograph: {
+            const QString chosen = m_files.filePath(QStringLiteral("照片.jpg"));
+            SchoolFixture::writeFile(chosen, SchoolFixture::pictureBytes("JPG", Qt::blue));
+            open();
+            select("001001001");
+            QVERIFY(m_form->Query->Locate("STUDENTS_RECORD_ID", QStringLiteral("E1")));
+            StudentsFixture::whenEditor([&](TEditStudentsForm* editor) {
+                meanwhile();
+                ChoiceAnswer::whenChoice(1, [chosen] { TypeFileWhenAsked(chosen); });
+                click(editor->button_photo);
+                QVERIFY(!editor->ShowDataSet->Editing());
+            });
+            click(m_form->button_edit);
+            written = value("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
+            break;
+        }
         case Saver::ScoreRecord: {
             TSelectStudentsSubjectForm* list = openScores();
             WhenModal<TEditStudentsSubjectForm>([&](TEditStudentsSubjectForm* editor) {
@@ -278,6 +303,7 @@ private Q_SLOTS:
             const char* name;
             const char* typed;
         } savers[] = {{Saver::Student, "student", "夜班"},
+                      {Saver::StudentPhotograph, "student's photograph", ".JPG"},
                       {Saver::ScoreRecord, "score record", "95"},
                       {Saver::StudentNote, "student's note", "好学生"},
                       {Saver::ScoreDocument, "score record's document", "期中"}};
@@ -307,8 +333,10 @@ private Q_SLOTS:
             QCOMPARE(written, typed);
             return;
         }
-        QCOMPARE(m_messages->texts(), QStringList{other == Other::Delete ? Gone : Moved});
+        QCOMPARE(m_messages->texts().value(0), other == Other::Delete ? Gone : Moved);
         QCOMPARE(stored(), before);
+        // The photograph's store says besides that it stored nothing.
+        QCOMPARE(m_messages->texts().size(), saver == Saver::StudentPhotograph ? 2 : 1);
     }
 };
 
