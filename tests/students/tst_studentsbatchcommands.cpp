@@ -17,7 +17,7 @@
 #include "students/SelectStudentsFormUnit.h"
 #include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/StudentsImport.h"
-#include "tests/students/StudentsFixture.h"
+#include "tests/students/StudentsImportFixture.h"
 #include "tests/support/ChoiceAnswer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestData.h"
@@ -47,7 +47,9 @@
 // class list from a workbook through the import window and its column map.
 
 using ChoiceAnswer::whenChoice;
+using StudentsFixture::gridRows;
 using StudentsFixture::whenClassPicked;
+using StudentsFixture::whenMapped;
 
 namespace {
 
@@ -91,31 +93,6 @@ void writeSheet(const QString& path, const QList<QStringList>& rows, const QList
     QVERIFY2(sheet->Save(error), qPrintable(error));
 }
 
-// The rows of the import window's grid as it shows them.
-QList<QStringList> gridRows(const TSelectStudentsExcelIntoForm& importer) {
-    const QAbstractItemModel* grid = importer.DBGrid1->model();
-    QList<QStringList> rows;
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < grid->columnCount(); ++column)
-            cells << grid->index(row, column).data().toString();
-        rows << cells;
-    }
-    return rows;
-}
-
-// The import's column map: each sheet column given to the student field of its name.
-void whenMapped(const QStringList& columns) {
-    WhenModal<TSelectStudentsExcelFieldForm>([columns](TSelectStudentsExcelFieldForm* map) {
-        for (const QString& column : columns) {
-            map->QVComboBox1->setCurrentIndex(map->QVComboBox1->findText(column));
-            map->QVComboBox2->setCurrentIndex(map->QVComboBox2->findText(column));
-            click(map->Button_Right1);
-        }
-        click(map->Button_ok);
-    });
-}
-
 // The batch command's copy of all students of a class into the selected one: the class picked,
 // all its students found and taken.
 void copyAllOf(TStudentsForm& form, const QString& source) {
@@ -128,10 +105,8 @@ void copyAllOf(TStudentsForm& form, const QString& source) {
 
 } // namespace
 
-class TestStudentsBatchCommands : public QObject, StudentsFixture::StudentsWindowTest {
+class TestStudentsBatchCommands : public QObject, StudentsFixture::StudentsImportTest {
     Q_OBJECT
-
-    QTemporaryDir m_files;
 
     void addSchool() {
         grantStudents();
@@ -146,11 +121,9 @@ class TestStudentsBatchCommands : public QObject, StudentsFixture::StudentsWindo
                    "('未审核', '00003', '王五', '001001001', 'E3', '', '')");
     }
 
-    // A sheet (its first row the headings, and its number cells) imported into the window's
-    // class through the import window and its column map, each column given to the student
-    // field of its name, the import confirmed; some rows are refused: the list of them. The
-    // sheet's rows as the import window's grid shows them once the columns are mapped (the
-    // import not begun at the first asking) go to shown.
+    using StudentsImportTest::importRefusingRows;
+    // A sheet (its first row the headings, and its number cells) written as a workbook and
+    // imported so, its headings the columns mapped.
     QString importRefusingRows(TStudentsForm& form, MessageRecorder& messages,
                                const QList<QStringList>& sheet, const QList<NumberCell>& numbers,
                                QList<QStringList>& shown) {
@@ -158,52 +131,11 @@ class TestStudentsBatchCommands : public QObject, StudentsFixture::StudentsWindo
         writeSheet(path, sheet, numbers);
         return importRefusingRows(form, messages, path, sheet.first(), shown);
     }
-    // A workbook imported so, the columns given mapped.
-    QString importRefusingRows(TStudentsForm& form, MessageRecorder& messages, const QString& path,
-                               const QStringList& columns, QList<QStringList>& shown) {
-        QString refused;
-        WhenModal<TSelectStudentsExcelIntoForm>([&](TSelectStudentsExcelIntoForm* importer) {
-            QVERIFY(importer->OpenWorkbook(path));
-            whenMapped(columns);
-            messages.answer({false});
-            click(importer->Button_ok);
-            shown = gridRows(*importer);
-            // The map offered again as it was left.
-            WhenModal<TSelectStudentsExcelFieldForm>(
-                [](TSelectStudentsExcelFieldForm* map) { click(map->Button_ok); });
-            WhenModal<TErrorMsgForm>([&refused](TErrorMsgForm* list) {
-                refused = list->Memo1->toPlainText();
-                list->reject();
-            });
-            messages.answer({true});
-            click(importer->Button_ok);
-        });
-        click(form.button_cancel);
-        return refused;
-    }
     // A sheet of numbers and names typed as text.
     QString importRefusingRows(TStudentsForm& form, MessageRecorder& messages,
                                const QList<QStringList>& rows) {
         QList<QStringList> shown;
         return importRefusingRows(form, messages, QList<QStringList>{{"学号", "姓名"}} + rows, {}, shown);
-    }
-
-    // Student fields of the school year's catalogue, each a column, its caption and its type.
-    void addFields(const QList<QStringList>& fields) {
-        for (int i = 0; i < fields.size(); ++i)
-            m_db->exec(
-                QString("INSERT INTO SYS_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, "
-                        "FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_FIND_TYPE, FIELD_ORDER) VALUES ('001', '%1', "
-                        "'%2', '%3', 'T', %4)")
-                    .arg(fields.at(i).at(0), fields.at(i).at(1), fields.at(i).at(2))
-                    .arg(10 + i));
-    }
-
-    // The window opened on the school year with all data, then the class selected.
-    TStudentsForm& open(const QString& classKey) {
-        StudentsWindowTest::open();
-        select(classKey);
-        return *m_form;
     }
 
 private Q_SLOTS:

@@ -419,6 +419,94 @@ private Q_SLOTS:
         QTEST(XlsxFormula::Gives(formula.toStdString()), "gives");
     }
 
+    // Every function the readers know by what it gives, in a formula of its own call kept as the
+    // number 0, from either kind of workbook: a function that gives numbers keeps its 0 in both;
+    // one that gives a text does not (a .xls workbook keeps so a text it did not compute, and a
+    // .xlsx cell typed as a number contradicts it), where a function not known, which may give
+    // either, keeps its 0 in a .xlsx cell typed as a number and not in a .xls one. A choice (IF,
+    // CHOOSE) between numbers gives a number. A function newer than the .xls format is called
+    // there by its name, and is known in a .xlsx workbook alone.
+    void functionsTheReadersKnow_data() {
+        QTest::addColumn<bool>("xls");
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QByteArray>("tokens");
+        QTest::addColumn<QString>("read");
+        struct Known {
+            const char* Name;
+            // Its number in the .xls format; -1 for one newer.
+            int Number;
+            // How many arguments it takes where that is fixed; -1: a number of them, given one.
+            int Arguments;
+            bool Text;
+        };
+        static const Known known[] = {
+            {"ADDRESS", 219, -1, true},    {"ASC", 214, -1, true},         {"CHAR", 111, 1, true},
+            {"CLEAN", 162, -1, true},      {"CONCAT", -1, -1, true},       {"CONCATENATE", 336, -1, true},
+            {"DBCS", 215, -1, true},       {"DOLLAR", 13, -1, true},       {"FIXED", 14, -1, true},
+            {"JIS", -1, -1, true},         {"LEFT", 115, -1, true},        {"LEFTB", 208, -1, true},
+            {"LOWER", 112, 1, true},       {"MID", 31, 3, true},           {"MIDB", 210, -1, true},
+            {"PROPER", 114, -1, true},     {"REPLACE", 119, -1, true},     {"REPLACEB", 207, -1, true},
+            {"REPT", 30, 2, true},         {"RIGHT", 116, -1, true},       {"RIGHTB", 209, -1, true},
+            {"SUBSTITUTE", 120, -1, true}, {"T", 130, -1, true},           {"TEXT", 48, 2, true},
+            {"TEXTJOIN", -1, -1, true},    {"TRIM", 118, 1, true},         {"UNICHAR", -1, -1, true},
+            {"UPPER", 113, 1, true},       {"USDOLLAR", 204, -1, true},    {"ABS", 24, 1, false},
+            {"AVERAGE", 5, -1, false},     {"COLUMN", 9, -1, false},       {"COUNT", 0, -1, false},
+            {"COUNTA", 169, -1, false},    {"COUNTBLANK", 347, -1, false}, {"COUNTIF", 346, 2, false},
+            {"DATE", 65, 3, false},        {"DATEDIF", 351, -1, false},    {"DAY", 67, 1, false},
+            {"INT", 25, 1, false},         {"LEN", 32, 1, false},          {"MATCH", 64, -1, false},
+            {"MAX", 7, -1, false},         {"MIN", 6, -1, false},          {"MOD", 39, 2, false},
+            {"MONTH", 68, 1, false},       {"N", 131, 1, false},           {"NOW", 74, 0, false},
+            {"RANK", 216, -1, false},      {"ROUND", 27, 2, false},        {"ROUNDDOWN", 213, 2, false},
+            {"ROUNDUP", 212, 2, false},    {"ROW", 8, -1, false},          {"SUM", 4, -1, false},
+            {"SUMIF", 345, -1, false},     {"TODAY", 221, 0, false},       {"VALUE", 33, 1, false},
+            {"YEAR", 69, 1, false},
+        };
+        const auto row = [](const QString& name, const QString& formula, const QByteArray& tokens,
+                            const QString& xlsRead, const QString& xlsxRead) {
+            if (!tokens.isEmpty())
+                QTest::newRow(qPrintable(name + ", .xls")) << true << formula << tokens << xlsRead;
+            QTest::newRow(qPrintable(name + ", .xlsx")) << false << formula << tokens << xlsxRead;
+        };
+        for (const Known& function : known) {
+            const int arguments = function.Arguments < 0 ? 1 : function.Arguments;
+            QByteArray tokens;
+            for (int i = 0; i < arguments; ++i)
+                tokens += XlsTokens::Integer(1);
+            tokens += function.Arguments < 0 ? XlsTokens::VariableFunction(function.Number, arguments)
+                                             : XlsTokens::Function(function.Number);
+            const QString name = QString::fromLatin1(function.Name);
+            const QString formula = QStringLiteral("%1%2(%3)")
+                                        .arg(function.Number < 0 ? QStringLiteral("_xlfn.") : QString(), name,
+                                             QStringList(arguments, QStringLiteral("1")).join(','));
+            row(name, formula, function.Number < 0 ? QByteArray() : tokens, function.Text ? "NotHeld" : "0",
+                function.Text ? "NotComputed" : "0");
+        }
+        using namespace XlsTokens;
+        row("IF", "IF(A1=1,0,1.52)",
+            Reference(0, 0) + Integer(1) + Equal() + Integer(0) + Number(1.52) + VariableFunction(1, 3), "0",
+            "0");
+        row("CHOOSE", "CHOOSE(2,1.52,0)", Integer(2) + Number(1.52) + Integer(0) + VariableFunction(100, 3),
+            "0", "0");
+    }
+    void functionsTheReadersKnow() {
+        QFETCH(bool, xls);
+        QFETCH(QString, formula);
+        QFETCH(QByteArray, tokens);
+        TwinWorkbook sheet;
+        sheet.Text(0, 0, "学号");
+        sheet.NumberFormula(1, 0, formula, tokens, 0, TwinWorkbook::TKept::Computed);
+        QTemporaryDir dir;
+        QString error;
+        const auto reader = openTwin(sheet, xls, dir, error);
+        QVERIFY2(reader, qPrintable(error));
+        QStringList cells;
+        QVERIFY(reader->NextRow(cells));
+        QString read = cells.value(0);
+        for (const TSheetUnknown& unknown : reader->UnknownResults())
+            read = unknown.Why == TSheetUnknown::TWhy::NotComputed ? "NotComputed" : "NotHeld";
+        QTEST(read, "read");
+    }
+
     // One sheet written both ways as a writer saves it, without computing its text formulas
     // for some: the two readers give the same rows, a formula whose kept result its kind
     // contradicts (or, in a .xlsx sheet, that keeps none) unknown and empty; an elapsed time, a date of the
