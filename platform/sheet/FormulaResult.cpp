@@ -68,8 +68,8 @@ const std::vector<TFunction>& Functions() {
         {"VALUE", 33, Number, 1},
         {"YEAR", 69, Number, 1},
         // Their result is one of their arguments.
-        {"CHOOSE", 100, Unsure, -1, true},
-        {"IF", 1, Unsure, -1, true},
+        {"CHOOSE", 100, Unsure, -1, TFunction::TChoice::AnyAfterFirst},
+        {"IF", 1, Unsure, -1, TFunction::TChoice::SecondOrThird},
     };
     return functions;
 }
@@ -91,9 +91,11 @@ const TFunction* Numbered(int number) {
 }
 
 TGives CallGives(const TFunction& function, const std::vector<TGives>& arguments) {
-    if (!function.Choice)
+    using Choice = TFunction::TChoice;
+    if (function.Choice == Choice::None)
         return function.Gives;
-    const bool chooses = function.Name == "IF" ? arguments.size() == 3 : arguments.size() >= 2;
+    const bool chooses =
+        function.Choice == Choice::SecondOrThird ? arguments.size() == 3 : arguments.size() >= 2;
     if (!chooses || arguments.at(1) == TGives::Unsure)
         return TGives::Unsure;
     const TGives first = arguments.at(1);

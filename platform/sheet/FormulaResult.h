@@ -29,9 +29,10 @@ struct TFunction {
     // How many arguments it takes where that is fixed, which a .xls formula's token leaves
     // unsaid; -1 for one that takes a number of them.
     int Arguments = -1;
-    // Its result is one of its arguments after the first: IF (of exactly three; without its
-    // third it may give FALSE), CHOOSE.
-    bool Choice = false;
+    // Its result is one of its arguments: IF's second or third (a call of exactly three: without
+    // its third it may give FALSE), CHOOSE's any after its first.
+    enum class TChoice { None, SecondOrThird, AnyAfterFirst };
+    TChoice Choice = TChoice::None;
 };
 
 // Every function the readers know.

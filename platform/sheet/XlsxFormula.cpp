@@ -151,7 +151,7 @@ TGives Gives(std::string_view formula) {
             if (!called)
                 return TGives::Unsure;
             std::vector<TGives> given;
-            if (called->Choice)
+            if (called->Choice != FormulaResult::TFunction::TChoice::None)
                 for (const std::string_view argument :
                      arguments(formula.substr(open + 1, formula.size() - open - 2)))
                     given.push_back(Gives(argument));
