@@ -8,7 +8,6 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTemporaryDir>
