@@ -32,13 +32,14 @@ const QString FormatNotKept = QStringLiteral("格式不能照样导入");
 const QString ResultNotKept = QStringLiteral("公式的结果没有保存在文件里");
 // What it says of a day count that no suite shows as a date.
 const QString NoDay = QStringLiteral("不是Excel能显示的日期");
-// What the office does about a cell a field cannot take. A formula's result the workbook keeps
-// once the suite computes and saves it; one it cannot keep so, pasted over the formulas as a
-// value once computed (pasted uncomputed, a 0 never computed would go in as 0). A day no suite
-// shows; a text that is no date; a text that is no number.
-const QString RecomputeAdvice = QStringLiteral("请在Excel里重新计算并保存后再导入");
+// What the office does about a cell a field cannot take, which works in either suite. A
+// formula's result the workbook does not keep, pasted over the formulas as a value once computed
+// (pasted uncomputed, a 0 never computed would go in as 0): one suite saves a .xls workbook
+// again as it was, computed or not. What a .xls workbook cannot hold, a .xlsx one holds as the
+// suite shows it. A day no suite shows; a text that is no date; a text that is no number.
 const QString PasteValuesAdvice = QStringLiteral(
     "请在Excel里先按Ctrl+Alt+F9重新计算，再把这一列复制，用“选择性粘贴”只粘贴数值，保存后再导入");
+const QString XlsxAdvice = QStringLiteral("或者把工作簿另存为.xlsx格式后再导入");
 const QString NoDayAdvice =
     QStringLiteral("请在Excel里录入正确的日期（如2019-09-01）或清空这个单元格，保存后再导入");
 const QString DateAdvice =
@@ -212,7 +213,9 @@ QString takeCell(const QString& column, const QString& heading, const QString& t
     if (unknown)
         return QStringLiteral("Excel字段“%1”的%2，%3")
             .arg(heading, ResultNotKept,
-                 unknown->Why == TSheetUnknown::TWhy::NotComputed ? RecomputeAdvice : PasteValuesAdvice);
+                 unknown->Why == TSheetUnknown::TWhy::NotHeld
+                     ? PasteValuesAdvice + QStringLiteral("，") + XlsxAdvice
+                     : PasteValuesAdvice);
     if (number && number->NotADay)
         return QStringLiteral("Excel字段“%1”的“%2”%3，%4").arg(heading, text, NoDay, NoDayAdvice);
     if (number && isNumberColumn(column)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sheet/FormulaResult.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -18,14 +20,9 @@ struct TSheetNumber {
 };
 
 // A cell whose formula's result the workbook does not give as the sheet shows it: its column,
-// from 0, and why, which says what makes the workbook whole. NotComputed: the workbook keeps no
-// result, or says or shows that it was saved without computing its formulas: the suite keeps
-// the results once it computes and saves it again. NotHeld: what it keeps cannot tell the
-// result, however often it is computed and saved (a 0 that nothing in its column tells from a
-// text never computed; the 0 a .xls workbook keeps of an array formula's text): only the
-// values pasted over the formulas, once computed, make it whole.
+// from 0, and why, which says what makes the workbook whole in either suite (FormulaResult).
 struct TSheetUnknown {
-    enum class TWhy { NotComputed, NotHeld };
+    using TWhy = FormulaResult::TWhy;
     int Column = 0;
     TWhy Why = TWhy::NotComputed;
 
@@ -46,14 +43,15 @@ struct TSheetUnknown {
 // reads so too, unless it is older than the format every suite writes as "Excel 97-2003": such
 // a workbook tells no formats, and its numbers read as General. A formula's cell reads as its
 // last result, which the workbook keeps (an error as the sheet shows it: "#DIV/0!"), where the
-// file shows that result to be what the sheet shows, in both kinds alike: a text result kept, a
-// number of a formula that gives numbers (IF and CHOOSE between numbers among them), and a 0 of
-// one that may give a number or a text (VLOOKUP, INDEX, a reference, IF between a text and a
-// number) only where such a formula of its own column kept a text result and no formula that
-// gives a text kept a number instead (the 0 a suite keeps of every text result when it saves
-// without computing). A result is never read where the workbook keeps none, where the
-// formula's own kind contradicts it, nor where the file says its formulas were still to be
-// computed (a .xls sheet's UNCALCED record, a formula flagged to be computed on opening, a .xlsx
+// cell itself shows that result to be what the sheet shows, in both kinds alike by one decision
+// (FormulaResult): a text result kept, a number of a formula that gives numbers (IF and CHOOSE
+// between numbers among them); a number of one that may give a number or a text (VLOOKUP, INDEX,
+// a reference, IF between a text and a number) other than 0, and its 0 where the cell's own type
+// says it is a number (a .xlsx cell's; a .xls workbook keeps a text it did not compute as the
+// number 0 too). What other cells kept tells nothing of it. A result is never read where the
+// workbook keeps none (a .xlsx value left empty of a cell that is no text among them), where
+// the formula's own kind contradicts it, nor where the file asks for its formulas to be computed
+// (a .xls sheet's UNCALCED record, a formula flagged to be computed on opening, a .xlsx
 // workbook's full calculation on loading): such a cell reads empty (UnknownResults). In such an
 // older .xls workbook every formula's cell reads empty. Rows are read one at a time; a .xlsx
 // sheet is streamed from the archive and never held whole.

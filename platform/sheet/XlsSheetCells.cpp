@@ -1,5 +1,7 @@
 #include "platform/sheet/XlsSheetCells.h"
 
+#include "platform/sheet/FormulaResult.h"
+
 #include <algorithm>
 #include <cstring>
 #include <gsf/gsf-infile-msole.h>
@@ -8,7 +10,6 @@
 #include <gsf/gsf-input.h>
 #include <memory>
 #include <optional>
-#include <unordered_set>
 
 namespace {
 
@@ -210,135 +211,18 @@ std::uint64_t cellKey(std::uint32_t row, std::uint16_t column) {
     return std::uint64_t(row) << 16 | column;
 }
 
-std::uint16_t columnOf(std::uint64_t key) {
-    return std::uint16_t(key & 0xFFFF);
-}
-
-// What a formula's cell kept as its last result.
-enum class Kept : std::uint8_t { Number, Text, Boolean, Error };
-
 // The FORMULA record's flag that asks for the formula to be computed when the file is opened:
 // the result kept is none its writer computed.
 constexpr std::uint16_t CalcOnLoad = 0x0002;
 
-// A formula's cell, checked once the sheet is read: its kept result against what its formula
-// gives, or the shared or array formula's it names.
+// A formula's cell, decided once the sheet is read: what it keeps, and what its formula gives, or
+// the shared or array formula's it names.
 struct FormulaCheck {
     std::uint64_t Key = 0;
-    Kept Result = Kept::Number;
-    // A number kept.
-    double Value = 0;
-    bool CalcOnLoad = false;
-    XlsSheetCells::TGives Gives = XlsSheetCells::TGives::Unsure;
+    FormulaResult::TCell Cell;
     bool Shared = false;
     std::uint64_t SharedKey = 0;
-    // Of an array formula, whose text result a suite keeps as the number 0 in this format.
-    bool Array = false;
 };
-
-// What a formula a range of cells shares, or an array formula, gives.
-struct Sharing {
-    XlsSheetCells::TGives Gives = XlsSheetCells::TGives::Unsure;
-    bool Array = false;
-};
-
-// What a sheet's formulas tell of how it was saved.
-struct SheetFormulas {
-    // Its UNCALCED record: formulas were still to be computed.
-    bool Uncalced = false;
-    // The columns where a formula that may give a number or a text kept a text result: its
-    // writer computed the formulas of that column.
-    std::unordered_set<std::uint16_t> TextColumns;
-    // A formula that gives a text (not an array's) keeping a number or a boolean: saved
-    // without computing.
-    bool TextAsNumber = false;
-};
-
-// Why a formula's kept result is not as the sheet shows it, if it is not.
-std::optional<XlsSheetCells::Cell::TKind> unknownResult(const FormulaCheck& check,
-                                                        const SheetFormulas& sheet) {
-    using Gives = XlsSheetCells::TGives;
-    using Kind = XlsSheetCells::Cell::TKind;
-    if (sheet.Uncalced || check.CalcOnLoad)
-        return Kind::NotComputed;
-    const bool number = check.Result == Kept::Number;
-    // An array formula's text is never in the file, however often it is computed and saved.
-    if (check.Array && number &&
-        (check.Gives == Gives::Text || (check.Gives == Gives::Unsure && check.Value == 0)))
-        return Kind::NotHeld;
-    const bool contradicted =
-        (check.Gives == Gives::Text && (number || check.Result == Kept::Boolean)) ||
-        (check.Gives == Gives::Number && (check.Result == Kept::Text || check.Result == Kept::Boolean));
-    if (contradicted)
-        return Kind::NotComputed;
-    // A 0 of a formula that may give a text is its result only where its own column shows that
-    // such formulas were computed there: a text of another kind of formula, or one kept in
-    // another column, tells nothing of this one. A 0 nothing vouches for is what the file cannot
-    // tell from a text never computed; one vouched for in a sheet that shows formulas saved
-    // without computing becomes whole once the suite computes it.
-    if (number && check.Value == 0 && check.Gives == Gives::Unsure) {
-        if (!sheet.TextColumns.contains(columnOf(check.Key)))
-            return Kind::NotHeld;
-        if (sheet.TextAsNumber)
-            return Kind::NotComputed;
-    }
-    return std::nullopt;
-}
-
-// The built-in functions whose result is a text, by their number in the format's table:
-// DOLLAR, FIXED, REPT, MID, TEXT, CHAR, LOWER, UPPER, PROPER, LEFT, RIGHT, TRIM, REPLACE,
-// SUBSTITUTE, T, CLEAN, USDOLLAR, REPLACEB, LEFTB, RIGHTB, MIDB, ASC, DBCS, ADDRESS, CONCATENATE.
-bool givesText(std::uint16_t function) {
-    static constexpr std::uint16_t texts[] = {13,  14,  30,  31,  48,  111, 112, 113, 114, 115, 116, 118, 119,
-                                              120, 130, 162, 204, 207, 208, 209, 210, 214, 215, 219, 336};
-    return std::find(std::begin(texts), std::end(texts), function) != std::end(texts);
-}
-
-// The built-in functions whose result is a number (or an error), by their number: COUNT, SUM,
-// AVERAGE, MIN, MAX, ROW, COLUMN, ABS, INT, ROUND, LEN, VALUE, MOD, MATCH, DATE, DAY, MONTH,
-// YEAR, NOW, N, COUNTA, ROUNDUP, ROUNDDOWN, RANK, SUMIF, COUNTIF, COUNTBLANK, DATEDIF.
-bool givesNumber(std::uint16_t function) {
-    static constexpr std::uint16_t numbers[] = {0,   4,   5,   6,   7,   8,   9,   24, 25, 27,
-                                                32,  33,  39,  64,  65,  67,  68,  69, 74, 131,
-                                                169, 212, 213, 216, 345, 346, 347, 351};
-    return std::find(std::begin(numbers), std::end(numbers), function) != std::end(numbers);
-}
-
-// What a built-in function gives, by its number.
-XlsSheetCells::TGives functionGives(std::uint16_t function) {
-    using Gives = XlsSheetCells::TGives;
-    return givesText(function) ? Gives::Text : givesNumber(function) ? Gives::Number : Gives::Unsure;
-}
-
-// The functions that choose their result among their arguments, by their number: IF (of its
-// second and third) and CHOOSE (of all after its first).
-constexpr std::uint16_t IfFunction = 1;
-constexpr std::uint16_t ChooseFunction = 100;
-
-// How many arguments a built-in function of a fixed number of them takes, for those that a
-// choice's arguments are commonly made of: ABS, INT, ROUND, REPT, MID, LEN, VALUE, MOD, TEXT,
-// DATE, DAY, MONTH, YEAR, NOW, CHAR, LOWER, UPPER, TRIM, N, ROUNDUP, ROUNDDOWN, TODAY, COUNTIF;
-// -1 for any other.
-int fixedArguments(std::uint16_t function) {
-    static constexpr std::pair<std::uint16_t, int> counts[] = {
-        {24, 1},  {25, 1},  {27, 2},  {30, 2},  {31, 3},  {32, 1},  {33, 1},  {39, 2},
-        {48, 2},  {65, 3},  {67, 1},  {68, 1},  {69, 1},  {74, 0},  {111, 1}, {112, 1},
-        {113, 1}, {118, 1}, {131, 1}, {212, 2}, {213, 2}, {221, 0}, {346, 2}};
-    for (const auto& [number, count] : counts)
-        if (number == function)
-            return count;
-    return -1;
-}
-
-// What a choice among results gives: what all of them give, where they agree.
-XlsSheetCells::TGives chosen(std::vector<XlsSheetCells::TGives>::const_iterator first,
-                             std::vector<XlsSheetCells::TGives>::const_iterator last) {
-    using Gives = XlsSheetCells::TGives;
-    if (first == last || *first == Gives::Unsure)
-        return Gives::Unsure;
-    return std::all_of(first, last, [first](Gives gives) { return gives == *first; }) ? *first
-                                                                                      : Gives::Unsure;
-}
 
 // The file's parts, let go however the reading ends.
 struct GObjectRelease {
@@ -440,8 +324,9 @@ XlsSheetCells::TRead XlsSheetCells::readSheet(const std::vector<std::uint8_t>& s
     std::vector<FormulaCheck> formulas;
     // What the formula a range of cells shares, or an array formula, gives, by the cell its
     // cells name: the one whose FORMULA record the SHRFMLA or ARRAY record follows.
-    std::unordered_map<std::uint64_t, Sharing> shared;
-    SheetFormulas sheetFormulas;
+    std::unordered_map<std::uint64_t, TGives> shared;
+    // The sheet's UNCALCED record: its formulas were still to be computed when it was saved.
+    bool uncalced = false;
     const auto sharedGives = [&formulas, &shared](const Record& record) {
         // The range (six bytes), then two of the shared formula's own or six of the array's, the
         // tokens' length and the tokens.
@@ -454,7 +339,7 @@ XlsSheetCells::TRead XlsSheetCells::readSheet(const std::vector<std::uint8_t>& s
         std::uint16_t column = 0;
         if (!formulas.empty() &&
             FormulaGives(record.Data + at + 2, length, gives, row, column) == TTokens::Own)
-            shared[formulas.back().Key] = Sharing{gives, record.Type == ArrayRecord};
+            shared[formulas.back().Key] = gives;
         return true;
     };
     // A chart drawn on the sheet is a stream of its own inside the sheet's.
@@ -469,7 +354,7 @@ XlsSheetCells::TRead XlsSheetCells::readSheet(const std::vector<std::uint8_t>& s
         if (depth > 1)
             continue;
         if (record.Type == Uncalced)
-            sheetFormulas.Uncalced = true;
+            uncalced = true;
         if (awaitingText) {
             if (record.Type == StringRecord) {
                 if (!formulaText(sheet, record, awaitingText->Text))
@@ -524,23 +409,25 @@ XlsSheetCells::TRead XlsSheetCells::readSheet(const std::vector<std::uint8_t>& s
                 !record.U16(14, flags) || !record.U16(20, length) || record.Size - 22 < length)
                 return TRead::Damaged;
             const std::uint8_t kind = record.Data[6];
-            FormulaCheck check{cellKey(row, column), Kept::Number};
-            check.CalcOnLoad = flags & CalcOnLoad;
+            using Kept = FormulaResult::TKept;
+            FormulaCheck check{cellKey(row, column)};
+            check.Cell.ComputeAsked = flags & CalcOnLoad;
             if (marker != 0xFFFF) {
                 record.F64(6, cell.Value);
-                check.Value = cell.Value;
+                check.Cell.Kept = Kept::Number;
+                check.Cell.Zero = cell.Value == 0;
             } else if (kind == 0 || kind == 3) {
                 cell.Kind = Cell::TKind::Text;
-                check.Result = Kept::Text;
+                check.Cell.Kept = Kept::Text;
             } else if (kind > 3 || !booleanOrError(kind == 2, record.Data[8], cell)) {
                 return TRead::Damaged;
             } else {
-                check.Result = kind == 2 ? Kept::Error : Kept::Boolean;
+                check.Cell.Kept = kind == 2 ? Kept::Error : Kept::Boolean;
             }
             std::uint16_t sharedRow = 0;
             std::uint16_t sharedColumn = 0;
-            check.Shared = FormulaGives(record.Data + 22, length, check.Gives, sharedRow, sharedColumn) ==
-                           TTokens::Shared;
+            check.Shared = FormulaGives(record.Data + 22, length, check.Cell.Gives, sharedRow,
+                                        sharedColumn) == TTokens::Shared;
             check.SharedKey = cellKey(sharedRow, sharedColumn);
             formulas.push_back(check);
             Cell& stored = m_cells[check.Key] = cell;
@@ -569,20 +456,13 @@ XlsSheetCells::TRead XlsSheetCells::readSheet(const std::vector<std::uint8_t>& s
     for (FormulaCheck& check : formulas) {
         if (check.Shared) {
             const auto found = shared.find(check.SharedKey);
-            const Sharing formula = found == shared.end() ? Sharing() : found->second;
-            check.Gives = formula.Gives;
-            check.Array = formula.Array;
+            check.Cell.Gives = found == shared.end() ? TGives::Unsure : found->second;
         }
-        if (check.Result == Kept::Text && check.Gives == TGives::Unsure)
-            sheetFormulas.TextColumns.insert(columnOf(check.Key));
-        sheetFormulas.TextAsNumber =
-            sheetFormulas.TextAsNumber || (!check.Array && check.Gives == TGives::Text &&
-                                           (check.Result == Kept::Number || check.Result == Kept::Boolean));
-    }
-    for (const FormulaCheck& check : formulas) {
-        if (const std::optional<Cell::TKind> unknown = unknownResult(check, sheetFormulas)) {
+        check.Cell.ComputeAsked = check.Cell.ComputeAsked || uncalced;
+        if (const std::optional<FormulaResult::TWhy> why = FormulaResult::Unknown(check.Cell)) {
             Cell& cell = m_cells[check.Key];
-            cell.Kind = *unknown;
+            cell.Kind =
+                *why == FormulaResult::TWhy::NotHeld ? Cell::TKind::NotHeld : Cell::TKind::NotComputed;
             cell.Text.clear();
         }
     }
@@ -614,8 +494,8 @@ XlsSheetCells::TTokens XlsSheetCells::FormulaGives(const std::uint8_t* tokens, s
         bool transparent = false;
         // The values the token takes off the stack (-1: not known here), before it puts its own.
         int taken = 0;
-        // A choice's function, whose result is what its choices give.
-        std::uint16_t choice = 0;
+        // The built-in function the token calls, known by the table.
+        const FormulaResult::TFunction* called = nullptr;
         if (token >= 0x03 && token <= 0x07) {
             // + - * / ^
             operation = TGives::Number;
@@ -669,18 +549,15 @@ XlsSheetCells::TTokens XlsSheetCells::FormulaGives(const std::uint8_t* tokens, s
                 length = 2;
                 if (!record.U16(at + 1, function))
                     return TTokens::Own;
-                operation = functionGives(function);
-                taken = fixedArguments(function);
+                called = FormulaResult::Numbered(function);
+                taken = called ? called->Arguments : -1;
                 break;
             case 0x02:
                 length = 3;
                 if (!record.U16(at + 2, function))
                     return TTokens::Own;
-                function &= 0x7FFF;
-                operation = functionGives(function);
+                called = FormulaResult::Numbered(function & 0x7FFF);
                 taken = tokens[at + 1] & 0x7F;
-                if (function == IfFunction || function == ChooseFunction)
-                    choice = function;
                 break;
             case 0x00:
                 length = 7;
@@ -721,6 +598,8 @@ XlsSheetCells::TTokens XlsSheetCells::FormulaGives(const std::uint8_t* tokens, s
         } else {
             return TTokens::Own;
         }
+        if (called)
+            operation = called->Gives;
         at += 1 + length;
         if (transparent)
             continue;
@@ -728,10 +607,9 @@ XlsSheetCells::TTokens XlsSheetCells::FormulaGives(const std::uint8_t* tokens, s
             counted = false;
         } else if (counted) {
             const auto arguments = values.cend() - taken;
-            // The choices: IF's second and third arguments (without a third it may give FALSE),
-            // CHOOSE's all after its first.
-            if ((choice == IfFunction && taken == 3) || (choice == ChooseFunction && taken >= 2))
-                operation = chosen(arguments + 1, values.cend());
+            // A choice gives what its choices give.
+            if (called)
+                operation = FormulaResult::CallGives(*called, std::vector<TGives>(arguments, values.cend()));
             values.erase(arguments, values.cend());
             values.push_back(operation);
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sheet/FormulaResult.h"
+
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -10,22 +12,17 @@
 // cells freexl skips or reads otherwise than the sheet shows them: a formula's last result
 // (FORMULA, and the STRING record of a text result) and a boolean or an error (BOOLERR). A
 // formula's last result is what the program that saved the workbook computed, if it computed,
-// and it is read only where the file shows it to be what the sheet shows (TSheetReader). Where
-// the file says or shows that the workbook was saved without computing (the sheet's UNCALCED
-// record, the formula's flag to compute it on opening, a result its formula's own tokens
-// contradict: the number 0 and no STRING record a suite keeps then of a text formula, whose
-// outermost operation, or that of the formula it shares, gives a text, a choice (IF, CHOOSE)
-// giving what all its choices give), the cell is NotComputed. A 0 of a formula that may give
-// either (IF, VLOOKUP, a reference) is its result only where a formula of its own column that
-// may give either kept a text result, and NotComputed where, so vouched for, it stands beside a
-// text formula kept as a number. Where what the file keeps cannot tell the result however it is
-// saved, it is NotHeld: such a 0 that nothing of its column vouches for, and the 0 a suite
-// keeps of an array formula's text result. Read from the compound file's Workbook stream,
-// which libgsf takes out of the file: the workbook's number formats (FORMAT records), its cell
-// formats (XF records, each naming a number format), its date system, and the first sheet's
-// cells (NUMBER, RK, MULRK, FORMULA, BOOLERR), each with its value and its cell format. Every
-// length and offset the records give is checked against the stream. It runs in the child
-// process that reads the workbook: nothing of Qt.
+// and it is read only where the cell itself shows it to be what the sheet shows
+// (FormulaResult, told what the cell keeps, what its formula's tokens, or those of the formula
+// it shares, give by their outermost operation, and whether the sheet's UNCALCED record or the
+// formula's flag asks for it to be computed on opening). A suite keeps a text result it did not
+// compute as the number 0 and no STRING record: such a 0, and the 0 of a formula that may give a
+// number or a text, is NotHeld, whatever other cells of the sheet kept. Read from the compound
+// file's Workbook stream, which libgsf takes out of the file: the workbook's number formats
+// (FORMAT records), its cell formats (XF records, each naming a number format), its date system,
+// and the first sheet's cells (NUMBER, RK, MULRK, FORMULA, BOOLERR), each with its value and its
+// cell format. Every length and offset the records give is checked against the stream. It runs
+// in the child process that reads the workbook: nothing of Qt.
 class XlsSheetCells {
 public:
     enum class TRead {
@@ -44,8 +41,7 @@ public:
     };
     struct Cell {
         // NotComputed and NotHeld: a formula's cell whose kept result is not as the sheet
-        // shows it, because the workbook was saved without computing it, or because the
-        // workbook keeps it so however it was computed.
+        // shows it (FormulaResult::TWhy says why).
         enum class TKind : std::uint8_t { Number, Boolean, Text, NotComputed, NotHeld };
         TKind Kind = TKind::Number;
         // A number, in its cell format; a boolean's 1 or 0.
@@ -68,7 +64,7 @@ public:
     std::vector<std::uint16_t> CellFormats;
 
     // What a formula gives by its outermost operation, where its tokens tell.
-    enum class TGives : std::uint8_t { Unsure, Text, Number };
+    using TGives = FormulaResult::TGives;
     // The formula's tokens (its rgce) in the format's order, the operation last; Shared when
     // they only name the cell whose shared or array formula this cell's is (at sharedRow and
     // sharedColumn).

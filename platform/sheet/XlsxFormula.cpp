@@ -1,7 +1,6 @@
 #include "platform/sheet/XlsxFormula.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -57,28 +56,12 @@ std::string upperCase(std::string_view text) {
     return upper;
 }
 
-// What a function gives by its name in capitals: a text, a number (or an error), or either.
-TGives functionGives(std::string name) {
-    // Functions newer than the format are written with a prefix.
+// A function by its name in capitals; those newer than the format are written with a prefix.
+const FormulaResult::TFunction* function(std::string name) {
     for (const std::string_view prefix : {"_XLFN.", "_XLWS."})
         if (name.starts_with(prefix))
             name.erase(0, prefix.size());
-    static const std::array<std::string_view, 29> texts{
-        "ADDRESS",  "ASC",      "CHAR",    "CLEAN", "CONCAT",  "CONCATENATE", "DBCS", "DOLLAR",
-        "FIXED",    "JIS",      "LEFT",    "LEFTB", "LOWER",   "MID",         "MIDB", "PROPER",
-        "REPLACE",  "REPLACEB", "REPT",    "RIGHT", "RIGHTB",  "SUBSTITUTE",  "T",    "TEXT",
-        "TEXTJOIN", "TRIM",     "UNICHAR", "UPPER", "USDOLLAR"};
-    // The same as a .xls workbook's reader knows by their numbers.
-    static const std::array<std::string_view, 28> numbers{
-        "ABS",       "AVERAGE", "COLUMN", "COUNT", "COUNTA", "COUNTBLANK", "COUNTIF",
-        "DATE",      "DATEDIF", "DAY",    "INT",   "LEN",    "MATCH",      "MAX",
-        "MIN",       "MOD",     "MONTH",  "N",     "NOW",    "RANK",       "ROUND",
-        "ROUNDDOWN", "ROUNDUP", "ROW",    "SUM",   "SUMIF",  "VALUE",      "YEAR"};
-    if (std::find(texts.cbegin(), texts.cend(), name) != texts.cend())
-        return TGives::Text;
-    if (std::find(numbers.cbegin(), numbers.cend(), name) != numbers.cend())
-        return TGives::Number;
-    return TGives::Unsure;
+    return FormulaResult::Named(name);
 }
 
 // The arguments of a call, split at the commas outside parentheses, quotes and brackets; none
@@ -99,19 +82,6 @@ std::vector<std::string_view> arguments(std::string_view list) {
     }
     split.push_back(list.substr(start));
     return split;
-}
-
-// What a choice (IF, CHOOSE) gives: what all its choices give, where they agree; IF's second
-// and third arguments (without a third it may give FALSE), CHOOSE's all after its first.
-TGives choiceGives(std::string_view name, std::string_view list) {
-    const std::vector<std::string_view> given = arguments(list);
-    const bool choice = (name == "IF" && given.size() == 3) || (name == "CHOOSE" && given.size() >= 2);
-    if (!choice)
-        return TGives::Unsure;
-    const TGives first = Gives(given.at(1));
-    const bool agree = std::all_of(given.cbegin() + 1, given.cend(),
-                                   [first](std::string_view argument) { return Gives(argument) == first; });
-    return agree ? first : TGives::Unsure;
 }
 
 bool operandEnd(char c) {
@@ -177,10 +147,15 @@ TGives Gives(std::string_view formula) {
             return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
         });
         if (plain) {
-            const std::string upper = upperCase(name);
-            if (upper == "IF" || upper == "CHOOSE")
-                return choiceGives(upper, formula.substr(open + 1, formula.size() - open - 2));
-            return functionGives(upper);
+            const FormulaResult::TFunction* called = function(upperCase(name));
+            if (!called)
+                return TGives::Unsure;
+            std::vector<TGives> given;
+            if (called->Choice != FormulaResult::TFunction::TChoice::None)
+                for (const std::string_view argument :
+                     arguments(formula.substr(open + 1, formula.size() - open - 2)))
+                    given.push_back(Gives(argument));
+            return FormulaResult::CallGives(*called, given);
         }
     }
     return TGives::Unsure;

@@ -90,11 +90,9 @@ Part readPart(const QString& archive, const QString& name, Tags& tags) {
 // that holds a value, whose texts stand in the caller's list by then.
 class XlsxSheetReader::Rows : public XlsxPartParser::Handler {
 public:
-    // A survey's rows gather what the sheet's formulas tell into formulas.
-    explicit Rows(const XlsxSheetReader& reader, Formulas* survey = nullptr)
+    explicit Rows(const XlsxSheetReader& reader)
         : m_reader(reader)
-        , m_part(reader.m_path, reader.m_sheetPart, *this)
-        , m_survey(survey) {}
+        , m_part(reader.m_path, reader.m_sheetPart, *this) {}
 
     bool IsOpen() const { return m_part.IsOpen(); }
     bool Failed() const { return m_part.Failed(); }
@@ -227,41 +225,33 @@ private:
         }
     }
 
-    // Why a formula's cell keeps no result as the sheet shows it, if it does not: it keeps none,
-    // or one its formula contradicts (a text formula kept as a number or a boolean, an
-    // arithmetic one as a text or a boolean), or the workbook asks for it to be computed on
-    // opening; the 0 of a formula that may give a number or a text, unless its own column shows
-    // that such formulas were computed there (as the .xls reader does: XlsSheetCells). A survey
-    // gathers what the cell tells of the sheet instead.
-    std::optional<TSheetUnknown::TWhy> resultUnknown() {
-        using Why = TSheetUnknown::TWhy;
-        using Gives = XlsxFormula::TGives;
+    // Why a formula's cell keeps no result as the sheet shows it, if it does not: the cell types
+    // its result itself, whether its writer computed it or only kept it, so that a number it
+    // keeps is a number result; a value left empty of a cell that is no text is none.
+    std::optional<TSheetUnknown::TWhy> resultUnknown() const {
+        using Kept = FormulaResult::TKept;
         if (!m_formula)
             return std::nullopt;
-        const bool number = m_type == CellType::Number;
+        FormulaResult::TCell cell;
+        cell.Gives = m_gives;
+        cell.NumberTyped = true;
+        cell.ComputeAsked = m_reader.m_fullCalcOnLoad;
         const bool text =
             m_type == CellType::Formula || m_type == CellType::Shared || m_type == CellType::Inline;
-        const bool boolean = m_type == CellType::Boolean;
-        if (m_survey && m_hasValue) {
-            if (text && m_gives == Gives::Unsure)
-                m_survey->TextColumns.insert(m_column);
-            m_survey->TextAsNumber =
-                m_survey->TextAsNumber || (m_gives == Gives::Text && (number || boolean));
-        }
-        if (!m_hasValue || m_reader.m_fullCalcOnLoad)
-            return Why::NotComputed;
-        if ((m_gives == Gives::Text && (number || boolean)) ||
-            (m_gives == Gives::Number && (text || boolean)))
-            return Why::NotComputed;
         double value = 0;
-        if (number && m_gives == Gives::Unsure && !m_survey && readNumber(m_value, value) && value == 0) {
-            const Formulas& sheet = m_reader.formulas();
-            if (!sheet.TextColumns.contains(m_column))
-                return Why::NotHeld;
-            if (sheet.TextAsNumber)
-                return Why::NotComputed;
+        if (!m_hasValue || (!text && trimmed(m_value).empty()))
+            cell.Kept = Kept::Nothing;
+        else if (text)
+            cell.Kept = Kept::Text;
+        else if (m_type == CellType::Boolean)
+            cell.Kept = Kept::Boolean;
+        else if (m_type == CellType::Error)
+            cell.Kept = Kept::Error;
+        else {
+            cell.Kept = Kept::Number;
+            cell.Zero = readNumber(m_value, value) && value == 0;
         }
-        return std::nullopt;
+        return FormulaResult::Unknown(cell);
     }
 
     void finishCell() {
@@ -334,7 +324,6 @@ private:
     QStringList* m_cells = nullptr;
     QList<TSheetNumber>* m_numbers = nullptr;
     QList<TSheetUnknown>* m_unknown = nullptr;
-    Formulas* m_survey = nullptr;
     bool m_ready = false;
     int m_number = 0;
     int m_previous = 0;
@@ -481,38 +470,20 @@ bool XlsxSheetReader::readParts(QString& error) {
     return true;
 }
 
-bool XlsxSheetReader::survey(int& last, Formulas& formulas) const {
-    Rows pass(*this, &formulas);
-    last = 0;
+int XlsxSheetReader::RowCount() {
+    if (m_rowCount >= 0)
+        return m_rowCount;
+    // A pass of its own over the sheet, so that reading goes on where it was.
+    Rows pass(*this);
+    int last = 0;
     int number = 0;
     QStringList cells;
     QList<TSheetNumber> numbers;
     QList<TSheetUnknown> unknown;
     while (pass.Next(number, cells, numbers, unknown))
         last = number;
-    return !pass.Failed();
-}
-
-const XlsxSheetReader::Formulas& XlsxSheetReader::formulas() const {
-    if (!m_formulas) {
-        // A damaged sheet stops the rows being read as well, where they reach the damage.
-        int last = 0;
-        Formulas found;
-        survey(last, found);
-        m_formulas = found;
-    }
-    return *m_formulas;
-}
-
-int XlsxSheetReader::RowCount() {
-    if (m_rowCount >= 0)
-        return m_rowCount;
-    // A pass of its own over the sheet, so that reading goes on where it was.
-    int last = 0;
-    Formulas found;
-    if (!survey(last, found))
+    if (pass.Failed())
         m_error = Damaged;
-    m_formulas = found;
     m_rowCount = last > 1 ? last - 1 : 0;
     return m_rowCount;
 }

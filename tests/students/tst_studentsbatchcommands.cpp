@@ -17,7 +17,7 @@
 #include "students/SelectStudentsFormUnit.h"
 #include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/StudentsImport.h"
-#include "tests/students/StudentsFixture.h"
+#include "tests/students/StudentsImportFixture.h"
 #include "tests/support/ChoiceAnswer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestData.h"
@@ -47,7 +47,9 @@
 // class list from a workbook through the import window and its column map.
 
 using ChoiceAnswer::whenChoice;
+using StudentsFixture::gridRows;
 using StudentsFixture::whenClassPicked;
+using StudentsFixture::whenMapped;
 
 namespace {
 
@@ -91,31 +93,6 @@ void writeSheet(const QString& path, const QList<QStringList>& rows, const QList
     QVERIFY2(sheet->Save(error), qPrintable(error));
 }
 
-// The rows of the import window's grid as it shows them.
-QList<QStringList> gridRows(const TSelectStudentsExcelIntoForm& importer) {
-    const QAbstractItemModel* grid = importer.DBGrid1->model();
-    QList<QStringList> rows;
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < grid->columnCount(); ++column)
-            cells << grid->index(row, column).data().toString();
-        rows << cells;
-    }
-    return rows;
-}
-
-// The import's column map: each sheet column given to the student field of its name.
-void whenMapped(const QStringList& columns) {
-    WhenModal<TSelectStudentsExcelFieldForm>([columns](TSelectStudentsExcelFieldForm* map) {
-        for (const QString& column : columns) {
-            map->QVComboBox1->setCurrentIndex(map->QVComboBox1->findText(column));
-            map->QVComboBox2->setCurrentIndex(map->QVComboBox2->findText(column));
-            click(map->Button_Right1);
-        }
-        click(map->Button_ok);
-    });
-}
-
 // The batch command's copy of all students of a class into the selected one: the class picked,
 // all its students found and taken.
 void copyAllOf(TStudentsForm& form, const QString& source) {
@@ -128,10 +105,8 @@ void copyAllOf(TStudentsForm& form, const QString& source) {
 
 } // namespace
 
-class TestStudentsBatchCommands : public QObject, StudentsFixture::StudentsWindowTest {
+class TestStudentsBatchCommands : public QObject, StudentsFixture::StudentsImportTest {
     Q_OBJECT
-
-    QTemporaryDir m_files;
 
     void addSchool() {
         grantStudents();
@@ -146,11 +121,9 @@ class TestStudentsBatchCommands : public QObject, StudentsFixture::StudentsWindo
                    "('未审核', '00003', '王五', '001001001', 'E3', '', '')");
     }
 
-    // A sheet (its first row the headings, and its number cells) imported into the window's
-    // class through the import window and its column map, each column given to the student
-    // field of its name, the import confirmed; some rows are refused: the list of them. The
-    // sheet's rows as the import window's grid shows them once the columns are mapped (the
-    // import not begun at the first asking) go to shown.
+    using StudentsImportTest::importRefusingRows;
+    // A sheet (its first row the headings, and its number cells) written as a workbook and
+    // imported so, its headings the columns mapped.
     QString importRefusingRows(TStudentsForm& form, MessageRecorder& messages,
                                const QList<QStringList>& sheet, const QList<NumberCell>& numbers,
                                QList<QStringList>& shown) {
@@ -158,52 +131,11 @@ class TestStudentsBatchCommands : public QObject, StudentsFixture::StudentsWindo
         writeSheet(path, sheet, numbers);
         return importRefusingRows(form, messages, path, sheet.first(), shown);
     }
-    // A workbook imported so, the columns given mapped.
-    QString importRefusingRows(TStudentsForm& form, MessageRecorder& messages, const QString& path,
-                               const QStringList& columns, QList<QStringList>& shown) {
-        QString refused;
-        WhenModal<TSelectStudentsExcelIntoForm>([&](TSelectStudentsExcelIntoForm* importer) {
-            QVERIFY(importer->OpenWorkbook(path));
-            whenMapped(columns);
-            messages.answer({false});
-            click(importer->Button_ok);
-            shown = gridRows(*importer);
-            // The map offered again as it was left.
-            WhenModal<TSelectStudentsExcelFieldForm>(
-                [](TSelectStudentsExcelFieldForm* map) { click(map->Button_ok); });
-            WhenModal<TErrorMsgForm>([&refused](TErrorMsgForm* list) {
-                refused = list->Memo1->toPlainText();
-                list->reject();
-            });
-            messages.answer({true});
-            click(importer->Button_ok);
-        });
-        click(form.button_cancel);
-        return refused;
-    }
     // A sheet of numbers and names typed as text.
     QString importRefusingRows(TStudentsForm& form, MessageRecorder& messages,
                                const QList<QStringList>& rows) {
         QList<QStringList> shown;
         return importRefusingRows(form, messages, QList<QStringList>{{"学号", "姓名"}} + rows, {}, shown);
-    }
-
-    // Student fields of the school year's catalogue, each a column, its caption and its type.
-    void addFields(const QList<QStringList>& fields) {
-        for (int i = 0; i < fields.size(); ++i)
-            m_db->exec(
-                QString("INSERT INTO SYS_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, "
-                        "FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_FIND_TYPE, FIELD_ORDER) VALUES ('001', '%1', "
-                        "'%2', '%3', 'T', %4)")
-                    .arg(fields.at(i).at(0), fields.at(i).at(1), fields.at(i).at(2))
-                    .arg(10 + i));
-    }
-
-    // The window opened on the school year with all data, then the class selected.
-    TStudentsForm& open(const QString& classKey) {
-        StudentsWindowTest::open();
-        select(classKey);
-        return *m_form;
     }
 
 private Q_SLOTS:
@@ -694,24 +626,49 @@ private Q_SLOTS:
     }
 
     // One sheet a suite saved as .xls and as .xlsx, some of its text formulas computed and some
-    // not (it then keeps the number 0 for them, and no text; a .xlsx writer may keep nothing),
-    // imported through the window: the same rows stored from either, or refused naming the
-    // column. A computed text formula goes in as its text; one not computed is refused, and the
-    // grid says so: no 0 is stored for it. The refusal says what makes the workbook whole: to
-    // compute and save it again, or, for an array formula's text, which the suite keeps in a .xls
-    // workbook as 0 however it saves it, to paste the values over the formulas. An
-    // elapsed time goes in as the sheet shows it (48:00), a date of the last half second of its day
-    // and a time of the last half minute of it as the sheet shows them, never a step later; a zero
-    // its format shows as nothing is nothing to a text field and 0 to a number field, from either.
+    // only kept (the .xls workbook then keeps the number 0 for them, and no text; the .xlsx one
+    // the text, typed; a .xlsx writer may keep nothing), imported through the window: each row
+    // stored as the suite shows it, or refused naming the column. A computed text formula goes in
+    // as its text, from either; one only kept goes in from the .xlsx workbook, and from the .xls
+    // one is refused, and the grid says so: no 0 is stored for it. The refusal says what makes
+    // the workbook whole in either suite: the values pasted over the formulas once computed, or,
+    // where the .xls format cannot hold the result, the workbook saved as .xlsx. An elapsed time
+    // goes in as the sheet shows it (48:00), a date of the last half second of its day and a time
+    // of the last half minute of it as the sheet shows them, never a step later; a zero its
+    // format shows as nothing is nothing to a text field and 0 to a number field, from either.
     void suiteFormulasAndTimesAsTheSuiteShowsThem_data() {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("arrayAdvice");
-        QTest::newRow(".xls")
-            << "名单.xls"
-            << "请在Excel里先按Ctrl+Alt+F9重新计算，再把这一列复制，用“选择性粘贴”只粘贴数值，"
-               "保存后再导入";
+        QTest::addColumn<QList<QStringList>>("shown");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("stored");
+        const QStringList first{"2026051", "赵一", "2026051赵一", "48:00", "2023-03-15", "23:59:59", "0", ""};
+        const QString notKept = "（公式的结果没有保存在文件里）";
+        const QString head = "该学生资料导入过程发生错误，没能导入到学生资料中\n";
+        const QString rule = QString(50, '-');
+        const QString paste =
+            "的公式的结果没有保存在文件里，请在Excel里先按Ctrl+Alt+F9重新计算，再把这一列复制，"
+            "用“选择性粘贴”只粘贴数值，保存后再导入";
+        const QString xlsx = "，或者把工作簿另存为.xlsx格式后再导入";
+        const QString firstStored = "2026051|赵一|2026051赵一|48:00|2023-03-15|23:59:59|0.0|";
+        QTest::newRow(".xls") << "名单.xls"
+                              << QList<QStringList>{first,
+                                                    {notKept, "钱二", "", "", "", "", "", ""},
+                                                    {"2026053", "孙三", notKept, "", "", "", "", ""},
+                                                    {"2026054", "李四", notKept, "", "", "", "", ""}}
+                              << "学生资料:钱二(Excel第3行)\n" + head + "Excel字段“学号”" + paste + xlsx +
+                                     "\n" + rule + "\n学生资料:孙三(Excel第4行)\n" + head +
+                                     "Excel字段“编码”" + paste + xlsx + "\n" + rule +
+                                     "\n学生资料:李四(Excel第5行)\n" + head + "Excel字段“编码”" + paste +
+                                     xlsx + "\n" + rule
+                              << firstStored;
         QTest::newRow(".xlsx") << "名单.xlsx"
-                               << "请在Excel里重新计算并保存后再导入";
+                               << QList<QStringList>{first,
+                                                     {"2026052", "钱二", "", "", "", "", "", ""},
+                                                     {"2026053", "孙三", notKept, "", "", "", "", ""},
+                                                     {"2026054", "李四", "2026054李四", "", "", "", "", ""}}
+                               << "学生资料:孙三(Excel第4行)\n" + head + "Excel字段“编码”" + paste + "\n" +
+                                      rule
+                               << firstStored + ";2026052|钱二||||||;2026054|李四|2026054李四|||||";
     }
     void suiteFormulasAndTimesAsTheSuiteShowsThem() {
         QFETCH(QString, file);
@@ -756,37 +713,31 @@ private Q_SLOTS:
         TStudentsForm& form = open("001001002");
         QList<QStringList> shown;
         const QString refused = importRefusingRows(form, messages, path, columns, shown);
-        const QString notKept = "（公式的结果没有保存在文件里）";
-        QCOMPARE(shown, QList<QStringList>(
-                            {{"2026051", "赵一", "2026051赵一", "48:00", "2023-03-15", "23:59:59", "0", ""},
-                             {notKept, "钱二", "", "", "", "", "", ""},
-                             {"2026053", "孙三", notKept, "", "", "", "", ""},
-                             {"2026054", "李四", notKept, "", "", "", "", ""}}));
-        const QString head = "该学生资料导入过程发生错误，没能导入到学生资料中\n";
-        const QString rule = QString(50, '-');
-        const QString reason = "的公式的结果没有保存在文件里，请在Excel里重新计算并保存后再导入\n";
-        QFETCH(QString, arrayAdvice);
-        QCOMPARE(refused, "学生资料:钱二(Excel第3行)\n" + head + "Excel字段“学号”" + reason + rule +
-                              "\n学生资料:孙三(Excel第4行)\n" + head + "Excel字段“编码”" + reason + rule +
-                              "\n学生资料:李四(Excel第5行)\n" + head +
-                              "Excel字段“编码”的公式的结果没有保存在文件里，" + arrayAdvice + "\n" + rule);
-        QCOMPARE(messages.last(), QString("资料资料导入完成\r\n导入: 1 行, 跳过: 3 行"));
-        QCOMPARE(m_db->value("SELECT printf('%s|%s|%s|%s|%s|%s|%s|%s', STUDENTS_ID, STUDENTS_NAME, "
-                             "STUDENTS_TEXT_FIELD1, STUDENTS_TEXT_FIELD2, STUDENTS_DATE_FIELD1, "
-                             "STUDENTS_TEXT_FIELD3, STUDENTS_NUMBER_FIELD1, STUDENTS_TEXT_FIELD4) "
-                             "FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'")
-                     .toString(),
-                 QString("2026051|赵一|2026051赵一|48:00|2023-03-15|23:59:59|0.0|"));
+        QTEST(shown, "shown");
+        QTEST(refused, "refused");
+        QFETCH(QString, stored);
+        const qsizetype storedRows = stored.split(';').size();
+        QCOMPARE(messages.last(),
+                 QString("资料资料导入完成\r\n导入: %1 行, 跳过: %2 行").arg(storedRows).arg(4 - storedRows));
+        QCOMPARE(
+            m_db->value("SELECT GROUP_CONCAT(r, ';') FROM (SELECT printf('%s|%s|%s|%s|%s|%s|%s|%s', "
+                        "STUDENTS_ID, STUDENTS_NAME, STUDENTS_TEXT_FIELD1, STUDENTS_TEXT_FIELD2, "
+                        "STUDENTS_DATE_FIELD1, STUDENTS_TEXT_FIELD3, STUDENTS_NUMBER_FIELD1, "
+                        "STUDENTS_TEXT_FIELD4) AS r FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' "
+                        "ORDER BY STUDENTS_ID)")
+                .toString(),
+            stored);
     }
 
-    // Twin workbooks as a suite saves them, one computed and one not (where it keeps each text
-    // result as the number 0 and no text; the numbers as they are), whose 学号, number field and
-    // date field come from IF, VLOOKUP, INDEX, CHOOSE, IFERROR and references into a second
-    // sheet, imported through the window from either kind: the computed one goes in as the
-    // suite shows it; of the one not computed, a row goes in the same or is refused naming its
-    // column and saying what makes the workbook whole, and the grid says so: no 0 is stored for
-    // a text, nor for a number whose 0 nothing in the sheet shows to be its result; a choice
-    // between numbers (王八's CHOOSE) gives a number, and its 0 goes in from either. Of the days
+    // Twin workbooks as a suite saves them, one computed and one not (where a .xls workbook keeps
+    // each text result as the number 0 and no text, a .xlsx one the text it kept, typed; the
+    // numbers as they are), whose 学号, number field and date field come from IF, VLOOKUP, INDEX,
+    // CHOOSE, IFERROR and references into a second sheet, imported through the window from either
+    // kind: the computed one, and the .xlsx one not computed, go in as the suite shows them; of
+    // the .xls one not computed, a row goes in the same or is refused naming its column and
+    // saying what makes the workbook whole in either suite, and the grid says so: no 0 is stored
+    // for a text; a choice between numbers (王八's CHOOSE) gives a number, and its 0 goes in from
+    // either. Of the days
     // about the 1900 system's false 29th of February, day 59 goes in as the 28th, day 61 as the
     // 1st of March, and day 60, which no calendar has, is refused by the date field.
     void lookupFormulasAsTheSuiteShowsThem_data() {
@@ -884,8 +835,9 @@ private Q_SLOTS:
                                          {"2026061", "褚十一", "", "1900-03-01"}};
         // The cells whose formula's result the workbook not computed does not give, by row and column.
         const QList<QPair<int, int>> notGiven =
-            computed ? QList<QPair<int, int>>()
-                     : QList<QPair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}};
+            computed || file.endsWith(".xlsx")
+                ? QList<QPair<int, int>>()
+                : QList<QPair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}};
         QList<QStringList> grid = asShown;
         for (const auto& [row, column] : notGiven)
             grid[row][column] = "（公式的结果没有保存在文件里）";
@@ -902,7 +854,8 @@ private Q_SLOTS:
             if (notGivenAt != notGiven.cend())
                 reason =
                     QString("Excel字段“%1”的公式的结果没有保存在文件里，请在Excel里先按Ctrl+Alt+F9重新计算，"
-                            "再把这一列复制，用“选择性粘贴”只粘贴数值，保存后再导入")
+                            "再把这一列复制，用“选择性粘贴”只粘贴数值，保存后再导入，"
+                            "或者把工作簿另存为.xlsx格式后再导入")
                         .arg(columns.at(notGivenAt->second));
             else if (row == 9)
                 reason =
@@ -928,14 +881,14 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STUDENTS_ID = '0'"), 0);
     }
 
-    // A lookup's 0 is its result only where its own column shows that the lookups there were
-    // computed: a text computed in a column the import does not take (备注's A2&B2) vouches for
-    // no 学号. Of the workbook whose lookups were saved without computing them, each such row is
-    // refused naming 学号 and saying to compute before the values are pasted, no student stored
-    // as "0" (nor the next such row refused as its duplicate); of the one computed, every row
-    // goes in as the suite shows it. From either kind.
-    void lookupZeroVouchedForOnlyByItsColumn_data() { lookupFormulasAsTheSuiteShowsThem_data(); }
-    void lookupZeroVouchedForOnlyByItsColumn() {
+    // A lookup's 0 in a .xls workbook is never vouched for by another cell: a text computed in a
+    // column the import does not take (备注's A2&B2) vouches for no 学号. Of the .xls workbook
+    // whose lookups were saved without computing them, each such row is refused naming 学号 and
+    // saying to compute before the values are pasted, or to save the workbook as .xlsx, no
+    // student stored as "0" (nor the next such row refused as its duplicate); of the one
+    // computed, and of the .xlsx one either way, every row goes in as the suite shows it.
+    void lookupZeroVouchedForByNoOtherCell_data() { lookupFormulasAsTheSuiteShowsThem_data(); }
+    void lookupZeroVouchedForByNoOtherCell() {
         QFETCH(QString, file);
         QFETCH(bool, computed);
         addSchool();
@@ -978,18 +931,19 @@ private Q_SLOTS:
         const QString rule = "\n" + QString(50, '-');
         const QString notKept =
             "Excel字段“学号”的公式的结果没有保存在文件里，请在Excel里先按Ctrl+Alt+F9重新计算，"
-            "再把这一列复制，用“选择性粘贴”只粘贴数值，保存后再导入";
+            "再把这一列复制，用“选择性粘贴”只粘贴数值，保存后再导入，或者把工作簿另存为.xlsx格式后再导入";
+        const bool whole = computed || file.endsWith(".xlsx");
         const QString duplicate =
             "学生资料:李四(Excel第5行)\n" + head + "该班级已经有学号为“2026050”的学生" + rule;
-        QCOMPARE(refused, computed ? duplicate
-                                   : "学生资料:钱二(Excel第3行)\n" + head + notKept + rule +
-                                         "\n学生资料:孙三(Excel第4行)\n" + head + notKept + rule + "\n" +
-                                         duplicate);
+        QCOMPARE(refused, whole ? duplicate
+                                : "学生资料:钱二(Excel第3行)\n" + head + notKept + rule +
+                                      "\n学生资料:孙三(Excel第4行)\n" + head + notKept + rule + "\n" +
+                                      duplicate);
         QCOMPARE(
             m_db->value("SELECT GROUP_CONCAT(STUDENTS_ID || '|' || STUDENTS_NAME, ';') FROM (SELECT * FROM "
                         "QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002' ORDER BY STUDENTS_ID)")
                 .toString(),
-            computed ? QString("2026050|赵一;2026052|钱二;2026053|孙三") : QString("2026050|赵一"));
+            whole ? QString("2026050|赵一;2026052|钱二;2026053|孙三") : QString("2026050|赵一"));
     }
 
     // Day counts no suite shows as a date, typed into cells of a date format of either kind of

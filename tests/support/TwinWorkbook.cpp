@@ -54,6 +54,17 @@ QString escaped(QString text) {
     return text.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('"', "&quot;");
 }
 
+// An error's code in a .xls record, by the error as the sheet shows it.
+int errorCode(const QString& error) {
+    static const QList<QPair<QString, int>> codes{{"#NULL!", 0x00}, {"#DIV/0!", 0x07}, {"#VALUE!", 0x0F},
+                                                  {"#REF!", 0x17},  {"#NAME?", 0x1D},  {"#NUM!", 0x24},
+                                                  {"#N/A", 0x2A}};
+    for (const auto& [text, code] : codes)
+        if (text == error)
+            return code;
+    return 0x2A;
+}
+
 QString reference(int row, int column) {
     QString letters;
     for (int c = column + 1; c > 0; c = (c - 1) / 26)
@@ -90,7 +101,7 @@ void TwinWorkbook::TextFormula(int row, int column, const QString& formula, cons
                                const QString& result, TKept kept, TFormula form) {
     Cell& cell = this->formula(row, column, formula, tokens, kept);
     cell.Text = result;
-    cell.TextResult = true;
+    cell.Result = Cell::TextResult;
     cell.Form = form;
 }
 
@@ -99,6 +110,20 @@ void TwinWorkbook::NumberFormula(int row, int column, const QString& formula, co
     Cell& cell = this->formula(row, column, formula, tokens, kept);
     cell.Value = result;
     cell.Format = format;
+}
+
+void TwinWorkbook::BooleanFormula(int row, int column, const QString& formula, const QByteArray& tokens,
+                                  bool result) {
+    Cell& cell = this->formula(row, column, formula, tokens, TKept::Computed);
+    cell.Value = result;
+    cell.Result = Cell::BooleanResult;
+}
+
+void TwinWorkbook::ErrorFormula(int row, int column, const QString& formula, const QByteArray& tokens,
+                                const QString& error) {
+    Cell& cell = this->formula(row, column, formula, tokens, TKept::Computed);
+    cell.Text = error;
+    cell.Result = Cell::ErrorResult;
 }
 
 void TwinWorkbook::OtherSheet(const QString& name, const QList<QStringList>& rows) {
@@ -165,10 +190,18 @@ bool TwinWorkbook::WriteXls(const QString& path) const {
             break;
         case Cell::FormulaCell: {
             // A text computed, told in the STRING record after it; a text not computed, the
-            // number 0; a number, the number.
-            const bool text = cell.TextResult && cell.Kept == TKept::Computed;
-            const QByteArray result =
-                text ? QByteArray("\0\0\0\0\0\0\xFF\xFF", 8) : f64(cell.TextResult ? 0 : cell.Value);
+            // number 0; a boolean or an error by its kind and its value; a number, the number.
+            const bool textResult = cell.Result == Cell::TextResult;
+            const bool text = textResult && cell.Kept == TKept::Computed;
+            QByteArray result = f64(textResult ? 0 : cell.Value);
+            if (text)
+                result = QByteArray("\0\0\0\0\0\0\xFF\xFF", 8);
+            else if (cell.Result == Cell::BooleanResult)
+                result =
+                    QByteArray(1, '\x01') + '\0' + char(cell.Value != 0) + QByteArray(3, '\0') + "\xFF\xFF";
+            else if (cell.Result == Cell::ErrorResult)
+                result = QByteArray(1, '\x02') + '\0' + char(errorCode(cell.Text)) + QByteArray(3, '\0') +
+                         "\xFF\xFF";
             // An array formula's cell names the cell whose ARRAY record holds its tokens.
             const bool array = cell.Form == TFormula::Array;
             const QByteArray tokens =
@@ -269,20 +302,32 @@ bool TwinWorkbook::WriteXlsx(const QString& path) const {
                     .arg(cell.Form == TFormula::Array ? QStringLiteral(" t=\"array\" ref=\"%1\"").arg(at)
                                                       : QString(),
                          escaped(cell.Formula));
-            // A suite that did not compute a text keeps 0, as a number.
-            if (cell.Kept == TKept::Nothing)
-                written = QStringLiteral("<c r=\"%1\" s=\"%2\">%3</c>").arg(at).arg(style).arg(formula);
-            else if (cell.TextResult && cell.Kept == TKept::Computed)
-                written = QStringLiteral("<c r=\"%1\" s=\"%2\" t=\"str\">%3<v>%4</v></c>")
-                              .arg(at)
-                              .arg(style)
-                              .arg(formula, escaped(cell.Text));
-            else
-                written = QStringLiteral("<c r=\"%1\" s=\"%2\">%3<v>%4</v></c>")
-                              .arg(at)
-                              .arg(style)
-                              .arg(formula)
-                              .arg(cell.TextResult ? 0.0 : cell.Value, 0, 'g', 17);
+            // A suite types a text it kept, computed or not; a writer that does not compute keeps
+            // 0, untyped, or nothing.
+            const bool textResult = cell.Result == Cell::TextResult;
+            QString type;
+            QString value = QString::number(cell.Value, 'g', 17);
+            if (cell.Kept == TKept::Nothing) {
+                value.clear();
+            } else if (cell.Kept == TKept::EmptyValue) {
+                value = QStringLiteral("<v></v>");
+            } else if (textResult && cell.Kept == TKept::Zero) {
+                value = QStringLiteral("<v>0</v>");
+            } else {
+                if (textResult)
+                    type = QStringLiteral(" t=\"str\"");
+                else if (cell.Result == Cell::BooleanResult)
+                    type = QStringLiteral(" t=\"b\"");
+                else if (cell.Result == Cell::ErrorResult)
+                    type = QStringLiteral(" t=\"e\"");
+                const QString kept =
+                    textResult || cell.Result == Cell::ErrorResult ? escaped(cell.Text) : value;
+                value = QStringLiteral("<v>%1</v>").arg(kept);
+            }
+            written = QStringLiteral("<c r=\"%1\" s=\"%2\"%3>%4%5</c>")
+                          .arg(at)
+                          .arg(style)
+                          .arg(type, formula, value);
             break;
         }
         }

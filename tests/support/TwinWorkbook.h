@@ -9,20 +9,23 @@
 // the 1997 format, written by hand into a compound file through libgsf) and as a .xlsx workbook
 // (its parts zipped through minizip), so that a test imports the same cells from either. A
 // formula's cell keeps what a suite keeps: its text result where the suite computed it (a .xls
-// STRING record, a .xlsx "str" value), or where it saved without computing its formulas again,
-// the number 0 and no text; a number result as the number, which a suite keeps either way. Rows
-// and columns count from 0; row 0 holds the headings. A second sheet, of texts, may stand behind
-// the first, for its formulas to look up.
+// STRING record, a .xlsx "str" value); where it only kept a text from before, a .xlsx workbook
+// the text all the same, typed "str", and a .xls workbook the number 0 and no text; a number
+// result as the number, which a suite keeps either way. Rows and columns count from 0; row 0
+// holds the headings. A second sheet, of texts, may stand behind the first, for its formulas to
+// look up.
 class TwinWorkbook {
 public:
     void Text(int row, int column, const QString& text);
     // A number in a number format's code; empty for General.
     void Number(int row, int column, double value, const QString& format = {});
-    // What a formula's cell keeps of its result: the result, computed; what a suite keeps that
-    // did not compute it (the number 0 for a text, the number for a number); or, in a .xlsx
-    // workbook, nothing, as a writer keeps that leaves the computing to the suite (a .xls record
-    // always keeps a result: the 0).
-    enum class TKept { Computed, NotComputed, Nothing };
+    // What a formula's cell keeps of its result: the result, computed; what a suite keeps of a
+    // result it did not compute (in a .xls workbook the number 0 for a text; in a .xlsx one the
+    // text, typed); what a writer keeps that does not compute, in either kind (the number 0 for
+    // a text, untyped); or, in a .xlsx workbook, nothing, or an empty value and no type, as a
+    // writer keeps that leaves the computing to the suite (a .xls record always keeps a result:
+    // the 0).
+    enum class TKept { Computed, NotComputed, Zero, Nothing, EmptyValue };
     // A formula of its cell alone, or an array formula over its cell (one entered with
     // Ctrl+Shift+Enter), whose tokens a .xls workbook keeps in the ARRAY record after the
     // cell's.
@@ -34,6 +37,10 @@ public:
     // A formula whose result is a number, shown in a number format's code (empty: General).
     void NumberFormula(int row, int column, const QString& formula, const QByteArray& tokens, double result,
                        TKept kept, const QString& format = {});
+    // A formula whose result is a boolean, or an error as the sheet shows it ("#N/A"), computed.
+    void BooleanFormula(int row, int column, const QString& formula, const QByteArray& tokens, bool result);
+    void ErrorFormula(int row, int column, const QString& formula, const QByteArray& tokens,
+                      const QString& error);
     // The second sheet, of texts, by rows: a .xlsx formula names it by its name, a .xls
     // formula's tokens through XlsTokens::OtherSheetColumns and OtherSheetReference.
     void OtherSheet(const QString& name, const QList<QStringList>& rows);
@@ -57,8 +64,9 @@ private:
         QString Formula;
         QByteArray Tokens;
         TKept Kept = TKept::Computed;
-        // A formula's result is a text.
-        bool TextResult = false;
+        // A formula's result is a text, a boolean (Value 1 or 0), an error (its Text), or else a
+        // number.
+        enum TResult { NumberResult, TextResult, BooleanResult, ErrorResult } Result = NumberResult;
         TFormula Form = TFormula::Cell;
     };
     // A formula's cell added, its result still to be given.

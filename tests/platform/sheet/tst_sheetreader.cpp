@@ -244,20 +244,17 @@ private Q_SLOTS:
         }
     }
 
-    // A .xls formula's kept result is read only where the file shows it to be what the sheet
+    // A .xls formula's kept result is read only where its own cell shows it to be what the sheet
     // shows. A text operation (&, TEXT, CONCATENATE, a quoted text), its own or that of the
-    // formula it shares, kept as a number, as a suite keeps it that saved without computing, is
-    // not computed; so is an arithmetic one kept as a text. A formula that gives numbers (VALUE,
-    // a sum, a choice (IF, CHOOSE) between numbers) keeps its number; a choice between texts
-    // kept as a number is not computed. One that may give either (a reference, IF, VLOOKUP)
-    // keeps its text, and a number other than 0. Its 0 is its result only where a formula of its
-    // own column that may give either kept a text result: a text of & there, or a lookup's text
-    // in another column, vouches for nothing, and such a 0 is not held (a 0 computed, or a text
-    // never computed, that nothing of its column tells apart). Vouched for so, it is not
-    // computed where a text formula of the sheet kept a 0. Nothing is read of a sheet saved with
-    // its formulas still to be computed (UNCALCED) or of a formula flagged to be computed on
-    // opening. An array formula's text is never kept: its 0 is not held, whatever stands beside
-    // it.
+    // formula it shares, kept as a number, as a suite keeps it that did not compute it, is not
+    // held: the format keeps it so however the suite saves it; an arithmetic one kept as a text
+    // is not computed. A formula that gives numbers (VALUE, a sum, a choice (IF, CHOOSE) between
+    // numbers) keeps its number. One that may give either (a reference, IF, VLOOKUP) keeps its
+    // text, and a number other than 0; its 0 is not held, whatever other formulas of its column
+    // or of the sheet kept (a lookup's text, a text of &, a text kept as 0). Nothing is read of a
+    // sheet saved with its formulas still to be computed (UNCALCED) or of a formula flagged to be
+    // computed on opening. An array formula's text is read where it is kept, and not held where
+    // it is kept as 0.
     void xlsFormulaResults_data() {
         using XlsTokens::Concatenation;
         using XlsTokens::Function;
@@ -292,14 +289,13 @@ private Q_SLOTS:
                             const QByteArray& beside = {}, quint16 flags = 0, bool array = false) {
             QTest::newRow(name) << tokens << kept << beside << flags << array << int(kind);
         };
-        row("& kept as 0", concatenated, "0", Kind::NotComputed);
+        row("& kept as 0", concatenated, "0", Kind::NotHeld);
         row("& kept as its text", concatenated, "text", Kind::Text);
-        row("A2&B2 kept as 0", both + Concatenation(), "0", Kind::NotComputed);
-        row("TEXT() kept as 0", Reference(1, 1) + Text("0") + Function(48), "0", Kind::NotComputed);
-        row("CONCATENATE() kept as 0", both + QByteArray("\x42\x02\x50\x01", 4), "0", Kind::NotComputed);
-        row("in parentheses kept as 0", both + Concatenation() + QByteArray(1, '\x15'), "0",
-            Kind::NotComputed);
-        row("a quoted text kept as 0", Text("2026"), "0", Kind::NotComputed);
+        row("A2&B2 kept as 0", both + Concatenation(), "0", Kind::NotHeld);
+        row("TEXT() kept as 0", Reference(1, 1) + Text("0") + Function(48), "0", Kind::NotHeld);
+        row("CONCATENATE() kept as 0", both + QByteArray("\x42\x02\x50\x01", 4), "0", Kind::NotHeld);
+        row("in parentheses kept as 0", both + Concatenation() + QByteArray(1, '\x15'), "0", Kind::NotHeld);
+        row("a quoted text kept as 0", Text("2026"), "0", Kind::NotHeld);
         row("a sum kept as a text", both + XlsTokens::Addition(), "text", Kind::NotComputed);
         row("a sum kept as 0", both + XlsTokens::Addition(), "0", Kind::Number);
         row("VALUE of & kept as 0", both + Concatenation() + Function(33), "0", Kind::Number);
@@ -320,20 +316,20 @@ private Q_SLOTS:
             ifEmpty(XlsTokens::Integer(0), both + XlsTokens::Addition()), "0", Kind::Number);
         row("IF of a text and a reference kept as 0 alone", ifEmpty(Text(""), Reference(1, 2)), "0",
             Kind::NotHeld);
-        row("IF of two texts kept as 0", ifEmpty(Text(""), Text("2026051")), "0", Kind::NotComputed);
+        row("IF of two texts kept as 0", ifEmpty(Text(""), Text("2026051")), "0", Kind::NotHeld);
         row("IF of two texts kept as its text", ifEmpty(Text(""), Text("2026051")), "text", Kind::Text);
         row("IF of a number and TEXT() kept as 0",
             ifEmpty(XlsTokens::Integer(0), Reference(1, 1) + Text("0") + Function(48)), "0", Kind::NotHeld);
         row("IF of TEXT() and & kept as 0", ifEmpty(Reference(1, 1) + Text("0") + Function(48), concatenated),
-            "0", Kind::NotComputed);
-        row("IF kept as 0 beside a lookup's text kept in its column", ifText, "0", Kind::Number,
+            "0", Kind::NotHeld);
+        row("IF kept as 0 beside a lookup's text kept in its column", ifText, "0", Kind::NotHeld,
             lookupBeside);
         row("IF kept as 0 beside a lookup's text kept in another column", ifText, "0", Kind::NotHeld,
             lookupInAnotherColumn);
         row("IF kept as 0 beside a text of & kept in its column", ifText, "0", Kind::NotHeld, textBeside);
         row("VLOOKUP kept as 0 beside a text kept as 0", vlookup, "0", Kind::NotHeld, zeroBeside);
-        row("VLOOKUP kept as 0 beside a lookup's text kept and a text kept as 0", vlookup, "0",
-            Kind::NotComputed, zeroBeside + lookupBeside);
+        row("VLOOKUP kept as 0 beside a lookup's text kept and a text kept as 0", vlookup, "0", Kind::NotHeld,
+            zeroBeside + lookupBeside);
         row("VLOOKUP kept as its text beside a text kept as 0", vlookup, "text", Kind::Text, zeroBeside);
         row("a sum of a sheet saved uncomputed", both + XlsTokens::Addition(), "5", Kind::NotComputed,
             uncalced);
@@ -363,16 +359,15 @@ private Q_SLOTS:
     }
 
     // A range of cells sharing a formula holds it once, in the SHRFMLA record after its first
-    // cell; each cell names that first cell. A text formula shared so, kept as 0, is unknown in
-    // every cell of the range.
+    // cell; each cell names that first cell. A sum shared so keeps its 0 in every cell of the
+    // range, which a formula that may give a text could not.
     void xlsSharedFormulaResults() {
         const QByteArray first = u16(1) + u16(0);
         const auto sharing = [&first](quint16 row) {
             return biffRecord(0x0006, u16(row) + u16(0) + u16(15) + QByteArray(8, '\0') +
                                           QByteArray(6, '\0') + u16(5) + QByteArray(1, '\x01') + first);
         };
-        const QByteArray shared =
-            XlsTokens::Text("2026") + XlsTokens::Text("051") + XlsTokens::Concatenation();
+        const QByteArray shared = XlsTokens::Integer(2026) + XlsTokens::Integer(51) + XlsTokens::Addition();
         const QByteArray records =
             sharing(1) +
             biffRecord(0x04BC, u16(1) + u16(2) + QByteArray(2, '\0') + QByteArray(2, '\0') +
@@ -382,7 +377,7 @@ private Q_SLOTS:
         QCOMPARE(cells.ReadStream(workbookStream(records)), XlsSheetCells::TRead::Read);
         for (const std::uint32_t row : {1u, 2u}) {
             const XlsSheetCells::Cell* cell = cells.At(row, 0);
-            QVERIFY(cell && cell->Kind == XlsSheetCells::Cell::TKind::NotComputed);
+            QVERIFY(cell && cell->Kind == XlsSheetCells::Cell::TKind::Number);
         }
     }
 
@@ -424,8 +419,96 @@ private Q_SLOTS:
         QTEST(XlsxFormula::Gives(formula.toStdString()), "gives");
     }
 
-    // One sheet written both ways as a suite saves it, without computing its text formulas
-    // again for some: the two readers give the same rows, a formula whose kept result its kind
+    // Every function the readers know by what it gives, in a formula of its own call kept as the
+    // number 0, from either kind of workbook: a function that gives numbers keeps its 0 in both;
+    // one that gives a text does not (a .xls workbook keeps so a text it did not compute, and a
+    // .xlsx cell typed as a number contradicts it), where a function not known, which may give
+    // either, keeps its 0 in a .xlsx cell typed as a number and not in a .xls one. A choice (IF,
+    // CHOOSE) between numbers gives a number. A function newer than the .xls format is called
+    // there by its name, and is known in a .xlsx workbook alone.
+    void functionsTheReadersKnow_data() {
+        QTest::addColumn<bool>("xls");
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QByteArray>("tokens");
+        QTest::addColumn<QString>("read");
+        struct Known {
+            const char* Name;
+            // Its number in the .xls format; -1 for one newer.
+            int Number;
+            // How many arguments it takes where that is fixed; -1: a number of them, given one.
+            int Arguments;
+            bool Text;
+        };
+        static const Known known[] = {
+            {"ADDRESS", 219, -1, true},    {"ASC", 214, -1, true},         {"CHAR", 111, 1, true},
+            {"CLEAN", 162, -1, true},      {"CONCAT", -1, -1, true},       {"CONCATENATE", 336, -1, true},
+            {"DBCS", 215, -1, true},       {"DOLLAR", 13, -1, true},       {"FIXED", 14, -1, true},
+            {"JIS", -1, -1, true},         {"LEFT", 115, -1, true},        {"LEFTB", 208, -1, true},
+            {"LOWER", 112, 1, true},       {"MID", 31, 3, true},           {"MIDB", 210, -1, true},
+            {"PROPER", 114, -1, true},     {"REPLACE", 119, -1, true},     {"REPLACEB", 207, -1, true},
+            {"REPT", 30, 2, true},         {"RIGHT", 116, -1, true},       {"RIGHTB", 209, -1, true},
+            {"SUBSTITUTE", 120, -1, true}, {"T", 130, -1, true},           {"TEXT", 48, 2, true},
+            {"TEXTJOIN", -1, -1, true},    {"TRIM", 118, 1, true},         {"UNICHAR", -1, -1, true},
+            {"UPPER", 113, 1, true},       {"USDOLLAR", 204, -1, true},    {"ABS", 24, 1, false},
+            {"AVERAGE", 5, -1, false},     {"COLUMN", 9, -1, false},       {"COUNT", 0, -1, false},
+            {"COUNTA", 169, -1, false},    {"COUNTBLANK", 347, -1, false}, {"COUNTIF", 346, 2, false},
+            {"DATE", 65, 3, false},        {"DATEDIF", 351, -1, false},    {"DAY", 67, 1, false},
+            {"INT", 25, 1, false},         {"LEN", 32, 1, false},          {"MATCH", 64, -1, false},
+            {"MAX", 7, -1, false},         {"MIN", 6, -1, false},          {"MOD", 39, 2, false},
+            {"MONTH", 68, 1, false},       {"N", 131, 1, false},           {"NOW", 74, 0, false},
+            {"RANK", 216, -1, false},      {"ROUND", 27, 2, false},        {"ROUNDDOWN", 213, 2, false},
+            {"ROUNDUP", 212, 2, false},    {"ROW", 8, -1, false},          {"SUM", 4, -1, false},
+            {"SUMIF", 345, -1, false},     {"TODAY", 221, 0, false},       {"VALUE", 33, 1, false},
+            {"YEAR", 69, 1, false},
+        };
+        const auto row = [](const QString& name, const QString& formula, const QByteArray& tokens,
+                            const QString& xlsRead, const QString& xlsxRead) {
+            if (!tokens.isEmpty())
+                QTest::newRow(qPrintable(name + ", .xls")) << true << formula << tokens << xlsRead;
+            QTest::newRow(qPrintable(name + ", .xlsx")) << false << formula << tokens << xlsxRead;
+        };
+        for (const Known& function : known) {
+            const int arguments = function.Arguments < 0 ? 1 : function.Arguments;
+            QByteArray tokens;
+            for (int i = 0; i < arguments; ++i)
+                tokens += XlsTokens::Integer(1);
+            tokens += function.Arguments < 0 ? XlsTokens::VariableFunction(function.Number, arguments)
+                                             : XlsTokens::Function(function.Number);
+            const QString name = QString::fromLatin1(function.Name);
+            const QString formula = QStringLiteral("%1%2(%3)")
+                                        .arg(function.Number < 0 ? QStringLiteral("_xlfn.") : QString(), name,
+                                             QStringList(arguments, QStringLiteral("1")).join(','));
+            row(name, formula, function.Number < 0 ? QByteArray() : tokens, function.Text ? "NotHeld" : "0",
+                function.Text ? "NotComputed" : "0");
+        }
+        using namespace XlsTokens;
+        row("IF", "IF(A1=1,0,1.52)",
+            Reference(0, 0) + Integer(1) + Equal() + Integer(0) + Number(1.52) + VariableFunction(1, 3), "0",
+            "0");
+        row("CHOOSE", "CHOOSE(2,1.52,0)", Integer(2) + Number(1.52) + Integer(0) + VariableFunction(100, 3),
+            "0", "0");
+    }
+    void functionsTheReadersKnow() {
+        QFETCH(bool, xls);
+        QFETCH(QString, formula);
+        QFETCH(QByteArray, tokens);
+        TwinWorkbook sheet;
+        sheet.Text(0, 0, "学号");
+        sheet.NumberFormula(1, 0, formula, tokens, 0, TwinWorkbook::TKept::Computed);
+        QTemporaryDir dir;
+        QString error;
+        const auto reader = openTwin(sheet, xls, dir, error);
+        QVERIFY2(reader, qPrintable(error));
+        QStringList cells;
+        QVERIFY(reader->NextRow(cells));
+        QString read = cells.value(0);
+        for (const TSheetUnknown& unknown : reader->UnknownResults())
+            read = unknown.Why == TSheetUnknown::TWhy::NotComputed ? "NotComputed" : "NotHeld";
+        QTEST(read, "read");
+    }
+
+    // One sheet written both ways as a writer saves it, without computing its text formulas
+    // for some: the two readers give the same rows, a formula whose kept result its kind
     // contradicts (or, in a .xlsx sheet, that keeps none) unknown and empty; an elapsed time, a date of the
     // last half second of its day, a time of the last half minute as the sheet shows them; a zero that its
     // format shows as nothing empty, and still the number it is.
@@ -447,8 +530,7 @@ private Q_SLOTS:
         sheet.Number(1, 2, 45000.9999999, "yyyy/m/d");
         sheet.Number(1, 3, 0.999999, "h:mm");
         sheet.Number(1, 4, 0, "#");
-        sheet.TextFormula(2, 0, "\"20260\"&\"52\"", concatenated, "2026052",
-                          TwinWorkbook::TKept::NotComputed);
+        sheet.TextFormula(2, 0, "\"20260\"&\"52\"", concatenated, "2026052", TwinWorkbook::TKept::Zero);
         sheet.Number(2, 1, 1.5 + 1.0 / 86400, "[h]:mm:ss");
         sheet.TextFormula(3, 2, "TEXT(A3,\"0\")",
                           XlsTokens::Reference(2, 0) + XlsTokens::Text("0") + XlsTokens::Function(48),
@@ -467,23 +549,26 @@ private Q_SLOTS:
         QCOMPARE(reader->Numbers().first().Value, 0.0);
         QVERIFY(reader->NextRow(cells));
         QCOMPARE(cells, QStringList({"", "36:00:01", "", "", ""}));
-        QCOMPARE(reader->UnknownResults(), QList<TSheetUnknown>({{0, TSheetUnknown::TWhy::NotComputed}}));
+        // The 0 a .xls workbook keeps of a text is all it can keep of it.
+        const TSheetUnknown::TWhy why = xls ? TSheetUnknown::TWhy::NotHeld : TSheetUnknown::TWhy::NotComputed;
+        QCOMPARE(reader->UnknownResults(), QList<TSheetUnknown>({{0, why}}));
         // A row of nothing but a formula whose result is unknown is no blank row.
         QVERIFY(reader->NextRow(cells));
         QCOMPARE(cells, QStringList({"", "", "", "", ""}));
-        QCOMPARE(reader->UnknownResults(), QList<TSheetUnknown>({{2, TSheetUnknown::TWhy::NotComputed}}));
+        QCOMPARE(reader->UnknownResults(), QList<TSheetUnknown>({{2, why}}));
         QVERIFY(!reader->NextRow(cells));
         QCOMPARE(reader->RowCount(), 3);
     }
 
-    // A formula's result read from either kind of workbook a suite saved, by what the sheet's
-    // other formulas show of how it was saved: the two readers agree. A 0 of a formula that may
-    // give a number or a text is its result only where a formula of its column that may give
-    // either kept a text result (a lookup's text computed), never by a text of & nor by a text
-    // kept in another column; a number of a formula that gives numbers always is; nothing is of
-    // a workbook saved with its formulas still to be computed. An array formula's text is read
-    // where the file holds it; the .xls format holds none of it kept as 0, however it was saved,
-    // where the .xlsx format would hold it computed.
+    // A formula's result read from either kind of workbook a suite saved, by what its own cell
+    // keeps: a text its STRING record (.xls) or its type (.xlsx) vouches for; a number of a
+    // formula that gives numbers; the 0 of one that may give a number or a text where the cell's
+    // type says it is a number (.xlsx), never in a .xls workbook, which keeps a text it did not
+    // compute as 0, whatever other cells kept (a lookup's text computed in its column or in
+    // another, a text of &, a text kept as 0); a value left empty of a cell that is no text is
+    // none; nothing is read of a workbook saved with its formulas still to be computed. A .xlsx
+    // workbook holds a text the suite kept and did not compute, an array formula's among them, a
+    // .xls one does not.
     void formulaResultsFromEither_data() {
         using Kept = TwinWorkbook::TKept;
         QTest::addColumn<bool>("xls");
@@ -524,30 +609,34 @@ private Q_SLOTS:
         const QVariant zero(0.0);
         const QVariant number(QStringLiteral("2026051"));
         row("IF's 0 alone", ifFormula, ifTokens, zero, Kept::Computed, false, Kept::Nothing, false, "NotHeld",
-            "NotHeld");
+            "0");
         row("IF's 0 beside a text of & kept", ifFormula, ifTokens, zero, Kept::Computed, false,
-            Kept::Computed, false, "NotHeld", "NotHeld");
+            Kept::Computed, false, "NotHeld", "0");
         row("IF's 0 beside a lookup's text kept in its column", ifFormula, ifTokens, zero, Kept::Computed,
-            false, Kept::Nothing, false, "0", "0", "its column");
+            false, Kept::Nothing, false, "NotHeld", "0", "its column");
         row("IF's 0 beside a lookup's text kept in another column", ifFormula, ifTokens, zero, Kept::Computed,
-            false, Kept::Nothing, false, "NotHeld", "NotHeld", "another column");
-        row("IF's 0 beside a text kept as 0", ifFormula, ifTokens, zero, Kept::Computed, false,
-            Kept::NotComputed, false, "NotHeld", "NotHeld");
+            false, Kept::Nothing, false, "NotHeld", "0", "another column");
+        row("IF's 0 beside a text kept as 0", ifFormula, ifTokens, zero, Kept::Computed, false, Kept::Zero,
+            false, "NotHeld", "0");
         row("IF's 0 beside a lookup's text kept in its column and a text kept as 0", ifFormula, ifTokens,
-            zero, Kept::Computed, false, Kept::NotComputed, false, "NotComputed", "NotComputed",
-            "its column");
+            zero, Kept::Computed, false, Kept::Zero, false, "NotHeld", "0", "its column");
+        row("IF's 0 with its value left empty", ifFormula, ifTokens, zero, Kept::EmptyValue, false,
+            Kept::Nothing, false, "NotHeld", "NotComputed");
         row("IF's 0 of two numbers alone", "IF(A2=\"\",0,1.52)",
             Reference(1, 0) + Text("") + Equal() + Integer(0) + Number(1.52) + VariableFunction(1, 3), zero,
             Kept::Computed, false, Kept::Nothing, false, "0", "0");
-        row("IF's 0 of two texts", "IF(A2=\"\",\"\",\"2026051\")",
+        row("IF's text of two texts not computed", "IF(A2=\"\",\"\",\"2026051\")",
             Reference(1, 0) + Text("") + Equal() + Text("") + Text("2026051") + VariableFunction(1, 3),
-            number, Kept::NotComputed, false, Kept::Nothing, false, "NotComputed", "NotComputed");
+            number, Kept::NotComputed, false, Kept::Nothing, false, "NotHeld", "2026051");
+        row("IF's text of two texts kept as 0", "IF(A2=\"\",\"\",\"2026051\")",
+            Reference(1, 0) + Text("") + Equal() + Text("") + Text("2026051") + VariableFunction(1, 3),
+            number, Kept::Zero, false, Kept::Nothing, false, "NotHeld", "NotComputed");
         row("VLOOKUP's text not computed", vlookupFormula, vlookupTokens, number, Kept::NotComputed, false,
-            Kept::Nothing, false, "NotHeld", "NotHeld");
+            Kept::Nothing, false, "NotHeld", "2026051");
         row("VLOOKUP's text computed", vlookupFormula, vlookupTokens, number, Kept::Computed, false,
             Kept::Nothing, false, "2026051", "2026051");
         row("VLOOKUP's number beside a text kept as 0", vlookupFormula, vlookupTokens, QVariant(2026051.0),
-            Kept::NotComputed, false, Kept::NotComputed, false, "2026051", "2026051");
+            Kept::NotComputed, false, Kept::Zero, false, "2026051", "2026051");
         row("LEN's 0 alone", lengthFormula, lengthTokens, zero, Kept::NotComputed, false, Kept::Nothing,
             false, "0", "0");
         row("VLOOKUP's text saved still to be computed", vlookupFormula, vlookupTokens, number,
@@ -555,9 +644,9 @@ private Q_SLOTS:
         row("an array's text computed", concatenation, concatenationTokens,
             QVariant(QStringLiteral("赵一班")), Kept::Computed, true, Kept::Nothing, false, "赵一班",
             "赵一班");
-        row("an array's text kept as 0", concatenation, concatenationTokens,
+        row("an array's text not computed", concatenation, concatenationTokens,
             QVariant(QStringLiteral("赵一班")), Kept::NotComputed, true, Kept::Nothing, false, "NotHeld",
-            "NotComputed");
+            "赵一班");
     }
     void formulaResultsFromEither() {
         using Kept = TwinWorkbook::TKept;
