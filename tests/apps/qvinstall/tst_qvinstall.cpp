@@ -1,15 +1,19 @@
+#include "install/QVInstaller.h"
 #include "install/TSchemaUpgrade.h"
 #include "install/TShippedTemplates.h"
 #include "platform/db/TSession.h"
 #include "platform/shell/TSingleInstance.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/UnreachableSchool.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -117,7 +121,9 @@ private Q_SLOTS:
         }();
         QString out;
         QVERIFY(run({folder}, &out) != 0);
-        QVERIFY2(out.contains("--force"), qPrintable(out));
+        // The database found may be the school's only copy: it is named, and replacing it is
+        // never advised.
+        QCOMPARE(out.trimmed(), QString("数据库已经存在: %1，没有改动").arg(QDir::toNativeSeparators(file)));
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
@@ -144,6 +150,30 @@ private Q_SLOTS:
         // Registered: another folder is not installed.
         QCOMPARE(run({"--ensure", m_dir.filePath("other/db")}), 0);
         QVERIFY(!QFileInfo(m_dir.filePath("other/db")).exists());
+    }
+
+    // A registered school that cannot be reached now (a disk not yet mounted, a folder renamed or
+    // closed to the account, its database file gone) is said, naming the folder or the file and
+    // the reason, and never replaced by a new one: the alias stays, and nothing is installed at
+    // the place the run script names.
+    void ensureSaysAnUnreachableSchool_data() { UnreachableSchool::addRows(); }
+    void ensureSaysAnUnreachableSchool() {
+        QFETCH(QString, how);
+        if (const QString why = UnreachableSchool::cannotRun(how); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        const QString home = m_dir.filePath(QString("unreachable %1").arg(QTest::currentDataTag()));
+        const QString folder = home + "/school/db";
+        QFile::remove(m_dir.filePath("aliases.ini"));
+        QCOMPARE(run({folder}), 0);
+        const QByteArray aliases = TestFiles::readFile(m_dir.filePath("aliases.ini"));
+        const QString said = UnreachableSchool::make(folder, how);
+        QString out;
+        const int status = run({"--ensure", home + "/default/db"}, &out);
+        UnreachableSchool::open(folder);
+        QCOMPARE(status, 1);
+        QCOMPARE(out.trimmed(), said);
+        QCOMPARE(TestFiles::readFile(m_dir.filePath("aliases.ini")), aliases);
+        QVERIFY(!QFileInfo::exists(home + "/default"));
     }
 
     // A registered database is brought to the program's schema, never left behind: one of the
@@ -236,6 +266,23 @@ private Q_SLOTS:
         QVERIFY2(QFileInfo(QDir(folder).filePath("200700000008")).isFile(), qPrintable(out));
         QVERIFY(!QFileInfo::exists(QDir(folder).filePath("200700000007")));
         QVERIFY(!QFileInfo::exists(m_dir.filePath("elsewhere")));
+    }
+
+    // A disk that takes no more stops the installation: it says which file could not be written
+    // and why, in the office's words (never the database's English), and leaves no database.
+    void fullDiskIsSaidInTheProgramsWords() {
+        const QString folder = m_dir.filePath("full/db");
+        QVInstaller::Result result;
+        {
+            const FileSizeLimit limit(32 * 1024);
+            result = QVInstaller::Install(folder, false, QString());
+        }
+        QVERIFY(!result.ok);
+        const QRegularExpression said(
+            "^建立数据库表失败：数据库“" + QRegularExpression::escape(folder) +
+            "/install-\\w{6}/qvstudents\\.sqlite”不能写入：文件超过了系统允许的大小$");
+        QVERIFY2(said.match(result.message).hasMatch(), qPrintable(result.message));
+        QVERIFY(!QFileInfo::exists(TSession::databaseFile(folder)));
     }
 
     void unwritableFolderGetsAClearMessage() {
