@@ -7,8 +7,6 @@
 #include <QString>
 #include <QTest>
 
-#include <unistd.h>
-
 // A registered school's database folder that cannot be reached: the rows of the tests that start
 // the installer's --ensure or the program on it, and the folder made so. A school in that state is
 // to be said, never replaced by a new one.
@@ -21,12 +19,10 @@ inline void addRows() {
         QTest::newRow(how) << QString(how);
 }
 
-// Why the row cannot be run by this account: a folder closed to its owner is still entered by
-// root. Empty when it can.
-inline QString cannotRun(const QString& how) {
-    return how == "folder not enterable" && ::geteuid() == 0
-               ? QStringLiteral("root enters a folder closed to its owner: the row needs another account")
-               : QString();
+// Whether the row needs an account other than root (see AnotherAccount.h): root enters a folder
+// closed to its owner.
+inline bool needsAnotherAccount(const QString& how) {
+    return how == "folder not enterable";
 }
 
 // Makes the school's database folder unreachable as the row says; the message the program and the

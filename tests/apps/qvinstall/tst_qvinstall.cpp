@@ -3,6 +3,7 @@
 #include "install/TShippedTemplates.h"
 #include "platform/db/TSession.h"
 #include "platform/shell/TSingleInstance.h"
+#include "tests/support/AnotherAccount.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
@@ -159,8 +160,8 @@ private Q_SLOTS:
     void ensureSaysAnUnreachableSchool_data() { UnreachableSchool::addRows(); }
     void ensureSaysAnUnreachableSchool() {
         QFETCH(QString, how);
-        if (const QString why = UnreachableSchool::cannotRun(how); !why.isEmpty())
-            QSKIP(qPrintable(why));
+        if (UnreachableSchool::needsAnotherAccount(how))
+            QV_AS_ANOTHER_ACCOUNT();
         const QString home = m_dir.filePath(QString("unreachable %1").arg(QTest::currentDataTag()));
         const QString folder = home + "/school/db";
         QFile::remove(m_dir.filePath("aliases.ini"));

@@ -2,6 +2,7 @@
 #include "platform/files/ViewingCopies.h"
 #include "platform/shell/TSingleInstance.h"
 #include "tests/apps/qvstudents/ProgramProcess.h"
+#include "tests/support/AnotherAccount.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/UnreachableSchool.h"
@@ -106,8 +107,8 @@ private Q_SLOTS:
     void unreachableSchoolIsSaidAndEnds_data() { UnreachableSchool::addRows(); }
     void unreachableSchoolIsSaidAndEnds() {
         QFETCH(QString, how);
-        if (const QString why = UnreachableSchool::cannotRun(how); !why.isEmpty())
-            QSKIP(qPrintable(why));
+        if (UnreachableSchool::needsAnotherAccount(how))
+            QV_AS_ANOTHER_ACCOUNT();
         const QString home = path(QString("unreachable %1").arg(QTest::currentDataTag()));
         ProgramProcess::installSchool(home);
         const QString aliases = home + "/aliases.ini";
