@@ -41,17 +41,21 @@ using TestInput::typeInto;
 
 namespace {
 
-// Every file under the folder, hidden ones and those in its sub-folders included, with its bytes.
+// Every entry under the folder, hidden ones and those in its sub-folders included: a file with its
+// bytes, a folder as one.
 QMap<QString, QByteArray> bytesUnder(const QString& folder) {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
-        files.insert(QDir(folder).relativeFilePath(path),
-                     file.open(QIODevice::ReadOnly) ? file.readAll() : "?");
+        entries.insert(QDir(folder).relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("folder")
+                                                            : file.open(QIODevice::ReadOnly)
+                                                                ? file.readAll()
+                                                                : QByteArray("?"));
     }
-    return files;
+    return entries;
 }
 
 // How the database folder's path comes to name another school's folder while the program runs.
