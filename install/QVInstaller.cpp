@@ -41,12 +41,9 @@ QString buildDatabase(const QString& folder) {
     return {};
 }
 
-// The database is in its folder but the installation stopped after it: what failed, and the
-// retry that keeps the database (a second install would find it there).
+// The database is in its folder but the installation stopped after it.
 Result halfInstalled(const QString& folder, const QString& failure) {
-    return {false,
-            failure + QStringLiteral("\n数据库已经安装，问题解决后请运行 qvinstall --ensure %1 完成安装")
-                          .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()))};
+    return {false, failure + QStringLiteral("\n") + RetryAdvice(folder)};
 }
 
 // Holds the lock a running copy of the program holds on the database folder, so that the database
@@ -78,6 +75,11 @@ Result upgrade(const QString& folder, const QString& found) {
 }
 
 } // namespace
+
+QString RetryAdvice(const QString& folder) {
+    return QStringLiteral("数据库已经安装，问题解决后请运行 qvinstall --ensure %1 完成安装")
+        .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()));
+}
 
 Result Install(const QString& folder, bool force, const QString& alias) {
     const QString target = TSession::databaseFile(folder);

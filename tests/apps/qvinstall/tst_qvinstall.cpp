@@ -28,10 +28,11 @@ class TestQvInstall : public QObject {
     QTemporaryDir m_dir;
     const int m_mask = TestFiles::ScopedUmask(0).previous();
 
-    int run(const QStringList& args, QString* output = nullptr) {
+    // The command run with the alias file given, or the test's own.
+    int run(const QStringList& args, QString* output = nullptr, const QString& aliasFile = {}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QV_ALIAS_FILE", m_dir.filePath("aliases.ini"));
+        env.insert("QV_ALIAS_FILE", aliasFile.isEmpty() ? m_dir.filePath("aliases.ini") : aliasFile);
         p.setProcessEnvironment(env);
         p.start(QVINSTALL_PATH, args);
         p.waitForFinished(60000);
@@ -284,6 +285,29 @@ private Q_SLOTS:
             "/install-\\w{6}/qvstudents\\.sqlite”不能写入：文件超过了系统允许的大小$");
         QVERIFY2(said.match(result.message).hasMatch(), qPrintable(result.message));
         QVERIFY(!QFileInfo::exists(TSession::databaseFile(folder)));
+    }
+
+    // The database is in place when the alias cannot be registered: the advice is the retry that
+    // keeps it, never one that replaces it, and the retry registers the alias to it as it is.
+    void halfFinishedInstallAdvisesTheRetryThatKeepsIt() {
+        const QString folder = m_dir.filePath("half/db");
+        TestFiles::writeFile(m_dir.filePath("not-a-folder"), "");
+        const QString unwritable = m_dir.filePath("not-a-folder/aliases.ini");
+        QString out;
+        QCOMPARE(run({folder}, &out, unwritable), 1);
+        QCOMPARE(
+            out.trimmed(),
+            QString("不能登记数据库别名: %1\n数据库已经安装，问题解决后请运行 qvinstall --ensure %2 完成安装")
+                .arg(unwritable, QDir::toNativeSeparators(folder)));
+        const QByteArray installed = TestFiles::readFile(TSession::databaseFile(folder));
+        QVERIFY(!installed.isEmpty());
+
+        QFile::remove(m_dir.filePath("aliases.ini"));
+        QCOMPARE(run({"--ensure", folder}, &out), 0);
+        QCOMPARE(TestFiles::readFile(TSession::databaseFile(folder)), installed);
+        qputenv("QV_ALIAS_FILE", m_dir.filePath("aliases.ini").toLocal8Bit());
+        QCOMPARE(TSession::aliasPath(TSession::MainAlias), folder);
+        qunsetenv("QV_ALIAS_FILE");
     }
 
     void unwritableFolderGetsAClearMessage() {
