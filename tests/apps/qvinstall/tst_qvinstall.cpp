@@ -287,6 +287,35 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(TSession::databaseFile(folder)));
     }
 
+    // A folder the installation cannot make or write is named with the system's reason.
+    void folderRefusedIsNamedWithTheReason_data() {
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("a file where a folder on the way should be") << "file on the way";
+        QTest::newRow("the folder closed to writing") << "closed";
+    }
+    void folderRefusedIsNamedWithTheReason() {
+        QFETCH(QString, refusal);
+        if (refusal == "closed")
+            QV_AS_ANOTHER_ACCOUNT();
+        const QString place = m_dir.filePath(QString("refused-%1").arg(QTest::currentDataTag()));
+        QString folder;
+        QString said;
+        if (refusal == "file on the way") {
+            TestFiles::writeFile(place, "");
+            folder = place + "/db";
+            said = QString("不能建立数据库文件夹“%1”：路径中有一项不是文件夹").arg(folder);
+        } else {
+            folder = place + "/db";
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            said = QString("不能写入 %1：没有权限").arg(folder);
+        }
+        QString out;
+        QCOMPARE(run({folder}, &out), 1);
+        QCOMPARE(out.trimmed(), said);
+        QVERIFY(!QFileInfo::exists(TSession::databaseFile(folder)));
+    }
+
     // The database is in place when the alias cannot be registered: the advice is the retry that
     // keeps it, never one that replaces it, and the retry registers the alias to it as it is.
     void halfFinishedInstallAdvisesTheRetryThatKeepsIt() {
