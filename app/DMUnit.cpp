@@ -2,6 +2,7 @@
 
 #include "framework/QVFun.h"
 #include "framework/QVGlobal.h"
+#include "platform/base/Exceptions.h"
 #include "platform/db/TSession.h"
 
 TDM::TDM()
@@ -24,9 +25,14 @@ QString TDM::RepairHint() {
 void TDM::DataModuleCreate() {
     // The connection itself is opened by the main window's creation. From here on the program
     // keeps to the folder the alias names now, however the alias is registered while it runs.
-    TSession::holdAlias(AliasName);
-    if (TSession::aliasExists(AliasName))
+    if (TSession::holdAlias(AliasName).isEmpty()) {
+        ShowPrompt(RepairHint());
+        GDataBaseMissing = true;
         return;
-    ShowPrompt(RepairHint());
-    GDataBaseMissing = true;
+    }
+    // A registered school that cannot be reached (a disk not yet mounted, a folder renamed, one
+    // the account may not enter) is said as such, and the start ends: it is no missing
+    // installation to be made anew.
+    if (const QString failure = TSession::aliasFailure(AliasName); !failure.isEmpty())
+        throw Exception(failure);
 }

@@ -1,6 +1,8 @@
 #include "app/QVMainUnit.h"
 
 #include "framework/QVFun.h"
+#include "platform/base/Exceptions.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/TSession.h"
 #include "platform/filedialog/FileDialogs.h"
 #include "platform/shell/ChildWindowEvent.h"
@@ -51,7 +53,12 @@ TQVMain::~TQVMain() = default;
 
 bool TQVMain::Start() {
     m_owner->installEventFilter(this);
-    return CheckSingleInstance(TSession::aliasPath(TSession::MainAlias));
+    if (!CheckSingleInstance(TSession::aliasPath(TSession::MainAlias)))
+        return false;
+    // The folder locked is the one the start held: its path may have come to name another since.
+    if (const QString moved = TSession::heldFolderMoved(TSession::MainAlias); !moved.isEmpty())
+        throw Exception(moved);
+    return true;
 }
 
 // --- the list of open children
@@ -330,6 +337,10 @@ bool TQVMain::CheckSingleInstance(const QString& databaseFolder) {
         m_instance->OnRaiseRequest = [this] { raiseThisCopy(); };
         return true;
     }
+    // The copy that runs on the folder this path named before would share the school's name with
+    // this one: it is to be closed, and the program started again.
+    if (m_instance->PathMoved())
+        throw Exception(DatabaseFolderMovedText(databaseFolder));
     ShowPromptFor(nullptr, QStringLiteral("程序已经运行"));
     m_instance->RaiseRunning();
     return false;

@@ -45,7 +45,8 @@ public:
 
     // Starts listening to the children's messages and makes sure this is the only running
     // copy on the program's database. False when another copy runs: that copy has been asked to
-    // the front, and this one must end. Throws, with the reason, when the copy cannot tell.
+    // the front, and this one must end. Throws, with the reason, when the copy cannot tell, and
+    // with the word for a moved folder when the folder locked is not the one the start held.
     bool Start();
 
     // 1 when a window of that name is open (it is brought to the front and restored), else 0.
@@ -79,7 +80,8 @@ public:
 
     // True when no other copy runs on the database in the folder; otherwise tells the user, asks
     // the running copy to the front and returns false. Throws, with the reason, when the copy
-    // cannot tell.
+    // cannot tell, and with the word for a moved folder when a copy runs on the folder the path
+    // named before.
     bool CheckSingleInstance(const QString& databaseFolder);
 
 protected:

@@ -6,6 +6,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
+#include "platform/files/FileFailure.h"
 #include "platform/files/FileRoutines.h"
 #include "platform/files/OwnerOnly.h"
 #include "platform/shell/TSingleInstance.h"
@@ -16,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <memory>
 
 namespace QVInstaller {
@@ -34,9 +36,14 @@ QString buildDatabase(const QString& folder) {
             return error;
         transaction.commit();
     } catch (const EDatabaseError& error) {
-        return error.message();
+        return TSchemaUpgrade::FailureText(error);
     }
     return {};
+}
+
+// The database is in its folder but the installation stopped after it.
+Result halfInstalled(const QString& folder, const QString& failure) {
+    return {false, failure + QStringLiteral("\n") + RetryAdvice(folder)};
 }
 
 // Holds the lock a running copy of the program holds on the database folder, so that the database
@@ -69,13 +76,21 @@ Result upgrade(const QString& folder, const QString& found) {
 
 } // namespace
 
+QString RetryAdvice(const QString& folder) {
+    return QStringLiteral("数据库已经安装，问题解决后请运行 qvinstall --ensure %1 完成安装")
+        .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()));
+}
+
 Result Install(const QString& folder, bool force, const QString& alias) {
     const QString target = TSession::databaseFile(folder);
+    // The database found may be a school's only copy of its records: it is named and kept.
     if (QFileInfo::exists(target) && !force)
-        return {false,
-                QStringLiteral("数据库已经存在: %1 (用 --force 覆盖)").arg(QDir::toNativeSeparators(target))};
-    if (!QDir().mkpath(folder))
-        return {false, QStringLiteral("不能建立数据库文件夹: %1").arg(QDir::toNativeSeparators(folder))};
+        return {false, QStringLiteral("数据库已经存在: %1，没有改动").arg(QDir::toNativeSeparators(target))};
+    if (!QDir().mkpath(folder)) {
+        const int error = errno;
+        return {false, QStringLiteral("不能建立数据库文件夹“%1”：%2")
+                           .arg(QDir::toNativeSeparators(folder), SystemReason(error))};
+    }
     TSingleInstance lock(folder);
     if (const QString refusal = holdFolder(lock, folder); !refusal.isEmpty())
         return {false, refusal + QStringLiteral("再安装")};
@@ -83,16 +98,24 @@ Result Install(const QString& folder, bool force, const QString& alias) {
     // Built in a folder of its own beside the target, then renamed into place; the owner's
     // alone from the start, since it will hold the users' passwords.
     const QTemporaryDir temp(QDir(folder).filePath(QStringLiteral("install-XXXXXX")));
+    if (!temp.isValid()) {
+        const int error = errno;
+        return {false, CannotWrite(folder, error)};
+    }
     const QString built = TSession::databaseFile(temp.path());
-    if (!temp.isValid() || !QFile(built).open(QIODevice::WriteOnly, OwnerOnlyFile))
-        return {false, QStringLiteral("不能写入数据库文件夹: %1").arg(QDir::toNativeSeparators(folder))};
+    if (!QFile(built).open(QIODevice::WriteOnly, OwnerOnlyFile)) {
+        const int error = errno;
+        return {false, CannotWrite(built, error)};
+    }
     const QString error = buildDatabase(temp.path());
     if (!error.isEmpty())
-        return {false, QStringLiteral("建立数据库表失败: %1").arg(error)};
+        return {false, QStringLiteral("建立数据库表失败：%1").arg(error)};
     // In one step over a database replaced with --force: a stop at any instant leaves the old
     // database or the new one, never none.
-    if (!RenameOver(built, target))
-        return {false, QStringLiteral("不能写入数据库文件: %1").arg(QDir::toNativeSeparators(target))};
+    if (!RenameOver(built, target)) {
+        const int renameError = errno;
+        return {false, CannotWrite(target, renameError)};
+    }
 
     // Attachments and student photographs live in DataFile beside the database folder. Both
     // folders are the owner's alone: the database holds the users' passwords, DataFile the
@@ -102,21 +125,28 @@ Result Install(const QString& folder, bool force, const QString& alias) {
     parent.mkpath(QStringLiteral("DataFile"));
     for (const QString& made : {folder, parent.filePath(QStringLiteral("DataFile"))}) {
         if (!CloseDataFolder(made))
-            return {false, QStringLiteral("不能设置文件夹权限: %1").arg(QDir::toNativeSeparators(made))};
+            return halfInstalled(
+                folder, QStringLiteral("不能设置文件夹权限: %1").arg(QDir::toNativeSeparators(made)));
     }
 
     if (!alias.isEmpty() && !TSession::registerAlias(alias, folder))
-        return {false, QStringLiteral("不能登记数据库别名: %1").arg(TSession::aliasFile())};
+        return halfInstalled(folder, QStringLiteral("不能登记数据库别名: %1").arg(TSession::aliasFile()));
     return {true,
             QStringLiteral("数据库已安装到 %1").arg(QDir::toNativeSeparators(QDir(folder).absolutePath())),
             true};
 }
 
 Result Ensure(const QString& folder, const QString& alias) {
-    if (TSession::aliasExists(alias))
-        return upgrade(TSession::aliasPath(alias),
-                       QStringLiteral("数据库别名 %1 已登记: %2")
-                           .arg(alias, QDir::toNativeSeparators(TSession::aliasPath(alias))));
+    if (const QString registered = TSession::aliasPath(alias); !registered.isEmpty()) {
+        // A registered school that cannot be reached now (a disk not yet mounted, a folder renamed
+        // or closed to the account) is said, and never replaced by a new one: the alias and the
+        // default place stay as they are.
+        if (const QString failure = TSession::aliasFailure(alias); !failure.isEmpty())
+            return {false, failure};
+        return upgrade(
+            registered,
+            QStringLiteral("数据库别名 %1 已登记: %2").arg(alias, QDir::toNativeSeparators(registered)));
+    }
     if (QFileInfo(TSession::databaseFile(folder)).isFile()) {
         // The data is there but the alias went missing: name it again, keeping the data.
         if (!TSession::registerAlias(alias, folder))

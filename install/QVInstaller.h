@@ -20,6 +20,11 @@ struct Result {
 // built under a temporary name and renamed into place, so a failure leaves no half-made file.
 Result Install(const QString& folder, bool force, const QString& alias);
 
+// The advice that follows the failure of a step after the database of the folder was put in place
+// (its folders' modes, its alias, its report templates): the retry that keeps the database, where
+// a second installation would find it there and refuse.
+QString RetryAdvice(const QString& folder);
+
 // Upgrades the database of a registered alias to the program's schema; otherwise registers the
 // alias to the folder when that holds a database already (upgrading it too), or installs a fresh
 // one there. What the run script does before a start.

@@ -21,8 +21,8 @@ namespace {
 
 const QString UpgradeConnection = QStringLiteral("qv_schema_upgrade");
 
-QString errorText(const QSqlError& error) {
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+QString errorText(const QSqlQuery& query) {
+    return TSchemaUpgrade::FailureText(EDBEngineError::fromSqlError(query.lastError(), query.driver()));
 }
 
 QString readResource(const QString& path) {
@@ -105,6 +105,11 @@ int TSchemaUpgrade::CurrentVersion() const {
     return InstalledVersion + int(m_steps.size());
 }
 
+QString TSchemaUpgrade::FailureText(const EDatabaseError& error) {
+    const QString refused = DatabaseWriteFailure(error);
+    return refused.isEmpty() ? error.message() : refused;
+}
+
 QStringList TSchemaUpgrade::InstallationStatements() {
     return SplitSqlScript(readResource(QStringLiteral(":/install/schema.sql"))) +
            SplitSqlScript(readResource(QStringLiteral(":/install/rows.sql")));
@@ -133,20 +138,25 @@ QString TSchemaUpgrade::runSteps(QSqlDatabase& db, int fromVersion) const {
             if (!query.exec(statement))
                 return QStringLiteral("第 %1 步 %2 出错：%3")
                     .arg(step.Version)
-                    .arg(step.Name, errorText(query.lastError()));
+                    .arg(step.Name, errorText(query));
         }
     }
     // Written last: a database whose steps did not all run keeps its old version.
     if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(CurrentVersion())))
-        return errorText(query.lastError());
+        return errorText(query);
     return {};
 }
 
 QString TSchemaUpgrade::Create(QSqlDatabase& db) const {
     QSqlQuery query(db);
     for (const QString& statement : InstallationStatements()) {
-        if (!query.exec(statement))
-            return errorText(query.lastError()) + QStringLiteral("\n") + statement.left(200);
+        if (!query.exec(statement)) {
+            // The statement is for the author of the installation's files; a disk that refused
+            // it is no fault of theirs.
+            const EDBEngineError error = EDBEngineError::fromSqlError(query.lastError(), query.driver());
+            const QString refused = DatabaseWriteFailure(error);
+            return refused.isEmpty() ? error.message() + QStringLiteral("\n") + statement.left(200) : refused;
+        }
     }
     return runSteps(db, InstalledVersion);
 }
@@ -191,7 +201,7 @@ TSchemaUpgrade::TOutcome TSchemaUpgrade::Upgrade(const QString& databaseFolder,
             return failed(outcome, error);
         transaction.commit();
     } catch (const EDatabaseError& error) {
-        return failed(outcome, error.message());
+        return failed(outcome, FailureText(error));
     }
     outcome.Status = TStatus::Upgraded;
     outcome.Message = QStringLiteral("数据库已从版本 %1 升级到版本 %2，升级前的副本在 %3")

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class EDatabaseError;
 class QSqlDatabase;
 
 // One numbered change of the schema: install/upgrade/NNNN-what.sql makes version NNNN.
@@ -46,6 +47,10 @@ public:
     // How a database of a version newer than the one this program knows is named to the user,
     // wherever it is refused (opened in place or restored from an archive).
     static QString NewerVersionText(int version, int known);
+    // What a failed database call of an installation or an upgrade said, in the program's one
+    // wording: a disk that refused it by the database's file and the system's reason in Chinese
+    // (DatabaseWriteFailure), anything else as the database said it.
+    static QString FailureText(const EDatabaseError& error);
 
     // The installation's statements, in order: the tables, then the rows that ship.
     static QStringList InstallationStatements();

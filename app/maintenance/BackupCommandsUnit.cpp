@@ -4,6 +4,7 @@
 #include "app/maintenance/DataRebuildFormUnit.h"
 #include "app/maintenance/DatabaseRestoreUnit.h"
 #include "app/maintenance/DeleteFormUnit.h"
+#include "app/maintenance/HeldDatabaseFolder.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
 #include "archive/StagedFiles.h"
 #include "framework/QVClock.h"
@@ -106,6 +107,8 @@ bool TBackupCommands::BackupDatabase() {
         ShowPrompt(CloseOthersPrompt);
         return false;
     }
+    if (!DatabaseFolderStillHeld())
+        return false;
     closeDataSets();
     QString folder = GetBackupPath(BackupFolderValue, true);
     if (folder.isEmpty()) {
@@ -131,6 +134,8 @@ void TBackupCommands::StartupBackup() {
 }
 
 bool TBackupCommands::backupInto(const QString& folder) {
+    if (!DatabaseFolderStillHeld())
+        return false;
     std::optional<ProgressShown> progress;
     progress.emplace(*QVThread, QStringLiteral("正在备份数据....."));
     closeDataSets();
@@ -153,6 +158,9 @@ bool TBackupCommands::backupInto(const QString& folder) {
     {
         // The file is archived whole: no connection may be writing it.
         const TDatabase::TUnavailable unavailable;
+        // The files are taken by the folder's path: asked again as they are.
+        if (!DatabaseFolderStillHeld())
+            return false;
         const StagedFiles::LedgerScope ledger(StagedFiles::DatabaseLedger(databaseFolder()));
         written = QVbackupFile.Backup(databaseFolder() + QLatin1Char('/'), archive, true);
     }
@@ -201,6 +209,8 @@ bool TBackupCommands::RestoreDatabase() {
         ShowPrompt(CloseOthersPrompt);
         return false;
     }
+    if (!DatabaseFolderStillHeld())
+        return false;
     TDatabase::closeAll();
     const QString file =
         ChooseOpenFile(TQVChild::MainForm(), QString(), BackupStartFolder(BackupFolderValue));
@@ -217,6 +227,9 @@ bool TBackupCommands::RestoreDatabase() {
         ProgressShown progress(*QVThread, QStringLiteral("正在恢复数据....."));
         // Nothing opens the database while its files are replaced.
         const TDatabase::TUnavailable unavailable;
+        // The files are replaced by the folder's path: asked again as they are.
+        if (!DatabaseFolderStillHeld())
+            return false;
         TDatabaseRestore restore(QVbackupFile, databaseFolder());
         result = restore.Restore(file);
         reason = restore.Reason();
@@ -250,6 +263,8 @@ void TBackupCommands::DataRebuild() {
         ShowPromptFor(nullptr, QStringLiteral("您没有在程序\"数据修复\"中的权限"));
         return;
     }
+    if (!DatabaseFolderStillHeld())
+        return;
     TDataRebuildForm form(TQVChild::MainForm());
     form.exec();
 }

@@ -73,6 +73,8 @@ void TDataPurge::Run(TKind kind) {
     if (purge.Tables.isEmpty())
         throw Exception(QStringLiteral("No kind of record is registered for the purge"));
     TDatabase& db = TDatabase::byName(TSession::MainDatabaseName);
+    // The work folder and the attachments are found by the folder's path.
+    db.checkFolder();
     db.closeDataSets();
     const QString databaseFolder = QDir::cleanPath(db.folder());
     if (StagedFiles::MakeWorkFolder(databaseFolder).isEmpty())

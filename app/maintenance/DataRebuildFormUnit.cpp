@@ -1,5 +1,6 @@
 #include "app/maintenance/DataRebuildFormUnit.h"
 
+#include "app/maintenance/HeldDatabaseFolder.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
 #include "archive/StagedFiles.h"
 #include "framework/ErrorMsgUnit.h"
@@ -119,6 +120,8 @@ void TDataRebuildForm::Button_CloseClick() {
 }
 
 bool TDataRebuildForm::BackupData() {
+    if (!DatabaseFolderStillHeld())
+        return false;
     if (TDatabase* db = TDatabase::find(TSession::MainDatabaseName))
         db->closeDataSets();
     ShowPrompt(QStringLiteral("修复前需要备份一下数据库文件,请选择保存备份文件的位置"));
@@ -137,6 +140,9 @@ bool TDataRebuildForm::BackupData() {
         // The copy is taken of a closed database, so that it is the file as it stands; it takes its
         // name only when whole, and what a copy killed half-way left goes at the next start.
         const TDatabase::TUnavailable unavailable;
+        // Copied by the folder's path: asked again as it is.
+        if (!DatabaseFolderStillHeld())
+            return false;
         const StagedFiles::LedgerScope ledger(StagedFiles::DatabaseLedger(folder));
         copied = StagedFiles::CopyFolderWhole(folder, copy, {}, &why);
     }
@@ -169,6 +175,9 @@ void TDataRebuildForm::RebuildTables() {
     try {
         // Nothing opens the database while it is rebuilt and replaced.
         const TDatabase::TUnavailable unavailable;
+        // Rebuilt and replaced by the file's path: asked again as it is.
+        if (!DatabaseFolderStillHeld())
+            return;
         TBDEUtil util(TSession::databaseFile(TSession::aliasPath(TSession::MainAlias)));
         const QStringList tables = util.Tables();
         // An empty range would make Qt show a busy bar.

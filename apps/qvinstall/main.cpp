@@ -41,7 +41,8 @@ int main(int argc, char* argv[]) {
         const QString templates =
             TShippedTemplates::WriteMissing(TSession::aliasPath(TSession::MainAlias), !result.installed);
         if (!templates.isEmpty())
-            result = {false, QStringLiteral("不能写入报表模板文件: %1").arg(templates)};
+            result = {false, QStringLiteral("不能写入报表模板文件: %1\n").arg(templates) +
+                                 QVInstaller::RetryAdvice(TSession::aliasPath(TSession::MainAlias))};
     }
     QTextStream(result.ok ? stdout : stderr) << result.message << Qt::endl;
     return result.ok ? 0 : 1;

@@ -2,6 +2,9 @@
 
 #include "platform/files/FileFailure.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <sqlite3.h>
@@ -21,6 +24,8 @@ constexpr int SqliteNotADb = 26;
 // Extended codes of a failed read.
 constexpr int SqliteIoErrRead = SqliteIoErr | (1 << 8);
 constexpr int SqliteIoErrShortRead = SqliteIoErr | (2 << 8);
+// The database file's path names another file than the connection has open.
+constexpr int SqliteReadOnlyDbMoved = SqliteReadOnly | (4 << 8);
 
 DbEngineErrorEntry entryFor(int sqliteCode, const QString& text) {
     DbEngineErrorEntry e;
@@ -81,7 +86,16 @@ EDBEngineError EDBEngineError::fromSqlite(int resultCode, const QString& message
     return error;
 }
 
+EDBEngineError EDBEngineError::folderMoved(const QString& folder) {
+    const QString text = DatabaseFolderMovedText(folder);
+    EDBEngineError error(text, {entryFor(SqliteReadOnlyDbMoved, text)});
+    error.setCause(text);
+    return error;
+}
+
 QString EDBEngineError::diskFailure(int resultCode) const {
+    if (resultCode == SqliteReadOnlyDbMoved)
+        return DatabaseFolderMovedText(QFileInfo(m_databaseFile).path());
     QString reason;
     if ((resultCode & 0xFF) == SqliteFull)
         // SQLite takes the system's "no space" for a full database and keeps no error number.
@@ -122,4 +136,10 @@ EDBEngineError EDBEngineError::fromSqlError(const QSqlError& error, const QSqlDr
 QString DatabaseWriteFailure(const std::exception& error) {
     const auto* engine = dynamic_cast<const EDBEngineError*>(&error);
     return engine ? engine->cause() : QString();
+}
+
+QString DatabaseFolderMovedText(const QString& folder) {
+    return QStringLiteral(
+               "数据库文件夹“%1”已不是本程序打开时的文件夹（它已被移动、更名或删除），请关闭程序后重新启动")
+        .arg(QDir::toNativeSeparators(folder));
 }

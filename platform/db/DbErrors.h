@@ -42,6 +42,9 @@ public:
     // The engine error for a SQLite result code (primary or extended) and its message; the
     // connection, where given, as above.
     static EDBEngineError fromSqlite(int resultCode, const QString& message, sqlite3* connection = nullptr);
+    // The refusal of a database whose folder is no longer the one the program opened and locked
+    // (TSession::heldFolderMoved): a refused write, its cause the word for a moved folder.
+    static EDBEngineError folderMoved(const QString& folder);
 
     // The database's file and the system's error number (0: none) of a write that failed.
     const QString& databaseFile() const { return m_databaseFile; }
@@ -73,3 +76,6 @@ private:
 // Empty for any other error, which is no fault of the disk. The one text every road that writes
 // the database shows for such a failure.
 QString DatabaseWriteFailure(const std::exception& error);
+
+// The database folder the copy opened and locked is no longer the one its path names.
+QString DatabaseFolderMovedText(const QString& folder);

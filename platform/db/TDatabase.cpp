@@ -84,9 +84,10 @@ bool TDatabase::isUnavailable() {
     return unavailableHolds() > 0;
 }
 
-TDatabase::TDatabase(QString name, QString folder)
+TDatabase::TDatabase(QString name, QString folder, QString alias)
     : m_name(std::move(name))
-    , m_folder(std::move(folder)) {}
+    , m_folder(std::move(folder))
+    , m_alias(std::move(alias)) {}
 
 TDatabase::~TDatabase() {
     close();
@@ -99,7 +100,7 @@ TDatabase& TDatabase::open(const QString& databaseName, const QString& alias) {
     const QString folder = TSession::aliasPath(alias);
     if (folder.isEmpty())
         throw openError(QStringLiteral("Alias not found: ") + alias);
-    std::unique_ptr<TDatabase> db(new TDatabase(databaseName, folder));
+    std::unique_ptr<TDatabase> db(new TDatabase(databaseName, folder, alias));
     db->openConnection();
     TDatabase& ref = *db;
     registry()[databaseName] = std::move(db);
@@ -139,12 +140,20 @@ QString TDatabase::filePath() const {
     return TSession::databaseFile(m_folder);
 }
 
+void TDatabase::checkFolder() const {
+    if (!m_alias.isEmpty() && !TSession::heldFolderMoved(m_alias).isEmpty())
+        throw EDBEngineError::folderMoved(m_folder);
+}
+
 QSqlDatabase TDatabase::connection() const {
     return QSqlDatabase::database(m_name, false);
 }
 
 void TDatabase::openConnection() {
     keepFreedRowsForTheNextList();
+    // A connection opened again (after a backup, a restore or a repair closed it) would find the
+    // file by its path: another school's, when the path has come to name another folder.
+    checkFolder();
     const QString file = filePath();
     // SQLite would create a missing file; a missing database is an installation fault.
     if (!QFileInfo(file).isFile())
@@ -172,6 +181,11 @@ bool TDatabase::transactionLost() const {
 }
 
 QSqlQuery TDatabase::prepare(const QString& sql) const {
+    // Every statement on its own and every transaction's start: the folder's path is what SQLite
+    // finds the journal by, and what a save finds the files beside its rows by (a photograph, an
+    // attachment). Within a transaction the folder was asked at its start.
+    if (m_transactionDepth == 0)
+        checkFolder();
     // SQLite rolls the whole transaction back by itself after some failures (a disk that refuses
     // a write): the statements that follow would each be written on their own, half a batch
     // stored. They are refused, with the failure's cause, until the program's transaction ends.

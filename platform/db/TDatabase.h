@@ -49,6 +49,11 @@ public:
 
     const QString& name() const { return m_name; }
     const QString& folder() const { return m_folder; }
+    // Throws EDBEngineError (folderMoved) when the connection was opened from an alias the
+    // program holds and its folder is no longer the one the alias's path names: what works on the
+    // database's folder by its path asks it first. Every opening of the connection, every
+    // statement outside a transaction and every transaction's start ask it by themselves.
+    void checkFolder() const;
     QString filePath() const;
     QSqlDatabase connection() const;
 
@@ -93,7 +98,7 @@ public:
     void close();
 
 private:
-    TDatabase(QString name, QString folder);
+    TDatabase(QString name, QString folder, QString alias = {});
     void openConnection();
     void loadCatalog() const;
     // True inside the program's transaction once SQLite has rolled it back by itself.
@@ -101,6 +106,8 @@ private:
 
     QString m_name;
     QString m_folder;
+    // The alias the folder was found by; empty for a connection of its own to a folder.
+    QString m_alias;
     int m_transactionDepth = 0;
     // The files named at each level of the open transaction, outermost first.
     QList<QStringList> m_filesAfterCommit;

@@ -15,19 +15,29 @@ inline const QString DatabaseFileName = QStringLiteral("qvstudents.sqlite");
 QString aliasFile();
 
 // The folder an alias names, without a trailing separator; empty when it is not registered. Once
-// the program has held the alias (holdAlias), the folder it held.
+// the program has held the alias (holdAlias), the path of the folder it held.
 QString aliasPath(const QString& alias);
 
 // The running program keeps to the database it opened: the folder the alias names in the registry
 // now is the one aliasPath answers for the alias from here on in this process, whatever the
 // registry says later (the office may register another school with qvinstall while the program
 // runs: its backup, restore and repair, its connections and its title stay with the school it
-// opened). Holding it again reads the registry again. The folder held, empty when the alias is
-// not registered.
+// opened). The folder itself is held open, so that it is known by what it is and not only by its
+// path (see heldFolderMoved). Holding it again reads the registry again. The folder held, empty
+// when the alias is not registered.
 QString holdAlias(const QString& alias);
 
-// True when the alias is registered and its folder holds a database file.
-bool aliasExists(const QString& alias);
+// The word that the held folder of the alias is no longer the one its path names (a link switched
+// to another school's folder, the folder renamed or removed and another put at its path):
+// DatabaseFolderMovedText. Empty while the path names the folder held, or while the alias is not
+// held. Every road that opens the held database or its folder by the path asks it first, and
+// touches nothing when it is not empty.
+QString heldFolderMoved(const QString& alias);
+
+// Why the folder a registered alias names holds no database the program can open: the folder, or
+// its database file, and the system's reason. Empty when the alias is not registered (a new
+// installation gets a database) or when its folder holds its database file.
+QString aliasFailure(const QString& alias);
 
 // Registers (or moves) an alias. Returns false when the registry cannot be written.
 bool registerAlias(const QString& alias, const QString& folder);

@@ -18,7 +18,10 @@ class QLocalServer;
 // the owner's alone: no other account can take or hold its lock.
 // The socket is the kernel's too, with no file, named from the account and the folder; a copy
 // answers only its own account, and a later start asks only a copy of its own account. A name
-// another account took first is passed over for the next one.
+// another account took first is passed over for the next one. A second socket is named from the
+// account and the folder's path: a later start on a path that has come to name another folder (a
+// link switched, the folder renamed and another put in its place) meets the copy that runs on the
+// folder the path named before.
 class TSingleInstance : public QObject {
     Q_OBJECT
 
@@ -27,9 +30,13 @@ public:
     ~TSingleInstance() override;
 
     // True when no other copy holds the database; this copy then holds it and listens for later
-    // ones. Throws Exception, naming the folder and the reason, when the folder can be neither
-    // opened nor locked.
+    // ones, on the folder's names and on its path's. False when another copy holds it, or when a
+    // copy of this account still runs on a folder this path named before, another than the one
+    // it names now (PathMoved). Throws Exception, naming the folder and the reason, when the
+    // folder can be neither opened nor locked.
     bool TryAcquire();
+    // True when the last TryAcquire found a copy on the folder this path named before.
+    bool PathMoved() const { return m_pathMoved; }
 
     // The lock alone, without listening: what replaces or rewrites the database from outside a
     // running copy (the installer, its upgrade) holds it while it works, so that it refuses while
@@ -44,10 +51,13 @@ public:
     std::function<void()> OnRaiseRequest;
 
 private:
-    void acceptConnection();
+    void acceptConnection(QLocalServer& server);
 
     QString m_folder;
     // The folder held open while this copy holds its lock; -1 before.
     int m_lock = -1;
     QLocalServer* m_server = nullptr;
+    // Listens on the names of the path the folder was found by.
+    QLocalServer* m_pathServer = nullptr;
+    bool m_pathMoved = false;
 };

@@ -1,5 +1,6 @@
 #include "install/TSchemaUpgrade.h"
 #include "platform/db/TSession.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/SchemaFixture.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -333,6 +335,33 @@ private Q_SLOTS:
         // Only the whole copy stays beside the folder, under its recognisable name.
         QCOMPARE(SchemaFixture::Entries(QFileInfo(folder).path()),
                  (QStringList{"db", QFileInfo(outcome.CopyFolder).fileName()}));
+    }
+
+    // A disk that takes no more stops a step: the upgrade says which file could not be written and
+    // why, in the office's words (never the database's English), and leaves the database as it was.
+    void fullDiskIsSaidInTheProgramsWords() {
+        const QString folder = newFolder();
+        QCOMPARE(SchemaFixture::LoadVersionOne(folder), QString());
+        const QString file = TSession::databaseFile(folder);
+        const QByteArray before = TestFiles::readFile(file);
+        const Snapshot unchanged = snapshot(folder);
+        const TSteps grows{{2, "0002-grows.sql",
+                            "CREATE TABLE QV_TEST_GROWN AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                            "SELECT i + 1 FROM n LIMIT 4000) SELECT i, randomblob(1000) AS B FROM n;\n"}};
+        TSchemaUpgrade::TOutcome outcome;
+        {
+            const FileSizeLimit limit(before.size() + 64 * 1024);
+            outcome = TSchemaUpgrade(grows).Upgrade(folder);
+        }
+        QCOMPARE(outcome.Status, TStatus::Failed);
+        const QRegularExpression said("^数据库升级失败：(第 2 步 0002-grows\\.sql 出错：)?数据库“" +
+                                      QRegularExpression::escape(file) +
+                                      "”不能写入：文件超过了系统允许的大小\r\n数据库没有改动");
+        QVERIFY2(said.match(outcome.Message).hasMatch(), qPrintable(outcome.Message));
+        // Read as SQLite reads it, the half-written file rolled back by its journal.
+        const Snapshot after = snapshot(folder);
+        QCOMPARE(after.schema, unchanged.schema);
+        QCOMPARE(after.userVersion, unchanged.userVersion);
     }
 
     // The copy kept before an upgrade holds the users' passwords: whatever the umask and the

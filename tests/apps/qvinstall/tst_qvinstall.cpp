@@ -1,15 +1,20 @@
+#include "install/QVInstaller.h"
 #include "install/TSchemaUpgrade.h"
 #include "install/TShippedTemplates.h"
 #include "platform/db/TSession.h"
 #include "platform/shell/TSingleInstance.h"
+#include "tests/support/AnotherAccount.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/UnreachableSchool.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -23,10 +28,11 @@ class TestQvInstall : public QObject {
     QTemporaryDir m_dir;
     const int m_mask = TestFiles::ScopedUmask(0).previous();
 
-    int run(const QStringList& args, QString* output = nullptr) {
+    // The command run with the alias file given, or the test's own.
+    int run(const QStringList& args, QString* output = nullptr, const QString& aliasFile = {}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QV_ALIAS_FILE", m_dir.filePath("aliases.ini"));
+        env.insert("QV_ALIAS_FILE", aliasFile.isEmpty() ? m_dir.filePath("aliases.ini") : aliasFile);
         p.setProcessEnvironment(env);
         p.start(QVINSTALL_PATH, args);
         p.waitForFinished(60000);
@@ -117,7 +123,9 @@ private Q_SLOTS:
         }();
         QString out;
         QVERIFY(run({folder}, &out) != 0);
-        QVERIFY2(out.contains("--force"), qPrintable(out));
+        // The database found may be the school's only copy: it is named, and replacing it is
+        // never advised.
+        QCOMPARE(out.trimmed(), QString("数据库已经存在: %1，没有改动").arg(QDir::toNativeSeparators(file)));
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
@@ -144,6 +152,30 @@ private Q_SLOTS:
         // Registered: another folder is not installed.
         QCOMPARE(run({"--ensure", m_dir.filePath("other/db")}), 0);
         QVERIFY(!QFileInfo(m_dir.filePath("other/db")).exists());
+    }
+
+    // A registered school that cannot be reached now (a disk not yet mounted, a folder renamed or
+    // closed to the account, its database file gone) is said, naming the folder or the file and
+    // the reason, and never replaced by a new one: the alias stays, and nothing is installed at
+    // the place the run script names.
+    void ensureSaysAnUnreachableSchool_data() { UnreachableSchool::addRows(); }
+    void ensureSaysAnUnreachableSchool() {
+        QFETCH(QString, how);
+        if (UnreachableSchool::needsAnotherAccount(how))
+            QV_AS_ANOTHER_ACCOUNT();
+        const QString home = m_dir.filePath(QString("unreachable %1").arg(QTest::currentDataTag()));
+        const QString folder = home + "/school/db";
+        QFile::remove(m_dir.filePath("aliases.ini"));
+        QCOMPARE(run({folder}), 0);
+        const QByteArray aliases = TestFiles::readFile(m_dir.filePath("aliases.ini"));
+        const QString said = UnreachableSchool::make(folder, how);
+        QString out;
+        const int status = run({"--ensure", home + "/default/db"}, &out);
+        UnreachableSchool::open(folder);
+        QCOMPARE(status, 1);
+        QCOMPARE(out.trimmed(), said);
+        QCOMPARE(TestFiles::readFile(m_dir.filePath("aliases.ini")), aliases);
+        QVERIFY(!QFileInfo::exists(home + "/default"));
     }
 
     // A registered database is brought to the program's schema, never left behind: one of the
@@ -236,6 +268,75 @@ private Q_SLOTS:
         QVERIFY2(QFileInfo(QDir(folder).filePath("200700000008")).isFile(), qPrintable(out));
         QVERIFY(!QFileInfo::exists(QDir(folder).filePath("200700000007")));
         QVERIFY(!QFileInfo::exists(m_dir.filePath("elsewhere")));
+    }
+
+    // A disk that takes no more stops the installation: it says which file could not be written
+    // and why, in the office's words (never the database's English), and leaves no database.
+    void fullDiskIsSaidInTheProgramsWords() {
+        const QString folder = m_dir.filePath("full/db");
+        QVInstaller::Result result;
+        {
+            const FileSizeLimit limit(32 * 1024);
+            result = QVInstaller::Install(folder, false, QString());
+        }
+        QVERIFY(!result.ok);
+        const QRegularExpression said(
+            "^建立数据库表失败：数据库“" + QRegularExpression::escape(folder) +
+            "/install-\\w{6}/qvstudents\\.sqlite”不能写入：文件超过了系统允许的大小$");
+        QVERIFY2(said.match(result.message).hasMatch(), qPrintable(result.message));
+        QVERIFY(!QFileInfo::exists(TSession::databaseFile(folder)));
+    }
+
+    // A folder the installation cannot make or write is named with the system's reason.
+    void folderRefusedIsNamedWithTheReason_data() {
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("a file where a folder on the way should be") << "file on the way";
+        QTest::newRow("the folder closed to writing") << "closed";
+    }
+    void folderRefusedIsNamedWithTheReason() {
+        QFETCH(QString, refusal);
+        if (refusal == "closed")
+            QV_AS_ANOTHER_ACCOUNT();
+        const QString place = m_dir.filePath(QString("refused-%1").arg(QTest::currentDataTag()));
+        QString folder;
+        QString said;
+        if (refusal == "file on the way") {
+            TestFiles::writeFile(place, "");
+            folder = place + "/db";
+            said = QString("不能建立数据库文件夹“%1”：路径中有一项不是文件夹").arg(folder);
+        } else {
+            folder = place + "/db";
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            said = QString("不能写入 %1：没有权限").arg(folder);
+        }
+        QString out;
+        QCOMPARE(run({folder}, &out), 1);
+        QCOMPARE(out.trimmed(), said);
+        QVERIFY(!QFileInfo::exists(TSession::databaseFile(folder)));
+    }
+
+    // The database is in place when the alias cannot be registered: the advice is the retry that
+    // keeps it, never one that replaces it, and the retry registers the alias to it as it is.
+    void halfFinishedInstallAdvisesTheRetryThatKeepsIt() {
+        const QString folder = m_dir.filePath("half/db");
+        TestFiles::writeFile(m_dir.filePath("not-a-folder"), "");
+        const QString unwritable = m_dir.filePath("not-a-folder/aliases.ini");
+        QString out;
+        QCOMPARE(run({folder}, &out, unwritable), 1);
+        QCOMPARE(
+            out.trimmed(),
+            QString("不能登记数据库别名: %1\n数据库已经安装，问题解决后请运行 qvinstall --ensure %2 完成安装")
+                .arg(unwritable, QDir::toNativeSeparators(folder)));
+        const QByteArray installed = TestFiles::readFile(TSession::databaseFile(folder));
+        QVERIFY(!installed.isEmpty());
+
+        QFile::remove(m_dir.filePath("aliases.ini"));
+        QCOMPARE(run({"--ensure", folder}, &out), 0);
+        QCOMPARE(TestFiles::readFile(TSession::databaseFile(folder)), installed);
+        qputenv("QV_ALIAS_FILE", m_dir.filePath("aliases.ini").toLocal8Bit());
+        QCOMPARE(TSession::aliasPath(TSession::MainAlias), folder);
+        qunsetenv("QV_ALIAS_FILE");
     }
 
     void unwritableFolderGetsAClearMessage() {

@@ -2,8 +2,10 @@
 #include "platform/files/ViewingCopies.h"
 #include "platform/shell/TSingleInstance.h"
 #include "tests/apps/qvstudents/ProgramProcess.h"
+#include "tests/support/AnotherAccount.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/UnreachableSchool.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +98,31 @@ private Q_SLOTS:
         QCOMPARE(ProgramProcess::boxes(*program), QStringList{QStringLiteral("提示信息: ") + hint});
         QVERIFY(hint.startsWith("1.没有找到软件设置的数据库连接参数"));
         QVERIFY(hint.contains("\\n\\r2.如果以前安装过数据库"));
+    }
+
+    // A registered school that cannot be reached (a disk not yet mounted, a folder renamed or
+    // closed to the account, its database file gone) is said, naming the folder or the file and
+    // the reason, and the start ends with a failure: no hint to install one, nothing made at the
+    // default place, the alias as it was.
+    void unreachableSchoolIsSaidAndEnds_data() { UnreachableSchool::addRows(); }
+    void unreachableSchoolIsSaidAndEnds() {
+        QFETCH(QString, how);
+        if (UnreachableSchool::needsAnotherAccount(how))
+            QV_AS_ANOTHER_ACCOUNT();
+        const QString home = path(QString("unreachable %1").arg(QTest::currentDataTag()));
+        ProgramProcess::installSchool(home);
+        const QString aliases = home + "/aliases.ini";
+        const QByteArray registered = TestFiles::readFile(aliases);
+        const QString said = UnreachableSchool::make(home + "/school/db", how);
+        const auto program = start(aliases);
+        const bool ended = program->waitForFinished(60000);
+        UnreachableSchool::open(home + "/school/db");
+        QVERIFY(ended);
+        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program->exitCode(), 1);
+        QCOMPARE(ProgramProcess::boxes(*program), QStringList{QStringLiteral("错误信息: ") + said});
+        QCOMPARE(TestFiles::readFile(aliases), registered);
+        QVERIFY(!QFileInfo::exists(path(".local/share/qvstudents")));
     }
 
     // A second copy says so and ends; the first runs on.

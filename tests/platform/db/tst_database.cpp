@@ -28,7 +28,7 @@ private Q_SLOTS:
         QVERIFY2(db.isValid(), qPrintable(db.error()));
         TDatabase& main = TDatabase::byName(TSession::MainDatabaseName);
         QCOMPARE(QDir(main.folder()).absolutePath(), QDir(db.databaseFolder()).absolutePath());
-        QVERIFY(TSession::aliasExists(TSession::MainAlias));
+        QCOMPARE(TSession::aliasFailure(TSession::MainAlias), QString());
         QCOMPARE(db.value("PRAGMA journal_mode").toString(), QString("delete"));
     }
 
@@ -53,7 +53,9 @@ private Q_SLOTS:
         TestDatabase db;
         TDatabase::closeAll();
         QFile::remove(TSession::databaseFile(db.databaseFolder()));
-        QVERIFY(!TSession::aliasExists(TSession::MainAlias));
+        QCOMPARE(TSession::aliasFailure(TSession::MainAlias),
+                 QString("不能打开数据库文件“%1”：文件或文件夹不存在")
+                     .arg(QDir::toNativeSeparators(TSession::databaseFile(db.databaseFolder()))));
         try {
             TDatabase::byName(TSession::MainDatabaseName);
             QFAIL("opened a missing database");

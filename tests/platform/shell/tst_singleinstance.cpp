@@ -185,6 +185,47 @@ private Q_SLOTS:
         laterStartRaises(copy, places.path() + "/" + path);
     }
 
+    // The path the copy found its folder by comes to name another folder while it runs: a later
+    // start on the path is refused as a moved folder and leaves the other folder unlocked; once
+    // the copy ends, a start on the path runs.
+    void pathThatNamesAnotherFolderMeetsTheEarlierCopy_data() {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a link switched to another folder") << true;
+        QTest::newRow("the folder renamed aside, another made at its path") << false;
+    }
+    void pathThatNamesAnotherFolderMeetsTheEarlierCopy() {
+        QFETCH(bool, link);
+        const QTemporaryDir places;
+        const QString path = places.filePath("db");
+        QString other = places.filePath("other");
+        QVERIFY(QDir().mkdir(places.filePath("first")));
+        QVERIFY(QDir().mkdir(other));
+        if (link)
+            QVERIFY(QFile::link(places.filePath("first"), path));
+        else
+            QVERIFY(QDir().rename(places.filePath("first"), path));
+        std::optional<TSingleInstance> copy(std::in_place, path);
+        QVERIFY(copy->TryAcquire());
+        if (link) {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QFile::link(other, path));
+        } else {
+            QVERIFY(QDir().rename(path, places.filePath("aside")));
+            QVERIFY(QDir().rename(other, path));
+            other = path;
+        }
+
+        TSingleInstance later(path);
+        QVERIFY(!later.TryAcquire());
+        QVERIFY(later.PathMoved());
+        QVERIFY(TSingleInstance(other).Hold());
+
+        copy.reset();
+        TSingleInstance again(path);
+        QVERIFY(again.TryAcquire());
+        QVERIFY(!again.PathMoved());
+    }
+
     // A copy on another database runs beside, and each start meets its own database's copy.
     void anotherDatabaseRunsBeside() {
         const QTemporaryDir first;
@@ -257,31 +298,33 @@ private Q_SLOTS:
         QCOMPARE(everythingIn(temp.path()), before);
     }
 
-    // Another account bound the socket's first name before the copy started: the copy listens
-    // under the next one, a later start of the account passes the other account's by and brings
-    // the copy to the front, and a request of the other account's to come to the front is not
-    // taken.
+    // Another account bound the sockets' first names (the folder's and its path's) before the copy
+    // started: the copy listens under the next ones, a later start of the account passes the
+    // other account's by and brings the copy to the front, and a request of the other account's
+    // to come to the front is not taken.
     void socketNameTakenByAnotherAccount() {
         if (const QString reason = TestFiles::noOtherAccount(); !reason.isEmpty())
             QSKIP(qPrintable(reason));
         const QTemporaryDir database;
-        QByteArray first;
+        // The first names of the folder and of its path.
+        QSet<QByteArray> first;
         {
             TSingleInstance earlier(database.path());
             QVERIFY(earlier.TryAcquire());
-            const QSet<QByteArray> bound = boundSocketNames();
-            QCOMPARE(bound.size(), 1);
-            first = *bound.begin();
+            first = boundSocketNames();
+            QCOMPARE(first.size(), 2);
         }
         int ready[2];
         QCOMPARE(::pipe(ready), 0);
         const pid_t squatter = asTheOtherAccount([&first, &ready] {
-            sockaddr_un address;
-            const socklen_t size = socketAddress(first, address);
-            const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            if (socket < 0 || ::bind(socket, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-                ::listen(socket, 4) != 0)
-                return 1;
+            for (const QByteArray& name : first) {
+                sockaddr_un address;
+                const socklen_t size = socketAddress(name, address);
+                const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                if (socket < 0 || ::bind(socket, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+                    ::listen(socket, 4) != 0)
+                    return 1;
+            }
             const char bound = 1;
             if (::write(ready[1], &bound, 1) != 1)
                 return 2;
@@ -303,17 +346,18 @@ private Q_SLOTS:
         int raised = 0;
         copy.OnRaiseRequest = [&raised] { ++raised; };
         const QSet<QByteArray> names = boundSocketNames();
-        QCOMPARE(names.size(), 1);
-        const QByteArray own = *names.begin();
-        QVERIFY(own != first);
-        const pid_t asking = asTheOtherAccount([&own] {
-            sockaddr_un address;
-            const socklen_t size = socketAddress(own, address);
-            const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            return socket >= 0 && ::connect(socket, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-                           ::write(socket, "raise\n", 6) == 6
-                       ? 0
-                       : 1;
+        QCOMPARE(names.size(), 2);
+        QVERIFY(!names.intersects(first));
+        const pid_t asking = asTheOtherAccount([&names] {
+            for (const QByteArray& own : names) {
+                sockaddr_un address;
+                const socklen_t size = socketAddress(own, address);
+                const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                if (socket < 0 || ::connect(socket, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+                    ::write(socket, "raise\n", 6) != 6)
+                    return 1;
+            }
+            return 0;
         });
         QCOMPARE(exitCodeOf(asking), 0);
 

@@ -1,0 +1,11 @@
+#include "app/maintenance/HeldDatabaseFolder.h"
+
+#include "framework/QVFun.h"
+#include "platform/db/TSession.h"
+
+bool DatabaseFolderStillHeld() {
+    const QString moved = TSession::heldFolderMoved(TSession::MainAlias);
+    if (!moved.isEmpty())
+        ShowPrompt(moved);
+    return moved.isEmpty();
+}

@@ -1,0 +1,223 @@
+#include "app/DMUnit.h"
+#include "app/PasswordChangeUnit.h"
+#include "app/QVMainUnit.h"
+#include "app/maintenance/BackupCommandsUnit.h"
+#include "app/maintenance/DataRebuildFormUnit.h"
+#include "app/maintenance/DeleteFormUnit.h"
+#include "archive/QVbackupUnit.h"
+#include "framework/QVApplication.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVThreadUnit.h"
+#include "install/QVInstaller.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
+#include "tests/apps/qvstudents/ProgramProcess.h"
+#include "tests/support/LoggedOnUser.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/ProgramDatabase.h"
+#include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/WhenModal.h"
+#include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVExceptionUnit.h"
+#include "windowkit/forms/QVSettingsKey.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QPointer>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <optional>
+
+using TestInput::click;
+using TestInput::typeInto;
+
+namespace {
+
+// Every entry under the folder, hidden ones and those in its sub-folders included: a file with its
+// bytes, a folder as one.
+QMap<QString, QByteArray> bytesUnder(const QString& folder) {
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        entries.insert(QDir(folder).relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("folder")
+                                                            : file.open(QIODevice::ReadOnly)
+                                                                ? file.readAll()
+                                                                : QByteArray("?"));
+    }
+    return entries;
+}
+
+// How the database folder's path comes to name another school's folder while the program runs.
+enum class TSwitch {
+    // The path is a link to the school's folder; it is pointed at the second school's.
+    Link,
+    // The folder is renamed aside and a second school is installed at its path.
+    RenamedAside,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(TSwitch)
+
+// A running copy keeps to the database folder it opened and locked: once the folder's path names
+// another school's folder, every command that would work on it by the path says so and leaves both
+// schools' files as they were.
+class TestMovedFolder : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_settings;
+
+private Q_SLOTS:
+    void initTestCase() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path()); }
+    // What no window handles reaches the user as the program shows it.
+    void init() {
+        QVApplication::SetExceptionHandler([](const std::exception& error) { HandleAppException(error); });
+    }
+    void cleanup() { QVApplication::SetExceptionHandler({}); }
+
+    void refusedOnceThePathNamesAnotherSchool_data() {
+        QTest::addColumn<TSwitch>("change");
+        QTest::addColumn<QString>("command");
+        for (const auto& [change, name] :
+             {std::pair{TSwitch::Link, "link switched"},
+              std::pair{TSwitch::RenamedAside, "renamed aside, another installed"}})
+            for (const char* command : {"backup", "restore", "repair", "repair window open",
+                                        "purge window open", "save window open", "second start"})
+                QTest::addRow("%s: %s", name, command) << change << QString(command);
+    }
+
+    void refusedOnceThePathNamesAnotherSchool() {
+        QFETCH(TSwitch, change);
+        QFETCH(QString, command);
+
+        // The first school, whose folder the program opens, with a user who may do everything.
+        ProgramDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        db.exec("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
+                "('ADM', '管理员', 'old', '是', '有效');"
+                "INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, STUDENTS_NAME) VALUES ('E1', '张三')");
+        db.grant("ADM", "过时数据删除", {.Add = "是", .Browse = "是"});
+        TDatabase::closeAll();
+        const LoggedOnUser user(QStringLiteral("ADM"), QStringLiteral("管理员"), true);
+        const QString path = db.databaseFolder();
+        QString first = path;
+        const QString second = db.dataFolder() + "/school-b";
+        if (change == TSwitch::Link) {
+            first = db.dataFolder() + "/school-a";
+            QVERIFY(QDir().rename(path, first));
+            QVERIFY(QFile::link(first, path));
+            QVERIFY(QVInstaller::Install(second, false, QString()).ok);
+        }
+        const QString archive = db.root() + "/archive";
+        QVERIFY(TQVBackupFile().Backup(path + "/", archive, true));
+        QTemporaryDir backups;
+        OpenSettingsKey()->setValue(QStringLiteral("QVStudentsData"), QString(backups.path() + "/"));
+
+        // The program's start: the alias held, the folder locked, the database opened.
+        MessageRecorder messages;
+        const TDM dataModule;
+        QWidget mainWindow;
+        auto* manager = new TQVMain(&mainWindow);
+        QVERIFY(manager->Start());
+        TDatabase::open(TSession::MainDatabaseName, TSession::MainAlias);
+        GCompanyName = QStringLiteral("实验小学");
+        // The windows the user had opened before.
+        std::optional<TDataRebuildForm> repairWindow;
+        if (command == "repair window open") {
+            repairWindow.emplace();
+            repairWindow->show();
+        }
+        std::optional<TDeleteDataForm> purgeWindow;
+        if (command == "purge window open") {
+            purgeWindow.emplace();
+            purgeWindow->show();
+        }
+        QPointer<TPasswordChangeForm> passwordWindow;
+        if (command == "save window open") {
+            passwordWindow = new TPasswordChangeForm;
+            passwordWindow->QVChild->ShowChild(1);
+        }
+
+        if (change == TSwitch::Link) {
+            QVERIFY(QFile::link(second, path + ".new"));
+            QVERIFY(::rename(QFile::encodeName(path + ".new").constData(),
+                             QFile::encodeName(path).constData()) == 0);
+        } else {
+            QVERIFY(QDir().rename(path, path + "-aside"));
+            first = path + "-aside";
+            const auto installed = QVInstaller::Install(path, false, TSession::MainAlias);
+            QVERIFY2(installed.ok, qPrintable(installed.message));
+        }
+        const auto secondFiles = bytesUnder(path);
+        QVERIFY(secondFiles.contains(TSession::DatabaseFileName));
+        const auto firstFiles = bytesUnder(first);
+        const QString moved = DatabaseFolderMovedText(path);
+        QStringList said;
+
+        TBackupCommands commands([] { return false; });
+        if (command == "backup") {
+            messages.answer({true, false});
+            QVERIFY(!commands.BackupDatabase());
+            said = {moved};
+            QCOMPARE(QDir(backups.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        } else if (command == "restore") {
+            messages.answer({true});
+            ChooseFileWhenAsked(archive);
+            QVERIFY(!commands.RestoreDatabase());
+            said = {moved};
+        } else if (command == "repair") {
+            commands.DataRebuild();
+            said = {moved};
+        } else if (command == "repair window open") {
+            QTemporaryDir copies;
+            ChooseFolderWhenAsked(copies.path());
+            click(repairWindow->Button_ok);
+            said = {moved};
+            QCOMPARE(QDir(copies.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        } else if (command == "purge window open") {
+            QRadioButton* students = purgeWindow->RadioGroup1->Button(0);
+            QTest::mouseClick(students, Qt::LeftButton, {}, QPoint(8, students->height() / 2));
+            messages.answer({true});
+            click(purgeWindow->Button_ok);
+            QVERIFY(!purgeWindow->QVThread->Active);
+            said = {QStringLiteral("删除全部学生资料 ?"),
+                    QStringLiteral("数据删除过程发生错误，没有删除任何数据\n") + moved};
+        } else if (command == "save window open") {
+            QTest::keyClicks(passwordWindow->QVEdit3, "old");
+            typeInto(passwordWindow->QVEdit1, "new1");
+            typeInto(passwordWindow->QVEdit2, "new1");
+            click(passwordWindow->Button_ok);
+            said = {QStringLiteral("数据库操作错误\n") + moved};
+            delete passwordWindow.data();
+        } else {
+            QProcessEnvironment env =
+                ProgramProcess::environment(db.root(), TSession::aliasFile(), db.root());
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            const auto later = ProgramProcess::start(env);
+            const bool ended = later->waitForFinished(30000);
+            if (!ended)
+                later->kill();
+            QVERIFY2(ended, "the second start ran on the other school");
+            QCOMPARE(later->exitCode(), 1);
+            QCOMPARE(ProgramProcess::boxes(*later), QStringList{QStringLiteral("错误信息: ") + moved});
+        }
+        QCOMPARE(messages.texts(), said);
+        QCOMPARE(bytesUnder(path), secondFiles);
+        QCOMPARE(bytesUnder(first), firstFiles);
+        TDatabase::closeAll();
+    }
+};
+
+QV_TEST_QVAPP_MAIN(TestMovedFolder)
+#include "tst_movedfolder.moc"
