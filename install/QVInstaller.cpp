@@ -74,7 +74,7 @@ Result Install(const QString& folder, bool force, const QString& alias) {
     if (QFileInfo::exists(target) && !force)
         return {false,
                 QStringLiteral("数据库已经存在: %1 (用 --force 覆盖)").arg(QDir::toNativeSeparators(target))};
-    if (!QDir().mkpath(folder))
+    if (MakeFillableFolders(folder) != 0)
         return {false, QStringLiteral("不能建立数据库文件夹: %1").arg(QDir::toNativeSeparators(folder))};
     TSingleInstance lock(folder);
     if (const QString refusal = holdFolder(lock, folder); !refusal.isEmpty())
@@ -84,8 +84,13 @@ Result Install(const QString& folder, bool force, const QString& alias) {
     // alone from the start, since it will hold the users' passwords.
     const QTemporaryDir temp(QDir(folder).filePath(QStringLiteral("install-XXXXXX")));
     const QString built = TSession::databaseFile(temp.path());
-    if (!temp.isValid() || !QFile(built).open(QIODevice::WriteOnly, OwnerOnlyFile))
+    // The folder's and the file's modes set again once made: a umask may have taken the owner's
+    // bits from those they were made with.
+    QFile database(built);
+    if (!temp.isValid() || !SetOwnerOnly(temp.path()) ||
+        !database.open(QIODevice::WriteOnly, OwnerOnlyFile) || !database.setPermissions(OwnerOnlyFile))
         return {false, QStringLiteral("不能写入数据库文件夹: %1").arg(QDir::toNativeSeparators(folder))};
+    database.close();
     const QString error = buildDatabase(temp.path());
     if (!error.isEmpty())
         return {false, QStringLiteral("建立数据库表失败: %1").arg(error)};
@@ -99,7 +104,7 @@ Result Install(const QString& folder, bool force, const QString& alias) {
     // students' photographs and documents. A folder every account shares (the system's temporary
     // folder named as the database folder) keeps its mode, and the installation is refused.
     QDir parent(QFileInfo(QDir(folder).absolutePath()).absolutePath());
-    parent.mkpath(QStringLiteral("DataFile"));
+    MakeFillableFolders(parent.filePath(QStringLiteral("DataFile")));
     for (const QString& made : {folder, parent.filePath(QStringLiteral("DataFile"))}) {
         if (!CloseDataFolder(made))
             return {false, QStringLiteral("不能设置文件夹权限: %1").arg(QDir::toNativeSeparators(made))};

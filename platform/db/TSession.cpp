@@ -1,4 +1,5 @@
 #include "platform/db/TSession.h"
+#include "platform/files/FileRoutines.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,7 +64,7 @@ bool aliasExists(const QString& alias) {
 }
 
 bool registerAlias(const QString& alias, const QString& folder) {
-    QDir().mkpath(QFileInfo(aliasFile()).absolutePath());
+    MakeFillableFolders(QFileInfo(aliasFile()).absolutePath());
     QSettings settings(aliasFile(), QSettings::IniFormat);
     settings.setValue(keyOf(alias), QDir(folder).absolutePath());
     settings.sync();
