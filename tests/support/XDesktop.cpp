@@ -1,6 +1,7 @@
 #include "tests/support/XDesktop.h"
 
 #include "framework/QVApplication.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -386,7 +387,7 @@ void DoubleClickAt(QPoint global) {
 
 void Screenshot(const QString& name) {
     const QString path =
-        QDir::temp().filePath(QStringLiteral("qvstudents-desktop-") + name + QStringLiteral(".png"));
+        TestFiles::picturePath(QStringLiteral("qvstudents-desktop-") + name + QStringLiteral(".png"));
     QGuiApplication::primaryScreen()->grabWindow(0).save(path);
     qInfo("screenshot: %s", qPrintable(path));
 }
