@@ -318,7 +318,12 @@ void TestFileDialogs::dialogOpensWideEnoughForItsColumns() {
         for (int tries = 0; tries < 10 && header->sectionSize(0) < namesNeed; ++tries) {
             const int width = view->viewport()->width();
             dialog->resize(dialog->width() + namesNeed - header->sectionSize(0), dialog->height());
-            static_cast<void>(QTest::qWaitFor([&] { return view->viewport()->width() > width; }));
+            // The header lays its sections out after the viewport has grown: what is asserted is the
+            // names' column grown by what the list grew, the others as they were.
+            static_cast<void>(QTest::qWaitFor([&] {
+                return view->viewport()->width() > width &&
+                       header->sectionSize(0) == widths.value(0) + view->viewport()->width() - viewport;
+            }));
         }
         widenedBy = view->viewport()->width() - viewport;
         for (int column = 0; column < header->count(); ++column)
