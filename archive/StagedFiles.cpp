@@ -42,6 +42,12 @@ QString record(const QByteArray& line) {
     const int file = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (file < 0)
         return CannotWrite(ledger(), errno);
+    // The owner's to write again, whatever the umask took from the mode it was made with.
+    if (::fchmod(file, S_IRUSR | S_IWUSR) != 0) {
+        const int error = errno;
+        ::close(file);
+        return CannotWrite(ledger(), error);
+    }
     const QByteArray bytes = line + '\n';
     ssize_t written = 0;
     do
@@ -156,10 +162,15 @@ QFile* StagedFiles::stage(const QString& target) {
             return nullptr;
         auto file = std::make_unique<QFile>(name);
         // Made the owner's alone: an archive holds every record and the users' passwords, and a
-        // restored file is live data.
+        // restored file is live data. Its mode set again once open: a umask may have taken the
+        // owner's bits from the one it was made with.
         if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnlyFile)) {
+            const bool owners = file->setPermissions(OwnerOnlyFile);
             m_entries.push_back({target, std::move(file), {}});
-            return m_entries.back().file.get();
+            if (owners)
+                return m_entries.back().file.get();
+            failed(CannotWrite(target, EACCES));
+            return nullptr;
         }
         // The system's reason, read before anything else can change it.
         const int error = errno;
@@ -221,8 +232,8 @@ bool StagedFiles::makeFolder(const QString& folder) {
     for (QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); !QFileInfo::exists(path);
          path = QFileInfo(path).absolutePath())
         missing.prepend(path);
-    if (!QDir().mkpath(folder))
-        return failed(CannotWrite(folder, errno));
+    if (const int error = MakeFillableFolders(folder); error != 0)
+        return failed(CannotWrite(folder, error));
     m_madeFolders += missing;
     // The folders hold what the files hold.
     bool closed = true;

@@ -86,11 +86,9 @@ Result Install(const QString& folder, bool force, const QString& alias) {
     // The database found may be a school's only copy of its records: it is named and kept.
     if (QFileInfo::exists(target) && !force)
         return {false, QStringLiteral("数据库已经存在: %1，没有改动").arg(QDir::toNativeSeparators(target))};
-    if (!QDir().mkpath(folder)) {
-        const int error = errno;
+    if (const int error = MakeFillableFolders(folder); error != 0)
         return {false, QStringLiteral("不能建立数据库文件夹“%1”：%2")
                            .arg(QDir::toNativeSeparators(folder), SystemReason(error))};
-    }
     TSingleInstance lock(folder);
     if (const QString refusal = holdFolder(lock, folder); !refusal.isEmpty())
         return {false, refusal + QStringLiteral("再安装")};
@@ -103,10 +101,15 @@ Result Install(const QString& folder, bool force, const QString& alias) {
         return {false, CannotWrite(folder, error)};
     }
     const QString built = TSession::databaseFile(temp.path());
-    if (!QFile(built).open(QIODevice::WriteOnly, OwnerOnlyFile)) {
+    // The folder's and the file's modes set again once made: a umask may have taken the owner's
+    // bits from those they were made with.
+    QFile database(built);
+    if (!SetOwnerOnly(temp.path()) || !database.open(QIODevice::WriteOnly, OwnerOnlyFile) ||
+        !database.setPermissions(OwnerOnlyFile)) {
         const int error = errno;
         return {false, CannotWrite(built, error)};
     }
+    database.close();
     const QString error = buildDatabase(temp.path());
     if (!error.isEmpty())
         return {false, QStringLiteral("建立数据库表失败：%1").arg(error)};
@@ -122,7 +125,7 @@ Result Install(const QString& folder, bool force, const QString& alias) {
     // students' photographs and documents. A folder every account shares (the system's temporary
     // folder named as the database folder) keeps its mode, and the installation is refused.
     QDir parent(QFileInfo(QDir(folder).absolutePath()).absolutePath());
-    parent.mkpath(QStringLiteral("DataFile"));
+    MakeFillableFolders(parent.filePath(QStringLiteral("DataFile")));
     for (const QString& made : {folder, parent.filePath(QStringLiteral("DataFile"))}) {
         if (!CloseDataFolder(made))
             return halfInstalled(

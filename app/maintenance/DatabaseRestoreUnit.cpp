@@ -121,8 +121,9 @@ TDatabaseRestore::TResult TDatabaseRestore::Restore(const QString& archiveFile) 
                       QStringLiteral("不能在数据库文件夹 ") + QDir::toNativeSeparators(m_databaseFolder) +
                           QStringLiteral(" 里建立恢复用的工作文件夹。数据库没有改动。"));
     const StagedFiles::LedgerScope ledger(StagedFiles::DatabaseLedger(m_databaseFolder));
+    // A temporary folder is made 0700 less what the umask takes, which may be the owner's bits.
     QTemporaryDir unpacked(QDir(work).filePath(QStringLiteral("restore-XXXXXX")));
-    if (!unpacked.isValid())
+    if (!unpacked.isValid() || !SetOwnerOnly(unpacked.path()))
         return failed(TResult::ArchiveFailed, CannotWrite(work, errno) + QStringLiteral("\r\n") +
                                                   archiveSound + QStringLiteral("数据库没有改动。"));
     m_archive.RestoreMode = rmAll;
@@ -161,7 +162,7 @@ bool TDatabaseRestore::swapIn(const QString& workFolder, const QString& unpacked
     }
     // The old files stay reachable under a second name until every new one is in place.
     QTemporaryDir aside(QDir(workFolder).filePath(QStringLiteral("replaced-XXXXXX")));
-    if (!aside.isValid())
+    if (!aside.isValid() || !SetOwnerOnly(aside.path()))
         return false;
     const auto keepOld = [&](const QString& name) {
         return ::link(QFile::encodeName(target.filePath(name)).constData(),

@@ -1,4 +1,5 @@
 #include "platform/db/TSession.h"
+#include "platform/files/FileRoutines.h"
 
 #include "platform/db/DbErrors.h"
 #include "platform/files/FileFailure.h"
@@ -139,7 +140,7 @@ QString aliasFailure(const QString& alias) {
 }
 
 bool registerAlias(const QString& alias, const QString& folder) {
-    QDir().mkpath(QFileInfo(aliasFile()).absolutePath());
+    MakeFillableFolders(QFileInfo(aliasFile()).absolutePath());
     QSettings settings(aliasFile(), QSettings::IniFormat);
     settings.setValue(keyOf(alias), QDir(folder).absolutePath());
     settings.sync();

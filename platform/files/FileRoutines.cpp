@@ -116,9 +116,9 @@ private:
 // The first failure's reason is kept; the copy goes on with the other files.
 bool copyTree(const QString& from, const QString& to, const std::function<void()>& afterEachFile,
               QString& reason) {
-    if (!QDir().mkpath(to)) {
+    if (const int error = MakeFillableFolders(to); error != 0) {
         if (reason.isEmpty())
-            reason = CannotWrite(to, errno);
+            reason = CannotWrite(to, error);
         return false;
     }
     bool ok = true;
@@ -144,6 +144,33 @@ bool copyTree(const QString& from, const QString& to, const std::function<void()
 }
 
 } // namespace
+
+int MakeFillableFolders(const QString& path) {
+    QStringList missing;
+    for (QString folder = QDir::cleanPath(QDir(path).absolutePath()); !QFileInfo::exists(folder);
+         folder = QFileInfo(folder).path())
+        missing.prepend(folder);
+    for (const QString& folder : std::as_const(missing)) {
+        const QByteArray encoded = QFile::encodeName(folder);
+        if (::mkdir(encoded.constData(), 0777) != 0) {
+            if (errno != EEXIST)
+                return errno;
+            continue;
+        }
+        // What was made, not what a link put in its place since: nothing is followed. Not opened,
+        // which a umask that took the owner's read bit would refuse.
+        struct stat info {};
+        if (::lstat(encoded.constData(), &info) != 0)
+            return errno;
+        if (!S_ISDIR(info.st_mode))
+            return ENOTDIR;
+        if ((info.st_mode & S_IRWXU) != S_IRWXU &&
+            ::fchmodat(AT_FDCWD, encoded.constData(), (info.st_mode & 07777) | S_IRWXU,
+                       AT_SYMLINK_NOFOLLOW) != 0)
+            return errno;
+    }
+    return QFileInfo(path).isDir() ? 0 : ENOTDIR;
+}
 
 QString TemporaryFolder() {
     const QString named = qEnvironmentVariable("TMPDIR");

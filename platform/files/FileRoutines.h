@@ -40,7 +40,13 @@ QString TemporaryFolder();
 // relative XDG_* folder ignored (as the base-directory rules say: unset, or dropped from a list),
 // and a relative or missing HOME replaced by the account's home from the password database.
 void SettleFolderVariables();
-// Copies the folder tree into the destination, creating missing folders and replacing files
+// Makes the folder and every missing folder on the way to it, as the umask gives their modes but
+// each with its owner's read, write and search bits, which a umask may take too (0277): a folder
+// made to be filled can be, whatever the umask. A folder that was there keeps its mode. 0 when the
+// folder stands, else the system's error number for the first one that could not be made.
+int MakeFillableFolders(const QString& path);
+// Copies the folder tree into the destination, creating missing folders (fillable, as
+// MakeFillableFolders makes them) and replacing files
 // of the same name without asking. True when every file was copied. A destination inside the
 // source is refused; a link to a folder is not followed, since it may lead back into the tree.
 // afterEachFile runs after each file copied. reason, when given, names the first file or folder

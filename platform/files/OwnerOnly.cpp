@@ -45,16 +45,16 @@ QStringList ownFoldersBeside(const QString& parent, const QString& name) {
 }
 
 // A folder just made here, closed to others whatever the umask took from its mode; nothing is
-// followed through a link, so that what is closed is what was made. The system's reason when it
-// cannot be, else 0.
+// followed through a link, so that what is closed is what was made. Not opened, which a umask
+// that took the owner's read bit would refuse. The system's reason when it cannot be, else 0.
 int closeMadeFolder(const QString& path) {
-    const int folder =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0)
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(encoded.constData(), &info) != 0)
         return errno;
-    const int error = ::fchmod(folder, S_IRWXU) == 0 ? 0 : errno;
-    ::close(folder);
-    return error;
+    if (!S_ISDIR(info.st_mode))
+        return ENOTDIR;
+    return ::fchmodat(AT_FDCWD, encoded.constData(), S_IRWXU, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
 
 } // namespace

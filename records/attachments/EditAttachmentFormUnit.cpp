@@ -236,7 +236,7 @@ QString TEditAttachmentForm::chooseFile() {
         return {};
     }
     const QString folder = AttachmentFiles::Folder();
-    if (!QDir().mkpath(folder)) {
+    if (MakeFillableFolders(folder) != 0) {
         ShowPrompt(QStringLiteral("文件夹 ") + folder + QStringLiteral(" 建立过程发生错误"));
         return {};
     }

@@ -177,7 +177,7 @@ void TPhotographStore::Load() {
     if (extension.isEmpty())
         return;
     const QString folder = PhotographFolder(m_profile);
-    if (!IsDirectory(folder) && !QDir().mkdir(folder)) {
+    if (!IsDirectory(folder) && MakeFillableFolders(folder) != 0) {
         ShowPrompt(QStringLiteral("文件夹 ") + folder + QStringLiteral(" 建立过程发生错误"));
         return;
     }

@@ -7,6 +7,7 @@
 #include "tests/support/LogonInput.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ProgramDatabase.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "windowkit/forms/QVChildUnit.h"
@@ -225,7 +226,7 @@ void TestPasswordChange::f4ClosesWithoutChange() {
 void TestPasswordChange::render() {
     QPointer<TPasswordChangeForm> form = open();
     QTest::keyClicks(form->QVEdit3, "old");
-    QVERIFY(form->grab().save("/tmp/passwordchange.png"));
+    QVERIFY(form->grab().save(TestFiles::picturePath("passwordchange.png")));
     delete form.data();
 }
 

@@ -14,6 +14,7 @@
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ProgramDatabase.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
@@ -764,10 +765,10 @@ void TestUserForm::render() {
     QPointer<TUserForm> form = open();
     selectRow(form, "002");
     QCoreApplication::processEvents();
-    QVERIFY(form->grab().save("/tmp/userform-users.png"));
+    QVERIFY(form->grab().save(TestFiles::picturePath("userform-users.png")));
     showRights(form, "张老师", "学生资料录入编辑");
     QCoreApplication::processEvents();
-    QVERIFY(form->grab().save("/tmp/userform-rights.png"));
+    QVERIFY(form->grab().save(TestFiles::picturePath("userform-rights.png")));
     release(form);
 }
 

@@ -1,4 +1,5 @@
 #include "archive/StagedFiles.h"
+#include "tests/support/AnotherAccount.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
@@ -161,11 +162,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("mask");
         QTest::newRow("umask 022") << 022;
         QTest::newRow("umask 0") << 0;
+        QTest::newRow("umask 0277") << 0277;
+        QTest::newRow("umask 0777") << 0777;
     }
     // A restored file is live data and an archive holds every record: the folders the staging
-    // makes for them are as closed to others as the files.
+    // makes for them are as closed to others as the files, and filled whatever the umask.
     void stagedIsTheOwnersAlone() {
         QFETCH(int, mask);
+        // Root fills a folder its umask closed to its owner; the rows mean an account that cannot.
+        if (mask & 0700)
+            QV_AS_ANOTHER_ACCOUNT();
         QTemporaryDir dir;
         const QString folder = dir.filePath("restored/班级");
         {

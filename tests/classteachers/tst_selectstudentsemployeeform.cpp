@@ -1,4 +1,5 @@
 #include "classteachers/SelectStudentsEmployeeFormUnit.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
 #include "classteachers/layout/SelectStudentsEmployeeFieldFormUnit.h"
@@ -395,7 +396,7 @@ private Q_SLOTS:
         // The class name stands on the strip's colour, not on a grey band of its own.
         QCOMPARE(window.Panel4->grab().toImage().pixelColor(60, 16), TColorToQColor(0xFFC246));
         QApplication::processEvents();
-        window.grab().save("/tmp/qv_classteachers.png");
+        window.grab().save(TestFiles::picturePath("qv_classteachers.png"));
     }
 
     // With the staff register open at the same time, a member deleted there is offered no more

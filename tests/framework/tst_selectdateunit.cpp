@@ -7,6 +7,7 @@
 #include "platform/gui/FontSubstitutes.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
@@ -274,7 +275,7 @@ void TestSelectDateUnit::render() {
     TDateForm form;
     form.Calendar->setSelectedDate(QDate(2024, 2, 29));
     form.show();
-    const QString file = QStringLiteral("/tmp/qv_TDateForm.png");
+    const QString file = TestFiles::picturePath(QStringLiteral("qv_TDateForm.png"));
     QVERIFY(form.grab().save(file));
 }
 

@@ -2,6 +2,7 @@
 #include "framework/SelectReportFormUnit.h"
 #include "platform/gui/FontSubstitutes.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 
@@ -90,7 +91,7 @@ void TestSelectReportForm::choice() {
 void TestSelectReportForm::render() {
     TSelectReportForm form;
     form.show();
-    QVERIFY(form.grab().save(QStringLiteral("/tmp/qv_TSelectReportForm.png")));
+    QVERIFY(form.grab().save(TestFiles::picturePath(QStringLiteral("qv_TSelectReportForm.png"))));
 }
 
 QV_TEST_MAIN(TestSelectReportForm)

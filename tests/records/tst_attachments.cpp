@@ -18,6 +18,7 @@
 #include "staff/profiles/StaffAttachmentProfiles.h"
 #include "students/profiles/StudentsAttachmentProfiles.h"
 #include "tests/records/RecordOwnersFixture.h"
+#include "tests/support/AnotherAccount.h"
 #include "tests/support/DesktopStub.h"
 #include "tests/support/FileChoice.h"
 #include "tests/support/FileSizeLimit.h"
@@ -850,6 +851,34 @@ private Q_SLOTS:
                                                chosen + "\r\n" + reason});
         QCOMPARE(count(profile), 0);
         QVERIFY(QDir(m_files).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // A data folder that went missing is made again when a file is stored, the owner's to fill
+    // whatever the umask.
+    void storedIntoAFolderMadeAgain_data() {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 0277") << 0277;
+    }
+    void storedIntoAFolderMadeAgain() {
+        QFETCH(int, mask);
+        // Root fills a folder its umask closed to its owner; the row means an account that cannot.
+        if (mask & 0700)
+            QV_AS_ANOTHER_ACCOUNT();
+        const Member& member = memberNamed("student files");
+        const TAttachmentProfile& profile = *member.Profile;
+        const QString chosen = source(fileName(member, "成绩单", ".txt"), "first");
+        MessageRecorder messages;
+        auto list = openList(member);
+        QVERIFY(QDir(m_files).removeRecursively());
+        {
+            const TestFiles::ScopedUmask masked(mask);
+            whenEditorStores(chosen);
+            click(list->button_add);
+        }
+        QCOMPARE(messages.texts(), QStringList());
+        const QString id = column(profile, profile.IdColumn(), profile.OrderColumn() + " = 1");
+        QCOMPARE(contents(m_files + "/" + id), QByteArray("first"));
     }
 
     // A data folder that refuses the new copy (here a folder stands where the copy would be

@@ -9,9 +9,11 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TUpdateSQL.h"
+#include "tests/support/AnotherAccount.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PhonePhoto.h"
 #include "tests/support/SchoolFixture.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/WhenModal.h"
 
 #include <QDir>
@@ -288,6 +290,34 @@ private Q_SLOTS:
                  QStringList{
                      QStringLiteral("照片文件装载过程发生错误\r\n照片文件：") + file(member) +
                      QStringLiteral("\r\n图片不完整：文件在图片结束之前就断了（可能没有复制或下载完整）")});
+    }
+
+    // A member's photograph folder that went missing is made again by the load, the owner's to
+    // fill whatever the umask.
+    void storedIntoAFolderMadeAgain_data() {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 0277") << 0277;
+    }
+    void storedIntoAFolderMadeAgain() {
+        QFETCH(int, mask);
+        // Root fills a folder its umask closed to its owner; the row means an account that cannot.
+        if (mask & 0700)
+            QV_AS_ANOTHER_ACCOUNT();
+        const PhotographMember member = members().constFirst().second;
+        MessageRecorder messages;
+        auto window = open(member);
+        const QString chosen = m_files.filePath("new.bmp");
+        writeFile(chosen, pictureBytes("BMP", Qt::blue));
+        QVERIFY(QDir(PhotographFolder(*member.profile)).removeRecursively());
+        {
+            const TestFiles::ScopedUmask masked(mask);
+            TypeFileWhenAsked(chosen);
+            window->store->Load();
+        }
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(readFile(file(member)), readFile(chosen));
+        QCOMPARE(tableText(member), QStringLiteral(".BMP"));
     }
 
     // A photograph whose file is gone: the frame empty and the member's message with the name.

@@ -1,4 +1,5 @@
 #include "scores/EditStudentsSubjectFormUnit.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
 #include "framework/QVApplication.h"
@@ -138,7 +139,8 @@ private Q_SLOTS:
             "SUBJECT_NUMBER_AVG_FIELD) VALUES ('S1', 'E1', '2026上学期', 92, 88.5, 180.5, 18.1)");
         TSelectStudentsSubjectForm& list = openScores();
         // Pictures of the list and of the editor on the sheet, for a person to look at.
-        const QString shots = QStringLiteral("/tmp/qv_scores_%1_").arg(primary ? "primary" : "secondary");
+        const QString shots =
+            TestFiles::picturePath(QStringLiteral("qv_scores_%1_").arg(primary ? "primary" : "secondary"));
         QVERIFY(list.grab().save(shots + "list.png"));
         withEditor(list.button_add, [&](TEditStudentsSubjectForm* editor) {
             QVERIFY(editor->grab().save(shots + "editor.png"));

@@ -180,7 +180,7 @@ private Q_SLOTS:
                 whenEditorStores(kind.file);
                 click(attachments->button_add);
                 if (kind.button == list.button_File)
-                    QVERIFY(attachments->grab().save("/tmp/qv_scores_documents.png"));
+                    QVERIFY(attachments->grab().save(TestFiles::picturePath("qv_scores_documents.png")));
                 click(attachments->button_close);
             });
             click(kind.button);

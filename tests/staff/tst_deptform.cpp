@@ -9,6 +9,7 @@
 #include "platform/db/TField.h"
 #include "tests/staff/DeptFixture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 #include "windowkit/forms/QVChildUnit.h"
 #include "windowkit/forms/QVProductTitle.h"
@@ -223,7 +224,7 @@ private Q_SLOTS:
                 bare << (*it)->text(0);
             heights << row.height();
         }
-        tree->grab().save(QDir::temp().filePath("qvstudents-department-tree.png"));
+        tree->grab().save(TestFiles::picturePath("qvstudents-department-tree.png"));
         QCOMPARE(bare, QStringList());
         QCOMPARE(heights.size(), 1);
         if (added) {

@@ -1,4 +1,5 @@
 #include "staff/EditEmployeeFormUnit.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
 #include "framework/QVApplication.h"
@@ -822,8 +823,8 @@ private Q_SLOTS:
                              qPrintable(control->objectName()));
             }
             QVERIFY(editor->Image->isVisible());
-            QVERIFY(editor->grab().save(
-                QStringLiteral("/tmp/qv_EditEmployeeForm_%1.png").arg(full ? "full" : "default")));
+            QVERIFY(editor->grab().save(TestFiles::picturePath(
+                QStringLiteral("qv_EditEmployeeForm_%1.png").arg(full ? "full" : "default"))));
         });
     }
 };

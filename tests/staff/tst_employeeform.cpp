@@ -1,4 +1,5 @@
 #include "staff/EmployeeFormUnit.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
 #include "framework/QVApplication.h"
@@ -393,7 +394,7 @@ private Q_SLOTS:
         QCOMPARE(rowColour(2), changed);
         QVERIFY(rowColour(1) != changed);
         QVERIFY(rowColour(0) != changed);
-        image.save("/tmp/qv_employeeform.png");
+        image.save(TestFiles::picturePath("qv_employeeform.png"));
         // Read again, the member has left the list of serving staff.
         select("001");
         select("G001");

@@ -11,6 +11,7 @@
 #include "tests/support/GridCaptions.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/SchoolFixture.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/WhenModal.h"
 #include "tests/support/XDesktop.h"
@@ -93,7 +94,7 @@ private Q_SLOTS:
                                                                           .arg(footer->geometry().bottom())
                                                                           .arg(barTop)));
         }
-        grid->grab().save(QDir::temp().filePath("qvstudents-desktop-grid.png"));
+        grid->grab().save(TestFiles::picturePath("qvstudents-desktop-grid.png"));
 
         bool checked = false;
         QRect editorFrame;

@@ -78,6 +78,15 @@ bool AnotherAccount::RanInChild() {
     environment.insert(QStringLiteral("LOGNAME"), QLatin1String(Account));
 
     const QString program = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    // Failed, not skipped: the row would run nowhere.
+    if (!reachableByOthers(QFileInfo(program).path())) {
+        QTest::qFail(qPrintable(QStringLiteral("the account nobody cannot reach %1, which the row runs as: "
+                                               "a checkout and its build folder must be readable by every "
+                                               "account for the suite run as root")
+                                    .arg(program)),
+                     __FILE__, __LINE__);
+        return true;
+    }
     QStringList arguments;
     if (!TestMain::registeredName().isEmpty())
         arguments << TestMain::registeredName();

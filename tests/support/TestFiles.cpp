@@ -67,6 +67,13 @@ QStringList ownersUnder(const QString& folder) {
     });
 }
 
+QString picturePath(const QString& fileName) {
+    const QString folder = QStringLiteral(QV_BUILD_DIR "/test-pictures");
+    if (!QDir().mkpath(folder))
+        qFatal("cannot make the pictures' folder %s", qPrintable(folder));
+    return folder + QLatin1Char('/') + fileName;
+}
+
 QString viewingFolder(const QString& databaseFolder) {
     struct stat database {};
     if (::stat(QFile::encodeName(databaseFolder).constData(), &database) != 0)

@@ -25,6 +25,11 @@ QStringList modesUnder(const QString& folder);
 // ("a/b 12345 0644"), and a link as itself, not what it leads to.
 QStringList ownersUnder(const QString& folder);
 
+// Where a test leaves a picture of a window for a person to look at: the file of that name in
+// the build's folder test-pictures, made when missing. Never a fixed name in the shared temporary
+// folder, where a file another account's run left cannot be replaced.
+QString picturePath(const QString& fileName);
+
 // The folder in the temporary folder (TMPDIR) where the program keeps the copies it hands to
 // viewers from the database in the folder: named by the account and the folder's device and node.
 QString viewingFolder(const QString& databaseFolder);

@@ -1,8 +1,10 @@
 #include "tests/support/XDesktop.h"
 
 #include "framework/QVApplication.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QGuiApplication>
@@ -21,6 +23,7 @@
 #include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -235,8 +238,20 @@ bool WaitUntilManaged(const QWidget* window) {
     if (!QTest::qWaitForWindowExposed(const_cast<QWidget*>(window)) ||
         !QTest::qWaitFor([window] { return Managed(window); }, 5000))
         return false;
-    // The manager places and raises a window it has just framed a moment later.
-    QTest::qWait(300);
+    // The manager places and raises a window it has just framed a moment later, later still on a
+    // busy machine: the window is taken as settled once its frame and the stacking stay as they
+    // are for 300 ms.
+    const auto state = [window] { return std::make_pair(Frame(window), Stacking()); };
+    auto last = state();
+    QDeadlineTimer unchanged(300);
+    const QDeadlineTimer deadline(5000);
+    while (!unchanged.hasExpired() && !deadline.hasExpired()) {
+        QTest::qWait(50);
+        if (const auto now = state(); now != last) {
+            last = now;
+            unchanged.setRemainingTime(300);
+        }
+    }
     return true;
 }
 
@@ -386,7 +401,7 @@ void DoubleClickAt(QPoint global) {
 
 void Screenshot(const QString& name) {
     const QString path =
-        QDir::temp().filePath(QStringLiteral("qvstudents-desktop-") + name + QStringLiteral(".png"));
+        TestFiles::picturePath(QStringLiteral("qvstudents-desktop-") + name + QStringLiteral(".png"));
     QGuiApplication::primaryScreen()->grabWindow(0).save(path);
     qInfo("screenshot: %s", qPrintable(path));
 }

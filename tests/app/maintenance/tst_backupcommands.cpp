@@ -17,6 +17,7 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TSession.h"
 #include "platform/shell/ChildWindowEvent.h"
+#include "tests/support/AnotherAccount.h"
 #include "tests/support/DatabaseFile.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
@@ -547,6 +548,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("mask");
         QTest::newRow("umask 022") << 022;
         QTest::newRow("umask 002") << 002;
+        QTest::newRow("umask 0277") << 0277;
     }
 
     // An archive holds every record and the users' passwords, the copy of DataFile beside it the
@@ -554,6 +556,9 @@ private Q_SLOTS:
     // reads them. The restore leaves the live data the owner's alone.
     void backupsAreTheOwnersAlone() {
         QFETCH(int, mask);
+        // Root fills a folder its umask closed to its owner; the row means an account that cannot.
+        if (mask & 0700)
+            QV_AS_ANOTHER_ACCOUNT();
         const QString documents = m_db->dataFolder() + "/DataFile";
         const QString photo = documents + "/Y240305140000";
         const QString inFolder = documents + "/班级/C240305140000";
@@ -571,7 +576,7 @@ private Q_SLOTS:
         const QStringList live = TestFiles::modesUnder(m_db->databaseFolder());
         m_messages->answer({true});
         ChooseFileWhenAsked(archiveName(backups()));
-        QVERIFY(c.RestoreDatabase());
+        QVERIFY2(c.RestoreDatabase(), qPrintable(m_messages->texts().join(QLatin1Char('\n'))));
 
         const QString stamp = "测试学校" + QVProductTitle::ProductEditionTitle + Stamp;
         const QString copy = stamp + "电子文档备份文件";

@@ -193,7 +193,7 @@ private Q_SLOTS:
                      "修复前请先将" + folder +
                      "文件夹复制到其他地方备份下,如果修复失败用备份的db文件做手工修复!!!"),
                  qPrintable(form.Label1->text()));
-        QVERIFY(form.grab().save("/tmp/datarebuildform.png"));
+        QVERIFY(form.grab().save(TestFiles::picturePath("datarebuildform.png")));
         for (const QLabel* label : {form.Label3, form.Label1}) {
             QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(label->text()));
             // Nothing stands over the text or cuts it off.

@@ -4,6 +4,7 @@
 #include "framework/QVGlobal.h"
 #include "framework/QVThreadUnit.h"
 #include "platform/db/TDatabase.h"
+#include "tests/support/AnotherAccount.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ProgramDatabase.h"
@@ -18,8 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-
-#include <unistd.h>
 
 using TestInput::click;
 
@@ -159,11 +158,12 @@ private Q_SLOTS:
 
     void failureDeletesNothing_data() {
         QTest::addColumn<QString>("failure");
-        QTest::addColumn<QString>("cause"); // how the cause begins; %1: DataFile
+        QTest::addColumn<QString>("cause"); // the cause shown; %1: DataFile
         QTest::newRow("a statement fails") << "trigger"
                                            << "";
+        // The files are moved aside into a folder made in DataFile, which the account may not write.
         QTest::newRow("a file cannot be removed") << "locked"
-                                                  << "\n不能写入 %1/";
+                                                  << "\n不能写入 %1：没有权限";
     }
 
     // A purge that fails anywhere leaves every row and every file where it was, and says so with
@@ -176,8 +176,8 @@ private Q_SLOTS:
             m_db->database().exec("CREATE TRIGGER KEEP_NOTES BEFORE DELETE ON QV_STUDENTS_NOTE_TABLE "
                                   "BEGIN SELECT RAISE(ABORT, 'notes are kept'); END");
         } else {
-            if (geteuid() == 0)
-                QSKIP("the superuser may move files out of any folder");
+            // Root may make a folder in any folder: the row means an account that may not.
+            QV_AS_ANOTHER_ACCOUNT();
             QVERIFY(
                 QFile::setPermissions(m_db->dataFolder() + "/DataFile", QFile::ReadOwner | QFile::ExeOwner));
         }
@@ -186,13 +186,8 @@ private Q_SLOTS:
         const QStringList said = m_messages->texts();
         QCOMPARE(said.size(), 2);
         QCOMPARE(said.first(), QString("删除全部学生资料 ?"));
-        const QString failed = "数据删除过程发生错误，没有删除任何数据";
-        if (cause.isEmpty())
-            QCOMPARE(said.last(), failed);
-        else
-            QVERIFY2(said.last().startsWith(failed + cause.arg(m_db->dataFolder() + "/DataFile")) &&
-                         said.last().endsWith("：没有权限"),
-                     qPrintable(said.last()));
+        QCOMPARE(said.last(), "数据删除过程发生错误，没有删除任何数据" +
+                                  cause.replace("%1", m_db->dataFolder() + "/DataFile"));
         QCOMPARE(rows(StudentTables + StaffTables), before);
         QCOMPARE(existingFiles(StudentFiles + StaffFiles), StudentFiles + StaffFiles);
         QCOMPARE(leftovers(), QStringList());

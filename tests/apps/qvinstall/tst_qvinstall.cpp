@@ -81,19 +81,30 @@ class TestQvInstall : public QObject {
     }
 
 private Q_SLOTS:
+    void installsTheTablesAndRegistersTheAlias_data() {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("the account's umask") << m_mask;
+        QTest::newRow("umask 0277") << 0277;
+    }
     void installsTheTablesAndRegistersTheAlias() {
-        const QString folder = m_dir.filePath("school/db");
+        QFETCH(int, mask);
+        // Root fills a folder its umask closed to its owner; the row means an account that cannot.
+        if (mask & 0700)
+            QV_AS_ANOTHER_ACCOUNT();
+        const TestFiles::ScopedUmask masked(mask);
+        const QString school = m_dir.filePath(QStringLiteral("%1/school").arg(QTest::currentDataTag()));
+        const QString folder = school + "/db";
         QString out;
-        QCOMPARE(run({folder}, &out), 0);
+        QVERIFY2(run({folder}, &out) == 0, qPrintable(out));
         const QString file = TSession::databaseFile(folder);
         QVERIFY(QFileInfo(file).isFile());
-        QVERIFY(QFileInfo(m_dir.filePath("school/DataFile")).isDir());
+        QVERIFY(QFileInfo(school + "/DataFile").isDir());
         // The database (passwords) and DataFile (photographs, documents) are the owner's alone;
-        // the folder above them is the user's and keeps its mode.
-        for (const char* made : {"school/db", "school/DataFile"})
-            QCOMPARE(TestFiles::mode(m_dir.filePath(made)), 0700);
+        // the folders above them are the user's, as the umask makes them, and the user's to fill.
+        for (const QString& made : QStringList{folder, school + "/DataFile"})
+            QCOMPARE(TestFiles::mode(made), 0700);
         QCOMPARE(TestFiles::mode(file), 0600);
-        QCOMPARE(TestFiles::mode(m_dir.filePath("school")), 0777 & ~m_mask);
+        QCOMPARE(TestFiles::mode(school), (0777 & ~mask) | 0700);
         const QStringList names = tables(file);
         for (const char* t :
              {"SYS_USER_TABLE", "SYS_RIGHT_TABLE", "SYS_COMPOSE_TABLE", "SYS_PROGRAM_TABLE", "SYS_ID_TABLE",

@@ -337,11 +337,13 @@ private Q_SLOTS:
             other->waitForFinished(30000);
         }
 
+        // The start removes the copies before their folder: what is asserted is the folder gone.
+        const QString copies = QFileInfo(copy).path();
         const auto next = start(path("aliases.ini"), temp.path());
-        QVERIFY(QTest::qWaitFor([&] { return next->state() == QProcess::NotRunning || !QFile::exists(copy); },
-                                30000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return next->state() == QProcess::NotRunning || !QFileInfo::exists(copies); }, 30000));
         QCOMPARE(next->state(), QProcess::Running);
-        QVERIFY(!QFileInfo::exists(QFileInfo(copy).path()));
+        QVERIFY(!QFileInfo::exists(copies));
         next->kill();
         next->waitForFinished(30000);
     }

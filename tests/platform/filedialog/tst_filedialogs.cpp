@@ -252,7 +252,7 @@ void TestFileDialogs::columnsShowTheirTextsWhole() {
         cut = cutTexts(view);
         // Wide enough for every column, as the user widens it.
         dialog->resize(900, dialog->height());
-        QVERIFY(dialog->grab().save(QStringLiteral("/tmp/filedialog-columns.png")));
+        QVERIFY(dialog->grab().save(TestFiles::picturePath(QStringLiteral("filedialog-columns.png"))));
         dialog->reject();
     });
     ChooseOpenFile(nullptr, QStringLiteral("打开"), dir.path());
@@ -307,7 +307,7 @@ void TestFileDialogs::dialogOpensWideEnoughForItsColumns() {
         if (header->sectionSize(0) < nameWidth)
             past << QStringLiteral("names in %1 of %2 px").arg(header->sectionSize(0)).arg(nameWidth);
         QVERIFY(dialog->grab().save(
-            QStringLiteral("/tmp/filedialog-opened-%1.png").arg(QTest::currentDataTag())));
+            TestFiles::picturePath(QStringLiteral("filedialog-opened-%1.png").arg(QTest::currentDataTag()))));
         for (int column = 0; column < header->count(); ++column)
             widths << header->sectionSize(column);
 
@@ -318,14 +318,19 @@ void TestFileDialogs::dialogOpensWideEnoughForItsColumns() {
         for (int tries = 0; tries < 10 && header->sectionSize(0) < namesNeed; ++tries) {
             const int width = view->viewport()->width();
             dialog->resize(dialog->width() + namesNeed - header->sectionSize(0), dialog->height());
-            static_cast<void>(QTest::qWaitFor([&] { return view->viewport()->width() > width; }));
+            // The header lays its sections out after the viewport has grown: what is asserted is the
+            // names' column grown by what the list grew, the others as they were.
+            static_cast<void>(QTest::qWaitFor([&] {
+                return view->viewport()->width() > width &&
+                       header->sectionSize(0) == widths.value(0) + view->viewport()->width() - viewport;
+            }));
         }
         widenedBy = view->viewport()->width() - viewport;
         for (int column = 0; column < header->count(); ++column)
             widenedWidths << header->sectionSize(column);
         pastWidened = columnsPastTheEdge(view);
-        QVERIFY(dialog->grab().save(
-            QStringLiteral("/tmp/filedialog-widened-%1.png").arg(QTest::currentDataTag())));
+        QVERIFY(dialog->grab().save(TestFiles::picturePath(
+            QStringLiteral("filedialog-widened-%1.png").arg(QTest::currentDataTag()))));
         dialog->reject();
     });
     open(dir.path());

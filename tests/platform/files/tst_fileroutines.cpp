@@ -1,4 +1,5 @@
 #include "platform/files/FileRoutines.h"
+#include "tests/support/AnotherAccount.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <list>
 #include <optional>
 #include <pwd.h>
@@ -190,6 +192,40 @@ private Q_SLOTS:
         const QString fresh = dir.filePath(QStringLiteral("new/level/DataFile"));
         QVERIFY(CopyFolder(source, fresh));
         QCOMPARE(readFile(fresh + QStringLiteral("/学生/文档.doc")), QByteArray("new document"));
+    }
+
+    // The folders made on the way to a folder that is to be filled: whatever the umask, each can
+    // be filled by its owner, and a folder that was there keeps its mode.
+    void madeFoldersCanBeFilled_data() {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<QStringList>("modes");
+        QTest::newRow("umask 022") << 022 << QStringList{"kept 0750", "kept/a 0755", "kept/a/b 0755"};
+        QTest::newRow("umask 077") << 077 << QStringList{"kept 0750", "kept/a 0700", "kept/a/b 0700"};
+        QTest::newRow("umask 0277") << 0277 << QStringList{"kept 0750", "kept/a 0700", "kept/a/b 0700"};
+        QTest::newRow("umask 0777") << 0777 << QStringList{"kept 0750", "kept/a 0700", "kept/a/b 0700"};
+    }
+    void madeFoldersCanBeFilled() {
+        QFETCH(int, mask);
+        QFETCH(QStringList, modes);
+        // Root fills any folder; the rows mean an account whose umask can close a folder to it.
+        if (mask & 0700)
+            QV_AS_ANOTHER_ACCOUNT();
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkdir(dir.filePath("kept")));
+        QCOMPARE(::chmod(QFile::encodeName(dir.filePath("kept")).constData(), 0750), 0);
+        {
+            const TestFiles::ScopedUmask masked(mask);
+            QCOMPARE(MakeFillableFolders(dir.filePath("kept/a/b")), 0);
+            QCOMPARE(MakeFillableFolders(dir.filePath("kept/a/b")), 0);
+            writeFile(dir.filePath("kept/a/b/photo.jpg"), "photo");
+        }
+        // Its mode is the umask's, which may leave it unreadable to its owner too.
+        QCOMPARE(QFileInfo(dir.filePath("kept/a/b/photo.jpg")).size(), 5);
+        QVERIFY(QFile::remove(dir.filePath("kept/a/b/photo.jpg")));
+        QCOMPARE(TestFiles::modesUnder(dir.path()), modes);
+        writeFile(dir.filePath("file"), "in the way");
+        QCOMPARE(MakeFillableFolders(dir.filePath("file")), ENOTDIR);
+        QCOMPARE(MakeFillableFolders(dir.filePath("file/a")), ENOTDIR);
     }
 
     void copyFolderRefuses() {

@@ -1,5 +1,6 @@
 #include "platform/files/OwnerOnly.h"
 #include "platform/files/ViewingCopies.h"
+#include "tests/support/AnotherAccount.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
@@ -62,11 +63,15 @@ private Q_SLOTS:
         QTest::newRow("umask 002") << 002;
         QTest::newRow("umask 0") << 0;
         QTest::newRow("umask 0277") << 0277;
+        QTest::newRow("umask 0777") << 0777;
     }
     // From a folder that holds a link to a file elsewhere: the copy holds the file's content, and
     // the mode of what the link leads to is left alone.
     void copyIsTheOwnersAlone() {
         QFETCH(int, mask);
+        // Root fills a folder its umask closed to its owner; the row means an account that cannot.
+        if (mask & 0700)
+            QV_AS_ANOTHER_ACCOUNT();
         QTemporaryDir dir;
         const QString source = dir.filePath("DataFile");
         writeFile(source + "/C240305140000", "document");
@@ -173,11 +178,14 @@ private Q_SLOTS:
         QTest::newRow("umask 022") << 022 << false;
         QTest::newRow("umask 0") << 0 << false;
         QTest::newRow("umask 0277") << 0277 << false;
+        QTest::newRow("umask 0777") << 0777 << false;
         QTest::newRow("over an earlier copy") << 022 << true;
     }
     void viewingCopyIsTheOwnersAlone() {
         QFETCH(int, mask);
         QFETCH(bool, earlierCopy);
+        if (mask & 0700)
+            QV_AS_ANOTHER_ACCOUNT();
         QTemporaryDir data;
         const ScopedTempFolder temp;
         const QString content = data.filePath("C240305140000");

@@ -7,10 +7,12 @@
 #include <QTemporaryDir>
 
 // A print service of the test's own, standing in for the school office's printer: cupsd on a
-// socket in a temporary folder, with its own configuration, spool, cache and logs, and queues
-// that write each job as a PDF file (Debian's cups-pdf). The program finds it through
-// CUPS_SERVER, which Start sets; the machine's own print service and its configuration are
-// never touched. Stopped, and its PDF files removed, when destroyed.
+// socket in a temporary folder, with its own configuration, spool, cache, logs and programs, and
+// queues that write each job as a PDF file into a folder of the service's own, as Debian's
+// cups-pdf makes it (PostScript through Ghostscript's pdfwrite), but never into the account's
+// home, which every service of the account shares. The program finds it through CUPS_SERVER,
+// which Start sets; the machine's own print service and its configuration are never touched.
+// Stopped, and its folder removed, when destroyed.
 class StandInPrintService {
 public:
     StandInPrintService() = default;
@@ -25,12 +27,8 @@ public:
     bool AddQueue(const QString& name);
     bool RemoveQueue(const QString& name);
 
-    // What starts the title of every job the test prints, so that its PDF files are told from
-    // those of other tests printing at the same time: the folder the queues write to is the
-    // user's, shared by every print service of the machine.
-    QString Token() const;
-    // The PDF files the queues wrote since the last call for jobs whose title starts with the
-    // token, waiting up to the time given for the queues' jobs to end.
+    // The PDF files the queues wrote since the last call, waiting up to the time given for the
+    // queues' jobs to end.
     QStringList NewPdfs(int waitMs = 60000);
 
 private:
@@ -40,9 +38,7 @@ private:
     QTemporaryDir m_dir;
     QProcess m_cupsd;
     QString m_socket;
-    // Where cups-pdf writes the user's files, and those that were there before.
+    // Where the queues write their files, and those already taken.
     QString m_output;
-    bool m_outputMade = false;
     QSet<QString> m_seen;
-    QStringList m_written;
 };

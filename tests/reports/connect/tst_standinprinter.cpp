@@ -30,10 +30,9 @@ private:
     QTemporaryDir m_dir;
     int m_files = 0;
 
-    // A file of its own for every use, named for the print service's jobs: a printout takes
-    // its title from its template's file.
+    // A file of its own for every use.
     QString path(const QString& name) {
-        return m_dir.filePath(QStringLiteral("%1-%2-%3").arg(m_service.Token()).arg(++m_files).arg(name));
+        return m_dir.filePath(QStringLiteral("%1-%2").arg(++m_files).arg(name));
     }
 
     // Printed on the printer: the printout with the PDF file its queue wrote.

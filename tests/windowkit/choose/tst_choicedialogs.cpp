@@ -9,6 +9,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PhonePhoto.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
@@ -49,7 +50,7 @@ void saveShot(QWidget* window, const QString& name, const QString& caption) {
     QCOMPARE(window->windowTitle(), caption);
     window->show();
     QCoreApplication::processEvents();
-    QVERIFY(window->grab().save("/tmp/" + name + ".png"));
+    QVERIFY(window->grab().save(TestFiles::picturePath(name + ".png")));
 }
 
 } // namespace

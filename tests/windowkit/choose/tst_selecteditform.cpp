@@ -9,6 +9,7 @@
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
@@ -257,10 +258,10 @@ void TestSelectEditForm::closeIsRefusedWhileEditing() {
 void TestSelectEditForm::render() {
     run([](TSelectEditForm* form) {
         clickRow(form->DBGrid, 1);
-        QVERIFY(form->grab().save("/tmp/qv_TSelectEditForm.png"));
+        QVERIFY(form->grab().save(TestFiles::picturePath("qv_TSelectEditForm.png")));
         click(form->button_add);
         TestInput::typeText(form->QVDBEdit1, "广州");
-        QVERIFY(form->grab().save("/tmp/qv_TSelectEditForm_adding.png"));
+        QVERIFY(form->grab().save(TestFiles::picturePath("qv_TSelectEditForm_adding.png")));
         click(form->button_cancel);
     });
 }

@@ -2,6 +2,7 @@
 #include "framework/QVEditUnit.h"
 #include "framework/SelectDateUnit.h"
 #include "tests/support/FindFixture.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
@@ -419,7 +420,7 @@ void TestFindFormDialog::render() {
         click(form->AndButton);
         click(form->DownButton);
         add(form, "班级", "等于");
-        QVERIFY(form->grab().save("/tmp/qv_TQVFindForm.png"));
+        QVERIFY(form->grab().save(TestFiles::picturePath("qv_TQVFindForm.png")));
     });
     QVERIFY(!m_find->Execute());
 }

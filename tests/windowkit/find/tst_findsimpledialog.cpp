@@ -1,6 +1,7 @@
 #include "framework/QVApplication.h"
 #include "framework/QVEditUnit.h"
 #include "tests/support/FindFixture.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
@@ -147,7 +148,7 @@ void TestFindSimpleDialog::render() {
         TestInput::choose(form->ComboBox1, "姓名");
         TestInput::choose(form->ComboBox2, "相似");
         TestInput::typeText(form->TextEdit, "张");
-        QVERIFY(form->grab().save("/tmp/qv_TQVFindSimpleForm.png"));
+        QVERIFY(form->grab().save(TestFiles::picturePath("qv_TQVFindSimpleForm.png")));
     });
     QVERIFY(!m_find->Execute());
 }

@@ -1,4 +1,5 @@
 #include "framework/QVApplication.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 #include "windowkit/forms/QV3DLABELUnit.h"
 
@@ -209,7 +210,7 @@ void TestQV3DLabel::render() {
     label->SetDarkColor(0x808080);
     label->resize(400, label->height());
     label->SetAlignment(Qt::AlignHCenter);
-    QVERIFY(panel.grab().save("/tmp/qv3dlabel.png"));
+    QVERIFY(panel.grab().save(TestFiles::picturePath("qv3dlabel.png")));
 }
 
 QV_TEST_QVAPP_MAIN(TestQV3DLabel)

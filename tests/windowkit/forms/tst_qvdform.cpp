@@ -9,6 +9,7 @@
 #include "tests/support/ChildWindowFixture.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/windowkit/forms/example/OptionsFormUnit.h"
@@ -357,7 +358,7 @@ void TestQVDForm::render() {
     form->Query->EnableControls();
     const QImage image = form->grab().toImage();
     QVERIFY(!image.isNull());
-    QVERIFY(image.save("/tmp/qvdform.png"));
+    QVERIFY(image.save(TestFiles::picturePath("qvdform.png")));
     release(form);
 }
 
