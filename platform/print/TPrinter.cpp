@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSetupDialog>
@@ -15,6 +16,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRandomGenerator>
 #include <QSpinBox>
 #include <algorithm>
 #include <cmath>
@@ -226,6 +228,30 @@ bool TPrinter::Print(const QString& title, const std::function<void(QPagedPaintD
                 return paint(pdf);
             },
             failure);
+    // The toolkit spools a job in the temporary folder and hands the print service whatever the
+    // disk took of it, an empty job when the folder is full, saying nothing. The job is first
+    // written whole there, as the same PDF; a folder that refuses it stops the job before the
+    // printer is handed a cut-off one.
+    const QString folder = QDir::tempPath();
+    const QString trial =
+        QDir(folder).filePath(QStringLiteral("qv_print_%1.pdf")
+                                  .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+    QString reason;
+    const bool held = WritePdfWhole(
+        trial, m_device->resolution(), title,
+        [this, &paint](QPdfWriter& pdf) {
+            pdf.setPageLayout(m_device->pageLayout());
+            return paint(pdf);
+        },
+        reason);
+    QFile::remove(trial);
+    if (!held) {
+        const QString said = reason.section(QLatin1Char('\n'), 1);
+        failure = QStringLiteral("打印机“%1”不能打印：打印作业不能写入临时文件夹“%2”")
+                      .arg(m_device->printerName(), QDir::toNativeSeparators(folder)) +
+                  (said.isEmpty() ? QString() : QStringLiteral("\n") + said);
+        return false;
+    }
     if (paint(*m_device))
         return true;
     failure = QStringLiteral("打印机“%1”不能打印").arg(m_device->printerName());
