@@ -145,6 +145,31 @@ bool WritePdfWhole(const QString& path, int resolution, const QString& title,
     return written;
 }
 
+bool SpoolHoldsWhole(const QPrinter& printer, const std::function<bool(QPagedPaintDevice&)>& paint,
+                     QString& failure) {
+    const QString folder = QDir::tempPath();
+    const QString trial =
+        QDir(folder).filePath(QStringLiteral("qv_print_%1.pdf")
+                                  .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+    QString refused;
+    const bool held = WritePdfWhole(
+        trial, printer.resolution(), printer.docName(),
+        [&printer, &paint](QPdfWriter& pdf) {
+            pdf.setPageLayout(printer.pageLayout());
+            return paint(pdf);
+        },
+        refused);
+    QFile::remove(trial);
+    if (held)
+        return true;
+    // The system's reason, after the line that names the trial's file as a PDF of the user's.
+    const QString reason = refused.section(QLatin1Char('\n'), 1);
+    failure = QStringLiteral("打印机“%1”不能打印：打印作业不能写入临时文件夹“%2”")
+                  .arg(printer.printerName(), QDir::toNativeSeparators(folder)) +
+              (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason);
+    return false;
+}
+
 TPrinter& TPrinter::Current() {
     static TPrinter printer;
     return printer;
@@ -228,30 +253,8 @@ bool TPrinter::Print(const QString& title, const std::function<void(QPagedPaintD
                 return paint(pdf);
             },
             failure);
-    // The toolkit spools a job in the temporary folder and hands the print service whatever the
-    // disk took of it, an empty job when the folder is full, saying nothing. The job is first
-    // written whole there, as the same PDF; a folder that refuses it stops the job before the
-    // printer is handed a cut-off one.
-    const QString folder = QDir::tempPath();
-    const QString trial =
-        QDir(folder).filePath(QStringLiteral("qv_print_%1.pdf")
-                                  .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
-    QString reason;
-    const bool held = WritePdfWhole(
-        trial, m_device->resolution(), title,
-        [this, &paint](QPdfWriter& pdf) {
-            pdf.setPageLayout(m_device->pageLayout());
-            return paint(pdf);
-        },
-        reason);
-    QFile::remove(trial);
-    if (!held) {
-        const QString said = reason.section(QLatin1Char('\n'), 1);
-        failure = QStringLiteral("打印机“%1”不能打印：打印作业不能写入临时文件夹“%2”")
-                      .arg(m_device->printerName(), QDir::toNativeSeparators(folder)) +
-                  (said.isEmpty() ? QString() : QStringLiteral("\n") + said);
+    if (!SpoolHoldsWhole(*m_device, paint, failure))
         return false;
-    }
     if (paint(*m_device))
         return true;
     failure = QStringLiteral("打印机“%1”不能打印").arg(m_device->printerName());

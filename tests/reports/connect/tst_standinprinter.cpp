@@ -9,6 +9,8 @@
 #include "tests/reports/connect/StandInPrintService.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/SmallDisk.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
@@ -189,6 +191,50 @@ private Q_SLOTS:
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
         QVERIFY2(QFileInfo::exists(pdf), "the PDF file was neither asked for nor written");
         QVERIFY(PdfPages(pdf).join(QString()).contains(QStringLiteral("学生资料报表")));
+    }
+
+    // A print while the temporary folder, where the job is spooled, is full: the printer is
+    // handed no empty job, the office is told which folder refused it and why; with room again
+    // the same print comes out.
+    void fullTemporaryFolderHandsThePrinterNothing() {
+        // Room for the job once it is freed.
+        SmallDisk temporary(16 * 1024 * 1024);
+        if (!temporary.error().isEmpty())
+            QSKIP(qPrintable(temporary.error()));
+        const QString file =
+            PaperChecks::WriteShipped(QStringLiteral("200700000007"), path(QStringLiteral("full")));
+        QVERIFY(m_service.AddQueue(QStringLiteral("Office")));
+        const auto print = [&file] {
+            TReportRunTime engine;
+            QVERIFY(engine.SetReportFile(file));
+            // Titled so that the queue's file is told as this test's.
+            engine.ReportTitle = QFileInfo(file).completeBaseName();
+            engine.PrintReport(true);
+        };
+        QVERIFY(temporary.Fill());
+        {
+            const TemporaryFolder full(temporary.path());
+            MessageRecorder messages;
+            print();
+            const QStringList said = messages.texts();
+            QCOMPARE(said.size(), 1);
+            QVERIFY2(said.first().startsWith(
+                         QStringLiteral("打印机“Office”不能打印：打印作业不能写入临时文件夹“%1”\n")
+                             .arg(QDir::toNativeSeparators(temporary.path()))) &&
+                         said.first().endsWith(QStringLiteral("磁盘已满")),
+                     qPrintable(said.first()));
+        }
+        QCOMPARE(m_service.NewPdfs(3000), QStringList());
+        temporary.Free();
+        {
+            const TemporaryFolder roomy(temporary.path());
+            MessageRecorder messages;
+            print();
+            QCOMPARE(messages.texts(), QStringList());
+        }
+        const QStringList printed = m_service.NewPdfs();
+        QCOMPARE(printed.size(), 1);
+        QVERIFY(!PdfPages(printed.first()).isEmpty());
     }
 };
 
