@@ -7,6 +7,16 @@
 
 namespace {
 
+QString& runningName() {
+    static QString name;
+    return name;
+}
+
+QProcessEnvironment& environmentAtStart() {
+    static QProcessEnvironment environment;
+    return environment;
+}
+
 std::map<std::string, TestMain::Function>& registeredTests() {
     static std::map<std::string, TestMain::Function> tests;
     return tests;
@@ -32,6 +42,14 @@ std::string testName(const std::string& sourceFile) {
 
 } // namespace
 
+QString TestMain::registeredName() {
+    return runningName();
+}
+
+QProcessEnvironment TestMain::startingEnvironment() {
+    return environmentAtStart();
+}
+
 TestMain::Registration::Registration(const char* sourceFile, Function main) {
     registeredTests().emplace(testName(sourceFile), main);
 }
@@ -49,6 +67,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "\n");
         return 2;
     }
+    runningName() = QString::fromStdString(test->first);
+    environmentAtStart() = QProcessEnvironment::systemEnvironment();
     prepareEnvironment();
     const std::string program = argv[0];
     std::string name = program.substr(0, program.find_last_of('/') + 1) + test->first;

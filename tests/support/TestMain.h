@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QProcessEnvironment>
+#include <QString>
 #include <QTest>
 
 // The tests of a folder are linked into one program (see cmake/QvTesting.cmake), which runs
@@ -16,6 +18,12 @@ class Registration {
 public:
     Registration(const char* sourceFile, Function main);
 };
+
+// The name the running test was started under in its program (tst_foo), the first argument that
+// starts it again there; empty for a test with a program of its own.
+QString registeredName();
+// The environment the program was started with, before the test main or the test changed it.
+QProcessEnvironment startingEnvironment();
 
 } // namespace TestMain
 
