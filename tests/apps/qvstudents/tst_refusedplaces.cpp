@@ -11,6 +11,7 @@
 #include "platform/db/TSession.h"
 #include "students/StudentsFormUnit.h"
 #include "tests/apps/qvstudents/ListWindowsFixture.h"
+#include "tests/support/AnotherAccount.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/SchoolFixture.h"
 #include "tests/support/SmallDisk.h"
@@ -32,7 +33,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 
 // Every refusal of the database, met through a window, says what was refused: the database's
 // disk, the temporary folder, the database's folder (refused or moved), another copy at work.
@@ -470,8 +470,8 @@ private Q_SLOTS:
                 [&] { full.reset(); });
         }
         case PlaceRefusal::FolderOfAnotherAccount: {
-            if (::geteuid() == 0)
-                QSKIP("root writes every folder: this row needs an account of its own");
+            // Root writes every folder.
+            QV_AS_ANOTHER_ACCOUNT();
             const QFile::Permissions was = QFile::permissions(m_db->databaseFolder());
             return refusedThenWhole(
                 refusal, road, QString(),
