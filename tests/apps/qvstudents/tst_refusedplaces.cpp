@@ -9,9 +9,11 @@
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/StudentsFormUnit.h"
 #include "tests/apps/qvstudents/ListWindowsFixture.h"
 #include "tests/support/AnotherAccount.h"
+#include "tests/support/ChoiceAnswer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/SchoolFixture.h"
 #include "tests/support/SmallDisk.h"
@@ -51,7 +53,7 @@ enum class PlaceRefusal {
     Busy
 };
 
-enum class PlaceRoad { Save, List, Tree, Backup, Purge, Repair };
+enum class PlaceRoad { Save, List, Tree, Backup, Purge, Repair, BatchMove };
 
 // A second copy of the program at work on the database: its connection holds the database's
 // exclusive lock (as its import, its backup's pack or its purge does) until it lets go.
@@ -333,6 +335,32 @@ class TestRefusedPlaces : public QObject, ListWindowsFixture::ListWindowsTest {
             QCOMPARE(children(year), QStringList{QStringLiteral("一年级")});
             return;
         }
+        case PlaceRoad::BatchMove: {
+            openOnTheFirstClass();
+            const QString classOfE1 =
+                QStringLiteral("SELECT YEAR_CLASS_ID FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
+            // One student moved into the second class, what comes first done as the class is picked.
+            const auto moveOne = [this](const std::function<void()>& asPicked) {
+                QVERIFY(m_form->Query->Locate("STUDENTS_RECORD_ID", QStringLiteral("E1")));
+                ChoiceAnswer::whenChoice(2);
+                WhenModal<TSelectStudentsYearClassForm>([asPicked](TSelectStudentsYearClassForm* picker) {
+                    SchoolFixture::select(picker->QVTreeView, QStringLiteral("001001002"));
+                    if (asPicked)
+                        asPicked();
+                    click(picker->Button_ok);
+                });
+                click(m_form->button_save);
+            };
+            moveOne(refuse);
+            const QStringList boxes = said();
+            letGo();
+            QCOMPARE(boxes, QStringList{QStringLiteral("数据读取过程发生错误\n") + expected});
+            QCOMPARE(value(classOfE1), QStringLiteral("001001001"));
+            moveOne({});
+            QCOMPARE(said(), QStringList());
+            QCOMPARE(value(classOfE1), QStringLiteral("001001002"));
+            return;
+        }
         case PlaceRoad::Backup: {
             QTemporaryDir backups;
             OpenSettingsKey()->setValue(QStringLiteral("QVStudentsData"),
@@ -442,6 +470,7 @@ private Q_SLOTS:
         QTest::newRow("another copy at work: a list") << PlaceRefusal::Busy << PlaceRoad::List;
         QTest::newRow("another copy at work: the tree") << PlaceRefusal::Busy << PlaceRoad::Tree;
         QTest::newRow("another copy at work: a save") << PlaceRefusal::Busy << PlaceRoad::Save;
+        QTest::newRow("another copy at work: a batch move") << PlaceRefusal::Busy << PlaceRoad::BatchMove;
         QTest::newRow("another copy at work: a backup") << PlaceRefusal::Busy << PlaceRoad::Backup;
     }
     void refusalSaysWhatWasRefused() {
