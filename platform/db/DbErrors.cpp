@@ -130,8 +130,8 @@ QString EDBEngineError::diskFailure(int resultCode) const {
             .arg(file);
     if (primary == SqliteCorrupt || primary == SqliteNotADb)
         return QStringLiteral(
-                   "数据库“%1”已损坏，不能读取：%2\n请先将数据库文件夹复制一份，再用系统管理菜单下的数据修复")
-            .arg(file, message());
+                   "数据库“%1”已损坏，不能读取\n请先将数据库文件夹复制一份，再用系统管理菜单下的数据修复")
+            .arg(file);
     if (resultCode == SqliteReadOnlyDbMoved)
         return DatabaseFolderMovedText(folder);
     if (resultCode == SqliteReadOnlyDirectory)

@@ -50,7 +50,8 @@ enum class PlaceRefusal {
     FolderOfAnotherAccount,
     FolderImmutable,
     FolderMoved,
-    Busy
+    Busy,
+    Damaged
 };
 
 enum class PlaceRoad { Save, List, Tree, Backup, Purge, Repair, BatchMove };
@@ -83,6 +84,45 @@ public:
 private:
     static inline const QString Name = QStringLiteral("other_copy");
     bool m_holding = false;
+};
+
+// A page of the database's file overwritten, as a failing disk leaves it, and the file marked
+// changed so that every connection reads it afresh; put back as it was when destroyed.
+class DamagedPage {
+public:
+    DamagedPage(const QString& file, qint64 page, qint64 pageSize)
+        : m_file(file)
+        , m_at((page - 1) * pageSize) {
+        QFile database(m_file);
+        QVERIFY(database.open(QIODevice::ReadWrite));
+        QVERIFY(database.seek(m_at));
+        m_kept = database.read(pageSize);
+        QVERIFY(database.seek(m_at));
+        QVERIFY(database.write(QByteArray(pageSize, '\xFF')) == pageSize);
+        markChanged(database);
+    }
+    ~DamagedPage() {
+        QFile database(m_file);
+        if (!database.open(QIODevice::ReadWrite) || !database.seek(m_at))
+            return;
+        database.write(m_kept);
+        markChanged(database);
+    }
+
+private:
+    // The file change counter of the database's header, which a connection compares before it
+    // trusts the pages it keeps.
+    static void markChanged(QFile& database) {
+        database.seek(24);
+        QByteArray counter = database.read(4);
+        counter[3] = char(counter[3] + 1);
+        database.seek(24);
+        database.write(counter);
+    }
+
+    QString m_file;
+    qint64 m_at;
+    QByteArray m_kept;
 };
 
 // The database's folder moved onto a small disk of its own (its files copied there), so that
@@ -189,6 +229,10 @@ class TestRefusedPlaces : public QObject, ListWindowsFixture::ListWindowsTest {
                 .arg(databaseFile(), folder());
         case PlaceRefusal::FolderMoved:
             return DatabaseFolderMovedText(m_db->databaseFolder());
+        case PlaceRefusal::Damaged:
+            return QStringLiteral(
+                       "数据库“%1”已损坏，不能读取\n请先将数据库文件夹复制一份，再用系统管理菜单下的数据修复")
+                .arg(databaseFile());
         case PlaceRefusal::Busy:
             return QStringLiteral("数据库“%1”正被本程序的另一个副本使用（导入、备份或清理），请稍后再试")
                 .arg(databaseFile());
@@ -308,6 +352,7 @@ class TestRefusedPlaces : public QObject, ListWindowsFixture::ListWindowsTest {
             const QStringList boxes = said();
             letGo();
             QCOMPARE(boxes, QStringList{QStringLiteral("数据库操作过程发生错误\n") + expected});
+            QVERIFY(listed().isEmpty());
             clickNode("001001001");
             clickNode("001001002");
             QCOMPARE(said(), QStringList());
@@ -467,6 +512,7 @@ private Q_SLOTS:
             << PlaceRefusal::FolderOfAnotherAccount << PlaceRoad::Save;
         QTest::newRow("immutable folder: a save") << PlaceRefusal::FolderImmutable << PlaceRoad::Save;
         QTest::newRow("folder moved while running: a save") << PlaceRefusal::FolderMoved << PlaceRoad::Save;
+        QTest::newRow("damaged database: a list") << PlaceRefusal::Damaged << PlaceRoad::List;
         QTest::newRow("another copy at work: a list") << PlaceRefusal::Busy << PlaceRoad::List;
         QTest::newRow("another copy at work: the tree") << PlaceRefusal::Busy << PlaceRoad::Tree;
         QTest::newRow("another copy at work: a save") << PlaceRefusal::Busy << PlaceRoad::Save;
@@ -520,6 +566,19 @@ private Q_SLOTS:
             return refusedThenWhole(
                 refusal, road, QString(), [&] { QVERIFY(QDir().rename(m_db->databaseFolder(), aside)); },
                 [&] { QVERIFY(QDir().rename(aside, m_db->databaseFolder())); });
+        }
+        case PlaceRefusal::Damaged: {
+            std::optional<DamagedPage> damaged;
+            return refusedThenWhole(
+                refusal, road, QString(),
+                [&] {
+                    damaged.emplace(databaseFile(),
+                                    m_db->value("SELECT rootpage FROM sqlite_master WHERE name = "
+                                                "'QV_STUDENTS_TABLE'")
+                                        .toLongLong(),
+                                    m_db->value("PRAGMA page_size").toLongLong());
+                },
+                [&] { damaged.reset(); });
         }
         case PlaceRefusal::Busy: {
             std::optional<OtherCopy> other;

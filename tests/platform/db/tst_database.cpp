@@ -263,7 +263,7 @@ private Q_SLOTS:
         QTest::newRow("busy recovering") << (5 | (1 << 8)) << busy;
         QTest::newRow("locked") << 6 << busy;
         const QString damaged = QStringLiteral(
-            "数据库“?”已损坏，不能读取：坏\n请先将数据库文件夹复制一份，再用系统管理菜单下的数据修复");
+            "数据库“?”已损坏，不能读取\n请先将数据库文件夹复制一份，再用系统管理菜单下的数据修复");
         QTest::newRow("damaged") << 11 << damaged;
         QTest::newRow("not a database") << 26 << damaged;
         QTest::newRow("moved") << (8 | (4 << 8)) << DatabaseFolderMovedText(QStringLiteral("?"));
