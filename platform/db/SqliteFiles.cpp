@@ -1,6 +1,7 @@
 #include "platform/db/SqliteFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <memory>
@@ -156,6 +157,7 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, in
 } // namespace
 
 void WatchSqliteFiles() {
+    // Registered once, as the default layer, for the life of the process.
     static const bool watching = [] {
         Real = sqlite3_vfs_find(nullptr);
         static sqlite3_vfs vfs = *Real;
