@@ -85,8 +85,10 @@ void TQVQuery::OpenQuery() {
             Open();
         } catch (const EAbort&) {
             failed = true;
-        } catch (const std::exception&) {
-            ShowPrompt(QStringLiteral("数据库操作过程发生错误"));
+        } catch (const std::exception& error) {
+            // What kept the list from the database (another copy at work, a full temporary
+            // folder, a damaged file) follows the sentence.
+            ShowFailure(QStringLiteral("数据库操作过程发生错误"), error);
             failed = true;
         }
         ApplyFieldsData();
@@ -1089,8 +1091,8 @@ bool TQVQuery::ValidateRecord() {
             try {
                 found = OpenSqlQuery(DatabaseName, s.sql, s.values);
                 return true;
-            } catch (const std::exception&) {
-                ShowPrompt(QStringLiteral("数据库操作过程发生错误"));
+            } catch (const std::exception& error) {
+                ShowFailure(QStringLiteral("数据库操作过程发生错误"), error);
                 return false;
             }
         };

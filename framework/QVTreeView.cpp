@@ -2,8 +2,10 @@
 
 #include "framework/QVFun.h"
 #include "framework/QVValueFun.h"
+#include "platform/db/DbErrors.h"
 
 #include <QPalette>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTreeWidgetItemIterator>
 
@@ -165,30 +167,46 @@ QTreeWidgetItem* TQVTreeView::AddChildNode(QTreeWidgetItem* parent, const QStrin
 void TQVTreeView::loadChildren(QTreeWidgetItem* node) {
     if (node->childCount() != 1 || !IsPlaceholder(node->child(0)))
         return;
-    delete node->takeChild(0);
-    if (m_children.Head.isEmpty())
+    if (m_children.Head.isEmpty()) {
+        delete node->takeChild(0);
         return;
+    }
     if (m_children.Head == QLatin1String("A")) {
+        delete node->takeChild(0);
         for (const TNoteTextItem& item : NoteText)
             placeImages(node, addNode(node, newRecord(item.Key, item.Caption), item.Caption));
         return;
     }
     const TTreeData* record = data(node);
     if (!m_children.KeyType.isEmpty() && !record) {
+        delete node->takeChild(0);
         ShowPrompt(QStringLiteral("节点空"));
         return;
     }
     QVariantList values;
     const QString sql = m_children.KeyType.isEmpty() ? m_children.Head + QLatin1Char(' ') + m_children.Tail
                                                      : statementFor(m_children, record->Key, values);
-    QSqlQuery query = OpenSqlQuery(DataBaseName, sql, values);
-    const int width = m_children.CaptionWidth.toInt();
-    while (query.next()) {
-        const QString key = nodeText(query.value(0));
-        const QString caption = nodeText(query.value(1));
-        const QString text = (width != 0 ? ZeroPad(caption, width) : caption) + m_children.CaptionSuffix;
-        placeImages(node, addNode(node, newRecord(key, caption), text));
+    // The placeholder stays until every child is read: a read the database refuses (another
+    // copy holding it) leaves the node closed as it was, to be read again when next opened,
+    // and no node the tree showed is lost.
+    try {
+        QSqlQuery query = OpenSqlQuery(DataBaseName, sql, values);
+        const int width = m_children.CaptionWidth.toInt();
+        while (query.next()) {
+            const QString key = nodeText(query.value(0));
+            const QString caption = nodeText(query.value(1));
+            const QString text = (width != 0 ? ZeroPad(caption, width) : caption) + m_children.CaptionSuffix;
+            placeImages(node, addNode(node, newRecord(key, caption), text));
+        }
+        if (query.lastError().isValid())
+            throw EDBEngineError::fromSqlError(query.lastError(), query.driver());
+    } catch (...) {
+        while (node->childCount() > 1)
+            DeleteNode(node->child(1), true);
+        node->setExpanded(false);
+        throw;
     }
+    delete node->takeChild(0);
 }
 
 void TQVTreeView::expanded(QTreeWidgetItem* node) {

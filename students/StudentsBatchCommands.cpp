@@ -191,8 +191,8 @@ void TStudentsBatchCommands::move(const QStringList& ids, bool all) {
     TUncarriedFields uncarried;
     try {
         uncarried = UncarriedFields(mainDatabase(), ids, target, true);
-    } catch (const std::exception&) {
-        ShowPrompt(QStringLiteral("数据读取过程发生错误"));
+    } catch (const std::exception& error) {
+        ShowFailure(QStringLiteral("数据读取过程发生错误"), error);
         return;
     }
     if (!uncarried.IsEmpty() &&
@@ -257,8 +257,8 @@ void TStudentsBatchCommands::copy(bool all) {
         if (!uncarried.IsEmpty())
             ShowPrompt(QStringLiteral("“%1”没有以下字段，学生的这些数据不复制：\r\n%2")
                            .arg(yearCaption(target), uncarried.Lines()));
-    } catch (const std::exception&) {
-        ShowPrompt(QStringLiteral("数据读取过程发生错误"));
+    } catch (const std::exception& error) {
+        ShowFailure(QStringLiteral("数据读取过程发生错误"), error);
         return;
     }
     TStudentsCopyResult copied;

@@ -1,6 +1,7 @@
 #include "platform/db/BDEUtilUnit.h"
 
 #include "platform/db/DbErrors.h"
+#include "platform/db/SqliteFiles.h"
 #include "platform/files/FileFailure.h"
 
 #include <QFile>
@@ -73,6 +74,7 @@ TBDEUtil::~TBDEUtil() {
 }
 
 void TBDEUtil::openConnection(const QString& name, const QString& file) {
+    WatchSqliteFiles();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(file);
     if (!db.open())

@@ -1,13 +1,16 @@
 #include "platform/db/DbErrors.h"
 
+#include "platform/db/SqliteFiles.h"
 #include "platform/files/FileFailure.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-
 #include <QSqlDriver>
 #include <QSqlError>
+#include <cerrno>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,6 +19,7 @@ constexpr int SqliteBusy = 5;
 constexpr int SqliteLocked = 6;
 constexpr int SqliteReadOnly = 8;
 constexpr int SqliteIoErr = 10;
+constexpr int SqliteCorrupt = 11;
 constexpr int SqliteFull = 13;
 constexpr int SqliteCantOpen = 14;
 constexpr int SqliteTooBig = 18;
@@ -24,8 +28,18 @@ constexpr int SqliteNotADb = 26;
 // Extended codes of a failed read.
 constexpr int SqliteIoErrRead = SqliteIoErr | (1 << 8);
 constexpr int SqliteIoErrShortRead = SqliteIoErr | (2 << 8);
-// The database file's path names another file than the connection has open.
+// The database's folder moved away since the connection opened it, and a folder the journal
+// may not be made in.
 constexpr int SqliteReadOnlyDbMoved = SqliteReadOnly | (4 << 8);
+constexpr int SqliteReadOnlyDirectory = SqliteReadOnly | (6 << 8);
+
+// Why the account may not make a file in the folder: the system's error number, 0 when it may.
+// SQLite keeps no reliable one when it cannot make its journal (it tries the file again read-only).
+int folderRefusal(const QString& folder) {
+    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0)
+        return 0;
+    return errno;
+}
 
 DbEngineErrorEntry entryFor(int sqliteCode, const QString& text) {
     DbEngineErrorEntry e;
@@ -75,13 +89,30 @@ DbEngineErrorEntry entryFor(int sqliteCode, const QString& text) {
 
 EDBEngineError EDBEngineError::fromSqlite(int resultCode, const QString& message, sqlite3* connection) {
     EDBEngineError error(message, {entryFor(resultCode, message)});
-    if (error.m_entries.first().errorCode != WriteFailed)
-        return error;
-    if (connection) {
-        error.m_systemError = sqlite3_system_errno(connection);
-        if (const char* file = sqlite3_db_filename(connection, "main"))
-            error.m_databaseFile = QString::fromUtf8(file);
+    const int primary = resultCode & 0xFF;
+    const QString file = connection && sqlite3_db_filename(connection, "main")
+                             ? QString::fromUtf8(sqlite3_db_filename(connection, "main"))
+                             : QString();
+    int systemError = connection ? sqlite3_system_errno(connection) : 0;
+    // A journal the open connection may not make in its folder is no missing database: the write
+    // failed, for the folder's sake.
+    if ((primary == SqliteCantOpen || resultCode == SqliteReadOnlyDirectory) && !file.isEmpty()) {
+        if (const int refusal = folderRefusal(QFileInfo(file).absolutePath()); refusal != 0) {
+            systemError = refusal;
+            DbEngineErrorEntry& entry = error.m_entries.first();
+            entry.errorCode = WriteFailed;
+            entry.category = int(WriteFailed >> 8);
+            entry.subCode = int(WriteFailed & 0xFF);
+            entry.nativeError = SqliteReadOnlyDirectory;
+            resultCode = SqliteReadOnlyDirectory;
+        }
     }
+    const bool cause = error.m_entries.first().errorCode == WriteFailed || primary == SqliteBusy ||
+                       primary == SqliteLocked || primary == SqliteCorrupt || primary == SqliteNotADb;
+    if (!cause)
+        return error;
+    error.m_systemError = systemError;
+    error.m_databaseFile = file;
     error.setCause(error.diskFailure(resultCode));
     return error;
 }
@@ -94,21 +125,46 @@ EDBEngineError EDBEngineError::folderMoved(const QString& folder) {
 }
 
 QString EDBEngineError::diskFailure(int resultCode) const {
+    const int primary = resultCode & 0xFF;
+    const QString file = m_databaseFile.isEmpty() ? QStringLiteral("?") : m_databaseFile;
+    const QString folder = m_databaseFile.isEmpty()
+                               ? QStringLiteral("?")
+                               : QDir::toNativeSeparators(QFileInfo(m_databaseFile).absolutePath());
+    // Several copies of the program on one database are the ordinary case: one that holds it
+    // longer than the wait is at work, and the office tries again later.
+    if (primary == SqliteBusy || primary == SqliteLocked)
+        return QStringLiteral("数据库“%1”正被本程序的另一个副本使用（导入、备份或清理），请稍后再试")
+            .arg(file);
+    if (primary == SqliteCorrupt || primary == SqliteNotADb)
+        return QStringLiteral(
+                   "数据库“%1”已损坏，不能读取\n请先将数据库文件夹复制一份，再用系统管理菜单下的数据修复")
+            .arg(file);
     if (resultCode == SqliteReadOnlyDbMoved)
-        return DatabaseFolderMovedText(QFileInfo(m_databaseFile).path());
+        return DatabaseFolderMovedText(folder);
+    if (resultCode == SqliteReadOnlyDirectory)
+        return QStringLiteral(
+                   "数据库“%1”不能写入：数据库文件夹“%2”不允许写入（%3），数据库的日志文件不能建立")
+            .arg(file, folder,
+                 m_systemError != 0 ? SystemReason(m_systemError) : QStringLiteral("本账户没有写入它的权限"));
+    if (primary == SqliteFull) {
+        // SQLite says "full" alike for its temporary files: the folder refused is named.
+        const SqliteFullFolder full = TakeSqliteFullFolder();
+        if (full.Temporary)
+            return QStringLiteral("数据库“%1”的临时文件不能写入：临时文件夹“%2”所在的磁盘已满")
+                .arg(file, QDir::toNativeSeparators(full.Folder));
+    }
     QString reason;
-    if ((resultCode & 0xFF) == SqliteFull)
+    if (primary == SqliteFull)
         // SQLite takes the system's "no space" for a full database and keeps no error number.
         reason = QStringLiteral("磁盘已满");
     else if (m_systemError != 0)
         reason = SystemReason(m_systemError);
-    else if ((resultCode & 0xFF) == SqliteReadOnly)
+    else if (primary == SqliteReadOnly)
         reason = QStringLiteral("数据库文件是只读的");
     else
         reason = message();
     // A read the disk failed is no write: the office is told which it was.
     const bool read = resultCode == SqliteIoErrRead || resultCode == SqliteIoErrShortRead;
-    const QString file = m_databaseFile.isEmpty() ? QStringLiteral("?") : m_databaseFile;
     return (read ? QStringLiteral("数据库“%1”不能读取：%2") : QStringLiteral("数据库“%1”不能写入：%2"))
         .arg(file, reason);
 }

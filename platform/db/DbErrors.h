@@ -57,9 +57,11 @@ public:
     static constexpr unsigned RecordChanged = 0x2A0B;
     static constexpr unsigned DataTooLarge = 0x272D;
     static constexpr unsigned TableBusy = 0x2803;
-    // The database cannot be written or read: a full disk, a file that may not grow, a
-    // read-only file or disk, a failed write or read. Such an error carries its cause
-    // (Exception::cause): the database's file and the system's reason.
+    // The database cannot be written or read: a full disk or temporary folder, a file that may
+    // not grow, a read-only file, disk or folder, a folder moved away, a failed write or read.
+    // Such an error carries its cause (Exception::cause): the database's file or folder and the
+    // system's reason. So does a database another copy holds beyond the wait (TableBusy) and a
+    // damaged one.
     static constexpr unsigned WriteFailed = 0x2102;
 
 private:
@@ -72,9 +74,10 @@ private:
 };
 
 // What kept the database from being written (or read), as the office reads it: the database's
-// file and the system's reason, a full disk said as one; the cause such an engine error carries.
-// Empty for any other error, which is no fault of the disk. The one text every road that writes
-// the database shows for such a failure.
+// file and the system's reason, a full disk said as one, a full temporary folder, a refused or
+// moved folder, another copy at work, a damaged file each in words of their own; the cause such
+// an engine error carries. Empty for any other error, which is no fault of the database's
+// place. The one text every road that uses the database shows for such a failure.
 QString DatabaseWriteFailure(const std::exception& error);
 
 // The database folder the copy opened and locked is no longer the one its path names.

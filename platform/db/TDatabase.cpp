@@ -2,6 +2,7 @@
 
 #include "platform/db/DbErrors.h"
 #include "platform/db/SqlRewrite.h"
+#include "platform/db/SqliteFiles.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TSession.h"
 
@@ -158,6 +159,7 @@ void TDatabase::openConnection() {
     // SQLite would create a missing file; a missing database is an installation fault.
     if (!QFileInfo(file).isFile())
         throw openError(QStringLiteral("Database file not found: ") + file);
+    WatchSqliteFiles();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSetupDialog>
@@ -15,6 +16,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRandomGenerator>
 #include <QSpinBox>
 #include <algorithm>
 #include <cmath>
@@ -143,6 +145,31 @@ bool WritePdfWhole(const QString& path, int resolution, const QString& title,
     return written;
 }
 
+bool SpoolHoldsWhole(const QPrinter& printer, const std::function<bool(QPagedPaintDevice&)>& paint,
+                     QString& failure) {
+    const QString folder = QDir::tempPath();
+    const QString trial =
+        QDir(folder).filePath(QStringLiteral("qv_print_%1.pdf")
+                                  .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+    QString refused;
+    const bool held = WritePdfWhole(
+        trial, printer.resolution(), printer.docName(),
+        [&printer, &paint](QPdfWriter& pdf) {
+            pdf.setPageLayout(printer.pageLayout());
+            return paint(pdf);
+        },
+        refused);
+    QFile::remove(trial);
+    if (held)
+        return true;
+    // The system's reason, after the line that names the trial's file as a PDF of the user's.
+    const QString reason = refused.section(QLatin1Char('\n'), 1);
+    failure = QStringLiteral("打印机“%1”不能打印：打印作业不能写入临时文件夹“%2”")
+                  .arg(printer.printerName(), QDir::toNativeSeparators(folder)) +
+              (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason);
+    return false;
+}
+
 TPrinter& TPrinter::Current() {
     static TPrinter printer;
     return printer;
@@ -226,6 +253,8 @@ bool TPrinter::Print(const QString& title, const std::function<void(QPagedPaintD
                 return paint(pdf);
             },
             failure);
+    if (!SpoolHoldsWhole(*m_device, paint, failure))
+        return false;
     if (paint(*m_device))
         return true;
     failure = QStringLiteral("打印机“%1”不能打印").arg(m_device->printerName());

@@ -22,6 +22,16 @@ class QWidget;
 bool WritePdfWhole(const QString& path, int resolution, const QString& title,
                    const std::function<bool(QPdfWriter&)>& paint, QString& failure);
 
+// Whether the temporary folder holds the printer's job whole, before the printer is handed it:
+// the toolkit spools a job there and hands the print service whatever the disk took of it (an
+// empty job when the folder is full) without a word. paint draws the job on a device of the
+// printer's paper and resolution; it is drawn there as the same PDF and removed again. False,
+// with the printer, the folder and, on a line of its own, the system's reason in failure
+// ("打印机“<printer>”不能打印：打印作业不能写入临时文件夹“<folder>”"), when the disk refused it
+// or paint returned false.
+bool SpoolHoldsWhole(const QPrinter& printer, const std::function<bool(QPagedPaintDevice&)>& paint,
+                     QString& failure);
+
 // The paper settings of a printer as report templates store them: the Windows device-mode
 // codes of the paper (9 A4, 8 A3, 11 A5, 1 Letter, 5 Legal, 7 Executive, 13 B5, 256 a size of
 // its own; 0 for a template whose paper was never set, which takes the printer's own default

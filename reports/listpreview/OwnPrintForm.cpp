@@ -206,7 +206,11 @@ void TPrevForm::PrintReport() {
                                                                  : QPrinterInfo::defaultPrinter(),
                          QPrinter::HighResolution);
         printer.setDocName(m_report->Title);
-        if (!m_report->Print(printer))
+        QString failure;
+        if (!SpoolHoldsWhole(
+                printer, [this](QPagedPaintDevice& device) { return m_report->Print(device); }, failure))
+            ShowPrompt(failure);
+        else if (!m_report->Print(printer))
             ShowPrompt(QStringLiteral("打印机错误或打印机驱动程序错误 !"));
         return;
     }

@@ -253,6 +253,31 @@ private Q_SLOTS:
         QCOMPARE(error.cause(), said);
     }
 
+    // What is no fault of the record has words of its own, whichever SQLite code it comes as:
+    // another copy at work, a damaged file, a folder moved away. None is the old engine's "table
+    // busy" or a read-only file.
+    void refusalNamesWhatWasRefused_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("said");
+        const QString busy =
+            QStringLiteral("数据库“?”正被本程序的另一个副本使用（导入、备份或清理），请稍后再试");
+        QTest::newRow("busy") << 5 << busy;
+        QTest::newRow("busy recovering") << (5 | (1 << 8)) << busy;
+        QTest::newRow("locked") << 6 << busy;
+        const QString damaged = QStringLiteral(
+            "数据库“?”已损坏，不能读取\n请先将数据库文件夹复制一份，再用系统管理菜单下的数据修复");
+        QTest::newRow("damaged") << 11 << damaged;
+        QTest::newRow("not a database") << 26 << damaged;
+        QTest::newRow("moved") << (8 | (4 << 8)) << DatabaseFolderMovedText(QStringLiteral("?"));
+        QTest::newRow("a read-only file") << 8 << QStringLiteral("数据库“?”不能写入：数据库文件是只读的");
+    }
+    void refusalNamesWhatWasRefused() {
+        QFETCH(int, code);
+        QFETCH(QString, said);
+        const EDBEngineError error = EDBEngineError::fromSqlite(code, QStringLiteral("坏"));
+        QCOMPARE(DatabaseWriteFailure(error), said);
+    }
+
     void failedWriteNamesTheFileAndTheReason_data() {
         QTest::addColumn<bool>("full");
         QTest::addColumn<QString>("reason");

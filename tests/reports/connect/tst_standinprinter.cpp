@@ -1,22 +1,29 @@
 #include "install/TShippedTemplates.h"
+#include "platform/print/TListReport.h"
 #include "platform/print/TPrinter.h"
 #include "reports/TReportTemplate.h"
 #include "reports/connect/ReportConnections.h"
 #include "reports/designer/TMarginForm.h"
+#include "reports/listpreview/OwnPrintForm.h"
 #include "reports/run/Preview.h"
 #include "reports/run/TReportRunTime.h"
 #include "tests/reports/connect/PaperChecks.h"
 #include "tests/reports/connect/StandInPrintService.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/SmallDisk.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/forms/QVListPreview.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
 
 // The printer road, on a print service of the test's own whose queue writes PDF files: the
 // shipped templates printed unstretched on their paper, the paper chosen in the preview's
@@ -158,6 +165,70 @@ private Q_SLOTS:
             QStringList{QStringLiteral("打印机“%1”已经不存在,是否改用打印机“%2”打印?").arg(chosen, other)});
         QCOMPARE(m_service.NewPdfs(yes ? 60000 : 3000).size(), yes ? 1 : 0);
         QVERIFY(m_service.RemoveQueue(other));
+    }
+
+    // A print while the temporary folder, where the job is spooled, is full: the printer is
+    // handed no empty job, the office is told which folder refused it and why; with room again
+    // the same print comes out. Both roads to a printer: the template engine's and the list
+    // preview's.
+    void fullTemporaryFolderHandsThePrinterNothing_data() {
+        QTest::addColumn<bool>("listPreview");
+        QTest::newRow("a template printed") << false;
+        QTest::newRow("a list printed from its preview") << true;
+    }
+    void fullTemporaryFolderHandsThePrinterNothing() {
+        QFETCH(bool, listPreview);
+        // Room for the job once it is freed.
+        SmallDisk temporary(16 * 1024 * 1024);
+        if (!temporary.error().isEmpty())
+            QSKIP(qPrintable(temporary.error()));
+        const QString file =
+            PaperChecks::WriteShipped(QStringLiteral("200700000007"), path(QStringLiteral("full")));
+        // Titled so that the queue's file is told as this test's.
+        const QString title = QFileInfo(file).completeBaseName();
+        QVERIFY(m_service.AddQueue(QStringLiteral("Office")));
+        const auto print = [&] {
+            if (listPreview) {
+                auto report = std::make_shared<TListReport>();
+                report->Title = title;
+                TListPreviewRequest request;
+                request.Report = report;
+                QWidget owner;
+                QPointer<TPrevForm> preview = OpenListPreview(request, &owner);
+                QVERIFY(QTest::qWaitForWindowExposed(preview));
+                preview->PrintSB->click();
+                delete preview.data();
+                return;
+            }
+            TReportRunTime engine;
+            QVERIFY(engine.SetReportFile(file));
+            engine.ReportTitle = title;
+            engine.PrintReport(true);
+        };
+        QVERIFY(temporary.Fill());
+        {
+            const TemporaryFolder full(temporary.path());
+            MessageRecorder messages;
+            print();
+            const QStringList said = messages.texts();
+            QCOMPARE(said.size(), 1);
+            QVERIFY2(said.first().startsWith(
+                         QStringLiteral("打印机“Office”不能打印：打印作业不能写入临时文件夹“%1”\n")
+                             .arg(QDir::toNativeSeparators(temporary.path()))) &&
+                         said.first().endsWith(QStringLiteral("磁盘已满")),
+                     qPrintable(said.first()));
+        }
+        QCOMPARE(m_service.NewPdfs(3000), QStringList());
+        temporary.Free();
+        {
+            const TemporaryFolder roomy(temporary.path());
+            MessageRecorder messages;
+            print();
+            QCOMPARE(messages.texts(), QStringList());
+        }
+        const QStringList printed = m_service.NewPdfs();
+        QCOMPARE(printed.size(), 1);
+        QVERIFY(!PdfPages(printed.first()).isEmpty());
     }
 
     // The printer removed, or the print service stopped, while the program runs: 打印[F11] of

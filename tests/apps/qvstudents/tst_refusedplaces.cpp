@@ -1,0 +1,594 @@
+#include "app/maintenance/BackupCommandsUnit.h"
+#include "app/maintenance/DataRebuildFormUnit.h"
+#include "app/maintenance/DeleteFormUnit.h"
+#include "framework/ErrorMsgUnit.h"
+#include "framework/QVApplication.h"
+#include "framework/QVGlobal.h"
+#include "framework/QVQueryUnit.h"
+#include "framework/QVTreeView.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
+#include "students/SelectStudentsYearClassFormUnit.h"
+#include "students/StudentsFormUnit.h"
+#include "tests/apps/qvstudents/ListWindowsFixture.h"
+#include "tests/support/AnotherAccount.h"
+#include "tests/support/ChoiceAnswer.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/SchoolFixture.h"
+#include "tests/support/SmallDisk.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/WhenModal.h"
+#include "windowkit/forms/QVExceptionUnit.h"
+#include "windowkit/forms/QVRadioGroup.h"
+#include "windowkit/forms/QVSettingsKey.h"
+
+#include <QProcess>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Every refusal of the database, met through a window, says what was refused: the database's
+// disk, the temporary folder, the database's folder (refused or moved), another copy at work.
+// Nothing is half stored, and the same action once the refusal is gone goes through.
+
+using namespace TestInput;
+
+namespace refused_places {
+
+enum class PlaceRefusal {
+    DatabaseDiskFull,
+    TemporaryFolderFull,
+    FolderOfAnotherAccount,
+    FolderImmutable,
+    FolderMoved,
+    Busy,
+    Damaged
+};
+
+enum class PlaceRoad { Save, List, Tree, Backup, Purge, Repair, BatchMove };
+
+// A second copy of the program at work on the database: its connection holds the database's
+// exclusive lock (as its import, its backup's pack or its purge does) until it lets go.
+class OtherCopy {
+public:
+    explicit OtherCopy(const QString& file) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Name);
+        db.setDatabaseName(file);
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        QSqlQuery hold(db);
+        QVERIFY2(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")), qPrintable(hold.lastError().text()));
+        m_holding = true;
+    }
+    ~OtherCopy() {
+        LetGo();
+        QSqlDatabase::removeDatabase(Name);
+    }
+    void LetGo() {
+        if (!m_holding)
+            return;
+        QSqlDatabase db = QSqlDatabase::database(Name);
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+        m_holding = false;
+    }
+
+private:
+    static inline const QString Name = QStringLiteral("other_copy");
+    bool m_holding = false;
+};
+
+// A page of the database's file overwritten, as a failing disk leaves it, and the file marked
+// changed so that every connection reads it afresh; put back as it was when destroyed.
+class DamagedPage {
+public:
+    DamagedPage(const QString& file, qint64 page, qint64 pageSize)
+        : m_file(file)
+        , m_at((page - 1) * pageSize) {
+        QFile database(m_file);
+        QVERIFY(database.open(QIODevice::ReadWrite));
+        QVERIFY(database.seek(m_at));
+        m_kept = database.read(pageSize);
+        QVERIFY(database.seek(m_at));
+        QVERIFY(database.write(QByteArray(pageSize, '\xFF')) == pageSize);
+        markChanged(database);
+    }
+    ~DamagedPage() {
+        QFile database(m_file);
+        if (!database.open(QIODevice::ReadWrite) || !database.seek(m_at))
+            return;
+        database.write(m_kept);
+        markChanged(database);
+    }
+
+private:
+    // The file change counter of the database's header, which a connection compares before it
+    // trusts the pages it keeps.
+    static void markChanged(QFile& database) {
+        database.seek(24);
+        QByteArray counter = database.read(4);
+        counter[3] = char(counter[3] + 1);
+        database.seek(24);
+        database.write(counter);
+    }
+
+    QString m_file;
+    qint64 m_at;
+    QByteArray m_kept;
+};
+
+// The database's folder moved onto a small disk of its own (its files copied there), so that
+// the database's own disk fills for real; put back as it was when destroyed.
+class DatabaseOnSmallDisk {
+public:
+    explicit DatabaseOnSmallDisk(const QString& folder)
+        : m_folder(folder)
+        , m_away(folder + QStringLiteral(".away")) {
+        TDatabase::closeAll();
+        QVERIFY(QDir().rename(m_folder, m_away));
+        QVERIFY(QDir().mkdir(m_folder));
+        qint64 size = 0;
+        const QFileInfoList files = QDir(m_away).entryInfoList(QDir::Files);
+        for (const QFileInfo& file : files)
+            size += file.size();
+        m_disk.emplace(size + 1024 * 1024, m_folder);
+        if (!m_disk->error().isEmpty())
+            return;
+        for (const QFileInfo& file : files)
+            QVERIFY(QFile::copy(file.filePath(), QDir(m_folder).filePath(file.fileName())));
+    }
+    ~DatabaseOnSmallDisk() {
+        TDatabase::closeAll();
+        m_disk.reset();
+        QDir(m_folder).removeRecursively();
+        QDir().rename(m_away, m_folder);
+    }
+    SmallDisk& disk() { return *m_disk; }
+
+private:
+    QString m_folder;
+    QString m_away;
+    std::optional<SmallDisk> m_disk;
+};
+
+// The immutable mark of the file system on a folder, which even root may not write; taken off
+// when destroyed. error() says why the mark could not be set.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const QString& folder)
+        : m_folder(folder) {
+        QProcess chattr;
+        chattr.start(QStringLiteral("chattr"), {QStringLiteral("+i"), folder});
+        if (!chattr.waitForFinished() || chattr.exitStatus() != QProcess::NormalExit ||
+            chattr.exitCode() != 0)
+            m_error = QStringLiteral("the file system refuses the immutable mark: ") +
+                      QString::fromLocal8Bit(chattr.readAllStandardError()).trimmed() + chattr.errorString();
+        else
+            m_set = true;
+    }
+    ~ImmutableFolder() {
+        if (m_set)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_folder});
+    }
+    const QString& error() const { return m_error; }
+
+private:
+    QString m_folder;
+    QString m_error;
+    bool m_set = false;
+};
+
+} // namespace refused_places
+
+using namespace refused_places;
+
+Q_DECLARE_METATYPE(refused_places::PlaceRefusal)
+Q_DECLARE_METATYPE(refused_places::PlaceRoad)
+
+class TestRefusedPlaces : public QObject, ListWindowsFixture::ListWindowsTest {
+    Q_OBJECT
+
+    std::unique_ptr<MessageRecorder> m_messages;
+    QTemporaryDir m_settings;
+
+    QString databaseFile() const { return TSession::databaseFile(m_db->databaseFolder()); }
+    QString folder() const { return QDir::toNativeSeparators(m_db->databaseFolder()); }
+    QString value(const QString& sql) const { return m_db->value(sql).toString(); }
+
+    // The boxes shown since the last call, questions aside.
+    QStringList said() {
+        QStringList texts;
+        for (const MessageRecorder::Message& box : m_messages->messages())
+            if (box.kind != TMessageKind::Question && box.kind != TMessageKind::DeleteQuestion)
+                texts << box.text;
+        m_messages->clear();
+        return texts;
+    }
+
+    // What each refusal is said as, wherever it is met.
+    QString words(PlaceRefusal refusal, const QString& temporary = QString()) const {
+        switch (refusal) {
+        case PlaceRefusal::DatabaseDiskFull:
+            return QStringLiteral("数据库“%1”不能写入：磁盘已满").arg(databaseFile());
+        case PlaceRefusal::TemporaryFolderFull:
+            return QStringLiteral("数据库“%1”的临时文件不能写入：临时文件夹“%2”所在的磁盘已满")
+                .arg(databaseFile(), QDir::toNativeSeparators(temporary));
+        case PlaceRefusal::FolderOfAnotherAccount:
+            return QStringLiteral("数据库“%1”不能写入：数据库文件夹“%2”不允许写入（没有权限）")
+                .arg(databaseFile(), folder());
+        case PlaceRefusal::FolderImmutable:
+            return QStringLiteral("数据库“%1”不能写入：数据库文件夹“%2”不允许写入（")
+                .arg(databaseFile(), folder());
+        case PlaceRefusal::FolderMoved:
+            return DatabaseFolderMovedText(m_db->databaseFolder());
+        case PlaceRefusal::Damaged:
+            return QStringLiteral(
+                       "数据库“%1”已损坏，不能读取\n请先将数据库文件夹复制一份，再用系统管理菜单下的数据修复")
+                .arg(databaseFile());
+        case PlaceRefusal::Busy:
+            return QStringLiteral("数据库“%1”正被本程序的另一个副本使用（导入、备份或清理），请稍后再试")
+                .arg(databaseFile());
+        }
+        return {};
+    }
+
+    // Students enough that their list, sorted, and the database's pack take more than SQLite
+    // keeps in memory: both then go through temporary files.
+    void addManyStudents() {
+        m_db->exec(
+            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 20000) "
+            "INSERT INTO QV_STUDENTS_TABLE (STATUS, STUDENTS_ID, STUDENTS_NAME, YEAR_CLASS_ID, "
+            "STUDENTS_RECORD_ID, STUDENTS_TEXT_NOTE) SELECT '未审核', printf('B%05d', x), '学生' || x, "
+            "'001001002', 'B' || x, hex(randomblob(150)) FROM n");
+    }
+
+    // The students window with the first class's list, the list of its first student.
+    TStudentsForm& openOnTheFirstClass() {
+        TStudentsForm& form = open();
+        select("001001001");
+        return form;
+    }
+
+    // A remark typed on the first student and saved, what comes before the save done just before
+    // it: true when the editor left its edit. A save refused is cancelled.
+    bool saveRemark(const QString& remark, const std::function<void()>& beforeSave = {}) {
+        bool saved = false;
+        if (!m_form->Query->Locate("STUDENTS_RECORD_ID", QStringLiteral("E1")))
+            return false;
+        StudentsFixture::whenEditor([&](TEditStudentsForm* editor) {
+            click(editor->button_edit);
+            typeInto(editor->QVDBEdit_STUDENTS_TEXT_NOTE, QString());
+            QTest::keyClick(textBox(editor->QVDBEdit_STUDENTS_TEXT_NOTE), Qt::Key_A, Qt::ControlModifier);
+            typeText(textBox(editor->QVDBEdit_STUDENTS_TEXT_NOTE), remark);
+            if (beforeSave)
+                beforeSave();
+            click(editor->button_save);
+            saved = !editor->ShowDataSet->Editing();
+            if (!saved)
+                click(editor->button_cancel);
+        });
+        click(m_form->button_edit);
+        return saved;
+    }
+
+    QString remark() const {
+        return value(
+            "SELECT ifnull(STUDENTS_TEXT_NOTE, '') FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
+    }
+
+    // The class list shown: the students' names in the grid's order.
+    QStringList listed() const {
+        QStringList names;
+        TQVQuery* list = m_form->Query;
+        if (!list->Active())
+            return names;
+        list->First();
+        while (!list->Eof()) {
+            names << list->FieldByName(QStringLiteral("STUDENTS_NAME"))->AsString();
+            list->Next();
+        }
+        return names;
+    }
+
+    // The tree's node of the key clicked, the levels above it opened.
+    void clickNode(const QString& key) {
+        TQVTreeView* tree = m_form->Tree();
+        QTreeWidgetItem* node = SchoolFixture::node(tree, key);
+        QVERIFY2(node, qPrintable(key));
+        tree->scrollToItem(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+    }
+
+    // The node's arrow clicked, as the user opens a node without selecting it.
+    void clickArrow(TQVTreeView* tree, QTreeWidgetItem* node) {
+        tree->scrollToItem(node);
+        const QRect row = tree->visualItemRect(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+    }
+    QStringList children(QTreeWidgetItem* node) const {
+        QStringList texts;
+        for (int i = 0; i < node->childCount(); ++i)
+            texts << node->child(i)->text(0);
+        return texts;
+    }
+
+    // The action refused: each box it shows carries the words; then, the refusal gone, the same
+    // action goes through.
+    void refusedThenWhole(PlaceRefusal refusal, PlaceRoad road, const QString& temporary,
+                          const std::function<void()>& refuse, const std::function<void()>& letGo) {
+        const QString expected = words(refusal, temporary);
+        switch (road) {
+        case PlaceRoad::Save: {
+            openOnTheFirstClass();
+            const bool saved = saveRemark(QStringLiteral("夜班"), refuse);
+            const QStringList boxes = said();
+            letGo();
+            QVERIFY2(!saved, qPrintable(boxes.join(QLatin1Char('|'))));
+            QCOMPARE(boxes.size(), 1);
+            // The save's checks read before it writes: either says what stopped it.
+            QVERIFY2((boxes.first().startsWith(QStringLiteral("数据保存过程发生错误\n")) ||
+                      boxes.first().startsWith(QStringLiteral("数据库操作过程发生错误\n"))) &&
+                         boxes.first().contains(QLatin1Char('\n') + expected),
+                     qPrintable(boxes.first()));
+            QCOMPARE(remark(), QString());
+            QVERIFY(saveRemark(QStringLiteral("夜班")));
+            QCOMPARE(said(), QStringList());
+            QCOMPARE(remark(), QStringLiteral("夜班"));
+            return;
+        }
+        case PlaceRoad::List: {
+            openOnTheFirstClass();
+            refuse();
+            clickNode("001001002");
+            const QStringList boxes = said();
+            letGo();
+            QCOMPARE(boxes, QStringList{QStringLiteral("数据库操作过程发生错误\n") + expected});
+            QVERIFY(listed().isEmpty());
+            clickNode("001001001");
+            clickNode("001001002");
+            QCOMPARE(said(), QStringList());
+            QVERIFY(listed().contains(QStringLiteral("王五")));
+            return;
+        }
+        case PlaceRoad::Tree: {
+            m_db->exec("INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) "
+                       "VALUES ('002', 'G001', '2027学年', 2), ('002001', '002', '一年级', 1)");
+            openOnTheFirstClass();
+            TQVTreeView* tree = m_form->Tree();
+            QTreeWidgetItem* year = tree->FindNodeByKey(QStringLiteral("002"));
+            QVERIFY(year);
+            refuse();
+            clickArrow(tree, year);
+            const QStringList boxes = said();
+            letGo();
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY2(boxes.first().contains(expected), qPrintable(boxes.first()));
+            // The year keeps what it holds, to be read when next opened.
+            QVERIFY(!year->isExpanded());
+            clickArrow(tree, year);
+            QCOMPARE(said(), QStringList());
+            QVERIFY(year->isExpanded());
+            QCOMPARE(children(year), QStringList{QStringLiteral("一年级")});
+            return;
+        }
+        case PlaceRoad::BatchMove: {
+            openOnTheFirstClass();
+            const QString classOfE1 =
+                QStringLiteral("SELECT YEAR_CLASS_ID FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
+            // One student moved into the second class, what comes first done as the class is picked.
+            const auto moveOne = [this](const std::function<void()>& asPicked) {
+                QVERIFY(m_form->Query->Locate("STUDENTS_RECORD_ID", QStringLiteral("E1")));
+                ChoiceAnswer::whenChoice(2);
+                WhenModal<TSelectStudentsYearClassForm>([asPicked](TSelectStudentsYearClassForm* picker) {
+                    SchoolFixture::select(picker->QVTreeView, QStringLiteral("001001002"));
+                    if (asPicked)
+                        asPicked();
+                    click(picker->Button_ok);
+                });
+                click(m_form->button_save);
+            };
+            moveOne(refuse);
+            const QStringList boxes = said();
+            letGo();
+            QCOMPARE(boxes, QStringList{QStringLiteral("数据读取过程发生错误\n") + expected});
+            QCOMPARE(value(classOfE1), QStringLiteral("001001001"));
+            moveOne({});
+            QCOMPARE(said(), QStringList());
+            QCOMPARE(value(classOfE1), QStringLiteral("001001002"));
+            return;
+        }
+        case PlaceRoad::Backup: {
+            QTemporaryDir backups;
+            OpenSettingsKey()->setValue(QStringLiteral("QVStudentsData"),
+                                        QString(backups.path() + QLatin1Char('/')));
+            TBackupCommands commands([] { return false; });
+            refuse();
+            m_messages->answer({true});
+            const bool done = commands.BackupDatabase();
+            const QStringList boxes = said();
+            letGo();
+            QVERIFY(!done);
+            QCOMPARE(boxes, QStringList{QStringLiteral("数据备份失败，没有写入备份文件，数据库没有改动\r\n"
+                                                       "数据库整理过程发生错误\n") +
+                                        expected});
+            QCOMPARE(QDir(backups.path()).entryList(QDir::Files), QStringList());
+            m_messages->answer({true, false});
+            QVERIFY(commands.BackupDatabase());
+            QCOMPARE(QDir(backups.path()).entryList(QDir::Files).size(), 1);
+            return;
+        }
+        case PlaceRoad::Purge: {
+            // The staff purged, the students kept: the pack has the students to write anew.
+            addStaff();
+            m_db->grant("U01", "过时数据删除", {.Add = "是", .Browse = "是"});
+            const int students = m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE");
+            TDeleteDataForm form;
+            form.show();
+            form.RadioGroup1->Button(1)->setChecked(true);
+            refuse();
+            m_messages->answer({true});
+            click(form.Button_ok);
+            const QStringList boxes = said();
+            letGo();
+            // The rows went; only the pack that would make the file smaller was refused.
+            QCOMPARE(boxes, QStringList{QStringLiteral(
+                                            "数据成功删除，但数据库整理过程发生错误，数据库文件没有变小\n") +
+                                        expected});
+            QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_EMPLOYEE_TABLE"), 0);
+            QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), students);
+            return;
+        }
+        case PlaceRoad::Repair: {
+            QTemporaryDir copies;
+            TDataRebuildForm form;
+            form.show();
+            ChooseFolderWhenAsked(copies.path());
+            QVERIFY(form.BackupData());
+            m_messages->clear();
+            bool listed = false;
+            const WhileModal<TErrorMsgForm> tables([&listed](TErrorMsgForm* list) {
+                listed = true;
+                click(list->Button_Close);
+            });
+            const int students = m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE");
+            refuse();
+            form.RebuildTables();
+            const QStringList boxes = said();
+            letGo();
+            QVERIFY2(!listed, "a table was called damaged");
+            // The repair writes its fresh file beside the database and keeps no temporary file
+            // of SQLite's: a full temporary folder is no reason for it to stop.
+            for (const QString& box : boxes)
+                QVERIFY2(!box.contains(QStringLiteral("失败")) && !box.contains(QStringLiteral("错误")),
+                         qPrintable(box));
+            QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), students);
+            QCOMPARE(value("PRAGMA integrity_check"), QString("ok"));
+            return;
+        }
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+        QVApplication::SetExceptionHandler([](const std::exception& error) { HandleAppException(error); });
+    }
+    void init() {
+        openSchool();
+        grantStudents();
+        addClasses();
+        SchoolFixture::addStudents(*m_db);
+        GCompanyName = QStringLiteral("第一中学");
+        m_messages = std::make_unique<MessageRecorder>();
+    }
+    void cleanup() {
+        closeWindows();
+        m_messages.reset();
+        closeSchool();
+    }
+
+    void refusalSaysWhatWasRefused_data() {
+        QTest::addColumn<PlaceRefusal>("refusal");
+        QTest::addColumn<PlaceRoad>("road");
+        QTest::newRow("database's disk full: a save") << PlaceRefusal::DatabaseDiskFull << PlaceRoad::Save;
+        QTest::newRow("temporary folder full: the backup's pack")
+            << PlaceRefusal::TemporaryFolderFull << PlaceRoad::Backup;
+        QTest::newRow("temporary folder full: the purge's pack")
+            << PlaceRefusal::TemporaryFolderFull << PlaceRoad::Purge;
+        QTest::newRow("temporary folder full: the repair")
+            << PlaceRefusal::TemporaryFolderFull << PlaceRoad::Repair;
+        QTest::newRow("temporary folder full: a large list")
+            << PlaceRefusal::TemporaryFolderFull << PlaceRoad::List;
+        QTest::newRow("another account's folder: a save")
+            << PlaceRefusal::FolderOfAnotherAccount << PlaceRoad::Save;
+        QTest::newRow("immutable folder: a save") << PlaceRefusal::FolderImmutable << PlaceRoad::Save;
+        QTest::newRow("folder moved while running: a save") << PlaceRefusal::FolderMoved << PlaceRoad::Save;
+        QTest::newRow("damaged database: a list") << PlaceRefusal::Damaged << PlaceRoad::List;
+        QTest::newRow("another copy at work: a list") << PlaceRefusal::Busy << PlaceRoad::List;
+        QTest::newRow("another copy at work: the tree") << PlaceRefusal::Busy << PlaceRoad::Tree;
+        QTest::newRow("another copy at work: a save") << PlaceRefusal::Busy << PlaceRoad::Save;
+        QTest::newRow("another copy at work: a batch move") << PlaceRefusal::Busy << PlaceRoad::BatchMove;
+        QTest::newRow("another copy at work: a backup") << PlaceRefusal::Busy << PlaceRoad::Backup;
+    }
+    void refusalSaysWhatWasRefused() {
+        QFETCH(PlaceRefusal, refusal);
+        QFETCH(PlaceRoad, road);
+        switch (refusal) {
+        case PlaceRefusal::DatabaseDiskFull: {
+            DatabaseOnSmallDisk moved(m_db->databaseFolder());
+            if (QTest::currentTestFailed())
+                return;
+            if (!moved.disk().error().isEmpty())
+                QSKIP(qPrintable(moved.disk().error()));
+            return refusedThenWhole(
+                refusal, road, QString(), [&moved] { QVERIFY(moved.disk().Fill()); },
+                [&moved] { moved.disk().Free(); });
+        }
+        case PlaceRefusal::TemporaryFolderFull: {
+            SmallDisk temporary(256 * 1024);
+            if (!temporary.error().isEmpty())
+                QSKIP(qPrintable(temporary.error()));
+            addManyStudents();
+            QVERIFY(temporary.Fill());
+            std::optional<TemporaryFolder> full;
+            return refusedThenWhole(
+                refusal, road, temporary.path(), [&] { full.emplace(temporary.path()); },
+                [&] { full.reset(); });
+        }
+        case PlaceRefusal::FolderOfAnotherAccount: {
+            // Root writes every folder.
+            QV_AS_ANOTHER_ACCOUNT();
+            const QFile::Permissions was = QFile::permissions(m_db->databaseFolder());
+            return refusedThenWhole(
+                refusal, road, QString(),
+                [&] { QFile::setPermissions(m_db->databaseFolder(), QFile::ReadOwner | QFile::ExeOwner); },
+                [&] { QFile::setPermissions(m_db->databaseFolder(), was); });
+        }
+        case PlaceRefusal::FolderImmutable: {
+            if (const QString refused = ImmutableFolder(m_db->databaseFolder()).error(); !refused.isEmpty())
+                QSKIP(qPrintable(refused));
+            std::optional<ImmutableFolder> mark;
+            return refusedThenWhole(
+                refusal, road, QString(), [&] { mark.emplace(m_db->databaseFolder()); },
+                [&] { mark.reset(); });
+        }
+        case PlaceRefusal::FolderMoved: {
+            const QString aside = m_db->databaseFolder() + QStringLiteral(".moved");
+            return refusedThenWhole(
+                refusal, road, QString(), [&] { QVERIFY(QDir().rename(m_db->databaseFolder(), aside)); },
+                [&] { QVERIFY(QDir().rename(aside, m_db->databaseFolder())); });
+        }
+        case PlaceRefusal::Damaged: {
+            std::optional<DamagedPage> damaged;
+            return refusedThenWhole(
+                refusal, road, QString(),
+                [&] {
+                    damaged.emplace(databaseFile(),
+                                    m_db->value("SELECT rootpage FROM sqlite_master WHERE name = "
+                                                "'QV_STUDENTS_TABLE'")
+                                        .toLongLong(),
+                                    m_db->value("PRAGMA page_size").toLongLong());
+                },
+                [&] { damaged.reset(); });
+        }
+        case PlaceRefusal::Busy: {
+            std::optional<OtherCopy> other;
+            return refusedThenWhole(
+                refusal, road, QString(), [&] { other.emplace(databaseFile()); }, [&] { other.reset(); });
+        }
+        }
+    }
+};
+
+QV_TEST_QVAPP_MAIN(TestRefusedPlaces)
+
+#include "tst_refusedplaces.moc"
