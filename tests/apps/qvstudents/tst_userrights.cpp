@@ -4,6 +4,7 @@
 #include "apps/qvstudents/ProgramWindows.h"
 #include "framework/QVGlobal.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/editor/RecordEditorFormUnit.h"
 #include "records/listwindow/TreeListFormUnit.h"
@@ -43,6 +44,8 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -560,11 +563,34 @@ class TestUserRights : public QObject {
         m_db->exec("DELETE FROM SYS_RIGHT_TABLE WHERE USE_ID = '" + Clerk + "'");
         m_db->grantEveryRight(Clerk);
         if (!column.isEmpty())
-            m_db->database().exec(
-                "UPDATE SYS_RIGHT_TABLE SET " + column +
-                    " = '否' WHERE USE_ID = ? AND (COMPOSE_ID, PROGRAM_ID) = (SELECT COMPOSE_ID, "
-                    "PROGRAM_ID FROM SYS_PROGRAM_TABLE WHERE PROGRAM_NAME = ?)",
-                {Clerk, program});
+            withhold(program, column);
+    }
+    // The clerk's boxes of the program unticked by another connection to the database, as the
+    // users window of another copy of the program writes them.
+    void withdrawElsewhere(const QString& program, const QStringList& columns) {
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "administrator");
+            other.setDatabaseName(TSession::databaseFile(m_db->databaseFolder()));
+            QVERIFY(other.open());
+            for (const QString& column : columns) {
+                QSqlQuery update(other);
+                update.prepare("UPDATE SYS_RIGHT_TABLE SET " + column +
+                               " = '否' WHERE USE_ID = ? AND (COMPOSE_ID, PROGRAM_ID) = (SELECT COMPOSE_ID, "
+                               "PROGRAM_ID FROM SYS_PROGRAM_TABLE WHERE PROGRAM_NAME = ?)");
+                update.addBindValue(Clerk);
+                update.addBindValue(program);
+                QVERIFY2(update.exec() && update.numRowsAffected() == 1, qPrintable(column));
+            }
+        }
+        QSqlDatabase::removeDatabase("administrator");
+    }
+    // The clerk's box of the program unticked, as the administrator leaves it in the users window.
+    void withhold(const QString& program, const QString& column) {
+        m_db->database().exec(
+            "UPDATE SYS_RIGHT_TABLE SET " + column +
+                " = '否' WHERE USE_ID = ? AND (COMPOSE_ID, PROGRAM_ID) = (SELECT COMPOSE_ID, "
+                "PROGRAM_ID FROM SYS_PROGRAM_TABLE WHERE PROGRAM_NAME = ?)",
+            {Clerk, program});
     }
 
 private Q_SLOTS:
@@ -848,26 +874,32 @@ private Q_SLOTS:
         QVERIFY(m_messages->texts().contains("您没有在程序\"学生资料录入编辑\"中的权限"));
     }
 
-    // The statistics' 学生考试电子文档 and 学生考试电子图片 are the score records' documents and
-    // pictures: a clerk whom the score records window refuses them (its 资料 否, or its 浏览 否
-    // with 资料 是) finds both greyed on every record the statistics walk to and back from the
-    // averages, and a press that reaches them all the same opens nothing; with the score records'
-    // rights they are there.
-    void statisticsKeepTheScoreRecordsFilesFromAUserTheScoreRecordsRefuse_data() {
-        QTest::addColumn<QString>("withheld");
+    // The statistics' 学生考试电子文档 and 学生考试电子图片 open the documents and pictures of the
+    // score records the statistics show, by the statistics' own 浏览 and 资料: a clerk who holds
+    // every box of the statistics and none of the score records window finds both offered on
+    // every record the statistics walk to and back from the averages, and opens them; a clerk
+    // without the statistics' 资料 finds both greyed, and a press that reaches them all the same
+    // opens nothing and says why.
+    void statisticsOpenTheScoreRecordsFilesByTheirOwnBoxes_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("withheld");
         QTest::addColumn<bool>("offered");
-        QTest::newRow("资料 否") << "EDIT_RIGHT" << false;
-        QTest::newRow("浏览 否, 资料 是") << "BROWSE_RIGHT" << false;
-        QTest::newRow("every right") << QString() << true;
+        const QStringList everyBox{"ADD_RIGHT", "BROWSE_RIGHT", "PRINT_RIGHT", "VERIFY_RIGHT", "EDIT_RIGHT"};
+        QTest::newRow("the statistics' boxes only") << "学生成绩录入编辑" << everyBox << true;
+        QTest::newRow("statistics 资料 否") << "学生成绩统计查询" << QStringList{"EDIT_RIGHT"} << false;
+        QTest::newRow("every right") << QString() << QStringList() << true;
     }
-    void statisticsKeepTheScoreRecordsFilesFromAUserTheScoreRecordsRefuse() {
-        QFETCH(QString, withheld);
+    void statisticsOpenTheScoreRecordsFilesByTheirOwnBoxes() {
+        QFETCH(QString, program);
+        QFETCH(QStringList, withheld);
         QFETCH(bool, offered);
         m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
                    "SUBJECT_YEAR_FIELD) VALUES ('S2', 'E1', '2026下学期')");
         const auto secondRecord = qScopeGuard(
             [this] { m_db->exec("DELETE FROM QV_STUDENTS_SUBJECT_TABLE WHERE SUBJECT_RECORD_ID = 'S2'"); });
-        grantAllBut(QStringLiteral("学生成绩录入编辑"), withheld);
+        grantAllBut(QString(), QString());
+        for (const QString& column : withheld)
+            withhold(program, column);
         const LoggedOnUser clerk(Clerk, ClerkName);
         renewMessages();
         const QStringList roads{"SpeedButton3", "SpeedButton2"};
@@ -899,7 +931,77 @@ private Q_SLOTS:
         });
         QCOMPARE(shown, QStringList(3, offered ? roads.join(',') : QString()));
         QCOMPARE(opened, offered ? roads : QStringList());
-        QCOMPARE(m_messages->texts().contains(NoRightPrompt(QStringLiteral("学生成绩录入编辑"))), !offered);
+        QCOMPARE(m_messages->texts().contains(NoRightPrompt(QStringLiteral("学生成绩统计查询"))), !offered);
+        QVERIFY(!m_messages->texts().contains(NoRightPrompt(QStringLiteral("学生成绩录入编辑"))));
+    }
+
+    // The rights the administrator withdraws while the clerk's students list is open, written by
+    // another connection as the users window of another copy writes them: the next window the
+    // list opens about its rows (the record editor, the notes, the class teachers) and the next
+    // command of the list and of its tree (增加, 编辑, 批处理, 导入Excel, 审核, the tree's add, edit
+    // and delete) are refused with a word; no window opens and nothing is stored.
+    void rightsWithdrawnWhileTheListIsOpen_data() {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("withdrawn");
+        QTest::addColumn<QString>("refusal");
+        const QString students = QStringLiteral("学生资料录入编辑");
+        const QString yearClass = QStringLiteral("学年班级录入编辑");
+        const QString list = NoRightPrompt(students);
+        const QString tree = QStringLiteral("您没有学年班级的编辑权限，不能增加新的学年班级");
+        const QStringList editAndBrowse{"ADD_RIGHT", "BROWSE_RIGHT"};
+        const QStringList browse{"BROWSE_RIGHT"};
+        QTest::newRow("record editor, double click")
+            << "DBGrid2:double-click" << students << editAndBrowse << list;
+        QTest::newRow("增加") << "button_add" << students << QStringList{"ADD_RIGHT"} << list;
+        QTest::newRow("编辑") << "button_edit" << students << QStringList{"ADD_RIGHT"} << list;
+        QTest::newRow("学生附注") << "SpeedButton7" << students << browse << list;
+        QTest::newRow("班级资料") << "SpeedButton2" << students << browse << list;
+        QTest::newRow("授课教师资料") << "SpeedButton1" << students << browse << list;
+        QTest::newRow("批处理") << "button_save" << students << QStringList{"ADD_RIGHT"} << list;
+        QTest::newRow("导入Excel") << "button_cancel" << students << QStringList{"ADD_RIGHT"} << list;
+        QTest::newRow("审核") << "button_check" << students << QStringList{"VERIFY_RIGHT"} << list;
+        for (const char* command : {"MenuItem1", "MenuItem2", "MenuItem3"}) {
+            QTest::addRow("tree %s, the list's 编辑", command)
+                << command << students << QStringList{"ADD_RIGHT"} << list;
+            QTest::addRow("tree %s, the years' 编辑", command)
+                << command << yearClass << QStringList{"ADD_RIGHT"} << tree;
+        }
+    }
+    void rightsWithdrawnWhileTheListIsOpen() {
+        QFETCH(QString, road);
+        QFETCH(QString, program);
+        QFETCH(QStringList, withdrawn);
+        QFETCH(QString, refusal);
+        grantAllBut(QString(), QString());
+        const LoggedOnUser clerk(Clerk, ClerkName);
+        renewMessages();
+        TStudentsForm* students = openStudents();
+        QVERIFY(students);
+        SchoolFixture::select(students->Tree(), "001001001");
+        TestInput::clickRow(students->Grid(), 0);
+        const int studentRows = m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE");
+        const int yearClassRows = m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE");
+        withdrawElsewhere(program, withdrawn);
+        m_messages->clear();
+        int opened = 0;
+        {
+            const DialogRefuser windows({students});
+            if (road.endsWith(RoadWalk::DoubleClick))
+                RoadWalk::doubleClickRow(students->Grid());
+            else if (auto* command = students->findChild<QAction*>(road))
+                command->trigger();
+            else
+                TestInput::clickButton(students, road);
+            settle();
+            opened = windows.opened();
+        }
+        const QStringList said = m_messages->texts();
+        closeWindows();
+        QCOMPARE(opened, 0);
+        QVERIFY2(said.contains(refusal), qPrintable(said.join('\n')));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), studentRows);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE"), yearClassRows);
     }
 
     // The class teachers take the students list's rights: their program offers the clerk, who
