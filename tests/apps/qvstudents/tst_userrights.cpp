@@ -935,40 +935,53 @@ private Q_SLOTS:
         QVERIFY(!m_messages->texts().contains(NoRightPrompt(QStringLiteral("学生成绩录入编辑"))));
     }
 
-    // The rights the administrator withdraws while the clerk's students list is open, written by
-    // another connection as the users window of another copy writes them: the next window the
-    // list opens about its rows (the record editor, the notes, the class teachers) and the next
-    // command of the list and of its tree (增加, 编辑, 批处理, 导入Excel, 审核, the tree's add, edit
-    // and delete) are refused with a word; no window opens and nothing is stored.
+    // The rights the administrator withdraws while the clerk's list is open (the students list, or
+    // the score records of its first student), written by another connection as the users window
+    // of another copy writes them: the next window the list opens about its rows (the record
+    // editor, the notes, the class teachers) and the next command of the list and of its tree
+    // (增加, 编辑, 批处理, 导入Excel, 审核, 打印, the tree's add, edit and delete) are refused with a
+    // word; no window opens and nothing is stored.
     void rightsWithdrawnWhileTheListIsOpen_data() {
+        QTest::addColumn<bool>("scores");
         QTest::addColumn<QString>("road");
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("withdrawn");
         QTest::addColumn<QString>("refusal");
         const QString students = QStringLiteral("学生资料录入编辑");
         const QString yearClass = QStringLiteral("学年班级录入编辑");
+        const QString scoreRecords = QStringLiteral("学生成绩录入编辑");
         const QString list = NoRightPrompt(students);
         const QString tree = QStringLiteral("您没有学年班级的编辑权限，不能增加新的学年班级");
         const QStringList editAndBrowse{"ADD_RIGHT", "BROWSE_RIGHT"};
+        const QStringList edit{"ADD_RIGHT"};
         const QStringList browse{"BROWSE_RIGHT"};
         QTest::newRow("record editor, double click")
-            << "DBGrid2:double-click" << students << editAndBrowse << list;
-        QTest::newRow("增加") << "button_add" << students << QStringList{"ADD_RIGHT"} << list;
-        QTest::newRow("编辑") << "button_edit" << students << QStringList{"ADD_RIGHT"} << list;
-        QTest::newRow("学生附注") << "SpeedButton7" << students << browse << list;
-        QTest::newRow("班级资料") << "SpeedButton2" << students << browse << list;
-        QTest::newRow("授课教师资料") << "SpeedButton1" << students << browse << list;
-        QTest::newRow("批处理") << "button_save" << students << QStringList{"ADD_RIGHT"} << list;
-        QTest::newRow("导入Excel") << "button_cancel" << students << QStringList{"ADD_RIGHT"} << list;
-        QTest::newRow("审核") << "button_check" << students << QStringList{"VERIFY_RIGHT"} << list;
+            << false << RoadWalk::DoubleClick << students << editAndBrowse << list;
+        QTest::newRow("增加") << false << "button_add" << students << edit << list;
+        QTest::newRow("编辑") << false << "button_edit" << students << edit << list;
+        QTest::newRow("学生附注") << false << "SpeedButton7" << students << browse << list;
+        QTest::newRow("班级资料") << false << "SpeedButton2" << students << browse << list;
+        QTest::newRow("授课教师资料") << false << "SpeedButton1" << students << browse << list;
+        QTest::newRow("批处理") << false << "button_save" << students << edit << list;
+        QTest::newRow("导入Excel") << false << "button_cancel" << students << edit << list;
+        QTest::newRow("审核") << false << "button_check" << students << QStringList{"VERIFY_RIGHT"} << list;
         for (const char* command : {"MenuItem1", "MenuItem2", "MenuItem3"}) {
             QTest::addRow("tree %s, the list's 编辑", command)
-                << command << students << QStringList{"ADD_RIGHT"} << list;
+                << false << command << students << edit << list;
             QTest::addRow("tree %s, the years' 编辑", command)
-                << command << yearClass << QStringList{"ADD_RIGHT"} << tree;
+                << false << command << yearClass << edit << tree;
         }
+        const QString scoreList = NoRightPrompt(scoreRecords);
+        QTest::newRow("score editor, double click")
+            << true << RoadWalk::DoubleClick << scoreRecords << editAndBrowse << scoreList;
+        QTest::newRow("score 新增") << true << "button_add" << scoreRecords << edit << scoreList;
+        QTest::newRow("score 编辑") << true << "button_edit" << scoreRecords << edit << scoreList;
+        QTest::newRow("score 打印") << true << "Button_Print" << scoreRecords << QStringList{"PRINT_RIGHT"}
+                                    << scoreList;
+        QTest::newRow("考试评语") << true << "Button_Note" << scoreRecords << browse << scoreList;
     }
     void rightsWithdrawnWhileTheListIsOpen() {
+        QFETCH(bool, scores);
         QFETCH(QString, road);
         QFETCH(QString, program);
         QFETCH(QStringList, withdrawn);
@@ -982,26 +995,39 @@ private Q_SLOTS:
         TestInput::clickRow(students->Grid(), 0);
         const int studentRows = m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE");
         const int yearClassRows = m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE");
-        withdrawElsewhere(program, withdrawn);
-        m_messages->clear();
-        int opened = 0;
-        {
-            const DialogRefuser windows({students});
-            if (road.endsWith(RoadWalk::DoubleClick))
-                RoadWalk::doubleClickRow(students->Grid());
-            else if (auto* command = students->findChild<QAction*>(road))
+        const int scoreRows = m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_TABLE");
+        int opened = -1;
+        QStringList said;
+        // The road taken in the list, the rights withdrawn just before.
+        auto take = [&](QWidget* list, TQVNDBGrid* rows) {
+            withdrawElsewhere(program, withdrawn);
+            m_messages->clear();
+            const DialogRefuser windows({students, list});
+            if (road == RoadWalk::DoubleClick)
+                RoadWalk::doubleClickRow(rows);
+            else if (auto* command = list->findChild<QAction*>(road))
                 command->trigger();
             else
-                TestInput::clickButton(students, road);
+                TestInput::clickButton(list, road);
             settle();
             opened = windows.opened();
+            said = m_messages->texts();
+        };
+        if (scores) {
+            const WhileModal<TSelectStudentsSubjectForm> scoreList([&](TSelectStudentsSubjectForm* list) {
+                take(list, list->DBGrid);
+                click(list->button_close);
+            });
+            TestInput::clickButton(students, "SpeedButton9");
+        } else {
+            take(students, students->Grid());
         }
-        const QStringList said = m_messages->texts();
         closeWindows();
         QCOMPARE(opened, 0);
         QVERIFY2(said.contains(refusal), qPrintable(said.join('\n')));
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), studentRows);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE"), yearClassRows);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_TABLE"), scoreRows);
     }
 
     // The class teachers take the students list's rights: their program offers the clerk, who
