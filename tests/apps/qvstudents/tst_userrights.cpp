@@ -81,6 +81,13 @@ const QHash<TRightColumn, QString> BoxCaptions{{rcAdd, QStringLiteral("编辑")}
                                                {rcPrint, QStringLiteral("打印")},
                                                {rcVerify, QStringLiteral("审核")}};
 
+// The columns of the rights table by the boxes' captions.
+const QHash<QString, QString> BoxColumns{{QStringLiteral("编辑"), QStringLiteral("ADD_RIGHT")},
+                                         {QStringLiteral("资料"), QStringLiteral("EDIT_RIGHT")},
+                                         {QStringLiteral("浏览"), QStringLiteral("BROWSE_RIGHT")},
+                                         {QStringLiteral("打印"), QStringLiteral("PRINT_RIGHT")},
+                                         {QStringLiteral("审核"), QStringLiteral("VERIFY_RIGHT")}};
+
 // The roads found that named nothing.
 QStringList unnamedRoads(const QList<RoadWalk::Found>& roads) {
     QStringList unnamed;
@@ -933,6 +940,36 @@ private Q_SLOTS:
         QCOMPARE(opened, offered ? roads : QStringList());
         QCOMPARE(m_messages->texts().contains(NoRightPrompt(QStringLiteral("学生成绩统计查询"))), !offered);
         QVERIFY(!m_messages->texts().contains(NoRightPrompt(QStringLiteral("学生成绩录入编辑"))));
+    }
+
+    // Every road of the program's windows that named a box, found by the walk: the box unticked by
+    // another connection while the window the road stands in is open (reached with every right),
+    // the road opens nothing.
+    void roadsAskTheirBoxAtTheClick_data() {
+        QTest::addColumn<int>("group");
+        const QList<RoadGroup> groups = roadGroups(m_walk->Roads());
+        for (int group = 0; group < groups.size(); ++group)
+            QTest::addRow("%s %s", qPrintable(groups.at(group).Box),
+                          qPrintable(foundRoads(groups.at(group)).name))
+                << group;
+    }
+    void roadsAskTheirBoxAtTheClick() {
+        QFETCH(int, group);
+        const RoadGroup road = roadGroups(m_walk->Roads()).at(group);
+        const QString program = road.Box.section(QLatin1Char('/'), 0, 0);
+        const QString column = BoxColumns.value(road.Box.section(QLatin1Char('/'), 1));
+        QVERIFY2(!column.isEmpty(), qPrintable(road.Box));
+        grantAllBut(QString(), QString());
+        const LoggedOnUser clerk(Clerk, ClerkName);
+        QStringList taken;
+        const bool reached = m_walk->reach(road.Command, road.Reaching, [&](QWidget* window) {
+            withdrawElsewhere(program, {column});
+            for (const QString& name : road.Buttons)
+                if (RoadWalk::wayOpens(window, name).Over)
+                    taken << name;
+        });
+        QVERIFY2(reached, qPrintable(road.Window));
+        QCOMPARE(taken, QStringList());
     }
 
     // The rights the administrator withdraws while the clerk's list is open (the students list, or
