@@ -210,11 +210,20 @@ struct TRights {
     bool Verify = false;
     bool Currency = false;
     bool Found = false;
+    // The program the rights were read in (as the rights table names its group and itself); empty
+    // for rights a window makes up. A window handed them asks that program again as it opens.
+    QString Group;
+    QString Program;
 
     // The right of one column of the rights table.
     bool Holds(TRightColumn right) const {
         const bool held[] = {Add, Edit, Delete, Browse, Print, Verify, Currency};
         return held[right];
+    }
+    // Whether the two give the same rights, wherever they were read.
+    bool SameAs(const TRights& other) const {
+        return Add == other.Add && Edit == other.Edit && Delete == other.Delete && Browse == other.Browse &&
+               Print == other.Print && Verify == other.Verify && Currency == other.Currency;
     }
 };
 
@@ -236,4 +245,12 @@ struct TWindowGuard {
     QString Program;
     QList<TRightColumn> Open;
     QList<TRightColumn> Change;
+
+    // What a road to the window needs: the rights it opens with.
+    QList<TGuardRight> OpeningRights() const {
+        QList<TGuardRight> rights;
+        for (const TRightColumn right : Open)
+            rights.append({Group, Program, right});
+        return rights;
+    }
 };

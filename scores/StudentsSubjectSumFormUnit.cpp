@@ -13,7 +13,6 @@
 #include "scores/SelectStudentsSubjectFileFormUnit.h"
 #include "scores/SelectStudentsSubjectPictureFormUnit.h"
 #include "scores/SubjectCatalogue.h"
-#include "scores/profiles/ScoresAttachmentProfiles.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/YearClassTree.h"
 #include "students/profiles/StudentsCatalogueProfile.h"
@@ -22,7 +21,6 @@
 #include "windowkit/find/FindFormDialogUnit.h"
 #include "windowkit/forms/QVAppFun.h"
 #include "windowkit/forms/QVChildUnit.h"
-#include "windowkit/forms/QVGuards.h"
 #include "windowkit/forms/QVWindowNames.h"
 #include "windowkit/forms/QVWindowRegistry.h"
 
@@ -135,21 +133,23 @@ void TStudentsSubjectSumForm::buildControls() {
          std::initializer_list<QAbstractButton*>{student, m_detailMode, m_averageMode})
         NameRoad(road, {});
     connect(student, &QPushButton::clicked, this, [this] { showStudent(); });
-    // Browse only: the statistics hand the lists no add right. The detail rows are the score
-    // records and carry their students. The documents and pictures need the window's edit right
-    // besides what the score records' own lists need.
-    auto browse = [this] { return TOwnerRequest{.MasterDataSet = Query, .OwnerDataSet = Query}; };
-    const TGuardRight ownEdit{ComposeName, ProgramName, rcEdit};
+    // The detail rows are the score records and carry their students. The statistics show every
+    // score record to their user already: their documents and pictures are guarded by the
+    // statistics' own 浏览 and 资料 as they open, not by the score records window's, and only
+    // browsed (the statistics hand them no add right).
+    const TWindowGuard ownFiles{.Group = ComposeName, .Program = ProgramName, .Open = {rcBrowse, rcEdit}};
+    auto browse = [this, ownFiles] {
+        return TOwnerRequest{.MasterDataSet = Query, .OwnerDataSet = Query, .Guard = ownFiles};
+    };
     ConnectOwnerWindow(files, this, QStringLiteral("没有学生考试成绩记录,不能有相关电子文档"),
-                       QList<TGuardRight>{ownEdit} + ScoresFileProfile().OpeningRights(), browse,
+                       ownFiles.OpeningRights(), browse,
                        [] { return fixedHeight(std::make_unique<TSelectStudentsSubjectFileForm>()); });
     ConnectOwnerWindow(pictures, this, QStringLiteral("没有学生考试成绩记录,不能有相关图片资料"),
-                       QList<TGuardRight>{ownEdit} + ScoresPictureProfile().OpeningRights(), browse,
+                       ownFiles.OpeningRights(), browse,
                        [] { return fixedHeight(std::make_unique<TSelectStudentsSubjectPictureForm>()); });
     // The documents and pictures go with the edit right.
     GiveRight(files, rcEdit);
     GiveRight(pictures, rcEdit);
-    m_attachmentRoads = {files, pictures};
 }
 
 // ----------------------------------------------------------------------- creation and show
@@ -169,11 +169,6 @@ void TStudentsSubjectSumForm::FormCreate() {
 
 void TStudentsSubjectSumForm::FormShow() {
     TTreeListForm::FormShow();
-    // They are the score records': offered only to a user whom the score records window lets open
-    // them besides.
-    for (QPushButton* road : std::as_const(m_attachmentRoads))
-        if (!HoldsRoadRights(road))
-            road->setEnabled(false);
     SetupQuery(m_sumQuery.get());
     SetupDataSource(m_sumSource);
     m_yearClassQuery->OpenQuery();
@@ -290,11 +285,13 @@ void TStudentsSubjectSumForm::openRows(TSubjectSumMode mode) {
         return;
     const int level = nodeLevel();
     builtFor = m_currentNodeKey;
-    const auto statement = detail ? SubjectSumDetailSQL : SubjectSumAverageSQL;
-    const QString sql = level == 0
-                            ? statement(true, FindCondition(), SubjectSumRootCondition())
-                            : statement(false, FindCondition(),
-                                        YearClassCodeCondition(m_currentNodeKey, level, QStringLiteral("B")));
+    const auto statement = [this, detail](bool root, const QString& node) {
+        return detail ? SubjectSumDetailSQL(root, FindCondition(), node)
+                      : SubjectSumAverageSQL(root, FindCondition(), node, m_columns.SheetScores);
+    };
+    const QString sql =
+        level == 0 ? statement(true, SubjectSumRootCondition())
+                   : statement(false, YearClassCodeCondition(m_currentNodeKey, level, QStringLiteral("B")));
     const QStringList& captions = detail ? m_columns.DetailSortCaptions : m_columns.AverageSortCaptions;
     if (level > 0 && order.isEmpty() && captions.size() > 1) {
         // The detail rows sort by the score records' columns, aliased A in the statement; the

@@ -3,12 +3,10 @@
 #include "records/listwindow/TreeListFormUnit.h"
 #include "scores/StudentsSubjectSumQueries.h"
 
-#include <QList>
 #include <QString>
 #include <memory>
 
 class QFrame;
-class QPushButton;
 class QRadioButton;
 class QTreeWidgetItem;
 class TQVDataSource;
@@ -55,8 +53,6 @@ private:
 
     TQVNDBGrid* m_averageGrid = nullptr;
     QFrame* m_detailButtons = nullptr;
-    // The current score record's documents and pictures.
-    QList<QPushButton*> m_attachmentRoads;
     QRadioButton* m_detailMode = nullptr;
     QRadioButton* m_averageMode = nullptr;
     TQVDataSource* m_sumSource = nullptr;

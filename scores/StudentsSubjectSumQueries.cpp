@@ -114,6 +114,8 @@ TSubjectSumColumns BuildSubjectSumColumns(const QString& studentIdCaption, const
         return columns;
 
     for (const TCatalogueRow& row : sheet) {
+        if (IsScoreField(row.FieldName) && !columns.SheetScores.contains(row.FieldName))
+            columns.SheetScores << row.FieldName;
         append(columns.DetailPrintFields, printField(row.FieldName, row.DisplayName, QStringLiteral("D")));
         if (averaged(row.FieldName))
             append(columns.AveragePrintFields,
@@ -142,15 +144,29 @@ QString SubjectSumDetailSQL(bool root, const QString& findCondition, const QStri
 
 // Averages are rounded to two places in the statement, so that the grid, the paper and the
 // workbook agree and a narrow column never shows the tail of a long fraction.
-QString SubjectSumAverageSQL(bool root, const QString& findCondition, const QString& nodeCondition) {
+QString SubjectSumAverageSQL(bool root, const QString& findCondition, const QString& nodeCondition,
+                             const QStringList& sheetScores) {
+    const auto average = [](const QString& field) { return QStringLiteral("ROUND(AVG(A.%1),2)").arg(field); };
     QString head =
         QStringLiteral("SELECT C.YEAR_CLASS_NAME AS CLASS_NAME,B.YEAR_CLASS_ID,A.SUBJECT_YEAR_FIELD,");
     for (int n = 1; n <= ScoreColumns; ++n) {
         if (n > 1)
             head += n == 4 ? QStringLiteral(", ") : QStringLiteral(",");
-        head += QStringLiteral("ROUND(AVG(A.SUBJECT_NUMBER_FIELD%1),2) AS SUBJECT_NUMBER_FIELD%1").arg(n);
+        head += average(ScoreColumn + QString::number(n)) + QStringLiteral(" AS ") + ScoreColumn +
+                QString::number(n);
     }
-    head += QStringLiteral(",ROUND(AVG(A.SUBJECT_NUMBER_SUM_FIELD),2) AS SUBJECT_NUMBER_SUM_FIELD ");
+    // The stored totals' average would count a missed exam 0 while its subject's average leaves
+    // it out. A sheet without scores totals 0, as its records do.
+    QStringList shown;
+    QStringList counted;
+    for (const QString& field : sheetScores) {
+        shown << QStringLiteral("COALESCE(%1,0)").arg(average(field));
+        counted << QStringLiteral("COUNT(A.%1)").arg(field);
+    }
+    head += sheetScores.isEmpty() ? QStringLiteral(",0")
+                                  : QStringLiteral(",CASE WHEN %1 > 0 THEN ROUND(%2,2) END")
+                                        .arg(counted.join(QLatin1Char('+')), shown.join(QLatin1Char('+')));
+    head += QStringLiteral(" AS SUBJECT_NUMBER_SUM_FIELD ");
     head +=
         root ? QStringLiteral(
                    "FROM QV_SHOW_STUDENTS_SUBJECT_TABLE A,QV_SHOW_STUDENTS_TABLE B,QV_YEAR_CLASS_TABLE C")

@@ -32,6 +32,8 @@ struct TSubjectSumColumns {
     // The leading fields of the detail rows in their default grid order (before a user's stored
     // order); the others follow as the statement returns them.
     QStringList DetailFieldOrder;
+    // The sheet's score fields, which make a record's total and the averages' total.
+    QStringList SheetScores;
 };
 
 // Builds the columns from the student number's and name's captions (empty: the student catalogue
@@ -45,7 +47,12 @@ TSubjectSumColumns BuildSubjectSumColumns(const QString& studentIdCaption, const
 // filled, so that the root shows no rows; nodeCondition picks the node's classes on the students'
 // alias "B"; findCondition (with its brackets, or empty) narrows the score records.
 QString SubjectSumDetailSQL(bool root, const QString& findCondition, const QString& nodeCondition);
-QString SubjectSumAverageSQL(bool root, const QString& findCondition, const QString& nodeCondition);
+// Each score's average leaves out the records without that score; the averages' total is the sum
+// of the averages of the sheet's scores (sheetScores) as they are shown, so that it adds up on
+// the grid, the paper and the workbook where a pupil missed an exam, whose stored total counted
+// the blank 0. It is empty where none of those scores has an average.
+QString SubjectSumAverageSQL(bool root, const QString& findCondition, const QString& nodeCondition,
+                             const QStringList& sheetScores);
 
 // The node condition of the root: no class has this key.
 QString SubjectSumRootCondition();

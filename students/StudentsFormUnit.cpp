@@ -56,6 +56,9 @@ const QString ComposeStudents = QStringLiteral("学生资料管理");
 const QString Unverified = QStringLiteral("未审核");
 const QString DefaultOrder = QStringLiteral(" ORDER BY B.YEAR_CLASS_NAME,A.STUDENTS_ID,A.STUDENTS_NAME");
 const QString NoRightsPrompt = QStringLiteral("您没有学年班级的编辑权限，不能增加新的学年班级");
+// What changing the tree needs besides the list's add right: the edit right of the years and
+// classes.
+const TGuardRight YearClassEdit{ComposeStudents, QStringLiteral("学年班级录入编辑"), rcAdd};
 
 const TWindowLink ScoresLink{.Window = QVWindowNames::StudentsSubjectForm,
                              .EmptyPrompt = QStringLiteral("没有学生资料,不能有学生考试成绩资料"),
@@ -136,14 +139,15 @@ void TStudentsForm::buildControls() {
     m_editNode->setObjectName(QStringLiteral("MenuItem2"));
     m_deleteNode = m_nodeMenu->addAction(QStringLiteral("删除学年班级"));
     m_deleteNode->setObjectName(QStringLiteral("MenuItem3"));
-    // The tree's commands go with the add right.
+    // The tree's commands go with the add right, asked again at each click.
     GiveRight(m_nodePanel, rcAdd);
-    for (QAction* command : {m_addNode, m_editNode, m_deleteNode})
-        GiveRight(command, rcAdd);
+    ConnectCommand(m_addNode, rcAdd, [this] { addNode(); });
+    ConnectCommand(m_editNode, rcAdd, [this] { editNode(); });
+    ConnectCommand(m_deleteNode, rcAdd, [this] { deleteNode(); });
     // The school year and class editor changes the tree: it needs the edit right of the years
-    // and classes besides.
+    // and classes besides, which every command of the tree asks at its click (mayChangeNodes).
     for (QAction* road : {m_addNode, m_editNode})
-        NameRoad(road, {{ComposeStudents, QStringLiteral("学年班级录入编辑"), rcAdd}});
+        NameRoad(road, {YearClassEdit});
 
     // The two button bars stay centred under the grid.
     QFrame* classBar = AddButtonBar("Panel7", "Panel8", 24);
@@ -170,9 +174,6 @@ void TStudentsForm::buildControls() {
             [this](const QPoint& point) { m_nodeMenu->popup(Tree()->viewport()->mapToGlobal(point)); });
     connect(m_nodeButton, &QToolButton::clicked, this,
             [this] { m_nodeMenu->popup(m_nodeButton->mapToGlobal(QPoint(0, m_nodeButton->height()))); });
-    connect(m_addNode, &QAction::triggered, this, [this] { addNode(); });
-    connect(m_editNode, &QAction::triggered, this, [this] { editNode(); });
-    connect(m_deleteNode, &QAction::triggered, this, [this] { deleteNode(); });
 }
 
 TCommandButtons TStudentsForm::CommandButtons() const {
@@ -243,7 +244,6 @@ void TStudentsForm::FormCreate() {
 
 void TStudentsForm::FormShow() {
     TTreeListForm::FormShow();
-    m_yearClassRights = QVChild->GetRights(ComposeStudents, QStringLiteral("学年班级录入编辑"), GUserId);
     SetupQuery(m_yearClassQuery.get());
 
     QString yearName;
@@ -422,9 +422,11 @@ void TStudentsForm::treeChange(QTreeWidgetItem* node) {
 }
 
 bool TStudentsForm::mayChangeNodes() const {
-    if (!m_yearClassRights.Add)
+    const bool held =
+        QVChild->GetRights(YearClassEdit.Group, YearClassEdit.Program, GUserId).Holds(YearClassEdit.Right);
+    if (!held)
         ShowPrompt(NoRightsPrompt);
-    return m_yearClassRights.Add;
+    return held;
 }
 
 QTreeWidgetItem* TStudentsForm::selectedNode() const {

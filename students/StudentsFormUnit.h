@@ -106,7 +106,6 @@ private:
     QString m_yearId;
     QString m_currentClassName;
     QString m_insertClass;
-    TRights m_yearClassRights;
 
     std::unique_ptr<TQVQuery> m_yearClassQuery;
 };

@@ -63,6 +63,9 @@ void TDeleteDataForm::Button_okClick() {
         ShowPrompt(QStringLiteral("必须选择删除选项"));
         return;
     }
+    // The choice goes with the add right, which the administrator may have withdrawn since.
+    if (!MayUseCommand(RadioGroup1))
+        return;
     QVThread->Caption = QStringLiteral("正在删除数据.....");
     if (!AskDeleteYesNo(choice == 0 ? QStringLiteral("删除全部学生资料")
                                     : QStringLiteral("删除全部教师资料")))

@@ -174,9 +174,14 @@ int main(int argc, char* argv[]) {
     fill(db);
     db.reloadCatalog();
 
+    // The sheet lays out the scores the records were filled with.
+    QStringList sheetScores;
+    for (int n = 1; n <= Subjects; ++n)
+        sheetScores << QStringLiteral("SUBJECT_NUMBER_FIELD%1").arg(n);
     const QString sql =
         SubjectSumAverageSQL(false, QString(),
-                             YearClassCodeCondition(QStringLiteral("001"), 1, QStringLiteral("B"))) +
+                             YearClassCodeCondition(QStringLiteral("001"), 1, QStringLiteral("B")),
+                             sheetScores) +
         SubjectSumDefaultOrder(TSubjectSumMode::Averages);
     TQVQuery averages;
     double bare = 1e18, window = 1e18;

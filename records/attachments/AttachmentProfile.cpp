@@ -23,10 +23,7 @@ TAttachmentEditorLayout PictureEditorLayout() {
 }
 
 QList<TGuardRight> TAttachmentProfile::OpeningRights() const {
-    QList<TGuardRight> rights;
-    for (const TRightColumn right : Guard.Open)
-        rights.append({Guard.Group, Guard.Program, right});
-    return rights;
+    return Guard.OpeningRights();
 }
 
 QString TAttachmentProfile::IdColumn() const {

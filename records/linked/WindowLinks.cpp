@@ -35,7 +35,11 @@ void ConnectWindowLink(QAbstractButton* button, const TWindowLink& link, QWidget
             if (!link.RightsProgram.isEmpty())
                 made.Rights = child->GetRights(link.RightsGroup, link.RightsProgram, GUserId);
             else if (link.AddRightOnly)
-                made.Rights = TRights{.Add = made.Rights.Add};
+                // Still the opener's rights, which the window asks again as it opens.
+                made.Rights = TRights{.Add = made.Rights.Add,
+                                      .Browse = made.Rights.Browse,
+                                      .Group = made.Rights.Group,
+                                      .Program = made.Rights.Program};
             QVWindowRegistry::OpenLinkedWindow(link.Window, made, opener);
         });
     });

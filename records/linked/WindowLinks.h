@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QWidget;
@@ -27,11 +28,14 @@ void OpenAboutCurrentRow(QAbstractButton* button, const TDataSet* rows, const QS
 // What a list hands a window of the record kit about its current row (a note, a list of
 // documents or pictures): the list's dataset, the rows that own where they are not the list's
 // (the score records of the list's student), and the rights the window works with (an attachment
-// list takes only the add right).
+// list takes only the add right). A window that shows what the list's own boxes guard (the
+// statistics' score records) is guarded by them instead of by the boxes of the records' own
+// program, as it opens.
 struct TOwnerRequest {
     TDataSet* MasterDataSet = nullptr;
     TDataSet* OwnerDataSet = nullptr;
     TRights Rights;
+    std::optional<TWindowGuard> Guard;
 };
 
 // Connects a list's button to such a window about its current row, the button a road that needs
@@ -52,6 +56,8 @@ void ConnectOwnerWindow(QAbstractButton* button, QObject* context, const QString
                                 window->MasterDataSet = made.MasterDataSet;
                                 window->OwnerDataSet = made.OwnerDataSet;
                                 window->Rights = made.Rights;
+                                if (made.Guard)
+                                    window->Guard = *made.Guard;
                                 ForceForegroundFocus(window.get());
                                 window->exec();
                             });
@@ -60,8 +66,8 @@ void ConnectOwnerWindow(QAbstractButton* button, QObject* context, const QString
 
 // A button to a linked window (QVWindowRegistry::RegisterLinkedWindow): the window's name, the
 // prompt on an empty list, and the rights the window works with: the opener's own (or only its
-// add right), or, with a program named, the user's rights in that program, without whose
-// browse right the user is told so and nothing opens.
+// add right, which the window asks of the opener's program again as it opens), or, with a program named, the
+// user's rights in that program, without whose browse right the user is told so and nothing opens.
 struct TWindowLink {
     QString Window;
     QString EmptyPrompt;

@@ -11,7 +11,8 @@ const TOwnerHeading& ScoreRecordHeading() {
 namespace {
 
 // A score record's documents and pictures are the score records window's: shown and exported to a
-// user of its " 浏览" and " 资料", added, replaced and deleted by one of its " 编辑" besides.
+// user of its " 浏览" and " 资料", added, replaced and deleted by one of its " 编辑" besides. The
+// score statistics, which show every score record, open them to browse by their own boxes.
 const TWindowGuard ScoreRecordsGuard{.Group = QStringLiteral("学生资料管理"),
                                      .Program = QStringLiteral("学生成绩录入编辑"),
                                      .Open = {rcBrowse, rcEdit},

@@ -57,6 +57,9 @@ QStringList rows(const TDataSet& dataSet, const QStringList& columns) {
     return lines;
 }
 
+// The scores the fixture's records hold: 语文 and 数学.
+const QStringList TwoScores{QStringLiteral("SUBJECT_NUMBER_FIELD1"), QStringLiteral("SUBJECT_NUMBER_FIELD2")};
+
 QStringList visibleCaptions(const TFieldsDataArray& fields) {
     QStringList captions;
     for (const TFieldsData& field : fields)
@@ -116,23 +119,25 @@ private Q_SLOTS:
     }
 
     // A class node gives that class only; a grade or a year all its classes; the root nothing.
-    // The averages leave an empty score out, and keep two classes of one name apart.
+    // The averages leave an empty score out, and keep two classes of one name apart; their total
+    // is the sum of the averages shown (李四's missed 数学 leaves 语文 80, 数学 80, 总分 160, where
+    // the stored totals, in which the blank counted 0, average 120).
     void statements_data() {
         QTest::addColumn<QString>("node");
         QTest::addColumn<QStringList>("detail");
         QTest::addColumn<QStringList>("averages");
         QTest::newRow("class") << "001001001"
                                << QStringList{"张三|第一学期", "李四|第一学期", "张三|第二学期"}
-                               << QStringList{"一班|001001001|第一学期|80|80|120",
+                               << QStringList{"一班|001001001|第一学期|80|80|160",
                                               "一班|001001001|第二学期|95|85|180"};
         QTest::newRow("grade") << "001001" << QStringList{"张三|第一学期", "李四|第一学期", "张三|第二学期"}
-                               << QStringList{"一班|001001001|第一学期|80|80|120",
+                               << QStringList{"一班|001001001|第一学期|80|80|160",
                                               "一班|001001001|第二学期|95|85|180"};
         QTest::newRow("year") << "001"
                               << QStringList{"张三|第一学期", "李四|第一学期", "赵六|第一学期",
                                              "张三|第二学期"}
                               << QStringList{"一班|001002001|第一学期|50|40|90",
-                                             "一班|001001001|第一学期|80|80|120",
+                                             "一班|001001001|第一学期|80|80|160",
                                              "一班|001001001|第二学期|95|85|180"};
         QTest::newRow("other year") << "002" << QStringList{"王五|第一学期"}
                                     << QStringList{"三班|002001001|第一学期|60|60|120"};
@@ -156,7 +161,7 @@ private Q_SLOTS:
         query.Open();
         QCOMPARE(rows(query, {"STUDENTS_NAME", "SUBJECT_YEAR_FIELD"}), detail);
         query.Close();
-        query.SetSQLText(SubjectSumAverageSQL(root, QString(), condition) +
+        query.SetSQLText(SubjectSumAverageSQL(root, QString(), condition, TwoScores) +
                          SubjectSumDefaultOrder(TSubjectSumMode::Averages));
         query.Open();
         QStringList sorted =
@@ -177,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(rows(query, {"STUDENTS_NAME", "SUBJECT_NUMBER_SUM_FIELD"}),
                  QStringList({"李四|70", "张三|170", "张三|180"}));
         query.Close();
-        query.SetSQLText(SubjectSumAverageSQL(false, find, condition) +
+        query.SetSQLText(SubjectSumAverageSQL(false, find, condition, TwoScores) +
                          SubjectSumDefaultOrder(TSubjectSumMode::Averages));
         query.Open();
         QCOMPARE(rows(query, {"YEAR_CLASS_ID", "SUBJECT_YEAR_FIELD", "SUBJECT_NUMBER_FIELD1"}),
@@ -270,7 +275,8 @@ private Q_SLOTS:
         // What the averages print and export is what their statement returns.
         QStringList averaged = names(columns.AveragePrintFields);
         TQuery sum;
-        sum.SetSQLText(SubjectSumAverageSQL(false, QString(), SubjectSumRootCondition()));
+        sum.SetSQLText(
+            SubjectSumAverageSQL(false, QString(), SubjectSumRootCondition(), columns.SheetScores));
         sum.Open();
         for (const QString& field : averaged)
             QVERIFY2(sum.FindField(field), qPrintable(field));
@@ -462,14 +468,17 @@ private Q_SLOTS:
     // The office's own template, 学期, 语文, 数学 and 总分, printed from each mode of the
     // statistics: two of the primary school's nine subjects beside a total (of the records, or
     // the class's average of them) that counts all nine. The page names the seven it counts and
-    // does not print.
+    // does not print. The class's first term, where 李四 missed 数学, adds up on the page: 语文
+    // 80 and 数学 80 (each over the pupils who sat it) total 160, not the 120 of the stored totals.
     void ownTemplateNamesTheSubjectsItLeavesOut_data() {
         QTest::addColumn<bool>("detail");
-        QTest::newRow("明细") << true;
-        QTest::newRow("平均分") << false;
+        QTest::addColumn<QString>("firstRow");
+        QTest::newRow("明细") << true << "第一学期|70||70";
+        QTest::newRow("平均分") << false << "第一学期|80|80|160";
     }
     void ownTemplateNamesTheSubjectsItLeavesOut() {
         QFETCH(bool, detail);
+        QFETCH(QString, firstRow);
         ownScoreTemplate(detail ? QStringLiteral("StudentsSubjectSumForm1")
                                 : QStringLiteral("StudentsSubjectSumForm2"),
                          QStringLiteral("M"), QStringLiteral("BX260101000002"));
@@ -489,10 +498,11 @@ private Q_SLOTS:
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
         const QString named = "总分和平均分还计入未打印的科目：英语、思品、科学、音乐、体育、美术、微机";
         QVERIFY2(previewed.contains(named), qPrintable(previewed.join(' ')));
-        QVERIFY2(previewed.contains(detail ? "170" : "120"), qPrintable(previewed.join(' ')));
+        QVERIFY2(previewed.join('|').contains(firstRow), qPrintable(previewed.join('|')));
         QString paper = PdfPages(pdf).value(0);
         paper.remove(QRegularExpression("\\s+"));
         QVERIFY2(paper.contains(named), qPrintable(paper));
+        QVERIFY2(paper.contains(QString(firstRow).remove('|')), qPrintable(paper));
     }
 
     // A find made on one school year's sheet chooses no row of another year by the field that

@@ -106,7 +106,8 @@ private Q_SLOTS:
         QVERIFY(TestInput::part<QToolButton>(&form, "SpeedButton9")->isEnabled());
     }
 
-    // The class teachers get the list's student and only its add right.
+    // The class teachers get the list's student and only its add right to work with, still the
+    // list's rights, whose 浏览 the window asks again as it opens.
     void classTeachersGetTheAddRightOnly() {
         TLinkRequest handed;
         QVWindowRegistry::RegisterLinkedWindow(
@@ -118,7 +119,9 @@ private Q_SLOTS:
         QVERIFY(form.Rights.Print);
         TestInput::clickButton(&form, "SpeedButton1");
         QCOMPARE(handed.MasterDataSet, static_cast<TDataSet*>(form.Query));
-        QVERIFY(handed.Rights.Add && !handed.Rights.Print && !handed.Rights.Browse);
+        QVERIFY(handed.Rights.Add && !handed.Rights.Print && !handed.Rights.Verify);
+        QVERIFY(handed.Rights.Browse);
+        QCOMPARE(handed.Rights.Program, form.ProgramName);
     }
 };
 

@@ -82,8 +82,15 @@ TQVAppForm::TQVAppForm(QWidget* owner)
     button_close = toolButton(ToolBar1, "button_close", QStringLiteral("关闭F12"),
                               QStyle::SP_DialogCloseButton, true, 1);
 
-    connect(button_save, &QToolButton::clicked, this, [this] { button_saveClick(); });
-    connect(button_check, &QToolButton::clicked, this, [this] { button_checkClick(); });
+    // The commands that go with a right ask it again at the click.
+    connect(button_save, &QToolButton::clicked, this, [this] {
+        if (MayUseCommand(button_save))
+            button_saveClick();
+    });
+    connect(button_check, &QToolButton::clicked, this, [this] {
+        if (MayUseCommand(button_check))
+            button_checkClick();
+    });
     connect(button_close, &QToolButton::clicked, this, [this] { button_closeClick(); });
 }
 

@@ -94,13 +94,32 @@ TQVAppPopForm::TQVAppPopForm(QWidget* owner)
     DBGrid->SetDataSet(Query);
     DBGrid->OnDblClick = [this] { DBGridDblClick(); };
 
-    connect(button_add, &QPushButton::clicked, this, [this] { button_addClick(); });
-    connect(button_edit, &QPushButton::clicked, this, [this] { button_editClick(); });
-    connect(button_delete, &QPushButton::clicked, this, [this] { button_deleteClick(); });
-    connect(button_save, &QPushButton::clicked, this, [this] { button_saveClick(); });
-    connect(button_cancel, &QPushButton::clicked, this, [this] { button_cancelClick(); });
+    // The commands that go with a right ask it again at the click.
+    connect(button_add, &QPushButton::clicked, this, [this] {
+        if (MayUseCommand(button_add))
+            button_addClick();
+    });
+    connect(button_edit, &QPushButton::clicked, this, [this] {
+        if (MayUseCommand(button_edit))
+            button_editClick();
+    });
+    connect(button_delete, &QPushButton::clicked, this, [this] {
+        if (MayUseCommand(button_delete))
+            button_deleteClick();
+    });
+    connect(button_save, &QPushButton::clicked, this, [this] {
+        if (MayUseCommand(button_save))
+            button_saveClick();
+    });
+    connect(button_cancel, &QPushButton::clicked, this, [this] {
+        if (MayUseCommand(button_cancel))
+            button_cancelClick();
+    });
     connect(button_find, &QPushButton::clicked, this, [this] { button_findClick(); });
-    connect(Button_Print, &QPushButton::clicked, this, [this] { Button_PrintClick(); });
+    connect(Button_Print, &QPushButton::clicked, this, [this] {
+        if (MayUseCommand(Button_Print))
+            Button_PrintClick();
+    });
     connect(button_Ok, &QPushButton::clicked, this, [this] { button_OkClick(); });
     connect(button_close, &QPushButton::clicked, this, [this] { button_closeClick(); });
 }
@@ -122,6 +141,18 @@ bool TQVAppPopForm::MayOpen() {
 
 void TQVAppPopForm::GiveRight(QWidget* control, TRightColumn right) {
     m_rightControls.Give(control, right);
+}
+
+bool TQVAppPopForm::MayUseCommand(QObject* control) {
+    std::optional<TRightColumn> right = m_rightControls.RightOf(control);
+    if (!right)
+        right = CommandRight(CommandButtons(), control);
+    return ::MayUseCommand(right, Rights, [this](const TRights& now) {
+        Rights = now;
+        ApplyWindowRights(CommandButtons(), {DS}, Rights);
+        m_rightControls.Apply(Rights);
+        DS->UpdateControls();
+    });
 }
 
 TCommandButtons TQVAppPopForm::CommandButtons() const {

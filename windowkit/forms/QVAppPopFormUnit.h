@@ -57,6 +57,9 @@ public:
     // Gives a control outside the command buttons one of the user's rights in the window: the
     // show enables it by that right, and a state change of DS never enables it without that right.
     void GiveRight(QWidget* control, TRightColumn right);
+    // Whether the user may take the window's command now (MayUseCommand): the kit asks it at the
+    // click of its command buttons.
+    bool MayUseCommand(QObject* control);
 
 protected:
     void FormCreate() override;

@@ -98,6 +98,21 @@ void TQVBaseForm::GiveRight(QAction* command, TRightColumn right) {
     m_rightControls.Give(command, right);
 }
 
+bool TQVBaseForm::MayUseCommand(QObject* control) {
+    std::optional<TRightColumn> right = m_rightControls.RightOf(control);
+    if (!right)
+        right = CommandRight(CommandButtons(), control);
+    return ::MayUseCommand(right, Rights, [this](const TRights& now) { ApplyRights(now); });
+}
+
+void TQVBaseForm::ConnectCommand(QAction* command, TRightColumn right, const std::function<void()>& run) {
+    GiveRight(command, right);
+    connect(command, &QAction::triggered, this, [this, command, run] {
+        if (MayUseCommand(command))
+            run();
+    });
+}
+
 void TQVBaseForm::SetupDataSource(TQVDataSource* dataSource) {
     dataSource->HookStateChange();
     dataSource->AfterApplyRights = [this] { m_rightControls.Limit(Rights); };

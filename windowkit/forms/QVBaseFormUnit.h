@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <functional>
 
 class QAction;
 
@@ -49,6 +50,12 @@ public:
     // change of a data source set up here never enables it without that right.
     void GiveRight(QWidget* control, TRightColumn right);
     void GiveRight(QAction* command, TRightColumn right);
+    // Whether the user may take the window's command now (MayUseCommand): the kit asks it at the
+    // click of its command buttons, and of a command the window connects through ConnectCommand.
+    bool MayUseCommand(QObject* control);
+    // A command of the window that goes with one of its rights: given the right (GiveRight), and
+    // asked again at each click before it runs.
+    void ConnectCommand(QAction* command, TRightColumn right, const std::function<void()>& run);
 
     bool Closing() const { return m_closing; }
 

@@ -600,7 +600,7 @@ QString TQVChild::GetRight(const QString& userId, const QString& groupId, int co
 
 TRights UserRights(const QString& databaseName, const QString& groupCaption, const QString& programCaption,
                    const QString& userId) {
-    TRights rights;
+    TRights rights{.Group = groupCaption, .Program = programCaption};
     const auto ids =
         programIds(databaseName, groupCaption, programCaption, [](const QString& t) { ShowPrompt(t); });
     if (!ids)

@@ -60,12 +60,28 @@ TQVDForm::TQVDForm(QWidget* owner)
     CurrentQuery = Query;
     CurrentDataSet = Query;
 
-    connect(button_add, &QToolButton::clicked, this, [this] { button_addClick(); });
-    connect(button_edit, &QToolButton::clicked, this, [this] { button_editClick(); });
-    connect(button_delete, &QToolButton::clicked, this, [this] { button_deleteClick(); });
-    connect(button_cancel, &QToolButton::clicked, this, [this] { button_cancelClick(); });
+    // The commands that go with a right ask it again at the click.
+    connect(button_add, &QToolButton::clicked, this, [this] {
+        if (MayUseCommand(button_add))
+            button_addClick();
+    });
+    connect(button_edit, &QToolButton::clicked, this, [this] {
+        if (MayUseCommand(button_edit))
+            button_editClick();
+    });
+    connect(button_delete, &QToolButton::clicked, this, [this] {
+        if (MayUseCommand(button_delete))
+            button_deleteClick();
+    });
+    connect(button_cancel, &QToolButton::clicked, this, [this] {
+        if (MayUseCommand(button_cancel))
+            button_cancelClick();
+    });
     connect(button_find, &QToolButton::clicked, this, [this] { button_findClick(); });
-    connect(button_print, &QToolButton::clicked, this, [this] { button_printClick(); });
+    connect(button_print, &QToolButton::clicked, this, [this] {
+        if (MayUseCommand(button_print))
+            button_printClick();
+    });
     connect(button_First, &QToolButton::clicked, this, [this] { button_FirstClick(); });
     connect(button_Last, &QToolButton::clicked, this, [this] { button_LastClick(); });
     connect(button_Prior, &QToolButton::clicked, this, [this] { Button_PriorClick(); });

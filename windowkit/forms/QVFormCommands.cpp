@@ -18,6 +18,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <array>
 #include <memory>
 #include <utility>
 
@@ -41,16 +42,32 @@ bool PressCommandKey(const QKeyEvent* event, const TCommandButtons& buttons) {
     return false;
 }
 
+namespace {
+
+// The command buttons the rights enable, each with its right: add, edit and delete go with the
+// right to add.
+std::array<std::pair<QAbstractButton*, TRightColumn>, 5> rightedButtons(const TCommandButtons& buttons) {
+    return {{{buttons.Add, rcAdd},
+             {buttons.Edit, rcAdd},
+             {buttons.Delete, rcAdd},
+             {buttons.Print, rcPrint},
+             {buttons.Check, rcVerify}}};
+}
+
+} // namespace
+
+std::optional<TRightColumn> CommandRight(const TCommandButtons& buttons, const QObject* button) {
+    for (const auto& [righted, right] : rightedButtons(buttons))
+        if (righted && righted == button)
+            return right;
+    return std::nullopt;
+}
+
 void ApplyWindowRights(const TCommandButtons& buttons, const QList<TQVDataSource*>& dataSources,
                        const TRights& rights) {
-    const std::pair<QAbstractButton*, bool> settings[] = {{buttons.Add, rights.Add},
-                                                          {buttons.Edit, rights.Add},
-                                                          {buttons.Delete, rights.Add},
-                                                          {buttons.Print, rights.Print},
-                                                          {buttons.Check, rights.Verify}};
-    for (const auto& [button, enabled] : settings)
+    for (const auto& [button, right] : rightedButtons(buttons))
         if (button)
-            button->setEnabled(enabled);
+            button->setEnabled(rights.Holds(right));
     for (TQVDataSource* dataSource : dataSources) {
         dataSource->RightAdd = rights.Add;
         dataSource->RightEdit = rights.Add;

@@ -5,9 +5,11 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QKeyEvent;
+class QObject;
 class QPushButton;
 class QWidget;
 class TDataSet;
@@ -50,6 +52,10 @@ bool PressCommandKey(const QKeyEvent* event, const TCommandButtons& buttons);
 // buttons they know stay within them as the state changes.
 void ApplyWindowRights(const TCommandButtons& buttons, const QList<TQVDataSource*>& dataSources,
                        const TRights& rights);
+
+// The right a command button of the window goes with, as ApplyWindowRights enables it; none for
+// a button the rights leave alone.
+std::optional<TRightColumn> CommandRight(const TCommandButtons& buttons, const QObject* button);
 
 // The user's rights on the program a window names (its program group and program); a window
 // that names none keeps the rights it has. True when they were looked up.

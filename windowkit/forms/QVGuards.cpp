@@ -48,16 +48,52 @@ QString NoRightPrompt(const QString& program) {
 }
 
 bool AdmitToWindow(const TWindowGuard& guard, TRights& rights) {
-    if (guard.Program.isEmpty())
-        return true;
-    const TRights held = rightsIn(guard.Group, guard.Program);
-    if (!holdsAll(held, guard.Open)) {
-        ShowPrompt(NoRightPrompt(guard.Program));
+    if (!guard.Program.isEmpty()) {
+        const TRights held = rightsIn(guard.Group, guard.Program);
+        if (!holdsAll(held, guard.Open)) {
+            ShowPrompt(NoRightPrompt(guard.Program));
+            return false;
+        }
+        // The kit's add, edit and delete all go with the right to add.
+        if (!holdsAll(held, guard.Change))
+            rights.Add = false;
+    }
+    // The opener read them when it showed; the administrator may have withdrawn them since.
+    const TRights now = RightsNow(rights);
+    if (rights.Browse && !now.Browse) {
+        ShowPrompt(NoRightPrompt(rights.Program));
         return false;
     }
-    // The kit's add, edit and delete all go with the right to add.
-    if (!holdsAll(held, guard.Change))
-        rights.Add = false;
+    rights = now;
+    return true;
+}
+
+TRights RightsNow(const TRights& held) {
+    if (held.Program.isEmpty())
+        return held;
+    const TRights read = rightsIn(held.Group, held.Program);
+    TRights now = held;
+    now.Add = held.Add && read.Add;
+    now.Edit = held.Edit && read.Edit;
+    now.Delete = held.Delete && read.Delete;
+    now.Browse = held.Browse && read.Browse;
+    now.Print = held.Print && read.Print;
+    now.Verify = held.Verify && read.Verify;
+    now.Currency = held.Currency && read.Currency;
+    return now;
+}
+
+bool MayUseCommand(std::optional<TRightColumn> right, const TRights& held,
+                   const std::function<void(const TRights&)>& apply) {
+    if (right) {
+        const TRights now = RightsNow(held);
+        if (!now.SameAs(held))
+            apply(now);
+        if (!now.Holds(*right)) {
+            ShowPrompt(NoRightPrompt(now.Program));
+            return false;
+        }
+    }
     return true;
 }
 

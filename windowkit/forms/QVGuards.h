@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QObject;
@@ -16,8 +17,23 @@ QString NoRightPrompt(const QString& program);
 
 // Whether the user logged on may open a window of the guard: without its rights to open, the user
 // is told so ("您没有在程序"…"中的权限") and the answer is no; without its rights to change, the
-// window's rights are kept from adding, editing and deleting.
+// window's rights are kept from adding, editing and deleting. The rights the window was handed,
+// read by its opener in a program when the opener showed, are read in that program again: a
+// user who lost its 浏览 since is refused as well, and the window keeps only those the user still
+// holds. Every window of the kit asks it as it opens, whichever road opens it.
 bool AdmitToWindow(const TWindowGuard& guard, TRights& rights);
+
+// The rights as the user logged on holds them now: those held that the program they were read in
+// still gives; rights a window made up stay as they are.
+TRights RightsNow(const TRights& held);
+
+// Whether the user logged on may take a command of a window now, at its click: a command that
+// goes with one of the window's rights reads the rights again (RightsNow), hands them to `apply`
+// when they changed, and is refused with a word when its right is gone. The kit asks it for its
+// command buttons and for the commands a window connects through it (the roads among them ask
+// what they named where they open their window).
+bool MayUseCommand(std::optional<TRightColumn> right, const TRights& held,
+                   const std::function<void(const TRights&)>& apply);
 
 // A control of a window that opens another window is a road to it. It names, once, where the
 // window makes it, the rights it needs besides those its window needed: without one of them it

@@ -19,6 +19,13 @@ void TRightControls::Limit(const TRights& rights) const {
     set(true, rights);
 }
 
+std::optional<TRightColumn> TRightControls::RightOf(const QObject* control) const {
+    for (const auto& [given, right] : m_controls)
+        if (given == control)
+            return right;
+    return std::nullopt;
+}
+
 void TRightControls::set(bool limitOnly, const TRights& rights) const {
     for (const auto& [control, right] : m_controls) {
         const bool enabled = rights.Holds(right);

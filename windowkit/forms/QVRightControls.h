@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <optional>
 #include <utility>
 
 class QAction;
@@ -20,6 +21,8 @@ public:
     void Give(QAction* command, TRightColumn right);
     void Apply(const TRights& rights) const;
     void Limit(const TRights& rights) const;
+    // The right the control was given; none for a control given none.
+    std::optional<TRightColumn> RightOf(const QObject* control) const;
 
 private:
     void set(bool limitOnly, const TRights& rights) const;

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 
 using TestInput::click;
 
@@ -78,8 +79,9 @@ class TestDeleteDataForm : public QObject {
         return hidden(m_db->dataFolder(), ".qv*") + hidden(m_db->dataFolder() + "/DataFile", ".qv*") +
                hidden(StagedFiles::WorkFolder(m_db->databaseFolder()), "purge");
     }
-    // Opens the window, chooses the item, presses "确定" and answers the question.
-    void purge(int choice, bool yes = true) {
+    // Opens the window, chooses the item, runs what comes between, presses "确定" and answers the
+    // question.
+    void purge(int choice, bool yes = true, const std::function<void()>& between = {}) {
         TDeleteDataForm form;
         form.show();
         if (choice >= 0) {
@@ -87,6 +89,8 @@ class TestDeleteDataForm : public QObject {
             QRadioButton* item = form.RadioGroup1->Button(choice);
             QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(8, item->height() / 2));
         }
+        if (between)
+            between();
         m_messages->answer({yes});
         click(form.Button_ok);
         QVERIFY(!form.QVThread->Active);
@@ -193,25 +197,34 @@ private Q_SLOTS:
         QCOMPARE(leftovers(), QStringList());
     }
 
+    // The edit right withdrawn by the administrator once the choice is made, while the window is
+    // open, is asked again at "确定".
     void refusals_data() {
         QTest::addColumn<bool>("addRight");
+        QTest::addColumn<bool>("withdrawnAfterChoice");
         QTest::addColumn<int>("choice");
         QTest::addColumn<bool>("yes");
         QTest::addColumn<QStringList>("prompts");
-        QTest::newRow("nothing chosen") << true << -1 << true << QStringList{"必须选择删除选项"};
-        QTest::newRow("no edit right") << false << 0 << true << QStringList{"必须选择删除选项"};
-        QTest::newRow("answered No") << true << 0 << false << QStringList{"删除全部学生资料 ?"};
+        QTest::newRow("nothing chosen") << true << false << -1 << true << QStringList{"必须选择删除选项"};
+        QTest::newRow("no edit right") << false << false << 0 << true << QStringList{"必须选择删除选项"};
+        QTest::newRow("edit right withdrawn after the choice")
+            << true << true << 0 << true << QStringList{"您没有在程序\"过时数据删除\"中的权限"};
+        QTest::newRow("answered No") << true << false << 0 << false << QStringList{"删除全部学生资料 ?"};
     }
 
     void refusals() {
         QFETCH(bool, addRight);
+        QFETCH(bool, withdrawnAfterChoice);
         QFETCH(int, choice);
         QFETCH(bool, yes);
         QFETCH(QStringList, prompts);
-        if (!addRight)
+        const auto withdraw = [this] {
             m_db->exec("UPDATE SYS_RIGHT_TABLE SET ADD_RIGHT = '否' WHERE USE_ID = 'ADM'");
+        };
+        if (!addRight)
+            withdraw();
         const int before = rows(StudentTables + StaffTables);
-        purge(choice, yes);
+        purge(choice, yes, withdrawnAfterChoice ? std::function<void()>(withdraw) : std::function<void()>());
         QCOMPARE(m_messages->texts(), prompts);
         QCOMPARE(rows(StudentTables + StaffTables), before);
         QCOMPARE(existingFiles(StudentFiles), StudentFiles);

@@ -4,6 +4,7 @@
 #include "apps/qvstudents/ProgramWindows.h"
 #include "framework/QVGlobal.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/editor/RecordEditorFormUnit.h"
 #include "records/listwindow/TreeListFormUnit.h"
@@ -43,6 +44,8 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -77,6 +80,13 @@ const QHash<TRightColumn, QString> BoxCaptions{{rcAdd, QStringLiteral("编辑")}
                                                {rcBrowse, QStringLiteral("浏览")},
                                                {rcPrint, QStringLiteral("打印")},
                                                {rcVerify, QStringLiteral("审核")}};
+
+// The columns of the rights table by the boxes' captions.
+const QHash<QString, QString> BoxColumns{{QStringLiteral("编辑"), QStringLiteral("ADD_RIGHT")},
+                                         {QStringLiteral("资料"), QStringLiteral("EDIT_RIGHT")},
+                                         {QStringLiteral("浏览"), QStringLiteral("BROWSE_RIGHT")},
+                                         {QStringLiteral("打印"), QStringLiteral("PRINT_RIGHT")},
+                                         {QStringLiteral("审核"), QStringLiteral("VERIFY_RIGHT")}};
 
 // The roads found that named nothing.
 QStringList unnamedRoads(const QList<RoadWalk::Found>& roads) {
@@ -560,11 +570,34 @@ class TestUserRights : public QObject {
         m_db->exec("DELETE FROM SYS_RIGHT_TABLE WHERE USE_ID = '" + Clerk + "'");
         m_db->grantEveryRight(Clerk);
         if (!column.isEmpty())
-            m_db->database().exec(
-                "UPDATE SYS_RIGHT_TABLE SET " + column +
-                    " = '否' WHERE USE_ID = ? AND (COMPOSE_ID, PROGRAM_ID) = (SELECT COMPOSE_ID, "
-                    "PROGRAM_ID FROM SYS_PROGRAM_TABLE WHERE PROGRAM_NAME = ?)",
-                {Clerk, program});
+            withhold(program, column);
+    }
+    // The clerk's boxes of the program unticked by another connection to the database, as the
+    // users window of another copy of the program writes them.
+    void withdrawElsewhere(const QString& program, const QStringList& columns) {
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "administrator");
+            other.setDatabaseName(TSession::databaseFile(m_db->databaseFolder()));
+            QVERIFY(other.open());
+            for (const QString& column : columns) {
+                QSqlQuery update(other);
+                update.prepare("UPDATE SYS_RIGHT_TABLE SET " + column +
+                               " = '否' WHERE USE_ID = ? AND (COMPOSE_ID, PROGRAM_ID) = (SELECT COMPOSE_ID, "
+                               "PROGRAM_ID FROM SYS_PROGRAM_TABLE WHERE PROGRAM_NAME = ?)");
+                update.addBindValue(Clerk);
+                update.addBindValue(program);
+                QVERIFY2(update.exec() && update.numRowsAffected() == 1, qPrintable(column));
+            }
+        }
+        QSqlDatabase::removeDatabase("administrator");
+    }
+    // The clerk's box of the program unticked, as the administrator leaves it in the users window.
+    void withhold(const QString& program, const QString& column) {
+        m_db->database().exec(
+            "UPDATE SYS_RIGHT_TABLE SET " + column +
+                " = '否' WHERE USE_ID = ? AND (COMPOSE_ID, PROGRAM_ID) = (SELECT COMPOSE_ID, "
+                "PROGRAM_ID FROM SYS_PROGRAM_TABLE WHERE PROGRAM_NAME = ?)",
+            {Clerk, program});
     }
 
 private Q_SLOTS:
@@ -848,26 +881,32 @@ private Q_SLOTS:
         QVERIFY(m_messages->texts().contains("您没有在程序\"学生资料录入编辑\"中的权限"));
     }
 
-    // The statistics' 学生考试电子文档 and 学生考试电子图片 are the score records' documents and
-    // pictures: a clerk whom the score records window refuses them (its 资料 否, or its 浏览 否
-    // with 资料 是) finds both greyed on every record the statistics walk to and back from the
-    // averages, and a press that reaches them all the same opens nothing; with the score records'
-    // rights they are there.
-    void statisticsKeepTheScoreRecordsFilesFromAUserTheScoreRecordsRefuse_data() {
-        QTest::addColumn<QString>("withheld");
+    // The statistics' 学生考试电子文档 and 学生考试电子图片 open the documents and pictures of the
+    // score records the statistics show, by the statistics' own 浏览 and 资料: a clerk who holds
+    // every box of the statistics and none of the score records window finds both offered on
+    // every record the statistics walk to and back from the averages, and opens them; a clerk
+    // without the statistics' 资料 finds both greyed, and a press that reaches them all the same
+    // opens nothing and says why.
+    void statisticsOpenTheScoreRecordsFilesByTheirOwnBoxes_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("withheld");
         QTest::addColumn<bool>("offered");
-        QTest::newRow("资料 否") << "EDIT_RIGHT" << false;
-        QTest::newRow("浏览 否, 资料 是") << "BROWSE_RIGHT" << false;
-        QTest::newRow("every right") << QString() << true;
+        const QStringList everyBox{"ADD_RIGHT", "BROWSE_RIGHT", "PRINT_RIGHT", "VERIFY_RIGHT", "EDIT_RIGHT"};
+        QTest::newRow("the statistics' boxes only") << "学生成绩录入编辑" << everyBox << true;
+        QTest::newRow("statistics 资料 否") << "学生成绩统计查询" << QStringList{"EDIT_RIGHT"} << false;
+        QTest::newRow("every right") << QString() << QStringList() << true;
     }
-    void statisticsKeepTheScoreRecordsFilesFromAUserTheScoreRecordsRefuse() {
-        QFETCH(QString, withheld);
+    void statisticsOpenTheScoreRecordsFilesByTheirOwnBoxes() {
+        QFETCH(QString, program);
+        QFETCH(QStringList, withheld);
         QFETCH(bool, offered);
         m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
                    "SUBJECT_YEAR_FIELD) VALUES ('S2', 'E1', '2026下学期')");
         const auto secondRecord = qScopeGuard(
             [this] { m_db->exec("DELETE FROM QV_STUDENTS_SUBJECT_TABLE WHERE SUBJECT_RECORD_ID = 'S2'"); });
-        grantAllBut(QStringLiteral("学生成绩录入编辑"), withheld);
+        grantAllBut(QString(), QString());
+        for (const QString& column : withheld)
+            withhold(program, column);
         const LoggedOnUser clerk(Clerk, ClerkName);
         renewMessages();
         const QStringList roads{"SpeedButton3", "SpeedButton2"};
@@ -899,7 +938,133 @@ private Q_SLOTS:
         });
         QCOMPARE(shown, QStringList(3, offered ? roads.join(',') : QString()));
         QCOMPARE(opened, offered ? roads : QStringList());
-        QCOMPARE(m_messages->texts().contains(NoRightPrompt(QStringLiteral("学生成绩录入编辑"))), !offered);
+        QCOMPARE(m_messages->texts().contains(NoRightPrompt(QStringLiteral("学生成绩统计查询"))), !offered);
+        QVERIFY(!m_messages->texts().contains(NoRightPrompt(QStringLiteral("学生成绩录入编辑"))));
+    }
+
+    // Every road of the program's windows that named a box, found by the walk: the box unticked by
+    // another connection while the window the road stands in is open (reached with every right),
+    // the road opens nothing.
+    void roadsAskTheirBoxAtTheClick_data() {
+        QTest::addColumn<int>("group");
+        const QList<RoadGroup> groups = roadGroups(m_walk->Roads());
+        for (int group = 0; group < groups.size(); ++group)
+            QTest::addRow("%s %s", qPrintable(groups.at(group).Box),
+                          qPrintable(foundRoads(groups.at(group)).name))
+                << group;
+    }
+    void roadsAskTheirBoxAtTheClick() {
+        QFETCH(int, group);
+        const RoadGroup road = roadGroups(m_walk->Roads()).at(group);
+        const QString program = road.Box.section(QLatin1Char('/'), 0, 0);
+        const QString column = BoxColumns.value(road.Box.section(QLatin1Char('/'), 1));
+        QVERIFY2(!column.isEmpty(), qPrintable(road.Box));
+        grantAllBut(QString(), QString());
+        const LoggedOnUser clerk(Clerk, ClerkName);
+        QStringList taken;
+        const bool reached = m_walk->reach(road.Command, road.Reaching, [&](QWidget* window) {
+            withdrawElsewhere(program, {column});
+            for (const QString& name : road.Buttons)
+                if (RoadWalk::wayOpens(window, name).Over)
+                    taken << name;
+        });
+        QVERIFY2(reached, qPrintable(road.Window));
+        QCOMPARE(taken, QStringList());
+    }
+
+    // The rights the administrator withdraws while the clerk's list is open (the students list, or
+    // the score records of its first student), written by another connection as the users window
+    // of another copy writes them: the next window the list opens about its rows (the record
+    // editor, the notes, the class teachers) and the next command of the list and of its tree
+    // (增加, 编辑, 批处理, 导入Excel, 审核, 打印, the tree's add, edit and delete) are refused with a
+    // word; no window opens and nothing is stored.
+    void rightsWithdrawnWhileTheListIsOpen_data() {
+        QTest::addColumn<bool>("scores");
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("withdrawn");
+        QTest::addColumn<QString>("refusal");
+        const QString students = QStringLiteral("学生资料录入编辑");
+        const QString yearClass = QStringLiteral("学年班级录入编辑");
+        const QString scoreRecords = QStringLiteral("学生成绩录入编辑");
+        const QString list = NoRightPrompt(students);
+        const QString tree = QStringLiteral("您没有学年班级的编辑权限，不能增加新的学年班级");
+        const QStringList editAndBrowse{"ADD_RIGHT", "BROWSE_RIGHT"};
+        const QStringList edit{"ADD_RIGHT"};
+        const QStringList browse{"BROWSE_RIGHT"};
+        QTest::newRow("record editor, double click")
+            << false << RoadWalk::DoubleClick << students << editAndBrowse << list;
+        QTest::newRow("增加") << false << "button_add" << students << edit << list;
+        QTest::newRow("编辑") << false << "button_edit" << students << edit << list;
+        QTest::newRow("学生附注") << false << "SpeedButton7" << students << browse << list;
+        QTest::newRow("班级资料") << false << "SpeedButton2" << students << browse << list;
+        QTest::newRow("授课教师资料") << false << "SpeedButton1" << students << browse << list;
+        QTest::newRow("批处理") << false << "button_save" << students << edit << list;
+        QTest::newRow("导入Excel") << false << "button_cancel" << students << edit << list;
+        QTest::newRow("审核") << false << "button_check" << students << QStringList{"VERIFY_RIGHT"} << list;
+        for (const char* command : {"MenuItem1", "MenuItem2", "MenuItem3"}) {
+            QTest::addRow("tree %s, the list's 编辑", command)
+                << false << command << students << edit << list;
+            QTest::addRow("tree %s, the years' 编辑", command)
+                << false << command << yearClass << edit << tree;
+        }
+        const QString scoreList = NoRightPrompt(scoreRecords);
+        QTest::newRow("score editor, double click")
+            << true << RoadWalk::DoubleClick << scoreRecords << editAndBrowse << scoreList;
+        QTest::newRow("score 新增") << true << "button_add" << scoreRecords << edit << scoreList;
+        QTest::newRow("score 编辑") << true << "button_edit" << scoreRecords << edit << scoreList;
+        QTest::newRow("score 打印") << true << "Button_Print" << scoreRecords << QStringList{"PRINT_RIGHT"}
+                                    << scoreList;
+        QTest::newRow("考试评语") << true << "Button_Note" << scoreRecords << browse << scoreList;
+    }
+    void rightsWithdrawnWhileTheListIsOpen() {
+        QFETCH(bool, scores);
+        QFETCH(QString, road);
+        QFETCH(QString, program);
+        QFETCH(QStringList, withdrawn);
+        QFETCH(QString, refusal);
+        grantAllBut(QString(), QString());
+        const LoggedOnUser clerk(Clerk, ClerkName);
+        renewMessages();
+        TStudentsForm* students = openStudents();
+        QVERIFY(students);
+        SchoolFixture::select(students->Tree(), "001001001");
+        TestInput::clickRow(students->Grid(), 0);
+        const int studentRows = m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE");
+        const int yearClassRows = m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE");
+        const int scoreRows = m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_TABLE");
+        int opened = -1;
+        QStringList said;
+        // The road taken in the list, the rights withdrawn just before.
+        auto take = [&](QWidget* list, TQVNDBGrid* rows) {
+            withdrawElsewhere(program, withdrawn);
+            m_messages->clear();
+            const DialogRefuser windows({students, list});
+            if (road == RoadWalk::DoubleClick)
+                RoadWalk::doubleClickRow(rows);
+            else if (auto* command = list->findChild<QAction*>(road))
+                command->trigger();
+            else
+                TestInput::clickButton(list, road);
+            settle();
+            opened = windows.opened();
+            said = m_messages->texts();
+        };
+        if (scores) {
+            const WhileModal<TSelectStudentsSubjectForm> scoreList([&](TSelectStudentsSubjectForm* list) {
+                take(list, list->DBGrid);
+                click(list->button_close);
+            });
+            TestInput::clickButton(students, "SpeedButton9");
+        } else {
+            take(students, students->Grid());
+        }
+        closeWindows();
+        QCOMPARE(opened, 0);
+        QVERIFY2(said.contains(refusal), qPrintable(said.join('\n')));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), studentRows);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE"), yearClassRows);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_TABLE"), scoreRows);
     }
 
     // The class teachers take the students list's rights: their program offers the clerk, who
