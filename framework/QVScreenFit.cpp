@@ -92,8 +92,11 @@ void scrollInside(QWidget& window, QSize made) {
     });
 }
 
-// A window placed before the manager framed it stands where its frame was meant to once the frame
-// is known: the frame the placing counted on may be another than the manager's.
+void fitAt(QWidget& window, QPoint place, const QMargins& margins);
+
+// A window placed before the manager framed it is fitted again where its frame was meant to stand
+// once the frame is known: the frame the fitting counted on may be another than the manager's (a
+// window the user may size has a grip along its foot).
 class FramePending final : public QObject {
 public:
     FramePending(QWidget& window, QPoint place)
@@ -111,12 +114,7 @@ public:
         if (watched == &m_window && type == QEvent::Paint && !framedBy(m_window).isNull()) {
             m_window.removeEventFilter(this);
             deleteLater();
-            const QMargins margins = framedBy(m_window);
-            QRect frame = m_window.geometry().marginsAdded(margins);
-            frame.moveTopLeft(m_place);
-            frame = keptOn(frame, screenFor(m_window, frame)->availableGeometry());
-            if (frame.marginsRemoved(margins) != m_window.geometry())
-                m_window.setGeometry(frame.marginsRemoved(margins));
+            fitAt(m_window, m_place, framedBy(m_window));
         }
         return false;
     }
@@ -137,6 +135,25 @@ void setFrame(QWidget& window, const QRect& frame, const QMargins& margins) {
         pending->aim(frame.topLeft());
     else
         new FramePending(window, frame.topLeft());
+}
+
+// Makes the window no larger than the screen's available area holds with that frame round it,
+// and stands its frame with its corner at place, or as near to it as keeps the frame on the area.
+void fitAt(QWidget& window, QPoint place, const QMargins& margins) {
+    QRect frame(place, window.size().grownBy(margins));
+    const QRect area = screenFor(window, frame)->availableGeometry();
+    const QSize room = area.size().shrunkBy(margins);
+    const QSize made = window.size();
+    if (made.width() > room.width() || made.height() > room.height()) {
+        const QSize smaller = made.boundedTo(room);
+        scrollInside(window, made);
+        // A window of one size keeps one size, the smaller one.
+        if (window.minimumSize() == window.maximumSize())
+            window.setMaximumSize(smaller);
+        window.setMinimumSize(window.minimumSize().boundedTo(smaller));
+        frame.setSize(smaller.grownBy(margins));
+    }
+    setFrame(window, keptOn(frame, area), margins);
 }
 
 } // namespace
@@ -176,23 +193,11 @@ void FitOnScreen(QWidget& window) {
         frame.moveCenter(owner && owner->isVisible() ? owner->frameGeometry().center()
                                                      : screen->availableGeometry().center());
     }
-    const QRect area = screenFor(window, frame)->availableGeometry();
-    const QSize room = area.size().shrunkBy(margins);
-    const QSize made = window.size();
-    if (made.width() > room.width() || made.height() > room.height()) {
-        const QSize smaller = made.boundedTo(room);
-        scrollInside(window, made);
-        window.setMinimumSize(window.minimumSize().boundedTo(smaller));
-        frame.setSize(smaller.grownBy(margins));
-    }
     // A window not yet framed is given its inside's place: Qt would put the inside of a window
     // it has made, not its frame, where the window was moved, and the title bar above the screen.
-    setFrame(window, keptOn(frame, area), margins);
+    fitAt(window, frame.topLeft(), margins);
 }
 
 void PlaceOnScreen(QWidget& window, QPoint framePlace) {
-    const QMargins margins = FrameMargins(window);
-    QRect frame = window.geometry().marginsAdded(margins);
-    frame.moveTopLeft(framePlace);
-    setFrame(window, keptOn(frame, screenFor(window, frame)->availableGeometry()), margins);
+    fitAt(window, framePlace, FrameMargins(window));
 }

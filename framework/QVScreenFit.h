@@ -22,5 +22,5 @@ QMargins FrameMargins(const QWidget& window);
 void FitOnScreen(QWidget& window);
 
 // Moves a window's frame to that place on the screen, or as near to it as keeps the frame on the
-// screen.
+// screen, the window made smaller where the screen does not hold it.
 void PlaceOnScreen(QWidget& window, QPoint framePlace);
