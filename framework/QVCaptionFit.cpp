@@ -8,12 +8,12 @@
 namespace {
 
 // The smallest pixel size a caption narrows to: smaller Chinese characters are no longer read.
-constexpr int SmallestPixelSize = 9;
+constexpr int SmallestPixelSize = 8;
 
 // The caption's own font, before any fitting narrowed it.
 const char* const OwnFont = "qvCaptionOwnFont";
 
-// The caption's lines as the label draws them: wrapped within the width.
+// The caption's lines as they are drawn: wrapped within the width.
 QSize linesOf(const QString& text, const QFont& font, int width) {
     return QFontMetrics(font)
         .boundingRect(QRect(0, 0, width, 10000), Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap, text)
@@ -22,13 +22,22 @@ QSize linesOf(const QString& text, const QFont& font, int width) {
 
 } // namespace
 
+QFont CaptionFont(const QString& text, const QFont& own, const QSize& room) {
+    QFont font = own;
+    const int width = std::max(1, room.width());
+    for (int size = QFontInfo(font).pixelSize() - 1;
+         linesOf(text, font, width).height() > room.height() && size >= SmallestPixelSize; --size)
+        font.setPixelSize(size);
+    return font;
+}
+
 void FitCaption(QLabel& caption, const QRect& room) {
     QVariant own = caption.property(OwnFont);
     if (!own.isValid()) {
         own = caption.font();
         caption.setProperty(OwnFont, own);
     }
-    QFont font = own.value<QFont>();
+    const QFont font = own.value<QFont>();
     caption.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const int margin = caption.margin();
     const int width = std::max(1, room.width() - 2 * margin);
@@ -38,14 +47,9 @@ void FitCaption(QLabel& caption, const QRect& room) {
         caption.setGeometry(room.left(), caption.y(), room.width(), caption.height());
         return;
     }
-    QSize lines = linesOf(caption.text(), font, width);
-    for (int size = QFontInfo(font).pixelSize() - 1;
-         lines.height() > room.height() && size >= SmallestPixelSize; --size) {
-        font.setPixelSize(size);
-        lines = linesOf(caption.text(), font, width);
-    }
-    caption.setFont(font);
+    const QFont fitted = CaptionFont(caption.text(), font, QSize(width, room.height() - 2 * margin));
+    caption.setFont(fitted);
     caption.setWordWrap(true);
-    const int height = std::max(room.height(), lines.height() + 2 * margin);
+    const int height = std::max(room.height(), linesOf(caption.text(), fitted, width).height() + 2 * margin);
     caption.setGeometry(room.left(), room.center().y() - (height - 1) / 2, room.width(), height);
 }

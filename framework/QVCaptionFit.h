@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QRect>
+#include <QString>
 
 class QLabel;
 
@@ -12,3 +14,8 @@ class QLabel;
 // is never cut. The font the caption had at its first fitting is the one each later fitting
 // starts from.
 void FitCaption(QLabel& caption, const QRect& room);
+
+// The font a caption is drawn with in a room of that size, wrapped where one line does not hold
+// it: its own, else the largest smaller one whose lines the room holds, else the smallest that
+// is still read.
+QFont CaptionFont(const QString& text, const QFont& own, const QSize& room);
