@@ -1,9 +1,12 @@
 #include "framework/QVApplication.h"
 
 #include "framework/QVFun.h"
+#include "framework/QVScreenFit.h"
 #include "platform/base/Exceptions.h"
 #include "platform/gui/FontSubstitutes.h"
 #include "platform/gui/QtCatalogue.h"
+
+#include <QWidget>
 
 namespace {
 
@@ -43,7 +46,12 @@ QVApplication::QVApplication(int& argc, char** argv)
 
 bool QVApplication::notify(QObject* receiver, QEvent* event) {
     try {
-        return QApplication::notify(receiver, event);
+        const bool done = QApplication::notify(receiver, event);
+        // Every window, once its own show handling has set its size and place and before the
+        // window system maps it, is fitted onto its screen.
+        if (event->type() == QEvent::Show && !event->spontaneous() && receiver->isWidgetType())
+            FitOnScreen(*static_cast<QWidget*>(receiver));
+        return done;
     } catch (const EAbort&) {
     } catch (const std::exception& error) {
         handle(error);

@@ -71,7 +71,7 @@ TSlotDesignerForm::TSlotDesignerForm(const TSlotDesignerProfile& profile, QWidge
     connect(Button_Close, &QPushButton::clicked, this, [this] { done(mrCancel); });
 
     for (int slot = 1; slot <= profile.NoteSlot; ++slot) {
-        auto* button = new QToolButton(Panel3);
+        auto* button = new TSlotCaptionButton(Panel3);
         button->setObjectName(QStringLiteral("SpeedButton%1").arg(slot));
         button->setText(FreeSlotCaption());
         button->setCursor(Qt::PointingHandCursor);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/QVDialog.h"
+#include "records/slots/SlotCaptionButton.h"
 #include "records/slots/SlotDesigner.h"
 
 #include <QList>
@@ -11,7 +12,6 @@
 class QFrame;
 class QLabel;
 class QPushButton;
-class QToolButton;
 class TDataSet;
 class TSlotDialogForm;
 
@@ -32,7 +32,7 @@ public:
     QPushButton* Button_Close;
     QLabel* Label10;
     // SpeedButtons[n - 1] is slot n's button, the note slot's last.
-    QList<QToolButton*> SpeedButtons;
+    QList<TSlotCaptionButton*> SpeedButtons;
 
     // The creator's open catalogue of the school year; not owned, read once when shown.
     TDataSet* FieldDataSet = nullptr;
@@ -41,7 +41,7 @@ public:
     // Set once a slot dialog has changed the catalogue.
     bool Changed = false;
 
-    QToolButton* SpeedButton(int slot) const { return SpeedButtons.at(slot - 1); }
+    TSlotCaptionButton* SpeedButton(int slot) const { return SpeedButtons.at(slot - 1); }
     void LoadFieldSlots();
     // The preview control a placer took for the field, or none.
     QWidget* PlaceField(const QString& fieldName, const QString& findType, const QString& caption,

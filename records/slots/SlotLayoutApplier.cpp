@@ -1,5 +1,6 @@
 #include "records/slots/SlotLayoutApplier.h"
 
+#include "framework/QVCaptionFit.h"
 #include "framework/QVDataSourceUnit.h"
 #include "framework/QVEditUnit.h"
 #include "framework/QVValueFun.h"
@@ -230,7 +231,31 @@ const TSlotLayout& TSlotPanel::LoadFieldSlots(const QList<TSlotCatalogueRow>& ca
     m_catalogue = catalogue;
     m_layout = m_model.LoadFieldSlots(catalogue);
     ApplySlotLayout(m_panel, m_layout, source);
+    fitCaptions();
     return m_layout;
+}
+
+void TSlotPanel::fitCaptions() {
+    const TSlotProfile& profile = m_model.Profile();
+    QList<QRect> boxes;
+    for (QWidget* widget : m_panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!qobject_cast<QLabel*>(widget) && !widget->isHidden())
+            boxes.append(widget->geometry());
+    }
+    for (QLabel* label : std::as_const(m_captions)) {
+        if (label->isHidden())
+            continue;
+        // The caption's row is that of the box it names; its room runs from the box before it on
+        // that row (or the panel's edge) to its own box.
+        const int right = label->x() + profile.CaptionWidth - 1;
+        const int middle = label->y() + profile.CaptionHeight / 2;
+        int left = 0;
+        for (const QRect& box : std::as_const(boxes)) {
+            if (box.top() <= middle && box.bottom() >= middle && box.right() < right)
+                left = std::max(left, box.right() + 2);
+        }
+        FitCaption(*label, QRect(left, middle - profile.RowHeight / 2, right - left + 1, profile.RowHeight));
+    }
 }
 
 QString TSlotPanel::FieldCaption(const QString& field) const {

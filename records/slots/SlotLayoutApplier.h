@@ -54,6 +54,8 @@ public:
 
 private:
     void resetToForm();
+    // Each shown caption whole in the room before its box, the form's captions and the layout's.
+    void fitCaptions();
 
     QWidget* m_panel;
     TSlotLayoutModel m_model;

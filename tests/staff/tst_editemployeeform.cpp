@@ -127,7 +127,8 @@ private Q_SLOTS:
         auto opener = command == "add" ? adding : command == "edit" ? editing : browsing;
         openOn("001001", "E01", opener, [&](TEditEmployeeForm* editor) {
             QCOMPARE(editor->windowTitle(), QStringLiteral("员工资料录入编辑窗口"));
-            QCOMPARE(editor->y(), 50);
+            // Fifty pixels below the top of the register it serves.
+            QCOMPARE(editor->y(), editor->parentWidget()->window()->y() + 50);
             QCOMPARE(stateName(editor->ShowDataSet), state);
             QCOMPARE(editor->Label2400->Caption(), title);
             QCOMPARE(editor->QVDBEdit41->text(), number);

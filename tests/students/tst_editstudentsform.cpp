@@ -28,9 +28,11 @@
 #include "windowkit/forms/QV3DLABELUnit.h"
 
 #include <QCalendarWidget>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -201,6 +203,63 @@ private Q_SLOTS:
     // Two students added to the first class within one second and one to the second class:
     // order numbers count per class under the class's prefix, and every record identifier is
     // "E" and the time, moved on by a second where the time is taken.
+    // A caption as long as offices name their fields is shown whole in the room before its box:
+    // its start is never cut, it runs under no other field, and it ends before its own box,
+    // whichever column it stands in and whatever field stands before it on the row. Set
+    // QV_GRAB_DIR to a folder to keep a picture of each editor.
+    void longCaptionsShowWhole_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("slot");
+        QTest::newRow("6 characters, first column") << "家庭详细住址"
+                                                    << "STUDENTS_TEXT_FIELD1" << 5;
+        QTest::newRow("8 characters, after a field") << "户口所在地派出所"
+                                                     << "STUDENTS_TEXT_FIELD2" << 6;
+        QTest::newRow("10 characters, last column") << "监护人工作单位及职务"
+                                                    << "STUDENTS_TEXT_FIELD3" << 8;
+    }
+    void longCaptionsShowWhole() {
+        QFETCH(QString, caption);
+        QFETCH(QString, field);
+        QFETCH(int, slot);
+        // The row of four fields the caption stands in, each field before it taken.
+        const QList<std::pair<QString, int>> row{{"STUDENTS_TEXT_FIELD1", 5},
+                                                 {"STUDENTS_TEXT_FIELD2", 6},
+                                                 {"STUDENTS_TEXT_FIELD4", 7},
+                                                 {"STUDENTS_TEXT_FIELD3", 8}};
+        for (const auto& [name, order] : row)
+            m_db->exec(QString("INSERT INTO SYS_STUDENTS_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, "
+                               "FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_FIND_TYPE, FIELD_ORDER) VALUES ('001', "
+                               "'%1', '%2', 'String', 'T', %3)")
+                           .arg(name, name == field ? caption : QStringLiteral("爱好"))
+                           .arg(order));
+        addStudent("E1", "S01", "张三");
+        open();
+        select("001001001");
+        edit([&](TEditStudentsForm* editor) {
+            QLabel* label = editor->Labels.at(slot - 1);
+            QCOMPARE(label->text(), caption);
+            QVERIFY(label->isVisible());
+            const QRect inside = label->contentsRect();
+            const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+            const QRect drawn = QFontMetrics(label->font()).boundingRect(inside, flags, caption);
+            QVERIFY2(inside.contains(drawn),
+                     qPrintable(QDebug::toString(drawn) + " outside " + QDebug::toString(inside)));
+            QVERIFY(label->x() >= 0);
+            // No field of the panel, its own box included, lies under the caption.
+            for (QWidget* control :
+                 editor->Panel1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (qobject_cast<QLabel*>(control) || !control->isVisible())
+                    continue;
+                QVERIFY2(!control->geometry().intersects(label->geometry()),
+                         qPrintable(control->objectName() + " under the caption"));
+            }
+            if (const QString folder = qEnvironmentVariable("QV_GRAB_DIR"); !folder.isEmpty())
+                QVERIFY(
+                    editor->grab().save(folder + "/captions-" + QString::number(caption.size()) + ".png"));
+        });
+    }
+
     void addStudentsToTwoClasses() {
         const QDateTime fixed(QDate(2031, 3, 4), QTime(5, 6, 7));
         QVClock::setSource([fixed] { return fixed; });

@@ -26,6 +26,8 @@
 #include "windowkit/forms/QVRadioGroup.h"
 
 #include <QCheckBox>
+#include <QDebug>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -143,6 +145,48 @@ private Q_SLOTS:
         WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->AllDataButton); });
         click(form.button_find);
         QVERIFY2(offered.contains("按籍贯排序"), qPrintable(offered.join(',')));
+    }
+
+    // A catalogue's caption as long as offices name their fields shows whole on its slot's
+    // button, clear of the preview box the button runs up to, in every column.
+    void longCaptionsShowWhole_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("slot");
+        QTest::newRow("6 characters, first column") << "家庭详细住址" << 5;
+        QTest::newRow("8 characters, second column") << "户口所在地派出所" << 6;
+        QTest::newRow("10 characters, third column") << "监护人工作单位及职务" << 7;
+    }
+    void longCaptionsShowWhole() {
+        QFETCH(QString, caption);
+        QFETCH(int, slot);
+        addCatalogue();
+        QCOMPARE(
+            m_db->count(QString("SELECT COUNT(*) FROM SYS_STUDENTS_FIELD_TABLE WHERE YEAR_CLASS_ID = '001' "
+                                "AND FIELD_ORDER = %1")
+                            .arg(slot)),
+            1);
+        m_db->exec(
+            QString("UPDATE SYS_STUDENTS_FIELD_TABLE SET FIELD_DISPLAY_NAME = '%1' WHERE YEAR_CLASS_ID = "
+                    "'001' AND FIELD_ORDER = %2")
+                .arg(caption)
+                .arg(slot));
+        auto form = designer();
+        TSlotCaptionButton* button = form->SpeedButton(slot);
+        QCOMPARE(button->text(), caption);
+        const QRect room = button->CaptionRect();
+        const QRect drawn = QFontMetrics(button->CaptionFont())
+                                .boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, caption);
+        QVERIFY2(room.contains(drawn),
+                 qPrintable(QDebug::toString(drawn) + " outside " + QDebug::toString(room)));
+        const QRect shown(button->mapToParent(room.topLeft()), room.size());
+        for (QWidget* box :
+             button->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (box != button && !qobject_cast<QToolButton*>(box) && box->isVisible())
+                QVERIFY2(!box->geometry().intersects(shown),
+                         qPrintable(box->objectName() + " over the caption"));
+        }
+        if (const QString folder = qEnvironmentVariable("QV_GRAB_DIR"); !folder.isEmpty())
+            QVERIFY(form->grab().save(folder + "/designer-" + QString::number(caption.size()) + ".png"));
     }
 
     // A caption is stored as typed, quotes and all, with the blanks around it removed.

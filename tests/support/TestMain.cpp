@@ -24,12 +24,14 @@ std::map<std::string, TestMain::Function>& registeredTests() {
 
 // What every test runs in, however it is started (through CTest, or alone as the README shows):
 // Qt's offscreen platform unless another is named, so that no display is needed and none is
-// touched (the desktop tests start their own), and one locale. No printer of the machine's print
+// touched (the desktop tests start their own), on a screen of the office's 1280x1024 as the
+// desktop tests have it (Qt's own offscreen screen of 800x600 would not hold the program's larger
+// windows at the size they are made), and one locale. No printer of the machine's print
 // service either: a test prints to PDF as a machine without a printer does, never on paper, and
 // a test of the printer road starts a print service of its own and names it.
 void prepareEnvironment() {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QV_SOURCE_DIR "/tests/data/screens/office.json");
     qputenv("LC_ALL", "C.UTF-8");
     qputenv("CUPS_SERVER", "/nonexistent/qvstudents-tests/no-print-service");
 }

@@ -109,7 +109,7 @@ QString RunCaseOnScreen(QSize size) {
     program.start(QCoreApplication::applicationFilePath(),
                   {QCoreApplication::applicationName(), QLatin1String(QTest::currentTestFunction()) +
                                                             QLatin1Char(':') +
-                                                            QLatin1String(QTest::currentDataTag())});
+                                                            QString::fromUtf8(QTest::currentDataTag())});
     if (!program.waitForFinished(120000))
         program.kill();
     const QString output = QString::fromLocal8Bit(program.readAll());

@@ -7,6 +7,7 @@
 #include "framework/QVLEditUnit.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVQueryUnit.h"
+#include "framework/QVScreenFit.h"
 #include "framework/QVValueFun.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDatabase.h"
@@ -315,7 +316,7 @@ QWidget* TQVChild::ShowChild(int mode) {
             m_form->move(place);
             m_form->setVisible(true);
         }
-        m_form->move(place);
+        PlaceOnScreen(*m_form, place);
         m_placedOverMain = true;
         return m_form;
     } catch (...) {
@@ -345,7 +346,7 @@ void TQVChild::followMainForm() {
     if (!main || !m_form->isVisible() || m_form->isMinimized() || main->isMinimized())
         return;
     fitMainClientArea();
-    m_form->move(placeOverMainForm());
+    PlaceOnScreen(*m_form, placeOverMainForm());
 }
 
 void TQVChild::ChildWndProc(QEvent* event) {
@@ -359,7 +360,7 @@ void TQVChild::ChildWndProc(QEvent* event) {
     const bool restored = !(now & (Qt::WindowMinimized | Qt::WindowMaximized)) &&
                           (before & (Qt::WindowMinimized | Qt::WindowMaximized));
     if (RestoreTop != 0 && restored)
-        m_form->move(m_form->x(), RestoreTop);
+        PlaceOnScreen(*m_form, QPoint(m_form->x(), RestoreTop));
     else if (RestoreTop == 0 && !m_known)
         return;
     if (maximised || restored)

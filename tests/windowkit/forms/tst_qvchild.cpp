@@ -321,7 +321,9 @@ void TestQVChild::placement_data() {
         << QSize(600, 700) << QPoint() << QSize(800, 300) << 0 << QPoint(2, 90);
     QTest::newRow("main window off the corner")
         << QSize(1000, 700) << QPoint(100, 40) << QSize(400, 400) << 0 << QPoint(399, 130);
-    QTest::newRow("tag 10") << QSize(1000, 700) << QPoint() << QSize(400, 400) << 10 << QPoint(-4, -4);
+    // Tagged 10 it asks for the main window's corner less its border, (-4, -4); its frame stays on
+    // the screen, at the screen's corner.
+    QTest::newRow("tag 10") << QSize(1000, 700) << QPoint() << QSize(400, 400) << 10 << QPoint(0, 0);
 }
 
 void TestQVChild::placement() {
