@@ -188,11 +188,10 @@ private Q_SLOTS:
         } else if (command == "purge window open") {
             QRadioButton* students = purgeWindow->RadioGroup1->Button(0);
             QTest::mouseClick(students, Qt::LeftButton, {}, QPoint(8, students->height() / 2));
-            messages.answer({true});
             click(purgeWindow->Button_ok);
             QVERIFY(!purgeWindow->QVThread->Active);
-            said = {QStringLiteral("删除全部学生资料 ?"),
-                    QStringLiteral("数据删除过程发生错误，没有删除任何数据\n") + moved};
+            // "确定" reads the user's rights again before it asks, and meets the moved folder there.
+            said = {QStringLiteral("数据库操作错误\n") + moved};
         } else if (command == "save window open") {
             QTest::keyClicks(passwordWindow->QVEdit3, "old");
             typeInto(passwordWindow->QVEdit1, "new1");
