@@ -117,10 +117,7 @@ QString aliasFailure(const QString& alias) {
     if (folder.isEmpty())
         return {};
     const QByteArray encoded = QFile::encodeName(folder);
-    const auto folderFailure = [&](int error) {
-        return QStringLiteral("不能打开数据库文件夹“%1”：%2")
-            .arg(QDir::toNativeSeparators(folder), SystemReason(error));
-    };
+    const auto folderFailure = [&](int error) { return CannotOpenDatabaseFolder(folder, error); };
     struct stat info {};
     if (::stat(encoded.constData(), &info) != 0)
         return folderFailure(errno);

@@ -46,3 +46,8 @@ QString CannotWrite(const QString& path, const QString& reason) {
 QString CannotRead(const QString& path, int systemError) {
     return QStringLiteral("不能读取 %1：%2").arg(QDir::toNativeSeparators(path), SystemReason(systemError));
 }
+
+QString CannotOpenDatabaseFolder(const QString& folder, int systemError) {
+    return QStringLiteral("不能打开数据库文件夹“%1”：%2")
+        .arg(QDir::toNativeSeparators(folder), SystemReason(systemError));
+}

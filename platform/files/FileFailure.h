@@ -16,3 +16,6 @@ QString CannotWrite(const QString& path, int systemError);
 // "不能写入 <path>：<reason>", where what refused the write gave a reason of its own words.
 QString CannotWrite(const QString& path, const QString& reason);
 QString CannotRead(const QString& path, int systemError);
+// "不能打开数据库文件夹“<folder>”：<reason>": the database's folder that could not be reached, as
+// the start, the installer and the running copy's lock say it alike.
+QString CannotOpenDatabaseFolder(const QString& folder, int systemError);

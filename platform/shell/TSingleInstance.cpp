@@ -96,7 +96,7 @@ bool TSingleInstance::Hold() {
     const int folder = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) {
         const int error = errno;
-        throw Exception(QStringLiteral("不能打开数据库文件夹“%1”：%2").arg(shown, SystemReason(error)));
+        throw Exception(CannotOpenDatabaseFolder(m_folder, error));
     }
     if (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
