@@ -83,14 +83,8 @@ TQVAppForm::TQVAppForm(QWidget* owner)
                               QStyle::SP_DialogCloseButton, true, 1);
 
     // The commands that go with a right ask it again at the click.
-    connect(button_save, &QToolButton::clicked, this, [this] {
-        if (MayUseCommand(button_save))
-            button_saveClick();
-    });
-    connect(button_check, &QToolButton::clicked, this, [this] {
-        if (MayUseCommand(button_check))
-            button_checkClick();
-    });
+    ConnectAskingCommand(this, button_save, [this] { button_saveClick(); });
+    ConnectAskingCommand(this, button_check, [this] { button_checkClick(); });
     connect(button_close, &QToolButton::clicked, this, [this] { button_closeClick(); });
 }
 

@@ -95,31 +95,13 @@ TQVAppPopForm::TQVAppPopForm(QWidget* owner)
     DBGrid->OnDblClick = [this] { DBGridDblClick(); };
 
     // The commands that go with a right ask it again at the click.
-    connect(button_add, &QPushButton::clicked, this, [this] {
-        if (MayUseCommand(button_add))
-            button_addClick();
-    });
-    connect(button_edit, &QPushButton::clicked, this, [this] {
-        if (MayUseCommand(button_edit))
-            button_editClick();
-    });
-    connect(button_delete, &QPushButton::clicked, this, [this] {
-        if (MayUseCommand(button_delete))
-            button_deleteClick();
-    });
-    connect(button_save, &QPushButton::clicked, this, [this] {
-        if (MayUseCommand(button_save))
-            button_saveClick();
-    });
-    connect(button_cancel, &QPushButton::clicked, this, [this] {
-        if (MayUseCommand(button_cancel))
-            button_cancelClick();
-    });
+    ConnectAskingCommand(this, button_add, [this] { button_addClick(); });
+    ConnectAskingCommand(this, button_edit, [this] { button_editClick(); });
+    ConnectAskingCommand(this, button_delete, [this] { button_deleteClick(); });
+    ConnectAskingCommand(this, button_save, [this] { button_saveClick(); });
+    ConnectAskingCommand(this, button_cancel, [this] { button_cancelClick(); });
     connect(button_find, &QPushButton::clicked, this, [this] { button_findClick(); });
-    connect(Button_Print, &QPushButton::clicked, this, [this] {
-        if (MayUseCommand(Button_Print))
-            Button_PrintClick();
-    });
+    ConnectAskingCommand(this, Button_Print, [this] { Button_PrintClick(); });
     connect(button_Ok, &QPushButton::clicked, this, [this] { button_OkClick(); });
     connect(button_close, &QPushButton::clicked, this, [this] { button_closeClick(); });
 }

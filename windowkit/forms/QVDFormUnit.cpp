@@ -61,27 +61,12 @@ TQVDForm::TQVDForm(QWidget* owner)
     CurrentDataSet = Query;
 
     // The commands that go with a right ask it again at the click.
-    connect(button_add, &QToolButton::clicked, this, [this] {
-        if (MayUseCommand(button_add))
-            button_addClick();
-    });
-    connect(button_edit, &QToolButton::clicked, this, [this] {
-        if (MayUseCommand(button_edit))
-            button_editClick();
-    });
-    connect(button_delete, &QToolButton::clicked, this, [this] {
-        if (MayUseCommand(button_delete))
-            button_deleteClick();
-    });
-    connect(button_cancel, &QToolButton::clicked, this, [this] {
-        if (MayUseCommand(button_cancel))
-            button_cancelClick();
-    });
+    ConnectAskingCommand(this, button_add, [this] { button_addClick(); });
+    ConnectAskingCommand(this, button_edit, [this] { button_editClick(); });
+    ConnectAskingCommand(this, button_delete, [this] { button_deleteClick(); });
+    ConnectAskingCommand(this, button_cancel, [this] { button_cancelClick(); });
     connect(button_find, &QToolButton::clicked, this, [this] { button_findClick(); });
-    connect(button_print, &QToolButton::clicked, this, [this] {
-        if (MayUseCommand(button_print))
-            button_printClick();
-    });
+    ConnectAskingCommand(this, button_print, [this] { button_printClick(); });
     connect(button_First, &QToolButton::clicked, this, [this] { button_FirstClick(); });
     connect(button_Last, &QToolButton::clicked, this, [this] { button_LastClick(); });
     connect(button_Prior, &QToolButton::clicked, this, [this] { Button_PriorClick(); });

@@ -2,12 +2,12 @@
 
 #include "framework/QVTypes.h"
 
+#include <QAbstractButton>
 #include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
 
-class QAbstractButton;
 class QKeyEvent;
 class QObject;
 class QPushButton;
@@ -56,6 +56,16 @@ void ApplyWindowRights(const TCommandButtons& buttons, const QList<TQVDataSource
 // The right a command button of the window goes with, as ApplyWindowRights enables it; none for
 // a button the rights leave alone.
 std::optional<TRightColumn> CommandRight(const TCommandButtons& buttons, const QObject* button);
+
+// Connects a command button of a form to its command, which runs only when the form's
+// MayUseCommand allows it at the click: a right withdrawn while the window is open holds.
+template <class Form, class Command>
+void ConnectAskingCommand(Form* form, QAbstractButton* button, Command command) {
+    QObject::connect(button, &QAbstractButton::clicked, form, [form, button, command] {
+        if (form->MayUseCommand(button))
+            command();
+    });
+}
 
 // The user's rights on the program a window names (its program group and program); a window
 // that names none keeps the rights it has. True when they were looked up.
