@@ -31,6 +31,7 @@
 namespace {
 
 const QString RecordGone = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
+const QString RecordMoved = QStringLiteral("该记录已被其它用户移动到其它学年或班级，不能保存");
 
 } // namespace
 
@@ -149,6 +150,7 @@ void TQVQuery::ApplyFieldsData() {
 // ---------------------------------------------------------------- taken-over events
 
 void TQVQuery::DoAfterOpen() {
+    readPlaces();
     int position = 0;
     for (const QString& name : FieldOrder) {
         if (TField* field = FindField(name))
@@ -159,6 +161,37 @@ void TQVQuery::DoAfterOpen() {
     if (m_opening && DBNGride)
         DBNGride->ApplyLayoutToFields(m_fieldsData, *this);
     TQuery::DoAfterOpen();
+}
+
+void TQVQuery::readPlaces() {
+    m_places.clear();
+    m_placeRule = TRecordPlaceRule();
+    if (!UpdateObject || !CachedUpdates() || m_tableName.trimmed().isEmpty())
+        return;
+    const TRecordPlaceRule rule = RecordPlaceRule(m_tableName);
+    const TField* key = rule.IsEmpty() ? nullptr : FindField(rule.KeyColumn);
+    if (!key)
+        return;
+    QStringList keys;
+    for (int row = 0; row < RecordCount(); ++row)
+        keys << RowValue(row, key).toString();
+    m_places = ReadRecordPlaces(Database(), rule, keys);
+    m_placeRule = rule;
+}
+
+QString TQVQuery::placeKey() const {
+    const TField* key = m_placeRule.IsEmpty() ? nullptr : FindField(m_placeRule.KeyColumn);
+    if (!key)
+        return QString();
+    return (State() == TDataSetState::dsEdit ? FieldOldValue(key) : key->Value()).toString();
+}
+
+bool TQVQuery::movedSinceRead() const {
+    const auto read = m_places.constFind(placeKey());
+    if (read == m_places.cend())
+        return false;
+    const QHash<QString, QStringList> now = ReadRecordPlaces(Database(), m_placeRule, {read.key()});
+    return now.contains(read.key()) && now.value(read.key()) != *read;
 }
 
 void TQVQuery::DoAfterScroll() {
@@ -548,6 +581,11 @@ bool TQVQuery::saveBySql(KeyWhere key, bool edited) {
         QString refusal;
         if (!edited && drawTakenValuesAgain(refusal))
             key = keyWhere();
+        // Written where it stood when read, by the layout of that school year: one another copy
+        // moved since is not written over.
+        const bool moved = edited && refusal.isEmpty() && movedSinceRead();
+        if (moved)
+            refusal = RecordMoved;
         selectRecord(live, key);
         if (refusal.isEmpty())
             live.Open();
@@ -560,6 +598,8 @@ bool TQVQuery::saveBySql(KeyWhere key, bool edited) {
         if (!refusal.isEmpty()) {
             live.Close();
             transaction.reset();
+            if (moved && Silent)
+                CancelRecord();
             ShowPrompt(refusal);
             return false;
         }
@@ -598,6 +638,9 @@ bool TQVQuery::saveBySql(KeyWhere key, bool edited) {
                 stored && field->FieldKind() == TFieldKind::fkData)
                 written.insert(field, stored->Value());
         }
+        const TField* placed = m_placeRule.IsEmpty() ? nullptr : live.FindField(m_placeRule.KeyColumn);
+        const std::optional<QString> placedKey =
+            placed ? std::optional<QString>(placed->AsString()) : std::nullopt;
         live.Close();
         if (!edited) {
             live.Open();
@@ -607,7 +650,13 @@ bool TQVQuery::saveBySql(KeyWhere key, bool edited) {
                 return false;
             }
         }
+        // The record stands now where it was written.
+        const QHash<QString, QStringList> writtenPlace =
+            placedKey ? ReadRecordPlaces(Database(), m_placeRule, {*placedKey})
+                      : QHash<QString, QStringList>();
         transaction->commit();
+        m_places.remove(placeKey());
+        m_places.insert(writtenPlace);
         // The window shows the row as written: what another window stored meanwhile, and what
         // was worked out from it.
         for (auto it = written.cbegin(); it != written.cend(); ++it)
@@ -857,19 +906,20 @@ bool TQVQuery::drawValue(const TInsertData& rule, QString& value, bool& exhauste
     return true;
 }
 
-bool TQVQuery::drawTakenValuesAgain(QString& refusal) {
-    const auto checked = [this](const QString& field) {
-        for (const TCheckData& check : std::as_const(m_checkData))
-            if (check.RefuseIfFound && check.TriggerField == field && !check.BaseSQL.trimmed().isEmpty())
-                return true;
+bool TQVQuery::holdsDrawnValue(const QString& fieldName) const {
+    if (State() != TDataSetState::dsInsert)
         return false;
-    };
+    const TField* field = FindField(fieldName);
+    const auto given = m_drawn.constFind(fieldName);
+    return field && given != m_drawn.cend() && field->AsString() == *given;
+}
+
+bool TQVQuery::drawTakenValuesAgain(QString& refusal) {
     bool drawn = false;
     for (const TInsertData& rule : std::as_const(m_insertData)) {
-        TField* field = FindField(rule.FieldName);
-        const auto given = m_drawn.constFind(rule.FieldName);
-        if (!field || given == m_drawn.cend() || field->AsString() != *given || checked(rule.FieldName) ||
-            !heldValue(rule, *given))
+        // A duplicate check may look among fewer records than the rule counts (a student's number
+        // within his class, which the program hands out over the school): the rule decides.
+        if (!holdsDrawnValue(rule.FieldName) || !heldValue(rule, m_drawn.value(rule.FieldName)))
             continue;
         QString value;
         bool exhausted = false;
@@ -1049,7 +1099,8 @@ bool TQVQuery::ValidateRecord() {
             return false;
         bool rows = found.next();
         bool failed = rows == check.RefuseIfFound;
-        if (failed && check.RefuseIfFound && !check.NoRenumber && RenumberField(check.TriggerField)) {
+        if (failed && check.RefuseIfFound && (!check.NoRenumber || holdsDrawnValue(check.TriggerField)) &&
+            RenumberField(check.TriggerField)) {
             statement = BuildCheckSQL(i);
             if (!run(statement, found))
                 return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/QVGlobal.h"
+#include "framework/QVRecordPlace.h"
 #include "framework/QVTypes.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TUpdateSQL.h"
@@ -181,6 +182,14 @@ private:
     // The query set to select the table's row the key names (not opened).
     void selectRecord(TQuery& query, const KeyWhere& key) const;
     bool saveBySql(KeyWhere key, bool edited);
+    // Where each record of the table stands as the window reads it (TRecordPlaceRule), by its key,
+    // for a dataset that saves by statement.
+    void readPlaces();
+    // Inside the save's transaction: whether the record being edited stands elsewhere than the
+    // window read it, moved by another copy of the program; not when it is gone.
+    bool movedSinceRead() const;
+    // The text of the key that names the record in m_places: as read for an edit.
+    QString placeKey() const;
     QStringList currentTexts() const;
     // False with exhausted set when the counter has no digits left for the next number that
     // no record holds.
@@ -195,9 +204,13 @@ private:
     bool drawValue(const TInsertData& rule, QString& value, bool& exhausted);
     // The rule's field takes the value it drew, which the save may draw again.
     void giveDrawn(const TInsertData& rule, const QString& value);
+    // Whether the field of the record being added still holds the value an insert rule drew for
+    // it: the program's number, not the user's.
+    bool holdsDrawnValue(const QString& fieldName) const;
     // Inside the save's transaction: each value drawn for the new record that it still has and
-    // that a record has taken since is drawn again, unless a duplicate check of the field
-    // decides. Returns whether any was; refusal says why one could not be.
+    // that a record among those its rule counts has taken since is drawn again, whatever a
+    // duplicate check of the field compares. Returns whether any was; refusal says why one could
+    // not be.
     bool drawTakenValuesAgain(QString& refusal);
 
     // The bound grids and the data source.
@@ -229,4 +242,6 @@ private:
     QHash<QString, QString> m_drawn;
     CheckStatement m_acceptedQuestion;
     TUpdateSQL m_liveUpdate;
+    TRecordPlaceRule m_placeRule;
+    QHash<QString, QStringList> m_places;
 };

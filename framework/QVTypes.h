@@ -88,6 +88,8 @@ struct TCheckData {
     bool RefuseIfFound = false;
     bool SkipIfEmpty = false;
     bool Ask = false;
+    // A value found is refused, never drawn again by the field's insert rule: the user's. A value
+    // the rule drew for a new record and the user left is drawn again all the same.
     bool NoRenumber = false;
     // Where set, the message instead of Message, made at the check from the trigger field's
     // value as checked: a message that names what the user typed.

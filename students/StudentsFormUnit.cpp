@@ -204,7 +204,8 @@ void TStudentsForm::FormCreate() {
     recordId.Always = true;
     // Two students of a class never share a number, as the import and the batch copy and move
     // keep it: a number typed or changed is refused while another student of the class holds it,
-    // and never swapped for the counter's next.
+    // and never swapped for the counter's next. The counter's own number, left as it gave it, is
+    // drawn again while any student holds it (another copy may have given it meanwhile).
     TCheckData number;
     number.Groups[0] = {.FieldName = QStringLiteral("STUDENTS_ID"),
                         .CheckField = QStringLiteral("STUDENTS_ID"),

@@ -5,6 +5,8 @@
 #include "records/kinds/KindsCheck.h"
 #include "records/notes/NoteProfile.h"
 
+#include <optional>
+
 namespace {
 
 QList<TRecordKind>& registered() {
@@ -32,11 +34,40 @@ TAttachmentTable attachmentTable(const TAttachmentProfile& profile) {
     return {profile.Table, profile.IdColumn(), profile.TitleColumn()};
 }
 
+// A table's rows as records that hang on another: their key, the column naming the record they
+// hang on, and that record's kind.
+struct Hanging {
+    QString KeyColumn;
+    QString OwnerColumn;
+    const TRecordKind* Owner = nullptr;
+};
+
+std::optional<Hanging> hangingOf(const QString& table) {
+    for (const TRecordKind& kind : std::as_const(registered())) {
+        if (kind.HasRecords() && kind.Table == table)
+            return Hanging{kind.KeyColumn, kind.OwnerColumn,
+                           kind.Owner.isEmpty() ? nullptr : findKind(kind.Owner)};
+    }
+    for (const TRecordKind& kind : std::as_const(registered())) {
+        if (!kind.HasRecords())
+            continue;
+        for (const TKindAttachments& attachments : kind.Attachments)
+            if (attachments.Profile->Table == table)
+                return Hanging{attachments.Profile->IdColumn(), attachments.Profile->OwnerKey, &kind};
+        // A note is kept under its owner's key.
+        for (const TKindNote& note : kind.Notes)
+            if (note.Profile->Table == table)
+                return Hanging{note.Profile->KeyColumn, note.Profile->KeyColumn, &kind};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 namespace RecordKinds {
 
 void Register(const TRecordKind& kind) {
+    SetRecordPlaceRules(&PlaceRule);
     for (TRecordKind& listed : registered()) {
         if (listed.Name == kind.Name) {
             listed = kind;
@@ -104,6 +135,30 @@ QList<TNamingColumn> NamingColumns(const QString& name) {
             settings(dependant);
     }
     return columns;
+}
+
+TRecordPlaceRule PlaceRule(const QString& table) {
+    const std::optional<Hanging> hanging = hangingOf(table);
+    if (!hanging || !hanging->Owner || hanging->OwnerColumn.isEmpty())
+        return {};
+    QStringList columns{QStringLiteral("T0.") + hanging->OwnerColumn};
+    QString joins;
+    QString naming = columns.first();
+    const TRecordKind* owner = hanging->Owner;
+    // Kinds hanging on each other in a circle stop where they come round.
+    for (qsizetype step = 1; owner && owner->HasRecords() && !owner->Owner.isEmpty() &&
+                             !owner->OwnerColumn.isEmpty() && step <= registered().size();
+         ++step) {
+        const QString alias = QStringLiteral("T%1").arg(step);
+        joins += QStringLiteral(" LEFT JOIN %1 %2 ON %2.%3 = %4")
+                     .arg(owner->Table, alias, owner->KeyColumn, naming);
+        naming = alias + QLatin1Char('.') + owner->OwnerColumn;
+        columns << naming;
+        owner = findKind(owner->Owner);
+    }
+    return {hanging->KeyColumn, QStringLiteral("SELECT T0.%1, %2 FROM %3 T0")
+                                        .arg(hanging->KeyColumn, columns.join(QStringLiteral(", ")), table) +
+                                    joins};
 }
 
 void CheckAgainst(const TDatabase& database) {

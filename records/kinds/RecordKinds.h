@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/QVRecordPlace.h"
 #include "framework/QVTypes.h"
 #include "records/attachments/AttachmentProfile.h"
 #include "records/kinds/RecordKind.h"
@@ -29,6 +30,11 @@ TPurgeGroup PurgeOf(const TRecordKind& kind);
 // own, and those of the kinds without records that hang on it). A counter of the kind's keys
 // goes on past every key they still name (TInsertData::NamedBy). None for a kind not registered.
 QList<TNamingColumn> NamingColumns(const QString& name);
+// Where a record of the table stands (TRecordPlaceRule): the columns naming the records it hangs
+// on, up to one that hangs on nothing, for a kind's records and its attachments and notes; empty
+// for a table of none of them, or whose records hang on nothing. Registering a kind hands the
+// rules to every window's save.
+TRecordPlaceRule PlaceRule(const QString& table);
 // Throws EKindsUnfit naming every fault of the registered kinds against the database
 // (KindFaults), once they are all registered and the database is the program's schema.
 void CheckAgainst(const TDatabase& database);

@@ -148,7 +148,9 @@ bool TPhotographStore::saveKind(const QString& kind, QString& failure) {
         m_dataSet->FieldByName(m_profile.KindColumn)->SetAsString(kind);
         m_dataSet->SaveRecord();
         m_source->ActiveColor = true;
-        return true;
+        // A save refused with its reason said (the record gone or moved meanwhile) stores no
+        // photograph either.
+        return m_dataSet->Done;
     } catch (const std::exception& error) {
         failure = FailureCause(error);
         if (m_dataSet->Editing())

@@ -712,9 +712,9 @@ private Q_SLOTS:
     }
 
     // Another copy of the program takes the value drawn for a new record between the add and
-    // the save: inside the save's transaction the value is drawn again, where the field has no
-    // duplicate check of its own; a value typed over the drawn one is the user's, a check decides
-    // for its field, and a counter with nothing left refuses the save.
+    // the save: inside the save's transaction the value is drawn again, a field with a duplicate
+    // check that swaps no value of its own too; a value typed over the drawn one is the user's,
+    // which the check refuses, and a counter with nothing left refuses the save.
     void valueTakenMeanwhileIsDrawnAgain_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("kind");
@@ -742,8 +742,12 @@ private Q_SLOTS:
                                                << "";
         QTest::newRow("a checked field") << "ID"
                                          << "C" << 3 << "" << true << ""
-                                         << ""
-                                         << "编号重复";
+                                         << "K002"
+                                         << "";
+        QTest::newRow("a value typed over it, checked") << "ID"
+                                                        << "C" << 3 << "K005" << true << "K005"
+                                                        << ""
+                                                        << "编号重复";
         QTest::newRow("nothing left to draw") << "ID"
                                               << "C" << 3 << "" << false << "K998"
                                               << ""

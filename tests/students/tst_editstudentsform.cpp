@@ -837,6 +837,73 @@ private Q_SLOTS:
                  QStringLiteral("00100100100003"));
     }
 
+    // Two clerks, each in a students window of his own on the one database, add a pupil at once
+    // with the option 学生学号 on: both are offered the school's next number, and the second
+    // clerk's saves first. A number the program gave and the clerk left is drawn again at the
+    // save while any student holds it, in his class or another; a number typed stays under the
+    // class's check alone.
+    void twoClerksAddPupilsAtOnce_data() {
+        QTest::addColumn<QString>("otherClass");
+        QTest::addColumn<QString>("typed"); // by both clerks; empty: the number given left
+        QTest::addColumn<QString>("mine");  // empty: refused
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("another class, as given") << "001001002"
+                                                 << ""
+                                                 << "00005"
+                                                 << "00004" << QStringList();
+        QTest::newRow("the same class, as given") << "001001001"
+                                                  << ""
+                                                  << "00005"
+                                                  << "00004" << QStringList();
+        QTest::newRow("another class, typed") << "001001002"
+                                              << "00009"
+                                              << "00009"
+                                              << "00009" << QStringList();
+        QTest::newRow("the same class, typed")
+            << "001001001"
+            << "00009"
+            << ""
+            << "00009" << QStringList{QStringLiteral("该班级已经有学号为“00009”的学生")};
+    }
+    void twoClerksAddPupilsAtOnce() {
+        QFETCH(QString, otherClass);
+        QFETCH(QString, typed);
+        QFETCH(QString, mine);
+        QFETCH(QString, theirs);
+        QFETCH(QStringList, said);
+        SchoolFixture::addStudents(*m_db);
+        m_db->exec("UPDATE SYS_ID_TABLE SET AUTO_ID = '是' WHERE NAME_ID = '学生学号'");
+        open();
+        select("001001001");
+        answerStartUp({});
+        TStudentsForm other(m_main.get());
+        other.show();
+        SchoolFixture::select(other.Tree(), otherClass);
+        QStringList offered;
+        whenEditor([&](TEditStudentsForm* mineEditor) {
+            offered << mineEditor->QVDBEdit41->text();
+            typeStudent(mineEditor, typed.isEmpty() ? offered.last() : typed, QStringLiteral("新生甲"));
+            whenEditor([&](TEditStudentsForm* theirEditor) {
+                offered << theirEditor->QVDBEdit41->text();
+                typeStudent(theirEditor, typed.isEmpty() ? offered.last() : typed, QStringLiteral("新生乙"));
+                click(theirEditor->button_save);
+                QVERIFY(!theirEditor->ShowDataSet->Editing());
+                click(theirEditor->button_close);
+            });
+            click(other.button_add);
+            QApplication::setActiveWindow(mineEditor);
+            click(mineEditor->button_save);
+            QCOMPARE(mineEditor->ShowDataSet->Editing(), mine.isEmpty());
+        });
+        click(m_form->button_add);
+        QCOMPARE(offered, QStringList({"00004", "00004"}));
+        QCOMPARE(m_messages->texts(), said);
+        QCOMPARE(tableText("SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE WHERE STUDENTS_NAME = '新生甲'"), mine);
+        QCOMPARE(tableText("SELECT STUDENTS_ID FROM QV_STUDENTS_TABLE WHERE STUDENTS_NAME = '新生乙'"),
+                 theirs);
+    }
+
     // A copy whose counter has no number left says so and copies nothing: the student number
     // (the option 学生学号 on) or the class's order number.
     void copyWithACounterUsedUp_data() {

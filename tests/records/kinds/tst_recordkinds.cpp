@@ -297,6 +297,59 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Exception, RecordKinds::Find("nobody"));
     }
 
+    // Where a record stands, read as stored: the keys of the records it hangs on, up to one that
+    // hangs on nothing, so that a child moved to another owner takes its pictures and note with
+    // it. A record of a kind that hangs on nothing, or on a kind nobody registered, has no place
+    // but its key; a record gone has none; kinds hung on each other in a circle still give one.
+    void whereARecordStands_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");
+        // "-": no place kept; "gone": no record; "...": what the place begins with
+        QTest::addColumn<QString>("place");
+        QTest::newRow("owner") << "PROBE_OWNER_TABLE"
+                               << "O1"
+                               << "-";
+        QTest::newRow("owner's document") << "PROBE_FILE_TABLE"
+                                          << "F1"
+                                          << "O1";
+        QTest::newRow("child moved") << "PROBE_CHILD_TABLE"
+                                     << "C1"
+                                     << "O2";
+        QTest::newRow("child's picture") << "PROBE_PICTURE_TABLE"
+                                         << "P1"
+                                         << "C1/O2";
+        QTest::newRow("child's note") << "PROBE_NOTE_TABLE"
+                                      << "C1"
+                                      << "C1/O2";
+        QTest::newRow("child gone") << "PROBE_CHILD_TABLE"
+                                    << "C9"
+                                    << "gone";
+        QTest::newRow("stray") << "PROBE_STRAY_TABLE"
+                               << "S1"
+                               << "-";
+        QTest::newRow("ring") << "PROBE_RING_A"
+                              << "a1"
+                              << "b1/a1/b1...";
+    }
+    void whereARecordStands() {
+        QFETCH(QString, table);
+        QFETCH(QString, key);
+        QFETCH(QString, place);
+        m_db->exec("UPDATE PROBE_CHILD_TABLE SET OWNER_ID = 'O2' WHERE CHILD_ID = 'C1'");
+        const TRecordPlaceRule rule = RecordKinds::PlaceRule(table);
+        QCOMPARE(rule.IsEmpty(), place == "-");
+        if (rule.IsEmpty())
+            return;
+        const QHash<QString, QStringList> places =
+            ReadRecordPlaces(m_db->database(), rule, {key, "elsewhere"});
+        QCOMPARE(places.keys(), place == "gone" ? QStringList() : QStringList{key});
+        const QString read = places.value(key).join('/');
+        if (place.endsWith("..."))
+            QCOMPARE(read.left(place.size() - 3), place.chopped(3));
+        else if (place != "gone")
+            QCOMPARE(read, place);
+    }
+
     // The purge of the owner's group empties the owner's and its children's rows, attachments,
     // notes and the tables of its shape, and removes the attachments' files; the settings kept
     // under its key stay, and the other purge touches none of it.

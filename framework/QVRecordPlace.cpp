@@ -1,0 +1,48 @@
+#include "framework/QVRecordPlace.h"
+
+#include "platform/db/TDatabase.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+std::function<TRecordPlaceRule(const QString&)>& rulesOfTables() {
+    static std::function<TRecordPlaceRule(const QString&)> rules;
+    return rules;
+}
+
+// Keys read at once: far under the database's limit of bound values.
+constexpr qsizetype KeysAtOnce = 500;
+
+} // namespace
+
+void SetRecordPlaceRules(std::function<TRecordPlaceRule(const QString& table)> rules) {
+    rulesOfTables() = std::move(rules);
+}
+
+TRecordPlaceRule RecordPlaceRule(const QString& table) {
+    return rulesOfTables() ? rulesOfTables()(table) : TRecordPlaceRule();
+}
+
+QHash<QString, QStringList> ReadRecordPlaces(const TDatabase& database, const TRecordPlaceRule& rule,
+                                             const QStringList& keys) {
+    QHash<QString, QStringList> places;
+    if (rule.IsEmpty())
+        return places;
+    for (qsizetype from = 0; from < keys.size(); from += KeysAtOnce) {
+        const QStringList some = keys.mid(from, KeysAtOnce);
+        QStringList marks(some.size(), QStringLiteral("?"));
+        QSqlQuery rows = database.exec(
+            rule.Select +
+                QStringLiteral(" WHERE T0.%1 IN (%2)").arg(rule.KeyColumn, marks.join(QLatin1Char(','))),
+            QVariantList(some.cbegin(), some.cend()));
+        while (rows.next()) {
+            QStringList place;
+            for (int i = 1; i < rows.record().count(); ++i)
+                place << rows.value(i).toString();
+            places.insert(rows.value(0).toString(), place);
+        }
+    }
+    return places;
+}

@@ -1,0 +1,346 @@
+#include "classteachers/SelectStudentsEmployeeFormUnit.h"
+#include "classteachers/profiles/ClassTeachersKinds.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+#include "platform/db/TTransaction.h"
+#include "records/attachments/EditAttachmentFormUnit.h"
+#include "records/attachments/SelectAttachmentFormUnit.h"
+#include "records/kinds/KindDelete.h"
+#include "scores/EditStudentsSubjectFormUnit.h"
+#include "scores/SelectStudentsSubjectFormUnit.h"
+#include "scores/profiles/ScoresAttachmentProfiles.h"
+#include "staff/SelectEmployeeFormUnit.h"
+#include "students/SetStudentsNoteFormUnit.h"
+#include "students/StudentsBatch.h"
+#include "students/StudentsFormUnit.h"
+#include "tests/apps/qvstudents/ListWindowsFixture.h"
+#include "tests/support/ChoiceAnswer.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/SchoolFixture.h"
+#include "tests/support/TestInput.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/WhenModal.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+// A window reads a record, another copy of the program moves it (into a class of another school
+// year, whose layout puts each value in another column, or into another class of the year) or
+// deletes it, and then the window saves what its user typed: the save is refused with a word
+// that says so, and nothing is written over the record where it stands now. Without the other
+// copy the same save writes.
+
+using namespace TestInput;
+
+namespace moved_records {
+
+// The windows that save a record a move carries or a delete takes.
+enum class Saver { Student, StudentPhotograph, ScoreRecord, StudentNote, ScoreDocument, ClassTeacher };
+
+// What the other copy does meanwhile.
+enum class Other { Nothing, MoveAcrossYears, MoveWithinYear, Delete };
+
+const QString Moved = QStringLiteral("该记录已被其它用户移动到其它学年或班级，不能保存");
+const QString Gone = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
+
+// A text typed over what the edit holds.
+void retype(QWidget* edit, const QString& text) {
+    typeInto(edit, QString());
+    QTest::keyClick(textBox(edit), Qt::Key_A, Qt::ControlModifier);
+    typeText(textBox(edit), text);
+}
+
+} // namespace moved_records
+
+Q_DECLARE_METATYPE(moved_records::Saver)
+Q_DECLARE_METATYPE(moved_records::Other)
+
+namespace moved_records {
+
+class TestMovedRecords : public QObject, ListWindowsFixture::ListWindowsTest {
+    Q_OBJECT
+
+    std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<TSelectEmployeeForm> m_picker;
+    QTemporaryDir m_files;
+
+    QString value(const QString& sql) const { return m_db->value(sql).toString(); }
+
+    // Every row of the tables the records and what hangs on them are kept in, and every file of
+    // the data folder with its content.
+    QStringList stored() const {
+        QStringList rows;
+        const QDir files(m_db->dataFolder() + QStringLiteral("/DataFile"));
+        for (const QString& name : files.entryList(QDir::Files))
+            rows << name + QLatin1Char(' ') +
+                        QString::fromLatin1(SchoolFixture::readFile(files.filePath(name)).toHex());
+        for (const QString& table :
+             {QStringLiteral("QV_STUDENTS_TABLE"), QStringLiteral("QV_STUDENTS_SUBJECT_TABLE"),
+              QStringLiteral("QV_STUDENTS_NOTE_TABLE"), ScoresFileProfile().Table,
+              QStringLiteral("QV_STUDENTS_EMPLOYEE_TABLE")}) {
+            QSqlQuery all = m_db->database().exec(QStringLiteral("SELECT * FROM ") + table);
+            while (all.next()) {
+                QStringList row;
+                for (int i = 0; i < all.record().count(); ++i)
+                    row << all.value(i).toString();
+                rows << table + QLatin1Char(':') + row.join(QLatin1Char('|'));
+            }
+        }
+        rows.sort();
+        return rows;
+    }
+
+    // 2026学年's score sheet keeps 语文 in the first score column and 数学 in the second, 2027学年's
+    // the other way round; 张三 (E1) has a record of 2026上学期 with 语文 90 and 数学 80, a document
+    // on it and a note, and 一班 has a teacher of Chinese.
+    void addSchool() {
+        addClasses();
+        SchoolFixture::addStudents(*m_db);
+        grantStudents();
+        // The score records' documents ask the score program's rights themselves.
+        m_db->grant("U01", "学生成绩录入编辑", {.Add = "是", .Edit = "是", .Browse = "是", .Print = "是"});
+        m_db->exec("INSERT OR REPLACE INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('小学', '是')");
+        m_db->exec(
+            "INSERT INTO QV_YEAR_CLASS_TABLE (YEAR_CLASS_ID, PRIOR_ID, YEAR_CLASS_NAME, ORDER_ID) VALUES "
+            "('002', 'G001', '2027学年', 2), ('002001', '002', '一年级', 1), "
+            "('002001001', '002001', '三班', 1)");
+        const auto sheet = [this](const char* year, const char* first, const char* second) {
+            m_db->exec(
+                QStringLiteral(
+                    "INSERT INTO SYS_STUDENTS_SUBJECT_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, "
+                    "FIELD_FIND_TYPE, FIELD_DISPLAY_NAME, FIELD_ORDER, FIELD_TYPE, FIELD_DISPLAY_WIDTH) "
+                    "VALUES ('%1', 'SUBJECT_YEAR_FIELD', 'T', '学期', 1, 'String', 10), "
+                    "('%1', 'SUBJECT_NUMBER_FIELD1', 'T', '%2', 2, 'Float', 10), "
+                    "('%1', 'SUBJECT_NUMBER_FIELD2', 'T', '%3', 3, 'Float', 10), "
+                    "('%1', 'SUBJECT_TEXT_NOTE', 'T', '评语', 4, 'String', 10)")
+                    .arg(QLatin1String(year), QString::fromUtf8(first), QString::fromUtf8(second)));
+        };
+        sheet("001", "语文", "数学");
+        sheet("002", "数学", "语文");
+        m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+                   "SUBJECT_YEAR_FIELD, SUBJECT_NUMBER_FIELD1, SUBJECT_NUMBER_FIELD2) VALUES ('S1', 'E1', "
+                   "'2026上学期', 90, 80)");
+        const TAttachmentProfile& document = ScoresFileProfile();
+        m_db->exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES ('F1', 'S1', '试卷.txt', 1)")
+                       .arg(document.Table, document.IdColumn(), document.OwnerKey, document.TitleColumn(),
+                            document.OrderColumn()));
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_NOTE_TABLE (STUDENTS_RECORD_ID, STUDENTS_NOTE) VALUES ('E1', '好')");
+        m_db->exec(
+            "INSERT INTO QV_STUDENTS_EMPLOYEE_TABLE (STUDENTS_EMPLOYEE_ID, YEAR_CLASS_ID, "
+            "STUDENTS_EMPLOYEE_NAME, STUDENTS_E_TEXT_FIELD1) VALUES ('SE1', '001001001', '陈老师', '语文')");
+    }
+
+    // The other copy's batch, in a transaction of its own as its window runs it.
+    void otherCopy(Other other, Saver saver) {
+        TDatabase& database = m_db->database();
+        TTransaction transaction(database);
+        const QStringList student{QStringLiteral("E1")};
+        switch (other) {
+        case Other::Nothing:
+            return;
+        case Other::MoveAcrossYears:
+            QVERIFY(MoveStudents(database, student, "002001001",
+                                 UncarriedFields(database, student, "002001001", true))
+                        .isEmpty());
+            break;
+        case Other::MoveWithinYear:
+            QVERIFY(MoveStudents(database, student, "001001002").isEmpty());
+            break;
+        case Other::Delete: {
+            QStringList files;
+            if (saver == Saver::ClassTeacher)
+                DeleteRecord(database, ClassTeacherKind, QStringLiteral("SE1"), files);
+            else
+                DeleteStudents(database, student);
+            break;
+        }
+        }
+        transaction.commit();
+    }
+
+    // The window opened on its record and its edit begun, then the other copy's batch, then the
+    // user's change and the save. Sets `before` to the stored rows just before the save and
+    // `written` to the column the user changed, as stored after.
+    void saveAfter(Saver saver, Other other, QStringList& before, QString& written) {
+        const auto meanwhile = [&] {
+            otherCopy(other, saver);
+            before = stored();
+        };
+        switch (saver) {
+        case Saver::Student:
+            open();
+            select("001001001");
+            QVERIFY(m_form->Query->Locate("STUDENTS_RECORD_ID", QStringLiteral("E1")));
+            StudentsFixture::whenEditor([&](TEditStudentsForm* editor) {
+                click(editor->button_edit);
+                meanwhile();
+                retype(editor->QVDBEdit_STUDENTS_TEXT_NOTE, QStringLiteral("夜班"));
+                click(editor->button_save);
+                QCOMPARE(editor->ShowDataSet->Editing(), other != Other::Nothing);
+            });
+            click(m_form->button_edit);
+            written =
+                value("SELECT STUDENTS_TEXT_NOTE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
+            break;
+        case Saver::StudentPhotograph: {
+            const QString chosen = m_files.filePath(QStringLiteral("照片.jpg"));
+            SchoolFixture::writeFile(chosen, SchoolFixture::pictureBytes("JPG", Qt::blue));
+            open();
+            select("001001001");
+            QVERIFY(m_form->Query->Locate("STUDENTS_RECORD_ID", QStringLiteral("E1")));
+            StudentsFixture::whenEditor([&](TEditStudentsForm* editor) {
+                meanwhile();
+                ChoiceAnswer::whenChoice(1, [chosen] { TypeFileWhenAsked(chosen); });
+                click(editor->button_photo);
+                QVERIFY(!editor->ShowDataSet->Editing());
+            });
+            click(m_form->button_edit);
+            written = value("SELECT STUDENTS_PICTURE FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
+            break;
+        }
+        case Saver::ScoreRecord: {
+            TSelectStudentsSubjectForm* list = openScores();
+            WhenModal<TEditStudentsSubjectForm>([&](TEditStudentsSubjectForm* editor) {
+                meanwhile();
+                retype(part<QWidget>(editor, "QVDBEdit_SUBJECT_NUMBER_FIELD1"), QStringLiteral("95"));
+                press(editor, Qt::Key_F8);
+                QCOMPARE(editor->ShowDataSet->Editing(), other != Other::Nothing);
+                if (editor->ShowDataSet->Editing())
+                    click(editor->button_cancel);
+                click(editor->button_close);
+            });
+            click(list->button_edit);
+            written = value(
+                "SELECT SUBJECT_NUMBER_FIELD1 FROM QV_STUDENTS_SUBJECT_TABLE WHERE SUBJECT_RECORD_ID = 'S1'");
+            break;
+        }
+        case Saver::StudentNote:
+            open();
+            select("001001001");
+            QVERIFY(m_form->Query->Locate("STUDENTS_RECORD_ID", QStringLiteral("E1")));
+            WhenModal<TSetStudentsNoteForm>([&](TSetStudentsNoteForm* note) {
+                click(note->button_edit);
+                meanwhile();
+                QTest::keyClick(note->QVDBMemo1, Qt::Key_A, Qt::ControlModifier);
+                typeText(note->QVDBMemo1, QStringLiteral("好学生"));
+                click(note->button_save);
+                QCOMPARE(note->Query->Editing(), other != Other::Nothing);
+                if (note->Query->Editing())
+                    click(note->button_cancel);
+                click(note->button_close);
+            });
+            clickButton(m_form.get(), "SpeedButton7");
+            written =
+                value("SELECT STUDENTS_NOTE FROM QV_STUDENTS_NOTE_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
+            break;
+        case Saver::ScoreDocument: {
+            TSelectStudentsSubjectForm* list = openScores();
+            WhenModal<TSelectAttachmentForm>([&](TSelectAttachmentForm* documents) {
+                WhenModal<TEditAttachmentForm>([&](TEditAttachmentForm* editor) {
+                    click(editor->button_edit);
+                    meanwhile();
+                    retype(editor->QVDBEdit2, QStringLiteral("期中"));
+                    click(editor->button_save);
+                    QCOMPARE(editor->ShowDataSet->Editing(), other != Other::Nothing);
+                    if (editor->ShowDataSet->Editing())
+                        click(editor->button_cancel);
+                    click(editor->button_close);
+                });
+                click(documents->button_edit);
+                click(documents->button_close);
+            });
+            click(list->button_File);
+            written = value(QStringLiteral("SELECT NOTE FROM %1 WHERE %2 = 'F1'")
+                                .arg(ScoresFileProfile().Table, ScoresFileProfile().IdColumn()));
+            break;
+        }
+        case Saver::ClassTeacher: {
+            m_picker = std::make_unique<TSelectEmployeeForm>();
+            auto* window = keep(std::make_unique<TSelectStudentsEmployeeForm>(m_main.get()));
+            window->MasterDataSet = studentsList();
+            window->Rights = TRights{.Add = true, .Edit = true, .Browse = true};
+            window->SelectEmployeeForm = m_picker.get();
+            window->show();
+            press(window, Qt::Key_F6);
+            meanwhile();
+            retype(part<QWidget>(window, "QVDBEdit_STUDENTS_E_TEXT_NOTE"), QStringLiteral("班主任"));
+            press(window, Qt::Key_F8);
+            QCOMPARE(window->Query->Editing(), other != Other::Nothing);
+            written = value("SELECT STUDENTS_E_TEXT_NOTE FROM QV_STUDENTS_EMPLOYEE_TABLE WHERE "
+                            "STUDENTS_EMPLOYEE_ID = 'SE1'");
+            break;
+        }
+        }
+    }
+
+private Q_SLOTS:
+    void init() {
+        openSchool();
+        m_messages = std::make_unique<MessageRecorder>();
+        addSchool();
+    }
+    void cleanup() {
+        closeWindows();
+        m_picker.reset();
+        m_messages.reset();
+        closeSchool();
+    }
+
+    // Each window that saves a record a move carries or a delete takes, after the other copy's
+    // batch: refused with the word, the rows as the batch left them; with no batch, written.
+    void saveWhereTheRecordStandsNow_data() {
+        QTest::addColumn<Saver>("saver");
+        QTest::addColumn<Other>("other");
+        QTest::addColumn<QString>("typed");
+        const struct {
+            Saver saver;
+            const char* name;
+            const char* typed;
+        } savers[] = {{Saver::Student, "student", "夜班"},
+                      {Saver::StudentPhotograph, "student's photograph", ".JPG"},
+                      {Saver::ScoreRecord, "score record", "95"},
+                      {Saver::StudentNote, "student's note", "好学生"},
+                      {Saver::ScoreDocument, "score record's document", "期中"}};
+        for (const auto& s : savers) {
+            QTest::addRow("%s, nothing", s.name) << s.saver << Other::Nothing << QString::fromUtf8(s.typed);
+            QTest::addRow("%s, moved across years", s.name)
+                << s.saver << Other::MoveAcrossYears << QString::fromUtf8(s.typed);
+            QTest::addRow("%s, moved within the year", s.name)
+                << s.saver << Other::MoveWithinYear << QString::fromUtf8(s.typed);
+            QTest::addRow("%s, deleted", s.name) << s.saver << Other::Delete << QString::fromUtf8(s.typed);
+        }
+        // No road moves a class's teacher: the class keeps him, or deletes him.
+        QTest::newRow("class teacher, nothing") << Saver::ClassTeacher << Other::Nothing << QString("班主任");
+        QTest::newRow("class teacher, deleted") << Saver::ClassTeacher << Other::Delete << QString("班主任");
+    }
+    void saveWhereTheRecordStandsNow() {
+        QFETCH(Saver, saver);
+        QFETCH(Other, other);
+        QFETCH(QString, typed);
+        QStringList before;
+        QString written;
+        saveAfter(saver, other, before, written);
+        if (QTest::currentTestFailed())
+            return;
+        if (other == Other::Nothing) {
+            QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join('\n')));
+            QCOMPARE(written, typed);
+            return;
+        }
+        QCOMPARE(m_messages->texts().value(0), other == Other::Delete ? Gone : Moved);
+        QCOMPARE(stored(), before);
+        // The photograph's store says besides that it stored nothing.
+        QCOMPARE(m_messages->texts().size(), saver == Saver::StudentPhotograph ? 2 : 1);
+    }
+};
+
+} // namespace moved_records
+
+QV_TEST_QVAPP_MAIN(moved_records::TestMovedRecords)
+#include "tst_movedrecords.moc"
