@@ -72,12 +72,15 @@ endfunction()
 # _qv_add_ctest(name timeout command...): the test as CTest runs it, with the time it is given. It
 # needs nothing of CTest besides: the test program gives itself its environment (offscreen, so
 # that CI needs no display: tests/support/TestMain.cpp) and knows the source tree, and each test
-# makes its own temporary database folder (see tests/support).
+# makes its own temporary database folder (see tests/support). A build whose tests run slower
+# (instrumented by the sanitizers, see scripts/test) gives each that many times its time.
+set(QV_TEST_TIMEOUT_FACTOR 1 CACHE STRING "How many times its own time limit each test is given")
 function(_qv_add_ctest name timeout)
   add_test(NAME ${name} COMMAND ${ARGN})
   if(NOT timeout)
     set(timeout 300)
   endif()
+  math(EXPR timeout "${timeout} * ${QV_TEST_TIMEOUT_FACTOR}")
   set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout})
 endfunction()
 
@@ -124,44 +127,6 @@ function(qv_add_test)
     set(command ${program} ${registered})
   endif()
   _qv_add_ctest(${T_NAME} "${T_TIMEOUT}" ${command})
-endfunction()
-
-# qv_add_asan_test(NAME name SOURCES a.cpp ... INSTRUMENT lib ... LIBS lib ...)
-# A test that also runs under AddressSanitizer while the suite is built without it: the test
-# and the libraries named in INSTRUMENT (copies of them built with the sanitizer, in place of
-# the plain ones) are instrumented, so that a use of freed memory in their code stops the test.
-# Keep INSTRUMENT to the few libraries the test is about; the rest link as they are. The test is
-# a program of its own, and compiles without the precompiled headers, which were made without
-# the sanitizer.
-function(qv_add_asan_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;INSTRUMENT;LIBS" ${ARGN})
-  set(asan_flags -fsanitize=address -fno-omit-frame-pointer)
-  set(instrumented)
-  foreach(lib ${T_INSTRUMENT})
-    if(NOT TARGET ${lib}_asan)
-      get_target_property(sources ${lib} SOURCES)
-      get_target_property(dir ${lib} SOURCE_DIR)
-      list(TRANSFORM sources PREPEND "${dir}/" REGEX "^[^/]")
-      get_target_property(includes ${lib} INCLUDE_DIRECTORIES)
-      get_target_property(links ${lib} LINK_LIBRARIES)
-      add_library(${lib}_asan STATIC EXCLUDE_FROM_ALL ${sources})
-      target_include_directories(${lib}_asan PUBLIC ${includes})
-      target_link_libraries(${lib}_asan PUBLIC ${links})
-      target_compile_options(${lib}_asan PRIVATE ${asan_flags})
-      set_target_properties(${lib}_asan PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
-    endif()
-    list(APPEND instrumented ${lib}_asan)
-  endforeach()
-  list(GET T_SOURCES 0 main_source)
-  get_filename_component(registered ${main_source} NAME_WE)
-  add_executable(${T_NAME} ${T_SOURCES})
-  target_compile_options(${T_NAME} PRIVATE -O0 ${asan_flags})
-  target_link_options(${T_NAME} PRIVATE -fsanitize=address)
-  target_link_libraries(${T_NAME} PRIVATE Qt6::Test qv_test_main qv_test_data ${instrumented} ${T_LIBS})
-  set_target_properties(${T_NAME} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON UNITY_BUILD OFF)
-  _qv_add_ctest(${T_NAME} 300 ${T_NAME} ${registered})
-  # Qt and the font libraries keep memory until exit on purpose: leaks are not this test's matter.
-  set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endfunction()
 
 # qv_add_folder_tests(folder [LIBS lib ...] [FIXTURE fixture]): a test for every tst_*.cpp of the

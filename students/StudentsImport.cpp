@@ -469,7 +469,8 @@ TStudentsImportResult TStudentsImport::Run(TDatabase& database, TSheetReader& re
                 ok = false;
                 reason = QStringLiteral("这一行设置要导入的Excel字段都没有资料");
             }
-            const QString number = numberAt >= 0 ? values.at(numberAt).toString() : QString();
+            // A row refused at an earlier column has no value for the number's column.
+            const QString number = ok && numberAt >= 0 ? values.at(numberAt).toString() : QString();
             if (ok && numbers.Held(number)) {
                 ok = false;
                 reason = numbers.HeldMessage(number);

@@ -18,11 +18,6 @@ void TDataSource::SetDataSet(TDataSet* dataSet) {
     notifyData(nullptr, true);
 }
 
-void TDataSource::DataSetDestroyed() {
-    notifyState();
-    notifyData(nullptr, true);
-}
-
 void TDataSource::SetEnabled(bool enabled) {
     if (enabled == m_enabled)
         return;

@@ -15,7 +15,11 @@ Q_DECLARE_METATYPE(TDataSetState)
 // The link between a dataset and the controls of a window. It listens to the dataset and
 // passes every change on: first to the field links of the bound controls (so that they show
 // the new values and switch their read-only look), then to the window's own handlers, then as
-// Qt signals. A dataset destroyed first leaves the data source without one.
+// Qt signals. A dataset destroyed first leaves the data source without one, and tells nobody:
+// a window's datasets are its members, destroyed while the window itself is, so that the
+// window's handlers, the slots connected to the signals and the controls (whose own handlers
+// are often the window's) would run on a window half gone. Whatever outlives the dataset finds
+// it gone when it next asks.
 class TDataSource : public QObject, public TDataLink {
     Q_OBJECT
 
@@ -57,7 +61,6 @@ public:
     void RecordChanged(TField* field) override;
     void DataSetScrolled() override;
     void UpdateData() override;
-    void DataSetDestroyed() override;
 
 Q_SIGNALS:
     void stateChanged(TDataSetState state);

@@ -45,7 +45,9 @@ public:
     virtual void RecordChanged(TField* field) {}
     virtual void DataSetScrolled() {}
     virtual void UpdateData() {}
-    // The dataset is being destroyed; LinkedDataSet() already reads null.
+    // The dataset is being destroyed; LinkedDataSet() already reads null. A link forgets what
+    // it held of the dataset here and calls no one back: the dataset is often a member of a
+    // window being destroyed (see TDataSource).
     virtual void DataSetDestroyed() {}
 
 private:

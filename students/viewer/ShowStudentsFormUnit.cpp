@@ -45,10 +45,7 @@ TShowStudentsForm::TShowStudentsForm(QWidget* owner)
     Create();
 }
 
-TShowStudentsForm::~TShowStudentsForm() {
-    // The student query closes after the slots are gone: its last state change finds no one.
-    DS->OnStateChange = nullptr;
-}
+TShowStudentsForm::~TShowStudentsForm() = default;
 
 void TShowStudentsForm::FormShow() {
     if (YearClassDataSet && !QyStudents->FindField(QStringLiteral("CLASS_NAME")))

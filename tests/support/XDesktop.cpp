@@ -1,6 +1,7 @@
 #include "tests/support/XDesktop.h"
 
 #include "framework/QVApplication.h"
+#include "tests/support/EndWithTest.h"
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
@@ -130,8 +131,10 @@ void Start() {
         g_missing = QStringLiteral("a pipe");
         return;
     }
+    const pid_t test = ::getpid();
     g_server = ::fork();
     if (g_server == 0) {
+        EndWithTest(test);
         ::close(pipe[0]);
         const QByteArray fd = QByteArray::number(pipe[1]);
         const QByteArray screen = QByteArray::number(ScreenSize().width()) + 'x' +
@@ -155,6 +158,7 @@ void Start() {
     qputenv("QT_QPA_PLATFORM", "xcb");
     g_manager = ::fork();
     if (g_manager == 0) {
+        EndWithTest(test);
         ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
         ::_exit(127);
     }

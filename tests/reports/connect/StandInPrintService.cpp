@@ -1,5 +1,7 @@
 #include "tests/reports/connect/StandInPrintService.h"
 
+#include "tests/support/EndWithTest.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -87,6 +89,7 @@ QString StandInPrintService::Start() {
                         dir.filePath(QStringLiteral("tmp")), dir.filePath(QStringLiteral("log")), programs)))
         return QStringLiteral("the service's configuration could not be written");
     m_cupsd.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_cupsd.setChildProcessModifier([test = ::getpid()] { EndWithTest(test); });
     m_cupsd.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), conf, QStringLiteral("-s"), files});
     if (!m_cupsd.waitForStarted(10000))
         return QStringLiteral("cupsd did not start: ") + m_cupsd.errorString();

@@ -1,4 +1,6 @@
 #include "framework/QVApplication.h"
+#include "framework/QVDataSourceUnit.h"
+#include "framework/QVEditUnit.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVPlaceWidget.h"
 #include "framework/QVQueryUnit.h"
@@ -15,13 +17,28 @@
 
 namespace {
 
+// What reached the window once its destruction had begun, kept outside the window.
+struct LateCalls {
+    bool Destroying = false;
+    QStringList Calls;
+    void note(const char* what) {
+        if (Destroying)
+            Calls << QLatin1String(what);
+    }
+};
+
 // A data window that owns datasets of its own, registers them with its child component and
-// has no destructor: the kit alone must see that nothing touches them once they are gone.
-// Its datasets are members, so they go before the base classes' destructors run.
+// leaves their ends to the kit: the kit alone must see that nothing touches them once they are
+// gone, and that nothing calls the window back while it goes. Its datasets are members, so they
+// go before the base classes' destructors run, and the data source over one of them has every
+// kind of callback a window gives one: its handlers, the kit's rights hook, slots on its signals
+// and a bound control whose changes the window follows. Its destructor only marks that the
+// window's destruction has begun.
 class OwnDataSetsForm : public TQVDForm {
 public:
-    explicit OwnDataSetsForm(QWidget* owner)
-        : TQVDForm(owner) {
+    OwnDataSetsForm(QWidget* owner, LateCalls& late)
+        : TQVDForm(owner)
+        , m_late(late) {
         setObjectName("OwnDataSetsForm");
         Query->SetSQLText("SELECT NAME_ID, AUTO_ID FROM SYS_ID_TABLE ORDER BY NAME_ID");
         Options.SetSQLText("SELECT NAME_ID FROM SYS_ID_TABLE");
@@ -31,8 +48,28 @@ public:
         QVChild->AddDataSet(Users.get());
         Grid = PlaceWidget<TQVNDBGrid>(Panel1, "DBGrid", QRect(4, 4, 720, 320));
         Grid->SetDataSet(Users.get());
+
+        auto* source = new TQVDataSource(this);
+        source->SetDataSet(&Options);
+        source->ActiveColor = true;
+        SetupDataSource(source);
+        source->OnStateChange = [this](TDataSource&) { m_late.note("its state handler"); };
+        source->OnDataChange = [this](TDataSource&, TField*) { m_late.note("its data handler"); };
+        for (TQVDataSource* each : {source, DS})
+            each->AfterApplyRights = [this, kit = each->AfterApplyRights] {
+                m_late.note("the rights hook");
+                if (kit)
+                    kit();
+            };
+        connect(source, &TDataSource::stateChanged, this, [this] { m_late.note("a slot on the state"); });
+        connect(source, &TDataSource::dataChanged, this, [this] { m_late.note("a slot on the data"); });
+        auto* name = PlaceWidget<TQVDBEdit>(Panel1, "NameEdit", QRect(4, 330, 200, 24));
+        name->SetDataSource(source);
+        name->SetDataField("NAME_ID");
+        connect(name, &QLineEdit::textChanged, this, [this] { m_late.note("a bound control"); });
         Create();
     }
+    ~OwnDataSetsForm() override { m_late.Destroying = true; }
 
     TQVNDBGrid* Grid;
     TQuery Options;
@@ -45,6 +82,9 @@ protected:
         Options.Open();
         Users->OpenQuery();
     }
+
+private:
+    LateCalls& m_late;
 };
 
 } // namespace
@@ -62,8 +102,8 @@ private Q_SLOTS:
 };
 
 // However the window ends (closed by the user, closed by code, or destroyed with its owner
-// while still open), its own datasets go first and nothing reaches them afterwards; a close
-// closes every dataset the window registered.
+// while still open), its own datasets go first and nothing reaches them afterwards, nor the
+// window once its destruction has begun; a close closes every dataset the window registered.
 void TestWindowLifetime::destroyedWithoutFault_data() {
     QTest::addColumn<QString>("end");
     QTest::newRow("closed by its close box") << "close box";
@@ -74,7 +114,8 @@ void TestWindowLifetime::destroyedWithoutFault_data() {
 void TestWindowLifetime::destroyedWithoutFault() {
     QFETCH(QString, end);
     MessageRecorder recorder;
-    QPointer<OwnDataSetsForm> form = new OwnDataSetsForm(m_main.get());
+    LateCalls late;
+    QPointer<OwnDataSetsForm> form = new OwnDataSetsForm(m_main.get(), late);
     form->QVChild->ShowChild(1);
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QVERIFY(form->Options.Active());
@@ -95,6 +136,8 @@ void TestWindowLifetime::destroyedWithoutFault() {
         QTRY_VERIFY(!form);
     }
     QVERIFY(!form);
+    QVERIFY(late.Destroying);
+    QVERIFY2(late.Calls.isEmpty(), qPrintable("called back while destroyed: " + late.Calls.join(", ")));
     QVERIFY(recorder.messages().isEmpty());
 }
 
