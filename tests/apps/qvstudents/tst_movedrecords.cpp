@@ -321,12 +321,13 @@ class TestMovedRecords : public QObject, ListWindowsFixture::ListWindowsTest {
                 click(note->button_edit);
                 typeText(note->QVDBMemo1, QStringLiteral("好学生"));
                 click(note->button_save);
-                QCOMPARE(note->Query->Editing(), other != Other::Nothing);
-                if (note->Query->Editing())
+                kept = note->Query->Editing();
+                if (kept)
                     click(note->button_cancel);
                 click(note->button_close);
             });
             clickButton(m_form.get(), "SpeedButton7");
+            QCOMPARE(kept, other != Other::Nothing);
             written =
                 value("SELECT STUDENTS_NOTE FROM QV_STUDENTS_NOTE_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
             break;
