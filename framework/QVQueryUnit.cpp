@@ -189,11 +189,36 @@ QString TQVQuery::placeKey() const {
 }
 
 bool TQVQuery::movedSinceRead() const {
-    const auto read = m_places.constFind(placeKey());
-    if (read == m_places.cend())
-        return false;
-    const QHash<QString, QStringList> now = ReadRecordPlaces(Database(), m_placeRule, {read.key()});
-    return now.contains(read.key()) && now.value(read.key()) != *read;
+    return !MovedRefusal({placeKey()}).isEmpty();
+}
+
+QString TQVQuery::MovedRefusal(const QStringList& keys) const {
+    QStringList read;
+    for (const QString& key : keys)
+        if (m_places.contains(key))
+            read << key;
+    if (read.isEmpty())
+        return QString();
+    const QHash<QString, QStringList> now = ReadRecordPlaces(Database(), m_placeRule, read);
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (it.value() != m_places.value(it.key()))
+            return RecordMoved;
+    return QString();
+}
+
+QString TQVQuery::ownerMisplaced() const {
+    const auto* owner = dynamic_cast<const TQVQuery*>(OwnerRows);
+    const TField* column = m_placeRule.IsEmpty() ? nullptr : FindField(m_placeRule.OwnerColumn);
+    if (!owner || owner == this || !column || owner->m_placeRule.IsEmpty())
+        return QString();
+    const QString key = column->AsString();
+    const auto read = owner->m_places.constFind(key);
+    if (read == owner->m_places.cend())
+        return QString();
+    const QHash<QString, QStringList> now = ReadRecordPlaces(Database(), owner->m_placeRule, {key});
+    if (!now.contains(key))
+        return RecordGone;
+    return now.value(key) != *read ? RecordMoved : QString();
 }
 
 void TQVQuery::DoAfterScroll() {
@@ -584,10 +609,14 @@ bool TQVQuery::saveBySql(KeyWhere key, bool edited) {
         if (!edited && drawTakenValuesAgain(refusal))
             key = keyWhere();
         // Written where it stood when read, by the layout of that school year: one another copy
-        // moved since is not written over.
-        const bool moved = edited && refusal.isEmpty() && movedSinceRead();
+        // moved since is not written over, and none is added under an owner moved or deleted
+        // since.
+        const QString misplaced =
+            !refusal.isEmpty() ? QString()
+                               : (edited ? (movedSinceRead() ? RecordMoved : QString()) : ownerMisplaced());
+        const bool moved = !misplaced.isEmpty();
         if (moved)
-            refusal = RecordMoved;
+            refusal = misplaced;
         selectRecord(live, key);
         if (refusal.isEmpty())
             live.Open();
@@ -1208,6 +1237,13 @@ void TQVQuery::DeleteRecord() {
                 Abort();
             }
         }
+        // Deleted only where the list read it: one another copy moved out of it since is not
+        // this list's to delete.
+        if (byStatement && movedSinceRead()) {
+            transaction.reset();
+            ShowPrompt(RecordMoved);
+            Abort();
+        }
         TQuery::DoBeforeDelete();
         m_beforeDeleteRan = true;
         struct Reset {
@@ -1295,13 +1331,16 @@ void TQVQuery::VerifyRecord(const QString& status) {
         Silent = false;
     };
     bool gone = false;
+    bool moved = false;
     try {
         // Decided against the record as stored, in one transaction with the write: another
-        // copy of the program may have verified, set back or deleted it since the list was
-        // read. A record already in the status keeps its verifier and date.
+        // copy of the program may have verified, set back, moved or deleted it since the list
+        // was read. A record already in the status keeps its verifier and date; one moved out
+        // of the list's place is left as it stands.
         TTransaction transaction(Database());
-        gone = !takeStoredRecord();
-        if (!gone && statusText() != status) {
+        moved = movedSinceRead();
+        gone = !moved && !takeStoredRecord();
+        if (!gone && !moved && statusText() != status) {
             EditRecord();
             FieldByName(QStringLiteral("STATUS"))->SetAsString(status);
             FieldByName(QStringLiteral("VERIFY_NAME"))->SetAsString(UserName);
@@ -1316,6 +1355,8 @@ void TQVQuery::VerifyRecord(const QString& status) {
     finish();
     if (gone)
         ShowPrompt(RecordGone);
+    else if (moved)
+        ShowPrompt(RecordMoved);
 }
 
 void TQVQuery::refreshDetail() {

@@ -71,6 +71,10 @@ public:
     // window's changes over it, inside the save's transaction, so that what another window
     // stored meanwhile counts; the window then shows the row as written.
     std::function<void(TQuery& row)> DeriveOnSave;
+    // The rows whose current one owns the records this dataset adds (a student's score records:
+    // the students list), as the window read them: a record is added only while its owner
+    // stands where they read it, by the layout the window took from there.
+    const TDataSet* OwnerRows = nullptr;
 
     // --- the window's descriptions, shared with the window
     void SetFieldsData(const TFieldsDataArray& data) { m_fieldsData = data; }
@@ -99,12 +103,17 @@ public:
     void DeleteRecord();
     // Sets the current record's status, with the verifier (UserName) and the day (Today),
     // unless the table already holds it in that status; the list then shows the record as
-    // stored. A record deleted meanwhile leaves the list, and the user is told.
+    // stored. A record deleted meanwhile leaves the list, and the user is told; one another copy
+    // moved since the list read it is refused with the word that it moved, as its delete is.
     void VerifyRecord(const QString& status);
     // The current record shown as the table holds it now, unless it is being edited or holds a
     // change not yet written. False when the table holds it no more: it has left the list, and
     // the user is told.
     bool RefreshRecord();
+    // For a batch over records of the list, inside its transaction: the word that another copy
+    // moved one of those with the keys since the list read them; empty when none moved (one gone
+    // is not moved).
+    QString MovedRefusal(const QStringList& keys) const;
     bool GetActive() const { return Active(); }
     void ApplyFieldsData();
 
@@ -190,6 +199,10 @@ private:
     bool movedSinceRead() const;
     // The text of the key that names the record in m_places: as read for an edit.
     QString placeKey() const;
+    // Inside the save's transaction, for a record being added: the refusal when its owner (in
+    // OwnerRows) stands elsewhere than those rows read it, or is gone; empty when it stands there
+    // or the rows read no place of it.
+    QString ownerMisplaced() const;
     QStringList currentTexts() const;
     // False with exhausted set when the counter has no digits left for the next number that
     // no record holds.

@@ -15,6 +15,8 @@ class TDatabase;
 struct TRecordPlaceRule {
     // The record's own key, a column of the table.
     QString KeyColumn;
+    // The column of the table that names the record it hangs on: the first key of its place.
+    QString OwnerColumn;
     // The statement that reads the key and the place: the table as T0, joined to the tables of
     // what it hangs on, without its condition.
     QString Select;

@@ -277,6 +277,8 @@ void TSelectStudentsSubjectForm::OpenStudentScores() {
         "SELECT * FROM QV_STUDENTS_SUBJECT_TABLE WHERE STUDENTS_RECORD_ID = :STUDENTS_RECORD_ID "
         " ORDER BY SUBJECT_YEAR_FIELD"));
     Query->ParamByName(StudentId) = masterText(StudentId);
+    // The sheet's layout was taken from the student's year as the list read him.
+    Query->OwnerRows = Owner();
     Query->OpenQuery();
 }
 

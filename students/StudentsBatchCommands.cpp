@@ -65,7 +65,7 @@ QString TStudentsBatchCommands::currentText(const char* field) const {
 
 bool TStudentsBatchCommands::runBatch(const QString& caption, int count,
                                       const std::function<void(const std::function<void(int)>&)>& work,
-                                      const std::function<QString(int)>& failure) {
+                                      const std::function<QString(int)>& failure, const QStringList& listed) {
     TQVThread* thread = m_list.Progress();
     thread->Caption = caption;
     thread->SetProgressBar1(true);
@@ -76,11 +76,16 @@ bool TStudentsBatchCommands::runBatch(const QString& caption, int count,
     QString said;
     try {
         TTransaction transaction(mainDatabase());
-        work([thread, &position](int i) {
-            position = i;
-            thread->SetPosition(i);
-        });
-        transaction.commit();
+        // The list's students are acted on where the list shows them: one another copy moved
+        // out of it since is not this batch's.
+        said = m_list.Students()->MovedRefusal(listed);
+        if (said.isEmpty()) {
+            work([thread, &position](int i) {
+                position = i;
+                thread->SetPosition(i);
+            });
+            transaction.commit();
+        }
     } catch (const std::exception& error) {
         // What failed, and why where the disk or the database said: a disk that cannot take the
         // batch is no fault of the students.
@@ -123,7 +128,7 @@ void TStudentsBatchCommands::Verify() {
         [&](const std::function<void(int)>& progress) {
             VerifyStudents(mainDatabase(), ids, status, stamp, progress);
         },
-        [](int) -> QString { return QStringLiteral("数据保存过程发生错误"); });
+        [](int) -> QString { return QStringLiteral("数据保存过程发生错误"); }, ids);
     m_list.ReadListAgain();
 }
 
@@ -214,7 +219,8 @@ void TStudentsBatchCommands::move(const QStringList& ids, bool all) {
         },
         [&refusal](int) -> QString {
             return refusal.isEmpty() ? QStringLiteral("数据保存过程发生错误") : refusal;
-        });
+        },
+        ids);
     if (ok) {
         if (!refused.isEmpty())
             ShowRefusedStudents(m_list.Window(), refused);
@@ -305,7 +311,7 @@ void TStudentsBatchCommands::deleteAll() {
         [&](const std::function<void(int)>& progress) {
             files = DeleteStudents(mainDatabase(), ids, progress);
         },
-        [](int) -> QString { return QStringLiteral("数据删除过程发生错误"); });
+        [](int) -> QString { return QStringLiteral("数据删除过程发生错误"); }, ids);
     if (ok) {
         for (const QString& file : files)
             QFile::remove(file);

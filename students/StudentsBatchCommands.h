@@ -62,10 +62,12 @@ private:
     void deleteAll();
     // Runs a batch under the progress dialog with the list's controls disabled; false when it
     // failed (nothing written): one box then says what failed (failure's text for the position
-    // reached, or the failing step of a delete) and the cause the failure carries.
+    // reached, or the failing step of a delete) and the cause the failure carries. A batch over
+    // the list's own students (listed, by record id) is refused whole, with the word, when another
+    // copy moved one of them since the list read them.
     bool runBatch(const QString& caption, int count,
                   const std::function<void(const std::function<void(int)>&)>& work,
-                  const std::function<QString(int position)>& failure);
+                  const std::function<QString(int position)>& failure, const QStringList& listed = {});
 
     TStudentsBatchList& m_list;
 };

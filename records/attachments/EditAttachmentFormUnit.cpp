@@ -196,6 +196,10 @@ bool TEditAttachmentForm::rowForFile() {
             return false;
         }
         ShowDataSet->Silent = false;
+        // A save refused with its reason said (the owner moved or deleted meanwhile) dropped the
+        // new row: no file goes to the row the list shows instead.
+        if (!ShowDataSet->Done)
+            return false;
     }
     if (!ShowDataSet->Editing()) {
         if (ShowDataSet->IsEmpty())

@@ -149,6 +149,7 @@ void TSelectAttachmentForm::OpenOwnerFiles() {
         QStringLiteral("SELECT * FROM %1 WHERE %2 = :OWNER").arg(m_profile.Table, m_profile.OwnerKey) +
         m_profile.ListOrder());
     Query->ParamByName(QStringLiteral("OWNER")) = KeyOf(m_profile.OwnerKey);
+    Query->OwnerRows = Owner();
     Query->OpenQuery();
 }
 

@@ -156,9 +156,10 @@ TRecordPlaceRule PlaceRule(const QString& table) {
         columns << naming;
         owner = findKind(owner->Owner);
     }
-    return {hanging->KeyColumn, QStringLiteral("SELECT T0.%1, %2 FROM %3 T0")
-                                        .arg(hanging->KeyColumn, columns.join(QStringLiteral(", ")), table) +
-                                    joins};
+    return {hanging->KeyColumn, hanging->OwnerColumn,
+            QStringLiteral("SELECT T0.%1, %2 FROM %3 T0")
+                    .arg(hanging->KeyColumn, columns.join(QStringLiteral(", ")), table) +
+                joins};
 }
 
 void CheckAgainst(const TDatabase& database) {

@@ -87,6 +87,7 @@ void TOwnerNoteForm::OpenNote() {
     Query->SetSQLText(
         QStringLiteral("SELECT * FROM %1 WHERE %2 = :OWNER").arg(m_profile.Table, m_profile.KeyColumn));
     Query->ParamByName(QStringLiteral("OWNER")) = KeyOf(m_profile.KeyColumn);
+    Query->OwnerRows = Owner();
     Query->OpenQuery();
 }
 

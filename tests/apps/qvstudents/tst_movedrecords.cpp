@@ -1,5 +1,6 @@
 #include "classteachers/SelectStudentsEmployeeFormUnit.h"
 #include "classteachers/profiles/ClassTeachersKinds.h"
+#include "framework/QVEditUnit.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TTransaction.h"
@@ -20,6 +21,7 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/choose/SetStatusFormUnit.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -31,16 +33,36 @@
 
 // A window reads a record, another copy of the program moves it (into a class of another school
 // year, whose layout puts each value in another column, or into another class of the year) or
-// deletes it, and then the window saves what its user typed: the save is refused with a word
-// that says so, and nothing is written over the record where it stands now. Without the other
-// copy the same save writes.
+// deletes it, and then the window saves what its user typed, adds a record under it, deletes or
+// verifies it: refused with a word that says so, and nothing is written over the record where it
+// stands now nor added under it. Without the other copy the same action writes.
 
 using namespace TestInput;
 
 namespace moved_records {
 
-// The windows that save a record a move carries or a delete takes.
-enum class Saver { Student, StudentPhotograph, ScoreRecord, StudentNote, ScoreDocument, ClassTeacher };
+// The windows that save a record a move carries or a delete takes, and what their user does: an
+// edit saved unless named otherwise.
+enum class Saver {
+    Student,
+    StudentPhotograph,
+    ScoreRecord,
+    StudentNote,
+    ScoreDocument,
+    ClassTeacher,
+    // A record added under the student or his score record.
+    ScoreRecordAdded,
+    StudentNoteAdded,
+    ScoreDocumentAdded,
+    // The list's delete and 审核 of its current record.
+    StudentDeleted,
+    ScoreRecordDeleted,
+    StudentVerified,
+    // The batches over the list's shown students, and the batch move of its current one.
+    StudentsVerifiedAll,
+    StudentsDeletedAll,
+    StudentMovedByBatch
+};
 
 // What the other copy does meanwhile.
 enum class Other { Nothing, MoveAcrossYears, MoveWithinYear, Delete };
@@ -111,13 +133,13 @@ class TestMovedRecords : public QObject, ListWindowsFixture::ListWindowsTest {
             "('002001001', '002001', '三班', 1)");
         const auto sheet = [this](const char* year, const char* first, const char* second) {
             m_db->exec(
-                QStringLiteral(
-                    "INSERT INTO SYS_STUDENTS_SUBJECT_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, "
-                    "FIELD_FIND_TYPE, FIELD_DISPLAY_NAME, FIELD_ORDER, FIELD_TYPE, FIELD_DISPLAY_WIDTH) "
-                    "VALUES ('%1', 'SUBJECT_YEAR_FIELD', 'T', '学期', 1, 'String', 10), "
-                    "('%1', 'SUBJECT_NUMBER_FIELD1', 'T', '%2', 2, 'Float', 10), "
-                    "('%1', 'SUBJECT_NUMBER_FIELD2', 'T', '%3', 3, 'Float', 10), "
-                    "('%1', 'SUBJECT_TEXT_NOTE', 'T', '评语', 4, 'String', 10)")
+                QStringLiteral("INSERT INTO SYS_STUDENTS_SUBJECT_FIELD_TABLE (YEAR_CLASS_ID, FIELD_NAME, "
+                               "FIELD_FIND_TYPE, FIELD_DISPLAY_NAME, FIELD_ORDER, FIELD_TYPE, FIELD_WIDTH, "
+                               "FIELD_DISPLAY_WIDTH) VALUES ('%1', 'SUBJECT_YEAR_FIELD', 'DT', '学期', 1, "
+                               "'String', 20, 10), "
+                               "('%1', 'SUBJECT_NUMBER_FIELD1', 'T', '%2', 2, 'Float', 0, 10), "
+                               "('%1', 'SUBJECT_NUMBER_FIELD2', 'T', '%3', 3, 'Float', 0, 10), "
+                               "('%1', 'SUBJECT_TEXT_NOTE', 'T', '评语', 4, 'String', 255, 10)")
                     .arg(QLatin1String(year), QString::fromUtf8(first), QString::fromUtf8(second)));
         };
         sheet("001", "语文", "数学");
@@ -168,6 +190,8 @@ class TestMovedRecords : public QObject, ListWindowsFixture::ListWindowsTest {
     // user's change and the save. Sets `before` to the stored rows just before the save and
     // `written` to the column the user changed, as stored after.
     void saveAfter(Saver saver, Other other, QStringList& before, QString& written) {
+        // Whether the window kept the user's record open, its save refused.
+        bool kept = false;
         const auto meanwhile = [&] {
             otherCopy(other, saver);
             before = stored();
@@ -260,6 +284,139 @@ class TestMovedRecords : public QObject, ListWindowsFixture::ListWindowsTest {
                                 .arg(ScoresFileProfile().Table, ScoresFileProfile().IdColumn()));
             break;
         }
+        case Saver::ScoreRecordAdded:
+            open();
+            select("001001001");
+            QVERIFY(m_form->Query->Locate("STUDENTS_RECORD_ID", QStringLiteral("E1")));
+            WhenModal<TSelectStudentsSubjectForm>([&](TSelectStudentsSubjectForm* list) {
+                WhenModal<TEditStudentsSubjectForm>([&](TEditStudentsSubjectForm* editor) {
+                    meanwhile();
+                    QLineEdit* term = textBox(part<QWidget>(editor, "QVDBComboEdit_SUBJECT_YEAR_FIELD"));
+                    QTest::mouseClick(term, Qt::LeftButton);
+                    typeText(term, QStringLiteral("2026下学期"));
+                    retype(part<QWidget>(editor, "QVDBEdit_SUBJECT_NUMBER_FIELD1"), QStringLiteral("95"));
+                    press(editor, Qt::Key_F8);
+                    kept = editor->ShowDataSet->Editing();
+                    if (kept)
+                        click(editor->button_cancel);
+                    click(editor->button_close);
+                });
+                click(list->button_add);
+                click(list->button_close);
+            });
+            clickButton(m_form.get(), "SpeedButton9");
+            QCOMPARE(kept, other != Other::Nothing);
+            written =
+                value("SELECT SUBJECT_NUMBER_FIELD1 FROM QV_STUDENTS_SUBJECT_TABLE WHERE SUBJECT_RECORD_ID "
+                      "<> 'S1'");
+            break;
+        case Saver::StudentNoteAdded:
+            m_db->exec("DELETE FROM QV_STUDENTS_NOTE_TABLE");
+            open();
+            select("001001001");
+            QVERIFY(m_form->Query->Locate("STUDENTS_RECORD_ID", QStringLiteral("E1")));
+            WhenModal<TSetStudentsNoteForm>([&](TSetStudentsNoteForm* note) {
+                meanwhile();
+                // The student's first note is begun by the edit.
+                click(note->button_edit);
+                typeText(note->QVDBMemo1, QStringLiteral("好学生"));
+                click(note->button_save);
+                kept = note->Query->Editing();
+                if (kept)
+                    click(note->button_cancel);
+                click(note->button_close);
+            });
+            clickButton(m_form.get(), "SpeedButton7");
+            QCOMPARE(kept, other != Other::Nothing);
+            written =
+                value("SELECT STUDENTS_NOTE FROM QV_STUDENTS_NOTE_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
+            break;
+        case Saver::ScoreDocumentAdded: {
+            const QString chosen = m_files.filePath(QStringLiteral("期中.txt"));
+            SchoolFixture::writeFile(chosen, "paper");
+            TSelectStudentsSubjectForm* list = openScores();
+            WhenModal<TSelectAttachmentForm>([&](TSelectAttachmentForm* documents) {
+                WhenModal<TEditAttachmentForm>([&](TEditAttachmentForm* editor) {
+                    meanwhile();
+                    ChooseFileWhenAsked(chosen);
+                    auto* button = editor->QVDBComboEdit1->findChild<TEditButton*>();
+                    QVERIFY(button);
+                    click(button);
+                    if (editor->button_save->isEnabled())
+                        click(editor->button_save);
+                    // A refused add leaves no row to edit.
+                    kept = editor->ShowDataSet->Editing();
+                    click(editor->button_close);
+                });
+                click(documents->button_add);
+                click(documents->button_close);
+            });
+            click(list->button_File);
+            QVERIFY(!kept);
+            written = value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 <> 'F1'")
+                                .arg(ScoresFileProfile().TitleColumn(), ScoresFileProfile().Table,
+                                     ScoresFileProfile().IdColumn()));
+            break;
+        }
+        case Saver::StudentDeleted:
+            open();
+            select("001001001");
+            QVERIFY(m_form->Query->Locate("STUDENTS_RECORD_ID", QStringLiteral("E1")));
+            meanwhile();
+            m_messages->answer({true});
+            click(m_form->button_delete);
+            written = value("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
+            break;
+        case Saver::ScoreRecordDeleted: {
+            TSelectStudentsSubjectForm* list = openScores();
+            meanwhile();
+            m_messages->answer({true});
+            click(list->button_delete);
+            written = value("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_TABLE WHERE SUBJECT_RECORD_ID = 'S1'");
+            break;
+        }
+        case Saver::StudentVerified:
+            open();
+            select("001001001");
+            QVERIFY(m_form->Query->Locate("STUDENTS_RECORD_ID", QStringLiteral("E1")));
+            meanwhile();
+            WhenModal<TSetStatusForm>([](TSetStatusForm* chooser) {
+                chooser->QVComboBox1->setCurrentIndex(
+                    chooser->QVComboBox1->findText(QStringLiteral("已审核")));
+                click(chooser->Button_ok);
+            });
+            click(m_form->button_check);
+            written = value("SELECT STATUS FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
+            break;
+        case Saver::StudentsVerifiedAll:
+        case Saver::StudentsDeletedAll:
+        case Saver::StudentMovedByBatch:
+            open();
+            select("001001001");
+            QVERIFY(m_form->Query->Locate("STUDENTS_RECORD_ID", QStringLiteral("E1")));
+            meanwhile();
+            if (saver == Saver::StudentsVerifiedAll) {
+                WhenModal<TSetStatusForm>([](TSetStatusForm* chooser) {
+                    chooser->QVComboBox1->setCurrentIndex(
+                        chooser->QVComboBox1->findText(QStringLiteral("已审核")));
+                    chooser->CheckBox1->setChecked(true);
+                    click(chooser->Button_ok);
+                });
+                click(m_form->button_check);
+                written = value("SELECT STATUS FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
+            } else if (saver == Saver::StudentsDeletedAll) {
+                m_messages->answer({true});
+                ChoiceAnswer::whenChoice(5);
+                click(m_form->button_save);
+                written = value("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
+            } else {
+                ChoiceAnswer::whenChoice(2);
+                StudentsFixture::whenClassPicked("001001002");
+                click(m_form->button_save);
+                written =
+                    value("SELECT YEAR_CLASS_ID FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
+            }
+            break;
         case Saver::ClassTeacher: {
             m_picker = std::make_unique<TSelectEmployeeForm>();
             auto* window = keep(std::make_unique<TSelectStudentsEmployeeForm>(m_main.get()));
@@ -280,6 +437,8 @@ class TestMovedRecords : public QObject, ListWindowsFixture::ListWindowsTest {
     }
 
 private Q_SLOTS:
+    // The students list reaches the score records through the program's table of windows.
+    void initTestCase() { RegisterScoresWindows(); }
     void init() {
         openSchool();
         m_messages = std::make_unique<MessageRecorder>();
@@ -292,8 +451,9 @@ private Q_SLOTS:
         closeSchool();
     }
 
-    // Each window that saves a record a move carries or a delete takes, after the other copy's
-    // batch: refused with the word, the rows as the batch left them; with no batch, written.
+    // Each window that saves a record a move carries or a delete takes, adds a record under it,
+    // deletes or verifies it, after the other copy's batch: refused with the word, the rows as the
+    // batch left them; with no batch, written.
     void saveWhereTheRecordStandsNow_data() {
         QTest::addColumn<Saver>("saver");
         QTest::addColumn<Other>("other");
@@ -306,14 +466,29 @@ private Q_SLOTS:
                       {Saver::StudentPhotograph, "student's photograph", ".JPG"},
                       {Saver::ScoreRecord, "score record", "95"},
                       {Saver::StudentNote, "student's note", "好学生"},
-                      {Saver::ScoreDocument, "score record's document", "期中"}};
+                      {Saver::ScoreDocument, "score record's document", "期中"},
+                      {Saver::ScoreRecordAdded, "score record added under the student", "95"},
+                      {Saver::StudentNoteAdded, "note added under the student", "好学生"},
+                      {Saver::ScoreDocumentAdded, "document added under the score record", "期中.txt"},
+                      {Saver::StudentDeleted, "student deleted", "0"},
+                      {Saver::ScoreRecordDeleted, "score record deleted", "0"},
+                      {Saver::StudentVerified, "student verified", "已审核"},
+                      {Saver::StudentsVerifiedAll, "shown students verified", "已审核"},
+                      {Saver::StudentsDeletedAll, "shown students deleted", "0"},
+                      {Saver::StudentMovedByBatch, "student moved by the batch", "001001002"}};
         for (const auto& s : savers) {
             QTest::addRow("%s, nothing", s.name) << s.saver << Other::Nothing << QString::fromUtf8(s.typed);
             QTest::addRow("%s, moved across years", s.name)
                 << s.saver << Other::MoveAcrossYears << QString::fromUtf8(s.typed);
             QTest::addRow("%s, moved within the year", s.name)
                 << s.saver << Other::MoveWithinYear << QString::fromUtf8(s.typed);
-            QTest::addRow("%s, deleted", s.name) << s.saver << Other::Delete << QString::fromUtf8(s.typed);
+            // What another copy deleted is gone from under a delete of its own, and a batch
+            // takes the students still there.
+            if (s.saver != Saver::StudentDeleted && s.saver != Saver::ScoreRecordDeleted &&
+                s.saver != Saver::StudentsVerifiedAll && s.saver != Saver::StudentsDeletedAll &&
+                s.saver != Saver::StudentMovedByBatch)
+                QTest::addRow("%s, deleted", s.name)
+                    << s.saver << Other::Delete << QString::fromUtf8(s.typed);
         }
         // No road moves a class's teacher: the class keeps him, or deletes him.
         QTest::newRow("class teacher, nothing") << Saver::ClassTeacher << Other::Nothing << QString("班主任");
@@ -328,15 +503,20 @@ private Q_SLOTS:
         saveAfter(saver, other, before, written);
         if (QTest::currentTestFailed())
             return;
+        // What the window said, beside the question a delete asks.
+        QStringList said;
+        for (const MessageRecorder::Message& message : m_messages->messages())
+            if (message.kind != TMessageKind::DeleteQuestion && message.kind != TMessageKind::Question)
+                said << message.text;
         if (other == Other::Nothing) {
-            QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join('\n')));
+            QVERIFY2(said.isEmpty(), qPrintable(said.join('\n')));
             QCOMPARE(written, typed);
             return;
         }
-        QCOMPARE(m_messages->texts().value(0), other == Other::Delete ? Gone : Moved);
+        QCOMPARE(said.value(0), other == Other::Delete ? Gone : Moved);
         QCOMPARE(stored(), before);
         // The photograph's store says besides that it stored nothing.
-        QCOMPARE(m_messages->texts().size(), saver == Saver::StudentPhotograph ? 2 : 1);
+        QCOMPARE(said.size(), saver == Saver::StudentPhotograph ? 2 : 1);
     }
 };
 
