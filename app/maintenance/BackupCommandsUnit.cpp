@@ -230,9 +230,20 @@ bool TBackupCommands::RestoreDatabase() {
         // The files are replaced by the folder's path: asked again as they are.
         if (!DatabaseFolderStillHeld())
             return false;
-        TDatabaseRestore restore(QVbackupFile, databaseFolder());
-        result = restore.Restore(file);
-        reason = restore.Reason();
+        // Another copy's import must not commit into the file being replaced: no other copy
+        // writes until the restored file is in place, and one at work is waited for, then refused.
+        std::unique_ptr<TDatabase> writersHeld;
+        try {
+            writersHeld = TDatabase::holdWriters(databaseFolder());
+        } catch (const std::exception& error) {
+            result = TDatabaseRestore::TResult::SwapFailed;
+            reason = FailureText(QStringLiteral("数据库没有改动。"), error);
+        }
+        if (writersHeld) {
+            TDatabaseRestore restore(QVbackupFile, databaseFolder());
+            result = restore.Restore(file);
+            reason = restore.Reason();
+        }
     }
     if (result != TDatabaseRestore::TResult::Restored) {
         // Named and told why: an archive of a newer program is sound, and must not be taken

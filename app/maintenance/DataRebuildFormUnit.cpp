@@ -178,6 +178,10 @@ void TDataRebuildForm::RebuildTables() {
         // Rebuilt and replaced by the file's path: asked again as it is.
         if (!DatabaseFolderStillHeld())
             return;
+        // Another copy's import must not commit into the file being replaced: no other copy
+        // writes until the repaired file is in place, and one at work is waited for, then refused.
+        const std::unique_ptr<TDatabase> writersHeld =
+            TDatabase::holdWriters(TSession::aliasPath(TSession::MainAlias));
         TBDEUtil util(TSession::databaseFile(TSession::aliasPath(TSession::MainAlias)));
         const QStringList tables = util.Tables();
         // An empty range would make Qt show a busy bar.

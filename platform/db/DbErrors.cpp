@@ -1,6 +1,7 @@
 #include "platform/db/DbErrors.h"
 
 #include "platform/db/SqliteFiles.h"
+#include "platform/db/TSession.h"
 #include "platform/files/FileFailure.h"
 
 #include <QDir>
@@ -124,6 +125,14 @@ EDBEngineError EDBEngineError::folderMoved(const QString& folder) {
     return error;
 }
 
+EDBEngineError EDBEngineError::fileReplaced(const QString& file) {
+    const QString text = DatabaseFileReplacedText(file);
+    EDBEngineError error(text, {entryFor(SqliteReadOnlyDbMoved, text)});
+    error.m_databaseFile = file;
+    error.setCause(text);
+    return error;
+}
+
 QString EDBEngineError::diskFailure(int resultCode) const {
     const int primary = resultCode & 0xFF;
     const QString file = m_databaseFile.isEmpty() ? QStringLiteral("?") : m_databaseFile;
@@ -139,8 +148,12 @@ QString EDBEngineError::diskFailure(int resultCode) const {
         return QStringLiteral(
                    "数据库“%1”已损坏，不能读取\n请先将数据库文件夹复制一份，再用系统管理菜单下的数据修复")
             .arg(file);
+    // SQLite says "moved" of its open file alike when the folder went and when another file took
+    // the file's name in a folder still in place (another copy's restore).
     if (resultCode == SqliteReadOnlyDbMoved)
-        return DatabaseFolderMovedText(folder);
+        return TSession::heldFolderStands(QFileInfo(m_databaseFile).absolutePath())
+                   ? DatabaseFileReplacedText(file)
+                   : DatabaseFolderMovedText(folder);
     if (resultCode == SqliteReadOnlyDirectory)
         return QStringLiteral(
                    "数据库“%1”不能写入：数据库文件夹“%2”不允许写入（%3），数据库的日志文件不能建立")
@@ -198,4 +211,11 @@ QString DatabaseFolderMovedText(const QString& folder) {
     return QStringLiteral(
                "数据库文件夹“%1”已不是本程序打开时的文件夹（它已被移动、更名或删除），请关闭程序后重新启动")
         .arg(QDir::toNativeSeparators(folder));
+}
+
+QString DatabaseFileReplacedText(const QString& file) {
+    return QStringLiteral(
+               "数据库文件“%1”已不是本程序打开时的文件（它已被替换，例如本程序的另一个副本恢复或修复了"
+               "数据库），请关闭程序后重新启动")
+        .arg(QDir::toNativeSeparators(file));
 }

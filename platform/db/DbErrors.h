@@ -45,6 +45,10 @@ public:
     // The refusal of a database whose folder is no longer the one the program opened and locked
     // (TSession::heldFolderMoved): a refused write, its cause the word for a moved folder.
     static EDBEngineError folderMoved(const QString& folder);
+    // The refusal of a connection whose file is no longer the one at the database's path (another
+    // copy restored or repaired the database): a refused write, its cause the word for a file
+    // replaced.
+    static EDBEngineError fileReplaced(const QString& file);
 
     // The database's file and the system's error number (0: none) of a write that failed.
     const QString& databaseFile() const { return m_databaseFile; }
@@ -82,3 +86,5 @@ QString DatabaseWriteFailure(const std::exception& error);
 
 // The database folder the copy opened and locked is no longer the one its path names.
 QString DatabaseFolderMovedText(const QString& folder);
+// The database file the copy opened is no longer the one at its path, its folder still in place.
+QString DatabaseFileReplacedText(const QString& file);

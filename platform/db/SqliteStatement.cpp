@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 SqliteStatement::SqliteStatement(const TDatabase& database, const QString& sql) {
+    database.checkStatement();
     const QVariant handle = database.connection().driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         throw EDatabaseError(QStringLiteral("No SQLite connection for ") + database.name());

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -114,6 +115,12 @@ std::unique_ptr<TDatabase> TDatabase::openFolder(const QString& connectionName, 
     return db;
 }
 
+std::unique_ptr<TDatabase> TDatabase::holdWriters(const QString& folder) {
+    std::unique_ptr<TDatabase> db = openFolder(QStringLiteral("qv_writers_held"), folder);
+    db->beginTransaction();
+    return db;
+}
+
 TDatabase& TDatabase::byName(const QString& databaseName) {
     if (TDatabase* db = find(databaseName)) {
         // Closed on purpose (a restore swaps the file): opened again on next use.
@@ -144,6 +151,27 @@ QString TDatabase::filePath() const {
 void TDatabase::checkFolder() const {
     if (!m_alias.isEmpty() && !TSession::heldFolderMoved(m_alias).isEmpty())
         throw EDBEngineError::folderMoved(m_folder);
+    // SQLite goes on reading the file it opened after another file took its name: the rows shown
+    // would be those of a database that is gone, and a write would be lost with it.
+    // The folder is asked first: a folder moved away leaves no file at the path either.
+    if (m_opened.file.node == 0)
+        return;
+    if (!m_opened.folder.isAt(m_folder))
+        throw EDBEngineError::folderMoved(m_folder);
+    if (!m_opened.file.isAt(filePath()))
+        throw EDBEngineError::fileReplaced(filePath());
+}
+
+TDatabase::TFileIdentity TDatabase::TFileIdentity::of(const QString& path) {
+    struct stat named {};
+    if (::stat(QFile::encodeName(path).constData(), &named) != 0)
+        return {};
+    return {quint64(named.st_dev), quint64(named.st_ino)};
+}
+
+bool TDatabase::TFileIdentity::isAt(const QString& path) const {
+    const TFileIdentity there = of(path);
+    return there.node != 0 && there.device == device && there.node == node;
 }
 
 QSqlDatabase TDatabase::connection() const {
@@ -152,6 +180,8 @@ QSqlDatabase TDatabase::connection() const {
 
 void TDatabase::openConnection() {
     keepFreedRowsForTheNextList();
+    // A file opened anew is the one at the path, whatever the closed connection had read.
+    m_opened = {};
     // A connection opened again (after a backup, a restore or a repair closed it) would find the
     // file by its path: another school's, when the path has come to name another folder.
     checkFolder();
@@ -169,6 +199,8 @@ void TDatabase::openConnection() {
         QSqlDatabase::removeDatabase(m_name);
         throw error;
     }
+    // SQLite has the file open from here on.
+    m_opened = {TFileIdentity::of(m_folder), TFileIdentity::of(file)};
     // One complete file in the database folder at every moment, so that a backup can archive
     // it as it is, with nothing left beside it.
     exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -182,7 +214,7 @@ bool TDatabase::transactionLost() const {
     return handle && sqlite3_get_autocommit(handle) != 0;
 }
 
-QSqlQuery TDatabase::prepare(const QString& sql) const {
+void TDatabase::checkStatement() const {
     // Every statement on its own and every transaction's start: the folder's path is what SQLite
     // finds the journal by, and what a save finds the files beside its rows by (a photograph, an
     // attachment). Within a transaction the folder was asked at its start.
@@ -196,6 +228,10 @@ QSqlQuery TDatabase::prepare(const QString& sql) const {
         throw EDBEngineError::fromSqlite(SQLITE_IOERR, QStringLiteral("写入失败，本次的全部修改已撤销"),
                                          handle);
     }
+}
+
+QSqlQuery TDatabase::prepare(const QString& sql) const {
+    checkStatement();
     QSqlQuery query(connection());
     if (!query.prepare(RewriteSql(sql)))
         throw EDBEngineError::fromSqlError(query.lastError(), query.driver());
@@ -363,6 +399,7 @@ void TDatabase::close() {
     m_filesAfterCommit.clear();
     m_filesAfterRollback.clear();
     m_catalogLoaded = false;
+    m_opened = {};
     if (QSqlDatabase::contains(m_name)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);

@@ -34,6 +34,12 @@ public:
     // for work on a database before the program's connection opens (the schema upgrade).
     // Closed when destroyed. Throws EDBEngineError as open() does.
     static std::unique_ptr<TDatabase> openFolder(const QString& connectionName, const QString& folder);
+    // A connection of its own to the database folder that holds the database's write lock, with
+    // the program's wait, until it is destroyed: no other copy of the program writes the file
+    // meanwhile, and what it began before cannot commit into a file about to be replaced. Readers
+    // still read. Throws EDBEngineError (another copy at work) when another copy holds the lock
+    // beyond the wait, and as open() does.
+    static std::unique_ptr<TDatabase> holdWriters(const QString& folder);
 
     // While one lives, the database files are being archived or replaced: every connection is
     // closed and nothing opens one, whatever timer, posted event or window asks; open() and
@@ -50,13 +56,20 @@ public:
     const QString& name() const { return m_name; }
     const QString& folder() const { return m_folder; }
     // Throws EDBEngineError (folderMoved) when the connection was opened from an alias the
-    // program holds and its folder is no longer the one the alias's path names: what works on the
-    // database's folder by its path asks it first. Every opening of the connection, every
-    // statement outside a transaction and every transaction's start ask it by themselves.
+    // program holds and its folder is no longer the one the alias's path names, and (fileReplaced)
+    // when the file at the database's path is no longer the one the connection reads (another
+    // copy restored or repaired it): what works on the database's folder by its path asks it
+    // first. Every opening of the connection, every statement outside a transaction and every
+    // transaction's start ask it by themselves.
     void checkFolder() const;
     QString filePath() const;
     QSqlDatabase connection() const;
 
+    // What every statement on this connection asks before it runs, whichever way it is prepared:
+    // outside a transaction checkFolder(); inside one, that SQLite has not rolled it back by itself
+    // (a disk that refused a write), so that no statement of a lost transaction is written on its
+    // own. Throws EDBEngineError.
+    void checkStatement() const;
     // A query on this connection with the statement rewritten and prepared. Throws on error.
     QSqlQuery prepare(const QString& sql) const;
     // Runs a statement with positional or named values. Throws EDBEngineError on failure.
@@ -109,6 +122,20 @@ private:
     // The alias the folder was found by; empty for a connection of its own to a folder.
     QString m_alias;
     int m_transactionDepth = 0;
+    // A file or folder by what it is: its device and node; both 0 for none.
+    struct TFileIdentity {
+        quint64 device = 0;
+        quint64 node = 0;
+        static TFileIdentity of(const QString& path);
+        // The path names this very file or folder.
+        bool isAt(const QString& path) const;
+    };
+    // The database's folder and file the connection opened; none while it is closed.
+    struct TOpened {
+        TFileIdentity folder;
+        TFileIdentity file;
+    };
+    TOpened m_opened;
     // The files named at each level of the open transaction, outermost first.
     QList<QStringList> m_filesAfterCommit;
     // The files written for each level's rows, outermost first.

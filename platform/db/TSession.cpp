@@ -112,6 +112,24 @@ QString heldFolderMoved(const QString& alias) {
     return DatabaseFolderMovedText(held->path);
 }
 
+bool heldFolderStands(const QString& folder) {
+    struct stat asked {};
+    if (::stat(QFile::encodeName(folder).constData(), &asked) != 0)
+        return false;
+    const auto same = [](const struct stat& a, const struct stat& b) {
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    };
+    for (const HeldFolder& held : std::as_const(heldFolders())) {
+        struct stat kept {};
+        struct stat named {};
+        if (held.folder->descriptor() >= 0 && ::fstat(held.folder->descriptor(), &kept) == 0 &&
+            same(kept, asked) && ::stat(QFile::encodeName(held.path).constData(), &named) == 0 &&
+            same(kept, named))
+            return true;
+    }
+    return false;
+}
+
 QString aliasFailure(const QString& alias) {
     const QString folder = aliasPath(alias);
     if (folder.isEmpty())

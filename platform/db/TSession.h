@@ -33,6 +33,9 @@ QString holdAlias(const QString& alias);
 // held. Every road that opens the held database or its folder by the path asks it first, and
 // touches nothing when it is not empty.
 QString heldFolderMoved(const QString& alias);
+// True when the folder is one the program holds (by what it is, whatever path names it here) and
+// the held path still names it: the folder stands where the program opened it.
+bool heldFolderStands(const QString& folder);
 
 // Why the folder a registered alias names holds no database the program can open: the folder, or
 // its database file, and the system's reason. Empty when the alias is not registered (a new

@@ -1,6 +1,7 @@
 #include "app/maintenance/BackupCommandsUnit.h"
 #include "app/maintenance/DataRebuildFormUnit.h"
 #include "app/maintenance/DeleteFormUnit.h"
+#include "archive/QVbackupUnit.h"
 #include "framework/ErrorMsgUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVGlobal.h"
@@ -14,6 +15,7 @@
 #include "tests/apps/qvstudents/ListWindowsFixture.h"
 #include "tests/support/AnotherAccount.h"
 #include "tests/support/ChoiceAnswer.h"
+#include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/SchoolFixture.h"
 #include "tests/support/SmallDisk.h"
@@ -51,22 +53,33 @@ enum class PlaceRefusal {
     FolderImmutable,
     FolderMoved,
     Busy,
-    Damaged
+    Damaged,
+    Replaced
 };
 
 enum class PlaceRoad { Save, List, Tree, Backup, Purge, Repair, BatchMove };
 
-// A second copy of the program at work on the database: its connection holds the database's
-// exclusive lock (as its import, its backup's pack or its purge does) until it lets go.
+// The commands that replace the database's file.
+enum class Replacing { Restore, Repair };
+
+// A second copy of the program at work on the database, as its import is: its connection holds
+// the database's lock (exclusive, or the write lock with a student written and not committed)
+// until it commits or lets go.
 class OtherCopy {
 public:
-    explicit OtherCopy(const QString& file) {
+    enum class Hold { Exclusive, Importing };
+
+    explicit OtherCopy(const QString& file, Hold hold = Hold::Exclusive) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Name);
         db.setDatabaseName(file);
         QVERIFY2(db.open(), qPrintable(db.lastError().text()));
-        QSqlQuery hold(db);
-        QVERIFY2(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")), qPrintable(hold.lastError().text()));
+        QSqlQuery work(db);
+        QVERIFY2(work.exec(hold == Hold::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE")
+                                                   : QStringLiteral("BEGIN IMMEDIATE")),
+                 qPrintable(work.lastError().text()));
         m_holding = true;
+        if (hold == Hold::Importing)
+            QVERIFY2(work.exec(ImportedStudent), qPrintable(work.lastError().text()));
     }
     ~OtherCopy() {
         LetGo();
@@ -80,11 +93,64 @@ public:
         db.close();
         m_holding = false;
     }
+    // Its import stored: the student written, if not yet, and committed. The error, empty when
+    // SQLite took the commit.
+    QString Commit(Hold hold) {
+        QSqlQuery work(QSqlDatabase::database(Name));
+        if ((hold == Hold::Exclusive && !work.exec(ImportedStudent)) || !work.exec(QStringLiteral("COMMIT")))
+            return work.lastError().text();
+        m_holding = false;
+        return {};
+    }
 
 private:
     static inline const QString Name = QStringLiteral("other_copy");
+    static inline const QString ImportedStudent =
+        QStringLiteral("INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, STUDENTS_NAME, YEAR_CLASS_ID) "
+                       "VALUES ('IMP1', '导入的学生', '001001002')");
     bool m_holding = false;
 };
+
+// Another copy's restore: a whole database file, a student added and one gone, renamed over the
+// database in one step while this copy runs; the file this copy opened put back when destroyed.
+class ReplacedFile {
+public:
+    explicit ReplacedFile(const QString& file)
+        : m_file(file) {
+        const QString restored = m_file + QStringLiteral(".restored");
+        QVERIFY(QFile::copy(m_file, restored));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Name);
+            db.setDatabaseName(restored);
+            QVERIFY(db.open());
+            QSqlQuery change(db);
+            QVERIFY(change.exec(QStringLiteral(
+                "INSERT INTO QV_STUDENTS_TABLE (STUDENTS_RECORD_ID, STUDENTS_NAME, YEAR_CLASS_ID) "
+                "VALUES ('R1', '恢复的学生', '001001002')")));
+            QVERIFY(
+                change.exec(QStringLiteral("DELETE FROM QV_STUDENTS_TABLE WHERE STUDENTS_NAME = '王五'")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(Name);
+        // The opened file kept by a second name, the file itself, to be put back.
+        QVERIFY(::link(QFile::encodeName(m_file).constData(), QFile::encodeName(kept()).constData()) == 0);
+        QVERIFY(::rename(QFile::encodeName(restored).constData(), QFile::encodeName(m_file).constData()) ==
+                0);
+    }
+    ~ReplacedFile() {
+        ::rename(QFile::encodeName(kept()).constData(), QFile::encodeName(m_file).constData());
+    }
+
+private:
+    QString kept() const { return m_file + QStringLiteral(".kept"); }
+    static inline const QString Name = QStringLiteral("restored_copy");
+    QString m_file;
+};
+
+QByteArray bytesOf(const QString& file) {
+    QFile read(file);
+    return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+}
 
 // A page of the database's file overwritten, as a failing disk leaves it, and the file marked
 // changed so that every connection reads it afresh; put back as it was when destroyed.
@@ -192,6 +258,8 @@ using namespace refused_places;
 
 Q_DECLARE_METATYPE(refused_places::PlaceRefusal)
 Q_DECLARE_METATYPE(refused_places::PlaceRoad)
+Q_DECLARE_METATYPE(refused_places::Replacing)
+Q_DECLARE_METATYPE(refused_places::OtherCopy::Hold)
 
 class TestRefusedPlaces : public QObject, ListWindowsFixture::ListWindowsTest {
     Q_OBJECT
@@ -236,6 +304,10 @@ class TestRefusedPlaces : public QObject, ListWindowsFixture::ListWindowsTest {
         case PlaceRefusal::Busy:
             return QStringLiteral("数据库“%1”正被本程序的另一个副本使用（导入、备份或清理），请稍后再试")
                 .arg(databaseFile());
+        case PlaceRefusal::Replaced:
+            return QStringLiteral("数据库文件“%1”已不是本程序打开时的文件（它已被替换，例如本程序的另一个副本"
+                                  "恢复或修复了数据库），请关闭程序后重新启动")
+                .arg(QDir::toNativeSeparators(databaseFile()));
         }
         return {};
     }
@@ -352,7 +424,7 @@ class TestRefusedPlaces : public QObject, ListWindowsFixture::ListWindowsTest {
             const QStringList boxes = said();
             letGo();
             QCOMPARE(boxes, QStringList{QStringLiteral("数据库操作过程发生错误\n") + expected});
-            QVERIFY(listed().isEmpty());
+            QVERIFY2(listed().isEmpty(), qPrintable(listed().join(QLatin1Char(','))));
             clickNode("001001001");
             clickNode("001001002");
             QCOMPARE(said(), QStringList());
@@ -518,6 +590,10 @@ private Q_SLOTS:
         QTest::newRow("another copy at work: a save") << PlaceRefusal::Busy << PlaceRoad::Save;
         QTest::newRow("another copy at work: a batch move") << PlaceRefusal::Busy << PlaceRoad::BatchMove;
         QTest::newRow("another copy at work: a backup") << PlaceRefusal::Busy << PlaceRoad::Backup;
+        QTest::newRow("file replaced by another copy's restore: a save")
+            << PlaceRefusal::Replaced << PlaceRoad::Save;
+        QTest::newRow("file replaced by another copy's restore: a list")
+            << PlaceRefusal::Replaced << PlaceRoad::List;
     }
     void refusalSaysWhatWasRefused() {
         QFETCH(PlaceRefusal, refusal);
@@ -585,7 +661,75 @@ private Q_SLOTS:
             return refusedThenWhole(
                 refusal, road, QString(), [&] { other.emplace(databaseFile()); }, [&] { other.reset(); });
         }
+        case PlaceRefusal::Replaced: {
+            std::optional<ReplacedFile> restored;
+            return refusedThenWhole(
+                refusal, road, QString(), [&] { restored.emplace(databaseFile()); },
+                [&] { restored.reset(); });
         }
+        }
+    }
+
+    // The restore and the repair replace the database's file: another copy at work on it (its
+    // import) is waited for, then refused, so that its work is neither lost nor half replaced.
+    void replacingWaitsForAnotherCopysWork_data() {
+        QTest::addColumn<Replacing>("road");
+        QTest::addColumn<OtherCopy::Hold>("hold");
+        QTest::newRow("restore, the database held whole") << Replacing::Restore << OtherCopy::Hold::Exclusive;
+        QTest::newRow("restore, an import writing") << Replacing::Restore << OtherCopy::Hold::Importing;
+        QTest::newRow("repair, the database held whole") << Replacing::Repair << OtherCopy::Hold::Exclusive;
+        QTest::newRow("repair, an import writing") << Replacing::Repair << OtherCopy::Hold::Importing;
+    }
+    void replacingWaitsForAnotherCopysWork() {
+        QFETCH(Replacing, road);
+        QFETCH(OtherCopy::Hold, hold);
+        const LoggedOnUser user(QStringLiteral("ADM"), QStringLiteral("管理员"), true);
+        const QString archive = m_db->root() + QStringLiteral("/archive");
+        QVERIFY(TQVBackupFile().Backup(m_db->databaseFolder() + QLatin1Char('/'), archive, true));
+        QTemporaryDir backups;
+        OpenSettingsKey()->setValue(QStringLiteral("QVStudentsData"),
+                                    QString(backups.path() + QLatin1Char('/')));
+        QTemporaryDir copies;
+        TDataRebuildForm repair;
+        if (road == Replacing::Repair) {
+            repair.show();
+            ChooseFolderWhenAsked(copies.path());
+            QVERIFY(repair.BackupData());
+            said();
+        }
+        TDatabase::closeAll();
+        const QByteArray before = bytesOf(databaseFile());
+        std::optional<OtherCopy> other;
+        other.emplace(databaseFile(), hold);
+        if (QTest::currentTestFailed())
+            return;
+
+        QString expected;
+        if (road == Replacing::Restore) {
+            TBackupCommands commands([] { return false; });
+            m_messages->answer({true});
+            ChooseFileWhenAsked(archive);
+            QVERIFY(!commands.RestoreDatabase());
+            expected = QStringLiteral("备份的数据库文件恢复失败\r\n备份文件：") +
+                       QDir::toNativeSeparators(archive) + QStringLiteral("\r\n数据库没有改动。\n") +
+                       words(PlaceRefusal::Busy);
+        } else {
+            bool listed = false;
+            const WhileModal<TErrorMsgForm> tables([&listed](TErrorMsgForm* list) {
+                listed = true;
+                click(list->Button_Close);
+            });
+            repair.RebuildTables();
+            QVERIFY2(!listed, "a table was called damaged");
+            expected = QStringLiteral("数据库修复失败，数据库没有改动\r\n") + words(PlaceRefusal::Busy);
+        }
+        QCOMPARE(said(), QStringList{expected});
+        QVERIFY(bytesOf(databaseFile()) == before);
+        // The other copy's import is stored in the database the program goes on with.
+        QCOMPARE(other->Commit(hold), QString());
+        other.reset();
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'IMP1'"), 1);
+        QVERIFY(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE STUDENTS_NAME = '王五'") == 1);
     }
 };
 

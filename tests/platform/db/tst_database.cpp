@@ -198,6 +198,46 @@ private Q_SLOTS:
         QCOMPARE(db.count("SELECT COUNT(*) FROM T_R"), 1);
     }
 
+    // A write within a transaction that meets its file gone from the path is said by what went:
+    // the file, when another took its name in the folder the program holds (another copy's
+    // restore), or the folder.
+    void replacedWithinATransactionSaysWhatWent_data() {
+        QTest::addColumn<bool>("folderMoved");
+        QTest::newRow("another file at the path") << false;
+        QTest::newRow("the folder renamed aside") << true;
+    }
+    void replacedWithinATransactionSaysWhatWent() {
+        QFETCH(bool, folderMoved);
+        TestDatabase db;
+        QVERIFY2(db.isValid(), qPrintable(db.error()));
+        db.exec("CREATE TABLE T_M (M VARCHAR(8))");
+        TDatabase::closeAll();
+        QVERIFY(!TSession::holdAlias(TSession::MainAlias).isEmpty());
+        TDatabase& database = db.database();
+        const QString folder = db.databaseFolder();
+        const QString file = database.filePath();
+        QString cause;
+        {
+            TTransaction transaction(database);
+            if (folderMoved) {
+                QVERIFY(QDir().rename(folder, folder + QStringLiteral(".aside")));
+            } else {
+                QVERIFY(QFile::copy(file, file + QStringLiteral(".restored")));
+                QVERIFY(QFile::rename(file, file + QStringLiteral(".old")));
+                QVERIFY(QFile::rename(file + QStringLiteral(".restored"), file));
+            }
+            try {
+                database.exec("INSERT INTO T_M VALUES ('m')");
+            } catch (const EDBEngineError& error) {
+                cause = DatabaseWriteFailure(error);
+            }
+        }
+        TDatabase::closeAll();
+        if (folderMoved)
+            QVERIFY(QDir().rename(folder + QStringLiteral(".aside"), folder));
+        QCOMPARE(cause, folderMoved ? DatabaseFolderMovedText(folder) : DatabaseFileReplacedText(file));
+    }
+
     void quotedAndChineseValuesSurviveBoundStatements() {
         TestDatabase db;
         db.exec("CREATE TABLE T_X (A VARCHAR(20))");
