@@ -302,8 +302,7 @@ void TEmployeeForm::treeChange(QTreeWidgetItem* node) {
 }
 
 void TEmployeeForm::button_findClick() {
-    if (RunFind())
-        refreshList();
+    RunFind([this] { refreshList(); });
 }
 
 void TEmployeeForm::chooseState() {

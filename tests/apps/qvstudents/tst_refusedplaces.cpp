@@ -15,6 +15,7 @@
 #include "tests/scores/ScoresFixture.h"
 #include "tests/support/AnotherAccount.h"
 #include "tests/support/ChoiceAnswer.h"
+#include "tests/support/FindAnswer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/SchoolFixture.h"
 #include "tests/support/SmallDisk.h"
@@ -22,6 +23,7 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
 #include "windowkit/forms/QVExceptionUnit.h"
 #include "windowkit/forms/QVRadioGroup.h"
 #include "windowkit/forms/QVSettingsKey.h"
@@ -55,7 +57,7 @@ enum class PlaceRefusal {
     Damaged
 };
 
-enum class PlaceRoad { Save, List, StaffList, ScoreStatistics, Tree, Backup, Purge, Repair, BatchMove };
+enum class PlaceRoad { Save, List, Find, StaffList, ScoreStatistics, Tree, Backup, Purge, Repair, BatchMove };
 
 // A second copy of the program at work on the database: its connection holds the database's
 // exclusive lock (as its import, its backup's pack or its purge does) until it lets go.
@@ -366,6 +368,29 @@ class TestRefusedPlaces : public QObject, ListWindowsFixture::ListWindowsTest {
             QCOMPARE(selectedKey(m_form->Tree()), QStringLiteral("001001002"));
             return;
         }
+        case PlaceRoad::Find: {
+            openOnTheFirstClass();
+            // A find drops the orders: the next read asks its order again.
+            const ScoresFixture::SortQuestions sorts;
+            const auto* findTitle = part<TQV3DLabel>(m_form.get(), "QV3DLabel1");
+            const QString titled = findTitle->Caption();
+            refuse();
+            FindAnswer::whenFoundEqual(QStringLiteral("姓名"), QStringLiteral("张三"));
+            click(m_form->button_find);
+            const QStringList boxes = said();
+            letGo();
+            QCOMPARE(boxes, QStringList{QStringLiteral("数据库操作过程发生错误\n") + expected});
+            // The rows shown stay, and so does the find said over them.
+            QCOMPARE(listed(), (QStringList{QStringLiteral("张三"), QStringLiteral("李四")}));
+            QCOMPARE(findTitle->Caption(), titled);
+            // The find window keeps the condition typed: confirmed again, it goes through.
+            WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->SureButton); });
+            click(m_form->button_find);
+            QCOMPARE(said(), QStringList());
+            QCOMPARE(listed(), QStringList{QStringLiteral("张三")});
+            QVERIFY(findTitle->Caption() != titled);
+            return;
+        }
         case PlaceRoad::StaffList: {
             addStaff();
             TEmployeeForm* staff = openStaff();
@@ -567,6 +592,7 @@ private Q_SLOTS:
         QTest::newRow("folder moved while running: a save") << PlaceRefusal::FolderMoved << PlaceRoad::Save;
         QTest::newRow("damaged database: a list") << PlaceRefusal::Damaged << PlaceRoad::List;
         QTest::newRow("another copy at work: a list") << PlaceRefusal::Busy << PlaceRoad::List;
+        QTest::newRow("another copy at work: a find") << PlaceRefusal::Busy << PlaceRoad::Find;
         QTest::newRow("another copy at work: the staff of a department")
             << PlaceRefusal::Busy << PlaceRoad::StaffList;
         QTest::newRow("another copy at work: the score statistics of a class")
