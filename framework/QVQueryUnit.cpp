@@ -81,8 +81,14 @@ void TQVQuery::OpenQuery() {
         if (DBNGride)
             DBNGride->SetColWidthChange = false;
         bool failed = false;
+        const bool sameAsShown =
+            s_shownAgain > 0 && m_shown && m_shown->sql == SQL && m_shown->params == Params();
+        m_shownAsBefore = sameAsShown;
         try {
-            Open();
+            if (sameAsShown)
+                showAgain();
+            else
+                Open();
         } catch (const EAbort&) {
             failed = true;
         } catch (const std::exception& error) {
@@ -91,6 +97,16 @@ void TQVQuery::OpenQuery() {
             ShowFailure(QStringLiteral("数据库操作过程发生错误"), error);
             failed = true;
         }
+        if (failed) {
+            try {
+                showAgain();
+            } catch (const std::exception&) {
+                // The failure was said; a list that cannot be shown again stays empty.
+                Close();
+            }
+        } else {
+            m_shown.reset();
+        }
         ApplyFieldsData();
         EnableControls();
         if (DBNGride)
@@ -98,9 +114,13 @@ void TQVQuery::OpenQuery() {
         m_opening = false;
         if (failed)
             Abort();
+        // A list shown again keeps the layout it was shown with: the user's stored layout is
+        // read from the database, which may not be readable.
         if (DBNGride) {
-            DBNGride->LayoutApplied = false;
-            DBNGride->ApplyLayout();
+            if (!sameAsShown) {
+                DBNGride->LayoutApplied = false;
+                DBNGride->ApplyLayout();
+            }
         } else if (DBGride) {
             DBGride->FieldsDataApplied = false;
             DBGride->ApplyFieldsData();
@@ -112,7 +132,22 @@ void TQVQuery::OpenQuery() {
     fire(AfterScroll);
 }
 
+bool TQVQuery::showAgain() {
+    if (!m_shown || TQuery::Active())
+        return false;
+    SQL = m_shown->sql;
+    SetParams(m_shown->params);
+    m_showingAgain = true;
+    const auto shown = qScopeGuard([this] { m_showingAgain = false; });
+    OpenWith(m_shown->columns, m_shown->rows);
+    if (m_shown->recNo > 0)
+        SetRecNo(m_shown->recNo);
+    return true;
+}
+
 void TQVQuery::CloseQuery() {
+    if (TQuery::Active())
+        m_shown = Shown{SQL, Params(), Columns(), RowsData(), RecNo(), m_places, m_placeRule};
     Close();
     if (DBNGride)
         DBNGride->LayoutApplied = false;
@@ -152,7 +187,13 @@ void TQVQuery::ApplyFieldsData() {
 // ---------------------------------------------------------------- taken-over events
 
 void TQVQuery::DoAfterOpen() {
-    readPlaces();
+    // A list shown again keeps the places it was read with: the database may not be readable.
+    if (m_showingAgain) {
+        m_places = m_shown->places;
+        m_placeRule = m_shown->placeRule;
+    } else {
+        readPlaces();
+    }
     int position = 0;
     for (const QString& name : FieldOrder) {
         if (TField* field = FindField(name))
@@ -160,7 +201,7 @@ void TQVQuery::DoAfterOpen() {
     }
     // The user's stored column widths and order decide the field descriptions and the field
     // order before the window sees the opened data.
-    if (m_opening && DBNGride)
+    if (m_opening && DBNGride && !m_showingAgain)
         DBNGride->ApplyLayoutToFields(m_fieldsData, *this);
     TQuery::DoAfterOpen();
 }

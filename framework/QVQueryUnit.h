@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 class TQVDataSource;
@@ -89,8 +90,24 @@ public:
     const TInsertDataArray& InsertData() const { return m_insertData; }
 
     // --- operations
+    // A read that fails says why and aborts; the list then shows again what it showed when it
+    // was last closed (its statement, parameters, rows and current row), so that a list read
+    // anew for another node, find or order loses nothing while the database cannot be read.
     void OpenQuery();
     void CloseQuery();
+    // Whether the last open showed again what the list showed before, without reading (under
+    // ShownAgain): what the window lays out from the database stays as it was too.
+    bool ShownAsBefore() const { return m_shownAsBefore; }
+    // While one lives, a query opened on the statement and parameters of what it showed when
+    // last closed shows that again without reading: a window put back on the node whose list it
+    // shows, after the read for another node failed.
+    class ShownAgain {
+    public:
+        ShownAgain() { ++s_shownAgain; }
+        ~ShownAgain() { --s_shownAgain; }
+        ShownAgain(const ShownAgain&) = delete;
+        ShownAgain& operator=(const ShownAgain&) = delete;
+    };
     // False when an insert rule gave no value: it has said why, and the new record may be gone.
     bool AddRecord();
     void EditRecord();
@@ -243,6 +260,22 @@ private:
     TEditDataArray m_editData;
     bool m_hooked = false;
     bool m_opening = false;
+    // What the list showed when last closed, to be shown again when the next read fails.
+    struct Shown {
+        QStringList sql;
+        QMap<QString, QVariant> params;
+        QVector<ColumnDef> columns;
+        std::vector<QByteArray> rows;
+        int recNo = 0;
+        QHash<QString, QStringList> places;
+        TRecordPlaceRule placeRule;
+    };
+    std::optional<Shown> m_shown;
+    bool m_showingAgain = false;
+    bool m_shownAsBefore = false;
+    static inline int s_shownAgain = 0;
+    // The list as last shown, back in place; false when there is none.
+    bool showAgain();
     bool m_beforePostRan = false;
     bool m_beforeDeleteRan = false;
     // The record whose save the database refused after it reached the cache: a cancel takes

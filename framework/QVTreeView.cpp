@@ -1,6 +1,7 @@
 #include "framework/QVTreeView.h"
 
 #include "framework/QVFun.h"
+#include "framework/QVQueryUnit.h"
 #include "framework/QVValueFun.h"
 #include "platform/db/DbErrors.h"
 
@@ -221,8 +222,32 @@ void TQVTreeView::selectionChanged(QTreeWidgetItem* current) {
         SetColor = false;
         return;
     }
-    if (OnChange)
+    if (!OnChange)
+        return;
+    try {
         OnChange(current);
+    } catch (...) {
+        // Once the click that chose the node is done with it.
+        QMetaObject::invokeMethod(
+            this, [this] { goBackToShownNode(); }, Qt::QueuedConnection);
+        throw;
+    }
+    m_shownKey = current ? std::optional(GetNodeKey(current)) : std::nullopt;
+}
+
+void TQVTreeView::goBackToShownNode() {
+    QTreeWidgetItem* shown = m_shownKey ? FindNodeByKey(*m_shownKey) : nullptr;
+    if (!shown || shown == currentItem() || !OnChange)
+        return;
+    SetColor = true;
+    setCurrentItem(shown);
+    SetColor = false;
+    const TQVQuery::ShownAgain shownAgain;
+    try {
+        OnChange(shown);
+    } catch (...) {
+        // What failed was said; the window stays on the node it shows.
+    }
 }
 
 bool TQVTreeView::DeleteNode(QTreeWidgetItem* node, bool force) {

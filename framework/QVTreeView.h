@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <functional>
 #include <list>
+#include <optional>
 
 // The tree of the hierarchy windows (school year > grade > class, school > departments). A
 // node's children are read from the database only when the node is first expanded; until then
@@ -85,6 +86,10 @@ private:
     void loadChildren(QTreeWidgetItem* node);
     void expanded(QTreeWidgetItem* node);
     void selectionChanged(QTreeWidgetItem* current);
+    // After the window's handler failed for another node (its list could not be read): the
+    // node whose list the window still shows selected again, and the window told of it, its
+    // lists shown again as they were, without reading.
+    void goBackToShownNode();
     void setImage(QTreeWidgetItem* node, int index);
     void setSelectedImage(QTreeWidgetItem* node);
     // A node just added under its parent: both show their pictures from the start, the parent's
@@ -97,6 +102,8 @@ private:
 
     Statement m_children;
     Statement m_count;
+    // The key of the node the window's handler last took without failing.
+    std::optional<QString> m_shownKey;
     std::list<TTreeData> m_data; // every node's record; a node points at its own
     bool m_hooked = false;
 };

@@ -185,10 +185,10 @@ void TStudentsSubjectSumForm::FormShow() {
 }
 
 void TStudentsSubjectSumForm::button_findClick() {
-    if (!RunFind())
-        return;
-    openRows(TSubjectSumMode::Detail);
-    openRows(TSubjectSumMode::Averages);
+    RunFind([this] {
+        openRows(TSubjectSumMode::Detail);
+        openRows(TSubjectSumMode::Averages);
+    });
 }
 
 void TStudentsSubjectSumForm::LayoutsRemovedElsewhere() {

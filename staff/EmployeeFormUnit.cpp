@@ -261,17 +261,12 @@ void TEmployeeForm::refreshList() {
     ChooseOrder(QStringLiteral(" ORDER BY EMPLOYEE_ID,EMPLOYEE_NAME"));
 
     Query->DisableControls();
-    const auto follow = qScopeGuard([this] {
-        Query->EnableControls();
-        if (Query->Active()) {
-            Grid()->LayoutApplied = false;
-            Grid()->ApplyLayout();
-        }
-    });
-    Query->CloseQuery();
-    // Department names as they are now, also those renamed or added since the last list.
+    auto follow = qScopeGuard([this] { Query->EnableControls(); });
+    // Department names as they are now, also those renamed or added since the last list; read
+    // before the list is closed, so that a read that fails leaves the list as it was.
     m_deptQuery->CloseQuery();
     m_deptQuery->OpenQuery();
+    Query->CloseQuery();
     Query->SetSQLText(EmployeeListSQL(root ? QString() : m_currentDeptId, FindCondition()) + OrderBy());
     Query->ClearParams();
     if (!root)
@@ -284,6 +279,14 @@ void TEmployeeForm::refreshList() {
     for (const QString& name : std::as_const(shown)) {
         if (TField* field = Query->FindField(name))
             field->SetVisible(true);
+    }
+    // Only a list read anew is laid out: a read that failed, and the list then shown again as
+    // it was, keep the layout shown.
+    follow.dismiss();
+    Query->EnableControls();
+    if (!Query->ShownAsBefore()) {
+        Grid()->LayoutApplied = false;
+        Grid()->ApplyLayout();
     }
 }
 
@@ -299,8 +302,7 @@ void TEmployeeForm::treeChange(QTreeWidgetItem* node) {
 }
 
 void TEmployeeForm::button_findClick() {
-    if (RunFind())
-        refreshList();
+    RunFind([this] { refreshList(); });
 }
 
 void TEmployeeForm::chooseState() {

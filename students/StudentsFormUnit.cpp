@@ -263,8 +263,7 @@ void TStudentsForm::FormShow() {
 }
 
 void TStudentsForm::button_findClick() {
-    if (RunFind())
-        openStudents();
+    RunFind([this] { openStudents(); });
 }
 
 // --------------------------------------------------------------------------- the catalogue

@@ -187,6 +187,14 @@ void TDataSet::Close() {
     fire(AfterClose);
 }
 
+std::vector<QByteArray> TDataSet::RowsData() const {
+    std::vector<QByteArray> rows;
+    rows.reserve(m_rows.size());
+    for (const Row& row : m_rows)
+        rows.push_back(row.data);
+    return rows;
+}
+
 // ---------------------------------------------------------------- fields
 
 void TDataSet::indexFields() {

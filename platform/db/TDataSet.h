@@ -212,6 +212,8 @@ protected:
     }
     // Column names of the rows, by slot.
     const QVector<ColumnDef>& Columns() const { return m_columns; }
+    // The rows as the dataset holds them, encoded as InternalOpen hands them.
+    std::vector<QByteArray> RowsData() const;
     QVector<QVariant> CurrentValues() const;
     QVector<QVariant> CurrentOldValues() const;
 

@@ -8,6 +8,7 @@
 #include "platform/db/TUpdateSQL.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 TQuery::TQuery() = default;
 
@@ -34,8 +35,22 @@ QString TQuery::WrittenTable() const {
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+void TQuery::OpenWith(const QVector<ColumnDef>& columns, const std::vector<QByteArray>& rows) {
+    m_handed = Handed{columns, rows};
+    const auto handedOver = qScopeGuard([this] { m_handed.reset(); });
+    Open();
+}
+
 void TQuery::InternalOpen(QVector<ColumnDef>& columns, std::vector<QByteArray>& rows) {
     TDatabase& db = Database();
+    if (m_handed) {
+        columns = std::move(m_handed->columns);
+        rows = std::move(m_handed->rows);
+        m_handed.reset();
+        db.registerDataSet(this);
+        m_openOn = &db;
+        return;
+    }
     const QString sql = SQLText();
     SqliteStatement statement(db, RewriteSql(sql));
     for (const QString& name : SqlParamNames(sql))

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QSqlQuery>
 #include <QStringList>
+#include <optional>
 
 class TDatabase;
 class TUpdateSQL;
@@ -34,6 +35,11 @@ public:
     TDatabase& Database() const;
 
 protected:
+    const QMap<QString, QVariant>& Params() const { return m_params; }
+    void SetParams(const QMap<QString, QVariant>& params) { m_params = params; }
+    // Opens on the columns and rows given, as if the statement had read them: a list shown again
+    // as it was read, without the database.
+    void OpenWith(const QVector<ColumnDef>& columns, const std::vector<QByteArray>& rows);
     void InternalOpen(QVector<ColumnDef>& columns, std::vector<QByteArray>& rows) override;
     void InternalClose() override;
     void ApplyChange(TUpdateKind kind, const QVector<QVariant>& values,
@@ -49,4 +55,9 @@ private:
 
     QMap<QString, QVariant> m_params;
     TDatabase* m_openOn = nullptr;
+    struct Handed {
+        QVector<ColumnDef> columns;
+        std::vector<QByteArray> rows;
+    };
+    std::optional<Handed> m_handed;
 };

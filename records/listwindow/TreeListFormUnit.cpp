@@ -223,13 +223,28 @@ void TTreeListForm::KeepLayout(TQVNDBGrid* grid, const QString& formName, const 
 
 // ------------------------------------------------------------------------ find and order
 
-bool TTreeListForm::RunFind() {
+bool TTreeListForm::RunFind(const std::function<void()>& readAgain) {
     const std::optional<TFindAnswer> answer = m_find->Ask();
     if (!answer)
         return false;
+    const QString condition = m_findCondition;
+    const QString caption = m_findTitle->Caption();
+    const TFieldsDataArray fields = m_findFields;
+    const QHash<const TDataSet*, QString> orders = m_orders;
+    const QString listKey = m_listKey;
     SetFind(answer->Condition, answer->Text, answer->Fields);
     ForgetList();
     m_orders.clear();
+    if (!readAgain)
+        return true;
+    try {
+        readAgain();
+    } catch (...) {
+        SetFind(condition, caption.mid(FindHead.size()), fields);
+        m_orders = orders;
+        m_listKey = listKey;
+        throw;
+    }
     return true;
 }
 

@@ -114,8 +114,11 @@ protected:
 
     // Shows the find window; with a find, its condition is kept and its text shown over the
     // list, and the list is forgotten with the orders of all the window's lists, to be read
-    // anew. False when the window was closed without one.
-    bool RunFind();
+    // anew. False when the window was closed without one. With readAgain, the list is read
+    // under the new find at once; a read that fails (the list then shows what it showed) puts
+    // the find, the orders and the list's node back as they were, so that what the window says
+    // over the list goes with the rows shown.
+    bool RunFind(const std::function<void()>& readAgain = {});
     // A condition of the window's own, with the caption shown for it and the fields it was made
     // on (none for a condition of no field's).
     void SetFind(const QString& condition, const QString& caption = {}, const TFieldsDataArray& fields = {});

@@ -13,8 +13,10 @@
 #include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/StudentsFormUnit.h"
 #include "tests/apps/qvstudents/ListWindowsFixture.h"
+#include "tests/scores/ScoresFixture.h"
 #include "tests/support/AnotherAccount.h"
 #include "tests/support/ChoiceAnswer.h"
+#include "tests/support/FindAnswer.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/SchoolFixture.h"
@@ -23,6 +25,7 @@
 #include "tests/support/TestInput.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
+#include "windowkit/forms/QV3DLABELUnit.h"
 #include "windowkit/forms/QVExceptionUnit.h"
 #include "windowkit/forms/QVRadioGroup.h"
 #include "windowkit/forms/QVSettingsKey.h"
@@ -57,7 +60,7 @@ enum class PlaceRefusal {
     Replaced
 };
 
-enum class PlaceRoad { Save, List, Tree, Backup, Purge, Repair, BatchMove };
+enum class PlaceRoad { Save, List, Find, StaffList, ScoreStatistics, Tree, Backup, Purge, Repair, BatchMove };
 
 // The commands that replace the database's file.
 enum class Replacing { Restore, Repair };
@@ -356,23 +359,27 @@ class TestRefusedPlaces : public QObject, ListWindowsFixture::ListWindowsTest {
             "SELECT ifnull(STUDENTS_TEXT_NOTE, '') FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
     }
 
-    // The class list shown: the students' names in the grid's order.
-    QStringList listed() const {
+    // The names a list shows, in the grid's order.
+    static QStringList listed(TQVQuery* list, const char* nameField) {
         QStringList names;
-        TQVQuery* list = m_form->Query;
         if (!list->Active())
             return names;
         list->First();
         while (!list->Eof()) {
-            names << list->FieldByName(QStringLiteral("STUDENTS_NAME"))->AsString();
+            names << list->FieldByName(QLatin1String(nameField))->AsString();
             list->Next();
         }
         return names;
     }
+    QStringList listed() const { return listed(m_form->Query, "STUDENTS_NAME"); }
+
+    static QString selectedKey(TQVTreeView* tree) {
+        return tree->currentItem() ? tree->GetNodeKey(tree->currentItem()) : QString();
+    }
 
     // The tree's node of the key clicked, the levels above it opened.
-    void clickNode(const QString& key) {
-        TQVTreeView* tree = m_form->Tree();
+    void clickNode(const QString& key) { clickNode(m_form->Tree(), key); }
+    void clickNode(TQVTreeView* tree, const QString& key) {
         QTreeWidgetItem* node = SchoolFixture::node(tree, key);
         QVERIFY2(node, qPrintable(key));
         tree->scrollToItem(node);
@@ -421,14 +428,85 @@ class TestRefusedPlaces : public QObject, ListWindowsFixture::ListWindowsTest {
             openOnTheFirstClass();
             refuse();
             clickNode("001001002");
+            // The list the window showed stays, and the tree goes back to its class.
+            QTRY_COMPARE(selectedKey(m_form->Tree()), QStringLiteral("001001001"));
             const QStringList boxes = said();
             letGo();
             QCOMPARE(boxes, QStringList{QStringLiteral("数据库操作过程发生错误\n") + expected});
-            QVERIFY2(listed().isEmpty(), qPrintable(listed().join(QLatin1Char(','))));
-            clickNode("001001001");
+            QCOMPARE(listed(), (QStringList{QStringLiteral("张三"), QStringLiteral("李四")}));
             clickNode("001001002");
             QCOMPARE(said(), QStringList());
             QVERIFY(listed().contains(QStringLiteral("王五")));
+            QCOMPARE(selectedKey(m_form->Tree()), QStringLiteral("001001002"));
+            return;
+        }
+        case PlaceRoad::Find: {
+            openOnTheFirstClass();
+            // A find drops the orders: the next read asks its order again.
+            const ScoresFixture::SortQuestions sorts;
+            const auto* findTitle = part<TQV3DLabel>(m_form.get(), "QV3DLabel1");
+            const QString titled = findTitle->Caption();
+            refuse();
+            FindAnswer::whenFoundEqual(QStringLiteral("姓名"), QStringLiteral("张三"));
+            click(m_form->button_find);
+            const QStringList boxes = said();
+            letGo();
+            QCOMPARE(boxes, QStringList{QStringLiteral("数据库操作过程发生错误\n") + expected});
+            // The rows shown stay, and so does the find said over them.
+            QCOMPARE(listed(), (QStringList{QStringLiteral("张三"), QStringLiteral("李四")}));
+            QCOMPARE(findTitle->Caption(), titled);
+            // The find window keeps the condition typed: confirmed again, it goes through.
+            WhenModal<TQVFindForm>([](TQVFindForm* find) { click(find->SureButton); });
+            click(m_form->button_find);
+            QCOMPARE(said(), QStringList());
+            QCOMPARE(listed(), QStringList{QStringLiteral("张三")});
+            QVERIFY(findTitle->Caption() != titled);
+            return;
+        }
+        case PlaceRoad::StaffList: {
+            addStaff();
+            TEmployeeForm* staff = openStaff();
+            TQVTreeView* tree = staff->Tree();
+            clickNode(tree, "001001");
+            const QStringList shown = listed(staff->Query, "EMPLOYEE_NAME");
+            QVERIFY(shown.contains(QStringLiteral("张三")));
+            m_messages->clear();
+            refuse();
+            clickNode(tree, "003");
+            QTRY_COMPARE(selectedKey(tree), QStringLiteral("001001"));
+            const QStringList boxes = said();
+            letGo();
+            QCOMPARE(boxes, QStringList{QStringLiteral("数据库操作过程发生错误\n") + expected});
+            QCOMPARE(listed(staff->Query, "EMPLOYEE_NAME"), shown);
+            clickNode(tree, "003");
+            QCOMPARE(said(), QStringList());
+            QCOMPARE(listed(staff->Query, "EMPLOYEE_NAME"), QStringList{QStringLiteral("赵六")});
+            QCOMPARE(selectedKey(tree), QStringLiteral("003"));
+            return;
+        }
+        case PlaceRoad::ScoreStatistics: {
+            m_db->exec("INSERT INTO QV_STUDENTS_SUBJECT_TABLE (SUBJECT_RECORD_ID, STUDENTS_RECORD_ID, "
+                       "SUBJECT_YEAR_FIELD, SUBJECT_NUMBER_FIELD1) VALUES ('S1', 'E1', '第一学期', 90), "
+                       "('S2', 'E2', '第一学期', 70), ('S3', 'E3', '第一学期', 60)");
+            const ScoresFixture::SortQuestions sorts;
+            ScoresFixture::grantStatistics(*m_db);
+            auto* statistics = keep(ScoresFixture::ShowStatistics(m_main.get(), QStringLiteral("001"), true));
+            TQVTreeView* tree = statistics->Tree();
+            clickNode(tree, "001001001");
+            const QStringList shown = listed(statistics->Query, "STUDENTS_NAME");
+            QCOMPARE(shown.size(), 2);
+            m_messages->clear();
+            refuse();
+            clickNode(tree, "001001002");
+            QTRY_COMPARE(selectedKey(tree), QStringLiteral("001001001"));
+            const QStringList boxes = said();
+            letGo();
+            QCOMPARE(boxes, QStringList{QStringLiteral("数据库操作过程发生错误\n") + expected});
+            QCOMPARE(listed(statistics->Query, "STUDENTS_NAME"), shown);
+            clickNode(tree, "001001002");
+            QCOMPARE(said(), QStringList());
+            QCOMPARE(listed(statistics->Query, "STUDENTS_NAME"), QStringList{QStringLiteral("王五")});
+            QCOMPARE(selectedKey(tree), QStringLiteral("001001002"));
             return;
         }
         case PlaceRoad::Tree: {
@@ -586,6 +664,11 @@ private Q_SLOTS:
         QTest::newRow("folder moved while running: a save") << PlaceRefusal::FolderMoved << PlaceRoad::Save;
         QTest::newRow("damaged database: a list") << PlaceRefusal::Damaged << PlaceRoad::List;
         QTest::newRow("another copy at work: a list") << PlaceRefusal::Busy << PlaceRoad::List;
+        QTest::newRow("another copy at work: a find") << PlaceRefusal::Busy << PlaceRoad::Find;
+        QTest::newRow("another copy at work: the staff of a department")
+            << PlaceRefusal::Busy << PlaceRoad::StaffList;
+        QTest::newRow("another copy at work: the score statistics of a class")
+            << PlaceRefusal::Busy << PlaceRoad::ScoreStatistics;
         QTest::newRow("another copy at work: the tree") << PlaceRefusal::Busy << PlaceRoad::Tree;
         QTest::newRow("another copy at work: a save") << PlaceRefusal::Busy << PlaceRoad::Save;
         QTest::newRow("another copy at work: a batch move") << PlaceRefusal::Busy << PlaceRoad::BatchMove;
