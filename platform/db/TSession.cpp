@@ -112,6 +112,11 @@ QString heldFolderMoved(const QString& alias) {
     return DatabaseFolderMovedText(held->path);
 }
 
+void requireHeldFolder() {
+    if (!heldFolderMoved(MainAlias).isEmpty())
+        throw EDBEngineError::folderMoved(aliasPath(MainAlias));
+}
+
 QString aliasFailure(const QString& alias) {
     const QString folder = aliasPath(alias);
     if (folder.isEmpty())

@@ -9,9 +9,13 @@
 #include "framework/QVGlobal.h"
 #include "framework/QVThreadUnit.h"
 #include "install/QVInstaller.h"
+#include "install/TShippedTemplates.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "reports/control/TReportControl.h"
+#include "reports/designer/TReportDesignForm.h"
+#include "reports/register/SelectPrintTableFormUnit.h"
 #include "tests/apps/qvstudents/ProgramProcess.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
@@ -21,13 +25,17 @@
 #include "tests/support/WhenModal.h"
 #include "windowkit/forms/QVChildUnit.h"
 #include "windowkit/forms/QVExceptionUnit.h"
+#include "windowkit/forms/QVRadioGroup.h"
 #include "windowkit/forms/QVSettingsKey.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -92,8 +100,9 @@ private Q_SLOTS:
         for (const auto& [change, name] :
              {std::pair{TSwitch::Link, "link switched"},
               std::pair{TSwitch::RenamedAside, "renamed aside, another installed"}})
-            for (const char* command : {"backup", "restore", "repair", "repair window open",
-                                        "purge window open", "save window open", "second start"})
+            for (const char* command :
+                 {"backup", "restore", "repair", "repair window open", "purge window open",
+                  "save window open", "second start", "template designer save", "template chooser print"})
                 QTest::addRow("%s: %s", name, command) << change << QString(command);
     }
 
@@ -119,6 +128,17 @@ private Q_SLOTS:
             QVERIFY(QFile::link(first, path));
             QVERIFY(QVInstaller::Install(second, false, QString()).ok);
         }
+        // The shipped templates in both schools' folders, the students' list registered in the first.
+        const QString templateId = QStringLiteral("200700000007");
+        const bool templates = command.startsWith("template");
+        if (templates) {
+            QCOMPARE(TShippedTemplates::WriteMissing(path, false), QString());
+            if (change == TSwitch::Link)
+                QCOMPARE(TShippedTemplates::WriteMissing(second, false), QString());
+            db.exec("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME) VALUES "
+                    "('StudentsForm1', '200700000007', 'M', '学生资料报表')");
+            TDatabase::closeAll();
+        }
         const QString archive = db.root() + "/archive";
         QVERIFY(TQVBackupFile().Backup(path + "/", archive, true));
         QTemporaryDir backups;
@@ -132,6 +152,9 @@ private Q_SLOTS:
         QVERIFY(manager->Start());
         TDatabase::open(TSession::MainDatabaseName, TSession::MainAlias);
         GCompanyName = QStringLiteral("实验小学");
+        // As the main window names the school's folders.
+        GDataBasePath = path;
+        GDataPath = db.dataFolder();
         // The windows the user had opened before.
         std::optional<TDataRebuildForm> repairWindow;
         if (command == "repair window open") {
@@ -149,6 +172,33 @@ private Q_SLOTS:
             passwordWindow->QVChild->ShowChild(1);
         }
 
+        std::optional<TReportDesignForm> designer;
+        if (command == "template designer save") {
+            designer.emplace();
+            designer->PrintFilePath = GDataBasePath;
+            designer->TemplateId = templateId;
+            designer->show();
+            QVERIFY(designer->LoadRegisteredTemplate());
+            designer->ReportControl1->Page().LineAt(0)->CellAt(0)->SetCellText(
+                QStringLiteral("实验小学的名单"));
+            // The designer opens the file its program was started with: here the test's name.
+            messages.clear();
+        }
+        std::optional<TSelectPrintTableForm> chooser;
+        if (command == "template chooser print") {
+            chooser.emplace();
+            chooser->PrintFilePath = GDataBasePath;
+            chooser->GPRINT_INDEX = QStringLiteral("StudentsForm1");
+            chooser->PrintKind = TTemplateKind::List;
+            chooser->MPrintFields = {TPrintFields{.FieldName = QStringLiteral("STUDENTS_NAME"),
+                                                  .Caption = QStringLiteral("姓名"),
+                                                  .DataSetKind = QStringLiteral("M"),
+                                                  .Master = true}};
+            chooser->show();
+            QCOMPARE(chooser->RadioGroup->Count(), 1);
+            chooser->RadioGroup->Button(0)->click();
+        }
+
         if (change == TSwitch::Link) {
             QVERIFY(QFile::link(second, path + ".new"));
             QVERIFY(::rename(QFile::encodeName(path + ".new").constData(),
@@ -158,6 +208,8 @@ private Q_SLOTS:
             first = path + "-aside";
             const auto installed = QVInstaller::Install(path, false, TSession::MainAlias);
             QVERIFY2(installed.ok, qPrintable(installed.message));
+            if (templates)
+                QCOMPARE(TShippedTemplates::WriteMissing(path, false), QString());
         }
         const auto secondFiles = bytesUnder(path);
         QVERIFY(secondFiles.contains(TSession::DatabaseFileName));
@@ -199,6 +251,17 @@ private Q_SLOTS:
             click(passwordWindow->Button_ok);
             said = {QStringLiteral("数据库操作错误\n") + moved};
             delete passwordWindow.data();
+        } else if (command == "template designer save") {
+            designer->Action(QStringLiteral("保存"))->trigger();
+            said = {moved};
+        } else if (command == "template chooser print") {
+            // The chooser listed the first school's templates; the second school's file is not
+            // printed with the first school's rows.
+            const QString pdf = db.root() + "/printed.pdf";
+            ChooseFileWhenAsked(pdf);
+            click(chooser->Button_Print);
+            said = {QStringLiteral("数据库操作错误\n") + moved};
+            QVERIFY(!QFile::exists(pdf));
         } else {
             QProcessEnvironment env =
                 ProgramProcess::environment(db.root(), TSession::aliasFile(), db.root());
