@@ -130,6 +130,11 @@ bool heldFolderStands(const QString& folder) {
     return false;
 }
 
+void requireHeldFolder() {
+    if (!heldFolderMoved(MainAlias).isEmpty())
+        throw EDBEngineError::folderMoved(aliasPath(MainAlias));
+}
+
 QString aliasFailure(const QString& alias) {
     const QString folder = aliasPath(alias);
     if (folder.isEmpty())

@@ -37,6 +37,14 @@ QString heldFolderMoved(const QString& alias);
 // the held path still names it: the folder stands where the program opened it.
 bool heldFolderStands(const QString& folder);
 
+// What a road that reads or writes the school's files by their path asks first (the report
+// templates in the database folder, the attachments and photographs in DataFile beside it):
+// throws the database's refusal of a moved folder (EDBEngineError::folderMoved, its message the
+// word of heldFolderMoved) for the main alias, so that nothing is read from or written into
+// another school's folder by the path. Windows that do not catch it show it as every refusal of
+// the moved database.
+void requireHeldFolder();
+
 // Why the folder a registered alias names holds no database the program can open: the folder, or
 // its database file, and the system's reason. Empty when the alias is not registered (a new
 // installation gets a database) or when its folder holds its database file.

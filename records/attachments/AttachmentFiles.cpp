@@ -5,6 +5,7 @@
 #include "framework/StepPoint.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
 #include "platform/files/FileFailure.h"
 #include "platform/files/FileRoutines.h"
 #include "records/attachments/AttachmentProfile.h"
@@ -44,6 +45,7 @@ bool isRowKey(const TDatabase& database, const QList<TAttachmentTable>& tables, 
 } // namespace
 
 QString Folder() {
+    TSession::requireHeldFolder();
     return GDataPath + QStringLiteral("/DataFile");
 }
 

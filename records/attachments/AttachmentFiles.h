@@ -13,7 +13,9 @@ class TDatabase;
 // named by the row's record identifier.
 namespace AttachmentFiles {
 
-// The data folder's DataFile.
+// The data folder's DataFile. Throws the database's refusal of a moved folder, touching nothing,
+// once the database folder's path names another school's (TSession::requireHeldFolder): every
+// road to the files, the photographs kept with them included, passes here.
 QString Folder();
 QString ContentFile(const QString& recordId);
 

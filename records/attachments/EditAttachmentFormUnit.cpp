@@ -6,6 +6,7 @@
 #include "framework/QVGlobal.h"
 #include "framework/QVPlaceWidget.h"
 #include "framework/QVQueryUnit.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TSession.h"
@@ -171,7 +172,12 @@ void TEditAttachmentForm::button_cancelClick() {
 void TEditAttachmentForm::dropStaged() {
     if (m_stagedId.isEmpty())
         return;
-    AttachmentFiles::DropStaged(AttachmentFiles::Folder(), m_stagedId);
+    // Once the database folder's path names another school's, nothing is removed by it: the copy
+    // waits in the school's own folder, whose next start removes it as one without a note.
+    try {
+        AttachmentFiles::DropStaged(AttachmentFiles::Folder(), m_stagedId);
+    } catch (const EDBEngineError&) {
+    }
     m_stagedId.clear();
 }
 

@@ -1,10 +1,14 @@
 #include "records/photographs/PhotographProfile.h"
 
 #include "framework/QVGlobal.h"
+#include "platform/db/TSession.h"
 #include "records/attachments/AttachmentFiles.h"
 
 QString PhotographFolder(const TPhotographProfile& profile) {
-    return profile.Folder == TPhotographFolder::Attachments ? AttachmentFiles::Folder() : GDataBasePath;
+    if (profile.Folder == TPhotographFolder::Attachments)
+        return AttachmentFiles::Folder();
+    TSession::requireHeldFolder();
+    return GDataBasePath;
 }
 
 QString PhotographFile(const TPhotographProfile& profile, const QString& key) {

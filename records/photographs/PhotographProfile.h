@@ -25,6 +25,8 @@ struct TPhotographProfile {
     QString MissingText;
 };
 
-// The folder of a member's photographs, and the photograph file of one record.
+// The folder of a member's photographs, and the photograph file of one record. Both throw the
+// database's refusal of a moved folder, touching nothing, once the database folder's path names
+// another school's (TSession::requireHeldFolder).
 QString PhotographFolder(const TPhotographProfile& profile);
 QString PhotographFile(const TPhotographProfile& profile, const QString& key);

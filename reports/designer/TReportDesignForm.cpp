@@ -553,7 +553,13 @@ bool TReportDesignForm::loadStream(const QByteArray& bytes) {
 
 bool TReportDesignForm::LoadRegisteredTemplate() {
     if (!PrintFilePath.isEmpty()) {
-        const QString file = TReportRegister::TemplateFile(PrintFilePath, TemplateId);
+        QString file;
+        try {
+            file = TReportRegister::TemplateFile(PrintFilePath, TemplateId);
+        } catch (const Exception& error) {
+            ShowPromptFor(this, error.message());
+            return false;
+        }
         if (!QFileInfo::exists(file)) {
             ShowPromptFor(this, QStringLiteral("报表模版文件:") + file + QStringLiteral("\r\n") +
                                     QStringLiteral("没有找到报表模版文件"));
@@ -632,8 +638,16 @@ bool TReportDesignForm::writeFile(const QString& path) {
 }
 
 bool TReportDesignForm::writeRegistered() {
-    if (!PrintFilePath.isEmpty())
-        return writeFile(TReportRegister::TemplateFile(PrintFilePath, TemplateId));
+    if (!PrintFilePath.isEmpty()) {
+        QString file;
+        try {
+            file = TReportRegister::TemplateFile(PrintFilePath, TemplateId);
+        } catch (const Exception& error) {
+            ShowPromptFor(this, error.message());
+            return false;
+        }
+        return writeFile(file);
+    }
     try {
         TReportRegister(DataBaseName)
             .WriteBlob(PrintDataTable, TemplateId, TReportStream::Write(ReportControl1->Page()));

@@ -3,6 +3,7 @@
 #include "framework/QVAuditColumns.h"
 #include "platform/base/Exceptions.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
 
 #include <QDir>
@@ -80,14 +81,15 @@ QString TReportRegister::SaveTitle(const QString& id, const QString& printIndex,
 }
 
 void TReportRegister::Remove(const QString& id, const QString& filePath, const QString& dataTable) const {
+    const QString file = filePath.isEmpty() ? QString() : TemplateFile(filePath, id);
     TDatabase& database = TDatabase::byName(m_databaseName);
     TTransaction transaction(database);
     if (filePath.isEmpty() && !dataTable.isEmpty())
         database.exec(QStringLiteral("DELETE FROM %1 WHERE PRINT_ID = ?").arg(tableName(dataTable)), {id});
     database.exec(QStringLiteral("DELETE FROM SYS_PRINT_NAME_TABLE WHERE PRINT_ID = ?"), {id});
     transaction.commit();
-    if (!filePath.isEmpty())
-        QFile::remove(TemplateFile(filePath, id));
+    if (!file.isEmpty())
+        QFile::remove(file);
 }
 
 std::optional<QByteArray> TReportRegister::ReadBlob(const QString& dataTable, const QString& id) const {
@@ -111,5 +113,6 @@ void TReportRegister::WriteBlob(const QString& dataTable, const QString& id, con
 }
 
 QString TReportRegister::TemplateFile(const QString& filePath, const QString& id) {
+    TSession::requireHeldFolder();
     return QDir(filePath).filePath(id);
 }

@@ -31,7 +31,7 @@ public:
     QString SaveTitle(const QString& id, const QString& printIndex, const QString& printType,
                       const QString& title, const QString& userName, const QDateTime& now) const;
     // Removes the row and its stored template (the file in the folder, or the blob row) in
-    // one step; a file that cannot be removed is left.
+    // one step; a file that cannot be removed is left. Nothing is removed when it throws.
     void Remove(const QString& id, const QString& filePath, const QString& dataTable) const;
 
     // The stream stored under id in the blob table, or nothing when there is no row.
@@ -39,7 +39,9 @@ public:
     // Replaces or adds the blob row of id.
     void WriteBlob(const QString& dataTable, const QString& id, const QByteArray& stream) const;
 
-    // The file of a template in a folder store.
+    // The file of a template in a folder store. The store is the database folder: throws (the
+    // word for a moved folder its message) once its path names another school's folder, so that
+    // no road reads, writes or removes that school's template by the path.
     static QString TemplateFile(const QString& filePath, const QString& id);
 
 private:

@@ -6,8 +6,8 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
+#include "reports/designer/TReportRegister.h"
 
-#include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -158,14 +158,22 @@ void TSavePrintTableEditForm::Button_DeleteClick() {
     if (row < 0 || !AskDeleteYesNo(QStringLiteral("请确认是否删除")))
         return;
     const QString id = m_rows[row].PrintId;
+    QString file;
+    try {
+        if (!PrintFilePath.isEmpty())
+            file = TReportRegister::TemplateFile(PrintFilePath, id);
+    } catch (const Exception& error) {
+        ShowPromptFor(this, error.message());
+        return;
+    }
     TDatabase& database = titleDatabase();
     try {
         TTransaction transaction(database);
         database.exec(
             QStringLiteral("DELETE FROM SYS_PRINT_NAME_TABLE WHERE PRINT_INDEX = ? AND PRINT_ID = ?"),
             {PrintIndex, id});
-        if (!PrintFilePath.isEmpty())
-            transaction.removeFileAfterCommit(QDir(PrintFilePath).filePath(id));
+        if (!file.isEmpty())
+            transaction.removeFileAfterCommit(file);
         else if (!PrintDataTable.isEmpty())
             database.exec(QStringLiteral("DELETE FROM ") + PrintDataTable +
                               QStringLiteral(" WHERE PRINT_ID = ?"),

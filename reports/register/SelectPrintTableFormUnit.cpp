@@ -6,6 +6,7 @@
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "reports/designer/TReportRegister.h"
 #include "reports/run/TReportDataSetAdapter.h"
 #include "reports/run/TReportRunTime.h"
 #include "windowkit/forms/QVAppFun.h"
@@ -181,7 +182,13 @@ bool TSelectPrintTableForm::LoadSelectedTemplate(const TEntry& entry) {
         return false;
     }
     if (!PrintFilePath.isEmpty()) {
-        const QString file = QDir(PrintFilePath).filePath(entry.PrintId);
+        QString file;
+        try {
+            file = TReportRegister::TemplateFile(PrintFilePath, entry.PrintId);
+        } catch (const Exception& error) {
+            ShowPromptFor(this, error.message());
+            return false;
+        }
         if (!QFileInfo(file).isFile()) {
             ShowPromptFor(this, QStringLiteral("报表模版文件:") + QDir::toNativeSeparators(file) +
                                     QStringLiteral("\r\n没有找到报表模版文件"));

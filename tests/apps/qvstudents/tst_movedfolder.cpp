@@ -6,12 +6,20 @@
 #include "app/maintenance/DeleteFormUnit.h"
 #include "archive/QVbackupUnit.h"
 #include "framework/QVApplication.h"
+#include "framework/QVEditUnit.h"
 #include "framework/QVGlobal.h"
 #include "framework/QVThreadUnit.h"
 #include "install/QVInstaller.h"
+#include "install/TShippedTemplates.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSession.h"
+#include "records/attachments/EditAttachmentFormUnit.h"
+#include "records/attachments/SelectAttachmentFormUnit.h"
+#include "reports/control/TReportControl.h"
+#include "reports/designer/TReportDesignForm.h"
+#include "reports/register/SelectPrintTableFormUnit.h"
+#include "staff/profiles/StaffAttachmentProfiles.h"
 #include "tests/apps/qvstudents/ProgramProcess.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
@@ -21,13 +29,17 @@
 #include "tests/support/WhenModal.h"
 #include "windowkit/forms/QVChildUnit.h"
 #include "windowkit/forms/QVExceptionUnit.h"
+#include "windowkit/forms/QVRadioGroup.h"
 #include "windowkit/forms/QVSettingsKey.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -92,8 +104,11 @@ private Q_SLOTS:
         for (const auto& [change, name] :
              {std::pair{TSwitch::Link, "link switched"},
               std::pair{TSwitch::RenamedAside, "renamed aside, another installed"}})
-            for (const char* command : {"backup", "restore", "repair", "repair window open",
-                                        "purge window open", "save window open", "second start"})
+            // The document's row first: the rows refused before a file chooser opens leave the
+            // answer they prepared for it waiting.
+            for (const char* command :
+                 {"document stored", "backup", "restore", "repair", "repair window open", "purge window open",
+                  "save window open", "second start", "template designer save", "template chooser print"})
                 QTest::addRow("%s: %s", name, command) << change << QString(command);
     }
 
@@ -119,6 +134,28 @@ private Q_SLOTS:
             QVERIFY(QFile::link(first, path));
             QVERIFY(QVInstaller::Install(second, false, QString()).ok);
         }
+        // The shipped templates in both schools' folders, the students' list registered in the first.
+        const QString templateId = QStringLiteral("200700000007");
+        const bool templates = command.startsWith("template");
+        if (templates) {
+            QCOMPARE(TShippedTemplates::WriteMissing(path, false), QString());
+            if (change == TSwitch::Link)
+                QCOMPARE(TShippedTemplates::WriteMissing(second, false), QString());
+            db.exec("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_TYPE, PRINT_NAME) VALUES "
+                    "('StudentsForm1', '200700000007', 'M', '学生资料报表')");
+            TDatabase::closeAll();
+        }
+        // A teacher's document, its file in DataFile beside the database folder.
+        if (command == "document stored") {
+            db.exec(
+                "INSERT INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_NAME) VALUES ('M1', '张老师');"
+                "INSERT INTO QV_EMPLOYEE_MASTER_FILE_TABLE (FILE_RECORD_ID, EMPLOYEE_RECORD_ID, "
+                "FILE_TITLE_NAME, FILE_ORDER) VALUES ('F1', 'M1', '旧.txt', 1)");
+            db.grant("ADM", "教师资料录入编辑", {.Add = "是", .Edit = "是", .Browse = "是"});
+            TDatabase::closeAll();
+            QFile old(db.dataFolder() + "/DataFile/F1");
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        }
         const QString archive = db.root() + "/archive";
         QVERIFY(TQVBackupFile().Backup(path + "/", archive, true));
         QTemporaryDir backups;
@@ -132,6 +169,9 @@ private Q_SLOTS:
         QVERIFY(manager->Start());
         TDatabase::open(TSession::MainDatabaseName, TSession::MainAlias);
         GCompanyName = QStringLiteral("实验小学");
+        // As the main window names the school's folders.
+        GDataBasePath = path;
+        GDataPath = db.dataFolder();
         // The windows the user had opened before.
         std::optional<TDataRebuildForm> repairWindow;
         if (command == "repair window open") {
@@ -149,19 +189,62 @@ private Q_SLOTS:
             passwordWindow->QVChild->ShowChild(1);
         }
 
-        if (change == TSwitch::Link) {
-            QVERIFY(QFile::link(second, path + ".new"));
-            QVERIFY(::rename(QFile::encodeName(path + ".new").constData(),
-                             QFile::encodeName(path).constData()) == 0);
-        } else {
-            QVERIFY(QDir().rename(path, path + "-aside"));
-            first = path + "-aside";
-            const auto installed = QVInstaller::Install(path, false, TSession::MainAlias);
-            QVERIFY2(installed.ok, qPrintable(installed.message));
+        std::optional<TReportDesignForm> designer;
+        if (command == "template designer save") {
+            designer.emplace();
+            designer->PrintFilePath = GDataBasePath;
+            designer->TemplateId = templateId;
+            designer->show();
+            QVERIFY(designer->LoadRegisteredTemplate());
+            designer->ReportControl1->Page().LineAt(0)->CellAt(0)->SetCellText(
+                QStringLiteral("实验小学的名单"));
+            // The designer opens the file its program was started with: here the test's name.
+            messages.clear();
         }
-        const auto secondFiles = bytesUnder(path);
-        QVERIFY(secondFiles.contains(TSession::DatabaseFileName));
-        const auto firstFiles = bytesUnder(first);
+        std::optional<TSelectPrintTableForm> chooser;
+        if (command == "template chooser print") {
+            chooser.emplace();
+            chooser->PrintFilePath = GDataBasePath;
+            chooser->GPRINT_INDEX = QStringLiteral("StudentsForm1");
+            chooser->PrintKind = TTemplateKind::List;
+            chooser->MPrintFields = {TPrintFields{.FieldName = QStringLiteral("STUDENTS_NAME"),
+                                                  .Caption = QStringLiteral("姓名"),
+                                                  .DataSetKind = QStringLiteral("M"),
+                                                  .Master = true}};
+            chooser->show();
+            QCOMPARE(chooser->RadioGroup->Count(), 1);
+            chooser->RadioGroup->Button(0)->click();
+        }
+
+        // The path switched to the second school; what both schools hold then.
+        QMap<QString, QByteArray> secondFiles;
+        QMap<QString, QByteArray> firstFiles;
+        QMap<QString, QByteArray> dataFiles;
+        const auto switchSchool = [&] {
+            if (change == TSwitch::Link) {
+                QVERIFY(QFile::link(second, path + ".new"));
+                QVERIFY(::rename(QFile::encodeName(path + ".new").constData(),
+                                 QFile::encodeName(path).constData()) == 0);
+            } else {
+                QVERIFY(QDir().rename(path, path + "-aside"));
+                first = path + "-aside";
+                const auto installed = QVInstaller::Install(path, false, TSession::MainAlias);
+                QVERIFY2(installed.ok, qPrintable(installed.message));
+                if (templates)
+                    QCOMPARE(TShippedTemplates::WriteMissing(path, false), QString());
+            }
+            secondFiles = bytesUnder(path);
+            QVERIFY(secondFiles.contains(TSession::DatabaseFileName));
+            firstFiles = bytesUnder(first);
+            dataFiles = bytesUnder(GDataPath + "/DataFile");
+        };
+        // The documents' and photographs' editors switch it while they are open.
+        const bool whileEditing = command == "document stored";
+        if (!whileEditing) {
+            switchSchool();
+            if (QTest::currentTestFailed())
+                return;
+        }
         const QString moved = DatabaseFolderMovedText(path);
         QStringList said;
 
@@ -199,6 +282,39 @@ private Q_SLOTS:
             click(passwordWindow->Button_ok);
             said = {QStringLiteral("数据库操作错误\n") + moved};
             delete passwordWindow.data();
+        } else if (command == "template designer save") {
+            designer->Action(QStringLiteral("保存"))->trigger();
+            said = {moved};
+        } else if (command == "template chooser print") {
+            // The chooser listed the first school's templates; the second school's file is not
+            // printed with the first school's rows: no printer or file is asked for.
+            const DialogRefuser refuser({&*chooser});
+            click(chooser->Button_Print);
+            said = {QStringLiteral("数据库操作错误\n") + moved};
+            QCOMPARE(refuser.captions(), QStringList());
+        } else if (command == "document stored") {
+            // The teacher's documents listed, one opened to be replaced, the school switched then.
+            const QString chosen = db.root() + "/新.txt";
+            QFile file(chosen);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("new") == 3);
+            file.close();
+            TSelectAttachmentForm list(StaffFileProfile());
+            list.Key = QStringLiteral("M1");
+            list.Title = QStringLiteral("张老师");
+            list.Rights.Add = list.Rights.Edit = list.Rights.Browse = true;
+            list.show();
+            WhenModal<TEditAttachmentForm>([&](TEditAttachmentForm* editor) {
+                switchSchool();
+                messages.answer({true});
+                ChooseFileWhenAsked(chosen);
+                click(editor->QVDBComboEdit1->findChild<TEditButton*>());
+                if (editor->ShowDataSet->Editing())
+                    click(editor->button_cancel);
+                editor->close();
+            });
+            click(list.button_edit);
+            said = {QStringLiteral("以前保存的电子文档\"旧.txt\"将被新选的电子文档替换，是否继续 ?"),
+                    QStringLiteral("数据库操作错误\n") + moved};
         } else {
             QProcessEnvironment env =
                 ProgramProcess::environment(db.root(), TSession::aliasFile(), db.root());
@@ -214,6 +330,7 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(), said);
         QCOMPARE(bytesUnder(path), secondFiles);
         QCOMPARE(bytesUnder(first), firstFiles);
+        QCOMPARE(bytesUnder(GDataPath + "/DataFile"), dataFiles);
         TDatabase::closeAll();
     }
 };
