@@ -6,6 +6,7 @@
 #include "app/ShowFormUnit.h"
 #include "app/maintenance/DataRebuildFormUnit.h"
 #include "apps/qvstudents/ProgramWindows.h"
+#include "classteachers/layout/SetStudentsEmployeeFieldFormUnit.h"
 #include "framework/ErrorMsgUnit.h"
 #include "framework/OpenDirFormUnit.h"
 #include "framework/QVModalResult.h"
@@ -20,13 +21,16 @@
 #include "reports/run/REPMESS.h"
 #include "scores/EditStudentsSubjectFormUnit.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
+#include "scores/layout/SetStudentsSubjectFieldFormUnit.h"
 #include "staff/SelectDeptFormUnit.h"
 #include "staff/SelectEmployeeFormUnit.h"
+#include "staff/layout/SetEmployeeFieldFormUnit.h"
 #include "students/EditStudentsFormUnit.h"
 #include "students/SelectStudentsExcelFieldFormUnit.h"
 #include "students/SelectStudentsExcelIntoFormUnit.h"
 #include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
+#include "students/SetStudentsFieldFormUnit.h"
 #include "students/YearClassFormUnit.h"
 #include "tests/students/StudentsDesktop.h"
 #include "tests/support/MessageRecorder.h"
@@ -148,6 +152,10 @@ const QList<std::pair<const char*, MakeWindow>>& ownSizedWindows() {
         {"日期窗口", madeWith<TDateForm>()},
         {"错误信息窗口", madeWith<TErrorMsgForm>()},
         {"文件夹选择窗口", madeWith<TDirOpenForm>()},
+        {"学生资料字段设计窗口", madeWith<TSetStudentsFieldForm>()},
+        {"学生成绩字段设计窗口", madeWith<TSetStudentsSubjectFieldForm>()},
+        {"教师资料字段设计窗口", madeWith<TSetEmployeeFieldForm>()},
+        {"授课教师字段设计窗口", madeWith<TSetStudentsEmployeeFieldForm>()},
         {"进度窗口", madeWith<TThreadForm>()}};
     return windows;
 }
