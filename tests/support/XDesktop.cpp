@@ -99,7 +99,11 @@ QSize ScreenSize() {
     return {1280, 1024};
 }
 
-QString RunCaseOnScreen(QSize size) {
+namespace {
+
+// Runs the test program on a desktop whose screen has that size, with those test arguments, for
+// at most `seconds`.
+QString RunOnScreen(QSize size, const QString& test, int seconds) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QV_DESKTOP_SCREEN"),
                        QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
@@ -107,16 +111,26 @@ QString RunCaseOnScreen(QSize size) {
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
     // The test program runs the test its first argument names, the application's name.
-    program.start(QCoreApplication::applicationFilePath(),
-                  {QCoreApplication::applicationName(), QLatin1String(QTest::currentTestFunction()) +
-                                                            QLatin1Char(':') +
-                                                            QString::fromUtf8(QTest::currentDataTag())});
-    if (!program.waitForFinished(120000))
+    program.start(QCoreApplication::applicationFilePath(), {QCoreApplication::applicationName(), test});
+    if (!program.waitForFinished(seconds * 1000))
         program.kill();
     const QString output = QString::fromLocal8Bit(program.readAll());
     if (program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0)
         return {};
     return output.isEmpty() ? QStringLiteral("the case did not run on its screen") : output;
+}
+
+} // namespace
+
+QString RunCaseOnScreen(QSize size) {
+    return RunOnScreen(size,
+                       QLatin1String(QTest::currentTestFunction()) + QLatin1Char(':') +
+                           QString::fromUtf8(QTest::currentDataTag()),
+                       120);
+}
+
+QString RunFunctionOnScreen(QSize size) {
+    return RunOnScreen(size, QLatin1String(QTest::currentTestFunction()), 900);
 }
 
 void Start() {

@@ -37,6 +37,9 @@ QSize ScreenSize();
 // a desktop whose screen has that size, since a server keeps the size it starts with: empty when
 // the case passed there, else what that program wrote, the failure text here.
 QString RunCaseOnScreen(QSize size);
+// As RunCaseOnScreen, the test function under way with every row its data gives on that screen,
+// in one test program: a table of windows opened on one server rather than one server a row.
+QString RunFunctionOnScreen(QSize size);
 
 // Runs one of the programs above; its standard output.
 QString Run(const QString& program, const QStringList& arguments);
