@@ -103,7 +103,7 @@ TQVAppPopForm::TQVAppPopForm(QWidget* owner)
     connect(button_find, &QPushButton::clicked, this, [this] { button_findClick(); });
     ConnectAskingCommand(this, Button_Print, [this] { Button_PrintClick(); });
     connect(button_Ok, &QPushButton::clicked, this, [this] { button_OkClick(); });
-    connect(button_close, &QPushButton::clicked, this, [this] { button_closeClick(); });
+    ConnectAskingCommand(this, button_close, [this] { button_closeClick(); });
 }
 
 TQVAppPopForm::~TQVAppPopForm() = default;

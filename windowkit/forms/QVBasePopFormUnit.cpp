@@ -63,7 +63,7 @@ TQVBasePopForm::TQVBasePopForm(QWidget* owner)
     connect(button_find, &QPushButton::clicked, this, [this] { button_findClick(); });
     connect(Button_Print, &QPushButton::clicked, this, [this] { Button_PrintClick(); });
     connect(button_Ok, &QPushButton::clicked, this, [this] { button_OkClick(); });
-    connect(button_close, &QPushButton::clicked, this, [this] { button_closeClick(); });
+    ConnectAskingCommand(this, button_close, [this] { button_closeClick(); });
 }
 
 TQVBasePopForm::~TQVBasePopForm() = default;
