@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QToolButton>
+#include <optional>
 
 // The register's commands on its current member: the record editor opened to add, edit or
 // browse; the move to another department and the change of state as the program's own edits;
@@ -452,6 +453,8 @@ private Q_SLOTS:
             QTest::addRow("审核, 编辑 %s", when) << "button_close"
                                                  << "ADD_RIGHT" << inTheChooser << inTheChooser;
         }
+        QTest::newRow("查找F10, 浏览 before the click") << "button_find"
+                                                        << "BROWSE_RIGHT" << false << false;
     }
     void rightWithdrawnWhileTheRegisterIsOpen() {
         QFETCH(QString, button);
@@ -484,8 +487,19 @@ private Q_SLOTS:
             click(window->Button_ok);
         });
         MessageRecorder messages;
-        click(part<QToolButton>(&form, button));
+        QStringList opened;
+        {
+            // The find's window, which has no chooser to answer, is refused and counted.
+            std::optional<DialogRefuser> finder;
+            if (button == QLatin1String("button_find"))
+                finder.emplace(QList<QWidget*>{&form});
+            click(part<QToolButton>(&form, button));
+            QTest::qWait(100);
+            if (finder)
+                opened = finder->captions();
+        }
         QCOMPARE(chosen.size(), chooserOpens ? 1 : 0);
+        QVERIFY2(opened.isEmpty(), qPrintable(opened.join(',')));
         QCOMPARE(messages.texts(), QStringList{NoRightPrompt(QStringLiteral("教师资料录入编辑"))});
         QCOMPARE(m_db->value(member).toString(), before);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM MEMBER_WRITES"), 0);

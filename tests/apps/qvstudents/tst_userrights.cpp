@@ -1005,6 +1005,7 @@ private Q_SLOTS:
         QTest::newRow("批处理") << false << "button_save" << students << edit << list;
         QTest::newRow("导入Excel") << false << "button_cancel" << students << edit << list;
         QTest::newRow("审核") << false << "button_check" << students << QStringList{"VERIFY_RIGHT"} << list;
+        QTest::newRow("查找F10") << false << "button_find" << students << browse << list;
         for (const char* command : {"MenuItem1", "MenuItem2", "MenuItem3"}) {
             QTest::addRow("tree %s, the list's 编辑", command)
                 << false << command << students << edit << list;
