@@ -335,6 +335,7 @@ void TStudentsBatchCommands::Import() {
     importer.ClassCaption = m_list.NodeCaption();
     importer.OrderPrefix = YearClassNumberPrefix(m_list.NodeKey());
     importer.NumberStudents = m_list.NumberStudents();
+    importer.MayWrite = m_mayWrite;
     importer.raise();
     importer.exec();
     if (importer.Imported > 0)
