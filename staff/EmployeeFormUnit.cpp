@@ -156,10 +156,13 @@ void TEmployeeForm::buildControls() {
         },
         ChangedColor, ChangedColor);
     Grid()->OnDblClick = [this] { gridDoubleClick(); };
-    // "移动" and "审核" go with the right to add and wait while a member is edited, as adding does.
+    // "移动" and "审核" go with the right to add and wait while a member is edited, as adding does;
+    // the right is asked again at the click and again as the chooser's answer is written.
     DS->ButtonCheck = nullptr;
     DS->ButtonNew = button_check;
     DS->Button_New = button_close;
+    GiveRight(button_check, rcAdd);
+    GiveRight(button_close, rcAdd);
 
     connect(m_closeButton, &QToolButton::clicked, this, [this] { close(); });
     connect(m_stateFilter, &QToolButton::clicked, this, [this] { chooseState(); });
@@ -384,12 +387,12 @@ void TEmployeeForm::gridDoubleClick() {
 
 void TEmployeeForm::button_checkClick() {
     TTreeListForm::button_checkClick();
-    if (MoveMember(*Query, picker(), this))
+    if (MoveMember(*Query, picker(), this, [this] { return MayUseCommand(button_check); }))
         ReadLookupsAgain(m_deptQuery.get());
 }
 
 void TEmployeeForm::button_closeClick() {
-    ChangeMemberState(*Query, this);
+    ChangeMemberState(*Query, this, [this] { return MayUseCommand(button_close); });
 }
 
 // Runs inside the row's delete transaction, for a delete from the register or from the record

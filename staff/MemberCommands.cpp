@@ -15,10 +15,11 @@
 namespace {
 
 // Decided against the member as stored: another copy of the program may have changed or deleted
-// him since the list was read. False when he already has the value, or is gone (and the user
-// told so).
-bool changeMember(TQVQuery& members, const QString& column, const QString& value) {
-    if (!members.RefreshRecord() || members.FieldByName(column)->AsString() == value)
+// him since the list was read. False when the right is refused, he already has the value, or is
+// gone (and the user told so).
+bool changeMember(TQVQuery& members, const QString& column, const QString& value,
+                  const std::function<bool()>& mayWrite) {
+    if (!mayWrite() || !members.RefreshRecord() || members.FieldByName(column)->AsString() == value)
         return false;
     // However the save ends, nothing stays pending and the next edit is the user's own again.
     const auto settle = qScopeGuard([&members] {
@@ -35,7 +36,8 @@ bool changeMember(TQVQuery& members, const QString& column, const QString& value
 
 } // namespace
 
-bool MoveMember(TQVQuery& members, TSelectDeptForm& picker, QWidget* window) {
+bool MoveMember(TQVQuery& members, TSelectDeptForm& picker, QWidget* window,
+                const std::function<bool()>& mayWrite) {
     const TField* id = members.Active() ? members.FindField(QStringLiteral("EMPLOYEE_RECORD_ID")) : nullptr;
     if (!id || members.IsEmpty() || id->AsString().isEmpty()) {
         ShowPrompt(QStringLiteral("没有教师记录"));
@@ -44,10 +46,10 @@ bool MoveMember(TQVQuery& members, TSelectDeptForm& picker, QWidget* window) {
     ForceForegroundFocus(&picker);
     if (ExecFor(picker, window) != mrOk)
         return false;
-    return changeMember(members, QStringLiteral("COMPANY_ID"), picker.DeptId);
+    return changeMember(members, QStringLiteral("COMPANY_ID"), picker.DeptId, mayWrite);
 }
 
-void ChangeMemberState(TQVQuery& members, QWidget* window) {
+void ChangeMemberState(TQVQuery& members, QWidget* window, const std::function<bool()>& mayWrite) {
     if (!members.Active() || members.IsEmpty())
         return;
     TSetStatusForm chooser(window);
@@ -57,5 +59,5 @@ void ChangeMemberState(TQVQuery& members, QWidget* window) {
     ForceForegroundFocus(&chooser);
     if (chooser.exec() != mrOk)
         return;
-    changeMember(members, QStringLiteral("EMPLOYEE_TYPE"), chooser.QVComboBox1->currentText());
+    changeMember(members, QStringLiteral("EMPLOYEE_TYPE"), chooser.QVComboBox1->currentText(), mayWrite);
 }

@@ -181,6 +181,9 @@ void TSelectStudentsExcelIntoForm::Button_okClick() {
     if (!AskYesNo(QStringLiteral("班级: ") + ClassCaption + QStringLiteral("\n\r") +
                   QStringLiteral("是否开始导入")))
         return;
+    // The right to import may have been withdrawn while this window was open.
+    if (MayWrite && !MayWrite())
+        return;
 
     // The grid keeps its own reader; the import streams the sheet once more from the start.
     // The grid's reader has read it whole already: this one learns of damage as it goes, and

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -36,6 +37,9 @@ public:
     bool NumberStudents = false;
     // How many students the last import added.
     int Imported = 0;
+    // Set by the creator: asked again as the import is about to write; nothing is written when it
+    // refuses.
+    std::function<bool()> MayWrite;
 
     QLabel* Label1;
     QLineEdit* QVComboEdit1;

@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <utility>
 
 namespace {
 
@@ -47,8 +48,9 @@ QString rowText(TQVQuery* query, int row, const char* field) {
 
 } // namespace
 
-TStudentsBatchCommands::TStudentsBatchCommands(TStudentsBatchList& list)
-    : m_list(list) {}
+TStudentsBatchCommands::TStudentsBatchCommands(TStudentsBatchList& list, std::function<bool()> mayWrite)
+    : m_list(list)
+    , m_mayWrite(std::move(mayWrite)) {}
 
 QStringList TStudentsBatchCommands::shownRecordIds() const {
     QStringList ids;
@@ -66,6 +68,8 @@ QString TStudentsBatchCommands::currentText(const char* field) const {
 bool TStudentsBatchCommands::runBatch(const QString& caption, int count,
                                       const std::function<void(const std::function<void(int)>&)>& work,
                                       const std::function<QString(int)>& failure, const QStringList& listed) {
+    if (!m_mayWrite())
+        return false;
     TQVThread* thread = m_list.Progress();
     thread->Caption = caption;
     thread->SetProgressBar1(true);
@@ -116,6 +120,8 @@ void TStudentsBatchCommands::Verify() {
     const QString status = chooser.QVComboBox1->currentText();
     const TStudentStamp stamp = stampNow();
     if (!chooser.CheckBox1->isChecked()) {
+        if (!m_mayWrite())
+            return;
         // Decided against the student as stored, not as the list read him.
         query->UserName = stamp.UserName;
         query->Today = stamp.Today;
@@ -329,6 +335,7 @@ void TStudentsBatchCommands::Import() {
     importer.ClassCaption = m_list.NodeCaption();
     importer.OrderPrefix = YearClassNumberPrefix(m_list.NodeKey());
     importer.NumberStudents = m_list.NumberStudents();
+    importer.MayWrite = m_mayWrite;
     importer.raise();
     importer.exec();
     if (importer.Imported > 0)

@@ -35,10 +35,12 @@ protected:
 // The students window's commands on many students: verification ("审核"), the batch command
 // ("批处理": move, copy, delete all) and the spreadsheet import ("导入Excel"). Each batch is
 // written in one transaction under the window's progress dialog, and the list is read again
-// from the database afterwards.
+// from the database afterwards. The right the command goes with may be withdrawn while its
+// chooser is open: `mayWrite` asks it again where the command writes, after the chooser has
+// closed, and nothing is written when it refuses.
 class TStudentsBatchCommands {
 public:
-    explicit TStudentsBatchCommands(TStudentsBatchList& list);
+    TStudentsBatchCommands(TStudentsBatchList& list, std::function<bool()> mayWrite);
 
     void Verify();
     void Batch();
@@ -60,14 +62,15 @@ private:
     // fields' values the class's school year cannot take.
     void copy(bool all);
     void deleteAll();
-    // Runs a batch under the progress dialog with the list's controls disabled; false when it
-    // failed (nothing written): one box then says what failed (failure's text for the position
-    // reached, or the failing step of a delete) and the cause the failure carries. A batch over
-    // the list's own students (listed, by record id) is refused whole, with the word, when another
-    // copy moved one of them since the list read them.
+    // Runs a batch under the progress dialog with the list's controls disabled; false when the
+    // right is refused or the batch failed (nothing written): one box then says what failed (failure's text
+    // for the position reached, or the failing step of a delete) and the cause the failure carries. A batch
+    // over the list's own students (listed, by record id) is refused whole, with the word, when another copy
+    // moved one of them since the list read them.
     bool runBatch(const QString& caption, int count,
                   const std::function<void(const std::function<void(int)>&)>& work,
                   const std::function<QString(int position)>& failure, const QStringList& listed = {});
 
     TStudentsBatchList& m_list;
+    std::function<bool()> m_mayWrite;
 };

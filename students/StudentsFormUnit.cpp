@@ -307,15 +307,15 @@ void TStudentsForm::openStudents() {
 // ------------------------------------------------------------- commands on many students
 
 void TStudentsForm::button_checkClick() {
-    TStudentsBatchCommands(*this).Verify();
+    TStudentsBatchCommands(*this, [this] { return MayUseCommand(button_check); }).Verify();
 }
 
 void TStudentsForm::button_saveClick() {
-    TStudentsBatchCommands(*this).Batch();
+    TStudentsBatchCommands(*this, [this] { return MayUseCommand(button_save); }).Batch();
 }
 
 void TStudentsForm::button_cancelClick() {
-    TStudentsBatchCommands(*this).Import();
+    TStudentsBatchCommands(*this, [this] { return MayUseCommand(button_cancel); }).Import();
 }
 
 bool TStudentsForm::RequireClass() {

@@ -16,10 +16,12 @@
 #include "tests/support/TestInput.h"
 #include "windowkit/choose/SetStatusFormUnit.h"
 #include "windowkit/forms/QVFormCommands.h"
+#include "windowkit/forms/QVGuards.h"
 
 #include <QFile>
 #include <QPushButton>
 #include <QToolButton>
+#include <optional>
 
 // The register's commands on its current member: the record editor opened to add, edit or
 // browse; the move to another department and the change of state as the program's own edits;
@@ -434,6 +436,73 @@ private Q_SLOTS:
               TestInput::part<QToolButton>(&form, "SpeedButton4"),
               TestInput::part<QToolButton>(&form, "SpeedButton5")})
             QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+    }
+
+    // The administrator withdraws a right of the register while it is open: before the click, or
+    // while the command's chooser is open. The command is refused with the word and writes
+    // nothing; before the click its chooser does not open.
+    void rightWithdrawnWhileTheRegisterIsOpen_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("withdrawn");
+        QTest::addColumn<bool>("inTheChooser");
+        QTest::addColumn<bool>("chooserOpens");
+        for (const bool inTheChooser : {false, true}) {
+            const char* when = inTheChooser ? "in the chooser" : "before the click";
+            QTest::addRow("移动, 编辑 %s", when) << "button_check"
+                                                 << "ADD_RIGHT" << inTheChooser << inTheChooser;
+            QTest::addRow("审核, 编辑 %s", when) << "button_close"
+                                                 << "ADD_RIGHT" << inTheChooser << inTheChooser;
+        }
+        QTest::newRow("查找F10, 浏览 before the click") << "button_find"
+                                                        << "BROWSE_RIGHT" << false << false;
+    }
+    void rightWithdrawnWhileTheRegisterIsOpen() {
+        QFETCH(QString, button);
+        QFETCH(QString, withdrawn);
+        QFETCH(bool, inTheChooser);
+        QFETCH(bool, chooserOpens);
+        countWrites(*m_db);
+        TEmployeeForm& form = open();
+        select("001");
+        goTo(form, "E01");
+        const QString member = "SELECT COMPANY_ID || '/' || EMPLOYEE_TYPE FROM QV_EMPLOYEE_TABLE "
+                               "WHERE EMPLOYEE_RECORD_ID = 'E01'";
+        const QString before = m_db->value(member).toString();
+        const QString withdraw = "UPDATE SYS_RIGHT_TABLE SET " + withdrawn + " = '否' WHERE USE_ID = 'U01'";
+        if (!inTheChooser)
+            m_db->exec(withdraw);
+        QStringList chosen;
+        const WhileModal<TSelectDeptForm> picker([&](TSelectDeptForm* window) {
+            chosen << "picker";
+            if (inTheChooser)
+                m_db->exec(withdraw);
+            DeptFixture::select(window->QVTreeView, "002");
+            click(window->Button_ok);
+        });
+        const WhileModal<TSetStatusForm> states([&](TSetStatusForm* window) {
+            chosen << "states";
+            if (inTheChooser)
+                m_db->exec(withdraw);
+            choose(window->QVComboBox1, QStringLiteral("离职教师"));
+            click(window->Button_ok);
+        });
+        MessageRecorder messages;
+        QStringList opened;
+        {
+            // The find's window, which has no chooser to answer, is refused and counted.
+            std::optional<DialogRefuser> finder;
+            if (button == QLatin1String("button_find"))
+                finder.emplace(QList<QWidget*>{&form});
+            click(part<QToolButton>(&form, button));
+            QTest::qWait(100);
+            if (finder)
+                opened = finder->captions();
+        }
+        QCOMPARE(chosen.size(), chooserOpens ? 1 : 0);
+        QVERIFY2(opened.isEmpty(), qPrintable(opened.join(',')));
+        QCOMPARE(messages.texts(), QStringList{NoRightPrompt(QStringLiteral("教师资料录入编辑"))});
+        QCOMPARE(m_db->value(member).toString(), before);
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM MEMBER_WRITES"), 0);
     }
 
     // The delete takes the member's documents and pictures (rows and files), the photograph and

@@ -27,6 +27,7 @@
 #include "tests/support/XlsReaderStandIn.h"
 #include "windowkit/choose/SetStatusFormUnit.h"
 #include "windowkit/find/QVFindFormUnit.h"
+#include "windowkit/forms/QVGuards.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -478,6 +479,26 @@ private Q_SLOTS:
             click(importer->Button_ok);
         });
         click(form.button_cancel);
+    }
+
+    // The right to import withdrawn while the import window is open: the import, confirmed,
+    // is refused with the word and stores no student.
+    void importAfterTheRightWasWithdrawn() {
+        addSchool();
+        MessageRecorder messages;
+        TStudentsForm& form = open("001001002");
+        // The rows an import that went ahead would list as refused.
+        const WhileModal<TErrorMsgForm> refusedRows([](TErrorMsgForm* list) { list->reject(); });
+        WhenModal<TSelectStudentsExcelIntoForm>([this, &messages](TSelectStudentsExcelIntoForm* importer) {
+            QVERIFY(importer->OpenWorkbook(TestDataPath("sheets/import-class.xlsx")));
+            whenMapped({"学号", "出生日期"});
+            m_db->exec("UPDATE SYS_RIGHT_TABLE SET ADD_RIGHT = '否' WHERE USE_ID = 'U01'");
+            messages.answer({true});
+            click(importer->Button_ok);
+        });
+        click(form.button_cancel);
+        QCOMPARE(messages.last(), NoRightPrompt(QStringLiteral("学生资料录入编辑")));
+        QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE WHERE YEAR_CLASS_ID = '001001002'"), 0);
     }
 
     // Enter in the file box or on the sheet's rows starts nothing: the import starts from its

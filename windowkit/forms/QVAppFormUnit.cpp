@@ -82,10 +82,11 @@ TQVAppForm::TQVAppForm(QWidget* owner)
     button_close = toolButton(ToolBar1, "button_close", QStringLiteral("关闭F12"),
                               QStyle::SP_DialogCloseButton, true, 1);
 
-    // The commands that go with a right ask it again at the click.
+    // The commands that go with a right ask it again at the click; a window that gives the close
+    // button a command of its own gives it its right (GiveRight), asked the same way.
     ConnectAskingCommand(this, button_save, [this] { button_saveClick(); });
     ConnectAskingCommand(this, button_check, [this] { button_checkClick(); });
-    connect(button_close, &QToolButton::clicked, this, [this] { button_closeClick(); });
+    ConnectAskingCommand(this, button_close, [this] { button_closeClick(); });
 }
 
 void TQVAppForm::FormShow() {

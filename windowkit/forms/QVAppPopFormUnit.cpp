@@ -100,10 +100,10 @@ TQVAppPopForm::TQVAppPopForm(QWidget* owner)
     ConnectAskingCommand(this, button_delete, [this] { button_deleteClick(); });
     ConnectAskingCommand(this, button_save, [this] { button_saveClick(); });
     ConnectAskingCommand(this, button_cancel, [this] { button_cancelClick(); });
-    connect(button_find, &QPushButton::clicked, this, [this] { button_findClick(); });
+    ConnectAskingCommand(this, button_find, [this] { button_findClick(); });
     ConnectAskingCommand(this, Button_Print, [this] { Button_PrintClick(); });
     connect(button_Ok, &QPushButton::clicked, this, [this] { button_OkClick(); });
-    connect(button_close, &QPushButton::clicked, this, [this] { button_closeClick(); });
+    ConnectAskingCommand(this, button_close, [this] { button_closeClick(); });
 }
 
 TQVAppPopForm::~TQVAppPopForm() = default;

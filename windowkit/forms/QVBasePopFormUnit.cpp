@@ -60,10 +60,10 @@ TQVBasePopForm::TQVBasePopForm(QWidget* owner)
     connect(button_delete, &QPushButton::clicked, this, [this] { button_deleteClick(); });
     connect(button_save, &QPushButton::clicked, this, [this] { button_saveClick(); });
     connect(button_cancel, &QPushButton::clicked, this, [this] { button_cancelClick(); });
-    connect(button_find, &QPushButton::clicked, this, [this] { button_findClick(); });
+    ConnectAskingCommand(this, button_find, [this] { button_findClick(); });
     connect(Button_Print, &QPushButton::clicked, this, [this] { Button_PrintClick(); });
     connect(button_Ok, &QPushButton::clicked, this, [this] { button_OkClick(); });
-    connect(button_close, &QPushButton::clicked, this, [this] { button_closeClick(); });
+    ConnectAskingCommand(this, button_close, [this] { button_closeClick(); });
 }
 
 TQVBasePopForm::~TQVBasePopForm() = default;

@@ -65,7 +65,7 @@ TQVDForm::TQVDForm(QWidget* owner)
     ConnectAskingCommand(this, button_edit, [this] { button_editClick(); });
     ConnectAskingCommand(this, button_delete, [this] { button_deleteClick(); });
     ConnectAskingCommand(this, button_cancel, [this] { button_cancelClick(); });
-    connect(button_find, &QToolButton::clicked, this, [this] { button_findClick(); });
+    ConnectAskingCommand(this, button_find, [this] { button_findClick(); });
     ConnectAskingCommand(this, button_print, [this] { button_printClick(); });
     connect(button_First, &QToolButton::clicked, this, [this] { button_FirstClick(); });
     connect(button_Last, &QToolButton::clicked, this, [this] { button_LastClick(); });

@@ -60,6 +60,9 @@ std::optional<TRightColumn> CommandRight(const TCommandButtons& buttons, const Q
     for (const auto& [righted, right] : rightedButtons(buttons))
         if (righted && righted == button)
             return right;
+    // A find reads the list again: it shows what the right to browse guards.
+    if (buttons.Find && buttons.Find == button)
+        return rcBrowse;
     return std::nullopt;
 }
 

@@ -53,8 +53,9 @@ bool PressCommandKey(const QKeyEvent* event, const TCommandButtons& buttons);
 void ApplyWindowRights(const TCommandButtons& buttons, const QList<TQVDataSource*>& dataSources,
                        const TRights& rights);
 
-// The right a command button of the window goes with, as ApplyWindowRights enables it; none for
-// a button the rights leave alone.
+// The right a command button of the window goes with, as ApplyWindowRights enables it, and the
+// right to browse for the find, which ApplyWindowRights leaves enabled; none for a button the
+// rights leave alone.
 std::optional<TRightColumn> CommandRight(const TCommandButtons& buttons, const QObject* button);
 
 // Connects a command button of a form to its command, which runs only when the form's

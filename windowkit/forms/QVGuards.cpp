@@ -86,10 +86,15 @@ TRights RightsNow(const TRights& held) {
 bool MayUseCommand(std::optional<TRightColumn> right, const TRights& held,
                    const std::function<void(const TRights&)>& apply) {
     if (right) {
+        // Read before `apply`, which may hand the rights read now to the very rights held.
+        const bool wasHeld = held.Holds(*right);
         const TRights now = RightsNow(held);
         if (!now.SameAs(held))
             apply(now);
-        if (!now.Holds(*right)) {
+        // A window may show what its opener's guard let it show without being handed the right to
+        // browse; only that right withdrawn since the window read it refuses.
+        const bool refused = *right == rcBrowse ? wasHeld && !now.Browse : !now.Holds(*right);
+        if (refused) {
             ShowPrompt(NoRightPrompt(now.Program));
             return false;
         }

@@ -29,7 +29,8 @@ TRights RightsNow(const TRights& held);
 
 // Whether the user logged on may take a command of a window now, at its click: a command that
 // goes with one of the window's rights reads the rights again (RightsNow), hands them to `apply`
-// when they changed, and is refused with a word when its right is gone. The kit asks it for its
+// when they changed, and is refused with a word when its right is gone (the right to browse only
+// when it was held and is withdrawn since). The kit asks it for its
 // command buttons and for the commands a window connects through it (the roads among them ask
 // what they named where they open their window).
 bool MayUseCommand(std::optional<TRightColumn> right, const TRights& held,

@@ -9,11 +9,13 @@
 #include "records/editor/RecordEditorFormUnit.h"
 #include "records/listwindow/TreeListFormUnit.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
+#include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
 #include "students/StudentsFormUnit.h"
 #include "students/viewer/ShowStudentsFormUnit.h"
 #include "tests/apps/qvstudents/RoadWalk.h"
 #include "tests/students/StudentsFixture.h"
+#include "tests/support/ChoiceAnswer.h"
 #include "tests/support/FileChoice.h"
 #include "tests/support/LoggedOnUser.h"
 #include "tests/support/MessageRecorder.h"
@@ -24,6 +26,7 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/WhenModal.h"
 #include "windowkit/choose/SelectItemFormUnit.h"
+#include "windowkit/choose/SetStatusFormUnit.h"
 #include "windowkit/find/QVFindFormUnit.h"
 #include "windowkit/forms/QVAppFun.h"
 #include "windowkit/forms/QVPageControl.h"
@@ -1002,6 +1005,7 @@ private Q_SLOTS:
         QTest::newRow("批处理") << false << "button_save" << students << edit << list;
         QTest::newRow("导入Excel") << false << "button_cancel" << students << edit << list;
         QTest::newRow("审核") << false << "button_check" << students << QStringList{"VERIFY_RIGHT"} << list;
+        QTest::newRow("查找F10") << false << "button_find" << students << browse << list;
         for (const char* command : {"MenuItem1", "MenuItem2", "MenuItem3"}) {
             QTest::addRow("tree %s, the list's 编辑", command)
                 << false << command << students << edit << list;
@@ -1065,6 +1069,68 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), studentRows);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE"), yearClassRows);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_TABLE"), scoreRows);
+    }
+
+    // The rights withdrawn while a command's chooser is open, after its click asked them: the
+    // command asks again where it writes, once the chooser has closed, and stores nothing.
+    void rightsWithdrawnInTheChooser_data() {
+        QTest::addColumn<QString>("command");
+        // The batch's option; none for 审核.
+        QTest::addColumn<int>("option");
+        // 审核 of every student shown rather than the current one.
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<QString>("withdrawn");
+        QTest::newRow("批处理, move one") << "button_save" << 2 << false << "ADD_RIGHT";
+        QTest::newRow("批处理, move all") << "button_save" << 1 << false << "ADD_RIGHT";
+        QTest::newRow("审核, the current student") << "button_check" << 0 << false << "VERIFY_RIGHT";
+        QTest::newRow("审核, every student shown") << "button_check" << 0 << true << "VERIFY_RIGHT";
+    }
+    void rightsWithdrawnInTheChooser() {
+        QFETCH(QString, command);
+        QFETCH(int, option);
+        QFETCH(bool, all);
+        QFETCH(QString, withdrawn);
+        grantAllBut(QString(), QString());
+        const LoggedOnUser clerk(Clerk, ClerkName);
+        renewMessages();
+        TStudentsForm* students = openStudents();
+        QVERIFY(students);
+        SchoolFixture::select(students->Tree(), "001001001");
+        TestInput::clickRow(students->Grid(), 0);
+        const QString stored =
+            "SELECT group_concat(STUDENTS_RECORD_ID || ':' || YEAR_CLASS_ID || ':' || STATUS, ',') "
+            "FROM (SELECT * FROM QV_STUDENTS_TABLE ORDER BY STUDENTS_RECORD_ID)";
+        const QString before = m_db->value(stored).toString();
+        const QString program = QStringLiteral("学生资料录入编辑");
+        // The chooser may never show when the command fails: nothing left behind points into this row.
+        const auto chooserShown = std::make_shared<bool>(false);
+        if (option > 0) {
+            ChoiceAnswer::whenChoice(option);
+            WhenModal<TSelectStudentsYearClassForm>(
+                [this, program, withdrawn, chooserShown](TSelectStudentsYearClassForm* picker) {
+                    *chooserShown = true;
+                    withdrawElsewhere(program, {withdrawn});
+                    picker->QVTreeView->setCurrentItem(SchoolFixture::node(picker->QVTreeView, "001001002"));
+                    click(picker->Button_ok);
+                });
+        } else {
+            WhenModal<TSetStatusForm>([this, program, withdrawn, all, chooserShown](TSetStatusForm* chooser) {
+                *chooserShown = true;
+                withdrawElsewhere(program, {withdrawn});
+                chooser->QVComboBox1->setCurrentIndex(
+                    chooser->QVComboBox1->findText(QStringLiteral("已审核")));
+                chooser->CheckBox1->setChecked(all);
+                click(chooser->Button_ok);
+            });
+        }
+        m_messages->clear();
+        TestInput::clickButton(students, command);
+        settle();
+        const QStringList said = m_messages->texts();
+        closeWindows();
+        QVERIFY(*chooserShown);
+        QCOMPARE(m_db->value(stored).toString(), before);
+        QVERIFY2(said.contains(NoRightPrompt(program)), qPrintable(said.join('\n')));
     }
 
     // The class teachers take the students list's rights: their program offers the clerk, who
