@@ -55,13 +55,13 @@ TQVBasePopForm::TQVBasePopForm(QWidget* owner)
     DS->Button_Close = button_close;
     DS->Button_Last = button_Ok;
 
-    connect(Button_add, &QPushButton::clicked, this, [this] { Button_addClick(); });
-    connect(button_edit, &QPushButton::clicked, this, [this] { button_editClick(); });
-    connect(button_delete, &QPushButton::clicked, this, [this] { button_deleteClick(); });
-    connect(button_save, &QPushButton::clicked, this, [this] { button_saveClick(); });
-    connect(button_cancel, &QPushButton::clicked, this, [this] { button_cancelClick(); });
+    ConnectAskingCommand(this, Button_add, [this] { Button_addClick(); });
+    ConnectAskingCommand(this, button_edit, [this] { button_editClick(); });
+    ConnectAskingCommand(this, button_delete, [this] { button_deleteClick(); });
+    ConnectAskingCommand(this, button_save, [this] { button_saveClick(); });
+    ConnectAskingCommand(this, button_cancel, [this] { button_cancelClick(); });
     ConnectAskingCommand(this, button_find, [this] { button_findClick(); });
-    connect(Button_Print, &QPushButton::clicked, this, [this] { Button_PrintClick(); });
+    ConnectAskingCommand(this, Button_Print, [this] { Button_PrintClick(); });
     connect(button_Ok, &QPushButton::clicked, this, [this] { button_OkClick(); });
     ConnectAskingCommand(this, button_close, [this] { button_closeClick(); });
 }

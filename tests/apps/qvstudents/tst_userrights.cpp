@@ -8,6 +8,7 @@
 #include "records/attachments/SelectAttachmentFormUnit.h"
 #include "records/editor/RecordEditorFormUnit.h"
 #include "records/listwindow/TreeListFormUnit.h"
+#include "records/notes/OwnerNoteFormUnit.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
 #include "students/SelectStudentsYearClassFormUnit.h"
 #include "students/SelectStudentsYearRootFormUnit.h"
@@ -1069,6 +1070,38 @@ private Q_SLOTS:
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE"), studentRows);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE"), yearClassRows);
         QCOMPARE(m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_TABLE"), scoreRows);
+    }
+
+    // A window the list opened asks its commands' rights at the click as the list does: the
+    // student's note, its 编辑 withdrawn while it is open, takes no edit and writes nothing.
+    void noteAsksItsRightsAtTheClick() {
+        grantAllBut(QString(), QString());
+        const LoggedOnUser clerk(Clerk, ClerkName);
+        renewMessages();
+        TStudentsForm* students = openStudents();
+        QVERIFY(students);
+        SchoolFixture::select(students->Tree(), "001001001");
+        TestInput::clickRow(students->Grid(), 0);
+        bool couldEdit = false;
+        QStringList said;
+        TDataSetState state = TDataSetState::dsInactive;
+        bool canEdit = true;
+        const WhileModal<TOwnerNoteForm> noteOpen([&](TOwnerNoteForm* note) {
+            couldEdit = note->button_edit->isEnabled();
+            withdrawElsewhere(QStringLiteral("学生资料录入编辑"), {"ADD_RIGHT"});
+            m_messages->clear();
+            click(note->button_edit);
+            said = m_messages->texts();
+            state = note->Query->State();
+            canEdit = note->button_edit->isEnabled();
+            click(note->button_close);
+        });
+        TestInput::clickButton(students, "SpeedButton7");
+        QVERIFY(couldEdit);
+        QCOMPARE(said, QStringList{NoRightPrompt(QStringLiteral("学生资料录入编辑"))});
+        QCOMPARE(state, TDataSetState::dsBrowse);
+        QVERIFY(!canEdit);
+        closeWindows();
     }
 
     // The rights withdrawn while a command's chooser is open, after its click asked them: the
