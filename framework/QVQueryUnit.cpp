@@ -1313,9 +1313,12 @@ bool TQVQuery::takeStoredRecord() {
 bool TQVQuery::RefreshRecord() {
     if (!Active() || IsEmpty() || Editing())
         return true;
-    if (takeStoredRecord())
+    // One another copy moved out of the list's place is no more the list's to change: the list
+    // shows it as it stands now, and the user is told it moved.
+    const bool moved = movedSinceRead();
+    if (takeStoredRecord() && !moved)
         return true;
-    ShowPrompt(RecordGone);
+    ShowPrompt(moved ? RecordMoved : RecordGone);
     return false;
 }
 

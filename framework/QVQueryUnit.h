@@ -107,8 +107,8 @@ public:
     // moved since the list read it is refused with the word that it moved, as its delete is.
     void VerifyRecord(const QString& status);
     // The current record shown as the table holds it now, unless it is being edited or holds a
-    // change not yet written. False when the table holds it no more: it has left the list, and
-    // the user is told.
+    // change not yet written. False when the table holds it no more, or holds it where another
+    // copy moved it since the list was read: it has left the list, and the user is told.
     bool RefreshRecord();
     // For a batch over records of the list, inside its transaction: the word that another copy
     // moved one of those with the keys since the list read them; empty when none moved (one gone

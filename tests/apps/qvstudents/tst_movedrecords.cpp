@@ -10,7 +10,9 @@
 #include "scores/EditStudentsSubjectFormUnit.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
 #include "scores/profiles/ScoresAttachmentProfiles.h"
+#include "staff/SelectDeptFormUnit.h"
 #include "staff/SelectEmployeeFormUnit.h"
+#include "staff/profiles/StaffKinds.h"
 #include "students/SetStudentsNoteFormUnit.h"
 #include "students/StudentsBatch.h"
 #include "students/StudentsFormUnit.h"
@@ -61,11 +63,17 @@ enum class Saver {
     // The batches over the list's shown students, and the batch move of its current one.
     StudentsVerifiedAll,
     StudentsDeletedAll,
-    StudentMovedByBatch
+    StudentMovedByBatch,
+    // A member of staff (张三, E01, of 语文组) saved in the record editor, deleted, set to another
+    // state, and moved to 总务处 by the register.
+    StaffMember,
+    StaffMemberDeleted,
+    StaffMemberStateSet,
+    StaffMemberMoved
 };
 
 // What the other copy does meanwhile.
-enum class Other { Nothing, MoveAcrossYears, MoveWithinYear, Delete };
+enum class Other { Nothing, MoveAcrossYears, MoveWithinYear, MoveToDepartment, Delete };
 
 const QString Moved = QStringLiteral("该记录已被其它用户移动到其它学年或班级，不能保存");
 const QString Gone = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
@@ -104,7 +112,7 @@ class TestMovedRecords : public QObject, ListWindowsFixture::ListWindowsTest {
         for (const QString& table :
              {QStringLiteral("QV_STUDENTS_TABLE"), QStringLiteral("QV_STUDENTS_SUBJECT_TABLE"),
               QStringLiteral("QV_STUDENTS_NOTE_TABLE"), ScoresFileProfile().Table,
-              QStringLiteral("QV_STUDENTS_EMPLOYEE_TABLE")}) {
+              QStringLiteral("QV_STUDENTS_EMPLOYEE_TABLE"), QStringLiteral("QV_EMPLOYEE_TABLE")}) {
             QSqlQuery all = m_db->database().exec(QStringLiteral("SELECT * FROM ") + table);
             while (all.next()) {
                 QStringList row;
@@ -174,9 +182,16 @@ class TestMovedRecords : public QObject, ListWindowsFixture::ListWindowsTest {
         case Other::MoveWithinYear:
             QVERIFY(MoveStudents(database, student, "001001002").isEmpty());
             break;
+        case Other::MoveToDepartment:
+            // The register's 移动 writes the member's department.
+            database.exec(QStringLiteral("UPDATE QV_EMPLOYEE_TABLE SET COMPANY_ID = '003' WHERE "
+                                         "EMPLOYEE_RECORD_ID = 'E01'"));
+            break;
         case Other::Delete: {
             QStringList files;
-            if (saver == Saver::ClassTeacher)
+            if (staff(saver))
+                DeleteRecord(database, StaffMemberKind, QStringLiteral("E01"), files);
+            else if (saver == Saver::ClassTeacher)
                 DeleteRecord(database, ClassTeacherKind, QStringLiteral("SE1"), files);
             else
                 DeleteStudents(database, student);
@@ -184,6 +199,20 @@ class TestMovedRecords : public QObject, ListWindowsFixture::ListWindowsTest {
         }
         }
         transaction.commit();
+    }
+
+    static bool staff(Saver saver) {
+        return saver == Saver::StaffMember || saver == Saver::StaffMemberDeleted ||
+               saver == Saver::StaffMemberStateSet || saver == Saver::StaffMemberMoved;
+    }
+
+    // The register on 张三 in 语文组.
+    TEmployeeForm* openStaffOnMember() {
+        addStaff();
+        TEmployeeForm* form = openStaff();
+        DeptFixture::select(form->Tree(), QStringLiteral("001001"));
+        EmployeeFixture::goTo(*form, QStringLiteral("E01"));
+        return form;
     }
 
     // The window opened on its record and its edit begun, then the other copy's batch, then the
@@ -417,6 +446,57 @@ class TestMovedRecords : public QObject, ListWindowsFixture::ListWindowsTest {
                     value("SELECT YEAR_CLASS_ID FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
             }
             break;
+        case Saver::StaffMember: {
+            TEmployeeForm* form = openStaffOnMember();
+            bool shown = false;
+            EmployeeFixture::whenEditor(
+                [&](TEditEmployeeForm* editor) {
+                    meanwhile();
+                    retype(editor->QVDBEdit5, QStringLiteral("张三丰"));
+                    click(editor->button_save);
+                    kept = editor->ShowDataSet->Editing();
+                    if (kept)
+                        click(editor->button_cancel);
+                    click(editor->button_close);
+                },
+                &shown);
+            click(form->button_edit);
+            QVERIFY(shown);
+            QCOMPARE(kept, other != Other::Nothing);
+            written = value("SELECT EMPLOYEE_NAME FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'");
+            break;
+        }
+        case Saver::StaffMemberDeleted: {
+            TEmployeeForm* form = openStaffOnMember();
+            meanwhile();
+            m_messages->answer({true});
+            click(form->button_delete);
+            written = value("SELECT COUNT(*) FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'");
+            break;
+        }
+        case Saver::StaffMemberStateSet: {
+            TEmployeeForm* form = openStaffOnMember();
+            meanwhile();
+            WhenModal<TSetStatusForm>([](TSetStatusForm* chooser) {
+                chooser->QVComboBox1->setCurrentIndex(
+                    chooser->QVComboBox1->findText(QStringLiteral("离职教师")));
+                click(chooser->Button_ok);
+            });
+            click(form->button_close);
+            written = value("SELECT EMPLOYEE_TYPE FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'");
+            break;
+        }
+        case Saver::StaffMemberMoved: {
+            TEmployeeForm* form = openStaffOnMember();
+            meanwhile();
+            WhenModal<TSelectDeptForm>([](TSelectDeptForm* picker) {
+                DeptFixture::select(picker->QVTreeView, QStringLiteral("002"));
+                click(picker->Button_ok);
+            });
+            click(form->button_check);
+            written = value("SELECT COMPANY_ID FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'");
+            break;
+        }
         case Saver::ClassTeacher: {
             m_picker = std::make_unique<TSelectEmployeeForm>();
             auto* window = keep(std::make_unique<TSelectStudentsEmployeeForm>(m_main.get()));
@@ -493,6 +573,23 @@ private Q_SLOTS:
         // No road moves a class's teacher: the class keeps him, or deletes him.
         QTest::newRow("class teacher, nothing") << Saver::ClassTeacher << Other::Nothing << QString("班主任");
         QTest::newRow("class teacher, deleted") << Saver::ClassTeacher << Other::Delete << QString("班主任");
+        // 移动 puts a member of staff into another department.
+        const struct {
+            Saver saver;
+            const char* name;
+            const char* typed;
+        } staff[] = {{Saver::StaffMember, "member of staff", "张三丰"},
+                     {Saver::StaffMemberDeleted, "member of staff deleted", "0"},
+                     {Saver::StaffMemberStateSet, "member of staff set to another state", "离职教师"},
+                     {Saver::StaffMemberMoved, "member of staff moved", "002"}};
+        for (const auto& s : staff) {
+            QTest::addRow("%s, nothing", s.name) << s.saver << Other::Nothing << QString::fromUtf8(s.typed);
+            QTest::addRow("%s, moved to another department", s.name)
+                << s.saver << Other::MoveToDepartment << QString::fromUtf8(s.typed);
+            if (s.saver != Saver::StaffMemberDeleted)
+                QTest::addRow("%s, deleted", s.name)
+                    << s.saver << Other::Delete << QString::fromUtf8(s.typed);
+        }
     }
     void saveWhereTheRecordStandsNow() {
         QFETCH(Saver, saver);
