@@ -200,8 +200,8 @@ private:
     // The text of the key that names the record in m_places: as read for an edit.
     QString placeKey() const;
     // Inside the save's transaction, for a record being added: the refusal when its owner (in
-    // OwnerRows) stands elsewhere than those rows read it, or is gone; empty when it stands there
-    // or the rows read no place of it.
+    // OwnerRows) stands elsewhere than those rows read it, or is gone; where the rows read no
+    // place of it, the refusal when it is gone. Empty when it stands.
     QString ownerMisplaced() const;
     QStringList currentTexts() const;
     // False with exhausted set when the counter has no digits left for the next number that

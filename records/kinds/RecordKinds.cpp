@@ -165,10 +165,12 @@ TRecordPlaceRule PlaceRule(const QString& table) {
         columns << naming;
         owner = owner->Owner.isEmpty() ? nullptr : findKind(owner->Owner);
     }
+    const TRecordKind* first = hanging->Owner && hanging->Owner->HasRecords() ? hanging->Owner : nullptr;
     return {hanging->KeyColumn, hanging->OwnerColumn,
             QStringLiteral("SELECT T0.%1, %2 FROM %3 T0")
                     .arg(hanging->KeyColumn, columns.join(QStringLiteral(", ")), table) +
-                joins};
+                joins,
+            first ? first->Table : QString(), first ? first->KeyColumn : QString()};
 }
 
 void CheckAgainst(const TDatabase& database) {
