@@ -248,18 +248,22 @@ QString TQVQuery::MovedRefusal(const QStringList& keys) const {
 }
 
 QString TQVQuery::ownerMisplaced() const {
-    const auto* owner = dynamic_cast<const TQVQuery*>(OwnerRows);
     const TField* column = m_placeRule.IsEmpty() ? nullptr : FindField(m_placeRule.OwnerColumn);
-    if (!owner || owner == this || !column || owner->m_placeRule.IsEmpty())
+    if (!column)
         return QString();
     const QString key = column->AsString();
-    const auto read = owner->m_places.constFind(key);
-    if (read == owner->m_places.cend())
-        return QString();
-    const QHash<QString, QStringList> now = ReadRecordPlaces(Database(), owner->m_placeRule, {key});
-    if (!now.contains(key))
-        return RecordGone;
-    return now.value(key) != *read ? RecordMoved : QString();
+    const auto* owner = dynamic_cast<const TQVQuery*>(OwnerRows);
+    if (owner && owner != this && !owner->m_placeRule.IsEmpty()) {
+        const auto read = owner->m_places.constFind(key);
+        if (read != owner->m_places.cend()) {
+            const QHash<QString, QStringList> now = ReadRecordPlaces(Database(), owner->m_placeRule, {key});
+            if (!now.contains(key))
+                return RecordGone;
+            return now.value(key) != *read ? RecordMoved : QString();
+        }
+    }
+    // An owner whose place no rows read (a class of the tree) still has to stand.
+    return key.isEmpty() || OwnerStands(Database(), m_placeRule, key) ? QString() : RecordGone;
 }
 
 void TQVQuery::DoAfterScroll() {
@@ -1354,9 +1358,12 @@ bool TQVQuery::takeStoredRecord() {
 bool TQVQuery::RefreshRecord() {
     if (!Active() || IsEmpty() || Editing())
         return true;
-    if (takeStoredRecord())
+    // One another copy moved out of the list's place is no more the list's to change: the list
+    // shows it as it stands now, and the user is told it moved.
+    const bool moved = movedSinceRead();
+    if (takeStoredRecord() && !moved)
         return true;
-    ShowPrompt(RecordGone);
+    ShowPrompt(moved ? RecordMoved : RecordGone);
     return false;
 }
 

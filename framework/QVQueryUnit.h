@@ -124,8 +124,8 @@ public:
     // moved since the list read it is refused with the word that it moved, as its delete is.
     void VerifyRecord(const QString& status);
     // The current record shown as the table holds it now, unless it is being edited or holds a
-    // change not yet written. False when the table holds it no more: it has left the list, and
-    // the user is told.
+    // change not yet written. False when the table holds it no more, or holds it where another
+    // copy moved it since the list was read: it has left the list, and the user is told.
     bool RefreshRecord();
     // For a batch over records of the list, inside its transaction: the word that another copy
     // moved one of those with the keys since the list read them; empty when none moved (one gone
@@ -217,8 +217,8 @@ private:
     // The text of the key that names the record in m_places: as read for an edit.
     QString placeKey() const;
     // Inside the save's transaction, for a record being added: the refusal when its owner (in
-    // OwnerRows) stands elsewhere than those rows read it, or is gone; empty when it stands there
-    // or the rows read no place of it.
+    // OwnerRows) stands elsewhere than those rows read it, or is gone; where the rows read no
+    // place of it, the refusal when it is gone. Empty when it stands.
     QString ownerMisplaced() const;
     QStringList currentTexts() const;
     // False with exhausted set when the counter has no digits left for the next number that

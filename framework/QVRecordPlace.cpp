@@ -46,3 +46,12 @@ QHash<QString, QStringList> ReadRecordPlaces(const TDatabase& database, const TR
     }
     return places;
 }
+
+bool OwnerStands(const TDatabase& database, const TRecordPlaceRule& rule, const QString& ownerKey) {
+    if (rule.OwnerTable.isEmpty() || rule.OwnerKeyColumn.isEmpty())
+        return true;
+    QSqlQuery owner = database.exec(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(rule.OwnerTable, rule.OwnerKeyColumn),
+        QVariantList{ownerKey});
+    return owner.next();
+}

@@ -20,6 +20,10 @@ struct TRecordPlaceRule {
     // The statement that reads the key and the place: the table as T0, joined to the tables of
     // what it hangs on, without its condition.
     QString Select;
+    // The table of the record it hangs on and that table's key: a record is added only under an
+    // owner that still stands, even where no window read the owner's place (a class of the tree).
+    QString OwnerTable;
+    QString OwnerKeyColumn;
 
     bool IsEmpty() const { return Select.isEmpty(); }
 };
@@ -33,3 +37,6 @@ TRecordPlaceRule RecordPlaceRule(const QString& table);
 // out. Throws on a database error.
 QHash<QString, QStringList> ReadRecordPlaces(const TDatabase& database, const TRecordPlaceRule& rule,
                                              const QStringList& keys);
+// Whether the record the rule's records hang on by this key is stored now; true for a rule that
+// names no owner's table. Throws on a database error.
+bool OwnerStands(const TDatabase& database, const TRecordPlaceRule& rule, const QString& ownerKey);

@@ -55,7 +55,7 @@ QList<TNamedTable> namesOf(const TRecordKind& kind) {
         }
         names.append({table, columns});
     };
-    add(kind.Table, {kind.KeyColumn, kind.Owner.isEmpty() ? QString() : kind.OwnerColumn});
+    add(kind.Table, {kind.KeyColumn, kind.Owner.isEmpty() ? kind.PlaceColumn : kind.OwnerColumn});
     for (const TKindAttachments& attachments : kind.Attachments) {
         const TAttachmentProfile& profile = *attachments.Profile;
         add(profile.Table,

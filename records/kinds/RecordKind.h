@@ -66,6 +66,10 @@ struct TRecordKind {
     // records go with it (a student's score records, a class's teachers).
     QString Owner;
     QString OwnerColumn;
+    // For a kind that hangs on no kind of record, the column of Table that names where a record
+    // stands all the same, which a move changes (a staff member's department): a window writes
+    // the record only where it still stands as the window read it.
+    QString PlaceColumn;
     // Said when the rows fail to go with the record they hang on.
     QString RowsFailure;
     QList<TKindAttachments> Attachments;

@@ -42,11 +42,20 @@ struct Hanging {
     const TRecordKind* Owner = nullptr;
 };
 
+// The column of a kind's table that names where its records stand: the record they hang on, or
+// the place of a kind that hangs on none.
+QString standingColumn(const TRecordKind& kind) {
+    return kind.Owner.isEmpty() ? kind.PlaceColumn : kind.OwnerColumn;
+}
+
 std::optional<Hanging> hangingOf(const QString& table) {
     for (const TRecordKind& kind : std::as_const(registered())) {
-        if (kind.HasRecords() && kind.Table == table)
-            return Hanging{kind.KeyColumn, kind.OwnerColumn,
-                           kind.Owner.isEmpty() ? nullptr : findKind(kind.Owner)};
+        if (kind.HasRecords() && kind.Table == table) {
+            const TRecordKind* owner = kind.Owner.isEmpty() ? nullptr : findKind(kind.Owner);
+            // One hung on a kind nobody registered has no place but its key.
+            return Hanging{kind.KeyColumn, kind.Owner.isEmpty() || owner ? standingColumn(kind) : QString(),
+                           owner};
+        }
     }
     for (const TRecordKind& kind : std::as_const(registered())) {
         if (!kind.HasRecords())
@@ -139,27 +148,29 @@ QList<TNamingColumn> NamingColumns(const QString& name) {
 
 TRecordPlaceRule PlaceRule(const QString& table) {
     const std::optional<Hanging> hanging = hangingOf(table);
-    if (!hanging || !hanging->Owner || hanging->OwnerColumn.isEmpty())
+    if (!hanging || hanging->OwnerColumn.isEmpty())
         return {};
     QStringList columns{QStringLiteral("T0.") + hanging->OwnerColumn};
     QString joins;
     QString naming = columns.first();
     const TRecordKind* owner = hanging->Owner;
     // Kinds hanging on each other in a circle stop where they come round.
-    for (qsizetype step = 1; owner && owner->HasRecords() && !owner->Owner.isEmpty() &&
-                             !owner->OwnerColumn.isEmpty() && step <= registered().size();
+    for (qsizetype step = 1;
+         owner && owner->HasRecords() && !standingColumn(*owner).isEmpty() && step <= registered().size();
          ++step) {
         const QString alias = QStringLiteral("T%1").arg(step);
         joins += QStringLiteral(" LEFT JOIN %1 %2 ON %2.%3 = %4")
                      .arg(owner->Table, alias, owner->KeyColumn, naming);
-        naming = alias + QLatin1Char('.') + owner->OwnerColumn;
+        naming = alias + QLatin1Char('.') + standingColumn(*owner);
         columns << naming;
-        owner = findKind(owner->Owner);
+        owner = owner->Owner.isEmpty() ? nullptr : findKind(owner->Owner);
     }
+    const TRecordKind* first = hanging->Owner && hanging->Owner->HasRecords() ? hanging->Owner : nullptr;
     return {hanging->KeyColumn, hanging->OwnerColumn,
             QStringLiteral("SELECT T0.%1, %2 FROM %3 T0")
                     .arg(hanging->KeyColumn, columns.join(QStringLiteral(", ")), table) +
-                joins};
+                joins,
+            first ? first->Table : QString(), first ? first->KeyColumn : QString()};
 }
 
 void CheckAgainst(const TDatabase& database) {

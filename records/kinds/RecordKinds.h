@@ -32,7 +32,8 @@ TPurgeGroup PurgeOf(const TRecordKind& kind);
 QList<TNamingColumn> NamingColumns(const QString& name);
 // Where a record of the table stands (TRecordPlaceRule): the columns naming the records it hangs
 // on, up to one that hangs on nothing, for a kind's records and its attachments and notes; empty
-// for a table of none of them, or whose records hang on nothing. Registering a kind hands the
+// for a table of none of them, or whose records hang on nothing and stand in no place (a kind's
+// PlaceColumn: a staff member's department). Registering a kind hands the
 // rules to every window's save.
 TRecordPlaceRule PlaceRule(const QString& table);
 // Throws EKindsUnfit naming every fault of the registered kinds against the database

@@ -12,6 +12,8 @@ void RegisterStaffKinds() {
         {.Name = StaffMemberKind,
          .Table = QStringLiteral("QV_EMPLOYEE_TABLE"),
          .KeyColumn = QStringLiteral("EMPLOYEE_RECORD_ID"),
+         // 移动 puts a member into another department.
+         .PlaceColumn = QStringLiteral("COMPANY_ID"),
          .Attachments = {{.Profile = &StaffFileProfile(),
                           .Failure = {.Alone = QStringLiteral("该教师的电子文档记录删除过程发生错误")}},
                          {.Profile = &StaffPictureProfile(),

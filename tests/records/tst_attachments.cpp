@@ -326,6 +326,12 @@ class TestAttachments : public QObject, RecordOwnersTest {
 private Q_SLOTS:
     void init() {
         openSchool();
+        // The member of staff and the class teacher the named lists hand over are stored: a
+        // record is added only under an owner that stands.
+        m_db->exec("INSERT OR IGNORE INTO QV_EMPLOYEE_TABLE (EMPLOYEE_RECORD_ID, EMPLOYEE_NAME, COMPANY_ID) "
+                   "VALUES ('M1', '张老师', '001')");
+        m_db->exec("INSERT OR IGNORE INTO QV_STUDENTS_EMPLOYEE_TABLE (STUDENTS_EMPLOYEE_ID, YEAR_CLASS_ID, "
+                   "STUDENTS_EMPLOYEE_NAME) VALUES ('T1', '001001001', '陈老师')");
         m_files = GDataPath + "/DataFile";
         QDir(m_files).removeRecursively();
         // The browse copies go to a temporary folder of the test's own.

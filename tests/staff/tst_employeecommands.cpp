@@ -35,7 +35,7 @@ using TestFiles::writeFile;
 namespace {
 
 const QString DepartmentGone = QStringLiteral("所选部门已被其它用户删除或在其它窗口被删除,请重新选择部门");
-const QString MemberGone = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
+const QString MemberMoved = QStringLiteral("该记录已被其它用户移动到其它学年或班级，不能保存");
 
 // Every write of a member's row is counted.
 void countWrites(const TestDatabase& db) {
@@ -229,7 +229,8 @@ private Q_SLOTS:
     // when another department is picked; the member stays in the list with the new name.
     // A department deleted by another user after the picker offered it is refused with a word,
     // and the member stays where he was. A member another user moved out of the department's
-    // list after it was read has left it: the move is refused with a word and he leaves the list.
+    // list after it was read has left it: the move is refused with the word that he was moved,
+    // and he leaves the list.
     void moveToAnotherDepartment_data() {
         QTest::addColumn<QString>("picked");
         QTest::addColumn<bool>("confirmed");
@@ -257,7 +258,7 @@ private Q_SLOTS:
                                                         << "语文组" << QStringList{DepartmentGone};
         QTest::newRow("moved away meanwhile") << "001001" << true << "member moved"
                                               << "002"
-                                              << "" << QStringList{MemberGone};
+                                              << "" << QStringList{MemberMoved};
     }
     void moveToAnotherDepartment() {
         QFETCH(QString, picked);

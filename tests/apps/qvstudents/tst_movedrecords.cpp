@@ -10,10 +10,14 @@
 #include "scores/EditStudentsSubjectFormUnit.h"
 #include "scores/SelectStudentsSubjectFormUnit.h"
 #include "scores/profiles/ScoresAttachmentProfiles.h"
+#include "staff/SelectDeptFormUnit.h"
 #include "staff/SelectEmployeeFormUnit.h"
+#include "staff/SetNoteFormUnit.h"
+#include "staff/profiles/StaffKinds.h"
 #include "students/SetStudentsNoteFormUnit.h"
 #include "students/StudentsBatch.h"
 #include "students/StudentsFormUnit.h"
+#include "students/profiles/StudentsKinds.h"
 #include "tests/apps/qvstudents/ListWindowsFixture.h"
 #include "tests/support/ChoiceAnswer.h"
 #include "tests/support/MessageRecorder.h"
@@ -61,11 +65,22 @@ enum class Saver {
     // The batches over the list's shown students, and the batch move of its current one.
     StudentsVerifiedAll,
     StudentsDeletedAll,
-    StudentMovedByBatch
+    StudentMovedByBatch,
+    // A member of staff (张三, E01, of 语文组) saved in the record editor, deleted, set to another
+    // state, and moved to 总务处 by the register.
+    StaffMember,
+    StaffMemberDeleted,
+    StaffMemberStateSet,
+    StaffMemberMoved,
+    // A note begun under the member of staff.
+    StaffNoteAdded,
+    // A student and a class teacher added under 一班, which the other copy deletes.
+    StudentAdded,
+    ClassTeacherAdded
 };
 
 // What the other copy does meanwhile.
-enum class Other { Nothing, MoveAcrossYears, MoveWithinYear, Delete };
+enum class Other { Nothing, MoveAcrossYears, MoveWithinYear, MoveToDepartment, Delete };
 
 const QString Moved = QStringLiteral("该记录已被其它用户移动到其它学年或班级，不能保存");
 const QString Gone = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
@@ -104,7 +119,8 @@ class TestMovedRecords : public QObject, ListWindowsFixture::ListWindowsTest {
         for (const QString& table :
              {QStringLiteral("QV_STUDENTS_TABLE"), QStringLiteral("QV_STUDENTS_SUBJECT_TABLE"),
               QStringLiteral("QV_STUDENTS_NOTE_TABLE"), ScoresFileProfile().Table,
-              QStringLiteral("QV_STUDENTS_EMPLOYEE_TABLE")}) {
+              QStringLiteral("QV_STUDENTS_EMPLOYEE_TABLE"), QStringLiteral("QV_EMPLOYEE_TABLE"),
+              QStringLiteral("QV_EMPLOYEE_NOTE_TABLE")}) {
             QSqlQuery all = m_db->database().exec(QStringLiteral("SELECT * FROM ") + table);
             while (all.next()) {
                 QStringList row;
@@ -174,9 +190,18 @@ class TestMovedRecords : public QObject, ListWindowsFixture::ListWindowsTest {
         case Other::MoveWithinYear:
             QVERIFY(MoveStudents(database, student, "001001002").isEmpty());
             break;
+        case Other::MoveToDepartment:
+            // The register's 移动 writes the member's department.
+            database.exec(QStringLiteral("UPDATE QV_EMPLOYEE_TABLE SET COMPANY_ID = '003' WHERE "
+                                         "EMPLOYEE_RECORD_ID = 'E01'"));
+            break;
         case Other::Delete: {
             QStringList files;
-            if (saver == Saver::ClassTeacher)
+            if (staff(saver))
+                DeleteRecord(database, StaffMemberKind, QStringLiteral("E01"), files);
+            else if (saver == Saver::StudentAdded || saver == Saver::ClassTeacherAdded)
+                DeleteRecord(database, YearClassKind, QStringLiteral("001001001"), files);
+            else if (saver == Saver::ClassTeacher)
                 DeleteRecord(database, ClassTeacherKind, QStringLiteral("SE1"), files);
             else
                 DeleteStudents(database, student);
@@ -184,6 +209,32 @@ class TestMovedRecords : public QObject, ListWindowsFixture::ListWindowsTest {
         }
         }
         transaction.commit();
+    }
+
+    static bool staff(Saver saver) {
+        return saver == Saver::StaffMember || saver == Saver::StaffMemberDeleted ||
+               saver == Saver::StaffMemberStateSet || saver == Saver::StaffMemberMoved ||
+               saver == Saver::StaffNoteAdded;
+    }
+
+    // The class teachers of the students list's first student's class, 一班.
+    TSelectStudentsEmployeeForm* openClassTeachers() {
+        m_picker = std::make_unique<TSelectEmployeeForm>();
+        auto* window = keep(std::make_unique<TSelectStudentsEmployeeForm>(m_main.get()));
+        window->MasterDataSet = studentsList();
+        window->Rights = TRights{.Add = true, .Edit = true, .Browse = true};
+        window->SelectEmployeeForm = m_picker.get();
+        window->show();
+        return window;
+    }
+
+    // The register on 张三 in 语文组.
+    TEmployeeForm* openStaffOnMember() {
+        addStaff();
+        TEmployeeForm* form = openStaff();
+        DeptFixture::select(form->Tree(), QStringLiteral("001001"));
+        EmployeeFixture::goTo(*form, QStringLiteral("E01"));
+        return form;
     }
 
     // The window opened on its record and its edit begun, then the other copy's batch, then the
@@ -417,13 +468,108 @@ class TestMovedRecords : public QObject, ListWindowsFixture::ListWindowsTest {
                     value("SELECT YEAR_CLASS_ID FROM QV_STUDENTS_TABLE WHERE STUDENTS_RECORD_ID = 'E1'");
             }
             break;
+        case Saver::StaffMember: {
+            TEmployeeForm* form = openStaffOnMember();
+            bool shown = false;
+            EmployeeFixture::whenEditor(
+                [&](TEditEmployeeForm* editor) {
+                    meanwhile();
+                    retype(editor->QVDBEdit5, QStringLiteral("张三丰"));
+                    click(editor->button_save);
+                    kept = editor->ShowDataSet->Editing();
+                    if (kept)
+                        click(editor->button_cancel);
+                    click(editor->button_close);
+                },
+                &shown);
+            click(form->button_edit);
+            QVERIFY(shown);
+            QCOMPARE(kept, other != Other::Nothing);
+            written = value("SELECT EMPLOYEE_NAME FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'");
+            break;
+        }
+        case Saver::StaffMemberDeleted: {
+            TEmployeeForm* form = openStaffOnMember();
+            meanwhile();
+            m_messages->answer({true});
+            click(form->button_delete);
+            written = value("SELECT COUNT(*) FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'");
+            break;
+        }
+        case Saver::StaffMemberStateSet: {
+            TEmployeeForm* form = openStaffOnMember();
+            meanwhile();
+            WhenModal<TSetStatusForm>([](TSetStatusForm* chooser) {
+                chooser->QVComboBox1->setCurrentIndex(
+                    chooser->QVComboBox1->findText(QStringLiteral("离职教师")));
+                click(chooser->Button_ok);
+            });
+            click(form->button_close);
+            written = value("SELECT EMPLOYEE_TYPE FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'");
+            break;
+        }
+        case Saver::StaffMemberMoved: {
+            TEmployeeForm* form = openStaffOnMember();
+            meanwhile();
+            WhenModal<TSelectDeptForm>([](TSelectDeptForm* picker) {
+                DeptFixture::select(picker->QVTreeView, QStringLiteral("002"));
+                click(picker->Button_ok);
+            });
+            click(form->button_check);
+            written = value("SELECT COMPANY_ID FROM QV_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'");
+            break;
+        }
+        case Saver::StaffNoteAdded: {
+            TEmployeeForm* form = openStaffOnMember();
+            WhenModal<TSetNoteForm>([&](TSetNoteForm* note) {
+                meanwhile();
+                // The member's first note is begun by the edit.
+                click(note->button_edit);
+                typeText(note->QVDBMemo1, QStringLiteral("年级组长"));
+                click(note->button_save);
+                kept = note->Query->Editing();
+                if (kept)
+                    click(note->button_cancel);
+                click(note->button_close);
+            });
+            clickButton(form, "SpeedButton5");
+            QCOMPARE(kept, other != Other::Nothing);
+            written =
+                value("SELECT EMPLOYEE_NOTE FROM QV_EMPLOYEE_NOTE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E01'");
+            break;
+        }
+        case Saver::StudentAdded:
+            open();
+            select("001001001");
+            StudentsFixture::whenEditor([&](TEditStudentsForm* editor) {
+                meanwhile();
+                editor->QVDBEdit41->setFocus();
+                typeText(editor->QVDBEdit41, QStringLiteral("00009"));
+                editor->QVDBEdit5->setFocus();
+                typeText(editor->QVDBEdit5, QStringLiteral("钱十"));
+                click(editor->button_save);
+                kept = editor->ShowDataSet->Editing();
+                if (kept)
+                    click(editor->button_cancel);
+                click(editor->button_close);
+            });
+            click(m_form->button_add);
+            QCOMPARE(kept, other != Other::Nothing);
+            written = value("SELECT STUDENTS_NAME FROM QV_STUDENTS_TABLE WHERE STUDENTS_NAME = '钱十'");
+            break;
+        case Saver::ClassTeacherAdded: {
+            TSelectStudentsEmployeeForm* window = openClassTeachers();
+            press(window, Qt::Key_F5);
+            meanwhile();
+            typeInto(part<QWidget>(window, "QVDBEdit_STUDENTS_E_TEXT_NOTE"), QStringLiteral("班主任"));
+            press(window, Qt::Key_F8);
+            QCOMPARE(window->Query->Editing(), other != Other::Nothing);
+            written = value("SELECT STUDENTS_E_TEXT_NOTE FROM QV_STUDENTS_EMPLOYEE_TABLE WHERE "
+                            "STUDENTS_EMPLOYEE_ID <> 'SE1'");
+            break;
+        }
         case Saver::ClassTeacher: {
-            m_picker = std::make_unique<TSelectEmployeeForm>();
-            auto* window = keep(std::make_unique<TSelectStudentsEmployeeForm>(m_main.get()));
-            window->MasterDataSet = studentsList();
-            window->Rights = TRights{.Add = true, .Edit = true, .Browse = true};
-            window->SelectEmployeeForm = m_picker.get();
-            window->show();
+            TSelectStudentsEmployeeForm* window = openClassTeachers();
             press(window, Qt::Key_F6);
             meanwhile();
             retype(part<QWidget>(window, "QVDBEdit_STUDENTS_E_TEXT_NOTE"), QStringLiteral("班主任"));
@@ -493,6 +639,33 @@ private Q_SLOTS:
         // No road moves a class's teacher: the class keeps him, or deletes him.
         QTest::newRow("class teacher, nothing") << Saver::ClassTeacher << Other::Nothing << QString("班主任");
         QTest::newRow("class teacher, deleted") << Saver::ClassTeacher << Other::Delete << QString("班主任");
+        // 移动 puts a member of staff into another department.
+        const struct {
+            Saver saver;
+            const char* name;
+            const char* typed;
+        } staff[] = {{Saver::StaffMember, "member of staff", "张三丰"},
+                     {Saver::StaffMemberDeleted, "member of staff deleted", "0"},
+                     {Saver::StaffMemberStateSet, "member of staff set to another state", "离职教师"},
+                     {Saver::StaffMemberMoved, "member of staff moved", "002"},
+                     {Saver::StaffNoteAdded, "note added under the member of staff", "年级组长"}};
+        for (const auto& s : staff) {
+            QTest::addRow("%s, nothing", s.name) << s.saver << Other::Nothing << QString::fromUtf8(s.typed);
+            QTest::addRow("%s, moved to another department", s.name)
+                << s.saver << Other::MoveToDepartment << QString::fromUtf8(s.typed);
+            if (s.saver != Saver::StaffMemberDeleted)
+                QTest::addRow("%s, deleted", s.name)
+                    << s.saver << Other::Delete << QString::fromUtf8(s.typed);
+        }
+        // No road moves a class: another copy deletes it, with what hangs on it.
+        QTest::newRow("student added under the class, nothing")
+            << Saver::StudentAdded << Other::Nothing << QString("钱十");
+        QTest::newRow("student added under the class, class deleted")
+            << Saver::StudentAdded << Other::Delete << QString("钱十");
+        QTest::newRow("class teacher added under the class, nothing")
+            << Saver::ClassTeacherAdded << Other::Nothing << QString("班主任");
+        QTest::newRow("class teacher added under the class, class deleted")
+            << Saver::ClassTeacherAdded << Other::Delete << QString("班主任");
     }
     void saveWhereTheRecordStandsNow() {
         QFETCH(Saver, saver);
@@ -513,7 +686,11 @@ private Q_SLOTS:
             QCOMPARE(written, typed);
             return;
         }
-        QCOMPARE(said.value(0), other == Other::Delete ? Gone : Moved);
+        // A student's add says in the students' own word that his class is gone.
+        const QString word = other != Other::Delete         ? Moved
+                             : saver == Saver::StudentAdded ? ClassGoneMessage()
+                                                            : Gone;
+        QCOMPARE(said.value(0), word);
         QCOMPARE(stored(), before);
         // The photograph's store says besides that it stored nothing.
         QCOMPARE(said.size(), saver == Saver::StudentPhotograph ? 2 : 1);
