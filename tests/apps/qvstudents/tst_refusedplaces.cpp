@@ -446,8 +446,15 @@ class TestRefusedPlaces : public QObject, ListWindowsFixture::ListWindowsTest {
             const ScoresFixture::SortQuestions sorts;
             const auto* findTitle = part<TQV3DLabel>(m_form.get(), "QV3DLabel1");
             const QString titled = findTitle->Caption();
-            refuse();
-            FindAnswer::whenFoundEqual(QStringLiteral("姓名"), QStringLiteral("张三"));
+            // The other copy takes the database once the find window is open: the click itself
+            // asks the user's rights of the database, the find's read is what meets the refusal.
+            WhenModal<TQVFindForm>([&](TQVFindForm* form) {
+                refuse();
+                FindAnswer::findOne(form, QStringLiteral("姓名"), [form] {
+                    TestInput::choose(form->ComboBox2, QStringLiteral("等于"));
+                    TestInput::typeText(form->TextEdit, QStringLiteral("张三"));
+                });
+            });
             click(m_form->button_find);
             const QStringList boxes = said();
             letGo();
