@@ -551,15 +551,21 @@ bool TReportDesignForm::loadStream(const QByteArray& bytes) {
     return true;
 }
 
+std::optional<QString> TReportDesignForm::registeredFile() {
+    try {
+        return TReportRegister::TemplateFile(PrintFilePath, TemplateId);
+    } catch (const Exception& error) {
+        ShowPromptFor(this, error.message());
+        return std::nullopt;
+    }
+}
+
 bool TReportDesignForm::LoadRegisteredTemplate() {
     if (!PrintFilePath.isEmpty()) {
-        QString file;
-        try {
-            file = TReportRegister::TemplateFile(PrintFilePath, TemplateId);
-        } catch (const Exception& error) {
-            ShowPromptFor(this, error.message());
+        const std::optional<QString> registered = registeredFile();
+        if (!registered)
             return false;
-        }
+        const QString& file = *registered;
         if (!QFileInfo::exists(file)) {
             ShowPromptFor(this, QStringLiteral("报表模版文件:") + file + QStringLiteral("\r\n") +
                                     QStringLiteral("没有找到报表模版文件"));
@@ -639,14 +645,8 @@ bool TReportDesignForm::writeFile(const QString& path) {
 
 bool TReportDesignForm::writeRegistered() {
     if (!PrintFilePath.isEmpty()) {
-        QString file;
-        try {
-            file = TReportRegister::TemplateFile(PrintFilePath, TemplateId);
-        } catch (const Exception& error) {
-            ShowPromptFor(this, error.message());
-            return false;
-        }
-        return writeFile(file);
+        const std::optional<QString> file = registeredFile();
+        return file && writeFile(*file);
     }
     try {
         TReportRegister(DataBaseName)

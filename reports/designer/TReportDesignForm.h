@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QHash>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -112,6 +113,9 @@ private:
     void insertField(QListWidget* list, const QString& open, const QString& close);
     bool writeFile(const QString& path);
     bool writeRegistered();
+    // The registered template's file in the school's folder; none, with the word said, while
+    // that folder is no longer the one the program opened.
+    std::optional<QString> registeredFile();
     bool loadStream(const QByteArray& bytes);
     void runEngine(bool preview);
     void setZoom(int zoom);
