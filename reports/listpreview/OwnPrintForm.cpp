@@ -1,6 +1,7 @@
 #include "reports/listpreview/OwnPrintForm.h"
 
 #include "framework/QVFun.h"
+#include "framework/QVScreenFit.h"
 #include "platform/filedialog/FileDialogs.h"
 #include "platform/print/TListReport.h"
 #include "platform/print/TPrinter.h"
@@ -235,9 +236,11 @@ void TPrevForm::Button_ExcelClick() {
 
 void TPrevForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    // The window goes to the top left corner of the screen whenever it is activated.
+    // The window goes to the top left corner of the screen whenever it is activated, its frame
+    // there: activated before the manager has framed it, a plain move would put its inside in the
+    // corner and its title bar above the screen.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isMaximized())
-        move(0, 0);
+        PlaceOnScreen(*this, QPoint(0, 0));
 }
 
 TPrevForm* OpenListPreview(const TListPreviewRequest& request, QWidget* owner) {
