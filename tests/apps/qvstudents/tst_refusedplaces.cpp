@@ -400,6 +400,26 @@ class TestRefusedPlaces : public QObject, ListWindowsFixture::ListWindowsTest {
         return texts;
     }
 
+    // A click on another node of a list's tree, refused: its one box carries the words, the tree
+    // goes back to the node it showed and the list stays; the refusal gone, the same click
+    // selects the other node without a box.
+    void treeClickRefusedThenWhole(TQVTreeView* tree, TQVQuery* list, const char* nameField,
+                                   const QString& from, const QString& to, const QString& expected,
+                                   const std::function<void()>& refuse, const std::function<void()>& letGo) {
+        const QStringList shown = listed(list, nameField);
+        m_messages->clear();
+        refuse();
+        clickNode(tree, to);
+        QTRY_COMPARE(selectedKey(tree), from);
+        const QStringList boxes = said();
+        letGo();
+        QCOMPARE(boxes, QStringList{QStringLiteral("数据库操作过程发生错误\n") + expected});
+        QCOMPARE(listed(list, nameField), shown);
+        clickNode(tree, to);
+        QCOMPARE(said(), QStringList());
+        QCOMPARE(selectedKey(tree), to);
+    }
+
     // The action refused: each box it shows carries the words; then, the refusal gone, the same
     // action goes through.
     void refusedThenWhole(PlaceRefusal refusal, PlaceRoad road, const QString& temporary,
@@ -426,18 +446,12 @@ class TestRefusedPlaces : public QObject, ListWindowsFixture::ListWindowsTest {
         }
         case PlaceRoad::List: {
             openOnTheFirstClass();
-            refuse();
-            clickNode("001001002");
-            // The list the window showed stays, and the tree goes back to its class.
-            QTRY_COMPARE(selectedKey(m_form->Tree()), QStringLiteral("001001001"));
-            const QStringList boxes = said();
-            letGo();
-            QCOMPARE(boxes, QStringList{QStringLiteral("数据库操作过程发生错误\n") + expected});
             QCOMPARE(listed(), (QStringList{QStringLiteral("张三"), QStringLiteral("李四")}));
-            clickNode("001001002");
-            QCOMPARE(said(), QStringList());
-            QVERIFY(listed().contains(QStringLiteral("王五")));
-            QCOMPARE(selectedKey(m_form->Tree()), QStringLiteral("001001002"));
+            treeClickRefusedThenWhole(m_form->Tree(), m_form->Query, "STUDENTS_NAME",
+                                      QStringLiteral("001001001"), QStringLiteral("001001002"), expected,
+                                      refuse, letGo);
+            if (!QTest::currentTestFailed())
+                QVERIFY(listed().contains(QStringLiteral("王五")));
             return;
         }
         case PlaceRoad::Find: {
@@ -475,20 +489,11 @@ class TestRefusedPlaces : public QObject, ListWindowsFixture::ListWindowsTest {
             TEmployeeForm* staff = openStaff();
             TQVTreeView* tree = staff->Tree();
             clickNode(tree, "001001");
-            const QStringList shown = listed(staff->Query, "EMPLOYEE_NAME");
-            QVERIFY(shown.contains(QStringLiteral("张三")));
-            m_messages->clear();
-            refuse();
-            clickNode(tree, "003");
-            QTRY_COMPARE(selectedKey(tree), QStringLiteral("001001"));
-            const QStringList boxes = said();
-            letGo();
-            QCOMPARE(boxes, QStringList{QStringLiteral("数据库操作过程发生错误\n") + expected});
-            QCOMPARE(listed(staff->Query, "EMPLOYEE_NAME"), shown);
-            clickNode(tree, "003");
-            QCOMPARE(said(), QStringList());
-            QCOMPARE(listed(staff->Query, "EMPLOYEE_NAME"), QStringList{QStringLiteral("赵六")});
-            QCOMPARE(selectedKey(tree), QStringLiteral("003"));
+            QVERIFY(listed(staff->Query, "EMPLOYEE_NAME").contains(QStringLiteral("张三")));
+            treeClickRefusedThenWhole(tree, staff->Query, "EMPLOYEE_NAME", QStringLiteral("001001"),
+                                      QStringLiteral("003"), expected, refuse, letGo);
+            if (!QTest::currentTestFailed())
+                QCOMPARE(listed(staff->Query, "EMPLOYEE_NAME"), QStringList{QStringLiteral("赵六")});
             return;
         }
         case PlaceRoad::ScoreStatistics: {
@@ -500,20 +505,11 @@ class TestRefusedPlaces : public QObject, ListWindowsFixture::ListWindowsTest {
             auto* statistics = keep(ScoresFixture::ShowStatistics(m_main.get(), QStringLiteral("001"), true));
             TQVTreeView* tree = statistics->Tree();
             clickNode(tree, "001001001");
-            const QStringList shown = listed(statistics->Query, "STUDENTS_NAME");
-            QCOMPARE(shown.size(), 2);
-            m_messages->clear();
-            refuse();
-            clickNode(tree, "001001002");
-            QTRY_COMPARE(selectedKey(tree), QStringLiteral("001001001"));
-            const QStringList boxes = said();
-            letGo();
-            QCOMPARE(boxes, QStringList{QStringLiteral("数据库操作过程发生错误\n") + expected});
-            QCOMPARE(listed(statistics->Query, "STUDENTS_NAME"), shown);
-            clickNode(tree, "001001002");
-            QCOMPARE(said(), QStringList());
-            QCOMPARE(listed(statistics->Query, "STUDENTS_NAME"), QStringList{QStringLiteral("王五")});
-            QCOMPARE(selectedKey(tree), QStringLiteral("001001002"));
+            QCOMPARE(listed(statistics->Query, "STUDENTS_NAME").size(), 2);
+            treeClickRefusedThenWhole(tree, statistics->Query, "STUDENTS_NAME", QStringLiteral("001001001"),
+                                      QStringLiteral("001001002"), expected, refuse, letGo);
+            if (!QTest::currentTestFailed())
+                QCOMPARE(listed(statistics->Query, "STUDENTS_NAME"), QStringList{QStringLiteral("王五")});
             return;
         }
         case PlaceRoad::Tree: {
