@@ -113,7 +113,9 @@ bool AnotherAccount::RanInChild() {
                 ? QStringLiteral("did not start (can nobody read the build's files?): ") + child.errorString()
             : child.exitCode() == DropRefused && output.isEmpty()
                 ? QStringLiteral("could not drop to the account")
-                : QStringLiteral("ended with %1:\n%2").arg(child.exitCode()).arg(output);
+                : QStringLiteral("ended with %1:\n%2")
+                      .arg(child.exitCode())
+                      .arg(TestMain::failuresFirst(output));
         QTest::qFail(qPrintable(ran + ' ' + why), __FILE__, __LINE__);
         return true;
     }
@@ -128,6 +130,7 @@ bool AnotherAccount::RanInChild() {
         passed = passed || (line.startsWith(QLatin1String("PASS   :")) && line.contains(row));
     }
     if (!passed)
-        QTest::qFail(qPrintable(ran + " did not pass the row:\n" + output), __FILE__, __LINE__);
+        QTest::qFail(qPrintable(ran + " did not pass the row:\n" + TestMain::failuresFirst(output)), __FILE__,
+                     __LINE__);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "tests/support/TestMain.h"
 
+#include <QStringList>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -46,6 +47,24 @@ std::string testName(const std::string& sourceFile) {
 
 QString TestMain::registeredName() {
     return runningName();
+}
+
+QString TestMain::failuresFirst(const QString& output) {
+    QStringList why;
+    bool inFailure = false;
+    for (const QString& line : output.split(QLatin1Char('\n'))) {
+        // A failure's message may run over lines; its location ends it.
+        inFailure = inFailure || line.startsWith(QLatin1String("FAIL!"));
+        if (inFailure || line.startsWith(QLatin1String("QFATAL")) ||
+            line.contains(QLatin1String("Received signal")) ||
+            line.contains(QLatin1String("ERROR: AddressSanitizer")) ||
+            line.contains(QLatin1String("runtime error:")))
+            why << line;
+        inFailure = inFailure && !line.trimmed().startsWith(QLatin1String("Loc:"));
+    }
+    if (why.isEmpty())
+        return output;
+    return why.join(QLatin1Char('\n')) + QStringLiteral("\n--- the whole output ---\n") + output;
 }
 
 QProcessEnvironment TestMain::startingEnvironment() {

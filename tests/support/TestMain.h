@@ -24,6 +24,10 @@ public:
 QString registeredName();
 // The environment the program was started with, before the test main or the test changed it.
 QProcessEnvironment startingEnvironment();
+// What a test program run again as a child wrote, its failed rows with their locations, a fatal
+// message and what a sanitizer said first, the whole output after them: a long output is read,
+// if at all, cut in the middle.
+QString failuresFirst(const QString& output);
 
 } // namespace TestMain
 

@@ -112,32 +112,19 @@ QString RunOnScreen(QSize size, const QString& test, int seconds) {
     program.setProcessChannelMode(QProcess::MergedChannels);
     // The test program runs the test its first argument names, the application's name.
     program.start(QCoreApplication::applicationFilePath(), {QCoreApplication::applicationName(), test});
-    if (!program.waitForFinished(seconds * 1000)) {
+    const bool overran = !program.waitForFinished(seconds * 1000);
+    if (overran) {
         program.kill();
         program.waitForFinished();
     }
     const QString output = QString::fromLocal8Bit(program.readAll());
-    if (program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0)
+    if (!overran && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0)
         return {};
-    if (output.isEmpty())
-        return QStringLiteral("the case did not run on its screen");
-    // The rows that failed and where, a fatal message, and what a sanitizer said come first: a long run's
-    // whole output is read, if at all, cut in the middle.
-    QStringList why;
-    bool inFailure = false;
-    for (const QString& line : output.split(QLatin1Char('\n'))) {
-        // A failure's message may run over lines; its location ends it.
-        inFailure = inFailure || line.startsWith(QLatin1String("FAIL!"));
-        if (inFailure || line.startsWith(QLatin1String("QFATAL")) ||
-            line.contains(QLatin1String("Received signal")) ||
-            line.contains(QLatin1String("ERROR: AddressSanitizer")) ||
-            line.contains(QLatin1String("runtime error:")))
-            why << line;
-        inFailure = inFailure && !line.trimmed().startsWith(QLatin1String("Loc:"));
-    }
-    if (program.exitStatus() != QProcess::NormalExit)
-        why << QStringLiteral("the case did not end within %1 s on its screen").arg(seconds);
-    return why.join(QLatin1Char('\n')) + QStringLiteral("\n--- its whole output ---\n") + output;
+    if (overran)
+        return QStringLiteral("the case did not end within %1 s on its screen:\n").arg(seconds) +
+               TestMain::failuresFirst(output);
+    return output.isEmpty() ? QStringLiteral("the case did not run on its screen")
+                            : TestMain::failuresFirst(output);
 }
 
 } // namespace

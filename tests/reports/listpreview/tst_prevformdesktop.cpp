@@ -63,9 +63,14 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowActive(preview.get()));
         }
         // The frame settles once the manager has placed it again.
-        QTest::qWaitFor([&preview] { return Frame(preview.get()).topLeft() == QPoint(0, 0); }, 5000);
-        const QRect frame = Frame(preview.get());
-        QVERIFY2(frame.topLeft() == QPoint(0, 0), qPrintable(QDebug::toString(frame)));
+        QRect frame;
+        const bool cornered = QTest::qWaitFor(
+            [&preview, &frame] {
+                frame = Frame(preview.get());
+                return frame.topLeft() == QPoint(0, 0);
+            },
+            5000);
+        QVERIFY2(cornered, qPrintable(QDebug::toString(frame)));
         QVERIFY2(TitleBar(preview.get()).height() > 0, qPrintable(QDebug::toString(TitleBar(preview.get()))));
     }
 };
