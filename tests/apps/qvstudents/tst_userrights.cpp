@@ -56,6 +56,7 @@
 #include <QToolButton>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The rights an administrator gives in the users window are the rights the program keeps: every
 // box the window offers for a program withholds something when it is left unticked, on every road
@@ -332,6 +333,20 @@ class TestUserRights : public QObject {
         StudentsFixture::answerStartUp({});
         m_main->N100->trigger();
         return shown<TStudentsForm>();
+    }
+
+    // The students list with every right, opened by the clerk on the first class's first student;
+    // the clerk stays logged on while `clerk` holds them.
+    TStudentsForm* openStudentsAsClerk(std::optional<LoggedOnUser>& clerk) {
+        grantAllBut(QString(), QString());
+        clerk.emplace(Clerk, ClerkName);
+        renewMessages();
+        TStudentsForm* students = openStudents();
+        if (students) {
+            SchoolFixture::select(students->Tree(), "001001001");
+            TestInput::clickRow(students->Grid(), 0);
+        }
+        return students;
     }
     // What the students window lets the user take.
     Road studentsWindow(const QString& name, const QStringList& actions,
@@ -1028,13 +1043,9 @@ private Q_SLOTS:
         QFETCH(QString, program);
         QFETCH(QStringList, withdrawn);
         QFETCH(QString, refusal);
-        grantAllBut(QString(), QString());
-        const LoggedOnUser clerk(Clerk, ClerkName);
-        renewMessages();
-        TStudentsForm* students = openStudents();
+        std::optional<LoggedOnUser> clerk;
+        TStudentsForm* students = openStudentsAsClerk(clerk);
         QVERIFY(students);
-        SchoolFixture::select(students->Tree(), "001001001");
-        TestInput::clickRow(students->Grid(), 0);
         const int studentRows = m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_TABLE");
         const int yearClassRows = m_db->count("SELECT COUNT(*) FROM QV_YEAR_CLASS_TABLE");
         const int scoreRows = m_db->count("SELECT COUNT(*) FROM QV_STUDENTS_SUBJECT_TABLE");
@@ -1075,13 +1086,9 @@ private Q_SLOTS:
     // A window the list opened asks its commands' rights at the click as the list does: the
     // student's note, its 编辑 withdrawn while it is open, takes no edit and writes nothing.
     void noteAsksItsRightsAtTheClick() {
-        grantAllBut(QString(), QString());
-        const LoggedOnUser clerk(Clerk, ClerkName);
-        renewMessages();
-        TStudentsForm* students = openStudents();
+        std::optional<LoggedOnUser> clerk;
+        TStudentsForm* students = openStudentsAsClerk(clerk);
         QVERIFY(students);
-        SchoolFixture::select(students->Tree(), "001001001");
-        TestInput::clickRow(students->Grid(), 0);
         bool couldEdit = false;
         QStringList said;
         TDataSetState state = TDataSetState::dsInactive;
@@ -1123,13 +1130,9 @@ private Q_SLOTS:
         QFETCH(int, option);
         QFETCH(bool, all);
         QFETCH(QString, withdrawn);
-        grantAllBut(QString(), QString());
-        const LoggedOnUser clerk(Clerk, ClerkName);
-        renewMessages();
-        TStudentsForm* students = openStudents();
+        std::optional<LoggedOnUser> clerk;
+        TStudentsForm* students = openStudentsAsClerk(clerk);
         QVERIFY(students);
-        SchoolFixture::select(students->Tree(), "001001001");
-        TestInput::clickRow(students->Grid(), 0);
         const QString stored =
             "SELECT group_concat(STUDENTS_RECORD_ID || ':' || YEAR_CLASS_ID || ':' || STATUS, ',') "
             "FROM (SELECT * FROM QV_STUDENTS_TABLE ORDER BY STUDENTS_RECORD_ID)";
