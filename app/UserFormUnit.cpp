@@ -8,7 +8,9 @@
 #include "framework/QVNDBGrid.h"
 #include "framework/QVPlaceWidget.h"
 #include "framework/QVQueryUnit.h"
+#include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
+#include "platform/db/TTransaction.h"
 #include "platform/db/TUpdateSQL.h"
 #include "platform/print/TListReport.h"
 #include "windowkit/choose/QVChooseFun.h"
@@ -525,13 +527,21 @@ void TUserForm::ShowRights() {
         ShowPrompt(QStringLiteral("程序编号为空"));
         return;
     }
-    const QString userId = CurrentUserId();
-    for (const auto& [box, column] : boxes) {
-        if (box->isEnabledTo(Panel6) &&
-            QVChild->GetRight(userId, m_composeId, column, m_programId) == YesText)
-            box->setChecked(true);
-    }
+    ShowStoredRights();
     RightsShown = true;
+}
+
+void TUserForm::ShowStoredRights() {
+    const std::array<std::pair<QCheckBox*, int>, 5> boxes{
+        {{CB1, rcAdd}, {CB2, rcBrowse}, {CB3, rcPrint}, {CB4, rcVerify}, {CB5, rcEdit}}};
+    const QString userId = CurrentUserId();
+    const bool loading = RightsLoading;
+    RightsLoading = true;
+    // A box the program does not offer keeps what the window's own ticks left in it.
+    for (const auto& [box, column] : boxes)
+        if (box->isEnabledTo(Panel6))
+            box->setChecked(QVChild->GetRight(userId, m_composeId, column, m_programId) == YesText);
+    RightsLoading = loading;
 }
 
 void TUserForm::ClearRights() {
@@ -543,9 +553,30 @@ void TUserForm::ClearRights() {
 }
 
 bool TUserForm::WriteRight(QCheckBox* box, int column) {
-    if (SetRight(QVChild->DataBaseName, CurrentUserId(), m_composeId, box->isChecked() ? YesText : NoText,
-                 column, m_programId))
+    bool stored = false;
+    {
+        // An administrator at another copy may have deleted the user shown, and given his number
+        // to another, since the list was read: the right is written for the user as shown, in one
+        // transaction with the question, or not at all.
+        TTransaction transaction(TDatabase::byName(QVChild->DataBaseName));
+        const bool stands =
+            !GetSqlString(
+                 QVChild->DataBaseName,
+                 QStringLiteral("SELECT USE_ID FROM SYS_USER_TABLE WHERE USE_ID = ? AND USE_NAME = ?"),
+                 {CurrentUserId(), Query->FieldByName(QStringLiteral("USE_NAME"))->AsString()})
+                 .isEmpty();
+        if (!stands)
+            ShowPrompt(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+        stored = stands && SetRight(QVChild->DataBaseName, CurrentUserId(), m_composeId,
+                                    box->isChecked() ? YesText : NoText, column, m_programId);
+        if (stored)
+            transaction.commit();
+    }
+    // What another copy ticked meanwhile shows with this box.
+    if (stored) {
+        ShowStoredRights();
         return true;
+    }
     // The box shows what is stored: the click that was not stored is taken back, and what the
     // click would have ticked with it is not tried.
     const QSignalBlocker unchanged(box);

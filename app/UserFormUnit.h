@@ -101,9 +101,12 @@ private:
     void FillUserList();
     void FillProgramList();
     QString CurrentUserId() const;
-    // Writes the box's right for the current user in the remembered program. False when it was
-    // not stored (and said): the box is set back to what is stored.
+    // Writes the box's right for the current user in the remembered program, the user as the
+    // window shows him, then shows every box as stored. False when it was not stored (and said):
+    // the box is set back to what it showed.
     bool WriteRight(QCheckBox* box, int column);
+    // The boxes of the current user in the remembered program, as the rights table holds them now.
+    void ShowStoredRights();
     bool BoxesActive() const { return RightsShown && !RightsLoading; }
 
     // The triple the boxes were last shown for, as text.

@@ -68,6 +68,14 @@ QString right(const TestDatabase& db, const QString& user, int program, const QS
         .toString();
 }
 
+// The boxes CB1..CB5 of the rights page as ticked (1) or not (0).
+QString shownBoxes(const TUserForm* form) {
+    QString boxes;
+    for (const QCheckBox* box : {form->CB1, form->CB2, form->CB3, form->CB4, form->CB5})
+        boxes += box->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+    return boxes;
+}
+
 // Selects the user's row in the list as a click on it would.
 void selectRow(TUserForm* form, const QString& userId) {
     QVERIFY(form->Query->Locate("USE_ID", userId));
@@ -141,6 +149,9 @@ private Q_SLOTS:
     void selectAllAndInvert();
     void refusedRightShowsWhatIsStored_data();
     void refusedRightShowsWhatIsStored();
+    void tickWritesForTheUserShownOnly_data();
+    void tickWritesForTheUserShownOnly();
+    void boxesShowWhatAnotherCopyTicked();
     void groupBeforeUserShowsNothing();
     void boxesOffUntilChosen();
     void numberTakenInAnyCase_data();
@@ -566,13 +577,7 @@ void TestUserForm::refusedRightShowsWhatIsStored() {
     MessageRecorder recorder;
     QPointer<TUserForm> form = open();
     showRights(form, "张老师", "学生资料录入编辑");
-    const auto shown = [&form] {
-        QString boxes;
-        for (QCheckBox* b : {form->CB1, form->CB2, form->CB3, form->CB4, form->CB5})
-            boxes += b->isChecked() ? '1' : '0';
-        return boxes;
-    };
-    QCOMPARE(shown(), ticks);
+    QCOMPARE(shownBoxes(form), ticks);
     {
         const FileSizeLimit noRoom(0);
         if (auto* box = form->findChild<QCheckBox*>(press))
@@ -583,8 +588,49 @@ void TestUserForm::refusedRightShowsWhatIsStored() {
     QCOMPARE(recorder.texts(), QStringList{"用户权限保存过程发生错误\n数据库“" +
                                            TSession::databaseFile(m_db->databaseFolder()) +
                                            "”不能写入：文件超过了系统允许的大小"});
-    QCOMPARE(shown(), ticks);
+    QCOMPARE(shownBoxes(form), ticks);
     QCOMPARE(rows(), before);
+    release(form);
+}
+
+// The user shown deleted by an administrator at another copy since the list was read, or his
+// number given there to a new user: a tick here writes no right, for him or for the new user, and
+// says why.
+void TestUserForm::tickWritesForTheUserShownOnly_data() {
+    QTest::addColumn<QString>("elsewhere");
+    QTest::newRow("deleted") << "DELETE FROM SYS_USER_TABLE WHERE USE_ID = '002'";
+    QTest::newRow("his number given to another")
+        << "DELETE FROM SYS_USER_TABLE WHERE USE_ID = '002';"
+           "INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) VALUES "
+           "('002', '新来的', '749', '否', '有效')";
+}
+
+void TestUserForm::tickWritesForTheUserShownOnly() {
+    QFETCH(QString, elsewhere);
+    MessageRecorder recorder;
+    QPointer<TUserForm> form = open();
+    showRights(form, "张老师", "学生资料录入编辑");
+    m_db->exec(elsewhere);
+    clickBox(form->CB1);
+    QCOMPARE(recorder.texts(), QStringList{"该记录已被其它用户删除或在其它窗口被删除"});
+    QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = '002'"), 0);
+    QCOMPARE(shownBoxes(form), QString("00000"));
+    release(form);
+}
+
+// A box ticked at another copy since this copy showed the boxes stays ticked, and shows so beside
+// the box ticked here.
+void TestUserForm::boxesShowWhatAnotherCopyTicked() {
+    m_db->grant("002", "学生资料录入编辑", {.Browse = Yes});
+    QPointer<TUserForm> form = open();
+    showRights(form, "张老师", "学生资料录入编辑");
+    QCOMPARE(shownBoxes(form), QString("01000"));
+    m_db->exec("UPDATE SYS_RIGHT_TABLE SET PRINT_RIGHT = '是' WHERE USE_ID = '002'");
+    clickBox(form->CB4);
+    QCOMPARE(m_db->count("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = '002' AND BROWSE_RIGHT = '是' "
+                         "AND PRINT_RIGHT = '是' AND VERIFY_RIGHT = '是'"),
+             1);
+    QCOMPARE(shownBoxes(form), QString("01110"));
     release(form);
 }
 
