@@ -3,6 +3,7 @@
 #include "app/AboutFormUnit.h"
 #include "app/HelpFormUnit.h"
 #include "app/QVMainUnit.h"
+#include "app/maintenance/BackupCommandsUnit.h"
 #include "app/maintenance/StartupRecoveryUnit.h"
 #include "framework/QVApplication.h"
 #include "framework/QVClock.h"
@@ -147,8 +148,8 @@ const QList<TMenuCommand>& TMainForm::MenuCommands() {
          .name = BackupDatabase,
          .window = false,
          .check = BrowseRight,
-         .group = QStringLiteral("系统管理"),
-         .program = QStringLiteral("数据备份管理"),
+         .group = BackupRight.Group,
+         .program = BackupRight.Program,
          .exclusive = true,
          .shortcuts = {"ToolButton3"},
          .checkFirst = true},

@@ -18,6 +18,7 @@
 #include "platform/db/TSession.h"
 #include "platform/filedialog/FileDialogs.h"
 #include "windowkit/forms/QVChildUnit.h"
+#include "windowkit/forms/QVGuards.h"
 #include "windowkit/forms/QVProductTitle.h"
 
 #include <QCoreApplication>
@@ -141,6 +142,10 @@ bool TBackupCommands::backupInto(const QString& folder) {
     // holds them, and a document lost there does not stop a backup that leaves them out.
     const QString documents = TStartupRecovery::AttachmentFolder(databaseFolder());
     const bool withDocuments = IsDirectory(documents) && AskYesNo(QStringLiteral("是否备份电子文件"));
+    // The archive hands out every record, the users' passwords among them: the right is asked as
+    // the user holds it now, the questions answered.
+    if (!MayTakeCommandNow(BackupRight))
+        return false;
     std::optional<ProgressShown> progress;
     progress.emplace(*QVThread, QStringLiteral("正在备份数据....."));
     closeDataSets();

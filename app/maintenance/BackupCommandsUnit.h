@@ -2,12 +2,17 @@
 
 #include "app/maintenance/QVPackTableUnit.h"
 #include "archive/QVbackupUnit.h"
+#include "framework/QVTypes.h"
 
 #include <QObject>
 #include <QString>
 #include <functional>
 
 class TQVThread;
+
+// The right to back the database up: the menu asks it when the backup is chosen, and the backup
+// asks it again as it takes the database's moment, after its questions.
+inline const TGuardRight BackupRight{QStringLiteral("系统管理"), QStringLiteral("数据备份管理"), rcBrowse};
 
 // The data-safety steps of the main menu: the backup on demand and at start-up, the restore and
 // the repair. Each runs modally on the user-interface thread under the progress dialog and

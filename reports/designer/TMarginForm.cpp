@@ -5,6 +5,7 @@
 #include "reports/control/TReportControl.h"
 #include "reports/designer/TMarginkForm.h"
 #include "reports/designer/TReportDesignEngine.h"
+#include "windowkit/forms/QVGuards.h"
 
 #include <QPushButton>
 #include <QSpinBox>
@@ -102,6 +103,8 @@ void TMarginForm::confirm() {
         accept();
         return;
     }
+    if (!MayUseServedRight(this, rcPrint))
+        return;
     m_grid->SetMargin(LeftMargin->value(), TopMargin->value(), RightMargin->value(), BottomMargin->value());
     try {
         m_grid->SaveToFile(m_fileName());

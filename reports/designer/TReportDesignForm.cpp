@@ -664,6 +664,8 @@ bool TReportDesignForm::writeRegistered() {
 
 bool TReportDesignForm::SaveCurrent() {
     ReportControl1->FreeEdit();
+    if (!MayUseServedRight(this, rcPrint))
+        return false;
     if (RegisterMode) {
         if (TemplateId.isEmpty()) {
             ShowPromptFor(this, QStringLiteral("没有报表模板记录编号,报表模板不能保存"));
@@ -686,6 +688,8 @@ bool TReportDesignForm::SaveCurrent() {
 
 bool TReportDesignForm::SaveAs() {
     ReportControl1->FreeEdit();
+    if (!MayUseServedRight(this, rcPrint))
+        return false;
     const int choice =
         ChooseOneOfTwo(QStringLiteral("将报表模板保存到数据库里"), QStringLiteral("将报表模板保存到其它地方"),
                        QStringLiteral("操作选择窗口"));

@@ -7,6 +7,7 @@
 #include "platform/db/TSession.h"
 #include "platform/db/TTransaction.h"
 #include "reports/designer/TReportRegister.h"
+#include "windowkit/forms/QVGuards.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -137,7 +138,10 @@ void TSavePrintTableEditForm::Button_SaveClick() {
     }
     // Only a title changed is written: a save without one leaves a rename made meanwhile in
     // another title list; the kind is the list's own and stays as stored.
-    if (QVDBEdit_PRINT_NAME->text() != m_rows[row].PrintName)
+    const bool renamed = QVDBEdit_PRINT_NAME->text() != m_rows[row].PrintName;
+    if (renamed && !MayUseServedRight(this, rcPrint))
+        return;
+    if (renamed)
         titleDatabase().exec(
             QStringLiteral(
                 "UPDATE SYS_PRINT_NAME_TABLE SET PRINT_NAME = ? WHERE PRINT_INDEX = ? AND PRINT_ID = ?"),
@@ -155,7 +159,7 @@ void TSavePrintTableEditForm::Button_CancelClick() {
 
 void TSavePrintTableEditForm::Button_DeleteClick() {
     const int row = currentRow();
-    if (row < 0 || !AskDeleteYesNo(QStringLiteral("请确认是否删除")))
+    if (row < 0 || !AskDeleteYesNo(QStringLiteral("请确认是否删除")) || !MayUseServedRight(this, rcPrint))
         return;
     const QString id = m_rows[row].PrintId;
     QString file;

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -82,7 +83,12 @@ TSelectPrintTableForm::TSelectPrintTableForm(QWidget* owner)
     connect(Button_Print, &QPushButton::clicked, this, &TSelectPrintTableForm::Button_PrintClick);
     connect(Button_Excel, &QPushButton::clicked, this, &TSelectPrintTableForm::Button_ExcelClick);
     connect(Button_Close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(CheckBox1, &QCheckBox::clicked, this, [](bool checked) {
+    connect(CheckBox1, &QCheckBox::clicked, this, [this](bool checked) {
+        if (!MayUseServedRight(this, rcPrint)) {
+            const QSignalBlocker unchanged(CheckBox1);
+            CheckBox1->setChecked(!checked);
+            return;
+        }
         SetSysOption(WholePageOption, checked ? QStringLiteral("是") : QStringLiteral("否"));
     });
 }
@@ -273,6 +279,8 @@ void TSelectPrintTableForm::openDesigner(const TPrintFieldsArray& fields, const 
 }
 
 void TSelectPrintTableForm::button_AddClick() {
+    if (!MayUseServedRight(this, rcPrint))
+        return;
     QSqlQuery count = registerDatabase().exec(
         QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE WHERE PRINT_INDEX = ?"), {GPRINT_INDEX});
     if (count.next() && count.value(0).toInt() >= MaxTemplates) {
@@ -286,6 +294,8 @@ void TSelectPrintTableForm::button_AddClick() {
 }
 
 void TSelectPrintTableForm::button_EditClick() {
+    if (!MayUseServedRight(this, rcPrint))
+        return;
     const TEntry* entry = commandTarget(TCommand::Edit);
     if (!entry)
         return;
@@ -298,7 +308,7 @@ void TSelectPrintTableForm::button_EditClick() {
 
 void TSelectPrintTableForm::Button_DeleteClick() {
     const TEntry* entry = commandTarget(TCommand::Delete);
-    if (!entry || !AskDeleteYesNo(QStringLiteral("请确认是否删除")))
+    if (!entry || !AskDeleteYesNo(QStringLiteral("请确认是否删除")) || !MayUseServedRight(this, rcPrint))
         return;
     // This entry's row only, by its identifier; its stored template stays, as the title list
     // is where templates are removed for good.

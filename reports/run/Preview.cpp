@@ -315,7 +315,7 @@ void TPreviewForm::SpeedButton1Click() {
 }
 
 void TPreviewForm::EditEptkClick() {
-    if (!TReportRunTime::Designer)
+    if (!TReportRunTime::Designer || !MayUseServedRight(this, rcPrint))
         return;
     TReportRunTime::Designer(*m_owner, this, GetPageStream(CurrentPage));
     m_owner->RebuildPreview();

@@ -144,6 +144,13 @@ std::optional<QList<TGuardRight>> NamedRoad(const QObject* road) {
     return needs;
 }
 
+bool MayTakeCommandNow(const TGuardRight& need) {
+    if (rightsIn(need.Group, need.Program).Holds(need.Right))
+        return true;
+    ShowPrompt(NoRightPrompt(need.Program));
+    return false;
+}
+
 bool MayTakeRoad(const QObject* road) {
     const QString withheld = withheldOnRoad(road);
     if (withheld.isEmpty())

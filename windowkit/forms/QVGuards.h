@@ -52,8 +52,17 @@ bool AskRightNow(const TWindowGuard& guard, const TRights& held, TRightColumn ri
 // or the first of its owners that is one (a print chooser, a preview, an export over a list), as
 // that window's own writes ask it (MayUseRight). True where `part` serves no window of the kit.
 // Every printout and export asks it for the right to print where it goes to the printer, the
-// PDF file or the spreadsheet.
+// PDF file or the spreadsheet; so does every change to the templates and to the printing's
+// options made from a print chooser and the previews and designers it opens (a template added,
+// opened for a change, saved, renamed or deleted, its margins written, the whole-page option).
 bool MayUseServedRight(const QObject* part, TRightColumn right);
+
+// Whether the user logged on, as the users table holds him now (none once he is stopped or
+// deleted), holds a right of a command of the main window that opens no window of the kit: the
+// backup asks it where it writes, after its questions, as the menu asked it when it was chosen.
+// Without it the user is told so and the answer is no. (The administrators' commands need no
+// such question: the users window neither stops nor deletes an administrator.)
+bool MayTakeCommandNow(const TGuardRight& need);
 
 // A control of a window that opens another window is a road to it. It names, once, where the
 // window makes it, the rights it needs besides those its window needed: without one of them it
