@@ -222,8 +222,12 @@ bool StagedFiles::CopyFolderWhole(const QString& source, const QString& target,
     const QString copy = staged.stageFolder(target);
     const bool copied =
         !copy.isEmpty() && CopyFolderOwnerOnly(source, copy, afterEachFile, &why) && staged.commit();
-    if (reason)
+    if (reason) {
         *reason = copy.isEmpty() || why.isEmpty() ? staged.Failure() : why;
+        // The staged copy is gone with the failure: the office is told of the copy it asked for.
+        if (!copy.isEmpty())
+            reason->replace(copy, target);
+    }
     return copied;
 }
 

@@ -1,5 +1,6 @@
 #include "archive/StagedFiles.h"
 #include "tests/support/AnotherAccount.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 
@@ -119,6 +120,26 @@ private Q_SLOTS:
         } else {
             QVERIFY(QFileInfo(target).isSymLink());
         }
+    }
+
+    // A copy the disk refuses half-way is said of the file of the copy asked for, not of the
+    // staged copy that went with the failure; nothing is left beside the name.
+    void refusedFolderCopyNamesTheCopyAskedFor() {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("DataFile");
+        TestFiles::writeFile(source + "/C240305140000", QByteArray(4096, 'd'));
+        const QString backups = dir.filePath("backups");
+        QVERIFY(QDir().mkpath(backups));
+        const QString target = backups + "/电子文档备份文件";
+        QString reason;
+        {
+            const FileSizeLimit noRoom(1024);
+            QVERIFY(!StagedFiles::CopyFolderWhole(source, target, {}, &reason));
+        }
+        QCOMPARE(reason, "不能写入 " + QDir::toNativeSeparators(target + "/C240305140000") +
+                             "：文件超过了系统允许的大小");
+        QCOMPARE(QDir(backups).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     // A folder staged by a run killed before its commit goes at the next start with all it holds;
