@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <pwd.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -225,6 +227,17 @@ private Q_SLOTS:
             }
             return ProgramProcess::start(env, {}, places.filePath(folder));
         };
+        // A start with neither a runtime nor a temporary folder named (as by sudo -u) gets the
+        // one Qt makes for the account in the system's temporary folder; the test takes away what
+        // it made there, so that a run leaves nothing in the folder every account shares.
+        const passwd* account = ::getpwuid(::getuid());
+        QVERIFY(account);
+        const QString shared = "/tmp/runtime-" + QFile::decodeName(account->pw_name);
+        const bool sharedBefore = QFileInfo::exists(shared);
+        const auto takeAway = qScopeGuard([&] {
+            if (!sharedBefore)
+                QDir(shared).removeRecursively();
+        });
         std::unique_ptr<QProcess> program;
         holdsAndRefusesALaterStart(
             program, [&] { return startFrom("first", first); }, [&] { return startFrom("later", later); });
