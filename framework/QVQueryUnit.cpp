@@ -10,6 +10,7 @@
 #include "framework/QVFun.h"
 #include "framework/QVNDBGrid.h"
 #include "framework/QVReadAnswer.h"
+#include "framework/QVTreeView.h"
 #include "framework/QVTypes.h"
 #include "framework/QVValueFun.h"
 #include "platform/base/Exceptions.h"
@@ -241,9 +242,20 @@ QString TQVQuery::MovedRefusal(const QStringList& keys) const {
     if (read.isEmpty())
         return QString();
     const QHash<QString, QStringList> now = ReadRecordPlaces(Database(), m_placeRule, read);
-    for (auto it = now.cbegin(); it != now.cend(); ++it)
-        if (it.value() != m_places.value(it.key()))
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        const QStringList& was = m_places.value(it.key());
+        if (it.value() == was)
+            continue;
+        if (!m_placeRule.IsTree())
             return m_placeRule.MovedWords;
+        // A node of a tree is not moved by a window: its code names another node now, or it was
+        // renamed. A save of its other fields goes by what it changed, the other window's name
+        // staying; a rename and a delete go only as the node was read.
+        const TField* name = State() == TDataSetState::dsEdit ? FindField(m_placeRule.NameColumn) : nullptr;
+        if (name && it.value().value(0) == was.value(0) && FieldOldValue(name) == name->Value())
+            continue;
+        return NodeReplacedRefusal(m_placeRule, was, it.value());
+    }
     return QString();
 }
 
@@ -262,8 +274,18 @@ QString TQVQuery::ownerMisplaced() const {
             return now.value(key) != *read ? owner->m_placeRule.MovedWords : QString();
         }
     }
-    // An owner whose place no rows read (a class of the tree, a node's parent) still has to stand.
-    if (key.isEmpty() || OwnerStands(Database(), m_placeRule, key))
+    // An owner whose place no rows read (a class of the tree, a node's parent) still has to stand,
+    // as the tree shows it.
+    if (key.isEmpty())
+        return QString();
+    if (const QTreeWidgetItem* node = OwnerTree ? OwnerTree->FindNodeByKey(key) : nullptr;
+        node && node->parent()) {
+        const TRecordPlaceRule rule = RecordPlaceRule(OwnerTreeTable);
+        const QHash<QString, QStringList> now = ReadRecordPlaces(Database(), rule, {key});
+        if (now.contains(key))
+            return NodeReplacedRefusal(rule, OwnerTree->ShownPlace(node), now.value(key));
+    }
+    if (OwnerStands(Database(), m_placeRule, key))
         return QString();
     return m_placeRule.OwnerGoneWords.isEmpty() ? RecordGone : m_placeRule.OwnerGoneWords;
 }
@@ -1268,6 +1290,9 @@ void TQVQuery::DeleteRecord() {
     }
     checkMasterLock("delete");
     m_askedContents = ReadNodeContents(Database(), m_placeRule, placeKey()).value_or(TNodeContents());
+    // The node goes only as the list read it, not as whatever node holds its code now.
+    if (const auto read = m_places.constFind(placeKey()); read != m_places.cend())
+        m_askedContents.Place = *read;
     if (!NoDeleteConfirm && !AskDeleteYesNo(QStringLiteral("请确认是否删除")))
         Abort();
     NoDeleteConfirm = false;

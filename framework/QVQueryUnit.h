@@ -17,6 +17,7 @@ class QWidget;
 class TQVDataSource;
 class TQVDBGrid;
 class TQVNDBGrid;
+class TQVTreeView;
 
 // The dataset every data window edits: the query with the window's descriptions of its fields,
 // its insert rules, its checks before saving and the values stamped on every edit, record-status
@@ -76,6 +77,11 @@ public:
     // the students list), as the window read them: a record is added only while its owner
     // stands where they read it, by the layout the window took from there.
     const TDataSet* OwnerRows = nullptr;
+    // The tree that shows the records this dataset adds under (a class of the students list, a
+    // node's parent), and the table of its nodes: a record is added under a node only while the
+    // node stands in the table as the tree shows it, not under another node given its code.
+    const TQVTreeView* OwnerTree = nullptr;
+    QString OwnerTreeTable;
     // Asked as a write is about to happen, whichever window or command leads to it: a save or a
     // delete asks the right to add (which goes with adding, editing and deleting), a verify the
     // right to verify. False, once the user is told why, refuses the write: nothing is written and
@@ -236,7 +242,8 @@ private:
     QString placeKey() const;
     // Inside the save's transaction, for a record being added: the refusal when its owner (in
     // OwnerRows) stands elsewhere than those rows read it, or is gone; where the rows read no
-    // place of it, the refusal when it is gone. Empty when it stands.
+    // place of it, the refusal when it is gone, or another node than OwnerTree shows. Empty when
+    // it stands.
     QString ownerMisplaced() const;
     QStringList currentTexts() const;
     // False with exhausted set when the counter has no digits left for the next number that

@@ -82,11 +82,35 @@ std::optional<TNodeContents> ReadNodeContents(const TDatabase& database, const T
              .next())
         return std::nullopt;
     TNodeContents contents;
+    contents.Place = ReadRecordPlaces(database, rule, {key}).value(key);
     contents.Children = placedKeys(database, {rule.Table, rule.KeyColumn, rule.OwnerColumn}, key);
     for (const TRecordPlaceRule::TPlacedRows& members : rule.Members)
         for (const QString& member : placedKeys(database, members, key))
             contents.Members << members.Table + QLatin1Char(':') + member;
     return contents;
+}
+
+std::optional<QString> ReadNodeName(const TDatabase& database, const TRecordPlaceRule& rule,
+                                    const QString& key) {
+    const QHash<QString, QStringList> now = ReadRecordPlaces(database, rule, {key});
+    if (!now.contains(key))
+        return std::nullopt;
+    return now.value(key).value(now.value(key).size() - 1);
+}
+
+QString NodeReadRefusal(const TDatabase& database, const TRecordPlaceRule& rule, const QString& key,
+                        const QStringList& read) {
+    if (!rule.IsTree())
+        return QString();
+    const QHash<QString, QStringList> now = ReadRecordPlaces(database, rule, {key});
+    if (!now.contains(key))
+        return rule.NodeGoneWords;
+    return NodeReplacedRefusal(rule, read, now.value(key));
+}
+
+QString NodeReplacedRefusal(const TRecordPlaceRule& rule, const QStringList& read, const QStringList& now) {
+    // The place's last column is the node's name.
+    return read == now ? QString() : rule.NodeReplacedWords.arg(now.value(now.size() - 1));
 }
 
 QString NodeDeleteRefusal(const TDatabase& database, const TRecordPlaceRule& rule, const QString& key,
@@ -96,5 +120,7 @@ QString NodeDeleteRefusal(const TDatabase& database, const TRecordPlaceRule& rul
     const std::optional<TNodeContents> now = ReadNodeContents(database, rule, key);
     if (!now)
         return rule.NodeGoneWords;
+    if (const QString replaced = NodeReplacedRefusal(rule, asked.Place, now->Place); !replaced.isEmpty())
+        return replaced;
     return *now == asked ? QString() : rule.NodeChangedWords;
 }

@@ -33,28 +33,34 @@ struct TRecordPlaceRule {
 
     // A node of a tree kept in one table (a school year, grade or class; a department) hangs on
     // a node of its own table, OwnerTable being Table: its top nodes hang on TopOwner, which no
-    // row holds. A delete of a node asks the office about what stands in it, its children and
-    // the records placed in it (Members: a class's students, a department's members of staff),
-    // and goes only while the table holds that and nothing more; else it is refused with
-    // NodeGoneWords or NodeChangedWords.
+    // row holds. Its place is its parent and its name, as a window shows it. A write to a node
+    // goes only while it stands as the window read it: else it is refused with NodeGoneWords,
+    // or with NodeReplacedWords (%1 the name it has now) where its code names another node or
+    // a node renamed. A delete of a node asks the office about what stands in it, its children
+    // and the records placed in it (Members: a class's students, a department's members of
+    // staff), and goes only while the table holds that and nothing more; else it is refused
+    // with NodeChangedWords.
     struct TPlacedRows {
         QString Table;
         QString KeyColumn;
         QString PlaceColumn;
     };
     QString Table;
+    QString NameColumn;
     QString TopOwner;
     QList<TPlacedRows> Members;
     QString NodeGoneWords;
+    QString NodeReplacedWords;
     QString NodeChangedWords;
 
     bool IsEmpty() const { return Select.isEmpty(); }
     bool IsTree() const { return !Table.isEmpty() && OwnerTable == Table; }
 };
 
-// What stands in a node of a tree: the keys of its children, and of the records placed in it
-// (each as its table and key).
+// A node of a tree: its place (its parent and name), the keys of its children, and of the records
+// placed in it (each as its table and key).
 struct TNodeContents {
+    QStringList Place;
     QStringList Children;
     QStringList Members;
 
@@ -78,8 +84,20 @@ bool OwnerStands(const TDatabase& database, const TRecordPlaceRule& rule, const 
 // the key. Throws on a database error.
 std::optional<TNodeContents> ReadNodeContents(const TDatabase& database, const TRecordPlaceRule& rule,
                                               const QString& key);
-// Why a delete of the node, whose office was asked about `asked`, is refused as the table stands
-// now (inside the delete's transaction): the node gone, or holding other than was asked; empty
-// when it may go, and for a rule of no tree. Throws on a database error.
+// The name of the tree's node with the key as stored now; nullopt when no node has the key.
+// Throws on a database error.
+std::optional<QString> ReadNodeName(const TDatabase& database, const TRecordPlaceRule& rule,
+                                    const QString& key);
+// Why a write to the node with the key, read by the window in the place `read`, is refused as the
+// table stands now (inside the write's transaction): the node gone, or its code another node's;
+// empty when it stands as read, and for a rule of no tree. Throws on a database error.
+QString NodeReadRefusal(const TDatabase& database, const TRecordPlaceRule& rule, const QString& key,
+                        const QStringList& read);
+// The words of a node read in the place `read` that stands in `now`; empty when they are one.
+QString NodeReplacedRefusal(const TRecordPlaceRule& rule, const QStringList& read, const QStringList& now);
+// Why a delete of the node, whose office was asked about `asked` (in the place the window read
+// it), is refused as the table stands now (inside the delete's transaction): the node gone or
+// another, or holding other than was asked; empty when it may go, and for a rule of no tree.
+// Throws on a database error.
 QString NodeDeleteRefusal(const TDatabase& database, const TRecordPlaceRule& rule, const QString& key,
                           const TNodeContents& asked);

@@ -3,8 +3,10 @@
 #include "framework/QVFun.h"
 #include "framework/QVQueryUnit.h"
 #include "framework/QVReadAnswer.h"
+#include "framework/QVRecordPlace.h"
 #include "framework/QVValueFun.h"
 #include "platform/db/DbErrors.h"
+#include "platform/db/TDatabase.h"
 
 #include <QPalette>
 #include <QSqlError>
@@ -303,6 +305,30 @@ void TQVTreeView::SetCaptionByKey(const QString& key, const QString& caption) {
     for (QTreeWidgetItemIterator it(this); *it; ++it)
         if (const TTreeData* record = data(*it); record && record->Key == key)
             (*it)->setText(0, caption);
+}
+
+QStringList TQVTreeView::ShownPlace(const QTreeWidgetItem* node) const {
+    return {node->parent() ? GetNodeKey(node->parent()) : QString(), GetNodeCaption(node)};
+}
+
+bool TQVTreeView::StandsAsShown(QTreeWidgetItem* node, const TRecordPlaceRule& rule) {
+    const QString refusal =
+        NodeReadRefusal(TDatabase::byName(DataBaseName), rule, GetNodeKey(node), ShownPlace(node));
+    if (refusal.isEmpty())
+        return true;
+    ShowPrompt(refusal);
+    FollowStoredNode(node, rule);
+    return false;
+}
+
+void TQVTreeView::FollowStoredNode(QTreeWidgetItem* node, const TRecordPlaceRule& rule) {
+    const std::optional<QString> name = ReadNodeName(TDatabase::byName(DataBaseName), rule, GetNodeKey(node));
+    if (!name) {
+        DeleteNode(node, true);
+        return;
+    }
+    node->setText(0, *name);
+    SetNodeCaption(node, *name);
 }
 
 int TQVTreeView::ClearNodes() {

@@ -10,6 +10,8 @@
 #include <list>
 #include <optional>
 
+struct TRecordPlaceRule;
+
 class TQVQuery;
 
 // The tree of the hierarchy windows (school year > grade > class, school > departments). A
@@ -72,6 +74,15 @@ public:
     void SetNodeCaption(QTreeWidgetItem* node, const QString& caption);
     // The text shown by every node of the key.
     void SetCaptionByKey(const QString& key, const QString& caption);
+    // The place of the node as the tree shows it: its parent's key and its name.
+    QStringList ShownPlace(const QTreeWidgetItem* node) const;
+    // Whether the node stands in the table (by its tree's rule) as the tree shows it, under its
+    // parent and with its name; else the user is told it is gone or another now, and the tree
+    // follows the table. Throws on a database error.
+    bool StandsAsShown(QTreeWidgetItem* node, const TRecordPlaceRule& rule);
+    // The node as the table holds it now, once a write to it was refused: gone, it leaves the
+    // tree with the nodes under it; else it shows the name it has now. Throws on a database error.
+    void FollowStoredNode(QTreeWidgetItem* node, const TRecordPlaceRule& rule);
     // Removes every node and its data; 1 when done.
     int ClearNodes();
 

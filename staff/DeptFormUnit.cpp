@@ -7,7 +7,10 @@
 #include "framework/QVGlobal.h"
 #include "framework/QVPlaceWidget.h"
 #include "framework/QVQueryUnit.h"
+#include "framework/QVRecordPlace.h"
 #include "framework/QVTreeView.h"
+#include "platform/base/Exceptions.h"
+#include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TSession.h"
@@ -250,6 +253,9 @@ void TDeptForm::FormCreate() {
     StampWhenWritten(Query, [this] { return m_insertData; });
 
     HookCompanyTree(*QVTreeView);
+    // A department is added under its parent as the tree shows it.
+    Query->OwnerTree = QVTreeView;
+    Query->OwnerTreeTable = QStringLiteral("SYS_COMPANY_TABLE");
     QVTreeView->OnChange = [this](QTreeWidgetItem* node) { QVTreeViewChange(node); };
     QVTreeView->Lists = {Query};
     connect(QVTreeView, &QTreeWidget::itemClicked, this, [this] { QVTreeViewClick(); });
@@ -335,6 +341,8 @@ void TDeptForm::button_addClick() {
         ShowPrompt(QStringLiteral("部门只能有四级"));
         return;
     }
+    if (!isRoot(node) && !departmentStands(node))
+        return;
     countUnder(CurrentKey, QVTreeView->GetNodeCaption(node), level + 1);
     EditingSchool = false;
     TQVDForm::button_addClick();
@@ -362,6 +370,21 @@ void TDeptForm::button_editClick() {
         return;
     }
     if (!isRoot(CurrentNode)) {
+        // A department gone is not edited; one another window renamed (or whose code names
+        // another department now) is edited as stored, shown so first: a save of its other
+        // fields keeps the other window's name.
+        const TRecordPlaceRule rule = departmentRule();
+        const std::optional<QString> name =
+            ReadNodeName(TDatabase::byName(TSession::MainDatabaseName), rule, CurrentKey);
+        if (!name || *name != QVTreeView->GetNodeCaption(node)) {
+            QVTreeView->FollowStoredNode(node, rule);
+            followTree();
+            if (!name) {
+                ShowPrompt(rule.NodeGoneWords);
+                return;
+            }
+            node = QVTreeView->currentItem();
+        }
         EditingSchool = false;
         // An order number taken by a sibling is drawn again among the department's own siblings.
         if (Query->Active() && !Query->IsEmpty())
@@ -447,6 +470,8 @@ void TDeptForm::button_deleteClick() {
         ShowPrompt(QStringLiteral("根节点不能删除"));
         return;
     }
+    if (!departmentStands(node))
+        return;
     const QString database = TSession::MainDatabaseName;
     // The tree holds a child or a placeholder for unread ones; the table is asked too, in case
     // the tree is older than the rows.
@@ -463,11 +488,40 @@ void TDeptForm::button_deleteClick() {
         ShowPrompt(QStringLiteral("教师数据库中有对该记录的引用,记录不能删除"));
         return;
     }
-    TQVDForm::button_deleteClick();
+    try {
+        TQVDForm::button_deleteClick();
+    } catch (const EAbort&) {
+        // Refused as the table stood at the write, or not confirmed: the tree follows the table.
+        QVTreeView->FollowStoredNode(node, departmentRule());
+        followTree();
+        throw;
+    }
     if (Query->Done) {
         QVTreeView->DeleteNode(node, false);
         tellStaffRegister();
     }
+}
+
+bool TDeptForm::departmentStands(QTreeWidgetItem* node) {
+    // The department as the tree shows it: another copy may have deleted it, and given its code
+    // to a department of its own.
+    if (QVTreeView->StandsAsShown(node, departmentRule()))
+        return true;
+    followTree();
+    return false;
+}
+
+TRecordPlaceRule TDeptForm::departmentRule() {
+    return RecordPlaceRule(QStringLiteral("SYS_COMPANY_TABLE"));
+}
+
+void TDeptForm::followTree() {
+    // The node the tree dropped or renamed: the window shows the one selected now, as stored.
+    if (Query->Editing())
+        Query->CancelRecord();
+    Query->CloseQuery();
+    QVTreeViewChange(QVTreeView->currentItem());
+    tellStaffRegister();
 }
 
 // --------------------------------------------------------------------------- printing

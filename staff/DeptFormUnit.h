@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/QVRecordPlace.h"
 #include "framework/QVTypes.h"
 #include "windowkit/forms/QVDFormUnit.h"
 
@@ -93,6 +94,12 @@ private:
     void countUnder(const QString& parentKey, const QString& parentName, int level);
     // The staff register, when open, follows the departments as they are now.
     static void tellStaffRegister();
+    static TRecordPlaceRule departmentRule();
+    // Whether the department stands in the table as the tree shows it; else, the user told, the
+    // tree follows the table.
+    bool departmentStands(QTreeWidgetItem* node);
+    // After the tree followed the table for a department another copy changed.
+    void followTree();
 
     // Holds the department and the school panel, one of them in front.
     QStackedWidget* m_front;

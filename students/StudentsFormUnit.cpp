@@ -236,6 +236,9 @@ void TStudentsForm::FormCreate() {
     yearClass.TriggerField = QStringLiteral("YEAR_CLASS_ID");
     yearClass.Message = ClassGoneMessage();
     Query->SetCheckData(TCheckDataArray{yearClass, recordId, number});
+    // Nor into a class that took the code of the one the tree shows.
+    Query->OwnerTree = Tree();
+    Query->OwnerTreeTable = RecordKinds::Find(YearClassKind).Table;
 
     m_yearId = RootKey;
     m_yearClassQuery->OpenQuery();
@@ -339,7 +342,8 @@ bool TStudentsForm::RequireClass() {
 // --------------------------------------------------------------------- the record editor
 
 void TStudentsForm::button_addClick() {
-    if (RequireClass())
+    // A student goes into the class the tree shows, not into whatever class took its code since.
+    if (RequireClass() && nodeStands(Tree()->currentItem()))
         openEditor(true);
 }
 
@@ -448,12 +452,28 @@ void TStudentsForm::addNode() {
         ShowPrompt(QStringLiteral("学年班级只能有三级，第一级学年、第二级年级、第三级班级"));
         return;
     }
-    runNodeEditor(true);
+    // A node is added under the node the tree shows, and renamed only as the tree shows it.
+    if (selectedLevel() == 0 || nodeStands(Tree()->currentItem()))
+        runNodeEditor(true);
 }
 
 void TStudentsForm::editNode() {
-    if (mayChangeNodes() && selectedNode())
+    if (!mayChangeNodes())
+        return;
+    if (QTreeWidgetItem* node = selectedNode(); node && nodeStands(node))
         runNodeEditor(false);
+}
+
+bool TStudentsForm::nodeStands(QTreeWidgetItem* node) {
+    try {
+        if (Tree()->StandsAsShown(node, nodeRule()))
+            return true;
+    } catch (const std::exception& error) {
+        ShowFailure(QStringLiteral("学年班级数据读取过程发生错误"), error);
+        return false;
+    }
+    followTree();
+    return false;
 }
 
 void TStudentsForm::runNodeEditor(bool adding) {
@@ -470,6 +490,10 @@ void TStudentsForm::runNodeEditor(bool adding) {
         editor.Rights = QVChild->GetRights(YearClassEdit.Group, YearClassEdit.Program, GUserId);
         editor.exec();
     }
+    // A save refused as another copy deleted or changed the node meanwhile: the tree as the
+    // table stands.
+    if (QTreeWidgetItem* node = Tree()->currentItem(); node && TQVTreeView::NodeLevel(node) > 0)
+        followStoredNode(node);
     followRenamedNodes();
     // The list's class names change with a class added under a grade or a class renamed.
     if (level == (adding ? 2 : 3))
@@ -484,8 +508,11 @@ void TStudentsForm::deleteNode() {
         return;
     const QString key = Tree()->GetNodeKey(node);
     // The node as the table holds it, not as the tree read it, which may be hours old: another
-    // copy of the program may have added a node under it or put students into it since.
-    const TRecordPlaceRule rule = RecordKinds::PlaceRule(RecordKinds::Find(YearClassKind).Table);
+    // copy of the program may have added a node under it or put students into it since, or
+    // deleted it and given its code to a node of its own.
+    const TRecordPlaceRule rule = nodeRule();
+    if (!nodeStands(node))
+        return;
     TNodeContents asked;
     try {
         asked = ReadNodeContents(TDatabase::byName(TSession::MainDatabaseName), rule, key)
@@ -505,10 +532,31 @@ void TStudentsForm::deleteNode() {
     // Asked again once answered: the right may have gone while the question waited.
     if (!AskDeleteYesNo(QStringLiteral("是否删除学年班级：") + node->text(0)) || !mayChangeNodes())
         return;
-    if (!deleteNodeRows(rule, key, TQVTreeView::NodeLevel(node), asked))
+    if (!deleteNodeRows(rule, key, TQVTreeView::NodeLevel(node), asked)) {
+        followStoredNode(node);
+        followTree();
         return;
+    }
     ReadLookupsAgain(m_yearClassQuery.get());
     Tree()->DeleteNode(node, false);
+}
+
+TRecordPlaceRule TStudentsForm::nodeRule() {
+    return RecordKinds::PlaceRule(RecordKinds::Find(YearClassKind).Table);
+}
+
+void TStudentsForm::followStoredNode(QTreeWidgetItem* node) {
+    try {
+        Tree()->FollowStoredNode(node, nodeRule());
+    } catch (const std::exception& error) {
+        ShowFailure(QStringLiteral("学年班级数据读取过程发生错误"), error);
+    }
+}
+
+void TStudentsForm::followTree() {
+    // A node the tree dropped or renamed as the table stands: the class names of the list too.
+    followRenamedNodes();
+    ReadLookupsAgain(m_yearClassQuery.get());
 }
 
 void TStudentsForm::followRenamedNodes() {

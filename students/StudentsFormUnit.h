@@ -80,6 +80,14 @@ private:
     // The node editor adding under the selected node or editing it.
     void runNodeEditor(bool adding);
     void deleteNode();
+    static TRecordPlaceRule nodeRule();
+    // Whether the node stands in the table as the tree shows it; else, the user told, the tree
+    // follows the table.
+    bool nodeStands(QTreeWidgetItem* node);
+    // The node as the table holds it now, after a write to it was refused.
+    void followStoredNode(QTreeWidgetItem* node);
+    // After the tree followed the table for a node another copy changed.
+    void followTree();
     // Removes a node's row with everything that hangs on it, in one transaction, while the table
     // holds in it what the office was asked about (by the tree's rule); the node's files go
     // after the commit. False (with the prompt shown) when nothing was removed.

@@ -127,6 +127,9 @@ void TYearClassForm::FormCreate() {
 void TYearClassForm::FormShow() {
     TQVBasePopEditShowForm::FormShow();
     SetupQuery(QyYearClass);
+    // A node is added under its parent as the creator's tree shows it.
+    QyYearClass->OwnerTree = TreeView;
+    QyYearClass->OwnerTreeTable = QyYearClass->TableName();
     QyYearClass->SetCheckData(m_checkData);
     ApplyLevelTexts();
     QyYearClass->SetSQLText(
@@ -199,10 +202,15 @@ void TYearClassForm::button_saveClick() {
     // edited row's those of its own parent, whichever row the window added before.
     const QString parent =
         inserting ? NodeId : QyYearClass->FieldByName(QStringLiteral("PRIOR_ID"))->AsString();
-    // The name is unique among the node's siblings; the parent is one of the tree's own keys.
+    // The name is unique among the node's siblings, the row itself left out; the parent is one
+    // of the tree's own keys.
     QyYearClass->CheckData()[0].BaseSQL =
         QStringLiteral("SELECT YEAR_CLASS_NAME FROM QV_YEAR_CLASS_TABLE WHERE PRIOR_ID = ") +
-        QuotedStr(parent) + QStringLiteral(" AND ");
+        QuotedStr(parent) + QStringLiteral(" AND ") +
+        (inserting ? QString()
+                   : QStringLiteral("YEAR_CLASS_ID <> ") +
+                         QuotedStr(QyYearClass->FieldByName(QStringLiteral("YEAR_CLASS_ID"))->AsString()) +
+                         QStringLiteral(" AND "));
     TQVBasePopEditShowForm::button_saveClick();
     if (!QyYearClass->Done || !TreeView)
         return;

@@ -55,8 +55,8 @@ QList<TNamedTable> namesOf(const TRecordKind& kind) {
         }
         names.append({table, columns});
     };
-    add(kind.Table,
-        {kind.KeyColumn, kind.Owner.isEmpty() ? kind.PlaceColumn : kind.OwnerColumn, kind.Tree.ParentColumn});
+    add(kind.Table, {kind.KeyColumn, kind.Owner.isEmpty() ? kind.PlaceColumn : kind.OwnerColumn,
+                     kind.Tree.ParentColumn, kind.Tree.NameColumn});
     for (const TKindAttachments& attachments : kind.Attachments) {
         const TAttachmentProfile& profile = *attachments.Profile;
         add(profile.Table,

@@ -57,11 +57,13 @@ struct TKindLayout {
 
 // A kind whose records are the nodes of a tree kept in its own table (the school years, grades
 // and classes; the departments): the column naming a node's parent, the parent key of the top
-// nodes (no row holds it), the kinds of record placed in a node, which a delete of the node asks
-// about with its children (by their owner or place column), and the captions that name a node
-// and those records to the office ("学年班级(节点)", "学生资料").
+// nodes (no row holds it), the column of the name a window shows for a node, the kinds of record
+// placed in a node, which a delete of the node asks about with its children (by their owner or
+// place column), and the captions that name a node and those records to the office
+// ("学年班级(节点)", "学生资料").
 struct TKindTree {
     QString ParentColumn;
+    QString NameColumn;
     QString Top;
     QStringList Members;
     QString NodeCaption;

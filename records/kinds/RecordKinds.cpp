@@ -76,22 +76,26 @@ std::optional<Hanging> hangingOf(const QString& table) {
 }
 
 // A node of a tree hangs on its parent in its own table; its delete asks about its children and
-// the records of the tree's member kinds placed in it.
+// the records of the tree's member kinds placed in it. Its place is its parent and its name: a
+// code freed by a delete is given again, and the node a window read under it is then another.
 TRecordPlaceRule treeRule(const TRecordKind& kind) {
     const TKindTree& tree = kind.Tree;
     TRecordPlaceRule rule{
         .KeyColumn = kind.KeyColumn,
         .OwnerColumn = tree.ParentColumn,
-        .Select = QStringLiteral("SELECT T0.%1, T0.%2 FROM %3 T0")
-                      .arg(kind.KeyColumn, tree.ParentColumn, kind.Table),
+        .Select = QStringLiteral("SELECT T0.%1, T0.%2, T0.%3 FROM %4 T0")
+                      .arg(kind.KeyColumn, tree.ParentColumn, tree.NameColumn, kind.Table),
         .OwnerTable = kind.Table,
         .OwnerKeyColumn = kind.KeyColumn,
         .MovedWords = kind.MovedWords.isEmpty() ? MovedElsewhere : kind.MovedWords,
         .OwnerGoneWords =
             QStringLiteral("上级%1已被其它用户删除或在其它窗口被删除，不能保存").arg(tree.NodeCaption),
         .Table = kind.Table,
+        .NameColumn = tree.NameColumn,
         .TopOwner = tree.Top,
         .NodeGoneWords = QStringLiteral("该%1已被其它用户删除或在其它窗口被删除").arg(tree.NodeCaption),
+        .NodeReplacedWords = QStringLiteral("该%1已被其它用户修改，现名为“%2”，本次操作未执行")
+                                 .arg(tree.NodeCaption, QStringLiteral("%1")),
         .NodeChangedWords = QStringLiteral("该%1的下级%1或%2已被其它用户修改，不能删除")
                                 .arg(tree.NodeCaption, tree.MembersCaption)};
     for (const QString& name : tree.Members)

@@ -28,6 +28,7 @@ void RegisterStaffKinds() {
                            .Table = QStringLiteral("SYS_COMPANY_TABLE"),
                            .KeyColumn = QStringLiteral("COMPANY_ID"),
                            .Tree = {.ParentColumn = QStringLiteral("PRIOR_ID"),
+                                    .NameColumn = QStringLiteral("COMPANY_NAME"),
                                     .Top = QStringLiteral("G002"),
                                     .Members = {StaffMemberKind},
                                     .NodeCaption = QStringLiteral("部门"),

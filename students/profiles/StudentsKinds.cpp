@@ -17,6 +17,7 @@ void RegisterStudentsKinds() {
          .MovedWords = QStringLiteral("该记录已被其它用户移动到其它学年或班级，不能保存"),
          // The school years hang on the tree's root, which no row holds.
          .Tree = {.ParentColumn = QStringLiteral("PRIOR_ID"),
+                  .NameColumn = QStringLiteral("YEAR_CLASS_NAME"),
                   .Top = QStringLiteral("G001"),
                   .Members = {StudentKind},
                   .NodeCaption = QStringLiteral("学年班级(节点)"),
