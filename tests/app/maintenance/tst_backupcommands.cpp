@@ -265,8 +265,10 @@ class TestBackupCommands : public QObject {
     std::optional<LoggedOnUser> m_user;
     bool m_childOpen = false;
 
+    // The backup asks its right as it takes the moment: the user logged on holds it.
     void logOnAs(bool administrator) {
         m_user.emplace(QStringLiteral("ADM"), QStringLiteral("管理员"), administrator);
+        m_db->grant(QStringLiteral("ADM"), QStringLiteral("数据备份管理"), {.Browse = QStringLiteral("是")});
     }
     QString backups() const { return m_backups->path() + QLatin1Char('/'); }
     QString databaseFile() const { return TSession::databaseFile(m_db->databaseFolder()); }

@@ -570,6 +570,7 @@ class TestRefusedPlaces : public QObject, ListWindowsFixture::ListWindowsTest {
             OpenSettingsKey()->setValue(QStringLiteral("QVStudentsData"),
                                         QString(backups.path() + QLatin1Char('/')));
             TBackupCommands commands([] { return false; });
+            m_db->grant("U01", "数据备份管理", {.Browse = "是"});
             refuse();
             m_messages->answer({true});
             const bool done = commands.BackupDatabase();

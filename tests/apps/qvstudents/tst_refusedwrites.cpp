@@ -398,6 +398,7 @@ class TestRefusedWrites : public QObject, ListWindowsFixture::ListWindowsTest {
         OpenSettingsKey()->setValue(QStringLiteral("QVStudentsData"),
                                     QString(backups.path() + QLatin1Char('/')));
         TBackupCommands commands([] { return false; });
+        m_db->grant("U01", "数据备份管理", {.Browse = "是"});
         m_messages->answer({true});
         refused(rlim_t(databaseSize() / 2), databaseFile(), [this, &commands] {
             QVERIFY(!commands.BackupDatabase());
