@@ -570,7 +570,6 @@ class TestRefusedPlaces : public QObject, ListWindowsFixture::ListWindowsTest {
             OpenSettingsKey()->setValue(QStringLiteral("QVStudentsData"),
                                         QString(backups.path() + QLatin1Char('/')));
             TBackupCommands commands([] { return false; });
-            m_db->grant("U01", "数据备份管理", {.Browse = "是"});
             refuse();
             m_messages->answer({true});
             const bool done = commands.BackupDatabase();
@@ -645,6 +644,8 @@ private Q_SLOTS:
     void init() {
         openSchool();
         grantStudents();
+        // The backup asks its right as it takes the moment.
+        m_db->grant("U01", "数据备份管理", {.Browse = "是"});
         addClasses();
         SchoolFixture::addStudents(*m_db);
         GCompanyName = QStringLiteral("第一中学");
