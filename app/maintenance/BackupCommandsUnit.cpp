@@ -142,10 +142,6 @@ bool TBackupCommands::backupInto(const QString& folder) {
     // holds them, and a document lost there does not stop a backup that leaves them out.
     const QString documents = TStartupRecovery::AttachmentFolder(databaseFolder());
     const bool withDocuments = IsDirectory(documents) && AskYesNo(QStringLiteral("是否备份电子文件"));
-    // The archive hands out every record, the users' passwords among them: the right is asked as
-    // the user holds it now, the questions answered.
-    if (!MayTakeCommandNow(BackupRight))
-        return false;
     std::optional<ProgressShown> progress;
     progress.emplace(*QVThread, QStringLiteral("正在备份数据....."));
     closeDataSets();
@@ -157,6 +153,19 @@ bool TBackupCommands::backupInto(const QString& folder) {
     } catch (const std::exception& error) {
         progress.reset();
         ShowPrompt(FailureText(failed + QStringLiteral("\r\n数据库整理过程发生错误"), error));
+        return false;
+    }
+    // The archive hands out every record, the users' passwords among them: the right is asked as
+    // the user holds it now, the questions answered.
+    try {
+        if (!HoldsCommandRightNow(BackupRight)) {
+            progress.reset();
+            ShowPrompt(NoRightPrompt(BackupRight.Program));
+            return false;
+        }
+    } catch (const std::exception& error) {
+        progress.reset();
+        ShowPrompt(FailureText(failed, error));
         return false;
     }
 

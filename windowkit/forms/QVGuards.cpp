@@ -144,11 +144,8 @@ std::optional<QList<TGuardRight>> NamedRoad(const QObject* road) {
     return needs;
 }
 
-bool MayTakeCommandNow(const TGuardRight& need) {
-    if (rightsIn(need.Group, need.Program).Holds(need.Right))
-        return true;
-    ShowPrompt(NoRightPrompt(need.Program));
-    return false;
+bool HoldsCommandRightNow(const TGuardRight& need) {
+    return rightsIn(need.Group, need.Program).Holds(need.Right);
 }
 
 bool MayTakeRoad(const QObject* road) {

@@ -59,10 +59,11 @@ bool MayUseServedRight(const QObject* part, TRightColumn right);
 
 // Whether the user logged on, as the users table holds him now (none once he is stopped or
 // deleted), holds a right of a command of the main window that opens no window of the kit: the
-// backup asks it where it writes, after its questions, as the menu asked it when it was chosen.
-// Without it the user is told so and the answer is no. (The administrators' commands need no
-// such question: the users window neither stops nor deletes an administrator.)
-bool MayTakeCommandNow(const TGuardRight& need);
+// backup asks it where it writes, after its questions, as the menu asked it when it was chosen,
+// and tells the user (NoRightPrompt) when not. (The administrators' commands need no such
+// question: the users window neither stops nor deletes an administrator.) Throws on a database
+// error.
+bool HoldsCommandRightNow(const TGuardRight& need);
 
 // A control of a window that opens another window is a road to it. It names, once, where the
 // window makes it, the rights it needs besides those its window needed: without one of them it
