@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -21,7 +20,6 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <pwd.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -185,12 +183,16 @@ private Q_SLOTS:
         QTest::newRow("from a terminal, then from the desktop")
             << QStringList{} << QStringList{"XDG_RUNTIME_DIR=<runtime>"};
         QTest::newRow("a log-in's own temporary folder, then the system's")
-            << desktop << QStringList{"-TMPDIR"};
-        QTest::newRow("a temporary folder naming no folder") << desktop << QStringList{"TMPDIR=<missing>"};
+            << desktop << QStringList{"-TMPDIR", "XDG_RUNTIME_DIR=<later-runtime>"};
+        QTest::newRow("a temporary folder naming no folder")
+            << desktop << QStringList{"TMPDIR=<missing>", "XDG_RUNTIME_DIR=<later-runtime>"};
+        // A start without a runtime folder of its own has Qt make one for the account in its
+        // temporary folder: the rows name folders of the test's own, never the folder every
+        // account shares.
         QTest::newRow("as by sudo -u")
             << desktop
-            << QStringList{"-TMPDIR",       "-XDG_RUNTIME_DIR", "SUDO_USER=teacher", "SUDO_UID=1000",
-                           "SUDO_GID=1000", "USER=office",      "LOGNAME=office"};
+            << QStringList{"TMPDIR=<sudo-tmp>", "-XDG_RUNTIME_DIR", "SUDO_USER=teacher", "SUDO_UID=1000",
+                           "SUDO_GID=1000",     "USER=office",      "LOGNAME=office"};
         QTest::newRow("a home reached through a link")
             << byHome + QStringList{"HOME=<home>"} << byHome + QStringList{"HOME=<home-link>"};
         // Folders named from the folder the start was made in count for nothing: the program's
@@ -204,7 +206,7 @@ private Q_SLOTS:
         QFETCH(QStringList, first);
         QFETCH(QStringList, later);
         QTemporaryDir places;
-        for (const char* folder : {"runtime", "user-tmp", "first", "later"}) {
+        for (const char* folder : {"runtime", "later-runtime", "user-tmp", "sudo-tmp", "first", "later"}) {
             QVERIFY(QDir().mkdir(places.filePath(folder)));
             QCOMPARE(::chmod(QFile::encodeName(places.filePath(folder)).constData(), 0700), 0);
         }
@@ -227,17 +229,6 @@ private Q_SLOTS:
             }
             return ProgramProcess::start(env, {}, places.filePath(folder));
         };
-        // A start with neither a runtime nor a temporary folder named (as by sudo -u) gets the
-        // one Qt makes for the account in the system's temporary folder; the test takes away what
-        // it made there, so that a run leaves nothing in the folder every account shares.
-        const passwd* account = ::getpwuid(::getuid());
-        QVERIFY(account);
-        const QString shared = "/tmp/runtime-" + QFile::decodeName(account->pw_name);
-        const bool sharedBefore = QFileInfo::exists(shared);
-        const auto takeAway = qScopeGuard([&] {
-            if (!sharedBefore)
-                QDir(shared).removeRecursively();
-        });
         std::unique_ptr<QProcess> program;
         holdsAndRefusesALaterStart(
             program, [&] { return startFrom("first", first); }, [&] { return startFrom("later", later); });
@@ -334,9 +325,13 @@ private Q_SLOTS:
         QTemporaryDir startedFrom;
         QVERIFY(QDir().mkdir(startedFrom.filePath("tmp")));
         const QStringList before = TestFiles::ownersUnder(startedFrom.path());
+        // The runtime folder is named, one of the test's own: without it Qt would make one for the
+        // account in the folder every account shares, the temporary folder being unusable.
+        QTemporaryDir runtime;
         const auto startIn = [&] {
             QProcessEnvironment env = ProgramProcess::environment(m_dir.path(), path("aliases.ini"), temp);
             env.insert("QT_QPA_PLATFORM", "offscreen");
+            env.insert("XDG_RUNTIME_DIR", runtime.path());
             return ProgramProcess::start(env, {}, startedFrom.path());
         };
         std::unique_ptr<QProcess> program;
